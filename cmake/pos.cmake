@@ -1,0 +1,60 @@
+# Project functions: every folder declares its target in one call, so the
+# dependency graph reads straight from the folder's CMakeLists.txt.
+
+set(POS_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
+
+function(_pos_common_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
+endfunction()
+
+# pos_add_library(<name> [DEPENDS <targets>...] SOURCES <files>...)
+function(pos_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  _pos_common_options(${name})
+endfunction()
+
+# pos_add_executable(<name> [DEPENDS ...] SOURCES ...)
+function(pos_add_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  _pos_common_options(${name})
+endfunction()
+
+# pos_add_test(<name> [DEPENDS ...] SOURCES ...): one GoogleTest binary with the
+# shared test main; each TEST becomes its own CTest entry.
+function(pos_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE test_main ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
+  _pos_common_options(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# pos_add_benchmark(<name> [DEPENDS ...] SOURCES ...)
+function(pos_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/bench")
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
+  _pos_common_options(${name})
+endfunction()
+
+# Adds every direct sub-folder of <dir> that has a CMakeLists.txt, in name order.
+function(pos_add_subfolders dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${dir}" "${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${dir}/${child}" AND EXISTS "${dir}/${child}/CMakeLists.txt")
+      add_subdirectory("${dir}/${child}")
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace l10n {
+// A fixed English phrase of the shared tables, in Portuguese when the
+// language at `place` (its locale, else the default locale) is Portuguese;
+// unchanged otherwise.
+QString tr(const QWidget* place, const QString& phrase);
+
+// "Showing 1 to 25 of 120 entries", or its Portuguese form.
+QString trShowing(const QWidget* place, int first, int last, int total);
+} // namespace l10n

@@ -1,0 +1,282 @@
+#include "core/providers/provider_container.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+struct ProviderElement {
+    const ProviderBase* provider = nullptr;
+    std::shared_ptr<void> value;
+    std::unique_ptr<Ref> ref;
+    std::set<ProviderElement*> dependencies;
+    std::set<ProviderElement*> dependents;
+    std::vector<std::function<void()>> disposers;
+    QMetaObject::Connection changedConnection;
+    bool building = false;
+    quint64 order = 0;
+};
+
+namespace {
+// Holds a subscription for as long as its parent QObject lives.
+class SubscriptionHolder : public QObject
+{
+public:
+    SubscriptionHolder(QObject* owner, ProviderSubscription subscription)
+        : QObject(owner), subscription_(std::move(subscription))
+    {
+    }
+
+private:
+    ProviderSubscription subscription_;
+};
+} // namespace
+
+ProviderSubscription& ProviderSubscription::operator=(ProviderSubscription&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        container_ = std::move(other.container_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void ProviderSubscription::reset()
+{
+    if (id_ == 0)
+        return;
+    const quint64 id = std::exchange(id_, 0);
+    if (auto alive = container_.lock())
+        (*alive)->closeSubscription(id);
+    container_.reset();
+}
+
+void Ref::onDispose(std::function<void()> fn) { self_->disposers.push_back(std::move(fn)); }
+
+void Ref::invalidateSelf()
+{
+    if (!self_->building)
+        container_.invalidate(*self_->provider);
+}
+
+ProviderContainer::ProviderContainer() : alive_(std::make_shared<ProviderContainer*>(this)) {}
+
+ProviderContainer::~ProviderContainer()
+{
+    destroying_ = true;
+    alive_.reset();
+    listeners_.clear();
+    // Newest first, so that an instance goes before the ones it was built from.
+    while (!elements_.empty()) {
+        auto newest = std::max_element(elements_.begin(), elements_.end(), [](const auto& a, const auto& b) {
+            return a.second->order < b.second->order;
+        });
+        dispose(newest->second.get());
+    }
+}
+
+bool ProviderContainer::exists(const ProviderBase& provider) const { return elements_.count(&provider) != 0; }
+
+void ProviderContainer::setOverride(const ProviderBase& provider, std::function<std::shared_ptr<void>(Ref&)> build)
+{
+    overrides_[&provider] = std::move(build);
+    if (exists(provider))
+        invalidate(provider);
+}
+
+void* ProviderContainer::readErased(const ProviderBase& provider, ProviderElement* dependent)
+{
+    ProviderElement* element = nullptr;
+    if (auto it = elements_.find(&provider); it != elements_.end()) {
+        element = it->second.get();
+        if (element->building)
+            throw std::logic_error("Circular provider dependency: " + provider.name().toStdString());
+    } else {
+        element = build(provider);
+    }
+    if (dependent && dependent != element) {
+        dependent->dependencies.insert(element);
+        element->dependents.insert(dependent);
+    }
+    return element->value.get();
+}
+
+ProviderElement* ProviderContainer::build(const ProviderBase& provider)
+{
+    auto owned = std::make_unique<ProviderElement>();
+    ProviderElement* element = owned.get();
+    element->provider = &provider;
+    element->building = true;
+    element->ref.reset(new Ref(*this, element));
+    elements_.emplace(&provider, std::move(owned));
+    try {
+        auto override = overrides_.find(&provider);
+        element->value = override != overrides_.end() ? override->second(*element->ref) : provider.create(*element->ref);
+        if (!element->value)
+            throw std::logic_error("Provider built nothing: " + provider.name().toStdString());
+    } catch (...) {
+        for (ProviderElement* dependency : element->dependencies)
+            dependency->dependents.erase(element);
+        auto disposers = std::move(element->disposers);
+        elements_.erase(&provider);
+        for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
+            (*it)();
+        throw;
+    }
+    element->building = false;
+    // Numbered when finished, so that an instance is always newer than what it watches.
+    element->order = nextOrder_++;
+    if (NotifierBase* notifier = provider.notifierOf(element->value.get())) {
+        const ProviderBase* key = &provider;
+        element->changedConnection =
+            QObject::connect(notifier, &NotifierBase::changed, [this, key] { onNotifierChanged(key); });
+    }
+    return element;
+}
+
+void ProviderContainer::onNotifierChanged(const ProviderBase* provider)
+{
+    auto it = elements_.find(provider);
+    if (it == elements_.end() || destroying_)
+        return;
+    std::vector<const ProviderBase*> rebuild;
+    const auto dependents = it->second->dependents;
+    for (ProviderElement* dependent : dependents) {
+        auto found = elements_.find(dependent->provider);
+        if (found != elements_.end() && found->second.get() == dependent)
+            invalidateCascade(dependent, rebuild);
+    }
+    rebuildAndNotify(rebuild);
+    notifyListeners(provider);
+}
+
+void ProviderContainer::invalidate(const ProviderBase& provider)
+{
+    auto it = elements_.find(&provider);
+    if (it == elements_.end() || destroying_)
+        return;
+    std::vector<const ProviderBase*> rebuild;
+    invalidateCascade(it->second.get(), rebuild);
+    rebuildAndNotify(rebuild);
+}
+
+void ProviderContainer::invalidateCascade(ProviderElement* element, std::vector<const ProviderBase*>& rebuild)
+{
+    const auto dependents = element->dependents;
+    for (ProviderElement* dependent : dependents) {
+        auto found = elements_.find(dependent->provider);
+        if (found != elements_.end() && found->second.get() == dependent)
+            invalidateCascade(dependent, rebuild);
+    }
+    if (hasListeners(element->provider))
+        rebuild.push_back(element->provider);
+    dispose(element);
+}
+
+void ProviderContainer::dispose(ProviderElement* element)
+{
+    QObject::disconnect(element->changedConnection);
+    for (ProviderElement* dependency : element->dependencies) {
+        dependency->dependents.erase(element);
+        if (dependency->provider->autoDispose())
+            pendingUnused_.push_back(dependency->provider);
+    }
+    for (ProviderElement* dependent : element->dependents)
+        dependent->dependencies.erase(element);
+    auto disposers = std::move(element->disposers);
+    // Take the instance out of the map before it is destroyed, so that its
+    // destructor never finds itself half-gone through the container.
+    auto node = elements_.extract(element->provider);
+    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
+        (*it)();
+    node.mapped().reset();
+}
+
+void ProviderContainer::rebuildAndNotify(const std::vector<const ProviderBase*>& rebuild)
+{
+    std::set<const ProviderBase*> done;
+    for (const ProviderBase* provider : rebuild) {
+        if (!done.insert(provider).second || !hasListeners(provider))
+            continue;
+        if (!exists(*provider))
+            build(*provider);
+        notifyListeners(provider);
+    }
+    while (!pendingUnused_.empty()) {
+        const ProviderBase* provider = pendingUnused_.back();
+        pendingUnused_.pop_back();
+        disposeIfUnused(provider);
+    }
+}
+
+void ProviderContainer::notifyListeners(const ProviderBase* provider)
+{
+    std::vector<quint64> ids;
+    for (const auto& [id, listener] : listeners_)
+        if (listener.provider == provider)
+            ids.push_back(id);
+    for (quint64 id : ids) {
+        auto listener = listeners_.find(id);
+        auto element = elements_.find(provider);
+        if (listener == listeners_.end() || element == elements_.end())
+            continue;
+        auto fn = listener->second.fn; // the callback may end its own subscription
+        if (fn)
+            fn(element->second->value.get());
+    }
+}
+
+bool ProviderContainer::hasListeners(const ProviderBase* provider) const
+{
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [provider](const auto& entry) { return entry.second.provider == provider; });
+}
+
+void ProviderContainer::disposeIfUnused(const ProviderBase* provider)
+{
+    auto it = elements_.find(provider);
+    if (it == elements_.end() || !provider->autoDispose() || it->second->building)
+        return;
+    if (!it->second->dependents.empty() || hasListeners(provider))
+        return;
+    dispose(it->second.get());
+}
+
+ProviderSubscription ProviderContainer::listenErased(const ProviderBase& provider, std::function<void(void*)> fn,
+                                                     bool fireImmediately)
+{
+    void* instance = readErased(provider, nullptr);
+    const quint64 id = nextListenerId_++;
+    listeners_.emplace(id, Listener{&provider, fn});
+    if (fireImmediately && fn)
+        fn(instance);
+    return ProviderSubscription(alive_, id);
+}
+
+void ProviderContainer::attachToOwner(QObject* owner, ProviderSubscription subscription)
+{
+    new SubscriptionHolder(owner, std::move(subscription));
+}
+
+void ProviderContainer::keepAlive(const ProviderBase& provider, QObject* owner)
+{
+    readErased(provider, nullptr);
+    const quint64 id = nextListenerId_++;
+    listeners_.emplace(id, Listener{&provider, {}});
+    attachToOwner(owner, ProviderSubscription(alive_, id));
+}
+
+void ProviderContainer::closeSubscription(quint64 id)
+{
+    auto it = listeners_.find(id);
+    if (it == listeners_.end())
+        return;
+    const ProviderBase* provider = it->second.provider;
+    listeners_.erase(it);
+    disposeIfUnused(provider);
+    while (!pendingUnused_.empty()) {
+        const ProviderBase* next = pendingUnused_.back();
+        pendingUnused_.pop_back();
+        disposeIfUnused(next);
+    }
+}

@@ -1,0 +1,1 @@
+#include "core/services/connectivity_service.h"

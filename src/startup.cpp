@@ -1,0 +1,131 @@
+#include "startup.h"
+
+#include "app_desktop.h"
+#include "core/logging/logger.h"
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/user_activity.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/platform_helper.h"
+#include "core/widgets/table_prefs.h"
+#include "features/core/views/desktop/error_app_screen_desktop.h"
+#include "features/pos/views/desktop/customer_display_app.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+// For the start-up benchmark: report the first shown window and quit.
+class FirstShowProbe : public QObject
+{
+public:
+    explicit FirstShowProbe(QElapsedTimer* clock) : clock_(clock) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            std::printf("FIRST_WINDOW_SHOWN %lld\n", static_cast<long long>(clock_->elapsed()));
+            std::fflush(stdout);
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer* clock_;
+};
+} // namespace
+
+QWidget* startCustomerDisplay(const QStringList& arguments)
+{
+    bool ok = false;
+    const int windowId = arguments.value(1).toInt(&ok, 10);
+    if (!ok)
+        logger().warning(QStringLiteral("[Startup] Customer display started without a valid window id: ")
+                         + arguments.value(1));
+    const QString json = arguments.value(2);
+    if (!json.isEmpty()) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            logger().warning(QStringLiteral("[Startup] Customer display argument is not a JSON object; ignored."));
+    }
+    auto* display = new CustomerDisplayApp(ok ? windowId : 0);
+    display->setAttribute(Qt::WA_DeleteOnClose);
+    display->show();
+    return display;
+}
+
+QWidget* startMainApplication(ProviderContainer& container)
+{
+    MyAppDesktop* root = nullptr;
+    try {
+        logger().info(QStringLiteral("[Startup] Loading configuration"));
+        container.read(configServiceProvider).init();
+        const ConfigMap& config = container.read(configServiceProvider).state();
+        logger().debug(QStringLiteral("Loaded OAUTH_BASE_URL: ") + config.value(ConfigService::kBaseUrl));
+
+        logger().info(QStringLiteral("[Startup] Starting connectivity service"));
+        container.read(connectivityServiceProvider);
+
+        logger().info(QStringLiteral("[Startup] Starting root view"));
+        root = new MyAppDesktop(container);
+        root->setAttribute(Qt::WA_DeleteOnClose);
+        platform_helper::setMainWindow(root);
+        setUpDesktopWindow(config.contains(ConfigService::kAppName) ? config.value(ConfigService::kAppName)
+                                                                    : QStringLiteral("TALVIRUN"));
+        return root;
+    } catch (const std::exception& e) {
+        const QString message = QStringLiteral("CRITICAL UNHANDLED STARTUP ERROR: ") + QString::fromUtf8(e.what())
+                                + QLatin1Char('\n') + stackTraceOf(e);
+        if (LoggingService::initialized())
+            logger().fatal(message);
+        qDebug().noquote() << message;
+        delete root;
+        platform_helper::setMainWindow(nullptr);
+        auto* error = new ErrorAppDesktop(message);
+        error->setAttribute(Qt::WA_DeleteOnClose);
+        error->resize(900, 600);
+        error->show();
+        return error;
+    }
+}
+
+int runApplication(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MorquentPOS"));
+    QApplication::setOrganizationName(QStringLiteral("Morquent"));
+
+    LoggingService::init();
+    TablePrefs::init();
+    UserActivity::init();
+
+    FirstShowProbe probe(&clock);
+    if (qEnvironmentVariable("MORQUENT_EXIT_AFTER_SHOWN") == QLatin1String("1"))
+        app.installEventFilter(&probe);
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("multi_window")) {
+        startCustomerDisplay(arguments);
+        return app.exec();
+    }
+
+    // Lives as long as the process; every service and screen belongs to it.
+    static ProviderContainer container;
+    startMainApplication(container);
+    return app.exec();
+}

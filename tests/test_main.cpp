@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/logging/logging_service.h"
+
+int main(int argc, char** argv)
+{
+    // Tests run headless unless a caller asked for a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep every well-known directory away from the user's real files.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MorquentPOSTests"));
+    QApplication::setOrganizationName(QStringLiteral("MorquentTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
