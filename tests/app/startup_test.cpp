@@ -1,0 +1,119 @@
+#include "app_desktop.h"
+#include "startup.h"
+
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "core/services/config_service.h"
+#include "core/utils/platform_helper.h"
+#include "features/core/views/desktop/error_app_screen_desktop.h"
+#include "features/pos/views/desktop/customer_display_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CaptureOutput : public LogOutput
+{
+public:
+    void write(const QStringList& lines) override { text += lines.join('\n') + '\n'; }
+    QString text;
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoggingService::resetForTesting();
+        LoggingService::init(dir.filePath(QStringLiteral("logs")));
+        capture = std::make_shared<CaptureOutput>();
+        LoggingService::addOutputForTesting(capture);
+        configPath = dir.filePath(QStringLiteral("config.json"));
+        qputenv("MORQUENT_CONFIG_FILE", configPath.toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("MORQUENT_CONFIG_FILE");
+        LoggingService::addOutputForTesting(nullptr);
+        LoggingService::resetForTesting();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+    }
+    void writeConfig(const QByteArray& text)
+    {
+        QFile f(configPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QTemporaryDir dir;
+    QString configPath;
+    std::shared_ptr<CaptureOutput> capture;
+};
+
+TEST_F(StartupTest, MainApplicationOpensMaximisedAndTitledWithTheAppName)
+{
+    writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
+    ProviderContainer container;
+    QWidget* top = startMainApplication(container);
+    ASSERT_NE(qobject_cast<MyAppDesktop*>(top), nullptr);
+    EXPECT_FALSE(top->isVisible()) << "shown only once the event loop runs";
+    QTRY_VERIFY(top->isVisible());
+    EXPECT_TRUE(top->isMaximized());
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("Shop One"));
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("Loaded OAUTH_BASE_URL: https://pos.example.test")));
+}
+
+TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
+{
+    writeConfig("{not json");
+    ProviderContainer container;
+    QWidget* top = startMainApplication(container);
+    auto* error = qobject_cast<ErrorAppDesktop*>(top);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->message().startsWith(QStringLiteral("CRITICAL UNHANDLED STARTUP ERROR: The configuration file")));
+    EXPECT_TRUE(error->message().contains(QLatin1Char('\n'))) << "the stack trace follows a line break";
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("FATAL")));
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("PRINT: CRITICAL UNHANDLED STARTUP ERROR: ")));
+    EXPECT_EQ(platform_helper::mainWindow(), nullptr);
+    auto* shown = error->findChild<QLabel*>(QStringLiteral("errorMessage"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), error->message());
+}
+
+TEST_F(StartupTest, CustomerDisplayRoleTouchesNoConfiguration)
+{
+    QWidget* top = startCustomerDisplay({QStringLiteral("multi_window"), QStringLiteral("3"), QString()});
+    auto* display = qobject_cast<CustomerDisplayApp*>(top);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->windowId(), 3);
+    EXPECT_EQ(display->windowTitle(), QStringLiteral("Customer Display"));
+    EXPECT_EQ(display->size(), QSize(1024, 768));
+    EXPECT_FALSE(capture->text.contains(QStringLiteral("Loaded OAUTH_BASE_URL")));
+}
+
+TEST_F(StartupTest, CustomerDisplayToleratesABrokenArgument)
+{
+    QWidget* top = startCustomerDisplay({QStringLiteral("multi_window"), QStringLiteral("x"), QStringLiteral("[1]")});
+    ASSERT_NE(qobject_cast<CustomerDisplayApp*>(top), nullptr);
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("not a JSON object")));
+}
+
+TEST_F(StartupTest, WindowSetupWithoutAWindowIsOnlyLogged)
+{
+    platform_helper::setMainWindow(nullptr);
+    setUpDesktopWindow(QStringLiteral("X"));
+    toggleMaximizeWindow();
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("PRINT: Window setup skipped: ")));
+    EXPECT_TRUE(capture->text.contains(QStringLiteral("PRINT: Window resize skipped: ")));
+}
+
+} // namespace
