@@ -1,0 +1,77 @@
+#include "core/theme/app_fonts.h"
+
+#include "core/logging/logger.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
+
+static void initThemeResources() { Q_INIT_RESOURCE(theme); }
+
+namespace {
+QString& iconFamilyName()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+void AppFonts::load()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    initThemeResources();
+    QDirIterator fonts(QStringLiteral(":/fonts/cairo"), {QStringLiteral("*.woff2")});
+    int cairoFaces = 0;
+    while (fonts.hasNext()) {
+        if (QFontDatabase::addApplicationFont(fonts.next()) >= 0)
+            ++cairoFaces;
+    }
+    const int icons = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/material/MaterialIcons-Regular.ttf"));
+    if (icons >= 0)
+        iconFamilyName() = QFontDatabase::applicationFontFamilies(icons).value(0);
+    if (cairoFaces == 0 || icons < 0)
+        qWarning("Bundled fonts could not all be loaded (Cairo faces: %d, icons: %d)", cairoFaces, icons);
+
+    // Scripts that Cairo lacks fall back to the Noto families.
+    QFont::insertSubstitutions(textFamily(), {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari"),
+                                              QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans Arabic")});
+    QFont base(textFamily());
+    base.setPixelSize(14);
+    QApplication::setFont(base);
+}
+
+QString AppFonts::iconFamily() { return iconFamilyName().isEmpty() ? QStringLiteral("Material Icons") : iconFamilyName(); }
+
+QFont AppFonts::font(TextStyle style)
+{
+    struct Spec {
+        int size;
+        int weight;
+    };
+    Spec spec{14, 400};
+    switch (style) {
+    case TextStyle::Display: spec = {68, 100}; break;
+    case TextStyle::TitleLarge: spec = {40, 700}; break;
+    case TextStyle::Title: spec = {28, 600}; break;
+    case TextStyle::Subtitle: spec = {20, 500}; break;
+    case TextStyle::BodyLarge: spec = {16, 400}; break;
+    case TextStyle::BodyStrong: spec = {14, 600}; break;
+    case TextStyle::Body: spec = {14, 400}; break;
+    case TextStyle::Caption: spec = {12, 400}; break;
+    }
+    QFont f(textFamily());
+    f.setPixelSize(spec.size);
+    f.setWeight(static_cast<QFont::Weight>(spec.weight));
+    return f;
+}
+
+QFont AppFonts::iconFont(int pixelSize)
+{
+    QFont f(iconFamily());
+    f.setPixelSize(pixelSize);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}

@@ -1,0 +1,203 @@
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleHints>
+
+#include <optional>
+
+QString themeModeSetting(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::Light: return QStringLiteral("ThemeMode.light");
+    case ThemeMode::Dark: return QStringLiteral("ThemeMode.dark");
+    case ThemeMode::System: break;
+    }
+    return QStringLiteral("ThemeMode.system");
+}
+
+ThemeMode themeModeFromSetting(const QString& text)
+{
+    for (ThemeMode mode : {ThemeMode::System, ThemeMode::Light, ThemeMode::Dark})
+        if (themeModeSetting(mode) == text)
+            return mode;
+    return ThemeMode::System;
+}
+
+AppTheme::Colors AppTheme::colors(bool dark)
+{
+    Colors c;
+    c.dark = dark;
+    if (dark) {
+        c.page = QColor(0x1C, 0x1C, 0x1C);
+        c.card = QColor(0x28, 0x28, 0x28);
+        c.pane = QColor(0x21, 0x21, 0x21);
+        c.text = QColor(Qt::white);
+        c.inactive = QColor(0xB3, 0xB0, 0xAD);
+        c.shadow = QColor(0, 0, 0, 102);
+    } else {
+        c.page = QColor(Qt::white);
+        c.card = QColor(Qt::white);
+        c.pane = QColor(0xFA, 0xF9, 0xF8);
+        c.text = QColor(0x29, 0x28, 0x27);
+        c.inactive = QColor(0x97, 0x95, 0x93);
+        c.shadow = QColor(0, 0, 0, 26);
+    }
+    return c;
+}
+
+QMap<QString, QString> AppTheme::tokens(bool dark)
+{
+    const Colors c = colors(dark);
+    QMap<QString, QString> t{
+        {QStringLiteral("page"), c.page.name()},
+        {QStringLiteral("card"), c.card.name()},
+        {QStringLiteral("pane"), c.pane.name()},
+        {QStringLiteral("text"), c.text.name()},
+        {QStringLiteral("inactive"), c.inactive.name()},
+        {QStringLiteral("accent"), QStringLiteral("#0078D4")},
+        {QStringLiteral("onAccent"), QStringLiteral("#FFFFFF")},
+        {QStringLiteral("danger"), dark ? QStringLiteral("#FF99A4") : QStringLiteral("#C42B1C")},
+    };
+    if (dark) {
+        t.insert({{QStringLiteral("control"), QStringLiteral("#2D2D2D")},
+                  {QStringLiteral("controlHover"), QStringLiteral("#323232")},
+                  {QStringLiteral("controlPressed"), QStringLiteral("#272727")},
+                  {QStringLiteral("controlFocus"), QStringLiteral("#1F1F1F")},
+                  {QStringLiteral("controlDisabled"), QStringLiteral("#2A2A2A")},
+                  {QStringLiteral("disabledText"), QStringLiteral("#787878")},
+                  {QStringLiteral("stroke"), QStringLiteral("#3D3D3D")},
+                  {QStringLiteral("strokeBottom"), QStringLiteral("#8A8A8A")},
+                  {QStringLiteral("cardStroke"), QStringLiteral("#333333")},
+                  {QStringLiteral("accentStroke"), QStringLiteral("#268CDA")},
+                  {QStringLiteral("accentHover"), QStringLiteral("#268CDA")},
+                  {QStringLiteral("accentPressed"), QStringLiteral("#0066B4")},
+                  {QStringLiteral("subtleHover"), QStringLiteral("#FFFFFF0F")},
+                  {QStringLiteral("subtlePressed"), QStringLiteral("#FFFFFF1A")},
+                  {QStringLiteral("alternateRow"), QStringLiteral("#2C2C2C")},
+                  {QStringLiteral("gridLine"), QStringLiteral("#343434")},
+                  {QStringLiteral("selection"), QStringLiteral("#0F3A5C")},
+                  {QStringLiteral("header"), QStringLiteral("#303030")},
+                  {QStringLiteral("scrollHandle"), QStringLiteral("#5C5C5C")},
+                  {QStringLiteral("infoBack"), QStringLiteral("#2B2B2B")},
+                  {QStringLiteral("successBack"), QStringLiteral("#393D1B")},
+                  {QStringLiteral("warningBack"), QStringLiteral("#433519")},
+                  {QStringLiteral("errorBack"), QStringLiteral("#442726")}});
+    } else {
+        t.insert({{QStringLiteral("control"), QStringLiteral("#FBFBFB")},
+                  {QStringLiteral("controlHover"), QStringLiteral("#F6F6F6")},
+                  {QStringLiteral("controlPressed"), QStringLiteral("#F0F0F0")},
+                  {QStringLiteral("controlFocus"), QStringLiteral("#FFFFFF")},
+                  {QStringLiteral("controlDisabled"), QStringLiteral("#F5F5F5")},
+                  {QStringLiteral("disabledText"), QStringLiteral("#A0A0A0")},
+                  {QStringLiteral("stroke"), QStringLiteral("#E5E5E5")},
+                  {QStringLiteral("strokeBottom"), QStringLiteral("#8A8A8A")},
+                  {QStringLiteral("cardStroke"), QStringLiteral("#E8E8E8")},
+                  {QStringLiteral("accentStroke"), QStringLiteral("#005494")},
+                  {QStringLiteral("accentHover"), QStringLiteral("#0066B4")},
+                  {QStringLiteral("accentPressed"), QStringLiteral("#005494")},
+                  {QStringLiteral("subtleHover"), QStringLiteral("#0000000A")},
+                  {QStringLiteral("subtlePressed"), QStringLiteral("#00000014")},
+                  {QStringLiteral("alternateRow"), QStringLiteral("#FAFAFA")},
+                  {QStringLiteral("gridLine"), QStringLiteral("#EFEFEF")},
+                  {QStringLiteral("selection"), QStringLiteral("#CCE4F7")},
+                  {QStringLiteral("header"), QStringLiteral("#F7F7F7")},
+                  {QStringLiteral("scrollHandle"), QStringLiteral("#C4C4C4")},
+                  {QStringLiteral("infoBack"), QStringLiteral("#F6F6F6")},
+                  {QStringLiteral("successBack"), QStringLiteral("#DFF6DD")},
+                  {QStringLiteral("warningBack"), QStringLiteral("#FFF4CE")},
+                  {QStringLiteral("errorBack"), QStringLiteral("#FDE7E9")}});
+    }
+    // Qt style sheets read 8-digit colours as #AARRGGBB; ours are written #RRGGBBAA.
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (it->size() == 9)
+            *it = QLatin1Char('#') + it->mid(7, 2) + it->mid(1, 6);
+    }
+    return t;
+}
+
+QString AppTheme::styleSheet(bool dark)
+{
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/themes/app.qss"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    const auto t = tokens(dark);
+    QString out;
+    out.reserve(sheet.size());
+    static const QRegularExpression token(QStringLiteral("\\$\\{([A-Za-z]+)\\}"));
+    qsizetype last = 0;
+    for (auto it = token.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(sheet).mid(last, m.capturedStart() - last);
+        out += t.value(m.captured(1), QStringLiteral("#FF00FF"));
+        last = m.capturedEnd();
+    }
+    out += QStringView(sheet).mid(last);
+    return out;
+}
+
+QPalette AppTheme::palette(bool dark)
+{
+    const Colors c = colors(dark);
+    QPalette p;
+    const QColor base = dark ? QColor(0x2D, 0x2D, 0x2D) : QColor(Qt::white);
+    const QColor button = dark ? QColor(0x2D, 0x2D, 0x2D) : QColor(0xFB, 0xFB, 0xFB);
+    p.setColor(QPalette::Window, c.page);
+    p.setColor(QPalette::WindowText, c.text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, dark ? QColor(0x2C, 0x2C, 0x2C) : QColor(0xFA, 0xFA, 0xFA));
+    p.setColor(QPalette::ToolTipBase, c.card);
+    p.setColor(QPalette::ToolTipText, c.text);
+    p.setColor(QPalette::PlaceholderText, c.inactive);
+    p.setColor(QPalette::Text, c.text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, c.text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, c.accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, dark ? QColor(0x60, 0xAB, 0xE4) : QColor(0x00, 0x66, 0xB4));
+    p.setColor(QPalette::Light, dark ? QColor(0x3D, 0x3D, 0x3D) : QColor(Qt::white));
+    p.setColor(QPalette::Midlight, dark ? QColor(0x35, 0x35, 0x35) : QColor(0xE5, 0xE5, 0xE5));
+    p.setColor(QPalette::Mid, dark ? QColor(0x3D, 0x3D, 0x3D) : QColor(0xC8, 0xC8, 0xC8));
+    p.setColor(QPalette::Dark, dark ? QColor(0x1A, 0x1A, 0x1A) : QColor(0xA0, 0xA0, 0xA0));
+    p.setColor(QPalette::Shadow, c.shadow);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, dark ? QColor(0x78, 0x78, 0x78) : QColor(0xA0, 0xA0, 0xA0));
+    return p;
+}
+
+namespace {
+std::optional<bool>& systemDark()
+{
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
+void AppTheme::recordSystemPreference()
+{
+    if (systemDark())
+        return;
+    // Qt 6.4 has no colour-scheme hint: judge by the platform's own window colour.
+    const QPalette platform = QGuiApplication::palette();
+    systemDark() = platform.color(QPalette::Window).lightness() < 128;
+}
+
+bool AppTheme::systemPrefersDark()
+{
+    recordSystemPreference();
+    return *systemDark();
+}
+
+void AppTheme::apply(QApplication& app, bool dark)
+{
+    recordSystemPreference();
+    if (!app.style() || app.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(palette(dark));
+    app.setStyleSheet(styleSheet(dark));
+}
