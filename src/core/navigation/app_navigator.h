@@ -5,12 +5,12 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QString>
 
 #include <functional>
 
 class ProviderContainer;
-class QStackedWidget;
 class QWidget;
 
 // Names of the top-level pages of the root view. Each is registered by the
