@@ -1,0 +1,121 @@
+#include "core/l10n/message_format.h"
+
+#include "core/l10n/plural_rules.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <vector>
+
+namespace l10n {
+
+Arg::Arg(double value)
+{
+    if (std::isfinite(value)) {
+        text_ = QString::number(value, 'g', QLocale::FloatingPointShortest);
+        if (!text_.contains(u'.') && !text_.contains(u'e'))
+            text_ += QStringLiteral(".0");
+        if (value == std::trunc(value) && std::fabs(value) < 9.2e18) {
+            number_ = qint64(value);
+            isInteger_ = true;
+        }
+    } else if (std::isnan(value)) {
+        text_ = QStringLiteral("NaN");
+    } else {
+        text_ = value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
+}
+
+namespace {
+
+// Whether an encoded body inserts argument `index` anywhere, plural forms
+// included.
+bool insertsArg(std::u16string_view body, char16_t index)
+{
+    size_t i = 0;
+    while (i < body.size()) {
+        const char16_t u = body[i];
+        if (u == kArgMark && i + 1 < body.size()) {
+            if (body[i + 1] == index)
+                return true;
+            i += 2;
+        } else if (u == kPluralMark && i + 2 < body.size()) {
+            // The forms follow; scanning them as plain units is enough, since
+            // every nested insertion is itself marked.
+            i += 3;
+            const size_t forms = body[i - 1];
+            for (size_t f = 0; f < forms && i + 1 < body.size(); ++f) {
+                const size_t length = body[i + 1];
+                if (insertsArg(body.substr(i + 2, length), index))
+                    return true;
+                i += 2 + length;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+void appendMessage(QString& out, Language language, std::u16string_view body, const std::vector<const Arg*>& args)
+{
+    size_t i = 0;
+    size_t literalStart = 0;
+    auto flush = [&](size_t end) {
+        if (end > literalStart)
+            out.append(QStringView(body.data() + literalStart, qsizetype(end - literalStart)));
+    };
+    while (i < body.size()) {
+        const char16_t u = body[i];
+        if (u == kArgMark && i + 1 < body.size()) {
+            flush(i);
+            const size_t index = body[i + 1];
+            if (index < args.size())
+                out.append(args[index]->text());
+            i += 2;
+            literalStart = i;
+        } else if (u == kPluralMark && i + 2 < body.size()) {
+            flush(i);
+            const char16_t index = body[i + 1];
+            const size_t forms = body[i + 2];
+            i += 3;
+            struct Form {
+                std::u16string_view body;
+                bool present = false;
+            } byCategory[6];
+            PluralForms available;
+            for (size_t f = 0; f < forms && i + 1 < body.size(); ++f) {
+                const size_t category = body[i];
+                const size_t length = body[i + 1];
+                const std::u16string_view formBody = body.substr(i + 2, length);
+                if (category < 6) {
+                    byCategory[category] = {formBody, true};
+                    available.has[category] = true;
+                    available.showsCount[category] = insertsArg(formBody, index);
+                }
+                i += 2 + length;
+            }
+            const qint64 count = index < args.size() ? args[index]->count() : 0;
+            const PluralCategory chosen = choosePluralForm(language, count, available);
+            const Form& form = byCategory[int(chosen)].present ? byCategory[int(chosen)]
+                                                               : byCategory[int(PluralCategory::Other)];
+            appendMessage(out, language, form.body, args);
+            literalStart = i;
+        } else {
+            ++i;
+        }
+    }
+    flush(body.size());
+}
+
+} // namespace
+
+QString formatMessage(Language language, std::u16string_view encoded, std::initializer_list<const Arg*> args)
+{
+    QString out;
+    out.reserve(qsizetype(encoded.size()) + 16);
+    appendMessage(out, language, encoded, std::vector<const Arg*>(args));
+    return out;
+}
+
+} // namespace l10n
