@@ -1,24 +1,137 @@
 #include "app_desktop.h"
 
+#include "core/l10n/retranslate.h"
+#include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/locale_provider.h"
+#include "core/theme/theme_provider.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QStackedWidget>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 
-MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), pages_(new QStackedWidget(this))
+namespace {
+QWidget* placeholderPage(const QString& name)
 {
-    setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
+    auto* label = new QLabel(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setProperty("role", QStringLiteral("subtitle"));
+    return label;
+}
+} // namespace
+
+MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container), outer_(new QStackedWidget(this)), loadingPage_(new QWidget(outer_)),
+      errorPage_(new QLabel(outer_)), pages_(new QStackedWidget(outer_))
+{
+    AppFonts::load();
+    setObjectName(QStringLiteral("appRoot"));
+    pages_->setObjectName(QStringLiteral("pages"));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_);
+    layout->addWidget(outer_);
 
-    auto* signIn = new QLabel(tr("Sign in"), pages_);
-    signIn->setObjectName(QStringLiteral("signInPage"));
-    signIn->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(signIn);
+    // The theme is read from the settings first: until then a progress ring alone.
+    auto* ring = new QProgressBar(loadingPage_);
+    ring->setRange(0, 0);
+    ring->setTextVisible(false);
+    ring->setFixedWidth(160);
+    auto* loadingLayout = new QVBoxLayout(loadingPage_);
+    loadingLayout->addStretch();
+    loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
+    loadingLayout->addStretch();
+    errorPage_->setAlignment(Qt::AlignCenter);
+    errorPage_->setWordWrap(true);
+    outer_->addWidget(loadingPage_);
+    outer_->addWidget(errorPage_);
+    outer_->addWidget(pages_);
+
+    container_.read(appNavigatorProvider).setHost(pages_);
+    registerRoutes();
+
+    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
+    container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
+                                      true);
+
+    // Touch mode follows the last pointer that went down anywhere in the window.
+    qApp->installEventFilter(this);
 }
 
-QWidget* MyAppDesktop::currentPage() const { return pages_->currentWidget(); }
+void MyAppDesktop::registerRoutes()
+{
+    AppNavigator& navigator = container_.read(appNavigatorProvider);
+    navigator.registerRoute(routes::kLogin, [](ProviderContainer&) { return placeholderPage(QStringLiteral("Sign in")); });
+    navigator.registerRoute(routes::kInitialSync,
+                            [](ProviderContainer&) { return placeholderPage(QStringLiteral("Synchronising")); });
+    navigator.registerRoute(routes::kHome, [](ProviderContainer&) { return placeholderPage(QStringLiteral("Home")); });
+}
+
+QWidget* MyAppDesktop::currentPage() const
+{
+    return outer_->currentWidget() == pages_ ? pages_->currentWidget() : outer_->currentWidget();
+}
+
+void MyAppDesktop::applyTheme()
+{
+    const ThemeNotifier& theme = container_.read(themeProvider);
+    const auto& state = theme.state();
+    AppTheme::apply(*qApp, theme.isDark());
+    if (state.isLoading() && !state.hasValue()) {
+        setWindowTitle(QString());
+        outer_->setCurrentWidget(loadingPage_);
+        return;
+    }
+    if (state.hasError() && !state.hasValue()) {
+        setWindowTitle(QString());
+        errorPage_->setText(QStringLiteral("Failed to load theme: ") + state.error());
+        outer_->setCurrentWidget(errorPage_);
+        return;
+    }
+    setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
+    outer_->setCurrentWidget(pages_);
+    if (!started_) {
+        started_ = true;
+        container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+    }
+}
+
+void MyAppDesktop::applyLocale(const QString& code)
+{
+    const QLocale locale(code);
+    QLocale::setDefault(locale);
+    setLocale(locale);
+    QApplication::setLayoutDirection(locale.textDirection());
+    l10n::broadcastLanguageChange();
+}
+
+bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    std::optional<bool> touch;
+    switch (event->type()) {
+    case QEvent::TouchBegin: touch = true; break;
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // Qt turns unhandled touches into mouse events; those still count as touch.
+        touch = mouse->source() != Qt::MouseEventNotSynthesized
+                || mouse->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+        break;
+    }
+    case QEvent::TabletPress: touch = false; break;
+    default: break;
+    }
+    if (touch && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        auto& mode = container_.read(isTouchModeProvider);
+        if (mode.state() != *touch)
+            mode.set(*touch);
+    }
+    return QWidget::eventFilter(watched, event);
+}

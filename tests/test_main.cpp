@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MorquentPOSTests"));
     QApplication::setOrganizationName(QStringLiteral("MorquentTests"));
+    // Code under test logs; the log goes to the test's own temporary home.
+    LoggingService::init();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,37 @@
+#include "core/l10n/retranslate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+class LanguageChangeFilter : public QObject
+{
+public:
+    LanguageChangeFilter(QWidget* widget, std::function<void()> fn) : QObject(widget), fn_(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
+            fn_();
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+} // namespace
+
+void l10n::onLanguageChange(QWidget* widget, std::function<void()> fn)
+{
+    widget->installEventFilter(new LanguageChangeFilter(widget, std::move(fn)));
+}
+
+void l10n::broadcastLanguageChange()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(w, &event);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace l10n {
+// Calls `fn` whenever the language at `widget` changes (a locale change that
+// reaches it, or a language-change broadcast), so a screen re-labels itself
+// in place, keeping what the user typed. Call fn once yourself after building.
+void onLanguageChange(QWidget* widget, std::function<void()> fn);
+
+// Tells every widget of the application that the language changed.
+void broadcastLanguageChange();
+} // namespace l10n

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/theme/app_theme.h"
+
+#include <QCoroTask>
+
+class AppSettingsDao;
+
+// The theme choice, stored as "app_theme_mode". Loading until the first read
+// of the setting; a failed read falls back to the system mode (and is logged)
+// rather than taking the application down.
+class ThemeNotifier : public AsyncNotifier<ThemeMode>
+{
+public:
+    static inline const QString kSettingKey = QStringLiteral("app_theme_mode");
+
+    explicit ThemeNotifier(AppSettingsDao& settings) : settings_(settings) {}
+
+    // Reads the stored mode (the provider calls it once).
+    QCoro::Task<void> start();
+
+    // Shows the mode at once, then stores it; a failed write is logged only.
+    QCoro::Task<void> changeTheme(ThemeMode mode);
+    // Dark unless the current value is dark (then light).
+    QCoro::Task<void> toggleTheme();
+
+    // The glyph of the current mode for the theme button: U+E713 (system,
+    // also while unknown), U+E9BD (light), U+E9C2 (dark).
+    char16_t currentIcon() const;
+
+    // Whether the dark look is in force now (system follows the desktop).
+    bool isDark() const;
+
+private:
+    AppSettingsDao& settings_;
+};
+
+extern const Provider<ThemeNotifier> themeProvider;

@@ -1,0 +1,150 @@
+#include "app_desktop.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/l10n/retranslate.h"
+#include "core/navigation/app_navigator.h"
+#include "core/providers/provider_container.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/theme/locale_provider.h"
+#include "core/theme/theme_provider.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointingDevice>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// One run of the program: a container over a database file that outlives it.
+struct ProgramRun {
+    explicit ProgramRun(const QString& dbPath)
+    {
+        container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [dbPath](Ref&) {
+            DatabaseOptions options;
+            options.path = dbPath;
+            return std::make_unique<AppDatabase>(options);
+        });
+        root = std::make_unique<MyAppDesktop>(container);
+    }
+    ~ProgramRun() { root.reset(); }
+
+    bool settled() { return container.read(themeProvider).state().isData() && root->currentPage() != nullptr
+                            && root->currentPage()->objectName() == routes::kLogin; }
+
+    ProviderContainer container;
+    std::unique_ptr<MyAppDesktop> root;
+};
+
+std::optional<QString> storedSetting(ProgramRun& run, const QString& key)
+{
+    return QCoro::waitFor(run.container.read(appSettingsDaoProvider).getValue(key));
+}
+
+class MyAppDesktopTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    QTemporaryDir dir;
+    QString dbPath() const { return dir.filePath(QStringLiteral("pos.sqlite")); }
+};
+
+TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)
+{
+    ProgramRun run(dbPath());
+    EXPECT_TRUE(run.root->currentPage() != nullptr);
+    QTRY_VERIFY(run.settled());
+    EXPECT_EQ(run.container.read(themeProvider).state().value(), ThemeMode::System);
+    EXPECT_EQ(run.container.read(themeProvider).currentIcon(), u'\uE713');
+    EXPECT_EQ(run.container.read(localeProvider).state(), QStringLiteral("en"));
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
+{
+    {
+        ProgramRun run(dbPath());
+        QTRY_VERIFY(run.settled());
+        QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
+        EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
+        EXPECT_EQ(storedSetting(run, ThemeNotifier::kSettingKey), QStringLiteral("ThemeMode.dark"));
+        QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
+        EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_EQ(storedSetting(run, ThemeNotifier::kSettingKey), QStringLiteral("ThemeMode.light"));
+        QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
+    }
+    ProgramRun again(dbPath());
+    QTRY_VERIFY(again.settled());
+    EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::Dark);
+    EXPECT_EQ(again.container.read(themeProvider).currentIcon(), u'\uE9C2');
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
+}
+
+TEST_F(MyAppDesktopTest, AStoredModeWithoutItsPrefixMeansSystem)
+{
+    {
+        ProgramRun run(dbPath());
+        QTRY_VERIFY(run.settled());
+        QCoro::waitFor(run.container.read(appSettingsDaoProvider).setValue(ThemeNotifier::kSettingKey,
+                                                                           QStringLiteral("dark")));
+    }
+    ProgramRun again(dbPath());
+    QTRY_VERIFY(again.settled());
+    EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::System);
+}
+
+TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesARestart)
+{
+    {
+        ProgramRun run(dbPath());
+        QTRY_VERIFY(run.settled());
+        auto* label = new QLabel(run.root->currentPage());
+        QLineEdit* typed = new QLineEdit(run.root->currentPage());
+        typed->setText(QStringLiteral("kept"));
+        l10n::onLanguageChange(label, [label] { label->setText(label->locale().name().left(2)); });
+        QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
+        EXPECT_EQ(label->text(), QStringLiteral("ar"));
+        EXPECT_EQ(typed->text(), QStringLiteral("kept")) << "the open screen stays as it was";
+        EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(storedSetting(run, LocaleNotifier::kSettingKey), QStringLiteral("ar"));
+    }
+    ProgramRun again(dbPath());
+    QTRY_COMPARE(again.container.read(localeProvider).state(), QStringLiteral("ar"));
+    QTRY_COMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)
+{
+    ProgramRun run(dbPath());
+    QTRY_VERIFY(run.settled());
+    QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("en")));
+    EXPECT_FALSE(storedSetting(run, LocaleNotifier::kSettingKey).has_value());
+}
+
+TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
+{
+    ProgramRun run(dbPath());
+    QTRY_VERIFY(run.settled());
+    run.root->resize(400, 300);
+    run.root->show();
+    auto& touchMode = run.container.read(isTouchModeProvider);
+    QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(run.root.get(), screen).press(0, QPoint(20, 20));
+    QTest::touchEvent(run.root.get(), screen).release(0, QPoint(20, 20));
+    EXPECT_TRUE(touchMode.state());
+    QTest::mouseClick(run.root->currentPage(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(touchMode.state());
+}
+
+} // namespace
