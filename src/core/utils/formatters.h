@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Number and money texts shared by many screens. Money here is always written
+// in US dollars the US English way; amounts in the business's own currency are
+// formatted by the business profile.
+class Formatters
+{
+public:
+    // "$ 1,234.50"; an absent value counts as 0; negatives read "-$ 3.00".
+    static QString formatCurrency(std::optional<double> value);
+    // "5" for whole values, else exactly `decimalDigits` decimals, no grouping; absent gives "0".
+    static QString formatQuantity(std::optional<double> value, int decimalDigits = 2);
+    // Two decimals, no grouping.
+    static QString formatDecimal(double value);
+    // Reads back what formatCurrency writes ("$ 1,234.50" is 1234.5) as well as
+    // a decimal comma ("12,50" is 12.5); absent for blank or unreadable text.
+    static std::optional<double> tryParseCurrency(const std::optional<QString>& text);
+
+    // A number as people type or show it: the symbol and spaces are ignored,
+    // "," and "." are told apart as grouping or decimal mark by where they stand
+    // ("1,234.50", "1.234,50", "1 234,5", "12,5", "-7,5"). Absent when no number is left.
+    static std::optional<double> parseLooseNumber(const QString& text);
+};

@@ -1,0 +1,175 @@
+#include "core/widgets/confirm_dialog.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QString& confirmLabel,
+                             const QString& cancelLabel, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ConfirmDialog"));
+    setModal(true);
+    if (parent) {
+        // Frameless over the whole window: the dimmed area around the card is ours to click.
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    setWindowTitle(title);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setAlignment(Qt::AlignCenter);
+    card_ = new QFrame(this);
+    card_->setObjectName(QStringLiteral("dialogCard"));
+    card_->setFrameShape(QFrame::StyledPanel);
+    card_->setAutoFillBackground(true);
+    card_->setBackgroundRole(QPalette::Window);
+    card_->setMaximumWidth(kMaxWidth);
+    card_->setMinimumWidth(qMin(320, kMaxWidth));
+    outer->addWidget(card_, 0, Qt::AlignCenter);
+
+    auto* v = new QVBoxLayout(card_);
+    v->setContentsMargins(24, 20, 24, 20);
+    v->setSpacing(12);
+    auto* heading = new QLabel(title, card_);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setWordWrap(true);
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    hf.setWeight(QFont::DemiBold);
+    heading->setFont(hf);
+    v->addWidget(heading);
+    if (content) {
+        content->setParent(card_);
+        v->addWidget(content);
+    }
+    v->addSpacing(8);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    cancel_ = new QPushButton(cancelLabel, card_);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
+    cancel_->setAutoDefault(false);
+    confirm_ = new QPushButton(confirmLabel, card_);
+    confirm_->setObjectName(QStringLiteral("confirmButton"));
+    confirm_->setProperty("accent", true);
+    confirm_->setDefault(true);
+    buttons->addWidget(cancel_, 1);
+    buttons->addWidget(confirm_, 1);
+    v->addLayout(buttons);
+    setTabOrder(cancel_, confirm_);
+
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, &QDialog::accept);
+    setDestructive(false);
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+void ConfirmDialog::setDestructive(bool destructive)
+{
+    destructive_ = destructive;
+    confirm_->setProperty("severity", destructive ? QStringLiteral("danger") : QString());
+    QPalette p = confirm_->palette();
+    const QPalette base = palette();
+    p.setColor(QPalette::Button, destructive ? QColor(0xa8, 0x1f, 0x14) : base.color(QPalette::Highlight));
+    p.setColor(QPalette::ButtonText, destructive ? QColor(Qt::white) : base.color(QPalette::HighlightedText));
+    confirm_->setPalette(p);
+}
+
+void ConfirmDialog::coverParent()
+{
+    if (!parentWidget())
+        return;
+    const QWidget* w = parentWidget()->window();
+    setGeometry(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+}
+
+void ConfirmDialog::showEvent(QShowEvent* event)
+{
+    coverParent();
+    QDialog::showEvent(event);
+    confirm_->setFocus();
+}
+
+bool ConfirmDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+        coverParent();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConfirmDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (parentWidget() && !card_->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent* event)
+{
+    if (parentWidget()) {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 90));
+    }
+    QDialog::paintEvent(event);
+}
+
+namespace {
+// Settles once: with the dialog's answer, or false when the dialog went away unanswered.
+class DialogAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DialogAnswer(QDialog* dialog)
+    {
+        connect(dialog, &QDialog::finished, this, [this](int r) { settle(r == QDialog::Accepted); });
+        connect(dialog, &QObject::destroyed, this, [this] { settle(false); });
+    }
+    bool settled = false;
+    bool value = false;
+
+Q_SIGNALS:
+    void answered();
+
+private:
+    void settle(bool v)
+    {
+        if (settled)
+            return;
+        settled = true;
+        value = v;
+        Q_EMIT answered();
+    }
+};
+} // namespace
+
+QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, const QString& message,
+                                    const QString& confirmLabel, bool destructive, const QString& cancelLabel)
+{
+    if (!context || !context->isVisible())
+        co_return false;
+    auto* text = new QLabel(message);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setWordWrap(true);
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, text, confirmLabel, cancelLabel, context->window());
+    dialog->setDestructive(destructive);
+    DialogAnswer answer(dialog);
+    dialog->open();
+    if (!answer.settled)
+        co_await qCoro(&answer, &DialogAnswer::answered);
+    if (dialog)
+        dialog->deleteLater();
+    co_return answer.value;
+}
+
+#include "confirm_dialog.moc"

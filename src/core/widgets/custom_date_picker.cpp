@@ -1,0 +1,95 @@
+#include "core/widgets/custom_date_picker.h"
+
+#include "core/widgets/widget_icons.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CustomDatePicker::CustomDatePicker(const QString& label, const QDateTime& value, const QString& pattern,
+                                   const std::optional<QDateTime>& firstDate, QWidget* parent)
+    : QWidget(parent), pattern_(pattern), firstDate_(firstDate)
+{
+    setObjectName(QStringLiteral("CustomDatePicker"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    auto* caption = new QLabel(label, this);
+    caption->setObjectName(QStringLiteral("fieldLabel"));
+    v->addWidget(caption);
+    button_ = new QPushButton(this);
+    button_->setObjectName(QStringLiteral("dateButton"));
+    caption->setBuddy(button_);
+    // The text at the start, the calendar icon at the end (mirrored in right to left).
+    auto* inner = new QHBoxLayout(button_);
+    inner->setContentsMargins(10, 0, 8, 0);
+    auto* text = new QLabel(button_);
+    text->setObjectName(QStringLiteral("dateText"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* icon = new QLabel(button_);
+    icon->setPixmap(WidgetIcons::glyph(glyphs::kCalendar, QPalette::ButtonText).pixmap(16, 16));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(text, 1);
+    inner->addWidget(icon);
+    button_->setMinimumHeight(qMax(button_->sizeHint().height(), text->sizeHint().height() + 12));
+    button_->setMinimumWidth(170);
+    v->addWidget(button_);
+    setFocusProxy(button_);
+    connect(button_, &QPushButton::clicked, this, &CustomDatePicker::openCalendar);
+    setValue(value);
+}
+
+void CustomDatePicker::setValue(const QDateTime& value)
+{
+    value_ = value;
+    const QString shown = shownText();
+    if (auto* text = button_->findChild<QLabel*>(QStringLiteral("dateText")))
+        text->setText(shown);
+    button_->setToolTip(shown);
+    button_->setAccessibleName(shown);
+}
+
+QString CustomDatePicker::shownText() const { return value_.toString(pattern_); }
+
+std::optional<QDateTime> CustomDatePicker::pickResult(const QDateTime& value, const QDate& day)
+{
+    const QDateTime picked(day, QTime(0, 0), value.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime);
+    if (picked == value)
+        return std::nullopt;
+    return picked;
+}
+
+void CustomDatePicker::openCalendar()
+{
+    QDialog dialog(this);
+    dialog_ = &dialog;
+    dialog.setObjectName(QStringLiteral("calendarDialog"));
+    auto* v = new QVBoxLayout(&dialog);
+    auto* cal = new QCalendarWidget(&dialog);
+    calendar_ = cal;
+    cal->setObjectName(QStringLiteral("calendar"));
+    cal->setMinimumDate(firstDate_ ? firstDate_->date() : defaultFirstDate());
+    cal->setMaximumDate(lastDate());
+    cal->setSelectedDate(value_.date());
+    cal->setGridVisible(false);
+    v->addWidget(cal);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    v->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(cal, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    const QDate day = cal->selectedDate();
+    dialog_ = nullptr;
+    calendar_ = nullptr;
+    if (!ok)
+        return;
+    if (const auto picked = pickResult(value_, day)) {
+        setValue(*picked);
+        Q_EMIT changed(*picked);
+    }
+}

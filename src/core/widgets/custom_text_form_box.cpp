@@ -1,0 +1,71 @@
+#include "core/widgets/custom_text_form_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+CustomTextFormBox::CustomTextFormBox(const QString& label, Validator validator, int maxLines, QWidget* parent)
+    : QWidget(parent), validator_(std::move(validator))
+{
+    setObjectName(QStringLiteral("CustomTextFormBox"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    label_ = new QLabel(label, this);
+    label_->setObjectName(QStringLiteral("fieldLabel"));
+    v->addWidget(label_);
+    if (maxLines <= 1) {
+        line_ = new QLineEdit(this);
+        line_->setObjectName(QStringLiteral("fieldEditor"));
+        label_->setBuddy(line_);
+        v->addWidget(line_);
+        connect(line_, &QLineEdit::textChanged, this, &CustomTextFormBox::textChanged);
+    } else {
+        multi_ = new QPlainTextEdit(this);
+        multi_->setObjectName(QStringLiteral("fieldEditor"));
+        multi_->setTabChangesFocus(true);
+        multi_->setFixedHeight(multi_->fontMetrics().lineSpacing() * maxLines + 12);
+        label_->setBuddy(multi_);
+        v->addWidget(multi_);
+        connect(multi_, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
+    }
+    setFocusProxy(editor());
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("fieldError"));
+    error_->setProperty("severity", QStringLiteral("error"));
+    QPalette p = error_->palette();
+    p.setColor(QPalette::WindowText, QColor(0xc4, 0x2b, 0x1c));
+    error_->setPalette(p);
+    error_->setWordWrap(true);
+    error_->hide();
+    v->addWidget(error_);
+}
+
+QString CustomTextFormBox::text() const { return line_ ? line_->text() : multi_->toPlainText(); }
+
+void CustomTextFormBox::setText(const QString& text)
+{
+    if (line_)
+        line_->setText(text);
+    else
+        multi_->setPlainText(text);
+}
+
+QWidget* CustomTextFormBox::editor() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }
+
+bool CustomTextFormBox::validate()
+{
+    const std::optional<QString> message = validator_ ? validator_(text()) : std::nullopt;
+    error_->setText(message.value_or(QString()));
+    error_->setVisible(message.has_value());
+    editor()->setProperty("invalid", message.has_value());
+    return !message;
+}
+
+std::optional<QString> CustomTextFormBox::errorText() const
+{
+    if (error_->isHidden() && error_->text().isEmpty())
+        return std::nullopt;
+    return error_->text();
+}

@@ -1,0 +1,55 @@
+#include "core/widgets/error_display_widget.h"
+
+#include "core/widgets/circle_badge.h"
+#include "core/widgets/status_card.h"
+#include "core/widgets/widget_icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<void()> onRetry,
+                                       const std::optional<QString>& title, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ErrorDisplayWidget"));
+    setProperty("severity", QStringLiteral("error"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new StatusCard(450, this);
+    outer->addWidget(card);
+    auto* v = static_cast<QVBoxLayout*>(card->body()->layout());
+    const QColor red(0xc4, 0x2b, 0x1c);
+    v->addWidget(new CircleBadge(WidgetIcons::glyph(glyphs::kError, red), red, 56, card->body()), 0, Qt::AlignHCenter);
+    title_ = new QLabel(title.value_or(QStringLiteral("An Error Occurred")), card->body());
+    title_->setObjectName(QStringLiteral("errorTitle"));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setWordWrap(true);
+    QFont f = title_->font();
+    f.setWeight(QFont::DemiBold);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    title_->setFont(f);
+    v->addWidget(title_);
+    message_ = new QLabel(message, card->body());
+    message_->setObjectName(QStringLiteral("errorMessage"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setForegroundRole(QPalette::PlaceholderText);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(message_);
+    if (onRetry) {
+        retry_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh, QPalette::HighlightedText), QStringLiteral("Retry"), card->body());
+        retry_->setObjectName(QStringLiteral("retryButton"));
+        retry_->setProperty("accent", true);
+        QPalette p = retry_->palette();
+        p.setColor(QPalette::Button, p.color(QPalette::Highlight));
+        p.setColor(QPalette::ButtonText, p.color(QPalette::HighlightedText));
+        retry_->setPalette(p);
+        retry_->setDefault(true);
+        connect(retry_, &QPushButton::clicked, this, [onRetry] { onRetry(); });
+        v->addWidget(retry_, 0, Qt::AlignHCenter);
+    }
+}
+
+QString ErrorDisplayWidget::titleText() const { return title_->text(); }
+QString ErrorDisplayWidget::messageText() const { return message_->text(); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+// Stands in for a navigation entry whose screen is not built yet: a large
+// icon, the title, a description and a "SOON" badge.
+class PlaceholderScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    PlaceholderScreen(const QString& title, const QIcon& icon, const QString& description, QWidget* parent = nullptr);
+};

@@ -1,0 +1,267 @@
+#include "core/widgets/app_data_table.h"
+#include "core/widgets/density_toggle.h"
+#include "core/widgets/min_width_table.h"
+#include "widgets_test_support.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sale {
+    QString invoice;
+    double amount;
+};
+
+std::vector<TableColumnSpec> specs(std::initializer_list<std::pair<const char*, double>> cols)
+{
+    std::vector<TableColumnSpec> out;
+    for (const auto& [key, width] : cols)
+        out.push_back({QString::fromLatin1(key), QString::fromLatin1(key), width, std::nullopt, false});
+    return out;
+}
+
+using Table = AppDataTable<Sale>;
+
+std::vector<Table::Column> saleColumns()
+{
+    return {
+        {"invoice", "Invoice No.", 160, QStringLiteral("invoice_no"), false, [](const Sale& s) { return s.invoice; }, {}},
+        {"amount", "Amount", 120, QStringLiteral("final_total"), true, [](const Sale& s) { return QString::number(s.amount, 'f', 2); }, {}},
+        {"note", "Note", 120, std::nullopt, false, [](const Sale&) { return QStringLiteral("-"); }, {}},
+    };
+}
+
+class AppDataTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useTemporaryPreferences(); }
+};
+
+} // namespace
+
+TEST(TableLayout, FillsTheWidthAndPinsOnlyALeadingActionColumn)
+{
+    // Data columns share the free width; the actions column keeps its own.
+    TableLayout wide = computeTableLayout(specs({{"a", 100}, {"b", 100}, {"action", 80}}), 800, true);
+    EXPECT_DOUBLE_EQ(wide.widths[0], 360);
+    EXPECT_DOUBLE_EQ(wide.widths[1], 360);
+    EXPECT_DOUBLE_EQ(wide.widths[2], 80);
+    EXPECT_FALSE(wide.pinned);
+
+    TableLayout narrow = computeTableLayout(specs({{"action", 80}, {"a", 100}, {"b", 100}}), 200, true);
+    EXPECT_TRUE(narrow.pinned);
+    EXPECT_DOUBLE_EQ(narrow.widths[0], 80);
+    EXPECT_GE(narrow.contentWidth, 120);
+    EXPECT_DOUBLE_EQ(narrow.contentWidth, 200);
+
+    EXPECT_FALSE(computeTableLayout(specs({{"a", 100}, {"b", 100}, {"action", 80}}), 200, true).pinned);
+    EXPECT_FALSE(computeTableLayout(specs({{"action", 300}}), 200, true).pinned);
+
+    // Natural mode (narrow window): base widths, never pinned.
+    TableLayout natural = computeTableLayout(specs({{"action", 80}, {"a", 100}, {"b", 100}}), 200, false);
+    EXPECT_FALSE(natural.pinned);
+    EXPECT_EQ(natural.widths, (std::vector<double>{80, 100, 100}));
+    EXPECT_EQ(computeTableLayout(specs({{"a", 100}, {"b", 100}}), 800, false).widths, (std::vector<double>{100, 100}));
+}
+
+TEST_F(AppDataTableTest, PinnedActionColumnStaysInItsOwnStrip)
+{
+    std::vector<Table::Column> cols{
+        {"action", "Action", 80, std::nullopt, false, {}, [](const Sale&, QWidget* p) { return new QPushButton("Edit", p); }},
+        {"invoice", "Invoice No.", 300, std::nullopt, false, [](const Sale& s) { return s.invoice; }, {}},
+        {"amount", "Amount", 300, std::nullopt, true, [](const Sale& s) { return QString::number(s.amount); }, {}},
+    };
+    Table table(cols);
+    table.setWindowWidthForTesting(1200);
+    table.resize(400, 300);
+    table.setRows({{"INV-1", 10}, {"INV-2", 20}});
+    table.show();
+    ASSERT_TRUE(table.isPinned());
+    EXPECT_TRUE(table.pinnedView()->isVisible());
+    EXPECT_EQ(table.pinnedView()->width(), 81);
+    EXPECT_TRUE(table.view()->isColumnHidden(0));
+    EXPECT_FALSE(table.pinnedView()->isColumnHidden(0));
+    // The action buttons live in the pinned strip.
+    EXPECT_NE(table.pinnedView()->indexWidget(table.model()->index(1, 0)), nullptr);
+    EXPECT_EQ(table.view()->indexWidget(table.model()->index(1, 0)), nullptr);
+
+    // Rebuilding with new rows leaves no stale buttons behind.
+    for (int i = 0; i < 5; ++i)
+        table.setRows({{"INV-1", 10}, {"INV-2", 20}});
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(table.pinnedView()->viewport()->findChildren<QPushButton*>().size(), 2);
+
+    // Widening the table unpins the column and moves its buttons into the body.
+    table.resize(1100, 300);
+    EXPECT_FALSE(table.isPinned());
+    EXPECT_FALSE(table.view()->isColumnHidden(0));
+    EXPECT_NE(table.view()->indexWidget(table.model()->index(1, 0)), nullptr);
+}
+
+TEST_F(AppDataTableTest, CellViewsAreBuiltAsRowsComeIntoSight)
+{
+    int built = 0;
+    std::vector<Table::Column> cols{
+        {"invoice", "Invoice No.", 300, std::nullopt, false, [](const Sale& s) { return s.invoice; }, {}},
+        {"action", "Action", 100, std::nullopt, false, {}, [&](const Sale&, QWidget* p) {
+             ++built;
+             return new QPushButton("View", p);
+         }},
+    };
+    Table table(cols);
+    table.setWindowWidthForTesting(1200);
+    table.resize(600, 300);
+    std::vector<Sale> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({QString::number(i), double(i)});
+    table.setRows(rows);
+    table.show();
+    QApplication::processEvents();
+    EXPECT_LT(built, 100);
+    table.view()->verticalScrollBar()->setValue(table.view()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_NE(table.view()->indexWidget(table.model()->index(999, 1)), nullptr);
+    EXPECT_LT(built, 200);
+}
+
+TEST_F(AppDataTableTest, RowHeightFollowsDensityOnlyInWideWindows)
+{
+    Table table(saleColumns());
+    table.setRows({{"A", 1}, {"B", 2}});
+    table.setWindowWidthForTesting(1200);
+    table.resize(800, 300);
+    TablePrefs::setCompact(true);
+    EXPECT_EQ(table.view()->verticalHeader()->sectionSize(0), 37);
+
+    DensityToggle toggle;
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_FALSE(TablePrefs::compact());
+    EXPECT_EQ(table.view()->verticalHeader()->sectionSize(0), 45);
+    EXPECT_EQ(toggle.text(), "Comfortable");
+    EXPECT_EQ(toggle.toolTip(), "Comfortable rows: click for compact rows");
+
+    table.setWindowWidthForTesting(1000);
+    EXPECT_FALSE(table.isFixedHeightMode());
+    EXPECT_EQ(table.columnWidth("invoice"), 160); // base widths in natural mode
+    EXPECT_EQ(table.view()->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_EQ(toggle.text(), "Compact");
+    EXPECT_EQ(table.view()->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+}
+
+TEST_F(AppDataTableTest, StatusViews)
+{
+    Table table(saleColumns());
+    table.resize(600, 300);
+    table.show();
+
+    table.setLoading(true);
+    EXPECT_EQ(table.statusKind(), "");          // no empty text while loading
+    EXPECT_TRUE(table.processingCard()->isVisible());
+    EXPECT_EQ(table.processingCard()->findChild<QLabel*>("processingText")->text(), "Processing...");
+
+    table.setLoading(false);
+    EXPECT_EQ(table.statusKind(), "empty");
+    EXPECT_EQ(table.statusText(), "No data available in table");
+    EXPECT_FALSE(table.processingCard()->isVisible());
+
+    table.setError(QStringLiteral("Server said no"));
+    EXPECT_EQ(table.statusKind(), "error");
+    EXPECT_EQ(table.statusText(), "Server said no");
+    EXPECT_FALSE(table.retryButton()->isVisible());
+
+    int retries = 0;
+    table.setOnRetry([&] { ++retries; });
+    ASSERT_TRUE(table.retryButton()->isVisible());
+    QTest::mouseClick(table.retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retries, 1);
+
+    // An error with rows still shows the rows.
+    table.setRows({{"A", 1}});
+    EXPECT_EQ(table.statusKind(), "");
+}
+
+TEST_F(AppDataTableTest, HeaderClicksReachTheScreenOnlyForSortableColumns)
+{
+    Table table(saleColumns());
+    table.setRows({{"A", 1}});
+    table.resize(600, 300);
+    table.show();
+    EXPECT_FALSE(table.isSortable(0)); // no onSort yet
+
+    QStringList clicked;
+    table.setOnSort([&](const Table::Column& c) { clicked << *c.sortKey; });
+    EXPECT_TRUE(table.isSortable(0));
+    EXPECT_TRUE(table.isSortable(1));
+    EXPECT_FALSE(table.isSortable(2)); // no sortKey
+    QHeaderView* header = table.view()->horizontalHeader();
+    for (int c = 0; c < 3; ++c)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + 10, header->height() / 2));
+    EXPECT_EQ(clicked, QStringList({"invoice_no", "final_total"}));
+}
+
+TEST_F(AppDataTableTest, FooterOnlyWithRowsAndRowActivation)
+{
+    Table table(saleColumns());
+    table.setFooterText([](const Table::Column& c) -> std::optional<QString> {
+        if (c.key == "invoice")
+            return QStringLiteral("Total (page):");
+        if (c.key == "amount")
+            return QStringLiteral("30.00");
+        return std::nullopt;
+    });
+    table.resize(600, 300);
+    table.show();
+    EXPECT_FALSE(table.hasFooter());
+
+    QStringList opened;
+    table.setOnRowDoubleTap([&](const Sale& s) { opened << s.invoice; });
+    table.setRows({{"A", 10}, {"B", 20}});
+    EXPECT_TRUE(table.hasFooter());
+    EXPECT_EQ(table.footerTextAt(0), "Total (page):");
+    EXPECT_EQ(table.footerTextAt(1), "30.00");
+    EXPECT_EQ(table.footerTextAt(2), "");
+
+    QApplication::processEvents();
+    QTableView* view = table.view();
+    const QRect second = view->visualRect(table.model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center()); // QTest needs the press first
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    view->setCurrentIndex(table.model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({"B", "A"}));
+
+    table.setRows({});
+    EXPECT_FALSE(table.hasFooter());
+}
+
+TEST_F(AppDataTableTest, NumericColumnsAlignToTheEnd)
+{
+    Table table(saleColumns());
+    table.setRows({{"A", 10}});
+    const auto align = [&](int c) { return table.model()->data(table.model()->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    EXPECT_TRUE(align(1) & Qt::AlignTrailing);
+    EXPECT_TRUE(align(0) & Qt::AlignLeading);
+    EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Amount");
+}
+
+TEST(MinWidthTable, ScrollsSidewaysOnlyInNarrowWindows)
+{
+    auto* page = new QWidget;
+    MinWidthTable wrap(page);
+    wrap.resize(900, 500);
+    wrap.setWindowWidthForTesting(900);
+    EXPECT_TRUE(wrap.isScrolling());
+    EXPECT_EQ(page->minimumWidth(), 1150);
+    wrap.setWindowWidthForTesting(1200);
+    EXPECT_FALSE(wrap.isScrolling());
+    EXPECT_EQ(page->minimumWidth(), 0);
+}

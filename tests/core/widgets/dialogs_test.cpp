@@ -1,0 +1,192 @@
+#include "core/widgets/app_utils.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/empty_state_widget.h"
+#include "core/widgets/error_display_widget.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/offline_strip.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/widget_icons.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+// Runs `act` on the dialog once it is open, then awaits the answer.
+bool answerConfirm(QWidget* context, std::function<void(ConfirmDialog*)> act, bool destructive = true,
+                   bool* wasRed = nullptr)
+{
+    QTimer::singleShot(0, [act, wasRed] {
+        auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (wasRed)
+            *wasRed = dialog->isDestructive();
+        act(dialog);
+    });
+    return QCoro::waitFor(showConfirmDialog(context, "Delete brand", "Delete Acme?", "Delete", destructive));
+}
+} // namespace
+
+TEST(ConfirmDialog, AnswersTrueOnlyForConfirm)
+{
+    QWidget screen;
+    screen.resize(900, 600);
+    screen.show();
+    struct Case { const char* how; std::function<void(ConfirmDialog*)> act; bool expected; };
+    const Case cases[] = {
+        {"confirm button", [](ConfirmDialog* d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); }, true},
+        {"enter", [](ConfirmDialog* d) { QTest::keyClick(d, Qt::Key_Return); }, true},
+        {"cancel button", [](ConfirmDialog* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); }, false},
+        {"escape", [](ConfirmDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+        {"click beside the card", [](ConfirmDialog* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answerConfirm(&screen, c.act), c.expected) << c.how;
+}
+
+TEST(ConfirmDialog, RedOnlyWhenDestructiveAndNothingShownOffScreen)
+{
+    QWidget screen;
+    screen.resize(900, 600);
+    screen.show();
+    bool red = false;
+    answerConfirm(&screen, [](ConfirmDialog* d) { d->reject(); }, true, &red);
+    EXPECT_TRUE(red);
+    answerConfirm(&screen, [](ConfirmDialog* d) { d->reject(); }, false, &red);
+    EXPECT_FALSE(red);
+
+    auto* label = new QLabel("Discard the draft?");
+    ConfirmDialog body("Discard", label, "Discard", "Keep", &screen);
+    EXPECT_FALSE(body.isDestructive());
+    EXPECT_LE(body.card()->maximumWidth(), 368);
+    EXPECT_TRUE(body.confirmButton()->isDefault());
+
+    screen.hide();
+    EXPECT_FALSE(QCoro::waitFor(showConfirmDialog(&screen, "t", "m", "OK")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(QCoro::waitFor(showConfirmDialog(nullptr, "t", "m", "OK")));
+}
+
+TEST(ConfirmDialog, ClosingTheScreenUnderAnOpenDialogAnswersNo)
+{
+    auto* screen = new QWidget;
+    screen->resize(900, 600);
+    screen->show();
+    QTimer::singleShot(0, [screen] { delete screen; });
+    EXPECT_FALSE(QCoro::waitFor(showConfirmDialog(screen, "t", "m", "OK")));
+}
+
+TEST(InfoBars, LongLayoutThresholdsAndTitles)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    const QString s80(80, QLatin1Char('x'));
+    const QString s81(81, QLatin1Char('x'));
+    const QString s100(100, QLatin1Char('y'));
+    const QString s101(101, QLatin1Char('y'));
+    EXPECT_FALSE(AppUtils::showInfoBar(&window, s80, InfoBarSeverity::info)->isLongLayout());
+    EXPECT_TRUE(AppUtils::showInfoBar(&window, s81, InfoBarSeverity::info)->isLongLayout());
+    EXPECT_FALSE(showInfoBar(&window, "Saved", s100, InfoBarSeverity::success)->isLongLayout());
+    EXPECT_TRUE(showInfoBar(&window, "Saved", s101, InfoBarSeverity::success)->isLongLayout());
+
+    struct Case { InfoBarSeverity severity; const char* title; };
+    for (const Case& c : {Case{InfoBarSeverity::info, "Info"}, Case{InfoBarSeverity::warning, "Warning"},
+                          Case{InfoBarSeverity::error, "Error"}, Case{InfoBarSeverity::success, "Success"}}) {
+        InfoBar* bar = AppUtils::showInfoBar(&window, "m", c.severity);
+        EXPECT_EQ(bar->title(), c.title);
+        EXPECT_EQ(bar->property("severity").toString(), severityName(c.severity));
+    }
+    QWidget fresh;
+    fresh.resize(1000, 700);
+    fresh.show();
+    InfoBar* top = AppUtils::showInfoBar(&fresh, "m", InfoBarSeverity::info);
+    EXPECT_GT(top->x(), fresh.width() / 2); // top right
+    EXPECT_EQ(top->y(), 16);
+    InfoBar* second = AppUtils::showInfoBar(&fresh, "n", InfoBarSeverity::info);
+    EXPECT_GT(second->y(), top->y() + top->height()); // stacked, not overlapping
+    InfoBar* bottom = showInfoBar(&fresh, "Title", "m", InfoBarSeverity::info);
+    EXPECT_GT(bottom->y(), fresh.height() / 2);
+    EXPECT_NEAR(bottom->x() + bottom->width() / 2, fresh.width() / 2, 1);
+
+    QPointer<InfoBar> closing = showInfoBar(&window, "Title", "m", InfoBarSeverity::warning);
+    QTest::mouseClick(closing->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(closing.isNull());
+
+    QWidget hidden;
+    EXPECT_EQ(showInfoBar(&hidden, "t", "m", InfoBarSeverity::info), nullptr);
+    EXPECT_EQ(AppUtils::showInfoBar(&hidden, "m", InfoBarSeverity::info), nullptr);
+}
+
+TEST(InfoBars, CloseThemselvesAfterFourSeconds)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<InfoBar> bar = AppUtils::showInfoBar(&window, "m", InfoBarSeverity::info);
+    QTest::qWait(InfoBar::kDurationMs - 500);
+    EXPECT_FALSE(bar.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 1500);
+}
+
+TEST(StatusViews, ErrorEmptyAndPlaceholder)
+{
+    ErrorDisplayWidget plain("Could not load the report");
+    EXPECT_EQ(plain.retryButton(), nullptr);
+    EXPECT_EQ(plain.titleText(), "An Error Occurred");
+
+    int retries = 0;
+    ErrorDisplayWidget retrying("Timed out", [&] { ++retries; }, QStringLiteral("Sales report"));
+    retrying.show();
+    ASSERT_NE(retrying.retryButton(), nullptr);
+    EXPECT_EQ(retrying.retryButton()->text(), "Retry");
+    EXPECT_EQ(retrying.titleText(), "Sales report");
+    QTest::mouseClick(retrying.retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retries, 1);
+
+    auto* action = new QPushButton("Add brand");
+    EmptyStateWidget empty("No brands yet", WidgetIcons::glyph(glyphs::kInbox), action);
+    EXPECT_EQ(empty.messageText(), "No brands yet");
+    EXPECT_EQ(action->parentWidget()->window(), &empty);
+
+    PlaceholderScreen soon("Accounting", WidgetIcons::glyph(glyphs::kConstruction), "Coming in a later release.");
+    QStringList texts;
+    for (QLabel* l : soon.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains("SOON"));
+    EXPECT_TRUE(texts.contains("Accounting"));
+}
+
+namespace {
+struct Connectivity : ValueNotifier<bool> {
+    Connectivity() : ValueNotifier<bool>(true) {}
+};
+const Provider<Connectivity> testConnectedProvider{"testConnected", [](Ref&) { return std::make_unique<Connectivity>(); }};
+} // namespace
+
+TEST(OfflineStrip, FollowsTheConnectionByItself)
+{
+    ProviderContainer container;
+    QWidget host;
+    auto* strip = new OfflineStrip(&host);
+    strip->watch<Connectivity>(container, testConnectedProvider, [](Connectivity& c) { return c.state(); });
+    host.show();
+    EXPECT_TRUE(strip->isConnected());
+    EXPECT_FALSE(strip->isVisible());
+
+    container.read(testConnectedProvider).set(false);
+    EXPECT_FALSE(strip->isConnected());
+    EXPECT_TRUE(strip->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(strip->maximumHeight(), strip->sizeHint().height(), 1000);
+
+    container.read(testConnectedProvider).set(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible(), 1000);
+    EXPECT_EQ(strip->maximumHeight(), 0);
+}

@@ -1,0 +1,233 @@
+#include "core/widgets/local_list_table.h"
+#include "core/widgets/page_size_box.h"
+#include "widgets_test_support.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Brand {
+    QString name;
+    QString note;
+    QString price;
+};
+
+using BrandTable = LocalListTable<Brand>;
+
+std::vector<LocalColumn<Brand>> brandColumns()
+{
+    return {
+        {"Name", 200, [](const Brand& b) { return b.name; }},
+        {"Note", 200, [](const Brand& b) { return b.note; }},
+        {"Price", 120, [](const Brand& b) { return b.price; }, true},
+    };
+}
+
+std::vector<Brand> numbered(int n)
+{
+    std::vector<Brand> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0')), QString(), QString::number(i)});
+    return rows;
+}
+
+QStringList shownNames(BrandTable& t)
+{
+    QStringList out;
+    for (const Brand& b : t.table()->rows())
+        out << b.name;
+    return out;
+}
+
+void choosePageSize(BrandTable& t, int size)
+{
+    PageSizeBox* box = t.pageSizeBox();
+    box->setCurrentIndex(box->findData(size));
+    Q_EMIT box->activated(box->currentIndex());
+}
+
+class LocalListTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        useTemporaryPreferences();
+        LocalListTableBase::setExportButtonsFactory({});
+    }
+    void TearDown() override { LocalListTableBase::setExportButtonsFactory({}); }
+};
+
+} // namespace
+
+TEST_F(LocalListTableTest, PagesThroughTheList)
+{
+    BrandTable t("Brands", brandColumns());
+    t.setRows(numbered(120));
+    EXPECT_EQ(t.perPage(), 50);
+    EXPECT_EQ(t.pageCount(), 3);
+    EXPECT_EQ(t.summaryText(), "Showing 1 to 50 of 120 entries");
+    EXPECT_FALSE(t.previousButton()->isEnabled());
+
+    QTest::mouseClick(t.nextButton(), Qt::LeftButton);
+    QTest::mouseClick(t.nextButton(), Qt::LeftButton);
+    EXPECT_EQ(t.currentPage(), 3);
+    EXPECT_EQ(t.table()->rows().size(), 20u);
+    EXPECT_EQ(t.summaryText(), "Showing 101 to 120 of 120 entries");
+    EXPECT_EQ(t.pageText(), "3 / 3");
+    EXPECT_FALSE(t.nextButton()->isEnabled());
+    EXPECT_TRUE(t.previousButton()->isEnabled());
+
+    // Fewer rows: the page is pulled back to the last one.
+    t.setRows(numbered(80));
+    EXPECT_EQ(t.currentPage(), 2);
+    EXPECT_EQ(t.summaryText(), "Showing 51 to 80 of 80 entries");
+
+    choosePageSize(t, -1);
+    EXPECT_EQ(t.pageCount(), 1);
+    EXPECT_EQ(t.table()->rows().size(), 80u);
+    EXPECT_EQ(t.summaryText(), "Showing 1 to 80 of 80 entries");
+}
+
+TEST_F(LocalListTableTest, EmptyList)
+{
+    for (int size : {50, -1}) {
+        BrandTable t(QStringLiteral("Empty %1").arg(size), brandColumns());
+        choosePageSize(t, size);
+        EXPECT_EQ(t.summaryText(), "Showing 0 to 0 of 0 entries");
+        EXPECT_EQ(t.pageText(), "1 / 1");
+        EXPECT_FALSE(t.previousButton()->isEnabled());
+        EXPECT_FALSE(t.nextButton()->isEnabled());
+        EXPECT_EQ(t.table()->statusText(), "No data available in table");
+    }
+}
+
+TEST_F(LocalListTableTest, SearchMatchesEveryTermAndGoesToTheFirstPage)
+{
+    BrandTable t("Brands", brandColumns());
+    std::vector<Brand> rows = numbered(120);
+    rows.push_back({"Abc", "x12", "1"});
+    rows.push_back({"abc", "x1 2", "1"});
+    t.setRows(rows);
+    t.setPage(3);
+    ASSERT_EQ(t.currentPage(), 3);
+
+    QTest::keyClicks(t.searchBox(), "Brand 00"); // two terms: Brand 001 to 009, and Brand 100
+    EXPECT_EQ(t.currentPage(), 1);
+    EXPECT_EQ(t.summaryText(), "Showing 1 to 10 of 10 entries");
+
+    t.searchBox()->setText(QStringLiteral("  AB   12 "));
+    EXPECT_EQ(shownNames(t), QStringList({"Abc"}));
+    // A term may span two adjacent column texts ("abc x1 2" holds "c x1").
+    t.searchBox()->setText(QStringLiteral("c x1"));
+    EXPECT_EQ(shownNames(t).size(), 2);
+}
+
+TEST_F(LocalListTableTest, SortsByHeaderClicksNumbersAsNumbers)
+{
+    BrandTable t("Prices", brandColumns());
+    t.setRows({{"b", "", "1,200.50"}, {"a", "", "300"}, {"c", "", "n/a"}, {"d", "", "1,5"}, {"e", "", "12,75"}});
+    t.resize(900, 500);
+    t.show();
+    EXPECT_EQ(shownNames(t), QStringList({"a", "b", "c", "d", "e"})); // first column, ascending
+
+    QHeaderView* header = t.table()->view()->horizontalHeader();
+    auto clickHeader = [&](int c) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + 10, header->height() / 2));
+    };
+    clickHeader(2);
+    EXPECT_EQ(t.sortColumn(), 2);
+    EXPECT_TRUE(t.sortAscending());
+    // n/a reads as 0; "1,5" is one and a half, not fifteen.
+    EXPECT_EQ(shownNames(t), QStringList({"c", "d", "e", "a", "b"}));
+    clickHeader(2);
+    EXPECT_EQ(shownNames(t), QStringList({"b", "a", "e", "d", "c"}));
+    clickHeader(2);
+    EXPECT_TRUE(t.sortAscending());
+    clickHeader(0);
+    EXPECT_EQ(t.sortColumn(), 0);
+    EXPECT_TRUE(t.sortAscending());
+    EXPECT_EQ(t.table()->sortKey(), "0");
+}
+
+TEST_F(LocalListTableTest, ActionColumnOnlyWithActions)
+{
+    BrandTable plain("Plain", brandColumns());
+    EXPECT_EQ(plain.table()->model()->columnCount(), 3);
+
+    int edits = 0;
+    int deletes = 0;
+    BrandTable withActions("Acting", brandColumns(), nullptr, [&](const Brand&, QWidget* parent) {
+        return editDeleteActions([&] { ++edits; }, [&] { ++deletes; }, parent);
+    });
+    withActions.setRows(numbered(2));
+    withActions.resize(900, 400);
+    withActions.show();
+    ASSERT_EQ(withActions.table()->model()->columnCount(), 4);
+    EXPECT_EQ(withActions.table()->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Action");
+    QWidget* cell = withActions.table()->view()->indexWidget(withActions.table()->model()->index(0, 3));
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell->findChild<QPushButton*>("editAction"), Qt::LeftButton);
+    QTest::mouseClick(cell->findChild<QPushButton*>("deleteAction"), Qt::LeftButton);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(deletes, 1);
+
+    QWidget* onlyEdit = editDeleteActions([] {}, {});
+    EXPECT_NE(onlyEdit->findChild<QPushButton*>("editAction"), nullptr);
+    EXPECT_EQ(onlyEdit->findChild<QPushButton*>("deleteAction"), nullptr);
+    delete onlyEdit;
+}
+
+TEST_F(LocalListTableTest, PageSizeIsKeptPerTable)
+{
+    {
+        BrandTable brands("Brands", brandColumns());
+        choosePageSize(brands, 100);
+    }
+    BrandTable again("Brands", brandColumns());
+    EXPECT_EQ(again.perPage(), 100);
+    EXPECT_EQ(again.pageSizeBox()->value(), 100);
+    BrandTable units("Units", brandColumns());
+    EXPECT_EQ(units.perPage(), 50);
+    EXPECT_EQ(TablePrefs::pageSize("local_Brands"), 100);
+}
+
+TEST_F(LocalListTableTest, ExportButtonsAbsentUntilInstalledThenExportEveryFilteredRow)
+{
+    BrandTable before("Brands", brandColumns());
+    EXPECT_EQ(before.exportButtons(), nullptr);
+    EXPECT_NE(before.densityToggle(), nullptr);
+
+    std::function<TableExportData()> source;
+    LocalListTableBase::setExportButtonsFactory([&](std::function<TableExportData()> s, bool density, QWidget* parent) {
+        EXPECT_TRUE(density);
+        source = std::move(s);
+        return new QPushButton("Export CSV", parent);
+    });
+    BrandTable t("Brands", brandColumns(), nullptr, [](const Brand&, QWidget* p) { return new QWidget(p); });
+    ASSERT_NE(t.exportButtons(), nullptr);
+    EXPECT_EQ(t.densityToggle(), nullptr);
+    t.setRows(numbered(120));
+    choosePageSize(t, 25);
+    t.searchBox()->setText(QStringLiteral("brand 0"));   // every row with a 0: 111 of them
+    t.sortBy(0);                                         // descending by name
+    ASSERT_TRUE(source);
+    const TableExportData data = source();
+    EXPECT_EQ(data.title, "Brands");
+    EXPECT_EQ(data.headers, QStringList({"Name", "Note", "Price"})); // no action column
+    ASSERT_EQ(data.rows.size(), 111);                                // all pages, not just 25
+    EXPECT_EQ(data.rows.front(), QStringList({"Brand 120", "", "120"}));
+    EXPECT_EQ(data.rows.back(), QStringList({"Brand 001", "", "1"}));
+}
+
+TEST(LocalListView, NumericSortUnderstandsGroupingAndDecimalMarks)
+{
+    const std::vector<QStringList> texts{{"1,200.50"}, {"300"}, {"n/a"}, {"1.234,5"}, {"-2"}, {"7,25"}};
+    const LocalListView v = computeLocalListView(texts, {true}, {}, 0, true, -1, 1);
+    EXPECT_EQ(v.ordered, (std::vector<int>{4, 2, 5, 1, 0, 3}));
+}
