@@ -47,24 +47,24 @@ QString AppFonts::iconFamily() { return iconFamilyName().isEmpty() ? QStringLite
 
 QFont AppFonts::font(TextStyle style)
 {
-    struct Spec {
+    struct Metrics {
         int size;
         int weight;
     };
-    Spec spec{14, 400};
+    Metrics m{14, 400};
     switch (style) {
-    case TextStyle::Display: spec = {68, 100}; break;
-    case TextStyle::TitleLarge: spec = {40, 700}; break;
-    case TextStyle::Title: spec = {28, 600}; break;
-    case TextStyle::Subtitle: spec = {20, 500}; break;
-    case TextStyle::BodyLarge: spec = {16, 400}; break;
-    case TextStyle::BodyStrong: spec = {14, 600}; break;
-    case TextStyle::Body: spec = {14, 400}; break;
-    case TextStyle::Caption: spec = {12, 400}; break;
+    case TextStyle::Display: m = {68, 100}; break;
+    case TextStyle::TitleLarge: m = {40, 700}; break;
+    case TextStyle::Title: m = {28, 600}; break;
+    case TextStyle::Subtitle: m = {20, 500}; break;
+    case TextStyle::BodyLarge: m = {16, 400}; break;
+    case TextStyle::BodyStrong: m = {14, 600}; break;
+    case TextStyle::Body: m = {14, 400}; break;
+    case TextStyle::Caption: m = {12, 400}; break;
     }
     QFont f(textFamily());
-    f.setPixelSize(spec.size);
-    f.setWeight(static_cast<QFont::Weight>(spec.weight));
+    f.setPixelSize(m.size);
+    f.setWeight(static_cast<QFont::Weight>(m.weight));
     return f;
 }
 
