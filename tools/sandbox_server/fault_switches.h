@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// One way the sandbox misbehaves on purpose, so that tests can prove the client
+// copes with a slow, broken or unwilling server.
+struct FaultRule
+{
+    enum class Kind {
+        Delay,        // wait delayMs, then answer normally
+        Drop,         // close the connection without any answer
+        Status,       // answer `status` with a JSON message
+        RateLimit,    // answer 429 with "retry-after" = retryAfter (when not empty)
+        Malformed,    // answer as usual, but with the JSON body cut in half
+        Unauthorized, // answer 401 "Unauthenticated." whatever the token
+    };
+
+    Kind kind = Kind::Status;
+    // Matches a request whose path starts with it, either the full path
+    // ("/desktopapi/api/business-details") or the API-relative one
+    // ("/business-details"). Empty matches every request.
+    std::string pathPrefix;
+    // How many matching requests it still applies to; negative means no limit.
+    int remaining = 1;
+    int status = 500;
+    std::string retryAfter;
+    int delayMs = 0;
+
+    static FaultRule delay(int ms, std::string pathPrefix = {}, int count = -1);
+    static FaultRule drop(int count = 1, std::string pathPrefix = {});
+    static FaultRule fail(int status, int count = 1, std::string pathPrefix = {});
+    static FaultRule rateLimit(std::string retryAfter, int count = 1, std::string pathPrefix = {});
+    static FaultRule malformed(int count = 1, std::string pathPrefix = {});
+    static FaultRule unauthorized(int count = 1, std::string pathPrefix = {});
+
+    // The control endpoint's JSON form: {"kind": "delay|drop|status|rate_limit|
+    // malformed|unauthorized", "path": "...", "count": n, "status": s,
+    // "retry_after": "...", "delay_ms": ms}. Throws std::invalid_argument.
+    static FaultRule fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+
+    bool matches(const std::string& fullPath, const std::string& apiPath) const;
+};
+
+// What the faults decide for one request.
+struct FaultDecision
+{
+    int delayMs = 0;
+    std::optional<FaultRule> terminal; // Drop, Status, RateLimit or Unauthorized
+    bool malformed = false;
+};
+
+// The active fault rules, shared by the server threads and the test.
+class FaultSwitches
+{
+public:
+    void add(FaultRule rule);
+    void clear();
+    std::vector<FaultRule> rules() const;
+
+    // Consumes the rules that apply to this request: every matching delay adds
+    // up, the first matching answer-replacing rule and the first malformed rule
+    // are used once.
+    FaultDecision take(const std::string& fullPath, const std::string& apiPath);
+
+    // Sleeps up to `ms`, returning early when interrupt() is called.
+    void sleep(int ms);
+    void interrupt();
+    void resetInterrupt();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<FaultRule> rules_;
+    std::condition_variable wake_;
+    bool interrupted_ = false;
+};
+
+} // namespace sandbox

@@ -1,0 +1,77 @@
+// The sandbox's own controls: fault switches and counters.
+//
+// POST "/__sandbox/faults" takes one fault object or
+//   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool}
+// where a fault is {"kind": "delay|drop|status|rate_limit|malformed|unauthorized",
+//   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
+// The body is checked as a whole first; a bad one changes nothing.
+
+#include "sandbox_server/routes/routes.h"
+
+#include <QJsonArray>
+
+namespace sandbox {
+
+namespace {
+
+QJsonObject faultList(SandboxContext& ctx)
+{
+    QJsonArray faults;
+    for (const FaultRule& rule : ctx.faults().rules())
+        faults.append(rule.toJson());
+    return QJsonObject{{QStringLiteral("faults"), faults}};
+}
+
+void setFaults(Call& call)
+{
+    const QJsonObject body = call.jsonBody();
+    std::vector<FaultRule> rules;
+    try {
+        if (body.contains(QStringLiteral("kind"))) {
+            rules.push_back(FaultRule::fromJson(body));
+        } else if (body.contains(QStringLiteral("faults"))) {
+            const QJsonValue list = body.value(QStringLiteral("faults"));
+            if (!list.isArray())
+                throw std::invalid_argument("\"faults\" must be a list");
+            for (const QJsonValue& item : list.toArray()) {
+                if (!item.isObject())
+                    throw std::invalid_argument("each fault must be an object");
+                rules.push_back(FaultRule::fromJson(item.toObject()));
+            }
+        }
+        for (const char* flag : {"replace", "clear", "expire_tokens"}) {
+            const QJsonValue value = body.value(QLatin1String(flag));
+            if (!value.isUndefined() && !value.isBool())
+                throw std::invalid_argument(std::string("\"") + flag + "\" must be true or false");
+        }
+    } catch (const std::invalid_argument& e) {
+        throw HttpError(400, e.what());
+    }
+
+    if (body.value(QStringLiteral("replace")).toBool() || body.value(QStringLiteral("clear")).toBool())
+        call.ctx.faults().clear();
+    for (FaultRule& rule : rules)
+        call.ctx.faults().add(std::move(rule));
+    if (body.value(QStringLiteral("expire_tokens")).toBool())
+        call.ctx.tokens().expireAllAccessTokens(call.ctx.now());
+    call.json(200, faultList(call.ctx));
+}
+
+} // namespace
+
+void registerControlRoutes(Routes& routes)
+{
+    routes.get("/__sandbox/faults", Access::Public, [](Call& call) { call.json(200, faultList(call.ctx)); });
+    routes.post("/__sandbox/faults", Access::Public, setFaults);
+    routes.del("/__sandbox/faults", Access::Public, [](Call& call) {
+        call.ctx.faults().clear();
+        call.json(200, faultList(call.ctx));
+    });
+    routes.get("/__sandbox/stats", Access::Public, [](Call& call) { call.json(200, call.ctx.stats().toJson()); });
+    routes.del("/__sandbox/stats", Access::Public, [](Call& call) {
+        call.ctx.stats().reset();
+        call.json(200, call.ctx.stats().toJson());
+    });
+}
+
+} // namespace sandbox

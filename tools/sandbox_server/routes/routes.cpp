@@ -1,0 +1,18 @@
+#include "sandbox_server/routes/routes.h"
+
+namespace sandbox {
+
+void registerAllRoutes(Routes& routes)
+{
+    registerProbeRoutes(routes);
+    registerAuthRoutes(routes);
+    registerPasswordResetRoutes(routes);
+    registerPermissionRoutes(routes);
+    registerBusinessRoutes(routes);
+    registerLocationRoutes(routes);
+    registerPaymentMethodRoutes(routes);
+    registerTableRoutes(routes);
+    registerControlRoutes(routes);
+}
+
+} // namespace sandbox

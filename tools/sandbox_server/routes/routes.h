@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sandbox_server/sandbox_context.h"
+
+namespace sandbox {
+
+// One function per resource family, each in its own source file. A feature
+// that needs more of the server adds its file and one line in routes.cpp.
+void registerProbeRoutes(Routes& routes);         // "/favicon.ico", "/desktopapi/api/ping"
+void registerAuthRoutes(Routes& routes);          // "/oauth/token", "/user/loggedin"
+void registerPasswordResetRoutes(Routes& routes); // "/password/reset", "/password/email"
+void registerPermissionRoutes(Routes& routes);    // "/permissions/current-permissions"
+void registerBusinessRoutes(Routes& routes);      // "/business-details"
+void registerLocationRoutes(Routes& routes);      // "/business-locations"
+void registerPaymentMethodRoutes(Routes& routes); // "/payment-methods", "/pos-payment-methods"
+void registerTableRoutes(Routes& routes);         // "/table"
+void registerControlRoutes(Routes& routes);       // "/__sandbox/..."
+
+void registerAllRoutes(Routes& routes);
+
+} // namespace sandbox

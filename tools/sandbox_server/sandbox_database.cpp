@@ -1,0 +1,110 @@
+#include "sandbox_server/sandbox_database.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <filesystem>
+
+namespace sandbox {
+
+namespace {
+
+QJsonObject readRow(SQLite::Statement& statement)
+{
+    QJsonObject object;
+    for (int i = 0; i < statement.getColumnCount(); ++i) {
+        const SQLite::Column column = statement.getColumn(i);
+        const QString name = QString::fromUtf8(column.getName());
+        if (column.isNull())
+            object.insert(name, QJsonValue::Null);
+        else if (column.isInteger())
+            object.insert(name, static_cast<qint64>(column.getInt64()));
+        else if (column.isFloat())
+            object.insert(name, column.getDouble());
+        else
+            object.insert(name, QString::fromStdString(column.getString()));
+    }
+    return object;
+}
+
+} // namespace
+
+void bindAll(SQLite::Statement& statement, const SqlArgs& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    statement.bind(index);
+                else if constexpr (std::is_same_v<T, long long>)
+                    statement.bind(index, static_cast<int64_t>(value));
+                else
+                    statement.bind(index, value);
+            },
+            args[i]);
+    }
+}
+
+SandboxDatabase::SandboxDatabase(const std::string& folder)
+    : path_((std::filesystem::create_directories(folder), (std::filesystem::path(folder) / kFileName).string()))
+    , db_(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+{
+    db_.setBusyTimeout(5000);
+    db_.exec("PRAGMA journal_mode=WAL;");
+    migrate();
+}
+
+void SandboxDatabase::migrate()
+{
+    std::lock_guard lock(mutex_);
+    const int version = db_.execAndGet("PRAGMA user_version;").getInt();
+    if (version >= kSchemaVersion)
+        return;
+    SQLite::Transaction tx(db_);
+    createSchema(db_);
+    seedDemoData(db_);
+    db_.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";");
+    tx.commit();
+}
+
+QJsonArray SandboxDatabase::rows(const std::string& sql, const SqlArgs& args)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement statement(db_, sql);
+    bindAll(statement, args);
+    QJsonArray result;
+    while (statement.executeStep())
+        result.append(readRow(statement));
+    return result;
+}
+
+std::optional<QJsonObject> SandboxDatabase::row(const std::string& sql, const SqlArgs& args)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement statement(db_, sql);
+    bindAll(statement, args);
+    if (!statement.executeStep())
+        return std::nullopt;
+    return readRow(statement);
+}
+
+int SandboxDatabase::exec(const std::string& sql, const SqlArgs& args)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement statement(db_, sql);
+    bindAll(statement, args);
+    return statement.exec();
+}
+
+long long SandboxDatabase::insert(const std::string& sql, const SqlArgs& args)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement statement(db_, sql);
+    bindAll(statement, args);
+    statement.exec();
+    return db_.getLastInsertRowid();
+}
+
+} // namespace sandbox

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace sandbox {
+
+// A value bound to a statement parameter.
+using SqlValue = std::variant<std::monostate, long long, double, std::string>;
+using SqlArgs = std::vector<SqlValue>;
+
+inline SqlValue sqlNull() { return std::monostate{}; }
+
+// The sandbox's own SQLite file ("sandbox.sqlite" in the data folder): schema
+// made and demo data seeded on first open. One connection, used by one server
+// thread at a time.
+class SandboxDatabase
+{
+public:
+    static constexpr const char* kFileName = "sandbox.sqlite";
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (or creates and seeds) the file in `folder`. Throws on failure.
+    explicit SandboxDatabase(const std::string& folder);
+
+    // Rows of a query as JSON objects keyed by column name (INTEGER and REAL as
+    // numbers, TEXT as text, NULL as null).
+    QJsonArray rows(const std::string& sql, const SqlArgs& args = {});
+    std::optional<QJsonObject> row(const std::string& sql, const SqlArgs& args = {});
+    // Runs a statement; returns the number of changed rows.
+    int exec(const std::string& sql, const SqlArgs& args = {});
+    // Runs a statement and returns the row id it inserted.
+    long long insert(const std::string& sql, const SqlArgs& args = {});
+
+    // Runs `work` with the connection held, inside one transaction.
+    template <class Work>
+    auto transaction(Work&& work)
+    {
+        std::lock_guard lock(mutex_);
+        SQLite::Transaction tx(db_);
+        if constexpr (std::is_void_v<decltype(work(db_))>) {
+            work(db_);
+            tx.commit();
+        } else {
+            auto result = work(db_);
+            tx.commit();
+            return result;
+        }
+    }
+
+    const std::string& path() const { return path_; }
+
+private:
+    void migrate();
+
+    std::string path_;
+    std::recursive_mutex mutex_;
+    SQLite::Database db_;
+};
+
+// Binds `args` to the statement's parameters 1..n.
+void bindAll(SQLite::Statement& statement, const SqlArgs& args);
+
+// Creates the schema and the demo business (seed_data.cpp).
+void createSchema(SQLite::Database& db);
+void seedDemoData(SQLite::Database& db);
+
+} // namespace sandbox
