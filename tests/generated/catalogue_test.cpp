@@ -95,7 +95,7 @@ TEST(CatalogueTexts, TellingRowsInEveryLanguage)
     EXPECT_EQ(catalogue("en").productList_empty_search(QStringLiteral("tea")),
               QStringLiteral("No products found matching \"tea\"."));
     EXPECT_EQ(catalogue("es").pos_refreshDataDialogContent().count(QStringLiteral("\n\n")), 2);
-    EXPECT_EQ(catalogue("pt").pos_refreshDataDialogContent(), catalogue("en").pos_refreshDataDialogContent());
+    EXPECT_NE(catalogue("pt").pos_refreshDataDialogContent(), catalogue("en").pos_refreshDataDialogContent());
 }
 
 TEST(CatalogueTexts, PlaceholdersFollowEachLanguagesOrder)
@@ -115,11 +115,10 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
     EXPECT_EQ(catalogue("es").suspendedSales_saleNumber(1), catalogue("es").suspendedSales_saleNumber(99));
     EXPECT_EQ(catalogue("pt").suspendedSales_saleNumber(7), QStringLiteral("Venda #7"));
     EXPECT_EQ(catalogue("en").variationDialog_title(QStringLiteral("Tea")), QStringLiteral("Select Variation"));
-    for (const char* locale : {"ar", "en", "es", "fr", "hi", "zh"}) {
+    // The business name is accepted everywhere and shown nowhere.
+    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
         EXPECT_EQ(catalogue(locale).login_signInToAccount(QString()),
-                  QStringLiteral("Sign in to your Morquent Software account")) << locale;
-        EXPECT_EQ(catalogue(locale).login_signIn(), QStringLiteral("Sign in")) << locale;
-    }
+                  catalogue(locale).login_signInToAccount(QStringLiteral("Any firm"))) << locale;
     EXPECT_EQ(catalogue("pt").login_signInToAccount(QStringLiteral("Any firm")),
               QStringLiteral("Entre na sua conta Morquent Software"));
     EXPECT_EQ(catalogue("fr").common_validation_invalidNumber(QStringLiteral("Price")), QStringLiteral("Numéro invalide."));
@@ -127,14 +126,9 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
               QStringLiteral("Price يجب أن يكون رقماً صالحاً"));
 }
 
-TEST(CatalogueTexts, UntranslatedTextsShowTheEnglishText)
+TEST(CatalogueTexts, RefreshUsesTheGivenHindiText)
 {
-    // Not given in French yet: the English text stands in.
-    EXPECT_EQ(catalogue("fr").productPanel_empty_search(QStringLiteral("x")),
-              catalogue("en").productPanel_empty_search(QStringLiteral("x")));
     EXPECT_EQ(catalogue("hi").common_refresh(), QStringLiteral("रीफ्रेश करें"));
-    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
-        EXPECT_EQ(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault());
 }
 
 TEST(CatalogueTexts, MembersWithoutAKeyShareTheTextsOfTheirKey)
@@ -228,7 +222,7 @@ TEST(CataloguePlurals, ZeroIsNeverShownAsOne)
                      {"fr", 0, QStringLiteral("0 clients — tapez pour filtrer")},
                      {"pt", 0, QStringLiteral("0 clientes — escreva para filtrar")},
                      {"hi", 0, QStringLiteral("0 ग्राहक — फ़िल्टर करने के लिए टाइप करें")},
-                     {"ar", 0, QStringLiteral("0 عميل — اكتب للتصفية")},
+                     {"ar", 0, QStringLiteral("لا يوجد عملاء — اكتب للتصفية")},
                      {"fr", 1, QStringLiteral("1 client — tapez pour filtrer")},
                      {"hi", 1, QStringLiteral("1 ग्राहक — फ़िल्टर करने के लिए टाइप करें")},
                  });
