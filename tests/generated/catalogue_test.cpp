@@ -126,9 +126,11 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
               QStringLiteral("Price يجب أن يكون رقماً صالحاً"));
 }
 
-TEST(CatalogueTexts, RefreshUsesTheGivenHindiText)
+TEST(CatalogueTexts, GivenTextsStandAsGiven)
 {
     EXPECT_EQ(catalogue("hi").common_refresh(), QStringLiteral("रीफ्रेश करें"));
+    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
+        EXPECT_EQ(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault()) << locale;
 }
 
 TEST(CatalogueTexts, MembersWithoutAKeyShareTheTextsOfTheirKey)
