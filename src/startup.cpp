@@ -12,6 +12,7 @@
 #include "core/widgets/table_prefs.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "features/pos/views/desktop/customer_display_app.h"
+#include "features/schema/app_schema.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -123,6 +124,9 @@ int runApplication(int argc, char** argv)
         startCustomerDisplay(arguments);
         return app.exec();
     }
+
+    // The local database opens with every feature's tables.
+    app_schema::install();
 
     // Lives as long as the process; every service and screen belongs to it.
     static ProviderContainer container;

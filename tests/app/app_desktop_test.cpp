@@ -2,6 +2,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
+#include "features/schema/app_schema.h"
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
@@ -30,6 +31,7 @@ struct ProgramRun {
         container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [dbPath](Ref&) {
             DatabaseOptions options;
             options.path = dbPath;
+            options.schema = app_schema::schema();
             return std::make_unique<AppDatabase>(options);
         });
         root = std::make_unique<MyAppDesktop>(container);

@@ -1,0 +1,348 @@
+#include "core/database/app_database.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/database/database_log.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/database/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <SQLiteCpp/Exception.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+// The worker: one thread, one connection, one job at a time, in order.
+class DatabaseWorker : public QThread
+{
+public:
+    DatabaseWorker(AppDatabase* db, QString path, std::shared_ptr<const Schema> schema)
+        : db_(db), path_(std::move(path)), schema_(std::move(schema))
+    {
+        setObjectName(QStringLiteral("DatabaseWorker"));
+    }
+
+    ~DatabaseWorker() override { shutdown(); }
+
+    bool submit(database_detail::Job* job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return false;
+            queue_.push_back(job);
+        }
+        wake_.notify_one();
+        return true;
+    }
+
+    // Runs what is queued, then closes the connection and ends the thread.
+    void shutdown()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (isRunning())
+            wait();
+    }
+
+protected:
+    void run() override
+    {
+        for (;;) {
+            database_detail::Job* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty())
+                    break;
+                job = queue_.front();
+                queue_.pop_front();
+            }
+            execute(job);
+        }
+        connection_.reset();
+    }
+
+private:
+    void execute(database_detail::Job* job)
+    {
+        try {
+            Connection& c = ensureOpen();
+            job->run(c);
+        } catch (...) {
+            job->fail(database_detail::translate(std::current_exception()));
+        }
+        if (connection_) {
+            std::vector<QStringList> changes = connection_->takeCommittedChanges();
+            if (!changes.empty()) {
+                AppDatabase* db = db_;
+                QMetaObject::invokeMethod(
+                    db,
+                    [db, changes = std::move(changes)] {
+                        for (const QStringList& tables : changes)
+                            db->announce(tables);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        job->finish();
+    }
+
+    Connection& ensureOpen()
+    {
+        if (connection_)
+            return *connection_;
+        if (!schema_)
+            throw DatabaseException(QStringLiteral("The local database has no schema."));
+        if (path_.isEmpty())
+            path_ = AppDatabase::defaultPath();
+        if (path_.isEmpty())
+            throw DatabaseException(QStringLiteral("The documents directory cannot be found."));
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        database_log::info(QStringLiteral("[DB Connection] path: ") + path_);
+        auto connection = std::make_unique<Connection>(path_);
+        connection->setDeleteFollowers(schema_->deleteFollowers());
+        schema_->open(*connection);
+        connection->takeCommittedChanges(); // the schema's own writes concern no listener
+        connection_ = std::move(connection);
+        return *connection_;
+    }
+
+    AppDatabase* db_;
+    QString path_;
+    std::shared_ptr<const Schema> schema_;
+    std::unique_ptr<Connection> connection_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<database_detail::Job*> queue_;
+    bool stopping_ = false;
+};
+
+namespace database_detail {
+
+QObject* threadContext()
+{
+    thread_local std::unique_ptr<QObject> context(new QObject);
+    return context.get();
+}
+
+void resumeOn(QObject* context, std::coroutine_handle<> handle)
+{
+    QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+}
+
+std::exception_ptr closedError()
+{
+    return std::make_exception_ptr(DatabaseException(QStringLiteral("The local database is closed.")));
+}
+
+std::exception_ptr translate(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SQLite::Exception& e) {
+        return std::make_exception_ptr(
+            DatabaseException(QString::fromUtf8(e.what()), e.getErrorCode(), e.getExtendedErrorCode()));
+    } catch (...) {
+        return error;
+    }
+}
+
+void runInTransaction(Connection& c, const std::function<void()>& body) { c.transaction(body); }
+
+namespace {
+struct DoneSignal {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+};
+} // namespace
+
+std::shared_ptr<void> newDoneSignal() { return std::make_shared<DoneSignal>(); }
+
+void signalDone(const std::shared_ptr<void>& signal)
+{
+    auto* s = static_cast<DoneSignal*>(signal.get());
+    {
+        std::lock_guard lock(s->mutex);
+        s->done = true;
+    }
+    s->cv.notify_all();
+}
+
+void waitDone(const std::shared_ptr<void>& signal)
+{
+    auto* s = static_cast<DoneSignal*>(signal.get());
+    std::unique_lock lock(s->mutex);
+    s->cv.wait(lock, [&] { return s->done; });
+}
+
+namespace {
+// Holds a subscription for as long as its owner (its parent) lives.
+class SubscriptionHolder : public QObject
+{
+public:
+    SubscriptionHolder(QObject* owner, WatchSubscription subscription)
+        : QObject(owner), subscription_(std::move(subscription))
+    {
+    }
+
+private:
+    WatchSubscription subscription_;
+};
+} // namespace
+
+void attachToOwner(QObject* owner, WatchSubscription subscription)
+{
+    new SubscriptionHolder(owner, std::move(subscription));
+}
+
+void WatcherBase::trigger()
+{
+    if (!active || !db)
+        return;
+    if (running) {
+        dirty = true;
+        return;
+    }
+    running = true;
+    dirty = false;
+    std::unique_ptr<Job> job = makeJob();
+    if (db->submit(job.get())) {
+        job.release(); // deletes itself when finished
+    } else {
+        running = false;
+        failed(closedError());
+    }
+}
+
+void WatcherBase::completed()
+{
+    running = false;
+    if (dirty && active)
+        trigger();
+}
+
+void WatcherBase::failed(std::exception_ptr error)
+{
+    running = false;
+    if (onError) {
+        onError(error);
+    } else {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            database_log::warning(QStringLiteral("[Database] A watched query failed."), QString::fromUtf8(e.what()));
+        } catch (...) {
+            database_log::warning(QStringLiteral("[Database] A watched query failed."));
+        }
+    }
+    if (dirty && active)
+        trigger();
+}
+
+} // namespace database_detail
+
+void WatchSubscription::reset()
+{
+    if (!watcher_)
+        return;
+    watcher_->active = false;
+    if (watcher_->db)
+        watcher_->db->removeWatcher(watcher_.get());
+    watcher_.reset();
+}
+
+AppDatabase::AppDatabase(DatabaseOptions options, QObject* parent) : QObject(parent), options_(std::move(options))
+{
+    if (!options_.schema)
+        options_.schema = applicationSchema();
+}
+
+AppDatabase::~AppDatabase()
+{
+    close();
+    daos_.clear();
+}
+
+QString AppDatabase::defaultPath()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return {};
+    return QDir(documents).filePath(kFileName);
+}
+
+QString AppDatabase::path() const { return options_.path.isEmpty() ? defaultPath() : options_.path; }
+
+int AppDatabase::schemaVersion() const { return options_.schema ? options_.schema->version() : 0; }
+
+bool AppDatabase::submit(database_detail::Job* job)
+{
+    if (closed_)
+        return false;
+    if (!worker_) {
+        worker_ = std::make_unique<DatabaseWorker>(this, options_.path, options_.schema);
+        worker_->start();
+    }
+    return worker_->submit(job);
+}
+
+void AppDatabase::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    if (worker_) {
+        worker_->shutdown();
+        worker_.reset();
+    }
+}
+
+bool AppDatabase::isClosed() const { return closed_; }
+
+QueuedOperationDao& AppDatabase::queuedOperationDao() { return dao<QueuedOperationDao>(); }
+
+AppSettingsDao& AppDatabase::appSettingsDao() { return dao<AppSettingsDao>(); }
+
+void AppDatabase::addWatcher(const std::shared_ptr<database_detail::WatcherBase>& watcher)
+{
+    watchers_.push_back(watcher);
+}
+
+void AppDatabase::removeWatcher(database_detail::WatcherBase* watcher)
+{
+    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
+                                   [&](const std::weak_ptr<database_detail::WatcherBase>& w) {
+                                       auto locked = w.lock();
+                                       return !locked || locked.get() == watcher;
+                                   }),
+                    watchers_.end());
+}
+
+void AppDatabase::announce(const QStringList& tables)
+{
+    Q_EMIT tablesChanged(tables);
+    // Copy first: a listener may subscribe or unsubscribe while we go.
+    const auto watchers = watchers_;
+    for (const auto& weak : watchers) {
+        auto watcher = weak.lock();
+        if (!watcher || !watcher->active)
+            continue;
+        const bool concerned = std::any_of(tables.begin(), tables.end(),
+                                           [&](const QString& t) { return watcher->tables.contains(t); });
+        if (concerned)
+            watcher->trigger();
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class AppDatabase;
+
+// The per-installation settings (table "app_settings"): text keys mapped to
+// text values, with helpers that store integers, booleans and date-times as
+// text. Every call is one statement on the database worker; failures of the
+// database reach the caller unchanged.
+class AppSettingsDao
+{
+public:
+    explicit AppSettingsDao(AppDatabase& db) : db_(db) {}
+
+    QCoro::Task<std::optional<QString>> getValue(QString key);
+    // Inserts, or updates the row with that key (one statement).
+    QCoro::Task<void> setValue(QString key, QString value);
+    // Rows deleted (0 when the key was not stored).
+    QCoro::Task<int> deleteValue(QString key);
+
+    // Null when missing, not a decimal integer, or outside 64 bits.
+    QCoro::Task<std::optional<qint64>> getIntValue(QString key);
+    QCoro::Task<void> setIntValue(QString key, qint64 value);
+    // True exactly when the stored text, lower-cased, is "true".
+    QCoro::Task<bool> getBoolValue(QString key);
+    QCoro::Task<void> setBoolValue(QString key, bool value);
+    // Null when missing or not an ISO 8601 date-time.
+    QCoro::Task<std::optional<QDateTime>> getDateTimeValue(QString key);
+    QCoro::Task<void> setDateTimeValue(QString key, QDateTime value);
+
+    // The stored text forms of the typed helpers.
+    static QString intText(qint64 value);
+    static std::optional<qint64> parseInt(const QString& text);
+    static QString boolText(bool value);
+    static bool parseBool(const QString& text);
+    // "2024-01-01T10:15:30.000Z" for UTC; no zone for local date-times.
+    static QString dateTimeText(const QDateTime& value);
+    static std::optional<QDateTime> parseDateTime(const QString& text);
+
+    AppDatabase& database() const { return db_; }
+
+private:
+    AppDatabase& db_;
+};

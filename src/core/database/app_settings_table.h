@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// One per-installation setting: a text key and its text value.
+struct AppSetting {
+    QString key;
+    QString value;
+
+    bool operator==(const AppSetting&) const = default;
+    QString toString() const;
+    QJsonObject toJson() const;
+};
+
+struct AppSettingsTableCompanion {
+    Value<QString> key;
+    Value<QString> value;
+
+    bool operator==(const AppSettingsTableCompanion&) const = default;
+    QString toString() const;
+};
+
+inline const Table<AppSetting, AppSettingsTableCompanion> appSettingsTable{
+    QStringLiteral("app_settings"),
+    {
+        column("key", &AppSetting::key, &AppSettingsTableCompanion::key, kPrimaryKey | kUnique),
+        column("value", &AppSetting::value, &AppSettingsTableCompanion::value),
+    }};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// One row of the operation queue: a change made locally that the sync
+// service replays to the server through the handler of its entity type.
+struct QueuedOperation {
+    static inline const QString kStatusPending = QStringLiteral("pending");
+    static inline const QString kStatusProcessing = QStringLiteral("processing");
+    static inline const QString kStatusCompleted = QStringLiteral("completed");
+    static inline const QString kStatusFailed = QStringLiteral("failed");
+
+    qint64 id = 0;
+    QString operationType;
+    QString entityType;
+    qint64 localEntityId = 0;
+    std::optional<QString> serverEntityId;
+    std::optional<QString> payload; // JSON text of the request body
+    QString status;
+    qint64 retryCount = 0;
+    QDateTime createdAt; // whole seconds, local time
+    std::optional<QString> failureReason;
+
+    bool operator==(const QueuedOperation&) const = default;
+    // "QueuedOperation(id: 1, operationType: createSell, ...)"
+    QString toString() const;
+    // "createdAt" in milliseconds since 1970-01-01 UTC; nulls as nulls.
+    QJsonObject toJson() const;
+};
+
+size_t qHash(const QueuedOperation& op, size_t seed = 0);
+
+struct QueuedOperationsTableCompanion {
+    Value<qint64> id;
+    Value<QString> operationType;
+    Value<QString> entityType;
+    Value<qint64> localEntityId;
+    Value<std::optional<QString>> serverEntityId;
+    Value<std::optional<QString>> payload;
+    Value<QString> status;
+    Value<qint64> retryCount;
+    Value<QDateTime> createdAt;
+    Value<std::optional<QString>> failureReason;
+
+    // A new row: the engine assigns the id, retry count 0, the creation
+    // second and no failure reason; status "pending" unless given.
+    static QueuedOperationsTableCompanion insert(QString operationType, QString entityType, qint64 localEntityId,
+                                                 Value<std::optional<QString>> payload = {},
+                                                 Value<std::optional<QString>> serverEntityId = {},
+                                                 Value<QString> status = {});
+
+    bool operator==(const QueuedOperationsTableCompanion&) const = default;
+    QString toString() const;
+};
+
+inline const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperationsTable{
+    QStringLiteral("queued_operations_table"),
+    {
+        column("id", &QueuedOperation::id, &QueuedOperationsTableCompanion::id, kPrimaryKeyAuto),
+        column("operation_type", &QueuedOperation::operationType, &QueuedOperationsTableCompanion::operationType),
+        column("entity_type", &QueuedOperation::entityType, &QueuedOperationsTableCompanion::entityType),
+        column("local_entity_id", &QueuedOperation::localEntityId, &QueuedOperationsTableCompanion::localEntityId),
+        column("server_entity_id", &QueuedOperation::serverEntityId, &QueuedOperationsTableCompanion::serverEntityId),
+        column("payload", &QueuedOperation::payload, &QueuedOperationsTableCompanion::payload),
+        column("status", &QueuedOperation::status, &QueuedOperationsTableCompanion::status)
+            .withDefault(QStringLiteral("'pending'")),
+        column("retry_count", &QueuedOperation::retryCount, &QueuedOperationsTableCompanion::retryCount)
+            .withDefault(QStringLiteral("0")),
+        column("created_at", &QueuedOperation::createdAt, &QueuedOperationsTableCompanion::createdAt)
+            .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
+        column("failure_reason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
+    }};

@@ -1,0 +1,153 @@
+#include "core/database/queued_operation_dao.h"
+
+#include "core/database/connection.h"
+
+namespace {
+const auto& t = queuedOperationsTable;
+
+ColumnRef idColumn() { return t.col(&QueuedOperation::id); }
+ColumnRef statusColumn() { return t.col(&QueuedOperation::status); }
+} // namespace
+
+QCoro::Task<qint64> QueuedOperationDao::addOperation(QueuedOperationsTableCompanion operation)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [operation](Connection& c) { return t.insert(c, operation); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::updateOperationStatus(qint64 id, QString status,
+                                                           std::optional<QString> failureReason)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [id, status, failureReason](Connection& c) {
+        QueuedOperationsTableCompanion changes;
+        changes.status = status;
+        if (failureReason)
+            changes.failureReason = failureReason;
+        return t.update(c, changes, idColumn() == id);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::incrementRetryCount(qint64 id)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [id](Connection& c) {
+        const std::optional<QueuedOperation> row = t.selectOne(c, idColumn() == id);
+        if (!row)
+            return 0;
+        QueuedOperationsTableCompanion changes;
+        changes.retryCount = row->retryCount + 1;
+        return t.update(c, changes, idColumn() == id);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::resetFailedOperations()
+{
+    co_return co_await db_.run([](Connection& c) {
+        QueuedOperationsTableCompanion changes;
+        changes.status = QueuedOperation::kStatusPending;
+        changes.retryCount = qint64(0);
+        return t.update(c, changes, statusColumn() == QueuedOperation::kStatusFailed);
+    });
+}
+
+QCoro::Task<int> QueuedOperationDao::retryFailedOperation(qint64 id)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [id](Connection& c) {
+        QueuedOperationsTableCompanion changes;
+        changes.status = QueuedOperation::kStatusPending;
+        changes.failureReason = std::optional<QString>();
+        return t.update(c, changes, idColumn() == id);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::deleteOperationByLocalEntity(QString entityType, qint64 localEntityId)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [entityType, localEntityId](Connection& c) {
+        return t.deleteWhere(c, t.col(&QueuedOperation::entityType) == entityType
+                                    && t.col(&QueuedOperation::localEntityId) == localEntityId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::deleteOperationByLocalEntityAndType(QString entityType, qint64 localEntityId,
+                                                                         QString operationType)
+{
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [entityType, localEntityId, operationType](Connection& c) {
+        return t.deleteWhere(c, t.col(&QueuedOperation::entityType) == entityType
+                                    && t.col(&QueuedOperation::localEntityId) == localEntityId
+                                    && t.col(&QueuedOperation::operationType) == operationType);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::deleteAllCompletedOperations()
+{
+    co_return co_await db_.run(
+        [](Connection& c) { return t.deleteWhere(c, statusColumn() == QueuedOperation::kStatusCompleted); });
+}
+
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations()
+{
+    co_return co_await db_.run([](Connection& c) {
+        // created_at has whole seconds; the id keeps rows of one second in the order they were queued.
+        return t.select(c, Query(statusColumn() == QueuedOperation::kStatusPending)
+                               .orderBy(t.col(&QueuedOperation::createdAt).asc())
+                               .orderBy(idColumn().asc())
+                               .limit(kPendingBatchSize));
+    });
+}
+
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getProcessingOperations()
+{
+    co_return co_await db_.run(
+        [](Connection& c) { return t.select(c, Query(statusColumn() == QueuedOperation::kStatusProcessing)); });
+}
+
+QCoro::Task<bool> QueuedOperationDao::hasPendingOperations()
+{
+    co_return co_await db_.run(
+        [](Connection& c) { return t.count(c, statusColumn() == QueuedOperation::kStatusPending) > 0; });
+}
+
+QCoro::Task<bool> QueuedOperationDao::hasFailedOperations()
+{
+    co_return co_await db_.run(
+        [](Connection& c) { return t.count(c, statusColumn() == QueuedOperation::kStatusFailed) > 0; });
+}
+
+QCoro::Task<qint64> QueuedOperationDao::countOpenOperations()
+{
+    co_return co_await db_.run([](Connection& c) {
+        return t.count(c, statusColumn().in(SqlArgs{QueuedOperation::kStatusPending, QueuedOperation::kStatusFailed,
+                                                    QueuedOperation::kStatusProcessing}));
+    });
+}
+
+QueryStream<QList<QueuedOperation>> QueuedOperationDao::watchAllOperationsSorted()
+{
+    return db_.stream<QList<QueuedOperation>>({t.name()}, [](Connection& c) {
+        return t.select(c, Query(statusColumn() != QueuedOperation::kStatusCompleted)
+                               .orderBy(t.col(&QueuedOperation::createdAt).desc())
+                               .orderBy(idColumn().desc()));
+    });
+}
+
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getOperationsByLocalEntityIds(QList<qint64> localIds)
+{
+    if (localIds.isEmpty())
+        co_return QList<QueuedOperation>{};
+    // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
+    auto work = [localIds](Connection& c) {
+        return t.select(c, Query(t.col(&QueuedOperation::entityType) == QStringLiteral("Sell")
+                                 && t.col(&QueuedOperation::localEntityId).in(localIds)));
+    };
+    co_return co_await db_.run(work);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/database/app_database.h"
+#include "core/database/queued_operation.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The operation queue ("queued_operations_table"). Features add rows while
+// they work offline; the sync service and queue processor read, mark, count
+// and clean them; the queued-operations screen watches them. Stateless: every
+// call is one statement on the database worker (two for incrementRetryCount).
+class QueuedOperationDao
+{
+public:
+    explicit QueuedOperationDao(AppDatabase& db) : db_(db) {}
+
+    // The id of the new row.
+    QCoro::Task<qint64> addOperation(QueuedOperationsTableCompanion operation);
+    // Sets the status; the failure reason only when one is given. Rows changed.
+    QCoro::Task<int> updateOperationStatus(qint64 id, QString status, std::optional<QString> failureReason = {});
+    // Read, then write retry_count + 1; 0 when there is no such row.
+    QCoro::Task<int> incrementRetryCount(qint64 id);
+    // Every "failed" row back to "pending" with retry count 0 (reason kept).
+    QCoro::Task<int> resetFailedOperations();
+    // That row, whatever its status, back to "pending" with no reason (count kept).
+    QCoro::Task<int> retryFailedOperation(qint64 id);
+    QCoro::Task<int> deleteOperationByLocalEntity(QString entityType, qint64 localEntityId);
+    QCoro::Task<int> deleteOperationByLocalEntityAndType(QString entityType, qint64 localEntityId,
+                                                         QString operationType);
+    QCoro::Task<int> deleteAllCompletedOperations();
+
+    // At most 10 "pending" rows, oldest first; rows of one second in the order queued.
+    QCoro::Task<QList<QueuedOperation>> getPendingOperations();
+    QCoro::Task<QList<QueuedOperation>> getProcessingOperations();
+    QCoro::Task<bool> hasPendingOperations();
+    QCoro::Task<bool> hasFailedOperations();
+    // Rows that are "pending", "failed" or "processing".
+    QCoro::Task<qint64> countOpenOperations();
+    // The rows that are not "completed", newest first; again after every write to the table.
+    QueryStream<QList<QueuedOperation>> watchAllOperationsSorted();
+    // Rows of entity type "Sell" for these local ids; an empty list answers at once.
+    QCoro::Task<QList<QueuedOperation>> getOperationsByLocalEntityIds(QList<qint64> localIds);
+
+    static constexpr int kPendingBatchSize = 10;
+
+    AppDatabase& database() const { return db_; }
+
+private:
+    AppDatabase& db_;
+};

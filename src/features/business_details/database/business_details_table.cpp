@@ -1,0 +1,1 @@
+#include "features/business_details/database/business_details_table.h"

@@ -1,0 +1,145 @@
+#include "features/schema/app_schema.h"
+
+#include "core/database/app_settings_table.h"
+#include "core/database/connection.h"
+#include "core/database/queued_operation.h"
+#include "features/business_details/database/business_details_table.h"
+#include "features/business_locations/database/business_locations_table.h"
+#include "features/products/database/product_locations_table.h"
+#include "features/products/database/product_search_index.h"
+#include "features/products/database/products_fts_table.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_location_details_table.h"
+#include "features/products/database/variations_fts_table.h"
+#include "features/products/database/variations_table.h"
+#include "features/users/database/users_table.h"
+
+namespace app_schema {
+namespace {
+
+// Tables that their owners read and write with plain SQL; the open hook makes
+// sure they exist. An existing table keeps its columns.
+const QString kCreateWfSales = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS wf_sales ("
+    "id INTEGER PRIMARY KEY, list TEXT NOT NULL, invoice_no TEXT, invoice_token TEXT, transaction_date TEXT, "
+    "location_id INTEGER, contact_id INTEGER, created_by INTEGER, rider_id INTEGER, payment_status TEXT, "
+    "shipping_status TEXT, is_verified INTEGER, workflow_status TEXT, status TEXT, sub_status TEXT, "
+    "is_direct_sale INTEGER, final_total REAL, customer TEXT, mobile TEXT, location TEXT, route TEXT, rider TEXT, "
+    "added_by TEXT, total_paid REAL, total_items REAL, search TEXT, row_json TEXT NOT NULL, lines_json TEXT, "
+    "pending INTEGER NOT NULL DEFAULT 0)");
+
+const QString kCreateWfPurchases = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS wf_purchases ("
+    "id INTEGER PRIMARY KEY, type TEXT NOT NULL, transaction_date TEXT, ref_no TEXT, location_id INTEGER, "
+    "contact_id INTEGER, status TEXT, payment_status TEXT, shipping_status TEXT, final_total REAL, "
+    "payment_due REAL, supplier TEXT, location TEXT, added_by TEXT, delivery_date TEXT, search TEXT, "
+    "row_json TEXT NOT NULL)");
+
+const QString kCreateWfRiders = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS wf_riders (id INTEGER PRIMARY KEY, name TEXT, rider_code TEXT, contact_number TEXT)");
+
+std::shared_ptr<Schema> build()
+{
+    auto s = std::make_shared<Schema>(kSchemaVersion);
+
+    // Tables, one line each, in creation order. A feature adds its table at
+    // its place in this list when it joins.
+    s->table(productsTable);                 //  1
+    s->table(variationsTable);               //  2
+    s->table(variationLocationDetailsTable); //  3
+    //  4 customers_table
+    //  5 permissions_table
+    //  6 cash_register_details_table
+    //  7 sells_table
+    //  8 sell_lines_table
+    //  9 purchases_table
+    // 10 purchase_lines_table
+    // 11 cash_registers_table
+    s->table(queuedOperationsTable); // 12
+    // 13 expenses_table
+    s->table(productsFts); // 14
+    s->table(usersTable);            // 15
+    s->table(businessDetailsTable); // 16
+    // 17 units_table
+    // 18 categories_table
+    // 19 brands_table
+    // 20 warranties_table
+    // 21 sales_commission_agents_table
+    // 22 roles_table
+    // 23 customer_groups_table
+    // 24 tax_rates_table
+    // 25 stock_adjustments_table
+    // 26 stock_adjustment_lines_table
+    s->table(variationsFts); // 27
+    s->table(appSettingsTable);       // 28
+    s->table(businessLocationsTable); // 29
+    // 30 stock_transfers_table
+    // 31 stock_transfer_lines_table
+    // 32 expense_categories
+    // 33 sell_payment_lines_table
+    // 34 variation_templates
+    // 35 variation_template_values
+    // 36 selling_price_groups
+    // 37 suspended_sales_table
+    s->table(productLocationsTable); // 38
+
+    // Named indexes, after the tables, each joining with its table:
+    s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
+    s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
+    s->index(QStringLiteral("variation_sub_sku_idx"),
+             QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
+    s->index(QStringLiteral("variation_product_local_idx"),
+             QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
+    //  expense_server_id_idx,
+    //  expense_location_idx, expense_date_idx, expense_for_idx (expenses_table);
+    //  unit_server_id_idx, category_server_id_idx, brand_server_id_idx,
+    //  warranty_server_id_idx, taxrate_server_id_idx (units, categories, brands,
+    //  warranties, tax rates); s_adjustment_server_id_idx, s_adjustment_local_id_idx
+    //  (stock_adjustments_table); variation_template_name_idx (variation_templates).
+
+    // Upgrade steps, in order, each joining with the tables it touches:
+    //  below 21: create stock_adjustments_table, then stock_adjustment_lines_table
+    //  below 23: create expense_categories
+    s->addColumnStep(25, variationLocationDetailsTable, QStringLiteral("variation_local_id"));
+    //  below 26: create stock_transfers_table, then stock_transfer_lines_table
+    s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
+
+    // Seeds of a new file: the default variation templates join with variation_templates.
+
+    // Open hook, on every open, in this order. The indexes on
+    // variation_location_details_table ("vld_product_location_idx") and
+    // customers_table ("customers_type_name_idx") come first, joining with their tables.
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
+                                "(product_local_id, location_id, qty_available)"));
+    // The word search's trigram index and the stock table's variation indexes.
+    s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+    s->onOpenSql(kCreateWfSales);
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_list_date_idx ON wf_sales (list, transaction_date)"));
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_invoice_idx ON wf_sales (invoice_no)"));
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_token_idx ON wf_sales (invoice_token)"));
+    s->onOpenSql(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS http_cache (key TEXT PRIMARY KEY, body TEXT NOT NULL, saved_at TEXT NOT NULL)"));
+    s->onOpenSql(kCreateWfPurchases);
+    s->onOpenSql(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_date_idx ON wf_purchases (type, transaction_date)"));
+    s->onOpenSql(kCreateWfRiders);
+    s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<const Schema> schema()
+{
+    static const std::shared_ptr<const Schema> instance = build();
+    return instance;
+}
+
+void install() { setApplicationSchema(schema()); }
+
+std::unique_ptr<AppDatabase> createDatabase(const QString& path)
+{
+    return std::make_unique<AppDatabase>(DatabaseOptions{path, schema()});
+}
+
+} // namespace app_schema

@@ -1,0 +1,231 @@
+#pragma once
+
+// Shared fixtures of the database tests: a temporary folder, captured log
+// lines, and two small declared tables (a parent and a child that references it).
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/schema.h"
+#include "core/database/table.h"
+#include "core/logging/logging_service.h"
+
+#include <QCoroTask>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+struct ItemRow {
+    qint64 id = 0;
+    QString name;
+    std::optional<QString> note;
+    int qty = 0;
+    double price = 0;
+    bool active = false;
+    QDateTime createdAt;
+    std::optional<QDateTime> seenAt;
+    std::optional<int> shelf;
+
+    bool operator==(const ItemRow&) const = default;
+};
+
+struct ItemsCompanion {
+    Value<qint64> id;
+    Value<QString> name;
+    Value<std::optional<QString>> note;
+    Value<int> qty;
+    Value<double> price;
+    Value<bool> active;
+    Value<QDateTime> createdAt;
+    Value<std::optional<QDateTime>> seenAt;
+    Value<std::optional<int>> shelf;
+};
+
+inline const Table<ItemRow, ItemsCompanion> itemsTable{
+    QStringLiteral("items"),
+    {
+        column("id", &ItemRow::id, &ItemsCompanion::id, kPrimaryKeyAuto),
+        column("name", &ItemRow::name, &ItemsCompanion::name, kUnique),
+        column("note", &ItemRow::note, &ItemsCompanion::note),
+        column("qty", &ItemRow::qty, &ItemsCompanion::qty).withDefault(QStringLiteral("7")),
+        column("price", &ItemRow::price, &ItemsCompanion::price).withDefault(QStringLiteral("0")),
+        column("active", &ItemRow::active, &ItemsCompanion::active).withDefault(QStringLiteral("1")),
+        column("created_at", &ItemRow::createdAt, &ItemsCompanion::createdAt)
+            .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
+        column("seen_at", &ItemRow::seenAt, &ItemsCompanion::seenAt),
+        column("shelf", &ItemRow::shelf, &ItemsCompanion::shelf),
+    }};
+
+struct PartRow {
+    qint64 id = 0;
+    qint64 itemId = 0;
+    QString label;
+    bool operator==(const PartRow&) const = default;
+};
+struct PartsCompanion {
+    Value<qint64> id;
+    Value<qint64> itemId;
+    Value<QString> label;
+};
+inline const Table<PartRow, PartsCompanion> partsTable{
+    QStringLiteral("parts"),
+    {
+        column("id", &PartRow::id, &PartsCompanion::id, kPrimaryKeyAuto),
+        column("item_id", &PartRow::itemId, &PartsCompanion::itemId).references(QStringLiteral("items"), QStringLiteral("id")),
+        column("label", &PartRow::label, &PartsCompanion::label),
+    }};
+
+// A grandchild, to show that delete notices follow references transitively.
+struct PartNoteRow {
+    qint64 id = 0;
+    qint64 partId = 0;
+    bool operator==(const PartNoteRow&) const = default;
+};
+struct PartNotesCompanion {
+    Value<qint64> id;
+    Value<qint64> partId;
+};
+inline const Table<PartNoteRow, PartNotesCompanion> partNotesTable{
+    QStringLiteral("part_notes"),
+    {
+        column("id", &PartNoteRow::id, &PartNotesCompanion::id, kPrimaryKeyAuto),
+        column("part_id", &PartNoteRow::partId, &PartNotesCompanion::partId)
+            .references(QStringLiteral("parts"), QStringLiteral("id")),
+    }};
+
+inline ItemsCompanion item(const QString& name)
+{
+    ItemsCompanion c;
+    c.name = name;
+    return c;
+}
+
+inline std::shared_ptr<Schema> testSchema(int version = 3)
+{
+    auto s = std::make_shared<Schema>(version);
+    s->table(itemsTable).table(partsTable).table(partNotesTable);
+    s->index(QStringLiteral("items_qty_idx"), QStringLiteral("CREATE INDEX items_qty_idx ON items (qty)"));
+    return s;
+}
+
+// Log lines written while the test runs.
+class CapturedLog : public LogOutput
+{
+public:
+    void write(const QStringList& lines) override
+    {
+        std::lock_guard lock(mutex_);
+        lines_ += lines;
+    }
+    QStringList take()
+    {
+        std::lock_guard lock(mutex_);
+        QStringList out;
+        out.swap(lines_);
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList lines_;
+};
+
+inline CapturedLog& capturedLog()
+{
+    static std::shared_ptr<CapturedLog> log = [] {
+        static QTemporaryDir dir;
+        LoggingService::init(dir.path());
+        auto out = std::make_shared<CapturedLog>();
+        LoggingService::addOutputForTesting(out);
+        return out;
+    }();
+    return *log;
+}
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        capturedLog().take();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString path(const QString& name = QStringLiteral("test.sqlite")) const { return dir.filePath(name); }
+
+    std::unique_ptr<AppDatabase> makeDatabase(std::shared_ptr<const Schema> schema = testSchema(),
+                                              const QString& file = QStringLiteral("test.sqlite"))
+    {
+        return std::make_unique<AppDatabase>(DatabaseOptions{path(file), std::move(schema)});
+    }
+
+    // Runs the event loop until `done` or the time-out.
+    template <class Pred>
+    static bool spinUntil(Pred done, int timeoutMs = 3000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    static void spinFor(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    QTemporaryDir dir;
+};
+
+// QCoro::waitFor never returns when the task throws, so the tests wait
+// through a wrapper that catches and rethrows on this side.
+template <class T>
+T await(QCoro::Task<T>&& task)
+{
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        auto wrap = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<bool> {
+            try {
+                co_await t;
+            } catch (...) {
+                e = std::current_exception();
+            }
+            co_return true;
+        };
+        QCoro::waitFor(wrap(std::move(task), error));
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        auto wrap = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
+            try {
+                co_return co_await t;
+            } catch (...) {
+                e = std::current_exception();
+            }
+            co_return std::nullopt;
+        };
+        std::optional<T> result = QCoro::waitFor(wrap(std::move(task), error));
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*result);
+    }
+}
+
+// The failure a task ends with, as its message; empty when it succeeded.
+template <class T>
+QString failureOf(QCoro::Task<T>&& task)
+{
+    try {
+        await(std::move(task));
+    } catch (const AppException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}

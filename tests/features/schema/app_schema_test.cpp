@@ -1,0 +1,164 @@
+// The application's schema: a new file, older files, an up-to-date file, and
+// the declarations of the tables registered so far.
+
+#include "features/schema/app_schema.h"
+
+#include "core/database/app_settings_table.h"
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/database/queued_operation.h"
+#include "features/business_details/database/business_details_table.h"
+#include "features/business_locations/database/business_locations_table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppSchemaTest : public ::testing::Test
+{
+protected:
+    QString file() const { return dir.filePath(QStringLiteral("morquent_offline_db_v1.sqlite")); }
+
+    QStringList names(Connection& c, const QString& type)
+    {
+        QStringList out;
+        for (const SqlRow& r : c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"), {type}))
+            out.append(r.at(0).toString());
+        return out;
+    }
+
+    // An older file: the four tables of this release without the open hook's tables.
+    void writeOldFile(int version)
+    {
+        Connection c(file());
+        for (const TableBase* t : app_schema::schema()->tables())
+            c.executeScript(t->createSql());
+        c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('app_locale', 'fr')"));
+        c.setUserVersion(version);
+    }
+
+    QTemporaryDir dir;
+};
+
+const QStringList kTables = {
+    QStringLiteral("app_settings"), QStringLiteral("business_details"), QStringLiteral("business_locations"),
+    QStringLiteral("http_cache"),   QStringLiteral("queued_operations_table"), QStringLiteral("wf_purchases"),
+    QStringLiteral("wf_riders"),    QStringLiteral("wf_sales"),
+};
+const QStringList kIndexes = {
+    QStringLiteral("wf_purchases_type_date_idx"), QStringLiteral("wf_sales_invoice_idx"),
+    QStringLiteral("wf_sales_list_date_idx"), QStringLiteral("wf_sales_token_idx"),
+};
+
+TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)
+{
+    Connection c(file());
+    app_schema::schema()->open(c);
+    EXPECT_EQ(names(c, QStringLiteral("table")), kTables);
+    EXPECT_EQ(names(c, QStringLiteral("index")), kIndexes);
+    EXPECT_EQ(c.userVersion(), 29);
+    EXPECT_EQ(c.columnNames(QStringLiteral("wf_sales")).size(), 29);
+    EXPECT_EQ(c.columnNames(QStringLiteral("wf_purchases")).size(), 17);
+    EXPECT_EQ(c.columnNames(QStringLiteral("http_cache")),
+              (QStringList{QStringLiteral("key"), QStringLiteral("body"), QStringLiteral("saved_at")}));
+    for (const TableBase* t : app_schema::schema()->tables())
+        EXPECT_EQ(c.columnNames(t->name()), t->columnNames()) << t->name().toStdString();
+    EXPECT_EQ(c.columnNames(QStringLiteral("business_details")).size(), 82);
+    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 10);
+}
+
+TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion29)
+{
+    for (int version : {20, 24, 28, 35}) {
+        SCOPED_TRACE(version);
+        QFile::remove(file());
+        writeOldFile(version);
+        Connection c(file());
+        app_schema::schema()->open(c);
+        EXPECT_EQ(c.userVersion(), 29);
+        EXPECT_EQ(names(c, QStringLiteral("table")), kTables);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = 'app_locale'"))->toString(),
+                  QStringLiteral("fr"));
+    }
+}
+
+TEST_F(AppSchemaTest, AnUpToDateFileOpensAgainUnchangedAndADroppedRawTableComesBackEmpty)
+{
+    {
+        Connection c(file());
+        app_schema::schema()->open(c);
+        c.execute(QStringLiteral("INSERT INTO wf_riders (id, name) VALUES (1, 'Ana')"));
+    }
+    QList<SqlRow> before;
+    {
+        Connection c(file());
+        before = c.select(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        app_schema::schema()->open(c);
+        EXPECT_EQ(c.select(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), before);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM wf_riders"))->toInt64(), 1);
+        c.executeScript(QStringLiteral("DROP TABLE wf_riders"));
+    }
+    Connection c(file());
+    app_schema::schema()->open(c);
+    EXPECT_TRUE(c.tableExists(QStringLiteral("wf_riders")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM wf_riders"))->toInt64(), 0);
+}
+
+TEST_F(AppSchemaTest, TheDatabaseOpensThroughTheSchemaAtTheGivenPath)
+{
+    auto db = app_schema::createDatabase(file());
+    EXPECT_EQ(db->schemaVersion(), 29);
+    EXPECT_EQ(db->runBlocking([](Connection& c) { return c.userVersion(); }), 29);
+}
+
+TEST_F(AppSchemaTest, BusinessLocationDefaultsAndChecks)
+{
+    Connection c(file());
+    app_schema::schema()->open(c);
+    BusinessLocationsTableCompanion loc;
+    loc.id = 7;
+    loc.name = std::optional<QString>(QStringLiteral("Main"));
+    businessLocationsTable.insert(c, loc, InsertMode::InsertOrReplace);
+    EXPECT_TRUE(businessLocationsTable.selectOne(c)->printReceiptOnInvoice);
+
+    // Replacing the row whole: a column not given takes its default again.
+    BusinessLocationsTableCompanion again;
+    again.id = 7;
+    again.printReceiptOnInvoice = false;
+    businessLocationsTable.insert(c, again, InsertMode::InsertOrReplace);
+    const BusinessLocationDbEntity row = *businessLocationsTable.selectOne(c);
+    EXPECT_FALSE(row.printReceiptOnInvoice);
+    EXPECT_EQ(row.name, std::nullopt);
+    EXPECT_EQ(businessLocationsTable.count(c), 1);
+    EXPECT_THROW(c.execute(QStringLiteral("UPDATE business_locations SET print_receipt_on_invoice = 2")), DatabaseException);
+}
+
+TEST_F(AppSchemaTest, BusinessDetailsRequiresItsNotNullColumns)
+{
+    BusinessDetailsTableCompanion profile;
+    profile.id = 1;
+    profile.name = QStringLiteral("Shop");
+    try {
+        businessDetailsTable.validateInsert(profile);
+        FAIL() << "no error";
+    } catch (const DataException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"currency_id\""))) << e.message().toStdString();
+    }
+    BusinessDetailsDbEntity full;
+    full.id = 1;
+    full.name = QStringLiteral("Shop");
+    full.startDate = QDateTime::fromSecsSinceEpoch(1700000000);
+    EXPECT_NO_THROW(businessDetailsTable.validateInsert(businessDetailsTable.toCompanion(full)));
+
+    Connection c(file());
+    app_schema::schema()->open(c);
+    businessDetailsTable.upsert(c, businessDetailsTable.toCompanion(full));
+    full.name = QStringLiteral("Renamed");
+    full.startDate.reset();
+    businessDetailsTable.upsert(c, businessDetailsTable.toCompanion(full));
+    EXPECT_EQ(businessDetailsTable.count(c), 1);
+    EXPECT_EQ(*businessDetailsTable.selectOne(c), full);
+}
+
+} // namespace
