@@ -1,0 +1,249 @@
+#include "features/auth/repositories/auth_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "features/auth/models/auth_response.h"
+#include "features/auth/repositories/business_data_reset.h"
+#include "features/auth/service/auth_service.h"
+#include "features/auth/service/offline_logins.h"
+#include "features/auth/service/secure_storage_service.h"
+#include "features/users/database/user_dao.h"
+#include "features/users/providers/user_providers.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+namespace {
+QString textOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+} // namespace
+
+AuthRepository::AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
+                               AppSettingsDao& settings)
+    : service_(service), storage_(storage), db_(db), userDao_(userDao), settings_(settings)
+{
+}
+
+QString AuthRepository::businessChangeMessage(qint64 count)
+{
+    return QStringLiteral("This computer has %1 change(s) of another business that are not sent yet. Sign in with "
+                          "that business while online so they are sent, then sign in here.")
+        .arg(count);
+}
+
+QCoro::Task<User> AuthRepository::login(QString username, QString password, bool rememberMe, bool offline)
+{
+    if (offline)
+        co_return co_await loginOffline(username, password, rememberMe);
+    co_return co_await loginOnline(username, password, rememberMe);
+}
+
+QCoro::Task<User> AuthRepository::loginOnline(QString username, QString password, bool rememberMe)
+{
+    std::optional<AuthResponse> tokens;
+    std::exception_ptr failure;
+    bool fallBackOffline = false;
+    bool forgetRecord = false;
+    try {
+        tokens = co_await service_.login(username, password);
+    } catch (const LoginFailure& e) {
+        failure = std::current_exception();
+        if (e.serverUnreachable()) {
+            logger().warning(QStringLiteral("[AuthRepository] Server unreachable during sign-in; trying the offline "
+                                            "sign-in."),
+                             e.message());
+            fallBackOffline = true;
+        } else if (e.statusCode() == 400 || e.statusCode() == 401) {
+            forgetRecord = true;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (fallBackOffline)
+        co_return co_await loginOffline(username, password, rememberMe);
+    if (failure) {
+        if (forgetRecord)
+            co_await OfflineLogins(storage_).forget(username);
+        co_await logout();
+        std::rethrow_exception(failure);
+    }
+
+    try {
+        co_return co_await completeOnline(username, password, rememberMe, tokens->accessToken, tokens->refreshToken,
+                                          tokens->expiresIn);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await logout();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<User> AuthRepository::completeOnline(QString username, QString password, bool rememberMe,
+                                                 QString accessToken, std::optional<QString> refreshToken,
+                                                 qint64 expiresIn)
+{
+    co_await storage_.setToken(accessToken);
+    if (refreshToken)
+        co_await storage_.setRefreshToken(*refreshToken);
+    const User user = co_await service_.getLoggedInUser();
+
+    std::optional<qint64> previous = co_await localBusinessId();
+    if (!previous) {
+        if (const auto cached = co_await getCachedUserDetails())
+            previous = cached->businessId;
+    }
+    if (previous && (!user.businessId || *user.businessId != *previous)) {
+        const qint64 unsent = co_await db_.queuedOperationDao().countOpenOperations();
+        if (unsent > 0)
+            throw AppException(businessChangeMessage(unsent));
+        logger().warning(QStringLiteral("[AuthRepository] Business changed (%1 → %2). Clearing local business data.")
+                             .arg(QString::number(*previous),
+                                  user.businessId ? QString::number(*user.businessId) : QStringLiteral("null")));
+        co_await clearAllBusinessData(db_, settings_, storage_);
+    }
+
+    // Values are computed before the awaits: GCC 12 may destroy an owning
+    // temporary written inside a co_await expression twice.
+    const QString businessText = user.businessId ? QString::number(*user.businessId) : QStringLiteral("null");
+    co_await settings_.setValue(kLocalBusinessIdKey, businessText);
+    co_await saveLoginState(user, expiresIn);
+    co_await manageSavedCredentials(password, rememberMe, username);
+    co_await OfflineLogins(storage_).remember(accessToken, password, refreshToken, user, username);
+    co_return user;
+}
+
+QCoro::Task<User> AuthRepository::loginOffline(QString username, QString password, bool rememberMe)
+{
+    std::exception_ptr failure;
+    try {
+        const std::optional<qint64> business = co_await localBusinessId();
+        const OfflineLogin login = co_await OfflineLogins(storage_).verify(business, password, username);
+        co_await storage_.setToken(login.accessToken);
+        if (login.refreshToken)
+            co_await storage_.setRefreshToken(*login.refreshToken);
+        co_await saveLoginState(login.user, kOfflineSessionSeconds);
+        co_await manageSavedCredentials(password, rememberMe, username);
+        logger().info(QStringLiteral("[AuthRepository] Signed in offline (user %1).").arg(login.user.id));
+        co_return login.user;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await logout();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<std::optional<qint64>> AuthRepository::localBusinessId()
+{
+    co_return co_await settings_.getIntValue(kLocalBusinessIdKey);
+}
+
+QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
+{
+    std::exception_ptr failure;
+    try {
+        logger().info(QStringLiteral("[AuthRepository] Saving user details in DB (ID: %1)...").arg(user.id));
+        const UsersTableCompanion row = user.toDbCompanion();
+        co_await userDao_.upsertUser(row);
+        const QString userId = QString::number(user.id);
+        co_await settings_.setValue(kCurrentUserIdKey, userId);
+        co_await settings_.setValue(kIsLoggedInKey, QStringLiteral("true"));
+        const QDateTime expires = QDateTime::currentDateTime().addSecs(seconds - 60);
+        co_await settings_.setDateTimeValue(kExpiresAtKey, expires);
+        logger().info(QStringLiteral("[AuthRepository] Saved login state to DB (Expires: %1)")
+                          .arg(expires.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logger().error(QStringLiteral("[AuthRepository] Error saving login state: ") + textOf(failure));
+}
+
+QCoro::Task<void> AuthRepository::manageSavedCredentials(QString password, bool rememberMe, QString username)
+{
+    if (rememberMe) {
+        co_await settings_.setValue(kRememberMeKey, QStringLiteral("true"));
+        co_await settings_.setValue(kSavedUsernameKey, username);
+        co_await storage_.setSavedPassword(password);
+    } else {
+        co_await settings_.setValue(kRememberMeKey, QStringLiteral("false"));
+        co_await settings_.deleteValue(kSavedUsernameKey);
+        co_await storage_.deleteSavedPassword();
+    }
+}
+
+QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
+{
+    if (!(co_await storage_.getToken())) {
+        co_await logout();
+        co_return std::nullopt;
+    }
+    bool fetched = false;
+    User user;
+    try {
+        user = co_await service_.getLoggedInUser();
+        fetched = true;
+    } catch (...) {
+    }
+    if (!fetched)
+        co_return co_await getCachedUserDetails();
+    co_await saveLoginState(user, kOfflineSessionSeconds);
+    co_return user;
+}
+
+QCoro::Task<std::optional<User>> AuthRepository::getCachedUserDetails()
+{
+    std::exception_ptr failure;
+    try {
+        std::optional<UserDbEntity> row;
+        if (const auto id = co_await settings_.getIntValue(kCurrentUserIdKey))
+            row = co_await userDao_.getUserByServerId(*id);
+        if (!row)
+            row = co_await userDao_.getTheUser();
+        if (!row)
+            co_return std::nullopt;
+        co_return User::fromDbEntity(*row);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logger().error(QStringLiteral("[AuthRepository] Error reading user from DB: ") + textOf(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<QVariantMap> AuthRepository::getSavedCredentials()
+{
+    const std::optional<QString> remember = co_await settings_.getValue(kRememberMeKey);
+    if (!remember || remember->compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
+        co_return QVariantMap{{QStringLiteral("rememberMe"), false}};
+    const std::optional<QString> username = co_await settings_.getValue(kSavedUsernameKey);
+    const std::optional<QString> password = co_await storage_.getSavedPassword();
+    co_return QVariantMap{{QStringLiteral("rememberMe"), true},
+                          {QStringLiteral("username"), username ? QVariant(*username) : QVariant()},
+                          {QStringLiteral("password"), password ? QVariant(*password) : QVariant()}};
+}
+
+QCoro::Task<void> AuthRepository::logout()
+{
+    co_await storage_.deleteTokens();
+    co_await settings_.deleteValue(kIsLoggedInKey);
+    co_await settings_.deleteValue(kExpiresAtKey);
+}
+
+const Provider<AuthRepository> authRepositoryProvider{
+    QStringLiteral("authRepository"), [](Ref& ref) {
+        return std::make_unique<AuthRepository>(ref.watch(authServiceProvider), ref.watch(secureStorageProvider),
+                                                ref.watch(localDatabaseProvider), ref.watch(userDaoProvider),
+                                                ref.watch(appSettingsDaoProvider));
+    }};

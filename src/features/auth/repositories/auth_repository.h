@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "features/users/models/user.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class AppDatabase;
+class AppSettingsDao;
+class AuthService;
+class SecureStorageService;
+class UserDao;
+
+// The one place where a user signs in and out: online through AuthService or
+// offline through OfflineLogins, the tokens in the secure store, the sign-in
+// state in the app settings, the signed-in user in the users table, the
+// remembered credentials, and the guard against mixing two businesses' data.
+class AuthRepository
+{
+public:
+    static inline const QString kIsLoggedInKey = QStringLiteral("auth_is_logged_in");
+    static inline const QString kCurrentUserIdKey = QStringLiteral("auth_current_user_id");
+    static inline const QString kExpiresAtKey = QStringLiteral("auth_access_token_expires_at_iso");
+    static inline const QString kRememberMeKey = QStringLiteral("auth_remember_me");
+    static inline const QString kSavedUsernameKey = QStringLiteral("auth_saved_username");
+    static inline const QString kLocalBusinessIdKey = QStringLiteral("local_data_business_id");
+    // Thirty days, for an offline sign-in and every successful check of the user.
+    static constexpr qint64 kOfflineSessionSeconds = 2592000;
+
+    AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
+                   AppSettingsDao& settings);
+
+    // Online unless `offline` (the server is known to be unreachable). Throws
+    // the failure whose text the sign-in state shows; after a failure no token
+    // and no sign-in flag is left.
+    QCoro::Task<User> login(QString username, QString password, bool rememberMe, bool offline);
+    // None when there is no stored access token (and then signed out).
+    QCoro::Task<std::optional<User>> getLoggedInUser();
+    QCoro::Task<std::optional<User>> getCachedUserDetails();
+    // "rememberMe" (bool); when true also "username" and "password" (text or null).
+    QCoro::Task<QVariantMap> getSavedCredentials();
+    // Removes the tokens and the sign-in flag; everything else stays.
+    QCoro::Task<void> logout();
+
+    static QString businessChangeMessage(qint64 count);
+
+private:
+    QCoro::Task<User> loginOnline(QString username, QString password, bool rememberMe);
+    QCoro::Task<User> loginOffline(QString username, QString password, bool rememberMe);
+    QCoro::Task<User> completeOnline(QString username, QString password, bool rememberMe, QString accessToken,
+                                     std::optional<QString> refreshToken, qint64 expiresIn);
+    QCoro::Task<void> saveLoginState(User user, qint64 seconds);
+    QCoro::Task<void> manageSavedCredentials(QString password, bool rememberMe, QString username);
+    QCoro::Task<std::optional<qint64>> localBusinessId();
+
+    AuthService& service_;
+    SecureStorageService& storage_;
+    AppDatabase& db_;
+    UserDao& userDao_;
+    AppSettingsDao& settings_;
+};
+
+extern const Provider<AuthRepository> authRepositoryProvider;

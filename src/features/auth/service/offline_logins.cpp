@@ -1,0 +1,146 @@
+#include "features/auth/service/offline_logins.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+QByteArray OfflineLogins::hashPassword(const QString& password, const QByteArray& salt, int iterations)
+{
+    const QByteArray key = password.toUtf8();
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromRawData("\x00\x00\x00\x01", 4));
+    QByteArray u = mac.result();
+    QByteArray result = u;
+    for (int i = 2; i <= iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int b = 0; b < result.size(); ++b)
+            result[b] = char(result[b] ^ u[b]);
+    }
+    return result;
+}
+
+QString OfflineLogins::normalise(const QString& username) { return username.trimmed().toLower(); }
+
+bool OfflineLogins::constantTimeEquals(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+QCoro::Task<QJsonObject> OfflineLogins::readAll()
+{
+    const std::optional<QString> text = co_await storage_.getOfflineLogins();
+    if (!text || text->isEmpty())
+        co_return QJsonObject();
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+    co_return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+QCoro::Task<void> OfflineLogins::writeAll(QJsonObject records)
+{
+    if (records.isEmpty()) {
+        co_await storage_.setOfflineLogins(std::nullopt);
+        co_return;
+    }
+    const QString text = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
+    co_await storage_.setOfflineLogins(text);
+}
+
+QCoro::Task<void> OfflineLogins::remember(QString accessToken, QString password, std::optional<QString> refreshToken,
+                                          User user, QString username)
+{
+    QByteArray salt(kSaltLength, Qt::Uninitialized);
+    // QRandomGenerator::system() draws from the operating system's secure source.
+    for (int i = 0; i < kSaltLength; ++i)
+        salt[i] = char(QRandomGenerator::system()->bounded(256));
+    QJsonObject records = co_await readAll();
+    QJsonObject record;
+    record.insert(QStringLiteral("salt"), QString::fromLatin1(salt.toBase64()));
+    record.insert(QStringLiteral("iterations"), kIterations);
+    record.insert(QStringLiteral("hash"), QString::fromLatin1(hashPassword(password, salt, kIterations).toBase64()));
+    record.insert(QStringLiteral("user"), user.toJson());
+    record.insert(QStringLiteral("business_id"), user.businessId ? QJsonValue(*user.businessId) : QJsonValue());
+    record.insert(QStringLiteral("access_token"), accessToken);
+    if (refreshToken)
+        record.insert(QStringLiteral("refresh_token"), *refreshToken);
+    record.insert(QStringLiteral("saved_at"),
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    records.insert(normalise(username), record);
+    co_await writeAll(records);
+}
+
+namespace {
+QByteArray base64Field(const QJsonObject& record, const QString& key)
+{
+    const QJsonValue v = record.value(key);
+    if (!v.isString())
+        throw AppException(QStringLiteral("Offline login record: \"%1\" is not a text.").arg(key));
+    const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw AppException(QStringLiteral("Offline login record: \"%1\" is not valid Base64.").arg(key));
+    return *decoded;
+}
+} // namespace
+
+QCoro::Task<OfflineLogin> OfflineLogins::verify(std::optional<qint64> localBusinessId, QString password,
+                                                QString username)
+{
+    const QJsonObject records = co_await readAll();
+    const QJsonValue entry = records.value(normalise(username));
+    if (!entry.isObject())
+        throw OfflineLoginException(kUnknownUserMessage);
+    const QJsonObject record = entry.toObject();
+
+    const QByteArray salt = base64Field(record, QStringLiteral("salt"));
+    const QByteArray stored = base64Field(record, QStringLiteral("hash"));
+    int iterations = kIterations;
+    const QJsonValue it = record.value(QStringLiteral("iterations"));
+    if (!it.isUndefined() && !it.isNull()) {
+        if (!it.isDouble())
+            throw AppException(QStringLiteral("Offline login record: \"iterations\" is not a number."));
+        iterations = int(std::trunc(it.toDouble()));
+    }
+    if (!constantTimeEquals(stored, hashPassword(password, salt, iterations)))
+        throw OfflineLoginException(kWrongPasswordMessage);
+
+    const QJsonValue business = record.value(QStringLiteral("business_id"));
+    const std::optional<qint64> recordBusiness =
+        business.isDouble() ? std::optional<qint64>(qint64(std::trunc(business.toDouble()))) : std::nullopt;
+    if (localBusinessId && recordBusiness && *localBusinessId != *recordBusiness)
+        throw OfflineLoginException(kOtherBusinessMessage);
+
+    const QString accessToken = record.value(QStringLiteral("access_token")).toString();
+    if (accessToken.isEmpty())
+        throw OfflineLoginException(kNoTokenMessage);
+
+    const QJsonValue userValue = record.value(QStringLiteral("user"));
+    if (!userValue.isObject())
+        throw AppException(QStringLiteral("Offline login record: \"user\" is not an object."));
+    OfflineLogin login{User::fromJson(userValue.toObject()), accessToken, std::nullopt};
+    const QJsonValue refresh = record.value(QStringLiteral("refresh_token"));
+    if (refresh.isString())
+        login.refreshToken = refresh.toString();
+    co_return login;
+}
+
+QCoro::Task<void> OfflineLogins::forget(QString username)
+{
+    QJsonObject records = co_await readAll();
+    const QString key = normalise(username);
+    if (!records.contains(key))
+        co_return;
+    records.remove(key);
+    co_await writeAll(records);
+}
+
+QCoro::Task<void> OfflineLogins::forgetAll() { co_await storage_.setOfflineLogins(std::nullopt); }

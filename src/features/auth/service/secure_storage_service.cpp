@@ -1,0 +1,156 @@
+#include "features/auth/service/secure_storage_service.h"
+
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+
+#include <exception>
+
+namespace {
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+} // namespace
+
+SecureStorageService::SecureStorageService(std::shared_ptr<SecureStoreBackend> backend) : backend_(std::move(backend))
+{
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::readEntry(QString key, QString text)
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await backend_->read(key);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logger().info(text + failureText(error));
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> SecureStorageService::writeEntry(QString key, QString value, QString text)
+{
+    std::exception_ptr error;
+    try {
+        co_await backend_->write(key, value);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logger().info(text + failureText(error));
+}
+
+QCoro::Task<void> SecureStorageService::deleteEntry(QString key, QString text)
+{
+    std::exception_ptr error;
+    try {
+        co_await backend_->remove(key);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logger().info(text + failureText(error));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getToken()
+{
+    return readEntry(kAccessTokenKey, QStringLiteral("Error reading token: "));
+}
+QCoro::Task<void> SecureStorageService::setToken(QString token)
+{
+    return writeEntry(kAccessTokenKey, std::move(token), QStringLiteral("Error writing token: "));
+}
+QCoro::Task<std::optional<QString>> SecureStorageService::getRefreshToken()
+{
+    return readEntry(kRefreshTokenKey, QStringLiteral("Error reading refresh token: "));
+}
+QCoro::Task<void> SecureStorageService::setRefreshToken(QString token)
+{
+    return writeEntry(kRefreshTokenKey, std::move(token), QStringLiteral("Error writing refresh token: "));
+}
+
+QCoro::Task<void> SecureStorageService::deleteTokens()
+{
+    std::exception_ptr error;
+    try {
+        co_await backend_->remove(kAccessTokenKey);
+        co_await backend_->remove(kRefreshTokenKey);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logger().info(QStringLiteral("Error deleting tokens: ") + failureText(error));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getSavedPassword()
+{
+    return readEntry(kSavedPasswordKey, QStringLiteral("Error reading saved password: "));
+}
+QCoro::Task<void> SecureStorageService::setSavedPassword(QString password)
+{
+    return writeEntry(kSavedPasswordKey, std::move(password), QStringLiteral("Error writing saved password: "));
+}
+QCoro::Task<void> SecureStorageService::deleteSavedPassword()
+{
+    return deleteEntry(kSavedPasswordKey, QStringLiteral("Error deleting saved password: "));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getOfflineLogins()
+{
+    return readEntry(kOfflineLoginsKey, QStringLiteral("Error reading offline logins: "));
+}
+QCoro::Task<void> SecureStorageService::setOfflineLogins(std::optional<QString> text)
+{
+    if (!text)
+        return deleteEntry(kOfflineLoginsKey, QStringLiteral("Error writing offline logins: "));
+    return writeEntry(kOfflineLoginsKey, std::move(*text), QStringLiteral("Error writing offline logins: "));
+}
+
+namespace {
+// Shares the service with the API session without handing over ownership.
+// Once the service is gone the session falls back to tokens in memory.
+class SharedTokenStore : public TokenStore
+{
+public:
+    SharedTokenStore(SecureStorageService& s, std::shared_ptr<bool> alive) : s_(s), alive_(std::move(alive)) {}
+    QCoro::Task<std::optional<QString>> getToken() override { return live() ? s_.getToken() : gone_.getToken(); }
+    QCoro::Task<void> setToken(QString t) override
+    {
+        return live() ? s_.setToken(std::move(t)) : gone_.setToken(std::move(t));
+    }
+    QCoro::Task<std::optional<QString>> getRefreshToken() override
+    {
+        return live() ? s_.getRefreshToken() : gone_.getRefreshToken();
+    }
+    QCoro::Task<void> setRefreshToken(QString t) override
+    {
+        return live() ? s_.setRefreshToken(std::move(t)) : gone_.setRefreshToken(std::move(t));
+    }
+    QCoro::Task<void> deleteTokens() override { return live() ? s_.deleteTokens() : gone_.deleteTokens(); }
+
+private:
+    bool live() const { return *alive_; }
+    SecureStorageService& s_;
+    std::shared_ptr<bool> alive_;
+    MemoryTokenStore gone_;
+};
+} // namespace
+
+const Provider<SecureStorageService> secureStorageProvider{
+    QStringLiteral("secureStorage"), [](Ref& ref) {
+        // The backend provider owns the backend; the service shares it.
+        SecureStoreBackend& backend = ref.read(secureStoreBackendProvider);
+        auto service = std::make_unique<SecureStorageService>(
+            std::shared_ptr<SecureStoreBackend>(&backend, [](SecureStoreBackend*) {}));
+        ApiSession& session = ref.read(apiSessionProvider);
+        auto alive = std::make_shared<bool>(true);
+        session.setTokenStore(std::make_shared<SharedTokenStore>(*service, alive));
+        ref.onDispose([alive] { *alive = false; });
+        return service;
+    }};

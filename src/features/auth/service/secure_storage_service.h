@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/services/api_session.h"
+#include "features/auth/service/secure_store_backend.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The secrets of the sign-in, one entry per key of the platform's secure
+// store. No operation ever fails towards its caller: a store failure is
+// logged, a read then gives none and a write or delete changes nothing.
+class SecureStorageService : public TokenStore
+{
+public:
+    static inline const QString kAccessTokenKey = QStringLiteral("morquent_auth_access_token");
+    static inline const QString kRefreshTokenKey = QStringLiteral("morquent_auth_refresh_token");
+    static inline const QString kSavedPasswordKey = QStringLiteral("morquent_auth_saved_password");
+    static inline const QString kOfflineLoginsKey = QStringLiteral("morquent_auth_offline_logins");
+
+    explicit SecureStorageService(std::shared_ptr<SecureStoreBackend> backend);
+
+    QCoro::Task<std::optional<QString>> getToken() override;
+    QCoro::Task<void> setToken(QString token) override;
+    QCoro::Task<std::optional<QString>> getRefreshToken() override;
+    QCoro::Task<void> setRefreshToken(QString token) override;
+    // The access token, then the refresh token; a failure on the first skips the second.
+    QCoro::Task<void> deleteTokens() override;
+
+    QCoro::Task<std::optional<QString>> getSavedPassword();
+    QCoro::Task<void> setSavedPassword(QString password);
+    QCoro::Task<void> deleteSavedPassword();
+
+    QCoro::Task<std::optional<QString>> getOfflineLogins();
+    // None deletes the entry.
+    QCoro::Task<void> setOfflineLogins(std::optional<QString> text);
+
+    SecureStoreBackend& backend() const { return *backend_; }
+
+private:
+    QCoro::Task<std::optional<QString>> readEntry(QString key, QString failureText);
+    QCoro::Task<void> writeEntry(QString key, QString value, QString failureText);
+    QCoro::Task<void> deleteEntry(QString key, QString failureText);
+
+    std::shared_ptr<SecureStoreBackend> backend_;
+};
+
+// The backend of secureStorageProvider: the operating system's keyring.
+inline const Provider<SecureStoreBackend> secureStoreBackendProvider{
+    QStringLiteral("secureStoreBackend"), [](Ref&) -> std::unique_ptr<SecureStoreBackend> {
+        return std::make_unique<KeychainSecureStoreBackend>();
+    }};
+
+// One service for the life of the container; it also becomes the API
+// client's token store.
+extern const Provider<SecureStorageService> secureStorageProvider;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QStackedLayout;
+class ProgressRing;
+
+// The shared look of the sign-in pages: a brand panel beside a form side that
+// holds one card. None of these reads providers or the catalogue: callers give
+// every text, except the brand panel's own.
+namespace authstyle {
+// The accent of the sign-in pages (focused border, links, button, card bar).
+inline constexpr const char* kAccent = "#6D28D9";
+inline constexpr const char* kAccentDark = "#4C1D95";
+}
+
+// The label above a field: 13 px, semi-bold.
+QLabel* authFieldLabel(const QString& text, QWidget* parent = nullptr);
+// A field's prefix icon, 16 px, grey.
+QIcon authFieldIcon(char16_t glyph);
+// A one-line field drawn with the sign-in box: light fill and 1 px border,
+// white fill and a 1.6 px accent border while focused, 10 px corners.
+QLineEdit* authField(const QString& placeholder, char16_t glyph, QWidget* parent = nullptr);
+// The style sheet of such a field (also for fields made elsewhere).
+QString authFieldDecoration();
+
+// A full page: brand panel (51) and form side (49) from 900 px up, the form
+// side alone below. The form side shows the optional top bar, then the content
+// centred in a vertical scroll area, never wider than 420 px.
+class AuthSplitLayout : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kSplitWidth = 900;
+    static constexpr int kContentMaxWidth = 420;
+
+    AuthSplitLayout(QWidget* content, QWidget* topBar = nullptr, QWidget* parent = nullptr);
+
+    bool brandPanelVisible() const;
+    QWidget* brandPanel() const { return brand_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    QWidget* topBar() const { return topBar_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* brand_ = nullptr;
+    QWidget* topBar_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+};
+
+// A white card with 24 px corners: the accent bar, the title, the subtitle and the children.
+class AuthCard : public QFrame
+{
+    Q_OBJECT
+public:
+    AuthCard(const QString& title, const QString& subtitle, const QList<QWidget*>& children, QWidget* parent = nullptr);
+    QLabel* titleLabel() const { return title_; }
+    QLabel* subtitleLabel() const { return subtitle_; }
+
+private:
+    QLabel* title_;
+    QLabel* subtitle_;
+};
+
+// The green staff-access line with a lock, then the copyright notice.
+class AuthCardFooter : public QWidget
+{
+    Q_OBJECT
+public:
+    AuthCardFooter(const QString& staffAccess, const QString& copyrightNotice, QWidget* parent = nullptr);
+};
+
+// The card's main button, 50 px high: the label, or a white ring and no action while busy.
+class AuthPrimaryButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit AuthPrimaryButton(const QString& label, QWidget* parent = nullptr);
+
+    void setBusy(bool busy);
+    void setLabel(const QString& label);
+    bool isBusy() const { return busy_; }
+    QString label() const { return label_; }
+
+private:
+    void restyle();
+
+    QString label_;
+    bool busy_ = false;
+    ProgressRing* ring_ = nullptr;
+};
+
+// The logo on a white card.
+class BrandLogoCard : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit BrandLogoCard(int logoHeight, QWidget* parent = nullptr);
+};
+
+// The logo card over the "Desktop App for Windows" badge.
+class DesktopAppIdentity : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesktopAppIdentity(int size, QWidget* parent = nullptr);
+};
+
+// The gradient panel with the product's promise and three feature rows.
+class AuthBrandPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AuthBrandPanel(QWidget* parent = nullptr);
+
+    // The contact line of this installation (support address, web domain).
+    static QString contactLine();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The brand gradient behind the loading view.
+class AuthGradientBackground : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "features/auth/models/auth_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AuthPrimaryButton;
+class ProviderContainer;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QStackedLayout;
+class QToolButton;
+
+// The first page: checks the sign-in state, offers the sign-in card with the
+// language box and the keyboard switch, signs in through AuthNotifier and,
+// once authenticated, moves to the initial sync (online) or the main window.
+class LoginScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LoginScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+    ~LoginScreenDesktop() override;
+
+    // Runs the sign-in as the button does (validation first).
+    void submit();
+
+    QLineEdit* usernameField() const { return username_; }
+    QLineEdit* passwordField() const { return password_; }
+    QCheckBox* rememberBox() const { return remember_; }
+    AuthPrimaryButton* signInButton() const { return signIn_; }
+    QComboBox* languageBox() const { return language_; }
+    QToolButton* keyboardButton() const { return keyboard_; }
+    QToolButton* passwordToggle() const { return eye_; }
+    QLabel* usernameError() const { return usernameError_; }
+    QLabel* passwordError() const { return passwordError_; }
+    QFrame* errorBar() const { return errorBar_; }
+    QLabel* errorTitle() const { return errorTitle_; }
+    QLabel* errorDetail() const { return errorDetail_; }
+    // True while the loading view covers the card.
+    bool showsLoadingView() const;
+    QString loadingText() const;
+
+    // The error bar's title and detail for a failure text.
+    static std::pair<QString, QString> errorTexts(const QWidget* place, const QString& message);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    QWidget* buildTopBar();
+    QWidget* buildCard();
+    void retranslate();
+    void onState(const AuthState& next);
+    void showPageFor(const AuthState& state);
+    void showError(const QString& message);
+    void hideError();
+    bool validate();
+    void afterFirstShow();
+    void loadSavedCredentials();
+    void goTo(const QString& route);
+    void updateKeyboardButton();
+    void updateKeyboardForFocus();
+    bool isTopmost() const;
+
+    ProviderContainer& container_;
+    AuthState previous_;
+    bool navigated_ = false;
+    bool started_ = false;
+
+    QStackedLayout* pages_ = nullptr;
+    QWidget* loadingPage_ = nullptr;
+    QLabel* loadingLabel_ = nullptr;
+    QLabel* pleaseWait_ = nullptr;
+    QWidget* signInPage_ = nullptr;
+    QWidget* fadeHolder_ = nullptr;
+
+    QComboBox* language_ = nullptr;
+    QToolButton* keyboard_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* usernameLabel_ = nullptr;
+    QLabel* passwordLabel_ = nullptr;
+    QToolButton* forgot_ = nullptr;
+    QLineEdit* username_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QToolButton* eye_ = nullptr;
+    QLabel* usernameError_ = nullptr;
+    QLabel* passwordError_ = nullptr;
+    QCheckBox* remember_ = nullptr;
+    AuthPrimaryButton* signIn_ = nullptr;
+    QFrame* errorBar_ = nullptr;
+    QLabel* errorTitle_ = nullptr;
+    QLabel* errorDetail_ = nullptr;
+    QLabel* staffAccess_ = nullptr;
+    QLabel* copyright_ = nullptr;
+    QWidget* errorSpacer_ = nullptr;
+    std::optional<QString> errorMessage_;
+};
+
+// The root view's factory for routes::kLogin.
+QWidget* makeLoginScreen(ProviderContainer& container);

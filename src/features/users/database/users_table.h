@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One row of the local copy of the business's users ("users"). server_id is
+// the server's id (none for a user made here and not yet sent); the three
+// flags are the row's sync state.
+struct UserDbEntity {
+    qint64 id = 0;
+    std::optional<qint64> serverId;
+    std::optional<QString> userType;
+    std::optional<QString> surname;
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+    std::optional<QString> username;
+    std::optional<QString> email;
+    bool allowLogin = true;
+    QString status = QStringLiteral("active");
+    std::optional<qint64> businessId;
+    std::optional<QString> contactNo;
+    std::optional<QString> address;
+    std::optional<qint64> commissionPercent;
+    std::optional<qint64> maxSalesDiscountPercent;
+    std::optional<QString> dob;
+    std::optional<QString> gender;
+    std::optional<QString> maritalStatus;
+    std::optional<QString> bloodGroup;
+    std::optional<QString> altNumber;
+    std::optional<QString> familyNumber;
+    std::optional<QString> fbLink;
+    std::optional<QString> twitterLink;
+    std::optional<QString> socialMedia1;
+    std::optional<QString> socialMedia2;
+    std::optional<QString> permanentAddress;
+    std::optional<QString> currentAddress;
+    std::optional<QString> guardianName;
+    std::optional<QString> idProofName;
+    std::optional<QString> idProofNumber;
+    std::optional<QString> customField1;
+    std::optional<QString> customField2;
+    std::optional<QString> customField3;
+    std::optional<QString> customField4;
+    std::optional<QDateTime> serverCreatedAt;
+    std::optional<QDateTime> serverUpdatedAt;
+    std::optional<QDateTime> lastRefreshedLocal;
+    std::optional<qint64> locationId;
+    std::optional<qint64> roleId;
+    bool isSynced = false;
+    bool needsSync = false;
+    bool isDeletedLocally = false;
+
+    bool operator==(const UserDbEntity&) const = default;
+};
+
+// A partial row of "users": only the present fields are written.
+struct UsersTableCompanion {
+    Value<qint64> id;
+    Value<std::optional<qint64>> serverId;
+    Value<std::optional<QString>> userType;
+    Value<std::optional<QString>> surname;
+    Value<std::optional<QString>> firstName;
+    Value<std::optional<QString>> lastName;
+    Value<std::optional<QString>> username;
+    Value<std::optional<QString>> email;
+    Value<bool> allowLogin;
+    Value<QString> status;
+    Value<std::optional<qint64>> businessId;
+    Value<std::optional<QString>> contactNo;
+    Value<std::optional<QString>> address;
+    Value<std::optional<qint64>> commissionPercent;
+    Value<std::optional<qint64>> maxSalesDiscountPercent;
+    Value<std::optional<QString>> dob;
+    Value<std::optional<QString>> gender;
+    Value<std::optional<QString>> maritalStatus;
+    Value<std::optional<QString>> bloodGroup;
+    Value<std::optional<QString>> altNumber;
+    Value<std::optional<QString>> familyNumber;
+    Value<std::optional<QString>> fbLink;
+    Value<std::optional<QString>> twitterLink;
+    Value<std::optional<QString>> socialMedia1;
+    Value<std::optional<QString>> socialMedia2;
+    Value<std::optional<QString>> permanentAddress;
+    Value<std::optional<QString>> currentAddress;
+    Value<std::optional<QString>> guardianName;
+    Value<std::optional<QString>> idProofName;
+    Value<std::optional<QString>> idProofNumber;
+    Value<std::optional<QString>> customField1;
+    Value<std::optional<QString>> customField2;
+    Value<std::optional<QString>> customField3;
+    Value<std::optional<QString>> customField4;
+    Value<std::optional<QDateTime>> serverCreatedAt;
+    Value<std::optional<QDateTime>> serverUpdatedAt;
+    Value<std::optional<QDateTime>> lastRefreshedLocal;
+    Value<std::optional<qint64>> locationId;
+    Value<std::optional<qint64>> roleId;
+    Value<bool> isSynced;
+    Value<bool> needsSync;
+    Value<bool> isDeletedLocally;
+
+    bool operator==(const UsersTableCompanion&) const = default;
+};
+
+inline const Table<UserDbEntity, UsersTableCompanion> usersTable{
+    QStringLiteral("users"),
+    {
+        column("id", &UserDbEntity::id, &UsersTableCompanion::id, kPrimaryKeyAuto),
+        column("server_id", &UserDbEntity::serverId, &UsersTableCompanion::serverId, kUnique),
+        column("user_type", &UserDbEntity::userType, &UsersTableCompanion::userType),
+        column("surname", &UserDbEntity::surname, &UsersTableCompanion::surname),
+        column("first_name", &UserDbEntity::firstName, &UsersTableCompanion::firstName),
+        column("last_name", &UserDbEntity::lastName, &UsersTableCompanion::lastName),
+        column("username", &UserDbEntity::username, &UsersTableCompanion::username),
+        column("email", &UserDbEntity::email, &UsersTableCompanion::email),
+        column("allow_login", &UserDbEntity::allowLogin, &UsersTableCompanion::allowLogin).withDefault(QStringLiteral("1")),
+        column("status", &UserDbEntity::status, &UsersTableCompanion::status).withDefault(QStringLiteral("'active'")),
+        column("business_id", &UserDbEntity::businessId, &UsersTableCompanion::businessId),
+        column("contact_no", &UserDbEntity::contactNo, &UsersTableCompanion::contactNo),
+        column("address", &UserDbEntity::address, &UsersTableCompanion::address),
+        column("commission_percent", &UserDbEntity::commissionPercent, &UsersTableCompanion::commissionPercent),
+        column("max_sales_discount_percent", &UserDbEntity::maxSalesDiscountPercent, &UsersTableCompanion::maxSalesDiscountPercent),
+        column("dob", &UserDbEntity::dob, &UsersTableCompanion::dob),
+        column("gender", &UserDbEntity::gender, &UsersTableCompanion::gender),
+        column("marital_status", &UserDbEntity::maritalStatus, &UsersTableCompanion::maritalStatus),
+        column("blood_group", &UserDbEntity::bloodGroup, &UsersTableCompanion::bloodGroup),
+        column("alt_number", &UserDbEntity::altNumber, &UsersTableCompanion::altNumber),
+        column("family_number", &UserDbEntity::familyNumber, &UsersTableCompanion::familyNumber),
+        column("fb_link", &UserDbEntity::fbLink, &UsersTableCompanion::fbLink),
+        column("twitter_link", &UserDbEntity::twitterLink, &UsersTableCompanion::twitterLink),
+        column("social_media1", &UserDbEntity::socialMedia1, &UsersTableCompanion::socialMedia1),
+        column("social_media2", &UserDbEntity::socialMedia2, &UsersTableCompanion::socialMedia2),
+        column("permanent_address", &UserDbEntity::permanentAddress, &UsersTableCompanion::permanentAddress),
+        column("current_address", &UserDbEntity::currentAddress, &UsersTableCompanion::currentAddress),
+        column("guardian_name", &UserDbEntity::guardianName, &UsersTableCompanion::guardianName),
+        column("id_proof_name", &UserDbEntity::idProofName, &UsersTableCompanion::idProofName),
+        column("id_proof_number", &UserDbEntity::idProofNumber, &UsersTableCompanion::idProofNumber),
+        column("custom_field1", &UserDbEntity::customField1, &UsersTableCompanion::customField1),
+        column("custom_field2", &UserDbEntity::customField2, &UsersTableCompanion::customField2),
+        column("custom_field3", &UserDbEntity::customField3, &UsersTableCompanion::customField3),
+        column("custom_field4", &UserDbEntity::customField4, &UsersTableCompanion::customField4),
+        column("server_created_at", &UserDbEntity::serverCreatedAt, &UsersTableCompanion::serverCreatedAt),
+        column("server_updated_at", &UserDbEntity::serverUpdatedAt, &UsersTableCompanion::serverUpdatedAt),
+        column("last_refreshed_local", &UserDbEntity::lastRefreshedLocal, &UsersTableCompanion::lastRefreshedLocal),
+        column("location_id", &UserDbEntity::locationId, &UsersTableCompanion::locationId),
+        column("role_id", &UserDbEntity::roleId, &UsersTableCompanion::roleId),
+        column("is_synced", &UserDbEntity::isSynced, &UsersTableCompanion::isSynced).withDefault(QStringLiteral("0")),
+        column("needs_sync", &UserDbEntity::needsSync, &UsersTableCompanion::needsSync).withDefault(QStringLiteral("0")),
+        column("is_deleted_locally", &UserDbEntity::isDeletedLocally, &UsersTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+    }};
+

@@ -1,0 +1,205 @@
+#include "auth_fixture.h"
+
+#include "core/database/queued_operation_dao.h"
+#include "features/auth/models/auth_response.h"
+#include "features/auth/repositories/auth_repository.h"
+#include "features/auth/service/offline_logins.h"
+
+#include <QJsonDocument>
+
+using authtest::AuthTest;
+
+class AuthRepositoryTest : public AuthTest
+{
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        startSandbox();
+    }
+    AuthRepository& repo() { return container_.read(authRepositoryProvider); }
+
+    User login(const QString& user, const QString& password, bool remember = false, bool offline = false)
+    {
+        return authtest::sync(repo().login(user, password, remember, offline));
+    }
+    QString failure(const QString& user, const QString& password, bool offline = false)
+    {
+        try {
+            login(user, password, false, offline);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<signed in>");
+    }
+    void queue(const QString& status)
+    {
+        authtest::sync(db().queuedOperationDao().addOperation(
+            QueuedOperationsTableCompanion::insert("createSell", "Sell", 1, {}, {}, status)));
+    }
+    bool signedInState()
+    {
+        return secret(SecureStorageService::kAccessTokenKey) || setting(AuthRepository::kIsLoggedInKey);
+    }
+    QJsonObject offlineRecords()
+    {
+        return QJsonDocument::fromJson(secret(SecureStorageService::kOfflineLoginsKey).value_or("{}").toUtf8()).object();
+    }
+};
+
+TEST_F(AuthRepositoryTest, FirstOnlineSignInStoresEverything)
+{
+    const User user = login("cashier", "cashier-demo", true);
+    EXPECT_EQ(user.id, 2);
+    EXPECT_EQ(setting("auth_is_logged_in"), std::optional<QString>("true"));
+    EXPECT_EQ(setting("auth_current_user_id"), std::optional<QString>("2"));
+    EXPECT_EQ(setting("local_data_business_id"), std::optional<QString>("1"));
+    EXPECT_EQ(setting("auth_remember_me"), std::optional<QString>("true"));
+    EXPECT_EQ(setting("auth_saved_username"), std::optional<QString>("cashier"));
+    const QDateTime expires = QDateTime::fromString(*setting("auth_access_token_expires_at_iso"), Qt::ISODateWithMs);
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(expires), 3600 - 60, 5);
+    EXPECT_TRUE(secret(SecureStorageService::kAccessTokenKey).has_value());
+    EXPECT_TRUE(secret(SecureStorageService::kRefreshTokenKey).has_value());
+    EXPECT_EQ(secret(SecureStorageService::kSavedPasswordKey), std::optional<QString>("cashier-demo"));
+    EXPECT_TRUE(offlineRecords().contains("cashier"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE server_id = 2"), 1);
+    // Nothing secret in the settings table.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM app_settings WHERE value LIKE '%cashier-demo%'"), 0);
+
+    const QVariantMap saved = authtest::sync(repo().getSavedCredentials());
+    EXPECT_EQ(saved.value("rememberMe"), true);
+    EXPECT_EQ(saved.value("password").toString(), "cashier-demo");
+
+    login("cashier", "cashier-demo", false);
+    EXPECT_EQ(setting("auth_remember_me"), std::optional<QString>("false"));
+    EXPECT_FALSE(setting("auth_saved_username").has_value());
+    EXPECT_FALSE(secret(SecureStorageService::kSavedPasswordKey).has_value());
+    EXPECT_EQ(authtest::sync(repo().getSavedCredentials()), (QVariantMap{{"rememberMe", false}}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 1);
+}
+
+TEST_F(AuthRepositoryTest, ServerGoneFallsBackToTheOfflineRecord)
+{
+    login("cashier", "cashier-demo");
+    authtest::sync(repo().logout());
+    server_->stop();
+
+    const User user = login("cashier", "cashier-demo");
+    EXPECT_EQ(user.id, 2);
+    EXPECT_EQ(setting("auth_is_logged_in"), std::optional<QString>("true"));
+    EXPECT_TRUE(secret(SecureStorageService::kAccessTokenKey).has_value());
+
+    EXPECT_EQ(failure("cashier", "wrong-password", true), OfflineLogins::kWrongPasswordMessage);
+    EXPECT_FALSE(signedInState());
+    EXPECT_EQ(failure("admin", "admin-demo", true), OfflineLogins::kUnknownUserMessage);
+}
+
+TEST_F(AuthRepositoryTest, PasswordRefusedOnlineForgetsTheOfflineRecord)
+{
+    login("cashier", "cashier-demo");
+    EXPECT_EQ(failure("cashier", "old-password"), "Failed to login: The user credentials were incorrect.");
+    EXPECT_FALSE(signedInState());
+    EXPECT_FALSE(offlineRecords().contains("cashier"));
+    server_->stop();
+    EXPECT_EQ(failure("cashier", "cashier-demo"), OfflineLogins::kUnknownUserMessage);
+}
+
+TEST_F(AuthRepositoryTest, AnotherBusinessIsRefusedWhileChangesAreUnsent)
+{
+    for (const QString status : {"failed", "processing", "pending"}) {
+        login("cashier", "cashier-demo");
+        exec("DELETE FROM queued_operations_table");
+        queue(status);
+        queue("completed");
+        EXPECT_EQ(failure("otheradmin", "other-demo"), AuthRepository::businessChangeMessage(1)) << status;
+        EXPECT_FALSE(signedInState());
+        EXPECT_EQ(setting("local_data_business_id"), std::optional<QString>("1"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE server_id = 2"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 2);
+    }
+}
+
+TEST_F(AuthRepositoryTest, AnotherBusinessWipesTheOldDataButKeepsUnsentSales)
+{
+    login("cashier", "cashier-demo");
+    login("admin", "admin-demo");
+    ASSERT_EQ(offlineRecords().size(), 2);
+    // A sale made offline (not sent yet) and one already on the server, each with lines.
+    exec("INSERT INTO sells_table (local_id, invoice_no, needs_sync) VALUES (1, 'OFF-1', 1), (2, 'SRV-2', 0)");
+    exec("INSERT INTO sell_lines_table (local_sell_id, quantity) VALUES (1, 1), (1, 2), (2, 5)");
+    exec("INSERT INTO products_table (name) VALUES ('Tea')");
+    exec("INSERT INTO variations (name) VALUES ('Tea 1')");
+    exec("INSERT INTO units_table (name, needs_sync) VALUES ('made here', 1), ('from server', 0)");
+    exec("INSERT INTO http_cache (key, body, saved_at) VALUES ('k', 'b', 1)");
+    queue("completed");
+    for (const char* key : {"lastOpenRegisterId", "last_full_product_sync_timestamp_v1", "recent_sells_cached_until",
+                            "cachedPaymentMethods", "lastRegisterStatus", "app_locale", "printer_configuration_v2",
+                            "lastXfull_keep"})
+        authtest::sync(settings().setValue(QLatin1String(key), "x"));
+
+    const User other = login("otheradmin", "other-demo");
+    EXPECT_EQ(other.businessId, std::optional<qint64>(2));
+    EXPECT_EQ(setting("local_data_business_id"), std::optional<QString>("2"));
+    // Only the new user's offline record is left.
+    EXPECT_EQ(offlineRecords().keys(), QStringList{"otheradmin"});
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE invoice_no = 'OFF-1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = 1"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products_table"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM variations"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM units_table"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM http_cache"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 1);
+    for (const char* gone : {"lastOpenRegisterId", "last_full_product_sync_timestamp_v1", "recent_sells_cached_until",
+                             "cachedPaymentMethods", "lastRegisterStatus"})
+        EXPECT_FALSE(setting(QLatin1String(gone)).has_value()) << gone;
+    for (const char* kept : {"app_locale", "printer_configuration_v2", "lastXfull_keep", "auth_current_user_id",
+                             "auth_remember_me"})
+        EXPECT_TRUE(setting(QLatin1String(kept)).has_value()) << kept;
+}
+
+TEST_F(AuthRepositoryTest, SameBusinessClearsNothing)
+{
+    login("cashier", "cashier-demo");
+    exec("INSERT INTO products_table (name) VALUES ('Tea')");
+    login("admin", "admin-demo");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products_table"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 2);
+}
+
+TEST_F(AuthRepositoryTest, AFailingTableStepRollsTheWholeWipeBackAndSignInGoesOn)
+{
+    login("cashier", "cashier-demo");
+    exec("INSERT INTO products_table (name) VALUES ('Tea')");
+    exec("INSERT INTO units_table (name, needs_sync) VALUES ('from server', 0)");
+    // A trigger that makes one table step fail in the middle of the wipe.
+    exec("CREATE TRIGGER refuse BEFORE DELETE ON units_table BEGIN SELECT RAISE(ABORT, 'locked for test'); END");
+    const User other = login("otheradmin", "other-demo");
+    EXPECT_EQ(other.id, 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products_table"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE server_id = 2"), 1);
+    EXPECT_EQ(setting("local_data_business_id"), std::optional<QString>("2"));
+}
+
+TEST_F(AuthRepositoryTest, LoggedInAndCachedUser)
+{
+    EXPECT_EQ(authtest::sync(repo().getLoggedInUser()), std::nullopt);
+    login("cashier", "cashier-demo");
+    EXPECT_EQ(authtest::sync(repo().getLoggedInUser())->id, 2);
+    server_->stop();
+    const auto cached = authtest::sync(repo().getLoggedInUser());
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ(cached->id, 2);
+    EXPECT_GT(cached->localId, 0);
+
+    authtest::sync(settings().setValue("auth_current_user_id", "99"));
+    exec("INSERT INTO users (server_id, first_name) VALUES (50, 'Newest')");
+    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails())->id, 50);
+
+    authtest::sync(storage().deleteTokens());
+    EXPECT_EQ(authtest::sync(repo().getLoggedInUser()), std::nullopt);
+    EXPECT_FALSE(setting("auth_is_logged_in").has_value());
+}

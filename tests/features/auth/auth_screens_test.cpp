@@ -1,0 +1,254 @@
+#include "auth_fixture.h"
+
+#include "core/navigation/app_navigator.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/auth/views/desktop/auth_layout.h"
+#include "features/auth/views/desktop/forgot_password_screen_desktop.h"
+#include "features/auth/views/desktop/login_screen_desktop.h"
+#include "features/auth/service/password_reset_service.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+using authtest::AuthTest;
+using authtest::waitUntil;
+
+namespace {
+
+class FakeReset : public PasswordResetService
+{
+public:
+    FakeReset() : PasswordResetService(QString()) {}
+    QCoro::Task<QString> sendResetLink(QString email) override
+    {
+        sentTo.append(email);
+        if (!failure.isEmpty())
+            throw AppException(failure);
+        co_return QStringLiteral("We have emailed your password reset link.");
+    }
+    QStringList sentTo;
+    QString failure;
+};
+
+} // namespace
+
+class LoginScreenTest : public AuthTest
+{
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        startSandbox();
+        host_ = std::make_unique<QStackedWidget>();
+        host_->resize(1200, 800);
+        AppNavigator& nav = container_.read(appNavigatorProvider);
+        nav.setHost(host_.get());
+        nav.registerRoute(routes::kLogin, &makeLoginScreen);
+        for (const QString& route : {routes::kHome, routes::kInitialSync})
+            nav.registerRoute(route, [route](ProviderContainer&) {
+                auto* page = new QLabel(route);
+                page->setObjectName(route);
+                return page;
+            });
+        nav.replaceAll(routes::kLogin);
+        host_->show();
+        waitUntil([&] { return !auth().state().isInitial() && !auth().state().isLoading(); });
+    }
+    AuthNotifier& auth() { return container_.read(authProvider); }
+    LoginScreenDesktop* screen() { return qobject_cast<LoginScreenDesktop*>(container_.read(appNavigatorProvider).current()); }
+    QString currentName() { return container_.read(appNavigatorProvider).current()->objectName(); }
+    void type(const QString& user, const QString& password)
+    {
+        screen()->usernameField()->setText(user);
+        screen()->passwordField()->setText(password);
+    }
+
+    std::unique_ptr<QStackedWidget> host_;
+};
+
+TEST_F(LoginScreenTest, ValidationRunsBeforeAnySignIn)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* userError;
+        const char* passwordError;
+    } cases[] = {
+        {"   ", "cashier-demo", "Please enter a username or email", ""},
+        {"cashier", "", "", "Please enter a password"},
+        {"cashier", "12345", "", "Password Is too short"},
+        {"cashier", "  12  ", "", ""},
+    };
+    for (const Case& c : cases) {
+        type(c.user, c.password);
+        screen()->submit();
+        EXPECT_EQ(screen()->usernameError()->isHidden() ? QString() : screen()->usernameError()->text(), c.userError);
+        EXPECT_EQ(screen()->passwordError()->isHidden() ? QString() : screen()->passwordError()->text(), c.passwordError);
+        waitUntil([&] { return !auth().state().isLoading(); });
+    }
+}
+
+TEST_F(LoginScreenTest, FailedSignInShowsTheErrorBarUntilTheNextEdit)
+{
+    type("cashier", "wrong-password");
+    QTest::keyClick(screen()->passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !screen()->errorBar()->isHidden(); }));
+    EXPECT_EQ(screen()->errorTitle()->text(), "Failed to login: The user credentials were incorrect.");
+    EXPECT_EQ(screen()->errorDetail()->text(), "Please check your credentials and try again");
+    EXPECT_EQ(screen()->usernameField()->text(), "cashier");
+    QTest::keyClick(screen()->usernameField(), Qt::Key_X);
+    EXPECT_TRUE(screen()->errorBar()->isHidden());
+}
+
+TEST_F(LoginScreenTest, PasswordWithBlanksIsSentAsTyped)
+{
+    // The sandbox knows no password " cashier-demo ": sending it trimmed would
+    // sign in with a different credential than the one typed.
+    type("  cashier  ", " cashier-demo ");
+    screen()->submit();
+    ASSERT_TRUE(waitUntil([&] { return !screen()->errorBar()->isHidden(); }));
+    EXPECT_TRUE(auth().state().isUnauthenticated());
+}
+
+TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
+{
+    type("  cashier ", "cashier-demo");
+    screen()->rememberBox()->setChecked(true);
+    screen()->submit();
+    ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
+    EXPECT_EQ(setting("auth_saved_username"), std::optional<QString>("cashier"));
+
+    // Back at the login screen after a sign-out: the saved credentials are filled in, no error bar.
+    authtest::sync(auth().logout());
+    container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+    ASSERT_TRUE(waitUntil([&] { return screen() && screen()->rememberBox()->isChecked(); }));
+    EXPECT_EQ(screen()->usernameField()->text(), "cashier");
+    EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
+    EXPECT_TRUE(screen()->errorBar()->isHidden());
+}
+
+TEST_F(LoginScreenTest, OfflineSignInOpensTheMainWindow)
+{
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    authtest::sync(auth().logout());
+    container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+    server_->stop();
+    setConnected(false);
+    type("cashier", "cashier-demo");
+    screen()->submit();
+    ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kHome; }));
+}
+
+TEST_F(LoginScreenTest, LockedDatabaseIsExplained)
+{
+    const auto [title, detail] = LoginScreenDesktop::errorTexts(nullptr, "Exception: SqliteException(5): database is locked");
+    EXPECT_EQ(title, "The app's local data is in use by another copy of the app.");
+    EXPECT_TRUE(detail.startsWith("Close every Morquent POS window"));
+    EXPECT_EQ(LoginScreenDesktop::errorTexts(nullptr, QString()).first, "Login Failed");
+}
+
+TEST_F(LoginScreenTest, SplitLayoutShowsTheBrandPanelFrom900Pixels)
+{
+    AuthSplitLayout layout(new QLabel("content"));
+    layout.resize(900, 600);
+    layout.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layout.brandPanelVisible());
+    layout.resize(899, 600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layout.brandPanelVisible());
+
+    AuthPrimaryButton button("Go");
+    int pressed = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++pressed; });
+    button.setBusy(true);
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(button.text().isEmpty());
+    button.setBusy(false);
+    EXPECT_EQ(button.text(), "Go");
+}
+
+TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)
+{
+    auto fake = std::make_unique<FakeReset>();
+    FakeReset* reset = fake.get();
+    container_.overrideWith(passwordResetServiceProvider, std::unique_ptr<PasswordResetService>(std::move(fake)));
+    ForgotPasswordScreenDesktop page(container_);
+    page.resize(1000, 700);
+    page.show();
+
+    struct Case {
+        const char* email;
+        const char* error;
+    } refused[] = {
+        {"   ", "Email is required."},
+        {"name@example", "Please enter a valid email address."},
+        {"na me@example.com", "Please enter a valid email address."},
+        {"a@b@example.com", "Please enter a valid email address."},
+    };
+    for (const Case& c : refused) {
+        page.emailField()->setText(c.email);
+        page.submit();
+        EXPECT_EQ(page.errorLabel()->text(), c.error) << c.email;
+    }
+    EXPECT_TRUE(reset->sentTo.isEmpty());
+
+    reset->failure = "Exception: We can't find a user with that email address.";
+    page.emailField()->setText("nobody@example.com");
+    page.submit();
+    ASSERT_TRUE(waitUntil([&] { return !page.isSubmitting(); }));
+    EXPECT_EQ(page.errorLabel()->text(), "We can't find a user with that email address.");
+
+    reset->failure.clear();
+    page.emailField()->setText("  cashier@harbour-store.test ");
+    page.submit();
+    ASSERT_TRUE(waitUntil([&] { return page.sentMessage().has_value(); }));
+    EXPECT_EQ(reset->sentTo.last(), "cashier@harbour-store.test");
+    EXPECT_EQ(page.sentAddressLabel()->text(), "cashier@harbour-store.test");
+}
+
+// Renders the sign-in pages to PNG for a look by eye (light, dark, Arabic):
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_auth --gtest_filter=*Screenshots*
+TEST_F(LoginScreenTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            LoginScreenDesktop login(container_);
+            login.setLocale(locale);
+            login.setLayoutDirection(locale.textDirection());
+            login.resize(1280, 800);
+            login.show();
+            waitUntil([] { return false; }, 700);
+            login.usernameField()->setText("cashier");
+            login.submit();
+            waitUntil([&] { return !login.usernameError()->isHidden() || !login.passwordError()->isHidden(); }, 300);
+            const QString name = QStringLiteral("%1/login_%2_%3.png").arg(out, dark ? "dark" : "light", lang);
+            login.grab().save(name);
+
+            ForgotPasswordScreenDesktop forgot(container_);
+            forgot.setLocale(locale);
+            forgot.setLayoutDirection(locale.textDirection());
+            forgot.resize(860, 700);
+            forgot.show();
+            forgot.emailField()->setText("not-an-address");
+            forgot.submit();
+            waitUntil([] { return false; }, 100);
+            forgot.grab().save(QStringLiteral("%1/forgot_%2_%3.png").arg(out, dark ? "dark" : "light", lang));
+        }
+    }
+    AppTheme::apply(*app, false);
+}
