@@ -13,6 +13,7 @@ void registerAllRoutes(Routes& routes)
     registerPaymentMethodRoutes(routes);
     registerTableRoutes(routes);
     registerControlRoutes(routes);
+    registerTestEntityRoutes(routes);
 }
 
 } // namespace sandbox

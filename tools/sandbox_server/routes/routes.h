@@ -15,6 +15,7 @@ void registerLocationRoutes(Routes& routes);      // "/business-locations"
 void registerPaymentMethodRoutes(Routes& routes); // "/payment-methods", "/pos-payment-methods"
 void registerTableRoutes(Routes& routes);         // "/table"
 void registerControlRoutes(Routes& routes);       // "/__sandbox/..."
+void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);
 

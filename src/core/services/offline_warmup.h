@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/providers/provider.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+
+class ProviderContainer;
+
+// What the warm-up asks of other areas; they fill it as they come.
+struct OfflineWarmupSettings {
+    // The server paths of the web report definitions, in their order.
+    QStringList reportPaths;
+    // The hour of the business's current wall-clock time; local time when unset.
+    std::function<int()> businessHour;
+    // Whether nobody uses the program (UserActivity::notInUse when unset).
+    std::function<bool()> userAway;
+    // Local now (tests).
+    std::function<QDateTime()> now;
+};
+
+inline const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider{
+    QStringLiteral("offlineWarmupSettings"),
+    [](Ref&) { return std::make_unique<ValueNotifier<OfflineWarmupSettings>>(); }};
+
+// Fills the offline read cache in the background: every web report with
+// today's filters, its panels and the first page of its tables, then the
+// first page of fifteen lists. Runs at most about once a day, preferably
+// outside business hours or while the user is away; one run at a time.
+class OfflineWarmup
+{
+public:
+    static inline const QString kRecordKey = QStringLiteral("__offline_warmup__");
+    // The fifteen lists fetched after the reports.
+    static const QStringList& listPaths();
+
+    // Never fails; returns when the run, or the decision not to run, is over.
+    static QCoro::Task<void> maybeRun(ProviderContainer& container);
+    static bool running();
+
+    // Whether a run is due, `elapsedSecs` after the last one.
+    static bool due(qint64 elapsedSecs, int businessHour, bool userAway);
+};
