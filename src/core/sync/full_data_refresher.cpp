@@ -1,0 +1,220 @@
+#include "core/sync/full_data_refresher.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "core/sync/sync_errors.h"
+#include "core/sync/sync_registry.h"
+#include "core/sync/unsent_operations.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/business_time.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+constexpr int kSellsPerPage = 100;
+constexpr int kMaxSellPages = 100;
+
+QString dayText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QCoro::Task<UnsentOperations> readUnsent(Ref& ref)
+{
+    AppDatabase& db = ref.read(localDatabaseProvider);
+    co_return co_await db.run([](Connection& c) { return UnsentOperations::read(c); });
+}
+} // namespace
+
+FullDataRefresher::FullDataRefresher(Ref& ref, std::function<QDateTime()> clock) : ref_(ref), clock_(std::move(clock)) {}
+
+QDateTime FullDataRefresher::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+
+const FullRefreshHooks& FullDataRefresher::hooks() const { return ref_.read(syncRegistryProvider).fullRefresh; }
+
+bool FullDataRefresher::outsideBusinessHours(const QDateTime& businessTime)
+{
+    const int hour = businessTime.time().hour();
+    return hour < 7 || hour >= 20;
+}
+
+bool FullDataRefresher::outsideBusinessHoursNow() const
+{
+    std::optional<QString> zone;
+    if (hooks().businessTimeZone)
+        zone = hooks().businessTimeZone(ref_);
+    return outsideBusinessHours(businessNow(zone, now()));
+}
+
+double FullDataRefresher::parseApiDouble(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double parsed = value.toString().trimmed().toDouble(&ok);
+        return ok ? parsed : 0.0;
+    }
+    return 0.0;
+}
+
+QCoro::Task<bool> FullDataRefresher::refreshAllData()
+{
+    const FullRefreshHooks h = hooks();
+    try {
+        try {
+            co_await ref_.read(queuedOperationDaoProvider).deleteAllCompletedOperations();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("(Refresh): Error clearing completed queue: "), e);
+        }
+
+        AppSettingsDao& settings = ref_.read(appSettingsDaoProvider);
+        const std::optional<qint64> lastFull = co_await settings.getIntValue(kLastFullDownloadKey);
+        const qint64 nowMs = now().toMSecsSinceEpoch();
+        bool full = true;
+        if (lastFull) {
+            const qint64 age = nowMs - *lastFull;
+            if (age >= 7 * kDayMs)
+                full = true;
+            else if (age >= kDayMs)
+                full = outsideBusinessHoursNow();
+            else
+                full = false;
+        }
+        const qint64 stamp = nowMs;
+
+        bool productsFailed = false;
+        try {
+            bool incrementalDone = false;
+            if (!full && h.productsIncremental)
+                incrementalDone = co_await h.productsIncremental(ref_);
+            if (!incrementalDone) {
+                // Sales and products that the queue still has to send are kept.
+                const UnsentOperations keep = co_await readUnsent(ref_);
+                if (h.clearSyncedSells)
+                    co_await h.clearSyncedSells(ref_, keep);
+                if (h.productsFull)
+                    co_await h.productsFull(ref_, keep);
+                co_await settings.setIntValue(kLastFullProductSyncKey, stamp);
+            }
+            logger().info(QStringLiteral("(Refresh): Product sync completed (incremental: %1).")
+                              .arg(incrementalDone ? QStringLiteral("true") : QStringLiteral("false")));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("(Refresh): Product sync process FAILED: "), e);
+            productsFailed = true;
+        }
+
+        try {
+            if (h.units)
+                co_await h.units(ref_);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("(Refresh): Unit sync process FAILED: "), e);
+        }
+
+        bool customersFailed = false;
+        try {
+            if (full) {
+                if (h.customersFull) {
+                    const UnsentOperations keep = co_await readUnsent(ref_);
+                    co_await h.customersFull(ref_, keep);
+                }
+            } else if (h.customersIncremental) {
+                co_await h.customersIncremental(ref_);
+            }
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("(Refresh): Customer sync process FAILED: "), e);
+            customersFailed = true;
+        }
+
+        if (productsFailed && customersFailed)
+            throw AppException(QStringLiteral("Full data refresh failed for both products and customers."));
+
+        if (h.invalidateLists)
+            h.invalidateLists(ref_);
+
+        if (full && !productsFailed && !customersFailed)
+            co_await settings.setIntValue(kLastFullDownloadKey, stamp);
+
+        co_await cacheRecentSells();
+        co_return true;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("(Refresh): Full data refresh failed"), e);
+    }
+    co_return false;
+}
+
+QCoro::Task<void> FullDataRefresher::cacheRecentSells()
+{
+    const FullRefreshHooks h = hooks();
+    try {
+        if (!h.fetchSellsPage)
+            co_return;
+        AppSettingsDao& settings = ref_.read(appSettingsDaoProvider);
+        const QDateTime current = now().toLocalTime();
+        const std::optional<QDateTime> fullAt = co_await settings.getDateTimeValue(kRecentSellsFullCacheAtKey);
+        const std::optional<QDateTime> cachedUntil = co_await settings.getDateTimeValue(kRecentSellsCachedUntilKey);
+
+        bool full = !fullAt || !cachedUntil;
+        if (!full) {
+            const qint64 age = fullAt->msecsTo(current);
+            if (age >= 8 * kDayMs)
+                full = true;
+            else if (age >= 7 * kDayMs)
+                full = outsideBusinessHoursNow();
+        }
+        const QDateTime start = full ? current.addSecs(-2592000) : cachedUntil->toLocalTime().addSecs(-86400);
+        logger().info(QStringLiteral("[Refresher] Caching sells since %1 (%2)...")
+                          .arg(dayText(start), full ? QStringLiteral("full 30 days") : QStringLiteral("recent")));
+
+        int count = 0;
+        for (int page = 1;; ++page) {
+            const QJsonObject answer =
+                co_await h.fetchSellsPage(ref_, dayText(start), dayText(current), page, kSellsPerPage);
+            const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+            if (!data.isEmpty() && h.storeSells) {
+                co_await h.storeSells(ref_, data);
+                count += int(data.size());
+            }
+            int lastPage = page;
+            const QJsonValue meta = answer.value(QStringLiteral("meta"));
+            const QJsonValue last = meta.isObject() ? meta.toObject().value(QStringLiteral("last_page"))
+                                                    : answer.value(QStringLiteral("last_page"));
+            if (last.isDouble())
+                lastPage = last.toInt();
+            else if (last.isString() && !last.toString().isEmpty())
+                lastPage = last.toString().toInt();
+            if (page + 1 > lastPage || page + 1 > kMaxSellPages)
+                break;
+        }
+        co_await settings.setDateTimeValue(kRecentSellsCachedUntilKey, current);
+        if (full)
+            co_await settings.setDateTimeValue(kRecentSellsFullCacheAtKey, current);
+        logger().info(QStringLiteral("[Refresher] Cached %1 sells for offline use.").arg(count));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[Refresher] Caching recent sells failed"), e);
+    }
+}
+
+QCoro::Task<void> FullDataRefresher::cacheRecentPurchases()
+{
+    const FullRefreshHooks h = hooks();
+    try {
+        if (h.cacheRecentPurchases)
+            co_await h.cacheRecentPurchases(ref_);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[Refresher] Caching recent purchases failed"), e);
+    }
+}
+
+QCoro::Task<void> FullDataRefresher::cacheRecentExpenses()
+{
+    const FullRefreshHooks h = hooks();
+    try {
+        if (h.cacheRecentExpenses)
+            co_await h.cacheRecentExpenses(ref_);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[Refresher] Caching recent expenses failed"), e);
+    }
+}

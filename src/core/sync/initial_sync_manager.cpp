@@ -1,0 +1,298 @@
+#include "core/sync/initial_sync_manager.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "core/services/config_service.h"
+#include "core/sync/sync_errors.h"
+#include "core/sync/sync_progress.h"
+#include "core/utils/app_exception.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+
+QCoro::Task<void> sleepMs(int ms)
+{
+    if (ms <= 0)
+        co_return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+// Runs a task and reports completion through a shared counter, so that a group
+// can be awaited as a whole.
+struct GroupLatch {
+    int remaining = 0;
+    std::coroutine_handle<> waiter;
+};
+
+} // namespace
+
+InitialSyncManager::InitialSyncManager(Ref& ref) : InitialSyncManager(ref, Options{}) {}
+
+InitialSyncManager::InitialSyncManager(Ref& ref, Options options)
+    : ref_(ref), options_(std::move(options)), dataRefresher_(ref, options_.clock)
+{
+}
+
+QDateTime InitialSyncManager::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
+
+void InitialSyncManager::publish(const QString& key, double pct) { ref_.read(syncProgressProvider).update(key, pct); }
+
+QCoro::Task<void> InitialSyncManager::runSyncStep(const QString& messageKey, double percentage,
+                                                  std::function<QCoro::Task<void>()> task, bool isCritical)
+{
+    publish(messageKey, percentage);
+    logger().info(QStringLiteral("[Initial Sync] Step: ") + messageKey);
+    QString failure;
+    bool failed = false;
+    try {
+        co_await task();
+    } catch (const std::exception& e) {
+        failed = true;
+        failure = errorText(e);
+    } catch (...) {
+        failed = true;
+        failure = QStringLiteral("Unknown error");
+    }
+    if (!failed) {
+        logger().info(QStringLiteral("[Initial Sync] SUCCESS: ") + messageKey);
+        co_return;
+    }
+    logger().error(QStringLiteral("[Initial Sync] FAILED: ") + messageKey, failure);
+    if (isCritical)
+        throw AppException(QStringLiteral("Critical sync step '%1' failed: %2").arg(messageKey, failure));
+    failedTasks_.append({messageKey, std::move(task)});
+}
+
+QCoro::Task<void> InitialSyncManager::runInBatches(const QList<InitialSyncStep>& steps)
+{
+    QList<InitialSyncStep> enabled;
+    for (const auto& step : steps)
+        if (!step.enabled || step.enabled(run_.permissions))
+            enabled.append(step);
+
+    for (qsizetype first = 0; first < enabled.size(); first += kBatchSize) {
+        const qsizetype last = std::min<qsizetype>(first + kBatchSize, enabled.size());
+        std::vector<QCoro::Task<void>> running;
+        for (qsizetype i = first; i < last; ++i) {
+            const InitialSyncStep step = enabled.at(i);
+            InitialSyncRun* run = &run_;
+            Ref* ref = &ref_;
+            running.push_back(runSyncStep(step.key, step.pct, [step, ref, run]() { return step.task(*ref, *run); }));
+        }
+        // All four were started at once (each ran to its first suspension); wait for each.
+        for (auto& task : running)
+            co_await task;
+    }
+}
+
+QCoro::Task<void> InitialSyncManager::withDbRetry(std::function<QCoro::Task<void>()> task)
+{
+    for (int attempt = 1;; ++attempt) {
+        bool locked = false;
+        try {
+            co_await task();
+            co_return;
+        } catch (const std::exception& e) {
+            const QString text = errorText(e);
+            locked = text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("code 5"));
+            if (!locked || attempt >= kDbAttempts)
+                throw;
+        }
+        logger().warning(QStringLiteral("[Initial Sync] DB locked on attempt %1/%2. Retrying in %3ms...")
+                             .arg(attempt)
+                             .arg(kDbAttempts)
+                             .arg(options_.dbRetryDelayMs));
+        co_await sleepMs(options_.dbRetryDelayMs);
+    }
+}
+
+QCoro::Task<void> InitialSyncManager::perform()
+{
+    failedTasks_.clear();
+    run_ = InitialSyncRun{};
+    ref_.read(syncProgressProvider).reset();
+    try {
+        co_await runSteps();
+    } catch (const std::exception& e) {
+        const QString text = QStringLiteral("Exception: ") + errorText(e);
+        logger().error(QStringLiteral("[Initial Sync] Initial sync failed"), text);
+        ref_.read(syncProgressProvider).setError(text);
+    }
+}
+
+QCoro::Task<void> InitialSyncManager::runSteps()
+{
+    const SyncRegistry registry = ref_.read(syncRegistryProvider);
+    const InitialSyncSources& sources = registry.initialSync;
+    Ref& ref = ref_;
+    InitialSyncRun& run = run_;
+
+    // Permissions (critical).
+    // Closures are named before they are awaited (GCC 12 mis-copies lambdas built
+    // inside a co_await expression).
+    const std::function<QCoro::Task<void>()> loadPermissions = [&]() -> QCoro::Task<void> {
+        QJsonObject profile;
+        if (sources.loadPermissionProfile)
+            profile = co_await sources.loadPermissionProfile(ref);
+        run.permissions = InitialSyncPermissions::fromProfile(profile);
+    };
+    co_await runSyncStep(QStringLiteral("sync_step_fetching_permissions"), 0.02, loadPermissions, true);
+    logger().info(QStringLiteral("[Initial Sync] Permissions loaded. Is Admin: %1, Permissions count: %2")
+                      .arg(run.permissions.admin ? QStringLiteral("true") : QStringLiteral("false"))
+                      .arg(run.permissions.permissionCount));
+
+    // Business profile and locations (critical).
+    for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Business)) {
+        const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() { return step.task(ref, run); };
+        co_await runSyncStep(step.key, step.pct, task, true);
+        logger().info(QStringLiteral("[Initial Sync] Business details and %1 locations fetched and cached.")
+                          .arg(run.locations.size()));
+    }
+
+    // Open register check.
+    if (run.permissions.registerCheck && !run.locations.isEmpty()) {
+        for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Register))
+        {
+            const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() { return step.task(ref, run); };
+            co_await runSyncStep(step.key, step.pct, task);
+        }
+    }
+
+    // Mode.
+    AppSettingsDao& settings = ref.read(appSettingsDaoProvider);
+    const std::optional<qint64> userId = sources.signedInUserId ? sources.signedInUserId(ref) : std::nullopt;
+    const QString identity = QStringList{ref.read(configServiceProvider).value(ConfigService::kBaseUrl),
+                                         run.businessId ? QString::number(*run.businessId) : QString(),
+                                         userId ? QString::number(*userId) : QString()}
+                                 .join(QLatin1Char('|'));
+    const std::optional<QString> storedIdentity = co_await settings.getValue(kSyncIdentityKey);
+    const std::optional<qint64> lastFull = co_await settings.getIntValue(FullDataRefresher::kLastFullDownloadKey);
+    bool quick = storedIdentity && *storedIdentity == identity && lastFull &&
+                 now().toMSecsSinceEpoch() - *lastFull < kDayMs;
+    if (quick) {
+        const qint64 products = sources.localProductCount ? co_await sources.localProductCount(ref) : 0;
+        quick = products > 0;
+    }
+    run.quickMode = quick;
+    logger().info(QStringLiteral("[Initial Sync] Mode: ") +
+                  (quick ? QStringLiteral("QUICK (changes only)") : QStringLiteral("FULL")));
+    run.startMs = now().toMSecsSinceEpoch();
+
+    // Clearing of the local caches (full mode, critical). Rows whose change is
+    // still queued are handed to every clearing, which keeps them.
+    if (!quick) {
+        const std::function<QCoro::Task<void>()> clearCaches = [&]() -> QCoro::Task<void> {
+                                 if (sources.waitForCustomerCache)
+                                     co_await sources.waitForCustomerCache(ref);
+                                 AppDatabase& db = ref.read(localDatabaseProvider);
+                                 auto readUnsent = [](Connection& c) { return UnsentOperations::read(c); };
+                                 run.unsent = co_await db.run(readUnsent);
+                                 for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Clearing)) {
+                                     const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() {
+                                         return step.task(ref, run);
+                                     };
+                                     if (step.dbRetry)
+                                         co_await withDbRetry(task);
+                                     else
+                                         co_await task();
+                                 }
+        };
+        co_await runSyncStep(QStringLiteral("sync_step_initializing_local"), 0.15, clearCaches, true);
+    }
+
+    // First group: the payment methods, then the registered master data.
+    QList<InitialSyncStep> first;
+    first.append(InitialSyncStep{InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_initializing_local"), 0.18, {},
+                                 [loader = sources.loadPaymentMethods](Ref& r, InitialSyncRun&) -> QCoro::Task<void> {
+                                     if (loader)
+                                         co_await loader(r);
+                                 }});
+    first.append(registry.steps(InitialSyncPhase::FirstGroup));
+    co_await runInBatches(first);
+
+    // Customers.
+    if (run.permissions.customers && (sources.customersIncremental || sources.customersFull)) {
+        const std::function<QCoro::Task<void>()> customers = [&sources, &ref, &run]() -> QCoro::Task<void> {
+            if (run.quickMode) {
+                if (sources.customersIncremental)
+                    co_await sources.customersIncremental(ref, run);
+            } else if (sources.customersFull) {
+                co_await sources.customersFull(ref, run);
+            }
+        };
+        co_await runSyncStep(QStringLiteral("sync_step_fetching_customers"), 0.75, customers);
+    }
+
+    // Products.
+    if (run.permissions.products && (sources.productsIncremental || sources.productsFull)) {
+        const std::function<QCoro::Task<void>()> products = [&sources, &ref, &run]() -> QCoro::Task<void> {
+            if (run.quickMode && sources.productsIncremental) {
+                if (co_await sources.productsIncremental(ref, run))
+                    co_return;
+            }
+            if (sources.productsFull)
+                co_await sources.productsFull(ref, run);
+            co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
+        };
+        co_await runSyncStep(QStringLiteral("sync_step_fetching_products"), 0.90, products);
+    }
+
+    // Second group: recent records.
+    QList<InitialSyncStep> second;
+    FullDataRefresher* refresher = &dataRefresher_;
+    const auto refresherStep = [refresher](QString key, double pct, bool InitialSyncPermissions::*flag,
+                                           QCoro::Task<void> (FullDataRefresher::*fn)()) {
+        return InitialSyncStep{InitialSyncPhase::SecondGroup, key, pct,
+                               [flag](const InitialSyncPermissions& p) { return p.*flag; },
+                               [refresher, fn](Ref&, InitialSyncRun&) { return (refresher->*fn)(); }};
+    };
+    if (registry.fullRefresh.cacheRecentPurchases)
+        second.append(refresherStep(QStringLiteral("sync_step_caching_purchases"), 0.92,
+                                    &InitialSyncPermissions::purchases, &FullDataRefresher::cacheRecentPurchases));
+    if (registry.fullRefresh.fetchSellsPage)
+        second.append(refresherStep(QStringLiteral("sync_step_caching_sells"), 0.94, &InitialSyncPermissions::sells,
+                                    &FullDataRefresher::cacheRecentSells));
+    if (registry.fullRefresh.cacheRecentExpenses)
+        second.append(refresherStep(QStringLiteral("sync_step_caching_expenses"), 0.96,
+                                    &InitialSyncPermissions::expenses, &FullDataRefresher::cacheRecentExpenses));
+    second.append(registry.steps(InitialSyncPhase::SecondGroup));
+    std::stable_sort(second.begin(), second.end(),
+                     [](const InitialSyncStep& a, const InitialSyncStep& b) { return a.order() < b.order(); });
+    co_await runInBatches(second);
+
+    // One more try for what failed.
+    if (!failedTasks_.isEmpty()) {
+        logger().info(QStringLiteral("[Initial Sync] Retrying %1 failed tasks...").arg(failedTasks_.size()));
+        publish(QStringLiteral("sync_step_retrying_failed"), 0.97);
+        const QList<FailedTask> retry = failedTasks_;
+        for (const FailedTask& failed : retry) {
+            logger().info(QStringLiteral("[Initial Sync] Retrying: ") + failed.key);
+            try {
+                co_await failed.task();
+                logger().info(QStringLiteral("[Initial Sync] SUCCESS on retry: ") + failed.key);
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("[Initial Sync] FAILED on retry: ") + failed.key, e);
+            }
+        }
+    }
+
+    publish(QStringLiteral("sync_step_finalizing"), 0.98);
+    co_await settings.setValue(kSyncIdentityKey, identity);
+    if (!run.quickMode)
+        co_await settings.setIntValue(FullDataRefresher::kLastFullDownloadKey, run.startMs);
+
+    publish(QStringLiteral("sync_step_completed"), 1.0);
+    co_await sleepMs(options_.completedPauseMs);
+}

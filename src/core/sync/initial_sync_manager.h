@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/sync/full_data_refresher.h"
+#include "core/sync/sync_registry.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Ref;
+
+// Downloads what the signed-in user may see after an online sign-in, in full
+// (local caches cleared first) or changes only, and reports each step
+// through syncProgressProvider. Steps come from the sync registry.
+class InitialSyncManager
+{
+public:
+    static inline const QString kSyncIdentityKey = QStringLiteral("sync_identity_v1");
+    static constexpr int kDbAttempts = 3;
+    static constexpr int kBatchSize = 4;
+
+    struct Options {
+        std::function<QDateTime()> clock;      // the machine's clock by default
+        int dbRetryDelayMs = 500;
+        int completedPauseMs = 800;             // shown "completed" before returning
+    };
+
+    explicit InitialSyncManager(Ref& ref);
+    InitialSyncManager(Ref& ref, Options options);
+
+    // One run; never throws. Success or failure is in the progress state.
+    QCoro::Task<void> perform();
+
+    // A step through the progress: published, awaited, logged; a failure of a
+    // critical step throws "Critical sync step '<key>' failed: <error>",
+    // any other is recorded for the retry at the end.
+    QCoro::Task<void> runSyncStep(const QString& messageKey, double percentage,
+                                  std::function<QCoro::Task<void>()> task, bool isCritical = false);
+    // The enabled steps, four at a time; each group finishes before the next starts.
+    QCoro::Task<void> runInBatches(const QList<InitialSyncStep>& steps);
+    // Retried while the error reads "database is locked" or "code 5" (3 attempts, 500 ms apart).
+    QCoro::Task<void> withDbRetry(std::function<QCoro::Task<void>()> task);
+
+    FullDataRefresher& dataRefresher() { return dataRefresher_; }
+
+private:
+    struct FailedTask {
+        QString key;
+        std::function<QCoro::Task<void>()> task;
+    };
+
+    QCoro::Task<void> runSteps();
+    void publish(const QString& key, double pct);
+    QDateTime now() const;
+
+    Ref& ref_;
+    Options options_;
+    FullDataRefresher dataRefresher_;
+    QList<FailedTask> failedTasks_;
+    InitialSyncRun run_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/database/queued_operation.h"
+#include "core/sync/sync_handler.h"
+#include "core/sync/sync_registry.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QueuedOperationDao;
+class Ref;
+
+using SyncHandlerMap = std::map<QString, std::unique_ptr<ISyncHandler>>;
+
+// Replays the operation queue oldest first, one operation at a time, through
+// the handler of each entity type, and records every outcome in the row.
+// A non-transient failure is tried three times in a row within one run and then
+// left "failed"; a transient one ends the run with the operation still pending.
+class QueueProcessor
+{
+public:
+    static constexpr int kMaxRetries = 3;
+
+    // `isCancelled` is consulted before each batch and before and after each operation.
+    QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncHooks& hooks, std::function<bool()> isCancelled);
+
+    // One run. Throws only when the queue table itself fails.
+    QCoro::Task<void> process();
+
+    // The last run ended for want of a connection.
+    bool waitingForConnection() const { return waitingForConnection_; }
+
+private:
+    enum class OpResult { success, failed, waitingForConnection };
+
+    QCoro::Task<OpResult> syncOperationWithRetries(QueuedOperationDao& dao, const QueuedOperation& op);
+    void sellStatus(const QueuedOperation& op, SyncStatus status);
+
+    Ref& ref_;
+    const SyncHandlerMap& handlers_;
+    const SyncHooks& hooks_;
+    std::function<bool()> isCancelled_;
+    bool waitingForConnection_ = false;
+};

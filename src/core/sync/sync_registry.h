@@ -1,0 +1,182 @@
+#pragma once
+
+// The one place where the subsystems plug into the sync engine, so that the
+// engine never knows a feature's internals:
+//
+//   syncRegistry().addHandler(QStringLiteral("Sell"),
+//       [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
+//   syncRegistry().addInitialSyncStep({InitialSyncPhase::FirstGroup, "sync_step_fetching_units", 0.20,
+//       &InitialSyncPermissions::unitsEnabled, [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { ... }});
+//
+// Each feature registers from its own folder during start-up, before the sync
+// service is first read. The sync service and the initial sync take a copy of
+// the registry through syncRegistryProvider (tests override that provider).
+
+#include "core/providers/provider.h"
+#include "core/sync/sync_handler.h"
+#include "core/sync/sync_status.h"
+#include "core/sync/unsent_operations.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// What the signed-in user may download, from the permission profile.
+struct InitialSyncPermissions {
+    bool admin = false;
+    bool products = false;
+    bool customers = false;
+    bool sells = false;
+    bool purchases = false;
+    bool expenses = false;
+    bool users = false;
+    bool units = false;
+    bool categories = false;
+    bool brands = false;
+    bool agents = false;
+    bool roles = false;
+    bool taxes = false;
+    bool adjustments = false;
+    bool registerCheck = false;
+    int permissionCount = 0;
+
+    // From a profile whose "permissions" and "roles" are lists of names; a
+    // missing entry is an empty list. Every flag is set for the role "Admin".
+    static InitialSyncPermissions fromProfile(const QJsonObject& profile);
+};
+
+// What one run of the initial sync knows, handed to every step.
+struct InitialSyncRun {
+    bool quickMode = false;
+    InitialSyncPermissions permissions;
+    // The business's locations and id, set by the business step.
+    QJsonArray locations;
+    std::optional<qint64> businessId;
+    // Milliseconds since the epoch; both timestamps the run writes take it.
+    qint64 startMs = 0;
+    // Rows that clearing must keep (their change is still queued).
+    UnsentOperations unsent;
+};
+
+// Where a step runs within the initial sync, in this order.
+enum class InitialSyncPhase {
+    Business,    // critical, after the permissions: sets locations and business id
+    Register,    // after the business, when the register flag is set and a location exists
+    Clearing,    // full mode only, inside the critical "sync_step_initializing_local"
+    FirstGroup,  // master data, four at a time
+    SecondGroup, // recent records, four at a time (after customers and products)
+};
+
+struct InitialSyncStep {
+    InitialSyncPhase phase = InitialSyncPhase::FirstGroup;
+    QString key;       // catalogue key shown while it runs
+    double pct = 0.0;  // progress when it starts
+    // Whether the user's permissions enable it; empty: always.
+    std::function<bool(const InitialSyncPermissions&)> enabled;
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> task;
+    // Order within the phase (smaller first); by default the percentage.
+    std::optional<double> rank;
+    // Clearing only: retried while the database is locked.
+    bool dbRetry = true;
+
+    double order() const { return rank.value_or(pct); }
+};
+
+// The data sources of the built-in steps. Unset ones are skipped (their
+// subsystem is not part of this build).
+struct InitialSyncSources {
+    // The current user's permission profile ({"permissions": [...], "roles": [...]}).
+    std::function<QCoro::Task<QJsonObject>(Ref&)> loadPermissionProfile;
+    // The signed-in user's id, for the sync identity.
+    std::function<std::optional<qint64>(Ref&)> signedInUserId;
+    // Products in the local table over all locations (quick mode needs some).
+    std::function<QCoro::Task<qint64>(Ref&)> localProductCount;
+    // The payment methods of the business ("sync_step_initializing_local").
+    std::function<QCoro::Task<void>(Ref&)> loadPaymentMethods;
+    // Waits for a contact caching still running in the customer repository.
+    std::function<QCoro::Task<void>(Ref&)> waitForCustomerCache;
+    // Customers: changes only, or everything.
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> customersIncremental;
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> customersFull;
+    // Products: changes only (false: a full download is needed), or everything.
+    std::function<QCoro::Task<bool>(Ref&, InitialSyncRun&)> productsIncremental;
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> productsFull;
+};
+
+// The subsystems' parts of the full data refresh. Unset ones count as done.
+struct FullRefreshHooks {
+    // The business profile's time-zone name, for business hours.
+    std::function<std::optional<QString>(Ref&)> businessTimeZone;
+    std::function<QCoro::Task<bool>(Ref&)> productsIncremental;
+    // Every product of every location; rows in `keep` stay.
+    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> productsFull;
+    // Drops the synced sales and their lines; sales (and lines) in `keep` stay.
+    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> clearSyncedSells;
+    std::function<QCoro::Task<void>(Ref&)> units;
+    std::function<QCoro::Task<void>(Ref&)> customersIncremental;
+    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> customersFull;
+    // Makes the product and customer lists reload.
+    std::function<void(Ref&)> invalidateLists;
+    // One page of "/sells" between the dates ("yyyy-MM-dd"), 100 per page.
+    std::function<QCoro::Task<QJsonObject>(Ref&, QString startDate, QString endDate, int page, int perPage)>
+        fetchSellsPage;
+    // Stores sales read from the server.
+    std::function<QCoro::Task<void>(Ref&, QJsonArray sells)> storeSells;
+    std::function<QCoro::Task<void>(Ref&)> cacheRecentPurchases;
+    std::function<QCoro::Task<void>(Ref&)> cacheRecentExpenses;
+};
+
+// Hooks of the sync service and queue processor into other subsystems.
+struct SyncHooks {
+    // The unsynced-sales list of the point of sale.
+    std::function<void(Ref&, qint64 localSellId, SyncStatus status)> sellSyncStatusChanged;
+    std::function<void(Ref&, qint64 localSellId)> removeSellLocally;
+    std::function<void(Ref&)> reloadUnsyncedSells;
+    // The sales workflow copy's reload (not forced).
+    std::function<void(Ref&)> refreshWorkflowCopy;
+
+    // After a successful pass: rows of `table` marked deleted locally and
+    // synced are removed through `deleteSynced` (rows deleted), in this order.
+    struct PermanentDeletion {
+        QString entityType; // "Customer", "Sell", "Product"
+        std::function<QCoro::Task<int>(Ref&, qint64 localId)> deleteSynced;
+    };
+    QList<PermanentDeletion> permanentDeletions;
+};
+
+using SyncHandlerFactory = std::function<std::unique_ptr<ISyncHandler>(Ref&)>;
+
+class SyncRegistry
+{
+public:
+    // One handler per entity type; a second registration replaces the first.
+    void addHandler(const QString& entityType, SyncHandlerFactory factory);
+    void addInitialSyncStep(InitialSyncStep step);
+    void addPermanentDeletion(SyncHooks::PermanentDeletion deletion);
+
+    const std::map<QString, SyncHandlerFactory>& handlerFactories() const { return handlers_; }
+    // The steps of one phase, in their order.
+    QList<InitialSyncStep> steps(InitialSyncPhase phase) const;
+
+    InitialSyncSources initialSync;
+    FullRefreshHooks fullRefresh;
+    SyncHooks hooks;
+
+private:
+    std::map<QString, SyncHandlerFactory> handlers_;
+    QList<InitialSyncStep> steps_;
+};
+
+// The process-wide registration point.
+SyncRegistry& syncRegistry();
+
+// A copy of the process-wide registry, taken when first read.
+extern const Provider<SyncRegistry> syncRegistryProvider;

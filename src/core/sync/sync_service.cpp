@@ -1,0 +1,449 @@
+#include "core/sync/sync_service.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/database/connection.h"
+#include "core/database/database_providers.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/services/api_session.h"
+#include "core/services/connectivity_service.h"
+#include "core/sync/sync_errors.h"
+#include "core/utils/app_exception.h"
+
+#include <QPointer>
+
+namespace {
+
+// Runs `fn` on the next turn of the event loop, while `context` lives.
+template <class F>
+void soon(QObject* context, F fn)
+{
+    QTimer::singleShot(0, context, std::move(fn));
+}
+
+QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+SyncService::SyncService(Ref& ref) : SyncService(ref, Options{}) {}
+
+SyncService::SyncService(Ref& ref, Options options)
+    : ref_(ref), options_(std::move(options)), registry_(ref.read(syncRegistryProvider))
+{
+    for (const auto& [entityType, factory] : registry_.handlerFactories())
+        handlers_.emplace(entityType, factory(ref_));
+    queueProcessor_ = std::make_unique<QueueProcessor>(ref_, handlers_, registry_.hooks,
+                                                       [this] { return !isSyncing_ && !isRefreshing_; });
+    fullDataRefresher_ = std::make_unique<FullDataRefresher>(ref_, options_.clock);
+    InitialSyncManager::Options initialOptions;
+    initialOptions.clock = options_.clock;
+    initialOptions.completedPauseMs = options_.initialSyncCompletedPauseMs;
+    initialSyncManager_ = std::make_unique<InitialSyncManager>(ref_, initialOptions);
+
+    retryTimer_.setSingleShot(true);
+    startupTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] {
+        if (!isSyncing_ && !isRefreshing_)
+            startSync(true);
+    });
+    connect(&fullSyncTimer_, &QTimer::timeout, this, [this] { hourlyRefreshTick(); });
+    connect(&watchdogTimer_, &QTimer::timeout, this, [this] { watchdogTick(); });
+    connect(&startupTimer_, &QTimer::timeout, this, [this] { startupTask(); });
+
+    soon(this, [this] { initializeServiceLifecycle(); });
+}
+
+SyncService::~SyncService() { dispose(); }
+
+QDateTime SyncService::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
+
+ConnectivityResult SyncService::primaryResult(const QList<ConnectivityResult>& results)
+{
+    for (ConnectivityResult preferred : {ConnectivityResult::wifi, ConnectivityResult::ethernet, ConnectivityResult::mobile})
+        if (results.contains(preferred))
+            return preferred;
+    for (ConnectivityResult r : results)
+        if (r != ConnectivityResult::none)
+            return r;
+    return ConnectivityResult::none;
+}
+
+bool SyncService::online() const
+{
+    const auto& state = ref_.read(connectivityProvider).state();
+    return state.isData() && state.value() != ConnectivityResult::none;
+}
+
+void SyncService::setStatus(SyncStatus status) { ref_.read(syncStatusProvider).set(status); }
+
+SyncStatus SyncService::status() const { return ref_.read(syncStatusProvider).value(); }
+
+QCoro::Task<void> SyncService::initializeServiceLifecycle()
+{
+    QPointer<SyncService> self(this);
+    try {
+        NetworkStatusSource& source = ref_.read(connectivityInstanceProvider);
+        const QList<ConnectivityResult> adapters = co_await source.checkConnectivity();
+        if (!self || disposed_)
+            co_return;
+        lastConnectivity_ = primaryResult(adapters);
+        logger().info(QStringLiteral("SyncService: Initial connectivity: ") + connectivityResultName(lastConnectivity_));
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        logger().error(QStringLiteral("SyncService: Could not read the initial connectivity"), e);
+        lastConnectivity_ = ConnectivityResult::none;
+    }
+    if (disposed_)
+        co_return;
+
+    setStatus(lastConnectivity_ == ConnectivityResult::none ? SyncStatus::offline : SyncStatus::idle);
+
+    // Connectivity changes are handled on the next turn of the event loop, once
+    // the status provider has been rebuilt for the new value.
+    connectivitySubscription_ = ref_.container().listen<ConnectivityNotifier>(
+        connectivityProvider,
+        [this](ConnectivityNotifier& notifier) {
+            const ConnectivityState state = notifier.state();
+            if (!state.isData())
+                return;
+            const ConnectivityResult current = state.value();
+            soon(this, [this, current] { onConnectivity(current); });
+        },
+        true);
+
+    if (lastConnectivity_ != ConnectivityResult::none)
+        startPeriodicFullSyncTimer();
+    watchdogTimer_.start(options_.watchdogInterval);
+    startupTimer_.start(options_.startupDelay);
+}
+
+void SyncService::startPeriodicFullSyncTimer()
+{
+    fullSyncTimer_.stop();
+    fullSyncTimer_.start(options_.fullSyncInterval);
+}
+
+void SyncService::onConnectivity(ConnectivityResult current)
+{
+    if (disposed_ || current == lastConnectivity_)
+        return;
+    logger().info(QStringLiteral("SyncService: Connectivity changed. Previous: %1, Current: %2")
+                      .arg(connectivityResultName(lastConnectivity_), connectivityResultName(current)));
+    retryTimer_.stop();
+    const ConnectivityResult previous = lastConnectivity_;
+    lastConnectivity_ = current;
+    if (previous == ConnectivityResult::none && current != ConnectivityResult::none) {
+        // Back online: the hourly refresh runs again (also when the program started offline).
+        if (!fullSyncTimer_.isActive())
+            startPeriodicFullSyncTimer();
+        handleReconnect();
+    } else if (current == ConnectivityResult::none) {
+        cancelSync();
+        fullSyncTimer_.stop();
+    }
+}
+
+QCoro::Task<void> SyncService::handleReconnect()
+{
+    if (isSyncing_ || isRefreshing_)
+        co_return;
+    QPointer<SyncService> self(this);
+    try {
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        co_await dao.resetFailedOperations();
+        if (!self)
+            co_return;
+        setStatus(SyncStatus::syncing);
+        co_await startSync(true);
+        if (!self)
+            co_return;
+        const std::optional<qint64> last =
+            co_await ref_.read(appSettingsDaoProvider).getIntValue(FullDataRefresher::kLastFullProductSyncKey);
+        if (!self)
+            co_return;
+        const bool needsRefresh = !last || now().toMSecsSinceEpoch() - *last > qint64(options_.productRefreshAge.count());
+        if (status() == SyncStatus::success && needsRefresh) {
+            co_await performFullDataRefresh();
+        } else {
+            logger().info(QStringLiteral("SyncService: Skipping full refresh on reconnect. Queue status: %1, Needs "
+                                         "refresh: %2")
+                              .arg(syncStatusText(status()), boolText(needsRefresh)));
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            logger().error(QStringLiteral("SyncService: Reconnection handling failed"), e);
+    }
+}
+
+QCoro::Task<void> SyncService::startupTask()
+{
+    QPointer<SyncService> self(this);
+    try {
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        co_await dao.resetFailedOperations();
+        if (!self)
+            co_return;
+        if (co_await dao.hasPendingOperations() && self)
+            co_await startSync();
+    } catch (const std::exception& e) {
+        if (self)
+            logger().error(QStringLiteral("SyncService: Start-up retry of queued operations failed"), e);
+    }
+}
+
+QCoro::Task<bool> SyncService::isSignedIn()
+{
+    const std::optional<QString> token = co_await ref_.read(apiSessionProvider).tokens().getToken();
+    if (token && !token->isEmpty())
+        co_return true;
+    logger().warning(QStringLiteral("SyncService: No access token; sync skipped."));
+    retryTimer_.stop();
+    co_return false;
+}
+
+QCoro::Task<void> SyncService::startSync(bool force)
+{
+    if (isSyncing_) {
+        logger().warning(QStringLiteral("SyncService: Sync already in progress; request skipped."));
+        co_return;
+    }
+    if (isRefreshing_ && !force) {
+        logger().warning(QStringLiteral("SyncService: Full refresh in progress; unforced sync skipped."));
+        co_return;
+    }
+    if (!online()) {
+        setStatus(SyncStatus::offline);
+        co_return;
+    }
+    QPointer<SyncService> self(this);
+    // Claimed before the first suspension, so that no second pass starts meanwhile.
+    isSyncing_ = true;
+    const bool signedIn = co_await isSignedIn();
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        isSyncing_ = false;
+        co_return;
+    }
+    setStatus(SyncStatus::syncing);
+    retryTimer_.stop();
+
+    bool failedWithError = false;
+    QString failure;
+    try {
+        co_await queueProcessor_->process();
+        if (!self)
+            co_return;
+        if (queueProcessor_->waitingForConnection()) {
+            setStatus(SyncStatus::offline);
+            scheduleRetry();
+        } else if (isSyncing_) {
+            QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+            if (co_await dao.hasFailedOperations()) {
+                logger().warning(QStringLiteral("SyncService: Some operations failed."));
+                setStatus(SyncStatus::failed);
+            } else {
+                setStatus(SyncStatus::success);
+                co_await dao.deleteAllCompletedOperations();
+                co_await performPermanentLocalDeletions();
+                if (registry_.hooks.reloadUnsyncedSells)
+                    registry_.hooks.reloadUnsyncedSells(ref_);
+            }
+        }
+    } catch (const std::exception& e) {
+        failedWithError = true;
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    if (failedWithError && isSyncing_) {
+        logger().error(QStringLiteral("SyncService: Sync process failed"), failure);
+        setStatus(SyncStatus::failed);
+        scheduleRetry();
+    }
+    isSyncing_ = false;
+    logger().info(QStringLiteral("SyncService: Standard sync process finished (Final state: %1).")
+                      .arg(syncStatusText(status())));
+    Q_EMIT passFinished();
+}
+
+void SyncService::scheduleRetry()
+{
+    retryTimer_.stop();
+    retryTimer_.start(options_.retryDelay);
+}
+
+QCoro::Task<void> SyncService::watchdogTick()
+{
+    ++watchdogTicks_;
+    if (isSyncing_ || isRefreshing_ || !online())
+        co_return;
+    QPointer<SyncService> self(this);
+    const int tick = watchdogTicks_;
+    try {
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        if (tick % 15 == 0)
+            co_await dao.resetFailedOperations();
+        if (!self)
+            co_return;
+        if (tick % 5 == 0 && registry_.hooks.refreshWorkflowCopy)
+            registry_.hooks.refreshWorkflowCopy(ref_);
+        if (co_await dao.hasPendingOperations() && self) {
+            logger().info(QStringLiteral("SyncService: Watchdog found pending operations; starting a sync."));
+            co_await startSync();
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            logger().error(QStringLiteral("SyncService: Watchdog failed"), e);
+    }
+}
+
+QCoro::Task<void> SyncService::hourlyRefreshTick()
+{
+    if (!online() || isRefreshing_ || isSyncing_)
+        co_return;
+    logger().info(QStringLiteral("SyncService: Hourly full data refresh."));
+    co_await performFullDataRefresh();
+}
+
+QCoro::Task<void> SyncService::performFullDataRefresh()
+{
+    if (isRefreshing_ || isSyncing_)
+        co_return;
+    QPointer<SyncService> self(this);
+    isRefreshing_ = true;
+    const bool signedIn = co_await isSignedIn();
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        isRefreshing_ = false;
+        co_return;
+    }
+    setStatus(SyncStatus::syncing);
+    const bool ok = co_await fullDataRefresher_->refreshAllData();
+    if (!self)
+        co_return;
+    isRefreshing_ = false;
+    setStatus(ok ? SyncStatus::success : SyncStatus::failed);
+    Q_EMIT passFinished();
+}
+
+QCoro::Task<void> SyncService::forceFullDataRefresh()
+{
+    if (isSyncing_ || isRefreshing_)
+        throw AppException(QStringLiteral("A sync or update is already in progress."));
+    if (!online()) {
+        setStatus(SyncStatus::offline);
+        throw AppException(QStringLiteral("Full data update cannot be performed while offline."));
+    }
+    logger().info(QStringLiteral("SyncService: Full data refresh requested."));
+    co_await performFullDataRefresh();
+}
+
+void SyncService::retryQueuedOperationsAfterLogin()
+{
+    logger().info(QStringLiteral("SyncService: Retrying queued operations after sign-in."));
+    soon(this, [this]() {
+        [](SyncService* self) -> QCoro::Task<void> {
+            QPointer<SyncService> guard(self);
+            if (self->isSyncing_ || self->isRefreshing_ || !self->online())
+                co_return;
+            try {
+                QueuedOperationDao& dao = self->ref_.read(queuedOperationDaoProvider);
+                co_await dao.resetFailedOperations();
+                if (guard && co_await dao.hasPendingOperations() && guard)
+                    co_await self->startSync();
+            } catch (const std::exception& e) {
+                if (guard)
+                    logger().error(QStringLiteral("SyncService: Retry after sign-in failed"), e);
+            }
+        }(this);
+    });
+}
+
+void SyncService::cancelSync()
+{
+    if (!isSyncing_ && !isRefreshing_)
+        return;
+    logger().info(QStringLiteral("SyncService: Cancelling sync."));
+    isSyncing_ = false;
+    isRefreshing_ = false;
+    retryTimer_.stop();
+    fullSyncTimer_.stop();
+    soon(this, [this] {
+        if (!online())
+            setStatus(SyncStatus::offline);
+        else if (status() != SyncStatus::failed)
+            setStatus(SyncStatus::idle);
+        logger().info(QStringLiteral("SyncService: Sync Cancelled. Final Status: ") + syncStatusText(status()));
+    });
+}
+
+QCoro::Task<void> SyncService::performInitialSync()
+{
+    try {
+        co_await initialSyncManager_->perform();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("SyncService: Initial sync failed"), e);
+    }
+}
+
+QCoro::Task<void> SyncService::performPermanentLocalDeletions()
+{
+    QPointer<SyncService> self(this);
+    try {
+        AppDatabase& db = ref_.read(localDatabaseProvider);
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        for (const auto& deletion : registry_.hooks.permanentDeletions) {
+            const QString table = deletion.entityType.toLower() + QStringLiteral("s_table");
+            auto findRows = [table](Connection& c) {
+                QList<qint64> found;
+                if (!c.tableExists(table))
+                    return found;
+                // The table name comes from our own registry, never from input.
+                for (const auto& row : c.select(QStringLiteral("SELECT local_id FROM \"%1\" WHERE is_deleted_locally = 1 "
+                                                               "AND is_synced = 1")
+                                                    .arg(table)))
+                    if (!row.at(0).isNull())
+                        found.append(row.at(0).toInt64());
+                return found;
+            };
+            const QList<qint64> ids = co_await db.run(findRows);
+            if (!self)
+                co_return;
+            for (qint64 localId : ids) {
+                logger().info(QStringLiteral("Permanently deleting synced deleted %1: Local ID %2")
+                                  .arg(deletion.entityType)
+                                  .arg(localId));
+                const int deleted = deletion.deleteSynced ? co_await deletion.deleteSynced(ref_, localId) : 0;
+                if (deleted > 0)
+                    co_await dao.deleteOperationByLocalEntity(deletion.entityType, localId);
+                if (!self)
+                    co_return;
+            }
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            logger().error(QStringLiteral("SyncService: Permanent local deletions failed"), e);
+    }
+}
+
+void SyncService::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    logger().info(QStringLiteral("SyncService: Disposing."));
+    retryTimer_.stop();
+    fullSyncTimer_.stop();
+    watchdogTimer_.stop();
+    startupTimer_.stop();
+    connectivitySubscription_.reset();
+    isSyncing_ = false;
+    isRefreshing_ = false;
+    logger().info(QStringLiteral("SyncService: Disposed."));
+}
+
+const Provider<SyncService> syncServiceProvider{QStringLiteral("syncService"),
+                                                [](Ref& ref) { return std::make_unique<SyncService>(ref); }};

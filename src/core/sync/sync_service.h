@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "core/services/network_status_source.h"
+#include "core/sync/full_data_refresher.h"
+#include "core/sync/initial_sync_manager.h"
+#include "core/sync/queue_processor.h"
+#include "core/sync/sync_registry.h"
+#include "core/sync/sync_status.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// The one orchestrator of background synchronisation: replays the operation
+// queue, publishes the sync status, keeps local data fresh, runs the initial
+// sync on request and follows connectivity. Created by the first read of
+// syncServiceProvider; owns its timers.
+class SyncService : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options {
+        std::chrono::milliseconds retryDelay{60000};
+        std::chrono::milliseconds fullSyncInterval{3600000};
+        std::chrono::milliseconds watchdogInterval{120000};
+        std::chrono::milliseconds startupDelay{20000};
+        // A reconnection refreshes everything when the last full product download is older than this.
+        std::chrono::milliseconds productRefreshAge{3600000};
+        std::function<QDateTime()> clock; // the machine's clock by default
+        // How long the initial sync shows "completed" before it returns.
+        int initialSyncCompletedPauseMs = 800;
+    };
+
+    explicit SyncService(Ref& ref);
+    SyncService(Ref& ref, Options options);
+    ~SyncService() override;
+
+    // One queue pass. Skipped while a pass runs (even when forced) and, unless
+    // forced, while a full refresh runs; also offline or when not signed in.
+    QCoro::Task<void> startSync(bool force = false);
+    void cancelSync();
+    // Throws "A sync or update is already in progress." or, offline,
+    // "Full data update cannot be performed while offline.".
+    QCoro::Task<void> forceFullDataRefresh();
+    void retryQueuedOperationsAfterLogin();
+    // Never throws.
+    QCoro::Task<void> performInitialSync();
+    void dispose();
+
+    bool isSyncing() const { return isSyncing_; }
+    bool isRefreshing() const { return isRefreshing_; }
+    int watchdogTicks() const { return watchdogTicks_; }
+    bool fullSyncTimerActive() const { return fullSyncTimer_.isActive(); }
+    bool retryTimerActive() const { return retryTimer_.isActive(); }
+    ConnectivityResult lastConnectivity() const { return lastConnectivity_; }
+
+    // wifi, else ethernet, else mobile, else the first that is not none, else none.
+    static ConnectivityResult primaryResult(const QList<ConnectivityResult>& results);
+
+    // Runs one watchdog tick now (the timer's work).
+    QCoro::Task<void> watchdogTick();
+    // Runs one tick of the hourly refresh now.
+    QCoro::Task<void> hourlyRefreshTick();
+
+Q_SIGNALS:
+    // After each pass or refresh ends, for whoever waits for the queue.
+    void passFinished();
+
+private:
+    QCoro::Task<void> initializeServiceLifecycle();
+    void onConnectivity(ConnectivityResult current);
+    QCoro::Task<void> handleReconnect();
+    QCoro::Task<void> startupTask();
+    QCoro::Task<void> performFullDataRefresh();
+    QCoro::Task<void> performPermanentLocalDeletions();
+    QCoro::Task<bool> isSignedIn();
+    void scheduleRetry();
+    void startPeriodicFullSyncTimer();
+    bool online() const;
+    void setStatus(SyncStatus status);
+    SyncStatus status() const;
+    QDateTime now() const;
+
+    Ref& ref_;
+    Options options_;
+    SyncRegistry registry_;
+    SyncHandlerMap handlers_;
+    std::unique_ptr<QueueProcessor> queueProcessor_;
+    std::unique_ptr<FullDataRefresher> fullDataRefresher_;
+    std::unique_ptr<InitialSyncManager> initialSyncManager_;
+
+    bool isSyncing_ = false;
+    bool isRefreshing_ = false;
+    bool disposed_ = false;
+    int watchdogTicks_ = 0;
+    ConnectivityResult lastConnectivity_ = ConnectivityResult::none;
+    QTimer retryTimer_;
+    QTimer fullSyncTimer_;
+    QTimer watchdogTimer_;
+    QTimer startupTimer_;
+    ProviderSubscription connectivitySubscription_;
+};
+
+// Created on first read and kept; the container's end disposes it.
+extern const Provider<SyncService> syncServiceProvider;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/database/queued_operation.h"
+#include "core/providers/provider_container.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class S;
+
+// What the queue still has to send: a connection banner with "Sync now",
+// three counters and the operations that are not completed, newest first,
+// with a filter. Failed operations can be retried or deleted one by one, and
+// all failed ones retried at once.
+class QueuedOperationsScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QueuedOperationsScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+    ~QueuedOperationsScreenDesktop() override;
+
+    // Asks before a delete; the confirmation dialog unless a test replaces it.
+    using ConfirmDelete = std::function<QCoro::Task<bool>(QWidget* place)>;
+    void setConfirmDelete(ConfirmDelete confirm) { confirmDelete_ = std::move(confirm); }
+
+    QCoro::Task<void> handleRetry(qint64 id);
+    QCoro::Task<void> handleDelete(qint64 id);
+    QCoro::Task<void> retryAllFailed();
+    void syncNow();
+    void setFilter(const QString& filter);
+    QString filter() const;
+
+    // The label of an operation type: a catalogue text, a fixed text, or the type itself.
+    static QString formatOperationType(const S& s, const QString& operationType);
+    static QString formatStatus(const S& s, const QString& status);
+    static QColor statusColor(const QString& status);
+
+    // The last info bar's title and text ("title: text"), for whoever checks the outcome.
+    QString lastNotice() const { return lastNotice_; }
+
+private:
+    void rebuild();
+    QWidget* buildBanner(bool online, bool syncing, int pending);
+    QWidget* buildCounters(const QList<QueuedOperation>& open);
+    QWidget* buildChanges(const QList<QueuedOperation>& open);
+    QWidget* buildAllSynced();
+    QWidget* buildRow(const QueuedOperation& op);
+    void notify(const QString& title, const QString& text, bool success);
+
+    ProviderContainer& container_;
+    ConfirmDelete confirmDelete_;
+    QScrollArea* scroll_ = nullptr;
+    QString lastNotice_;
+};

@@ -1,0 +1,217 @@
+#include "core/sync/full_data_refresher.h"
+#include "core/utils/app_exception.h"
+#include "sync_test_support.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class FullDataRefresherTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        registry_.fullRefresh.businessTimeZone = [](Ref&) { return std::optional<QString>(QStringLiteral("UTC")); };
+        registry_.fullRefresh.productsIncremental = [this](Ref&) -> QCoro::Task<bool> {
+            calls_ << QStringLiteral("productsIncremental");
+            co_return incrementalAnswer_;
+        };
+        registry_.fullRefresh.productsFull = [this](Ref&, const UnsentOperations& keep) -> QCoro::Task<void> {
+            calls_ << QStringLiteral("productsFull");
+            keep_ = keep;
+            if (productsFail_)
+                throw AppException(QStringLiteral("products down"));
+            co_return;
+        };
+        registry_.fullRefresh.clearSyncedSells = [this](Ref&, const UnsentOperations& keep) -> QCoro::Task<void> {
+            calls_ << QStringLiteral("clearSyncedSells");
+            keep_ = keep;
+            co_return;
+        };
+        registry_.fullRefresh.customersFull = [this](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+            calls_ << QStringLiteral("customersFull");
+            if (customersFail_)
+                throw AppException(QStringLiteral("customers down"));
+            co_return;
+        };
+        registry_.fullRefresh.customersIncremental = [this](Ref&) -> QCoro::Task<void> {
+            calls_ << QStringLiteral("customersIncremental");
+            if (customersFail_)
+                throw AppException(QStringLiteral("customers down"));
+            co_return;
+        };
+    }
+
+    // 2024-03-10 at `hour`:00 UTC (the business's zone is UTC).
+    void setNow(int daysAfter, int hour)
+    {
+        now_ = QDateTime(QDate(2024, 3, 10).addDays(daysAfter), QTime(hour, 0), Qt::UTC);
+    }
+    qint64 ms(int days, int hour) { return QDateTime(QDate(2024, 3, 10).addDays(days), QTime(hour, 0), Qt::UTC).toMSecsSinceEpoch(); }
+
+    FullDataRefresher& refresher() { return container_.read(refresherProvider_); }
+    std::optional<qint64> setting(const QString& key) { return QCoro::waitFor(settings().getIntValue(key)); }
+
+    QDateTime now_ = QDateTime(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC);
+    QStringList calls_;
+    bool incrementalAnswer_ = true;
+    bool productsFail_ = false;
+    bool customersFail_ = false;
+    UnsentOperations keep_;
+    const Provider<FullDataRefresher> refresherProvider_{QStringLiteral("testRefresher"), [this](Ref& ref) {
+        return std::make_unique<FullDataRefresher>(ref, [this] { return now_; });
+    }};
+};
+
+TEST_F(FullDataRefresherTest, DepthFollowsTheAgeOfTheLastFullDownloadAndBusinessHours)
+{
+    struct Case {
+        const char* name;
+        std::optional<qint64> lastFull;
+        int nowDays;
+        int nowHour;
+        bool full;
+    };
+    const Case cases[] = {
+        {"never downloaded", std::nullopt, 0, 12, true},
+        {"an hour ago", ms(0, 11), 0, 12, false},
+        {"3 days ago, midday", ms(0, 12), 3, 12, false},
+        {"3 days ago, evening", ms(0, 12), 3, 21, true},
+        {"3 days ago, early morning", ms(0, 12), 3, 6, true},
+        {"exactly 7 days ago, midday", ms(0, 12), 7, 12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls_.clear();
+        if (c.lastFull)
+            QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, *c.lastFull));
+        else
+            QCoro::waitFor(settings().deleteValue(FullDataRefresher::kLastFullDownloadKey));
+        setNow(c.nowDays, c.nowHour);
+        EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+        if (c.full) {
+            EXPECT_EQ(calls_, (QStringList{QStringLiteral("clearSyncedSells"), QStringLiteral("productsFull"),
+                                           QStringLiteral("customersFull")}));
+            EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), now_.toMSecsSinceEpoch());
+            EXPECT_EQ(setting(FullDataRefresher::kLastFullProductSyncKey), now_.toMSecsSinceEpoch());
+        } else {
+            EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsIncremental"), QStringLiteral("customersIncremental")}));
+            EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), c.lastFull);
+        }
+    }
+}
+
+TEST_F(FullDataRefresherTest, AnIncrementalProductSyncThatCannotCatchUpFallsBackToAFullOne)
+{
+    QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, ms(0, 11)));
+    incrementalAnswer_ = false;
+    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+    EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsIncremental"), QStringLiteral("clearSyncedSells"),
+                                   QStringLiteral("productsFull"), QStringLiteral("customersIncremental")}));
+    EXPECT_EQ(setting(FullDataRefresher::kLastFullProductSyncKey), now_.toMSecsSinceEpoch());
+    EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), ms(0, 11)) << "changes-only refresh";
+}
+
+TEST_F(FullDataRefresherTest, FailuresOfProductsOrCustomersKeepTheFullDownloadDue)
+{
+    productsFail_ = true;
+    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData())) << "customers went through";
+    EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), std::nullopt);
+    customersFail_ = true;
+    EXPECT_FALSE(QCoro::waitFor(refresher().refreshAllData()));
+    EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), std::nullopt);
+}
+
+TEST_F(FullDataRefresherTest, ClearingKeepsEveryRowWhoseChangeIsStillQueued)
+{
+    const qint64 pendingSale = queue(QStringLiteral("Sell"), 5);
+    const qint64 failedProduct = queue(QStringLiteral("Product"), 7);
+    setStatus(failedProduct, QueuedOperation::kStatusFailed);
+    const qint64 sentSale = queue(QStringLiteral("Sell"), 6);
+    setStatus(sentSale, QueuedOperation::kStatusCompleted);
+    const qint64 sendingSale = queue(QStringLiteral("Sell"), 8);
+    setStatus(sendingSale, QueuedOperation::kStatusProcessing);
+    Q_UNUSED(pendingSale);
+    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+    EXPECT_TRUE(keep_.contains(QStringLiteral("Sell"), 5));
+    EXPECT_TRUE(keep_.contains(QStringLiteral("Sell"), 8));
+    EXPECT_TRUE(keep_.contains(QStringLiteral("Product"), 7));
+    EXPECT_FALSE(keep_.contains(QStringLiteral("Product"), 5)) << "the entity type is part of the key";
+    EXPECT_FALSE(allRows().isEmpty());
+    for (const auto& op : allRows())
+        EXPECT_NE(op.status, QueuedOperation::kStatusCompleted) << "completed operations are cleaned up first";
+}
+
+class RecentSellsTest : public FullDataRefresherTest
+{
+protected:
+    void SetUp() override
+    {
+        FullDataRefresherTest::SetUp();
+        registry_.fullRefresh.fetchSellsPage = [this](Ref&, QString start, QString end, int page,
+                                                      int perPage) -> QCoro::Task<QJsonObject> {
+            requests_ << QStringLiteral("%1..%2 p%3/%4").arg(start, end).arg(page).arg(perPage);
+            if (page == failOnPage_)
+                throw AppException(QStringLiteral("timeout"));
+            co_return pageAnswer_(page);
+        };
+        registry_.fullRefresh.storeSells = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
+            stored_ += int(sells.size());
+            co_return;
+        };
+    }
+    std::optional<QDateTime> dateSetting(const QString& key) { return QCoro::waitFor(settings().getDateTimeValue(key)); }
+
+    QStringList requests_;
+    int stored_ = 0;
+    int failOnPage_ = 0;
+    std::function<QJsonObject(int)> pageAnswer_ = [](int) {
+        return QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}}}};
+    };
+};
+
+TEST_F(RecentSellsTest, WindowStartsThirtyDaysBackFirstThenOneDayBeforeTheLastCache)
+{
+    setNow(0, 12);
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-02-09..2024-03-10 p1/100")}) << "no meta: one page only";
+    ASSERT_TRUE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+
+    requests_.clear();
+    setNow(2, 12);
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-03-09..2024-03-12 p1/100")});
+}
+
+TEST_F(RecentSellsTest, FollowsLastPageAndMovesTheWindowOnlyWhenEveryPageWasStored)
+{
+    pageAnswer_ = [](int) {
+        return QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonObject{}, QJsonObject{}}},
+                           {QStringLiteral("meta"), QJsonObject{{QStringLiteral("last_page"), 3}}}};
+    };
+    failOnPage_ = 3;
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(requests_.size(), 3);
+    EXPECT_EQ(stored_, 4);
+    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+    failOnPage_ = 0;
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(stored_, 10);
+    EXPECT_TRUE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+}
+
+TEST(FullDataRefresherHelpers, BusinessHoursAndNumberReading)
+{
+    const auto at = [](int h, int m) { return QDateTime(QDate(2024, 1, 1), QTime(h, m)); };
+    EXPECT_TRUE(FullDataRefresher::outsideBusinessHours(at(6, 59)));
+    EXPECT_FALSE(FullDataRefresher::outsideBusinessHours(at(7, 0)));
+    EXPECT_FALSE(FullDataRefresher::outsideBusinessHours(at(19, 59)));
+    EXPECT_TRUE(FullDataRefresher::outsideBusinessHours(at(20, 0)));
+    EXPECT_DOUBLE_EQ(FullDataRefresher::parseApiDouble(QJsonValue(12.5)), 12.5);
+    EXPECT_DOUBLE_EQ(FullDataRefresher::parseApiDouble(QJsonValue(QStringLiteral("7.25"))), 7.25);
+    EXPECT_DOUBLE_EQ(FullDataRefresher::parseApiDouble(QJsonValue(QStringLiteral("n/a"))), 0.0);
+    EXPECT_DOUBLE_EQ(FullDataRefresher::parseApiDouble(QJsonValue()), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "core/services/config_service.h"
+#include "core/sync/initial_sync_manager.h"
+#include "core/sync/sync_progress.h"
+#include "core/utils/app_exception.h"
+#include "sync_test_support.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class TestConfig : public ConfigService
+{
+public:
+    TestConfig() { setState({{ConfigService::kBaseUrl, QStringLiteral("https://pos.example.test")}}); }
+};
+
+QJsonObject profile(QStringList permissions, QStringList roles = {})
+{
+    return QJsonObject{{QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)},
+                       {QStringLiteral("roles"), QJsonArray::fromStringList(roles)}};
+}
+
+class InitialSyncTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        container_.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(new TestConfig));
+        container_.keepAlive(syncProgressProvider, &owner_);
+        progressSub_ = container_.listen<SyncProgressNotifier>(syncProgressProvider, [this](SyncProgressNotifier& n) {
+            if (published_.isEmpty() || published_.last() != n.state().messageKey)
+                published_ << n.state().messageKey;
+        });
+        auto& sources = registry_.initialSync;
+        // A copy: this QCoro moves from a non-const lvalue given to co_return.
+        sources.loadPermissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
+        sources.signedInUserId = [this](Ref&) { return std::optional<qint64>(userId_); };
+        sources.localProductCount = [this](Ref&) -> QCoro::Task<qint64> { co_return localProducts_; };
+        registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10, {},
+                                      [this](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+                                          if (businessFails_)
+                                              throw AppException(QStringLiteral("Business profile unavailable"));
+                                          run.businessId = 1;
+                                          run.locations = locations_;
+                                          co_return;
+                                      }});
+    }
+
+    void registerMasterData(const QString& key, double pct, bool InitialSyncPermissions::*flag)
+    {
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, key, pct,
+                                      [flag](const InitialSyncPermissions& p) { return p.*flag; },
+                                      [this, key](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          ran_ << key;
+                                          co_return;
+                                      }});
+    }
+
+    SyncProgress perform()
+    {
+        QCoro::waitFor(container_.read(managerProvider_).perform());
+        return container_.read(syncProgressProvider).state();
+    }
+    bool quickMode() { return container_.read(managerProvider_).dataRefresher(), lastRunQuick_; }
+
+    QObject owner_;
+    ProviderSubscription progressSub_;
+    QStringList published_;
+    QStringList ran_;
+    QJsonObject profile_;
+    qint64 userId_ = 7;
+    qint64 localProducts_ = 0;
+    bool businessFails_ = false;
+    bool lastRunQuick_ = false;
+    QJsonArray locations_{QJsonObject{{QStringLiteral("id"), 1}}};
+    QDateTime now_ = QDateTime::currentDateTime();
+    const Provider<InitialSyncManager> managerProvider_{QStringLiteral("testInitialSync"), [this](Ref& ref) {
+        InitialSyncManager::Options options;
+        options.clock = [this] { return now_; };
+        options.dbRetryDelayMs = 5;
+        options.completedPauseMs = 0;
+        return std::make_unique<InitialSyncManager>(ref, options);
+    }};
+};
+
+TEST_F(InitialSyncTest, AUserWithoutPermissionsStillReachesCompletion)
+{
+    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, &InitialSyncPermissions::units);
+    const SyncProgress end = perform();
+    EXPECT_FALSE(end.hasError);
+    EXPECT_EQ(end.messageKey, QStringLiteral("sync_step_completed"));
+    EXPECT_DOUBLE_EQ(end.percentage, 1.0);
+    EXPECT_TRUE(ran_.isEmpty());
+    EXPECT_EQ(published_, (QStringList{QStringLiteral("sync_step_fetching_permissions"),
+                                       QStringLiteral("sync_step_fetching_business"),
+                                       QStringLiteral("sync_step_initializing_local"), QStringLiteral("sync_step_finalizing"),
+                                       QStringLiteral("sync_step_completed")}));
+}
+
+TEST_F(InitialSyncTest, ARegisteredStepRunsInItsPlaceAndOrder)
+{
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    registerMasterData(QStringLiteral("sync_step_fetching_roles"), 0.45, &InitialSyncPermissions::roles);
+    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, &InitialSyncPermissions::units);
+    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, &InitialSyncPermissions::brands);
+    registry_.addInitialSyncStep({InitialSyncPhase::Register, QStringLiteral("sync_step_checking_register"), 0.12,
+                                  {}, [this](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      ran_ << QStringLiteral("register");
+                                      co_return;
+                                  }});
+    perform();
+    EXPECT_EQ(ran_, (QStringList{QStringLiteral("register"), QStringLiteral("sync_step_fetching_units"),
+                                 QStringLiteral("sync_step_fetching_brands"), QStringLiteral("sync_step_fetching_roles")}));
+    EXPECT_LT(published_.indexOf(QStringLiteral("sync_step_checking_register")),
+              published_.indexOf(QStringLiteral("sync_step_initializing_local")));
+}
+
+TEST_F(InitialSyncTest, PermissionFlagsFollowTheProfile)
+{
+    const auto f = InitialSyncPermissions::fromProfile(profile({QStringLiteral("purchase.update")}));
+    EXPECT_TRUE(f.adjustments);
+    EXPECT_FALSE(f.purchases);
+    const auto admin = InitialSyncPermissions::fromProfile(profile({}, {QStringLiteral("Admin")}));
+    EXPECT_TRUE(admin.products && admin.registerCheck && admin.taxes && admin.agents);
+    const auto mixed = InitialSyncPermissions::fromProfile(
+        profile({QStringLiteral("expense.add"), QStringLiteral("user.create"), QStringLiteral("sell.create")}));
+    EXPECT_TRUE(mixed.expenses && mixed.users && mixed.agents && mixed.registerCheck);
+    EXPECT_FALSE(mixed.sells);
+    EXPECT_FALSE(InitialSyncPermissions::fromProfile(QJsonObject{}).admin);
+}
+
+TEST_F(InitialSyncTest, QuickModeNeedsTheSameIdentityARecentFullDownloadAndLocalProducts)
+{
+    struct Case {
+        const char* name;
+        qint64 ageMs;
+        qint64 products;
+        qint64 user;
+        bool quick;
+    };
+    const qint64 hour = 3600000;
+    const Case cases[] = {
+        {"23 hours, products, same user", 23 * hour, 5, 7, true},
+        {"24 hours", 24 * hour, 5, 7, false},
+        {"no local products", 23 * hour, 0, 7, false},
+        {"another user", 23 * hour, 5, 8, false},
+    };
+    profile_ = profile({QStringLiteral("product.view")});
+    bool quickSeen = false;
+    registry_.initialSync.productsIncremental = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<bool> {
+        quickSeen = run.quickMode;
+        co_return true;
+    };
+    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+        quickSeen = run.quickMode;
+        co_return;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey,
+                                           QStringLiteral("https://pos.example.test|1|7")));
+        QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - c.ageMs));
+        localProducts_ = c.products;
+        userId_ = c.user;
+        perform();
+        EXPECT_EQ(quickSeen, c.quick);
+        const auto identity = QCoro::waitFor(settings().getValue(InitialSyncManager::kSyncIdentityKey));
+        EXPECT_EQ(identity, QStringLiteral("https://pos.example.test|1|%1").arg(c.user));
+    }
+}
+
+TEST_F(InitialSyncTest, QuickProductSyncThatCannotCatchUpDownloadsEverythingAndStampsIt)
+{
+    profile_ = profile({QStringLiteral("product.view")});
+    QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey, QStringLiteral("https://pos.example.test|1|7")));
+    QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
+    localProducts_ = 3;
+    int full = 0;
+    registry_.initialSync.productsIncremental = [](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return false; };
+    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+        ++full;
+        co_return;
+    };
+    perform();
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullProductSyncKey)),
+              now_.toMSecsSinceEpoch());
+}
+
+TEST_F(InitialSyncTest, AFailedDownloadIsRetriedOnceAtTheEnd)
+{
+    profile_ = profile({QStringLiteral("unit.view")});
+    int attempts = 0;
+    registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.20,
+                                  &InitialSyncPermissions::units, [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      if (++attempts == 1)
+                                          throw AppException(QStringLiteral("units timed out"));
+                                      co_return;
+                                  }});
+    const SyncProgress end = perform();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_TRUE(published_.contains(QStringLiteral("sync_step_retrying_failed")));
+    EXPECT_FALSE(end.hasError);
+    EXPECT_EQ(end.messageKey, QStringLiteral("sync_step_completed"));
+}
+
+TEST_F(InitialSyncTest, ABusinessProfileThatCannotBeLoadedEndsTheRunInError)
+{
+    businessFails_ = true;
+    const SyncProgress end = perform();
+    EXPECT_TRUE(end.hasError);
+    EXPECT_EQ(end.messageKey, QStringLiteral("sync_failedTitle"));
+    EXPECT_EQ(end.errorMessageKey, QStringLiteral("sync_error_prefix"));
+    EXPECT_DOUBLE_EQ(end.percentage, 0.10);
+    EXPECT_EQ(end.errorDetails, QStringLiteral("Exception: Critical sync step 'sync_step_fetching_business' failed: "
+                                               "Business profile unavailable"));
+    EXPECT_FALSE(QCoro::waitFor(settings().getValue(InitialSyncManager::kSyncIdentityKey)).has_value())
+        << "a failed run writes no identity";
+}
+
+TEST_F(InitialSyncTest, ClearingIsRetriedWhileTheDatabaseIsLockedAndKeepsQueuedRows)
+{
+    const qint64 unsent = queue(QStringLiteral("Customer"), 42);
+    Q_UNUSED(unsent);
+    for (int lockedTimes : {2, 3}) {
+        SCOPED_TRACE(lockedTimes);
+        int attempts = 0;
+        bool keptCustomer = false;
+        registry_ = SyncRegistry{};
+        SetUp();
+        registry_.addInitialSyncStep({InitialSyncPhase::Clearing, QStringLiteral("customers"), 0, {},
+                                      [&, lockedTimes](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+                                          keptCustomer = run.unsent.contains(QStringLiteral("Customer"), 42);
+                                          if (++attempts <= lockedTimes)
+                                              throw AppException(QStringLiteral("database is locked"));
+                                          co_return;
+                                      }});
+        container_.invalidate(managerProvider_);
+        container_.invalidate(syncRegistryProvider);
+        const SyncProgress end = perform();
+        EXPECT_TRUE(keptCustomer);
+        EXPECT_EQ(attempts, std::min(lockedTimes + 1, 3));
+        EXPECT_EQ(end.hasError, lockedTimes >= 3);
+    }
+}
+
+TEST_F(InitialSyncTest, DownloadsRunFourAtATime)
+{
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    int running = 0;
+    int most = 0;
+    QList<int> groupStarts;
+    for (int i = 0; i < 8; ++i) {
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("step%1").arg(i), 0.2 + i * 0.01, {},
+                                      [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          most = std::max(most, ++running);
+                                          co_await sleepFor(10);
+                                          --running;
+                                      }});
+    }
+    perform();
+    EXPECT_EQ(most, 4) << "never more than four downloads at once";
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "core/services/api_error.h"
+#include "core/sync/queue_processor.h"
+#include "core/utils/app_exception.h"
+#include "sync_test_support.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+struct ProcessorBox {
+    SyncHandlerMap handlers;
+    SyncHooks hooks;
+    bool cancelled = false;
+    std::unique_ptr<QueueProcessor> processor;
+};
+
+class QueueProcessorTest : public SyncFixture
+{
+protected:
+    void use(const QString& entity, FakeHandler::Behaviour behaviour)
+    {
+        behaviours_[entity] = std::move(behaviour);
+    }
+
+    QueueProcessor& processor() { return *container_.read(processorProvider_).processor; }
+    ProcessorBox& box() { return container_.read(processorProvider_); }
+    void run() { QCoro::waitFor(processor().process()); }
+
+    QList<qint64> seen_;
+    QList<std::pair<qint64, SyncStatus>> sellEvents_;
+    std::map<QString, FakeHandler::Behaviour> behaviours_;
+    const Provider<ProcessorBox> processorProvider_{QStringLiteral("testProcessor"), [this](Ref& ref) {
+        auto box = std::make_unique<ProcessorBox>();
+        for (const auto& [entity, behaviour] : behaviours_)
+            box->handlers.emplace(entity, std::make_unique<FakeHandler>(behaviour, &seen_));
+        box->hooks.sellSyncStatusChanged = [this](Ref&, qint64 id, SyncStatus s) { sellEvents_.append({id, s}); };
+        ProcessorBox* raw = box.get();
+        box->processor = std::make_unique<QueueProcessor>(ref, raw->handlers, raw->hooks, [raw] { return raw->cancelled; });
+        return box;
+    }};
+};
+
+ApiError connectionError()
+{
+    ApiRequest request;
+    request.path = QStringLiteral("/test");
+    return ApiError(ApiError::Kind::ConnectionError, request, std::nullopt, QStringLiteral("Connection refused"));
+}
+
+ApiError rejection(int status, const QByteArray& body)
+{
+    ApiResponse response;
+    response.statusCode = status;
+    response.setBody(body);
+    return ApiError::badResponse(response);
+}
+
+TEST_F(QueueProcessorTest, ReplaysEveryPendingOperationOldestFirstInBatchesOfTen)
+{
+    use(QStringLiteral("Unit"), succeed());
+    QList<qint64> ids;
+    for (int i = 0; i < 12; ++i)
+        ids << queue(QStringLiteral("Unit"), i);
+    run();
+    EXPECT_EQ(seen_, ids);
+    for (const auto& op : allRows())
+        EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted);
+    EXPECT_FALSE(processor().waitingForConnection());
+}
+
+TEST_F(QueueProcessorTest, ARejectedOperationIsTriedThreeTimesInOneRunThenFails)
+{
+    int calls = 0;
+    use(QStringLiteral("Unit"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+        if (op.localEntityId == 1) {
+            ++calls;
+            throw rejection(422, R"({"message":"The name has already been taken."})");
+        }
+        co_return true;
+    });
+    const qint64 bad = queue(QStringLiteral("Unit"), 1);
+    const qint64 good = queue(QStringLiteral("Unit"), 2);
+    run();
+    EXPECT_EQ(calls, 3);
+    const QueuedOperation failed = row(bad);
+    EXPECT_EQ(failed.status, QueuedOperation::kStatusFailed);
+    EXPECT_EQ(failed.retryCount, 3);
+    EXPECT_EQ(failed.failureReason.value_or(QString()),
+              QStringLiteral("Max retries (3) exceeded: The name has already been taken."));
+    EXPECT_EQ(row(good).status, QueuedOperation::kStatusCompleted);
+}
+
+TEST_F(QueueProcessorTest, FailureReasonsOfEarlierAttemptsAndLongMessagesAreCut)
+{
+    const QString longMessage(300, QLatin1Char('x'));
+    int calls = 0;
+    qint64 id = 0;
+    std::vector<std::optional<QString>> reasons;
+    use(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        if (calls > 0)
+            reasons.push_back(row(id).failureReason);
+        ++calls;
+        throw AppException(longMessage);
+        co_return false;
+    });
+    id = queue(QStringLiteral("Unit"));
+    run();
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(*reasons[0], QStringLiteral("Attempt 1/3 failed: ") + longMessage.left(200));
+    EXPECT_EQ(*reasons[1], QStringLiteral("Attempt 2/3 failed: ") + longMessage.left(200));
+}
+
+TEST_F(QueueProcessorTest, ATransientErrorEndsTheRunAndLeavesEverythingPending)
+{
+    const std::vector<std::function<void()>> throwers = {
+        [] { throw connectionError(); },
+        [] { throw rejection(503, R"({"message":"down"})"); },
+        [] { throw rejection(429, "{}"); },
+        [] { throw AppException(QStringLiteral("SocketException: Failed host lookup")); },
+    };
+    for (const auto& thrower : throwers) {
+        container_.invalidate(processorProvider_);
+        QCoro::waitFor(db().run([](Connection& c) { return queuedOperationsTable.deleteAll(c); }));
+        seen_.clear();
+        use(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+            thrower();
+            co_return true;
+        });
+        const qint64 first = queue(QStringLiteral("Unit"), 1);
+        const qint64 second = queue(QStringLiteral("Unit"), 2);
+        run();
+        EXPECT_TRUE(processor().waitingForConnection());
+        EXPECT_EQ(seen_, QList<qint64>{first}) << "the run ends at the first transient failure";
+        const QueuedOperation op = row(first);
+        EXPECT_EQ(op.status, QueuedOperation::kStatusPending);
+        EXPECT_EQ(op.retryCount, 0);
+        EXPECT_TRUE(op.failureReason.value_or(QString()).startsWith(QStringLiteral("Waiting for connection: ")));
+        EXPECT_LE(op.failureReason->size(), int(QStringLiteral("Waiting for connection: ").size() + 180));
+        EXPECT_EQ(row(second).status, QueuedOperation::kStatusPending);
+        EXPECT_FALSE(row(second).failureReason.has_value());
+    }
+}
+
+TEST_F(QueueProcessorTest, NotReadyYetStaysProcessingUntilTheNextRunResetsIt)
+{
+    bool ready = false;
+    use(QStringLiteral("Purchase"), [&](const QueuedOperation&) -> QCoro::Task<bool> { co_return ready; });
+    const qint64 a = queue(QStringLiteral("Purchase"), 1);
+    const qint64 b = queue(QStringLiteral("Purchase"), 2);
+    run();
+    EXPECT_EQ(seen_.size(), 2) << "each is tried once per run";
+    EXPECT_EQ(row(a).status, QueuedOperation::kStatusProcessing);
+    EXPECT_EQ(row(b).status, QueuedOperation::kStatusProcessing);
+    ready = true;
+    run();
+    EXPECT_EQ(row(a).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(row(b).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(row(a).failureReason.value_or(QString()), QStringLiteral("Reset from stuck processing state"));
+    EXPECT_EQ(row(a).retryCount, 0);
+}
+
+TEST_F(QueueProcessorTest, AnEntityTypeWithoutHandlerFailsAndTheRunGoesOn)
+{
+    use(QStringLiteral("Unit"), succeed());
+    const qint64 orphan = queue(QStringLiteral("Gadget"));
+    const qint64 unit = queue(QStringLiteral("Unit"));
+    run();
+    const QueuedOperation op = row(orphan);
+    EXPECT_EQ(op.status, QueuedOperation::kStatusFailed);
+    EXPECT_EQ(op.retryCount, 1);
+    EXPECT_EQ(op.failureReason.value_or(QString()),
+              QStringLiteral("Unhandled: Unknown entity type in queue: 'Gadget'. No handler registered."));
+    EXPECT_EQ(row(unit).status, QueuedOperation::kStatusCompleted);
+}
+
+TEST_F(QueueProcessorTest, OnlySalesReportToTheUnsyncedSalesList)
+{
+    use(QStringLiteral("Sell"), succeed());
+    use(QStringLiteral("Customer"), succeed());
+    queue(QStringLiteral("Customer"), 7);
+    queue(QStringLiteral("Sell"), 7);
+    run();
+    const QList<std::pair<qint64, SyncStatus>> expected{{7, SyncStatus::syncing}, {7, SyncStatus::success}};
+    EXPECT_EQ(sellEvents_, expected);
+}
+
+TEST_F(QueueProcessorTest, CancellationDuringASuccessfulHandlerCompletesItAndStops)
+{
+    use(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        box().cancelled = true;
+        co_return true;
+    });
+    const qint64 first = queue(QStringLiteral("Unit"), 1);
+    const qint64 second = queue(QStringLiteral("Unit"), 2);
+    run();
+    EXPECT_EQ(row(first).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(row(second).status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(seen_.size(), 1);
+}
+
+TEST_F(QueueProcessorTest, EmptyQueueEndsAtOnce)
+{
+    run();
+    EXPECT_TRUE(seen_.isEmpty());
+    EXPECT_FALSE(processor().waitingForConnection());
+}
+
+} // namespace

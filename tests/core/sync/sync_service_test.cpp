@@ -1,0 +1,348 @@
+#include "core/sync/queued_operations_provider.h"
+#include "core/sync/sync_progress.h"
+#include "core/sync/sync_service.h"
+#include "core/utils/app_exception.h"
+#include "sync_test_support.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SyncServiceTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        options_.startupDelay = 1h;
+        options_.watchdogInterval = 1h;
+        options_.fullSyncInterval = 1h;
+        options_.retryDelay = 1h;
+        options_.clock = [this] { return now_; };
+        now_ = QDateTime::currentDateTime();
+        container_.overrideWithBuild<SyncService>(syncServiceProvider, [this](Ref& ref) {
+            return std::make_unique<SyncService>(ref, options_);
+        });
+    }
+
+    // The service, once its start-up sequence has run.
+    SyncService& service()
+    {
+        SyncService& s = container_.read(syncServiceProvider);
+        pump(20);
+        return s;
+    }
+    SyncStatus status() { return container_.read(syncStatusProvider).value(); }
+    void goOnline(ConnectivityResult kind = ConnectivityResult::wifi)
+    {
+        setConnectivity(kind);
+        pump(20);
+    }
+    void sync(bool force = true) { QCoro::waitFor(service().startSync(force)); }
+    bool idle() { return !service().isSyncing() && !service().isRefreshing(); }
+
+    SyncService::Options options_;
+    QDateTime now_;
+    QList<qint64> seen_;
+};
+
+TEST_F(SyncServiceTest, ASecondRequestDuringAPassIsSkippedEvenWhenForced)
+{
+    addHandler(QStringLiteral("Unit"), [](const QueuedOperation&) -> QCoro::Task<bool> {
+        co_await sleepFor(30);
+        co_return true;
+    }, &seen_);
+    queue(QStringLiteral("Unit"), 1);
+    queue(QStringLiteral("Unit"), 2);
+    auto first = service().startSync(true);
+    auto second = service().startSync(true);
+    QCoro::waitFor(std::move(second));
+    QCoro::waitFor(std::move(first));
+    EXPECT_EQ(seen_.size(), 2) << "the queue is processed once";
+    EXPECT_EQ(status(), SyncStatus::success);
+    EXPECT_TRUE(allRows().isEmpty()) << "completed operations are deleted after a clean pass";
+}
+
+TEST_F(SyncServiceTest, AForcedPassRunsBesideAFullRefreshAndAnUnforcedOneDoesNot)
+{
+    bool release = false;
+    registry_.fullRefresh.units = [&](Ref&) -> QCoro::Task<void> {
+        while (!release)
+            co_await sleepFor(5);
+    };
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    queue(QStringLiteral("Unit"));
+    auto refresh = service().forceFullDataRefresh();
+    EXPECT_TRUE(service().isRefreshing());
+    sync(false);
+    EXPECT_TRUE(seen_.isEmpty());
+    sync(true);
+    EXPECT_EQ(seen_.size(), 1);
+    release = true;
+    QCoro::waitFor(std::move(refresh));
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(SyncServiceTest, GoingOfflineDuringAPassCancelsItAndStopsTheHourlyRefresh)
+{
+    addHandler(QStringLiteral("Unit"), [this](const QueuedOperation&) -> QCoro::Task<bool> {
+        setConnectivity(ConnectivityResult::none);
+        co_await sleepFor(30);
+        co_return true;
+    }, &seen_);
+    queue(QStringLiteral("Unit"), 1);
+    queue(QStringLiteral("Unit"), 2);
+    EXPECT_TRUE(service().fullSyncTimerActive());
+    sync();
+    pump(20);
+    EXPECT_EQ(seen_.size(), 1) << "the pass stops after the operation in hand";
+    EXPECT_TRUE(idle());
+    EXPECT_FALSE(service().fullSyncTimerActive());
+    EXPECT_EQ(status(), SyncStatus::offline);
+    EXPECT_EQ(allRows().size(), 2) << "nothing deleted after a cancelled pass";
+}
+
+TEST_F(SyncServiceTest, TheHourlyRefreshRestartsWhenTheConnectionComesBack)
+{
+    for (bool startOffline : {false, true}) {
+        SCOPED_TRACE(startOffline);
+        container_.invalidate(syncServiceProvider);
+        adapters_->setAdapters({startOffline ? ConnectivityResult::none : ConnectivityResult::wifi});
+        setConnectivity(startOffline ? ConnectivityResult::none : ConnectivityResult::wifi);
+        EXPECT_EQ(service().fullSyncTimerActive(), !startOffline);
+        goOnline(ConnectivityResult::none);
+        EXPECT_FALSE(service().fullSyncTimerActive());
+        goOnline(ConnectivityResult::ethernet);
+        ASSERT_TRUE(waitUntil([&] { return idle(); }));
+        EXPECT_TRUE(service().fullSyncTimerActive());
+    }
+}
+
+TEST_F(SyncServiceTest, ReconnectionRetriesFailedOperationsAndRefreshesOnlyOldProducts)
+{
+    struct Case {
+        std::optional<qint64> productAgeMs; // none: never downloaded
+        bool refreshes;
+    };
+    const Case cases[] = {{std::nullopt, true}, {3600000 + 1, true}, {3600000, false}, {60000, false}};
+    int fullDownloads = 0;
+    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+        ++fullDownloads;
+        co_return;
+    };
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.productAgeMs.value_or(-1));
+        container_.invalidate(syncServiceProvider);
+        setConnectivity(ConnectivityResult::wifi);
+        fullDownloads = 0;
+        seen_.clear();
+        if (c.productAgeMs)
+            QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullProductSyncKey,
+                                                  now_.toMSecsSinceEpoch() - *c.productAgeMs));
+        else
+            QCoro::waitFor(settings().deleteValue(FullDataRefresher::kLastFullProductSyncKey));
+        // Refreshed products also count as a fresh full download (within a day).
+        QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch()));
+        const qint64 id = queue(QStringLiteral("Unit"));
+        setStatus(id, QueuedOperation::kStatusFailed, QStringLiteral("Max retries (3) exceeded: x"));
+        service();
+        goOnline(ConnectivityResult::none);
+        goOnline(ConnectivityResult::wifi);
+        ASSERT_TRUE(waitUntil([&] { return idle() && seen_.size() == 1; }));
+        pump(20);
+        EXPECT_EQ(fullDownloads, c.refreshes ? 1 : 0);
+        EXPECT_TRUE(allRows().isEmpty());
+    }
+}
+
+TEST_F(SyncServiceTest, ASwitchBetweenTwoConnectionsOnlyDropsThePendingRetry)
+{
+    addHandler(QStringLiteral("Unit"), [](const QueuedOperation&) -> QCoro::Task<bool> {
+        throw AppException(QStringLiteral("Connection refused"));
+        co_return true;
+    }, &seen_);
+    queue(QStringLiteral("Unit"));
+    sync();
+    EXPECT_EQ(status(), SyncStatus::offline) << "a transient failure shows offline";
+    EXPECT_TRUE(service().retryTimerActive());
+    goOnline(ConnectivityResult::ethernet);
+    EXPECT_FALSE(service().retryTimerActive());
+    EXPECT_EQ(seen_.size(), 1) << "no pass on a switch";
+}
+
+TEST_F(SyncServiceTest, ACleanPassRemovesSyncedDeletedRowsAndTheirOperations)
+{
+    int deleteCalls = 0;
+    registry_.addPermanentDeletion({QStringLiteral("Customer"), [&](Ref& ref, qint64 id) -> QCoro::Task<int> {
+        ++deleteCalls;
+        auto work = [id](Connection& c) {
+            return c.execute(QStringLiteral("DELETE FROM customers_table WHERE local_id = ? AND is_deleted_locally = 1 "
+                                            "AND is_synced = 1"),
+                             {id});
+        };
+        co_return co_await ref.read(localDatabaseProvider).run(work);
+    }});
+    addHandler(QStringLiteral("Customer"), succeed());
+    db().runBlocking([](Connection& c) {
+        c.executeScript(QStringLiteral("INSERT INTO customers_table VALUES (1, 'gone', 1, 1), (2, 'unsent', 1, 0), "
+                                       "(3, 'kept', 0, 1);"));
+    });
+    const qint64 leftover = queue(QStringLiteral("Customer"), 1, QStringLiteral("deleteContact"));
+    setStatus(leftover, QueuedOperation::kStatusProcessing);
+    queue(QStringLiteral("Customer"), 3, QStringLiteral("updateContact"));
+    // An operation of the row that was deleted but not synced stays untouched.
+    addHandler(QStringLiteral("Other"), [](const QueuedOperation&) -> QCoro::Task<bool> { co_return true; });
+    sync();
+    EXPECT_EQ(deleteCalls, 1);
+    const auto names = db().runBlocking([](Connection& c) {
+        QStringList n;
+        for (const auto& r : c.select(QStringLiteral("SELECT name FROM customers_table ORDER BY local_id")))
+            n << r.at(0).toString();
+        return n;
+    });
+    EXPECT_EQ(names, (QStringList{QStringLiteral("unsent"), QStringLiteral("kept")}));
+}
+
+TEST_F(SyncServiceTest, FullRefreshOnRequestIsRefusedDuringAPassAndOffline)
+{
+    bool release = false;
+    addHandler(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        while (!release)
+            co_await sleepFor(5);
+        co_return true;
+    });
+    queue(QStringLiteral("Unit"));
+    auto pass = service().startSync(true);
+    try {
+        awaitTask(service().forceFullDataRefresh());
+        ADD_FAILURE() << "no error during a pass";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A sync or update is already in progress."));
+    }
+    release = true;
+    QCoro::waitFor(std::move(pass));
+    goOnline(ConnectivityResult::none);
+    try {
+        awaitTask(service().forceFullDataRefresh());
+        ADD_FAILURE() << "no error offline";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Full data update cannot be performed while offline."));
+    }
+    EXPECT_EQ(status(), SyncStatus::offline);
+}
+
+TEST_F(SyncServiceTest, WithoutAnAccessTokenNothingRunsAndTheStatusStays)
+{
+    int refreshes = 0;
+    registry_.fullRefresh.units = [&](Ref&) -> QCoro::Task<void> {
+        ++refreshes;
+        co_return;
+    };
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    queue(QStringLiteral("Unit"));
+    QCoro::waitFor(container_.read(apiSessionProvider).tokens().deleteTokens());
+    const SyncStatus before = (service(), status());
+    sync();
+    awaitTask(service().forceFullDataRefresh());
+    EXPECT_TRUE(seen_.isEmpty());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(status(), before);
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(SyncServiceTest, WatchdogResetsFailedEveryFifteenthTickAndReloadsTheWorkflowEveryFifth)
+{
+    int workflowReloads = 0;
+    registry_.hooks.refreshWorkflowCopy = [&](Ref&) { ++workflowReloads; };
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 id = queue(QStringLiteral("Unit"));
+    setStatus(id, QueuedOperation::kStatusFailed);
+    for (int tick = 1; tick <= 14; ++tick)
+        QCoro::waitFor(service().watchdogTick());
+    EXPECT_TRUE(seen_.isEmpty()) << "failed operations wait for the fifteenth tick";
+    QCoro::waitFor(service().watchdogTick());
+    EXPECT_EQ(seen_.size(), 1);
+    for (int tick = 16; tick <= 30; ++tick)
+        QCoro::waitFor(service().watchdogTick());
+    EXPECT_EQ(workflowReloads, 6);
+    EXPECT_EQ(service().watchdogTicks(), 30);
+}
+
+TEST_F(SyncServiceTest, AFailureOfTheQueueTableShowsFailedAndSchedulesARetry)
+{
+    service();
+    db().close();
+    sync();
+    EXPECT_EQ(status(), SyncStatus::failed);
+    EXPECT_TRUE(service().retryTimerActive());
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(SyncServiceTest, StartupTaskAndSignInRetryResetFailedOperations)
+{
+    options_.startupDelay = 10ms;
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 first = queue(QStringLiteral("Unit"), 1);
+    setStatus(first, QueuedOperation::kStatusFailed);
+    service();
+    ASSERT_TRUE(waitUntil([&] { return seen_.size() == 1 && idle(); }));
+    const qint64 second = queue(QStringLiteral("Unit"), 2);
+    setStatus(second, QueuedOperation::kStatusFailed);
+    service().retryQueuedOperationsAfterLogin();
+    ASSERT_TRUE(waitUntil([&] { return seen_.size() == 2 && idle(); }));
+}
+
+TEST_F(SyncServiceTest, StatusFollowsConnectivityAndPrintsItsName)
+{
+    setConnectivity(ConnectivityResult::none);
+    EXPECT_EQ(status(), SyncStatus::offline);
+    setConnectivity(ConnectivityResult::ethernet);
+    EXPECT_EQ(status(), SyncStatus::idle);
+    container_.read(connectivityStateProvider).set(ConnectivityState::loading());
+    EXPECT_EQ(status(), SyncStatus::idle);
+    EXPECT_EQ(syncStatusText(SyncStatus::failed), QStringLiteral("SyncStatus.failed"));
+    EXPECT_EQ(syncStatusFromName(QStringLiteral("offline")), SyncStatus::offline);
+    EXPECT_EQ(syncStatusFromName(QStringLiteral("Offline")), std::nullopt);
+}
+
+TEST(SyncProgressTest, ErrorKeepsThePercentageAndEqualityCoversEveryField)
+{
+    SyncProgressNotifier notifier;
+    notifier.update(QStringLiteral("sync_step_fetching_products"), 0.9);
+    notifier.setError(QStringLiteral("Exception: boom"));
+    const SyncProgress& p = notifier.state();
+    EXPECT_DOUBLE_EQ(p.percentage, 0.9);
+    EXPECT_TRUE(p.hasError);
+    EXPECT_EQ(p.messageKey, QStringLiteral("sync_failedTitle"));
+    EXPECT_EQ(p.errorMessageKey, QStringLiteral("sync_error_prefix"));
+    EXPECT_EQ(p.errorDetails, QStringLiteral("Exception: boom"));
+    notifier.reset();
+    EXPECT_EQ(notifier.state(), SyncProgress::initial());
+    EXPECT_NE(SyncProgress::initial(), SyncProgress::initial().copyWith({}, 0.5));
+    EXPECT_EQ(SyncProgress::initial().toString(),
+              QStringLiteral("SyncProgress(messageKey: sync_preparing, percentage: 0, hasError: false, "
+                             "errorMessageKey: null, errorDetails: null)"));
+}
+
+TEST_F(SyncServiceTest, QueuedOperationsListDropsCompletedOperationsAtOnce)
+{
+    QObject owner;
+    container_.keepAlive(queuedOperationsProvider, &owner);
+    const qint64 a = queue(QStringLiteral("Unit"), 1);
+    const qint64 b = queue(QStringLiteral("Unit"), 2);
+    auto ids = [&] {
+        QList<qint64> list;
+        const auto& state = container_.read(queuedOperationsProvider).state();
+        if (state.isData())
+            for (const auto& op : state.value())
+                list << op.id;
+        return list;
+    };
+    ASSERT_TRUE(waitUntil([&] { return ids() == QList<qint64>{b, a}; }));
+    setStatus(a, QueuedOperation::kStatusCompleted);
+    setStatus(b, QueuedOperation::kStatusFailed);
+    EXPECT_TRUE(waitUntil([&] { return ids() == QList<qint64>{b}; }));
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "core/sync/queued_operations_provider.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/sync_test_support.h"
+#include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class QueuedOperationsScreenTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        SyncService::Options options;
+        options.startupDelay = std::chrono::hours(1);
+        container_.overrideWithBuild<SyncService>(syncServiceProvider, [options](Ref& ref) {
+            return std::make_unique<SyncService>(ref, options);
+        });
+        addHandler(QStringLiteral("Sell"), [this](const QueuedOperation&) -> QCoro::Task<bool> {
+            ++sent_;
+            co_return false; // stays queued, so the screen keeps showing it
+        });
+    }
+
+    QueuedOperationsScreenDesktop& open()
+    {
+        screen_ = std::make_unique<QueuedOperationsScreenDesktop>(container_);
+        screen_->resize(900, 700);
+        settle();
+        return *screen_;
+    }
+    // Lets the queue stream deliver its latest list.
+    void settle()
+    {
+        waitUntil([&] { return container_.read(queuedOperationsProvider).state().isData(); });
+        pump(60);
+    }
+    QString text(const char* name)
+    {
+        auto* l = screen_->findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    template <class W>
+    W* child(const QString& name) { return screen_->findChild<W*>(name); }
+    QStringList rowLabels()
+    {
+        QStringList out;
+        for (auto* row : screen_->findChildren<QFrame*>()) {
+            if (row->objectName().startsWith(QStringLiteral("operationRow_")))
+                out << row->findChild<QLabel*>(QStringLiteral("operationLabel"))->text();
+        }
+        return out;
+    }
+
+    std::unique_ptr<QueuedOperationsScreenDesktop> screen_;
+    int sent_ = 0;
+};
+
+TEST_F(QueuedOperationsScreenTest, AnEmptyQueueIsAllCaughtUpOnlineAndOffline)
+{
+    open();
+    EXPECT_EQ(text("bannerTitle"), QStringLiteral("Everything is synced"));
+    EXPECT_EQ(text("bannerText"), QStringLiteral("All your sales and changes are on the server."));
+    EXPECT_EQ(text("count_waiting"), QStringLiteral("0"));
+    EXPECT_EQ(text("count_sending"), QStringLiteral("0"));
+    EXPECT_EQ(text("count_failed"), QStringLiteral("0"));
+    EXPECT_EQ(text("allCaughtUpTitle"), QStringLiteral("All caught up"));
+    EXPECT_NE(child<QPushButton>(QStringLiteral("syncNowButton")), nullptr);
+    setConnectivity(ConnectivityResult::none);
+    EXPECT_EQ(text("bannerTitle"), QStringLiteral("Working offline"));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("syncNowButton")), nullptr) << "no sync button offline";
+}
+
+TEST_F(QueuedOperationsScreenTest, BannerCountsEveryOpenOperationAndTheButtonWaitsWhileSyncing)
+{
+    queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    open();
+    EXPECT_EQ(text("bannerTitle"), QStringLiteral("Online"));
+    EXPECT_EQ(text("bannerText"), QStringLiteral("1 change waiting to be sent."));
+    const qint64 second = queue(QStringLiteral("Sell"), 2, QStringLiteral("createSell"));
+    setStatus(second, QueuedOperation::kStatusProcessing);
+    settle();
+    EXPECT_EQ(text("bannerText"), QStringLiteral("2 changes waiting to be sent."));
+    EXPECT_EQ(text("count_waiting"), QStringLiteral("1"));
+    EXPECT_EQ(text("count_sending"), QStringLiteral("1"));
+    container_.read(syncStatusProvider).set(SyncStatus::syncing);
+    EXPECT_EQ(text("bannerTitle"), QStringLiteral("Sending your changes…"));
+    EXPECT_FALSE(child<QPushButton>(QStringLiteral("syncNowButton"))->isEnabled());
+}
+
+TEST_F(QueuedOperationsScreenTest, FiltersShowWaitingOrFailedAndProcessingOnlyUnderAll)
+{
+    queue(QStringLiteral("Product"), 1, QStringLiteral("updateProduct"));
+    const qint64 sending = queue(QStringLiteral("Sell"), 2, QStringLiteral("createSell"));
+    setStatus(sending, QueuedOperation::kStatusProcessing);
+    open();
+    EXPECT_EQ(rowLabels().size(), 2);
+    EXPECT_TRUE(rowLabels().contains(QStringLiteral("updateProduct"))) << "types without a label show raw";
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_pending")), Qt::LeftButton);
+    EXPECT_EQ(rowLabels(), QStringList{QStringLiteral("updateProduct")});
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_failed")), Qt::LeftButton);
+    EXPECT_TRUE(rowLabels().isEmpty());
+    EXPECT_EQ(text("nothingHere"), QStringLiteral("Nothing here."));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("retryAllButton")), nullptr);
+    screen_.reset();
+    open();
+    EXPECT_EQ(screen_->filter(), QStringLiteral("all")) << "every opening starts with all";
+}
+
+TEST_F(QueuedOperationsScreenTest, FailedRowsShowRetriesTheirReasonAndTheirActions)
+{
+    const qint64 failed = queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    QCoro::waitFor(dao().incrementRetryCount(failed));
+    QCoro::waitFor(dao().incrementRetryCount(failed));
+    setStatus(failed, QueuedOperation::kStatusFailed, QStringLiteral("Max retries (3) exceeded: stock"));
+    const qint64 bare = queue(QStringLiteral("Sell"), 2, QStringLiteral("deleteSell"));
+    setStatus(bare, QueuedOperation::kStatusFailed);
+    const qint64 waiting = queue(QStringLiteral("Sell"), 3, QStringLiteral("updateSell"));
+    open();
+    auto* row = child<QFrame>(QStringLiteral("operationRow_%1").arg(failed));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("caption"))->text().endsWith(QStringLiteral(" · Retries: 2")));
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("failureReason"))->text(),
+              QStringLiteral("Max retries (3) exceeded: stock"));
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("statusChip"))->text(), QStringLiteral("Failed"));
+    auto* bareRow = child<QFrame>(QStringLiteral("operationRow_%1").arg(bare));
+    EXPECT_EQ(bareRow->findChild<QLabel*>(QStringLiteral("failureReason")), nullptr);
+    EXPECT_NE(child<QToolButton>(QStringLiteral("retryButton_%1").arg(bare)), nullptr);
+    EXPECT_NE(child<QToolButton>(QStringLiteral("deleteButton_%1").arg(bare)), nullptr);
+    EXPECT_EQ(child<QToolButton>(QStringLiteral("retryButton_%1").arg(waiting)), nullptr);
+    auto* waitingRow = child<QFrame>(QStringLiteral("operationRow_%1").arg(waiting));
+    EXPECT_FALSE(waitingRow->findChild<QLabel*>(QStringLiteral("caption"))->text().contains(QStringLiteral("Retries")));
+    EXPECT_EQ(waitingRow->findChild<QLabel*>(QStringLiteral("operationLabel"))->text(), QStringLiteral("Edit sale"));
+    EXPECT_NE(child<QPushButton>(QStringLiteral("retryAllButton")), nullptr);
+}
+
+TEST_F(QueuedOperationsScreenTest, RetryingOneOperationSendsItAgainKeepingItsCount)
+{
+    const qint64 id = queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    QCoro::waitFor(dao().incrementRetryCount(id));
+    setStatus(id, QueuedOperation::kStatusFailed, QStringLiteral("Max retries (3) exceeded: x"));
+    open();
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("retryButton_%1").arg(id)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent_ == 1; }));
+    const QueuedOperation op = row(id);
+    EXPECT_EQ(op.retryCount, 1);
+    EXPECT_FALSE(op.failureReason.has_value() && op.failureReason->startsWith(QStringLiteral("Max")));
+    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Retry"));
+}
+
+TEST_F(QueuedOperationsScreenTest, DeletingAsksFirstAndRemovesOnlyTheQueueRow)
+{
+    const qint64 id = queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    setStatus(id, QueuedOperation::kStatusFailed);
+    open();
+    bool answer = false;
+    int asked = 0;
+    screen_->setConfirmDelete([&](QWidget*) -> QCoro::Task<bool> {
+        ++asked;
+        co_return answer;
+    });
+    QCoro::waitFor(screen_->handleDelete(id));
+    EXPECT_EQ(allRows().size(), 1) << "cancelled: nothing deleted";
+    answer = true;
+    QCoro::waitFor(screen_->handleDelete(id));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(allRows().isEmpty());
+    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Operation deleted successfully."));
+    settle();
+    EXPECT_EQ(text("allCaughtUpTitle"), QStringLiteral("All caught up"));
+}
+
+TEST_F(QueuedOperationsScreenTest, RetryAllResetsEveryFailedOperationAndSyncs)
+{
+    for (int i = 1; i <= 2; ++i) {
+        const qint64 id = queue(QStringLiteral("Sell"), i, QStringLiteral("createSell"));
+        QCoro::waitFor(dao().incrementRetryCount(id));
+        setStatus(id, QueuedOperation::kStatusFailed, QStringLiteral("reason"));
+    }
+    open();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("retryAllButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent_ == 2; }));
+    for (const auto& op : allRows())
+        EXPECT_EQ(op.retryCount, 0);
+}
+
+TEST(QueuedOperationLabels, CatalogueFixedAndRawTypes)
+{
+    QWidget place;
+    const S& s = S::of(&place);
+    const std::pair<const char*, const char*> cases[] = {
+        {"createSell", "Create Sell"},       {"createGroup", "Create Customer Group"},
+        {"deleteAgent", "Delete Sales Agent"}, {"confirmPacked", "Order packed"},
+        {"save", "Settings saved"},          {"updatePurchase", "updatePurchase"},
+    };
+    for (const auto& [type, label] : cases)
+        EXPECT_EQ(QueuedOperationsScreenDesktop::formatOperationType(s, QLatin1String(type)), QLatin1String(label));
+    EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("weird")), QStringLiteral("Unknown"));
+    EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("processing")), QStringLiteral("Processing"));
+}
+
+} // namespace

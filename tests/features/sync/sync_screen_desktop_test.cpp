@@ -1,0 +1,179 @@
+#include "core/navigation/app_navigator.h"
+#include "core/services/config_service.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/sync_test_support.h"
+#include "core/utils/app_exception.h"
+#include "features/sync/views/desktop/sync_screen_desktop.h"
+#include "features/sync/views/desktop/sync_step_messages.h"
+#include "generated/l10n/s.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+class SyncScreenTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        SyncService::Options options;
+        options.startupDelay = std::chrono::hours(1);
+        options.initialSyncCompletedPauseMs = 0;
+        container_.overrideWithBuild<SyncService>(syncServiceProvider, [options](Ref& ref) {
+            return std::make_unique<SyncService>(ref, options);
+        });
+        registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10,
+                                      {}, [this](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          ++businessCalls_;
+                                          while (holdBusiness_)
+                                              co_await sleepFor(5);
+                                          if (businessFails_)
+                                              throw AppException(QStringLiteral("offline"));
+                                      }});
+        host_.resize(900, 700);
+        AppNavigator& navigator = container_.read(appNavigatorProvider);
+        navigator.setHost(&host_);
+        navigator.registerRoute(routes::kHome, [](ProviderContainer&) {
+            auto* home = new QLabel(QStringLiteral("home"));
+            home->setObjectName(QStringLiteral("home"));
+            return home;
+        });
+    }
+
+    SyncScreenDesktop* open()
+    {
+        auto* screen = new SyncScreenDesktop(container_);
+        screen->setContinueDelayMs(50);
+        container_.read(appNavigatorProvider).replaceAllWith(screen);
+        host_.show();
+        return screen;
+    }
+    QString text(QWidget* screen, const char* name) { return screen->findChild<QLabel*>(QLatin1String(name))->text(); }
+    bool onHome() { return container_.read(appNavigatorProvider).current()->objectName() == QStringLiteral("home"); }
+
+    QStackedWidget host_;
+    int businessCalls_ = 0;
+    bool businessFails_ = false;
+    bool holdBusiness_ = false;
+};
+
+TEST_F(SyncScreenTest, ACompletedSyncShowsTheCheckMarkThenOpensTheMainWindow)
+{
+    QPointer<SyncScreenDesktop> screen = open();
+    QSignalSpy leaving(screen.data(), &SyncScreenDesktop::mainWindowRequested);
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1 && !screen->isRunning(); }));
+    EXPECT_EQ(text(screen, "syncTitle"), QStringLiteral("Sync completed"));
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("Sync completed successfully!"));
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("checkMark"))->isVisible());
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("percentLabel"))->isVisible());
+    EXPECT_EQ(leaving.count(), 0) << "the page stays a moment after completing";
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }));
+    EXPECT_EQ(leaving.count(), 1);
+}
+
+TEST_F(SyncScreenTest, ProgressShowsTruncatedPercentAndTranslatedOrRawStepNames)
+{
+    holdBusiness_ = true;
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1; }));
+    auto& progress = container_.read(syncProgressProvider);
+    progress.update(QStringLiteral("sync_step_fetching_taxes"), 0.559);
+    EXPECT_EQ(text(screen, "percentLabel"), QStringLiteral("55%"));
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("Syncing taxes..."));
+    EXPECT_EQ(text(screen, "syncTitle"), QStringLiteral("Syncing, please wait..."));
+    progress.update(QStringLiteral("sync_step_brand_new"), 0.6);
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("sync_step_brand_new"));
+    holdBusiness_ = false;
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }));
+}
+
+TEST_F(SyncScreenTest, AFailureOffersRetryAndContinueAnyway)
+{
+    businessFails_ = true;
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1 && !screen->isRunning(); }));
+    auto* views = screen->findChild<QStackedWidget*>();
+    EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("errorView"));
+    EXPECT_EQ(text(screen, "errorTitle"), QStringLiteral("Sync Failed"));
+    EXPECT_EQ(text(screen, "errorMessage"), QStringLiteral("An error occurred during sync"));
+
+    holdBusiness_ = true;
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
+    EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("syncingView"));
+    EXPECT_EQ(text(screen, "percentLabel"), QStringLiteral("10%")) << "the run is on its business step";
+    holdBusiness_ = false;
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 2 && !screen->isRunning(); }));
+    EXPECT_FALSE(onHome());
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("continueAnywayButton")), Qt::LeftButton);
+    EXPECT_TRUE(onHome());
+}
+
+TEST_F(SyncScreenTest, ARetryStartsFromPreparingAtZero)
+{
+    businessFails_ = true;
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isRunning() && businessCalls_ == 1; }));
+    // Block the next run before its first step reports.
+    registry_.initialSync.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+        co_await sleepFor(100);
+        co_return QJsonObject{};
+    };
+    container_.invalidate(syncRegistryProvider);
+    container_.invalidate(syncServiceProvider);
+    QStringList shown;
+    auto sub = container_.listen<SyncProgressNotifier>(syncProgressProvider, [&](SyncProgressNotifier&) {
+        shown << text(screen, "percentLabel") + QLatin1Char(' ') + text(screen, "stepMessage");
+    });
+    screen->startSync();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("0% Preparing data"));
+    EXPECT_EQ(screen->findChild<QStackedWidget*>()->currentWidget()->objectName(), QStringLiteral("syncingView"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isRunning(); }));
+}
+
+TEST_F(SyncScreenTest, AScreenClosedDuringTheSyncOpensNothing)
+{
+    holdBusiness_ = true;
+    QPointer<SyncScreenDesktop> screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1; }));
+    auto* other = new QLabel(QStringLiteral("login"));
+    container_.read(appNavigatorProvider).replaceAllWith(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(screen.isNull());
+    holdBusiness_ = false;
+    pump(150);
+    EXPECT_FALSE(onHome());
+}
+
+TEST(SyncStepMessages, TableOfTwentyEightKeysWithRawFallback)
+{
+    QWidget place;
+    const S& s = S::of(&place);
+    EXPECT_EQ(syncStepMessageKeys().size(), 28);
+    for (const QString& key : syncStepMessageKeys())
+        EXPECT_NE(syncStepMessage(s, key, {}), key) << key.toStdString() << " has a catalogue text";
+    EXPECT_EQ(syncStepMessage(s, QStringLiteral("sync_step_caching_sell_returns"), {}), QStringLiteral("Caching Sell Returns"));
+    EXPECT_EQ(syncStepMessage(s, std::nullopt, QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(syncStepMessage(s, QStringLiteral("sync_label_idle"), {}), QStringLiteral("sync_label_idle"))
+        << "catalogue keys outside the table stay raw";
+}
+
+TEST(MinimalParticlePainter, DotsKeepTheirPlacesAndRiseWithinTheLayer)
+{
+    const QSizeF size(800, 600);
+    for (int i = 0; i < 8; ++i) {
+        const QPointF start = MinimalParticlePainter::dotPosition(i, 0.0, size);
+        EXPECT_EQ(start, MinimalParticlePainter::dotPosition(i, 0.0, size));
+        const QPointF later = MinimalParticlePainter::dotPosition(i, 1.0, size);
+        EXPECT_GE(later.y(), 0.0);
+        EXPECT_LT(later.y(), size.height());
+        EXPECT_LE(std::abs(later.x() - start.x()), 60.0);
+    }
+}
+
+} // namespace
