@@ -20,6 +20,8 @@ namespace routes {
 inline const QString kLogin = QStringLiteral("login");
 inline const QString kInitialSync = QStringLiteral("initialSync");
 inline const QString kHome = QStringLiteral("home");
+// The point-of-sale entry, pushed over the main window.
+inline const QString kPos = QStringLiteral("pos");
 } // namespace routes
 
 // The page stack of the root window: push a page over the current one, go

@@ -160,8 +160,13 @@ InfoBar::InfoBar(const QString& title, const QString& message, InfoBarSeverity s
     grid->setColumnStretch(1, 1);
 
     connect(close_, &QToolButton::clicked, this, &QObject::deleteLater);
-    QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &QObject::deleteLater);
+    timer_->start(kDurationMs);
 }
+
+void InfoBar::setDurationMs(int ms) { timer_->start(ms); }
 
 QString InfoBar::title() const { return title_->text(); }
 QString InfoBar::message() const { return message_->text(); }

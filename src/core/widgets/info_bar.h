@@ -5,6 +5,7 @@
 
 class QLabel;
 class QToolButton;
+class QTimer;
 
 // Severities of an info bar, in the order the system lists them.
 enum class InfoBarSeverity { info, warning, error, success };
@@ -29,6 +30,8 @@ public:
     QString title() const;
     QString message() const;
     QToolButton* closeButton() const { return close_; }
+    // How long the bar stays (from now); kDurationMs unless changed.
+    void setDurationMs(int ms);
 
     // Shows the bar over `window` at `anchor`, stacked with the bars already there.
     void showOver(QWidget* window, Anchor anchor);
@@ -39,6 +42,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
     QToolButton* close_ = nullptr;
+    QTimer* timer_ = nullptr;
 };
 
 // An info bar at the bottom centre of `context`'s window with the caller's

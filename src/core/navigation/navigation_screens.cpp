@@ -1,0 +1,12 @@
+#include "core/navigation/navigation_screens.h"
+
+QWidget* NavigationScreens::create(const QString& key, ProviderContainer& container) const
+{
+    const auto it = factories_.constFind(key);
+    return it == factories_.cend() ? nullptr : (*it)(container);
+}
+
+QWidget* NavigationScreens::createWebReport(const WebReportDef& def, ProviderContainer& container) const
+{
+    return webReport_ ? webReport_(container, def) : nullptr;
+}

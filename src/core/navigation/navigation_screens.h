@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/navigation/models/web_report_def.h"
+#include "core/providers/provider.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class ProviderContainer;
+class QWidget;
+
+// The screens the pane's entries open, registered by the application root
+// under the entries' keys ("user_list", "queued_ops", ...), so that the
+// navigation does not depend on the features that build them. An entry whose
+// key has no screen yet shows a placeholder.
+class NavigationScreens
+{
+public:
+    using Factory = std::function<QWidget*(ProviderContainer&)>;
+    using WebReportFactory = std::function<QWidget*(ProviderContainer&, const WebReportDef&)>;
+
+    void registerScreen(const QString& key, Factory factory) { factories_.insert(key, std::move(factory)); }
+    void registerWebReportScreen(WebReportFactory factory) { webReport_ = std::move(factory); }
+
+    bool has(const QString& key) const { return factories_.contains(key); }
+    bool hasWebReportScreen() const { return bool(webReport_); }
+
+    // The registered screen, or null when none is registered.
+    QWidget* create(const QString& key, ProviderContainer& container) const;
+    QWidget* createWebReport(const WebReportDef& def, ProviderContainer& container) const;
+
+private:
+    QHash<QString, Factory> factories_;
+    WebReportFactory webReport_;
+};
+
+inline const Provider<NavigationScreens> navigationScreensProvider{
+    QStringLiteral("navigationScreens"), [](Ref&) { return std::make_unique<NavigationScreens>(); }};

@@ -1,0 +1,56 @@
+#include "features/dashboard/providers/home_adapters.h"
+
+#include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/logging/logger.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/business_details/database/business_details_table.h"
+
+#include <QPointer>
+
+namespace {
+QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, AppDatabase* db)
+{
+    QString name;
+    try {
+        const auto row = co_await db->run([](Connection& c) { return businessDetailsTable.selectOne(c); });
+        if (row)
+            name = row->name;
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[Home] Business details could not be read: "), e);
+    }
+    if (notifier)
+        notifier->set(HomeBusinessValue::data(HomeBusiness{name}));
+}
+
+class SettingsKeyboardStore : public KeyboardOptionStore
+{
+public:
+    explicit SettingsKeyboardStore(AppSettingsDao& dao) : dao_(dao) {}
+    QCoro::Task<std::optional<QString>> read(const QString& key) override { return dao_.getValue(key); }
+    QCoro::Task<void> write(const QString& key, const QString& value) override { return dao_.setValue(key, value); }
+
+private:
+    AppSettingsDao& dao_;
+};
+} // namespace
+
+const Provider<HomeBusinessNotifier> homeBusinessProvider{
+    QStringLiteral("homeBusiness"), [](Ref& ref) {
+        auto notifier = std::make_unique<HomeBusinessNotifier>();
+        const AuthState& auth = ref.watch(authProvider).state();
+        if (auth.isUnauthenticated())
+            notifier->set(HomeBusinessValue::data(std::nullopt));
+        else if (auth.isAuthenticated())
+            loadBusiness(QPointer<HomeBusinessNotifier>(notifier.get()), &ref.read(localDatabaseProvider));
+        return notifier;
+    }};
+
+const Provider<ForceKeyboardNotifier> homeForceKeyboardProvider{
+    QStringLiteral("homeForceKeyboard"), [](Ref& ref) {
+        auto notifier = std::make_unique<ForceKeyboardNotifier>(
+            std::make_shared<SettingsKeyboardStore>(ref.watch(appSettingsDaoProvider)));
+        notifier->load();
+        return notifier;
+    }};

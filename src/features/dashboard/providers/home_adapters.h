@@ -1,0 +1,35 @@
+#pragma once
+
+// Stand-ins for providers that other areas have not published yet. Each is
+// shaped like the provider it stands for, so that rewiring is a rename.
+
+#include "core/providers/async_value.h"
+#include "core/providers/provider.h"
+#include "core/utils/virtual_keyboard_util.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the main window shows of the business: its name.
+struct HomeBusiness {
+    QString name;
+    bool operator==(const HomeBusiness&) const = default;
+};
+using HomeBusinessValue = AsyncValue<std::optional<HomeBusiness>>;
+
+// Follows the sign-in state: loading until it is known, no business while
+// signed out, the business while signed in (its name from the local copy of
+// the business details, empty when none is kept yet). Stands in for the
+// business profile's businessDetailsProvider.
+class HomeBusinessNotifier : public Notifier<HomeBusinessValue>
+{
+public:
+    HomeBusinessNotifier() : Notifier<HomeBusinessValue>(HomeBusinessValue::loading()) {}
+    void set(HomeBusinessValue value) { setState(std::move(value)); }
+};
+extern const Provider<HomeBusinessNotifier> homeBusinessProvider;
+
+// The forced on-screen-keyboard option over the app settings. Stands in for
+// the connectivity area's forceVirtualKeyboardProvider.
+extern const Provider<ForceKeyboardNotifier> homeForceKeyboardProvider;

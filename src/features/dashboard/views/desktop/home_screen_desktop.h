@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/navigation/navigation_item.h"
+#include "core/providers/provider_container.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class LogoutRunner;
+class ModernAppBar;
+class NavigationPaneView;
+class OfflineStrip;
+class WelcomeOverlayDesktop;
+
+// The main window once a user is signed in: the navigation pane built from
+// the user's rights, and beside it the app bar, the offline strip and the
+// selected screen. It follows its providers: loading, failed, no business
+// (then, once signed out, back to sign-in) and ready.
+//
+// A new permission profile or a change of connectivity rebuilds the pane
+// only: the open screen stays, with what was typed in it, as long as its
+// entry is still in the pane.
+class HomeScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Phase { Loading, Failed, NoBusiness, Ready };
+
+    struct Timings {
+        int warmupIntervalMs = 1'200'000;
+        int warmupFirstMs = 120'000;
+        int welcomeMs = 5000;
+    };
+
+    static inline const QString kFirstSessionKey = QStringLiteral("isFirstSession");
+
+    explicit HomeScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+    HomeScreenDesktop(ProviderContainer& container, Timings timings, QWidget* parent = nullptr);
+    ~HomeScreenDesktop() override;
+
+    Phase phase() const { return phase_; }
+    QString errorText() const;
+    int selectedIndex() const { return selectedIndex_; }
+    bool sidebarOpen() const { return sidebarOpen_; }
+    bool welcomeVisible() const { return welcomeVisible_; }
+    const PaneEntries& paneEntries() const { return entries_; }
+    // The selectable entries: the pane's entries with each group's own after it.
+    std::vector<const PaneEntry*> selectableEntries() const;
+    QString selectedKey() const { return selectedKey_; }
+    QWidget* currentBody() const;
+
+    NavigationPaneView* pane() const { return pane_; }
+    ModernAppBar* appBar() const { return appBar_; }
+    OfflineStrip* offlineStrip() const { return strip_; }
+    LogoutRunner* logoutRunner() const { return logout_; }
+
+    // A search choice: a screen by its selectable position, an action by the
+    // bitwise complement of its position among the actions.
+    void openItem(int value);
+    void selectIndex(int index);
+    void toggleSidebar();
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    void showPhase(Phase phase);
+    void rebuildPane(const QJsonObject& profile);
+    void showSelectedBody(bool animate);
+    void announceConnection(bool next);
+    void checkWelcomeScreen();
+    void setWelcomeVisible(bool visible);
+    void updateUserCard();
+    void applyTheme();
+
+    ProviderContainer& container_;
+    Timings timings_;
+    Phase phase_ = Phase::Loading;
+    int selectedIndex_ = 0;
+    QString selectedKey_;
+    bool sidebarOpen_ = true;
+    bool welcomeVisible_ = false;
+    bool sentToSignIn_ = false;
+    bool refreshQueued_ = false;
+    std::optional<bool> lastConnected_;
+    QJsonObject profile_;
+    PaneEntries entries_;
+    QHash<QString, QPointer<QWidget>> bodies_;
+
+    QTimer warmupTimer_;
+    QStackedWidget* phases_ = nullptr;
+    QWidget* loadingPage_ = nullptr;
+    QWidget* errorPage_ = nullptr;
+    QLabel* errorTitle_ = nullptr;
+    QLabel* errorText_ = nullptr;
+    QWidget* readyPage_ = nullptr;
+    NavigationPaneView* pane_ = nullptr;
+    ModernAppBar* appBar_ = nullptr;
+    OfflineStrip* strip_ = nullptr;
+    QStackedWidget* bodyStack_ = nullptr;
+    QWidget* emptyBody_ = nullptr;
+    LogoutRunner* logout_ = nullptr;
+    QPointer<WelcomeOverlayDesktop> overlay_;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_fonts.h"
+#include "features/auth/auth_fixture.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/dashboard/views/desktop/home_screen_desktop.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+
+#include <QSettings>
+#include <QStackedWidget>
+
+// A signed-in main window against the sandbox, inside a page stack as the
+// root view has it.
+class HomeTest : public authtest::AuthTest
+{
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        AppFonts::load();
+        startSandbox();
+        QSettings().setValue(HomeScreenDesktop::kFirstSessionKey, false);
+        host_ = std::make_unique<QStackedWidget>();
+        host_->resize(1400, 900);
+        AppNavigator& navigator = container_.read(appNavigatorProvider);
+        navigator.setHost(host_.get());
+        navigator.registerRoute(routes::kLogin, [](ProviderContainer&) {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("loginPage"));
+            return w;
+        });
+        navigator.registerRoute(routes::kHome, [this](ProviderContainer& c) {
+            return new HomeScreenDesktop(c, timings_, nullptr);
+        });
+    }
+
+    void TearDown() override
+    {
+        host_.reset();
+        AuthTest::TearDown();
+    }
+
+    AuthNotifier& auth() { return container_.read(authProvider); }
+
+    void signIn(const QString& user, const QString& password)
+    {
+        authtest::sync(auth().login(user, password, false));
+        ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
+        // A sign-in computes the profile afresh.
+        container_.invalidate(userAuthProfileProvider);
+    }
+
+    HomeScreenDesktop* openHome()
+    {
+        auto* page = container_.read(appNavigatorProvider).replaceAll(routes::kHome);
+        host_->show();
+        auto* home = qobject_cast<HomeScreenDesktop*>(page);
+        authtest::waitUntil([home] { return home->phase() == HomeScreenDesktop::Phase::Ready; });
+        return home;
+    }
+
+    std::unique_ptr<QStackedWidget> host_;
+    HomeScreenDesktop::Timings timings_;
+};

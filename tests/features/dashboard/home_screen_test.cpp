@@ -1,0 +1,219 @@
+#include "home_fixture.h"
+
+#include "core/l10n/retranslate.h"
+#include "core/navigation/pane_description.h"
+#include "core/navigation/widgets/navigation_pane_view.h"
+#include "core/navigation/widgets/sidebar_widgets.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_provider.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/offline_strip.h"
+#include "core/widgets/table_prefs.h"
+#include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+QString paneOf(const HomeScreenDesktop* home) { return describePane(home->paneEntries()).join(QLatin1Char(' ')); }
+} // namespace
+
+struct SignInCase {
+    const char* user;
+    const char* password;
+    QString online;
+    QString offline;
+    bool canOpenPos;
+};
+
+class HomeSignIn : public HomeTest, public ::testing::WithParamInterface<SignInCase>
+{
+};
+
+// Signed in to the sandbox, each user sees exactly what they may reach; offline
+// the online-only entries go, and they come back with the connection.
+TEST_P(HomeSignIn, PaneFollowsRightsAndConnectivity)
+{
+    const SignInCase& c = GetParam();
+    signIn(QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+    HomeScreenDesktop* home = openHome();
+    ASSERT_EQ(home->phase(), HomeScreenDesktop::Phase::Ready);
+    EXPECT_EQ(paneOf(home).toStdString(), c.online.toStdString());
+    EXPECT_EQ(home->appBar()->actions()->part(QStringLiteral("pos")) != nullptr, c.canOpenPos);
+
+    setConnected(false);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == c.offline; })) << paneOf(home).toStdString();
+    setConnected(true);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == c.online; })) << paneOf(home).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SandboxUsers, HomeSignIn,
+                         ::testing::Values(SignInCase{"admin", "admin-demo", panes::kAdminOnline,
+                                                      panes::kAdminOffline, true},
+                                           SignInCase{"cashier", "cashier-demo", panes::kCashierOnline,
+                                                      panes::kCashierOffline, true}),
+                         [](const ::testing::TestParamInfo<SignInCase>& info) {
+                             return std::string(info.param.user);
+                         });
+
+TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    const auto screens = home->selectableEntries();
+    int customers = -1;
+    for (int i = 0; i < int(screens.size()); ++i)
+        if (screens[i]->key == QStringLiteral("customers_list"))
+            customers = i;
+    ASSERT_GE(customers, 0);
+    home->selectIndex(customers);
+    QWidget* body = home->currentBody();
+    ASSERT_NE(body, nullptr);
+    auto* typed = new QLineEdit(body);
+    typed->setText(QStringLiteral("half-typed note"));
+    QPointer<QLineEdit> guard(typed);
+
+    // The profile is fetched again and the pane rebuilt; the screen stays as it was.
+    container_.invalidate(userAuthProfileProvider);
+    authtest::waitUntil([&] { return container_.read(userAuthProfileProvider).state().isData(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(home->phase(), HomeScreenDesktop::Phase::Ready);
+    EXPECT_EQ(home->currentBody(), body);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(guard->text(), QStringLiteral("half-typed note"));
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
+
+    // Going offline moves entries around; the open screen still stays.
+    setConnected(false);
+    authtest::waitUntil([&] { return paneOf(home) == panes::kCashierOffline; });
+    EXPECT_EQ(home->currentBody(), body);
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
+}
+
+TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    const int last = int(home->selectableEntries().size()) - 1;
+    home->selectIndex(last); // list_pos, the last selectable entry
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("list_pos"));
+    // A profile that no longer has the rights for it: back to the first entry.
+    exec(QStringLiteral("SELECT 1"));
+    authtest::sync(settings().setValue(user_auth_profile::kCacheKey, QStringLiteral(R"({"permissions":["user.view"]})")));
+    setConnected(false);
+    container_.invalidate(userAuthProfileProvider);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == QStringLiteral("queued_ops user_list"); }));
+    EXPECT_EQ(home->selectedIndex(), 0);
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("queued_ops"));
+}
+
+TEST_F(HomeTest, SearchChoosesScreensAndRunsActions)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    SidebarSearchBox* search = home->pane()->searchBox();
+    // Only spaces: every entry is suggested.
+    EXPECT_EQ(SidebarSearchBox::suggestions(search->entries(), QStringLiteral("   ")), search->entries());
+    const auto found = SidebarSearchBox::suggestions(search->entries(), QStringLiteral("LIST pos"));
+    ASSERT_EQ(found.size(), 1);
+    search->choose(found[0].first);
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("list_pos"));
+    EXPECT_EQ(home->appBar()->titleText(), QStringLiteral("List POS"));
+
+    // An action (POS) opens the point of sale over the window and keeps the selection.
+    const int before = home->selectedIndex();
+    const auto pos = SidebarSearchBox::suggestions(search->entries(), QStringLiteral("add draft"));
+    ASSERT_EQ(pos.size(), 1);
+    ASSERT_LT(pos[0].first, 0);
+    search->choose(pos[0].first);
+    EXPECT_EQ(home->selectedIndex(), before);
+    EXPECT_EQ(container_.read(appNavigatorProvider).depth(), 2);
+    EXPECT_EQ(container_.read(appNavigatorProvider).current()->objectName(), QStringLiteral("posPlaceholderPage"));
+}
+
+TEST_F(HomeTest, SidebarStateIsRemembered)
+{
+    TablePrefs::resetForTesting(true);
+    TablePrefs::setSidebarOpen(true);
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    EXPECT_TRUE(home->pane()->userCard()->isVisibleTo(home));
+    home->toggleSidebar();
+    EXPECT_FALSE(home->sidebarOpen());
+    EXPECT_FALSE(TablePrefs::sidebarOpen());
+    EXPECT_FALSE(home->pane()->userCard()->isVisibleTo(home)); // no user card in the compact pane
+    EXPECT_EQ(home->pane()->width(), NavigationPaneView::kCompactWidth);
+    // A new window (as after a restart) opens compact.
+    HomeScreenDesktop* again = openHome();
+    EXPECT_FALSE(again->sidebarOpen());
+    again->toggleSidebar();
+}
+
+TEST_F(HomeTest, UserCardShowsTheSignedInUser)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    SidebarUserCard* card = home->pane()->userCard();
+    EXPECT_TRUE(card->signedIn());
+    EXPECT_EQ(card->displayName(), QStringLiteral("Casey Lin"));
+    EXPECT_EQ(card->subtitle(), QStringLiteral("Cashier"));
+}
+
+TEST_F(HomeTest, SignOutHandsBackToSignInOnce)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    openHome();
+    authtest::sync(auth().logout());
+    ASSERT_TRUE(authtest::waitUntil([&] {
+        QWidget* current = container_.read(appNavigatorProvider).current();
+        return current && current->objectName() == QStringLiteral("loginPage");
+    }));
+    EXPECT_EQ(container_.read(appNavigatorProvider).depth(), 1);
+}
+
+TEST_F(HomeTest, ConnectivityChangesAreAnnouncedNotTheOpening)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    const auto notices = [&] {
+        QStringList titles;
+        for (InfoBar* bar : host_->findChildren<InfoBar*>(QStringLiteral("connectionNotice")))
+            titles.append(bar->title());
+        return titles;
+    };
+    EXPECT_TRUE(notices().isEmpty());
+    setConnected(false);
+    ASSERT_TRUE(authtest::waitUntil([&] { return notices().contains(QStringLiteral("You are offline")); }));
+    EXPECT_FALSE(home->offlineStrip()->isConnected());
+    setConnected(true);
+    ASSERT_TRUE(authtest::waitUntil([&] { return notices().contains(QStringLiteral("Back online")); }));
+    EXPECT_EQ(notices().size(), 2);
+}
+
+TEST_F(HomeTest, WelcomeOverlayShowsOnceForItsTime)
+{
+    QSettings().remove(HomeScreenDesktop::kFirstSessionKey);
+    timings_.welcomeMs = 300;
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    EXPECT_TRUE(home->welcomeVisible());
+    EXPECT_FALSE(QSettings().value(HomeScreenDesktop::kFirstSessionKey).toBool());
+    EXPECT_TRUE(authtest::waitUntil([&] { return !home->welcomeVisible(); }, 3000));
+    EXPECT_FALSE(openHome()->welcomeVisible());
+}
+
+TEST_F(HomeTest, NoProfileYetIsALoadingWindowAndDatabaseFailureAnErrorView)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    // The profile cannot be read at all (its store fails): the error view with the failure.
+    container_.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
+        auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
+        n->setError(QStringLiteral("database is locked"));
+        return n;
+    });
+    container_.invalidate(userAuthProfileProvider);
+    ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Failed; }));
+    EXPECT_EQ(home->errorText(), QStringLiteral("database is locked"));
+}
