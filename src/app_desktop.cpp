@@ -8,6 +8,11 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/auth/views/desktop/login_screen_desktop.h"
+#include "features/dashboard/views/desktop/home_screen_desktop.h"
+#include "features/sync/views/desktop/sync_screen_desktop.h"
+#include "core/sync/sync_service.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,16 +22,6 @@
 #include <QStackedWidget>
 #include <QTouchEvent>
 #include <QVBoxLayout>
-
-namespace {
-QWidget* placeholderPage(const QString& name)
-{
-    auto* label = new QLabel(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setProperty("role", QStringLiteral("subtitle"));
-    return label;
-}
-} // namespace
 
 MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), outer_(new QStackedWidget(this)), loadingPage_(new QWidget(outer_)),
@@ -57,6 +52,11 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 
     container_.read(appNavigatorProvider).setHost(pages_);
     registerRoutes();
+    // The sign-in state exists before any request goes out: it owns the
+    // session's tokens and hears when the server ends the session.
+    container_.read(authProvider);
+    // Creating the sync service starts its timers; it lives as long as the container.
+    container_.read(syncServiceProvider);
 
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
     container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
@@ -69,10 +69,9 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 void MyAppDesktop::registerRoutes()
 {
     AppNavigator& navigator = container_.read(appNavigatorProvider);
-    navigator.registerRoute(routes::kLogin, [](ProviderContainer&) { return placeholderPage(QStringLiteral("Sign in")); });
-    navigator.registerRoute(routes::kInitialSync,
-                            [](ProviderContainer&) { return placeholderPage(QStringLiteral("Synchronising")); });
-    navigator.registerRoute(routes::kHome, [](ProviderContainer&) { return placeholderPage(QStringLiteral("Home")); });
+    navigator.registerRoute(routes::kLogin, &makeLoginScreen);
+    navigator.registerRoute(routes::kInitialSync, [](ProviderContainer& c) { return new SyncScreenDesktop(c); });
+    navigator.registerRoute(routes::kHome, [](ProviderContainer& c) { return new HomeScreenDesktop(c); });
 }
 
 QWidget* MyAppDesktop::currentPage() const

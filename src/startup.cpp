@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app_desktop.h"
+#include "app_registrations.h"
 #include "core/logging/logger.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
@@ -12,7 +13,6 @@
 #include "core/widgets/table_prefs.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "features/pos/views/desktop/customer_display_app.h"
-#include "features/schema/app_schema.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -125,8 +125,8 @@ int runApplication(int argc, char** argv)
         return app.exec();
     }
 
-    // The local database opens with every feature's tables.
-    app_schema::install();
+    // Every feature's tables, sync handlers and steps, before anything is built.
+    registerFeatures();
 
     // Lives as long as the process; every service and screen belongs to it.
     static ProviderContainer container;

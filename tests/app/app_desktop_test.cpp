@@ -1,4 +1,5 @@
 #include "app_desktop.h"
+#include "app_registrations.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
@@ -28,6 +29,7 @@ namespace {
 struct ProgramRun {
     explicit ProgramRun(const QString& dbPath)
     {
+        registerFeatures();
         container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [dbPath](Ref&) {
             DatabaseOptions options;
             options.path = dbPath;
@@ -39,7 +41,7 @@ struct ProgramRun {
     ~ProgramRun() { root.reset(); }
 
     bool settled() { return container.read(themeProvider).state().isData() && root->currentPage() != nullptr
-                            && root->currentPage()->objectName() == routes::kLogin; }
+                            && root->currentPage()->objectName() == QLatin1String("loginScreen"); }
 
     ProviderContainer container;
     std::unique_ptr<MyAppDesktop> root;
