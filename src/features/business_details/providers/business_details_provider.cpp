@@ -1,0 +1,70 @@
+#include "features/business_details/providers/business_details_provider.h"
+
+#include "core/logging/logger.h"
+#include "core/services/connectivity_service.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/auth/providers/business_state_registry.h"
+#include "features/business_locations/providers/business_location_providers.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+const Provider<BusinessDetailsRepository> businessDetailsRepositoryProvider{
+    QStringLiteral("businessDetailsRepository"), [](Ref& ref) {
+        ProviderContainer* container = &ref.container();
+        return std::make_unique<BusinessDetailsRepository>(
+            ref.watch(businessServiceProvider),
+            [container] { return container->read(isConnectedProvider).value(); },
+            ref.watch(businessDetailsDaoProvider), ref.watch(locationDaoProvider));
+    }};
+
+BusinessDetailsNotifier::BusinessDetailsNotifier() { setData(std::nullopt); }
+
+BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repository)
+{
+    BusinessDetailsRepository* repo = &repository;
+    load([repo]() -> QCoro::Task<std::optional<BusinessDetails>> {
+        try {
+            co_return co_await repo->fetchBusinessDetails();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[BusinessDetailsProvider] Error: Exception: ") + QString::fromUtf8(e.what()));
+        }
+        co_return std::nullopt;
+    });
+}
+
+QCoro::Task<std::optional<BusinessDetails>> BusinessDetailsNotifier::future()
+{
+    QPointer<BusinessDetailsNotifier> self(this);
+    while (self && self->state().isLoading())
+        co_await qCoro(self.data(), &NotifierBase::changed);
+    if (!self || !self->state().hasValue())
+        co_return std::nullopt;
+    co_return self->state().value();
+}
+
+const BusinessDetails* BusinessDetailsNotifier::current() const
+{
+    const auto* value = state().valueOrNull();
+    return value && *value ? &**value : nullptr;
+}
+
+const Provider<BusinessDetailsNotifier> businessDetailsProvider{
+    QStringLiteral("businessDetails"), [](Ref& ref) -> std::unique_ptr<BusinessDetailsNotifier> {
+        const AuthState& auth = ref.watch(authProvider).state();
+        if (!auth.isAuthenticated())
+            return std::make_unique<BusinessDetailsNotifier>();
+        return std::make_unique<BusinessDetailsNotifier>(ref.watch(businessDetailsRepositoryProvider));
+    }};
+
+MoneyFormat currentMoneyFormat(ProviderContainer& container)
+{
+    return MoneyFormat::of(container.read(businessDetailsProvider).current());
+}
+
+void registerBusinessState(BusinessStateRegistry& registry)
+{
+    registry.add(businessDetailsProvider);
+    registry.add(businessLocationsProvider);
+    registry.add(selectedLocationIdProvider);
+}

@@ -1,0 +1,49 @@
+#include "features/business_details/service/business_service.h"
+
+#include "core/logging/logger.h"
+#include "core/services/json_readers.h"
+#include "core/services/log_masking.h"
+
+QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
+{
+    logger().info(QStringLiteral("[BusinessService] Fetching business details..."));
+    try {
+        const ApiResponse response = co_await dio().get(QStringLiteral("/business-details"));
+        if (response.statusCode == 200 && response.data.isObject()
+            && response.data.toObject().value(QStringLiteral("data")).isObject()) {
+            logger().info(QStringLiteral("[BusinessService] Business details received."));
+            co_return response.data.toObject().value(QStringLiteral("data")).toObject();
+        }
+        logger().error(QStringLiteral("[BusinessService] Error: Invalid Business Details response format or status. Status: %1")
+                           .arg(response.statusCode));
+        throw ApiError::badResponse(
+            response, QStringLiteral("Failed to fetch business details (Status: %1)").arg(response.statusCode));
+    } catch (const ApiError& failure) {
+        const std::optional<ApiResponse>& answer = failure.response();
+        logger().error(QStringLiteral("[BusinessService] Transport error fetching business details (%1): Status %2, Data: %3")
+                           .arg(ApiError::kindName(failure.kind()),
+                                answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
+                                answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
+        QString detail;
+        if (answer && answer->data.isObject()) {
+            const QJsonValue message = answer->data.toObject().value(QStringLiteral("message"));
+            if (!message.isNull() && !message.isUndefined())
+                detail = jsonValueText(message);
+        }
+        if (detail.isEmpty())
+            detail = failure.message();
+        if (detail.isEmpty())
+            detail = QStringLiteral("Failed to load business details");
+        throw AppException(QStringLiteral("Failed to load business details: ") + detail);
+    } catch (const std::exception& error) {
+        logger().error(QStringLiteral("[BusinessService] Get Business Details Error General: ") + QString::fromUtf8(error.what())
+                       + QLatin1Char('\n') + stackTraceOf(error));
+        if (dynamic_cast<const JsonReadError*>(&error) || dynamic_cast<const DataFormatError*>(&error)
+            || dynamic_cast<const DataTypeError*>(&error)) {
+            logger().error(QStringLiteral("Error processing/parsing business details data: ") + QString::fromUtf8(error.what()));
+            throw AppException(QStringLiteral("Error processing business details received from server."));
+        }
+        throw AppException(QStringLiteral("An unexpected error occurred fetching business details: ")
+                           + QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "features/business_locations/database/location_dao.h"
+#include "features/business_locations/models/business_location.h"
+#include "features/business_locations/repositories/business_location_repository.h"
+#include "features/business_locations/service/business_location_service.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+inline const MemberProvider<LocationDao> locationDaoProvider = databaseMemberProvider<LocationDao>(QStringLiteral("locationDao"));
+
+// Where the location providers and screens get the signed-in user's
+// permission profile: a map with "isSuperadmin", "permittedLocations" (a list
+// of {"id": ...}), "roles" and "permissions". The users feature installs the
+// real loader at start-up; until then the profile is empty (no restriction).
+struct UserAuthProfileSource {
+    std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> load;
+};
+void setUserAuthProfileLoader(std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> loader);
+extern const Provider<UserAuthProfileSource> userAuthProfileSourceProvider;
+
+// The stored locations the profile allows: every one for a superadmin or a
+// profile without "permittedLocations", else the permitted ids that are
+// stored, in the table's order. Throws AppException on a profile value of the
+// wrong kind.
+QCoro::Task<QList<BusinessLocation>> permittedLocations(LocationDao& dao, QJsonObject profile);
+
+// The stored business locations the signed-in user may work in.
+class BusinessLocationsNotifier : public AsyncNotifier<QList<BusinessLocation>>
+{
+    Q_OBJECT
+public:
+    BusinessLocationsNotifier(LocationDao& dao, UserAuthProfileSource source, ProviderContainer& container);
+
+    // The list once computed; throws AppException when its computation failed.
+    QCoro::Task<QList<BusinessLocation>> future();
+
+private:
+    QCoro::Task<void> compute();
+    LocationDao& dao_;
+    UserAuthProfileSource source_;
+    ProviderContainer& container_;
+};
+
+inline const Provider<BusinessLocationsNotifier> businessLocationsProvider{
+    QStringLiteral("businessLocations"), [](Ref& ref) {
+        return std::make_unique<BusinessLocationsNotifier>(ref.watch(locationDaoProvider),
+                                                           ref.read(userAuthProfileSourceProvider), ref.container());
+    }};
+
+// The id of the location the user works in; none until a screen chooses one.
+inline const Provider<ValueNotifier<std::optional<int>>> selectedLocationIdProvider{
+    QStringLiteral("selectedLocationId"), [](Ref&) { return std::make_unique<ValueNotifier<std::optional<int>>>(); }};
+
+inline const Provider<BusinessLocationRepository> businessLocationRepositoryProvider{
+    QStringLiteral("businessLocationRepository"), [](Ref& ref) {
+        return std::make_unique<BusinessLocationRepository>(ref.watch(businessLocationServiceProvider));
+    }};

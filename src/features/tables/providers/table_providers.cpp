@@ -1,0 +1,21 @@
+#include "features/tables/providers/table_providers.h"
+
+#include "core/logging/logger.h"
+
+TableListNotifier::TableListNotifier(TableRepository& repository, std::optional<int> locationId)
+    : repository_(repository), locationId_(locationId)
+{
+    reload();
+}
+
+QCoro::Task<void> TableListNotifier::reload()
+{
+    logger().info(QStringLiteral("[tableListProvider(locationId: %1)] Fetching list...")
+                      .arg(locationId_ ? QString::number(*locationId_) : QStringLiteral("null")));
+    TableRepository* repository = &repository_;
+    const std::optional<int> locationId = locationId_;
+    std::function<QCoro::Task<QList<TableModel>>()> work = [repository, locationId] {
+        return repository->getTables(locationId);
+    };
+    co_await load(work);
+}
