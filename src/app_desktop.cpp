@@ -1,4 +1,5 @@
 #include "app_desktop.h"
+#include "app_registrations.h"
 
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
@@ -9,6 +10,9 @@
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
 #include "features/auth/providers/auth_provider.h"
+#include "features/auth/providers/business_state_registry.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/sync/views/desktop/sync_screen_desktop.h"
@@ -52,6 +56,11 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 
     container_.read(appNavigatorProvider).setHost(pages_);
     registerRoutes();
+    registerScreens(container_);
+    // What belongs to one business is dropped at sign-out and reloaded at sign-in.
+    BusinessStateRegistry& businessState = container_.read(businessStateRegistryProvider);
+    registerBusinessState(businessState);
+    businessState.addAfterSignIn(userAuthProfileProvider);
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.
     container_.read(authProvider);

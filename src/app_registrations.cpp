@@ -1,6 +1,14 @@
 #include "app_registrations.h"
 
+#include "core/navigation/navigation_screens.h"
+#include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
+#include "features/business_details/sync/business_sync_steps.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/sync/initial_sync_sources.h"
 
@@ -13,4 +21,21 @@ void registerFeatures()
     app_schema::install();
     SyncRegistry& sync = syncRegistry();
     registerSignInSyncSources(sync);
+    registerBusinessSyncSteps(sync);
+    // The locations a user may choose follow the permission profile.
+    setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
+        UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
+        co_return co_await repository.getUserAuthProfile();
+    });
+}
+
+void registerScreens(ProviderContainer& container)
+{
+    NavigationScreens& screens = container.read(navigationScreensProvider);
+    screens.registerScreen(QStringLiteral("queued_ops"),
+                           [](ProviderContainer& c) { return new QueuedOperationsScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("business_locations_settings"),
+                           [](ProviderContainer& c) { return new BusinessLocationsScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("tables_settings"),
+                           [](ProviderContainer& c) { return new TableListScreenDesktop(c); });
 }

@@ -63,6 +63,8 @@ TEST_F(StartupTest, MainApplicationOpensMaximisedAndTitledWithTheAppName)
     writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
     ProviderContainer container;
     QWidget* top = startMainApplication(container);
+    // The window goes before the container it was built from.
+    std::unique_ptr<QWidget> window(top);
     ASSERT_NE(qobject_cast<MyAppDesktop*>(top), nullptr);
     EXPECT_FALSE(top->isVisible()) << "shown only once the event loop runs";
     QTRY_VERIFY(top->isVisible());
@@ -76,6 +78,7 @@ TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
     writeConfig("{not json");
     ProviderContainer container;
     QWidget* top = startMainApplication(container);
+    std::unique_ptr<QWidget> window(top);
     auto* error = qobject_cast<ErrorAppDesktop*>(top);
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
