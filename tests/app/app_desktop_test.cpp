@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "test_support/wait.h"
+
 #include <memory>
 
 namespace {
@@ -68,7 +70,7 @@ TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)
 {
     ProgramRun run(dbPath());
     EXPECT_TRUE(run.root->currentPage() != nullptr);
-    QTRY_VERIFY(run.settled());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     EXPECT_EQ(run.container.read(themeProvider).state().value(), ThemeMode::System);
     EXPECT_EQ(run.container.read(themeProvider).currentIcon(), u'\uE713');
     EXPECT_EQ(run.container.read(localeProvider).state(), QStringLiteral("en"));
@@ -79,7 +81,7 @@ TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
 {
     {
         ProgramRun run(dbPath());
-        QTRY_VERIFY(run.settled());
+        ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
         EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
         EXPECT_EQ(storedSetting(run, ThemeNotifier::kSettingKey), QStringLiteral("ThemeMode.dark"));
@@ -89,7 +91,7 @@ TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
         QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
     }
     ProgramRun again(dbPath());
-    QTRY_VERIFY(again.settled());
+    ASSERT_TRUE(waitUntil([&] { return again.settled(); }));
     EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::Dark);
     EXPECT_EQ(again.container.read(themeProvider).currentIcon(), u'\uE9C2');
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
@@ -99,12 +101,12 @@ TEST_F(MyAppDesktopTest, AStoredModeWithoutItsPrefixMeansSystem)
 {
     {
         ProgramRun run(dbPath());
-        QTRY_VERIFY(run.settled());
+        ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         QCoro::waitFor(run.container.read(appSettingsDaoProvider).setValue(ThemeNotifier::kSettingKey,
                                                                            QStringLiteral("dark")));
     }
     ProgramRun again(dbPath());
-    QTRY_VERIFY(again.settled());
+    ASSERT_TRUE(waitUntil([&] { return again.settled(); }));
     EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::System);
 }
 
@@ -112,7 +114,7 @@ TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesAR
 {
     {
         ProgramRun run(dbPath());
-        QTRY_VERIFY(run.settled());
+        ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         auto* label = new QLabel(run.root->currentPage());
         QLineEdit* typed = new QLineEdit(run.root->currentPage());
         typed->setText(QStringLiteral("kept"));
@@ -124,14 +126,14 @@ TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesAR
         EXPECT_EQ(storedSetting(run, LocaleNotifier::kSettingKey), QStringLiteral("ar"));
     }
     ProgramRun again(dbPath());
-    QTRY_COMPARE(again.container.read(localeProvider).state(), QStringLiteral("ar"));
-    QTRY_COMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    ASSERT_TRUE(waitUntil([&] { return again.container.read(localeProvider).state() == QStringLiteral("ar"); }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
 }
 
 TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)
 {
     ProgramRun run(dbPath());
-    QTRY_VERIFY(run.settled());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("en")));
     EXPECT_FALSE(storedSetting(run, LocaleNotifier::kSettingKey).has_value());
 }
@@ -139,7 +141,7 @@ TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)
 TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
 {
     ProgramRun run(dbPath());
-    QTRY_VERIFY(run.settled());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     run.root->resize(400, 300);
     run.root->show();
     auto& touchMode = run.container.read(isTouchModeProvider);

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "test_support/wait.h"
+
 #include <memory>
 
 namespace {
@@ -67,7 +69,7 @@ TEST_F(StartupTest, MainApplicationOpensMaximisedAndTitledWithTheAppName)
     std::unique_ptr<QWidget> window(top);
     ASSERT_NE(qobject_cast<MyAppDesktop*>(top), nullptr);
     EXPECT_FALSE(top->isVisible()) << "shown only once the event loop runs";
-    QTRY_VERIFY(top->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return top->isVisible(); }));
     EXPECT_TRUE(top->isMaximized());
     EXPECT_EQ(top->windowTitle(), QStringLiteral("Shop One"));
     EXPECT_TRUE(capture->text.contains(QStringLiteral("Loaded OAUTH_BASE_URL: https://pos.example.test")));

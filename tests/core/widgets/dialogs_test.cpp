@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "test_support/wait.h"
+
 #include <functional>
 
 namespace {
@@ -118,7 +120,7 @@ TEST(InfoBars, LongLayoutThresholdsAndTitles)
 
     QPointer<InfoBar> closing = showInfoBar(&window, "Title", "m", InfoBarSeverity::warning);
     QTest::mouseClick(closing->closeButton(), Qt::LeftButton);
-    QTRY_VERIFY(closing.isNull());
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
 
     QWidget hidden;
     EXPECT_EQ(showInfoBar(&hidden, "t", "m", InfoBarSeverity::info), nullptr);
@@ -133,7 +135,7 @@ TEST(InfoBars, CloseThemselvesAfterFourSeconds)
     QPointer<InfoBar> bar = AppUtils::showInfoBar(&window, "m", InfoBarSeverity::info);
     QTest::qWait(InfoBar::kDurationMs - 500);
     EXPECT_FALSE(bar.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 1500);
+    ASSERT_TRUE(waitUntil([&] { return bar.isNull(); }, 1500));
 }
 
 TEST(StatusViews, ErrorEmptyAndPlaceholder)
@@ -184,9 +186,9 @@ TEST(OfflineStrip, FollowsTheConnectionByItself)
     container.read(testConnectedProvider).set(false);
     EXPECT_FALSE(strip->isConnected());
     EXPECT_TRUE(strip->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(strip->maximumHeight(), strip->sizeHint().height(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return strip->maximumHeight() == strip->sizeHint().height(); }, 1000));
 
     container.read(testConnectedProvider).set(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return !strip->isVisible(); }, 1000));
     EXPECT_EQ(strip->maximumHeight(), 0);
 }
