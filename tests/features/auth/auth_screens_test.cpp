@@ -225,7 +225,7 @@ TEST_F(LoginScreenTest, Screenshots)
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
-        for (const char* lang : {"en", "ar"}) {
+        for (const char* lang : {"en", "ar", "es", "fr", "hi", "pt", "zh"}) {
             const QLocale locale{QString::fromLatin1(lang)};
             LoginScreenDesktop login(container_);
             login.setLocale(locale);

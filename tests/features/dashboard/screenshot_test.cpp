@@ -23,7 +23,10 @@ TEST_F(HomeTest, RendersScreenshots)
         const char* language;
     };
     for (const Shot& shot : {Shot{"home_light.png", false, "en"}, Shot{"home_dark.png", true, "en"},
-                             Shot{"home_arabic.png", false, "ar"}}) {
+                             Shot{"home_arabic.png", false, "ar"}, Shot{"home_arabic_dark.png", true, "ar"},
+                             Shot{"home_es.png", false, "es"}, Shot{"home_fr.png", false, "fr"},
+                             Shot{"home_hi.png", false, "hi"}, Shot{"home_pt.png", false, "pt"},
+                             Shot{"home_zh.png", false, "zh"}}) {
         authtest::sync(container_.read(themeProvider).changeTheme(shot.dark ? ThemeMode::Dark : ThemeMode::Light));
         AppTheme::apply(*qApp, shot.dark);
         const QLocale locale(QString::fromLatin1(shot.language));

@@ -6,6 +6,9 @@
 #include "features/sync/views/desktop/sync_screen_desktop.h"
 #include "features/sync/views/desktop/sync_step_messages.h"
 #include "generated/l10n/s.h"
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -174,6 +177,39 @@ TEST(MinimalParticlePainter, DotsKeepTheirPlacesAndRiseWithinTheLayer)
         EXPECT_LT(later.y(), size.height());
         EXPECT_LE(std::abs(later.x() - start.x()), 60.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_sync --gtest_filter=*Screenshots*
+TEST_F(SyncScreenTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screen";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    struct Shot {
+        const char* language;
+        bool dark;
+    };
+    for (const Shot shot : {Shot{"en", false}, Shot{"en", true}, Shot{"ar", false}, Shot{"ar", true}, Shot{"es", false},
+                            Shot{"fr", false}, Shot{"hi", false}, Shot{"pt", false}, Shot{"zh", false}}) {
+        AppTheme::apply(*app, shot.dark);
+        const QLocale locale(QString::fromLatin1(shot.language));
+        QLocale::setDefault(locale);
+        host_.setLocale(locale);
+        host_.setLayoutDirection(locale.textDirection());
+        holdBusiness_ = true;
+        open();
+        waitUntil([] { return false; }, 600);
+        host_.grab().save(QStringLiteral("%1/sync_%2_%3.png").arg(out, QString::fromLatin1(shot.language),
+                                                                  shot.dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        holdBusiness_ = false;
+        waitUntil([&] { return onHome(); }, 5000);
+    }
+    QLocale::setDefault(QLocale(QLocale::English));
 }
 
 } // namespace
