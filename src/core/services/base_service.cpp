@@ -148,3 +148,23 @@ AppException BaseService::handleException(const QString& operation, const std::e
     return AppException(operation + QStringLiteral(" Failed: ") + serverText + QStringLiteral(" (Status: ")
                         + (status ? QString::number(*status) : QStringLiteral("null")) + QLatin1Char(')'));
 }
+
+QString BaseService::answerMessageOr(const ApiError& failure, const QString& fallback)
+{
+    QString detail;
+    const std::optional<ApiResponse>& answer = failure.response();
+    if (answer && answer->data.isObject()) {
+        const QJsonValue message = answer->data.toObject().value(QStringLiteral("message"));
+        if (!message.isNull() && !message.isUndefined())
+            detail = jsonValueText(message);
+    }
+    if (detail.isEmpty())
+        detail = failure.message();
+    return detail.isEmpty() ? fallback : detail;
+}
+
+bool BaseService::isDataError(const std::exception& error)
+{
+    return dynamic_cast<const JsonReadError*>(&error) || dynamic_cast<const DataFormatError*>(&error)
+           || dynamic_cast<const DataTypeError*>(&error);
+}

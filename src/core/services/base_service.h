@@ -34,6 +34,12 @@ public:
     static AppException handleGenericError(const std::exception& error, const QString& context);
     // An answer that arrived with an unexpected status or shape.
     static ApiError handleError(const ApiResponse& response, const QString& fallback);
+    // The "message" of the server's answer to a failed call, else the
+    // failure's own message, else `fallback`.
+    static QString answerMessageOr(const ApiError& failure, const QString& fallback);
+    // Whether the answer arrived but could not be read (shape or type).
+    static bool isDataError(const std::exception& error);
+
     // The status-code mapping of the human-resources service.
     static AppException handleException(const QString& operation, const std::exception& error);
 

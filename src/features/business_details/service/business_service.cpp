@@ -24,22 +24,12 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
                            .arg(ApiError::kindName(failure.kind()),
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
-        QString detail;
-        if (answer && answer->data.isObject()) {
-            const QJsonValue message = answer->data.toObject().value(QStringLiteral("message"));
-            if (!message.isNull() && !message.isUndefined())
-                detail = jsonValueText(message);
-        }
-        if (detail.isEmpty())
-            detail = failure.message();
-        if (detail.isEmpty())
-            detail = QStringLiteral("Failed to load business details");
+        const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load business details"));
         throw AppException(QStringLiteral("Failed to load business details: ") + detail);
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[BusinessService] Get Business Details Error General: ") + QString::fromUtf8(error.what())
                        + QLatin1Char('\n') + stackTraceOf(error));
-        if (dynamic_cast<const JsonReadError*>(&error) || dynamic_cast<const DataFormatError*>(&error)
-            || dynamic_cast<const DataTypeError*>(&error)) {
+        if (BaseService::isDataError(error)) {
             logger().error(QStringLiteral("Error processing/parsing business details data: ") + QString::fromUtf8(error.what()));
             throw AppException(QStringLiteral("Error processing business details received from server."));
         }

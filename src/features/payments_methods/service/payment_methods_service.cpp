@@ -17,16 +17,7 @@ QCoro::Task<PaymentMethodMap> PaymentMethodsService::getPaymentMethods()
         logger().error(QStringLiteral("[PaymentMethodsService] Get Payment Methods Error: Status %1, Body: %2")
                            .arg(e.statusCode() ? QString::number(*e.statusCode()) : QStringLiteral("null"),
                                 e.response() ? QString::fromUtf8(e.response()->body) : QString()));
-        QString detail;
-        if (e.response() && e.response()->data.isObject()) {
-            const QJsonValue message = e.response()->data.toObject().value(QStringLiteral("message"));
-            if (!message.isNull() && !message.isUndefined())
-                detail = jsonValueText(message);
-        }
-        if (detail.isEmpty())
-            detail = e.message();
-        if (detail.isEmpty())
-            detail = QStringLiteral("Failed to load payment methods");
+        const QString detail = BaseService::answerMessageOr(e, QStringLiteral("Failed to load payment methods"));
         throw AppException(QStringLiteral("Failed to load payment methods: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Get Payment Methods Error General: ") + QString::fromUtf8(e.what()));

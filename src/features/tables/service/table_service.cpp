@@ -56,22 +56,12 @@ QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locat
                            .arg(ApiError::kindName(failure.kind()),
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
-        QString detail;
-        if (answer && answer->data.isObject()) {
-            const QJsonValue message = answer->data.toObject().value(QStringLiteral("message"));
-            if (!message.isNull() && !message.isUndefined())
-                detail = jsonValueText(message);
-        }
-        if (detail.isEmpty())
-            detail = failure.message();
-        if (detail.isEmpty())
-            detail = QStringLiteral("Failed to load tables");
+        const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load tables"));
         throw AppException(QStringLiteral("Failed to load tables: ") + detail);
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[TableService] List Tables Error General: ") + QString::fromUtf8(error.what())
                        + QLatin1Char('\n') + stackTraceOf(error));
-        if (dynamic_cast<const JsonReadError*>(&error) || dynamic_cast<const DataFormatError*>(&error)
-            || dynamic_cast<const DataTypeError*>(&error)) {
+        if (BaseService::isDataError(error)) {
             logger().error(QStringLiteral("Error processing/parsing table list data: ") + QString::fromUtf8(error.what()));
             throw AppException(QStringLiteral("Error processing table list data from server."));
         }
