@@ -6,6 +6,10 @@
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/contacts/sync/contact_payment_sync_handler.h"
+#include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
+#include "features/customer_groups/sync/customer_group_sync_handler.h"
+#include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
@@ -22,6 +26,8 @@ void registerFeatures()
     SyncRegistry& sync = syncRegistry();
     registerSignInSyncSources(sync);
     registerBusinessSyncSteps(sync);
+    registerContactsSync(sync);
+    registerCustomerGroupsSync(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
@@ -38,4 +44,10 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new BusinessLocationsScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("tables_settings"),
                            [](ProviderContainer& c) { return new TableListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("customers_list"),
+                           [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, false); });
+    screens.registerScreen(QStringLiteral("suppliers_list"),
+                           [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
+    screens.registerScreen(QStringLiteral("customer_groups"),
+                           [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
 }

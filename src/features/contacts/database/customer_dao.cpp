@@ -1,0 +1,260 @@
+#include "features/contacts/database/customer_dao.h"
+
+#include "core/database/connection.h"
+#include "core/logging/logger.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+QString orNull(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
+
+SqlExpr notDeleted() { return customersTable.col(&CustomerDbEntity::isDeletedLocally) == false; }
+
+SqlExpr typeFilter(const std::optional<QString>& type)
+{
+    if (!type)
+        return {};
+    return customersTable.col(&CustomerDbEntity::type) == *type ||
+           customersTable.col(&CustomerDbEntity::type) == QStringLiteral("both");
+}
+
+SqlArgs toArgs(const QSet<qint64>& ids)
+{
+    SqlArgs args;
+    for (qint64 id : ids)
+        args.append(SqlValue(id));
+    return args;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<CustomerDbEntity>> CustomerDao::getCustomerByLocalId(qint64 localId)
+{
+    auto query = [localId](Connection& c) {
+        return customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::localId) == localId));
+    };
+    co_return co_await db_.run(query);
+}
+
+QCoro::Task<std::optional<CustomerDbEntity>> CustomerDao::getCustomerByServerId(qint64 serverId)
+{
+    auto query = [serverId](Connection& c) {
+        return customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::serverId) == serverId));
+    };
+    co_return co_await db_.run(query);
+}
+
+QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getCustomersByIds(QList<qint64> localIds)
+{
+    if (localIds.isEmpty())
+        co_return QList<CustomerDbEntity>{};
+    auto query = [](Connection& c, const QList<qint64>& ids) {
+        return customersTable.select(c, Query(customersTable.col(&CustomerDbEntity::localId).in(ids)));
+    };
+    co_return co_await db_.run(query, localIds);
+}
+
+QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getAllCustomers(int limit, int offset,
+                                                                  std::optional<QString> searchTerm,
+                                                                  std::optional<QString> type)
+{
+    logger().info(QStringLiteral("[CustomerDao] getAllCustomers: Type=%1, Search=%2, Limit=%3, Offset=%4")
+                      .arg(orNull(type), orNull(searchTerm))
+                      .arg(limit)
+                      .arg(offset));
+    SqlExpr where = notDeleted();
+    if (type) {
+        logger().debug(QStringLiteral("[CustomerDao] Applying type filter: ") + *type);
+        where = where && typeFilter(type);
+    }
+    if (searchTerm && !searchTerm->isEmpty()) {
+        logger().debug(QStringLiteral("[CustomerDao] Applying search term filter: ") + *searchTerm);
+        static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+        const QStringList words = searchTerm->toLower().split(kSpaces, Qt::SkipEmptyParts);
+        QString digits = *searchTerm;
+        digits.remove(kSpaces);
+        digits.remove(QLatin1Char('-'));
+        // Hand-written conditions over fixed column names; the term travels only as bound values.
+        for (const QString& w : words) {
+            const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
+            QString sql = QStringLiteral("lower(\"name\") LIKE ? OR lower(\"supplier_business_name\") LIKE ? OR "
+                                         "lower(\"first_name\") LIKE ? OR lower(\"last_name\") LIKE ? OR "
+                                         "lower(\"contact_id_api\") LIKE ? OR \"mobile\" LIKE ?");
+            SqlArgs args{pattern, pattern, pattern, pattern, pattern, pattern};
+            if (!digits.isEmpty()) {
+                sql += QStringLiteral(" OR REPLACE(\"mobile\", ' ', '') LIKE ?");
+                args.append(QLatin1Char('%') + digits + QLatin1Char('%'));
+            }
+            where = where && SqlExpr(sql, args);
+        }
+    }
+    Query query(where);
+    query.orderBy(customersTable.col(&CustomerDbEntity::name).asc());
+    if (limit != -1)
+        query.limit(limit, offset);
+    auto run = [](Connection& c, const Query& q) { return customersTable.select(c, q); };
+    co_return co_await db_.run(run, query);
+}
+
+QCoro::Task<int> CustomerDao::getCustomerCount(std::optional<QString> type)
+{
+    const SqlExpr where = notDeleted() && typeFilter(type);
+    auto run = [](Connection& c, const SqlExpr& w) { return int(customersTable.count(c, w)); };
+    co_return co_await db_.run(run, where);
+}
+
+QCoro::Task<int> CustomerDao::countSyncedContacts()
+{
+    auto run = [](Connection& c) {
+        return int(customersTable.count(c, notDeleted() && customersTable.col(&CustomerDbEntity::serverId).isNotNull()));
+    };
+    co_return co_await db_.run(run);
+}
+
+QCoro::Task<void> CustomerDao::upsertCustomers(QList<CustomersTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    auto work = [](Connection& c, const QList<CustomersTableCompanion>& list) {
+        for (const CustomersTableCompanion& comp : list) {
+            try {
+                const qint64 key = comp.serverId.present() && comp.serverId.value() ? *comp.serverId.value() : -1;
+                const auto existing =
+                    customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::serverId) == key));
+                if (!existing) {
+                    customersTable.validateInsert(comp);
+                    customersTable.insert(c, comp);
+                } else {
+                    customersTable.update(c, comp, customersTable.col(&CustomerDbEntity::serverId) == key);
+                }
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("Error upserting customer: ") + QString::fromUtf8(e.what()));
+            }
+        }
+    };
+    co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<qint64> CustomerDao::insertCustomer(CustomersTableCompanion companion)
+{
+    auto work = [](Connection& c, const CustomersTableCompanion& comp) {
+        customersTable.validateInsert(comp);
+        return customersTable.insert(c, comp);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> CustomerDao::updateCustomer(qint64 localId, CustomersTableCompanion companion)
+{
+    auto work = [localId](Connection& c, const CustomersTableCompanion& comp) {
+        return customersTable.update(c, comp, customersTable.col(&CustomerDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> CustomerDao::deleteCustomer(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return customersTable.deleteWhere(c, customersTable.col(&CustomerDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<void> CustomerDao::clearAllCustomers()
+{
+    auto work = [](Connection& c) { return customersTable.deleteAll(c); };
+    const int deleted = co_await db_.run(work);
+    logger().info(QStringLiteral("DAO: Finished clearing %1 customers.").arg(deleted));
+}
+
+QSet<qint64> CustomerDao::contactsOfUnsyncedSales(Connection& c)
+{
+    QSet<qint64> ids;
+    if (!c.tableExists(QStringLiteral("sells_table")))
+        return ids;
+    const QStringList columns = c.columnNames(QStringLiteral("sells_table"));
+    if (!columns.contains(QStringLiteral("contact_local_id")))
+        return ids;
+    // Sales whose creation or change is still queued.
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT s.contact_local_id FROM sells_table s WHERE s.local_id IN ("
+        "SELECT q.local_entity_id FROM queued_operations_table q WHERE q.entity_type = 'Sell' "
+        "AND q.status <> 'completed')");
+    // And sales the table itself marks as not on the server.
+    if (columns.contains(QStringLiteral("is_synced")))
+        sql += QStringLiteral(" OR s.is_synced = 0");
+    for (const SqlRow& row : c.select(sql))
+        if (!row.at(0).isNull())
+            ids.insert(row.at(0).toInt64());
+    return ids;
+}
+
+QCoro::Task<int> CustomerDao::clearCustomersKeepingUnsent(QSet<qint64> keep)
+{
+    auto work = [](Connection& c, const QSet<qint64>& keepIds) {
+        const QSet<qint64> spared = keepIds + contactsOfUnsyncedSales(c);
+        SqlExpr where = customersTable.col(&CustomerDbEntity::needsSync) == false;
+        if (!spared.isEmpty())
+            where = where && customersTable.col(&CustomerDbEntity::localId).notIn(toArgs(spared));
+        return customersTable.deleteWhere(c, where);
+    };
+    const int deleted = co_await db_.transaction(work, keep);
+    logger().info(QStringLiteral("DAO: Cleared %1 customers without pending changes.").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<int> CustomerDao::deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep)
+{
+    auto work = [](Connection& c, const QSet<qint64>& listed, const QSet<qint64>& keepIds) {
+        const QSet<qint64> spared = keepIds + contactsOfUnsyncedSales(c);
+        int deleted = 0;
+        const QList<CustomerDbEntity> rows =
+            customersTable.select(c, Query(customersTable.col(&CustomerDbEntity::needsSync) == false));
+        for (const CustomerDbEntity& row : rows) {
+            if (spared.contains(row.localId))
+                continue;
+            if (row.serverId && listed.contains(*row.serverId))
+                continue;
+            deleted += customersTable.deleteWhere(c, customersTable.col(&CustomerDbEntity::localId) == row.localId);
+        }
+        return deleted;
+    };
+    co_return co_await db_.transaction(work, serverIds, keep);
+}
+
+QCoro::Task<int> CustomerDao::markCustomerAsDeletedLocally(qint64 localId)
+{
+    CustomersTableCompanion comp;
+    comp.isDeletedLocally = true;
+    comp.needsSync = true;
+    comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    co_return co_await updateCustomer(localId, comp);
+}
+
+QCoro::Task<int> CustomerDao::deleteSyncedDeletedCustomer(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return customersTable.deleteWhere(c, customersTable.col(&CustomerDbEntity::localId) == localId &&
+                                                 customersTable.col(&CustomerDbEntity::isDeletedLocally) == true &&
+                                                 customersTable.col(&CustomerDbEntity::isSynced) == true);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> CustomerDao::markCustomerAsSynced(qint64 localId, qint64 serverId)
+{
+    CustomersTableCompanion comp;
+    comp.serverId = std::optional<qint64>(serverId);
+    comp.isSynced = true;
+    comp.needsSync = false;
+    co_return co_await updateCustomer(localId, comp);
+}
+
+QCoro::Task<int> CustomerDao::markCustomerNoLongerNeedsSync(qint64 localId)
+{
+    CustomersTableCompanion comp;
+    comp.needsSync = false;
+    co_return co_await updateCustomer(localId, comp);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/database/app_database.h"
+#include "features/contacts/database/customers_table.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+// Queries and writes of "customers_table". Every contact the client knows
+// offline is a row here; rows marked deleted locally stay (hidden from lists
+// and counts) until the server has confirmed the deletion.
+class CustomerDao
+{
+public:
+    explicit CustomerDao(AppDatabase& db) : db_(db) {}
+
+    QCoro::Task<std::optional<CustomerDbEntity>> getCustomerByLocalId(qint64 localId);
+    QCoro::Task<std::optional<CustomerDbEntity>> getCustomerByServerId(qint64 serverId);
+    // An empty list answers at once without a query.
+    QCoro::Task<QList<CustomerDbEntity>> getCustomersByIds(QList<qint64> localIds);
+    // Rows not deleted locally; a type also admits "both"; every word of the
+    // search must match a name column, the code or the mobile (digits alone
+    // also against the mobile without blanks). limit -1: all rows, no offset.
+    QCoro::Task<QList<CustomerDbEntity>> getAllCustomers(int limit, int offset = 0,
+                                                         std::optional<QString> searchTerm = std::nullopt,
+                                                         std::optional<QString> type = std::nullopt);
+    QCoro::Task<int> getCustomerCount(std::optional<QString> type = std::nullopt);
+    QCoro::Task<int> countSyncedContacts();
+
+    // One transaction; a row with the companion's server id is updated in
+    // place (its local id and location id stay), else a row is inserted. A
+    // failing companion is logged and skipped.
+    QCoro::Task<void> upsertCustomers(QList<CustomersTableCompanion> companions);
+    QCoro::Task<qint64> insertCustomer(CustomersTableCompanion companion);
+    // Rows changed.
+    QCoro::Task<int> updateCustomer(qint64 localId, CustomersTableCompanion companion);
+    QCoro::Task<int> deleteCustomer(qint64 localId);
+    // Every row, whatever its flags (signing in to another business).
+    QCoro::Task<void> clearAllCustomers();
+    // Rows without a pending change, except those in `keep` and those that a
+    // sale not yet on the server points to. Rows deleted.
+    QCoro::Task<int> clearCustomersKeepingUnsent(QSet<qint64> keep);
+    // After a complete download: rows without a pending change whose server id
+    // the server no longer lists, again sparing what unsynced sales point to.
+    QCoro::Task<int> deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep);
+    QCoro::Task<int> markCustomerAsDeletedLocally(qint64 localId);
+    QCoro::Task<int> deleteSyncedDeletedCustomer(qint64 localId);
+    QCoro::Task<int> markCustomerAsSynced(qint64 localId, qint64 serverId);
+    QCoro::Task<int> markCustomerNoLongerNeedsSync(qint64 localId);
+
+    // The local ids of contacts that sales not yet on the server point to (runs on the worker).
+    static QSet<qint64> contactsOfUnsyncedSales(Connection& c);
+
+    AppDatabase& database() const { return db_; }
+
+private:
+    AppDatabase& db_;
+};

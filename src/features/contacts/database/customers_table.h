@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// One stored contact of "customers_table": downloaded from the server, or made,
+// changed or deleted on this computer and still waiting in the operation queue.
+struct CustomerDbEntity {
+    qint64 localId = 0;
+    std::optional<qint64> serverId;
+    QString name;
+    QString type;
+    std::optional<QString> prefix;
+    std::optional<QString> firstName;
+    std::optional<QString> middleName;
+    std::optional<QString> lastName;
+    std::optional<QString> email;
+    std::optional<QString> contactIdApi;
+    QString contactStatus;
+    std::optional<QString> taxNumber;
+    std::optional<QString> mobile;
+    std::optional<QString> landline;
+    std::optional<QString> alternateNumber;
+    std::optional<QString> dob;
+    std::optional<QString> addressLine1;
+    std::optional<QString> addressLine2;
+    std::optional<QString> city;
+    std::optional<QString> state;
+    std::optional<QString> country;
+    std::optional<QString> zipCode;
+    std::optional<QString> shippingAddress;
+    std::optional<QString> supplierBusinessName;
+    std::optional<qint64> payTermNumber;
+    std::optional<QString> payTermType;
+    std::optional<QString> creditLimit;
+    std::optional<double> balance;
+    std::optional<QString> openingBalance;
+    std::optional<QString> openingBalancePaid;
+    std::optional<QString> totalPurchase;
+    std::optional<QString> purchasePaid;
+    std::optional<qint64> customerGroupId;
+    std::optional<qint64> locationId;
+    std::optional<QString> position;
+    std::optional<qint64> createdBy;
+    std::optional<qint64> totalRp;
+    std::optional<qint64> totalRpUsed;
+    std::optional<qint64> totalRpExpired;
+    bool isDefault = false;
+    std::optional<double> purchaseDue;
+    std::optional<double> sellDue;
+    std::optional<double> purchaseReturnDue;
+    std::optional<double> sellReturnDue;
+    bool isSynced = false;
+    bool needsSync = false;
+    bool isDeletedLocally = false;
+    std::optional<QDateTime> lastModifiedOffline;
+
+    bool operator==(const CustomerDbEntity&) const = default;
+    QString toString() const;
+    QJsonObject toJson() const;
+};
+
+size_t qHash(const CustomerDbEntity& row, size_t seed = 0);
+
+// A partial row: only the present fields are written.
+struct CustomersTableCompanion {
+    Value<qint64> localId;
+    Value<std::optional<qint64>> serverId;
+    Value<QString> name;
+    Value<QString> type;
+    Value<std::optional<QString>> prefix;
+    Value<std::optional<QString>> firstName;
+    Value<std::optional<QString>> middleName;
+    Value<std::optional<QString>> lastName;
+    Value<std::optional<QString>> email;
+    Value<std::optional<QString>> contactIdApi;
+    Value<QString> contactStatus;
+    Value<std::optional<QString>> taxNumber;
+    Value<std::optional<QString>> mobile;
+    Value<std::optional<QString>> landline;
+    Value<std::optional<QString>> alternateNumber;
+    Value<std::optional<QString>> dob;
+    Value<std::optional<QString>> addressLine1;
+    Value<std::optional<QString>> addressLine2;
+    Value<std::optional<QString>> city;
+    Value<std::optional<QString>> state;
+    Value<std::optional<QString>> country;
+    Value<std::optional<QString>> zipCode;
+    Value<std::optional<QString>> shippingAddress;
+    Value<std::optional<QString>> supplierBusinessName;
+    Value<std::optional<qint64>> payTermNumber;
+    Value<std::optional<QString>> payTermType;
+    Value<std::optional<QString>> creditLimit;
+    Value<std::optional<double>> balance;
+    Value<std::optional<QString>> openingBalance;
+    Value<std::optional<QString>> openingBalancePaid;
+    Value<std::optional<QString>> totalPurchase;
+    Value<std::optional<QString>> purchasePaid;
+    Value<std::optional<qint64>> customerGroupId;
+    Value<std::optional<qint64>> locationId;
+    Value<std::optional<QString>> position;
+    Value<std::optional<qint64>> createdBy;
+    Value<std::optional<qint64>> totalRp;
+    Value<std::optional<qint64>> totalRpUsed;
+    Value<std::optional<qint64>> totalRpExpired;
+    Value<bool> isDefault;
+    Value<std::optional<double>> purchaseDue;
+    Value<std::optional<double>> sellDue;
+    Value<std::optional<double>> purchaseReturnDue;
+    Value<std::optional<double>> sellReturnDue;
+    Value<bool> isSynced;
+    Value<bool> needsSync;
+    Value<bool> isDeletedLocally;
+    Value<std::optional<QDateTime>> lastModifiedOffline;
+
+    bool operator==(const CustomersTableCompanion&) const = default;
+    QString toString() const;
+};
+
+inline const Table<CustomerDbEntity, CustomersTableCompanion> customersTable{
+    QStringLiteral("customers_table"),
+    {
+        column("local_id", &CustomerDbEntity::localId, &CustomersTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", &CustomerDbEntity::serverId, &CustomersTableCompanion::serverId, kUnique),
+        column("name", &CustomerDbEntity::name, &CustomersTableCompanion::name),
+        column("type", &CustomerDbEntity::type, &CustomersTableCompanion::type).withDefault(QStringLiteral("'customer'")),
+        column("prefix", &CustomerDbEntity::prefix, &CustomersTableCompanion::prefix),
+        column("first_name", &CustomerDbEntity::firstName, &CustomersTableCompanion::firstName),
+        column("middle_name", &CustomerDbEntity::middleName, &CustomersTableCompanion::middleName),
+        column("last_name", &CustomerDbEntity::lastName, &CustomersTableCompanion::lastName),
+        column("email", &CustomerDbEntity::email, &CustomersTableCompanion::email),
+        column("contact_id_api", &CustomerDbEntity::contactIdApi, &CustomersTableCompanion::contactIdApi),
+        column("contact_status", &CustomerDbEntity::contactStatus, &CustomersTableCompanion::contactStatus).withDefault(QStringLiteral("'active'")),
+        column("tax_number", &CustomerDbEntity::taxNumber, &CustomersTableCompanion::taxNumber),
+        column("mobile", &CustomerDbEntity::mobile, &CustomersTableCompanion::mobile),
+        column("landline", &CustomerDbEntity::landline, &CustomersTableCompanion::landline),
+        column("alternate_number", &CustomerDbEntity::alternateNumber, &CustomersTableCompanion::alternateNumber),
+        column("dob", &CustomerDbEntity::dob, &CustomersTableCompanion::dob),
+        column("address_line1", &CustomerDbEntity::addressLine1, &CustomersTableCompanion::addressLine1),
+        column("address_line2", &CustomerDbEntity::addressLine2, &CustomersTableCompanion::addressLine2),
+        column("city", &CustomerDbEntity::city, &CustomersTableCompanion::city),
+        column("state", &CustomerDbEntity::state, &CustomersTableCompanion::state),
+        column("country", &CustomerDbEntity::country, &CustomersTableCompanion::country),
+        column("zip_code", &CustomerDbEntity::zipCode, &CustomersTableCompanion::zipCode),
+        column("shipping_address", &CustomerDbEntity::shippingAddress, &CustomersTableCompanion::shippingAddress),
+        column("supplier_business_name", &CustomerDbEntity::supplierBusinessName, &CustomersTableCompanion::supplierBusinessName),
+        column("pay_term_number", &CustomerDbEntity::payTermNumber, &CustomersTableCompanion::payTermNumber),
+        column("pay_term_type", &CustomerDbEntity::payTermType, &CustomersTableCompanion::payTermType),
+        column("credit_limit", &CustomerDbEntity::creditLimit, &CustomersTableCompanion::creditLimit),
+        column("balance", &CustomerDbEntity::balance, &CustomersTableCompanion::balance),
+        column("opening_balance", &CustomerDbEntity::openingBalance, &CustomersTableCompanion::openingBalance),
+        column("opening_balance_paid", &CustomerDbEntity::openingBalancePaid, &CustomersTableCompanion::openingBalancePaid),
+        column("total_purchase", &CustomerDbEntity::totalPurchase, &CustomersTableCompanion::totalPurchase),
+        column("purchase_paid", &CustomerDbEntity::purchasePaid, &CustomersTableCompanion::purchasePaid),
+        column("customer_group_id", &CustomerDbEntity::customerGroupId, &CustomersTableCompanion::customerGroupId),
+        column("location_id", &CustomerDbEntity::locationId, &CustomersTableCompanion::locationId),
+        column("position", &CustomerDbEntity::position, &CustomersTableCompanion::position),
+        column("created_by", &CustomerDbEntity::createdBy, &CustomersTableCompanion::createdBy),
+        column("total_rp", &CustomerDbEntity::totalRp, &CustomersTableCompanion::totalRp),
+        column("total_rp_used", &CustomerDbEntity::totalRpUsed, &CustomersTableCompanion::totalRpUsed),
+        column("total_rp_expired", &CustomerDbEntity::totalRpExpired, &CustomersTableCompanion::totalRpExpired),
+        column("is_default", &CustomerDbEntity::isDefault, &CustomersTableCompanion::isDefault).withDefault(QStringLiteral("0")),
+        column("purchase_due", &CustomerDbEntity::purchaseDue, &CustomersTableCompanion::purchaseDue),
+        column("sell_due", &CustomerDbEntity::sellDue, &CustomersTableCompanion::sellDue),
+        column("purchase_return_due", &CustomerDbEntity::purchaseReturnDue, &CustomersTableCompanion::purchaseReturnDue),
+        column("sell_return_due", &CustomerDbEntity::sellReturnDue, &CustomersTableCompanion::sellReturnDue),
+        column("is_synced", &CustomerDbEntity::isSynced, &CustomersTableCompanion::isSynced).withDefault(QStringLiteral("0")),
+        column("needs_sync", &CustomerDbEntity::needsSync, &CustomersTableCompanion::needsSync).withDefault(QStringLiteral("1")),
+        column("is_deleted_locally", &CustomerDbEntity::isDeletedLocally, &CustomersTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("last_modified_offline", &CustomerDbEntity::lastModifiedOffline, &CustomersTableCompanion::lastModifiedOffline),
+    }};
+
+// The list index, created on every open of the database.
+inline const QString kCustomersTypeNameIndexSql =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS customers_type_name_idx ON customers_table (type, name)");

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "features/contacts/database/customer_dao.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/repositories/customer_repository.h"
+#include "features/contacts/service/contact_service.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+inline const MemberProvider<CustomerDao> customerDaoProvider =
+    databaseMemberProvider<CustomerDao>(QStringLiteral("customerDao"));
+
+inline const Provider<CustomerRepository> customerRepositoryProvider{
+    QStringLiteral("customerRepository"), [](Ref& ref) {
+        ContactService& service = ref.watch(contactServiceProvider);
+        CustomerDao& dao = ref.watch(customerDaoProvider);
+        QueuedOperationDao& queue = ref.watch(queuedOperationDaoProvider);
+        return std::make_unique<CustomerRepository>(service, dao, queue, ref.container());
+    }};
+
+// A list of local contacts from CustomerDao::getAllCustomers. It loads when
+// made and again whenever "customers_table" changes, so a contact saved
+// offline shows in every list at once.
+class ContactListNotifier : public AsyncNotifier<QList<Contact>>
+{
+    Q_OBJECT
+public:
+    struct Query {
+        int limit = -1;
+        std::optional<QString> searchTerm;
+        std::optional<QString> type;
+        bool sortByName = false; // again, by UTF-16 code units, ids made unique
+    };
+
+    ContactListNotifier(CustomerDao& dao, Query query);
+    QCoro::Task<void> reload();
+    const Query& query() const { return query_; }
+
+    // Unique by id (a later one replaces an earlier one in its place), sorted by name.
+    static QList<Contact> uniqueSortedByName(const QList<Contact>& contacts);
+
+private:
+    CustomerDao& dao_;
+    Query query_;
+};
+
+std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query);
+
+// At most 100 customers (type "customer" or "both").
+inline const Provider<ContactListNotifier> customerListProvider{
+    QStringLiteral("customerList"),
+    [](Ref& ref) { return makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")}); },
+    ProviderOptions{.autoDispose = true}};
+
+// Every supplier (type "supplier" or "both").
+inline const Provider<ContactListNotifier> supplierListProvider{
+    QStringLiteral("supplierList"),
+    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("supplier")}); },
+    ProviderOptions{.autoDispose = true}};
+
+// Every customer, kept per key (a location id; the query does not use it).
+inline const ProviderFamily<ContactListNotifier, qint64> customerListProviderFamily{
+    QStringLiteral("customerListFamily"),
+    [](Ref& ref, const qint64&) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("customer")}); }};
+
+// Every contact of every type, leads included, sorted by name.
+inline const Provider<ContactListNotifier> contactListProvider{
+    QStringLiteral("contactList"),
+    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, std::nullopt, true}); },
+    ProviderOptions{.autoDispose = true}};
+
+// The key of the point-of-sale customer search.
+struct CustomerSearchParams {
+    qint64 locationId = 0;
+    QString searchText;
+
+    bool operator==(const CustomerSearchParams&) const = default;
+    bool operator<(const CustomerSearchParams& o) const
+    {
+        return locationId != o.locationId ? locationId < o.locationId : searchText < o.searchText;
+    }
+};
+
+size_t qHash(const CustomerSearchParams& params, size_t seed = 0);
+
+// Text given: at most 50 matches; empty text: the first 100 customers.
+inline const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchProvider{
+    QStringLiteral("customerSearch"),
+    [](Ref& ref, const CustomerSearchParams& p) {
+        return p.searchText.isEmpty()
+                   ? makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")})
+                   : makeContactList(ref, {50, p.searchText, QStringLiteral("customer")});
+    },
+    ProviderOptions{.autoDispose = true}};

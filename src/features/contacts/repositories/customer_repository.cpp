@@ -1,0 +1,603 @@
+#include "features/contacts/repositories/customer_repository.h"
+
+#include "core/database/connection.h"
+#include "core/logging/logger.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/json_readers.h"
+#include "features/contacts/models/json_fields.h"
+#include "features/customer_groups/service/write_fallback.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QCoroTimer>
+
+#include <cmath>
+
+namespace {
+
+QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// A key of the request map as the kind its column needs; absent: not present;
+// null: present as null. A value of another kind is a type error.
+void readText(const QJsonObject& m, const char* key, Value<std::optional<QString>>& slot)
+{
+    const QString k = QString::fromLatin1(key);
+    if (!m.contains(k))
+        return;
+    const QJsonValue v = m.value(k);
+    if (v.isNull()) {
+        slot = std::optional<QString>();
+        return;
+    }
+    if (!v.isString())
+        throw AppException(QStringLiteral("type error: \"%1\" must be a text").arg(k));
+    slot = std::optional<QString>(v.toString());
+}
+
+void readInt(const QJsonObject& m, const char* key, Value<std::optional<qint64>>& slot)
+{
+    const QString k = QString::fromLatin1(key);
+    if (!m.contains(k))
+        return;
+    const QJsonValue v = m.value(k);
+    if (v.isNull()) {
+        slot = std::optional<qint64>();
+        return;
+    }
+    if (!v.isDouble())
+        throw AppException(QStringLiteral("type error: \"%1\" must be a number").arg(k));
+    slot = std::optional<qint64>(qint64(std::trunc(v.toDouble())));
+}
+
+// The columns that both a create and an update take from the map.
+CustomersTableCompanion sharedColumns(const QJsonObject& m)
+{
+    CustomersTableCompanion c;
+    if (m.contains(QStringLiteral("name"))) {
+        const QJsonValue v = m.value(QStringLiteral("name"));
+        if (!v.isNull() && !v.isString())
+            throw AppException(QStringLiteral("type error: \"name\" must be a text"));
+        c.name = v.toString();
+    }
+    readText(m, "first_name", c.firstName);
+    readText(m, "last_name", c.lastName);
+    readText(m, "supplier_business_name", c.supplierBusinessName);
+    readText(m, "mobile", c.mobile);
+    readText(m, "email", c.email);
+    readText(m, "prefix", c.prefix);
+    readText(m, "middle_name", c.middleName);
+    readText(m, "tax_number", c.taxNumber);
+    readInt(m, "pay_term_number", c.payTermNumber);
+    readText(m, "pay_term_type", c.payTermType);
+    readText(m, "address_line_1", c.addressLine1);
+    readText(m, "city", c.city);
+    readText(m, "state", c.state);
+    readText(m, "country", c.country);
+    readText(m, "zip_code", c.zipCode);
+    readInt(m, "customer_group_id", c.customerGroupId);
+    return c;
+}
+
+CustomersTableCompanion createColumns(const QJsonObject& m, const QDateTime& now)
+{
+    CustomersTableCompanion c = sharedColumns(m);
+    if (!c.name.present())
+        c.name = QString();
+    const QJsonValue type = m.value(QStringLiteral("type"));
+    if (!type.isUndefined() && !type.isNull() && !type.isString())
+        throw AppException(QStringLiteral("type error: \"type\" must be a text"));
+    c.type = type.isString() ? type.toString() : QStringLiteral("customer");
+    const QJsonValue status = m.value(QStringLiteral("contact_status"));
+    if (!status.isUndefined() && !status.isNull() && !status.isString())
+        throw AppException(QStringLiteral("type error: \"contact_status\" must be a text"));
+    c.contactStatus = status.isString() ? status.toString() : QStringLiteral("active");
+    readText(m, "contact_id", c.contactIdApi);
+    readText(m, "address_line_2", c.addressLine2);
+    readText(m, "dob", c.dob);
+    readText(m, "landline", c.landline);
+    readText(m, "alternate_number", c.alternateNumber);
+    readText(m, "credit_limit", c.creditLimit);
+    if (m.contains(QStringLiteral("balance")))
+        c.balance = doubleFromString(m.value(QStringLiteral("balance")));
+    readText(m, "opening_balance", c.openingBalance);
+    readText(m, "shipping_address", c.shippingAddress);
+    readText(m, "position", c.position);
+    readInt(m, "location_id", c.locationId);
+    c.serverId = std::optional<qint64>();
+    c.isSynced = false;
+    c.needsSync = true;
+    c.isDeletedLocally = false;
+    c.lastModifiedOffline = std::optional<QDateTime>(now);
+    return c;
+}
+
+} // namespace
+
+CustomerRepository::CustomerRepository(ContactService& service, CustomerDao& dao, QueuedOperationDao& queue,
+                                       ProviderContainer& container)
+    : service_(service), dao_(dao), queue_(queue), container_(container)
+{
+}
+
+CustomerRepository::~CustomerRepository() = default;
+
+void CustomerRepository::setDownloadPauses(std::chrono::milliseconds retryUnit, std::chrono::milliseconds batchPause)
+{
+    retryUnit_ = retryUnit;
+    batchPause_ = batchPause;
+}
+
+ConnectivityResult CustomerRepository::getConnectivity() const
+{
+    const ConnectivityState& state = container_.read(connectivityProvider).state();
+    if (const ConnectivityResult* value = state.valueOrNull())
+        return *value;
+    return ConnectivityResult::none;
+}
+
+// --- download ------------------------------------------------------------
+
+QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
+{
+    if (!isOnline())
+        throw AppException(QStringLiteral("Offline"));
+    QList<Contact> fetched;
+    QList<int> failedPages;
+    int lastPage = 1;
+    constexpr int kAttempts = 3;
+    for (int page = 1; page <= lastPage; ++page) {
+        std::optional<ContactService::ContactPage> answer;
+        for (int attempt = 1; attempt <= kAttempts && !answer; ++attempt) {
+            try {
+                answer = co_await service_.getContacts(page, 500);
+            } catch (const std::exception& e) {
+                logger().warning(QStringLiteral("CustomerRepository: page %1 attempt %2/%3 failed: %4")
+                                     .arg(page)
+                                     .arg(attempt)
+                                     .arg(kAttempts)
+                                     .arg(errorText(e)));
+            }
+            if (!answer && attempt < kAttempts)
+                co_await QCoro::sleepFor(retryUnit_ * attempt);
+        }
+        if (!answer) {
+            if (page == 1) {
+                logger().error(QStringLiteral("CustomerRepository: the first page of contacts could not be fetched; "
+                                              "local customers are left as they are."));
+                co_return;
+            }
+            failedPages.append(page);
+            continue;
+        }
+        fetched.append(answer->data);
+        const QJsonValue last = answer->meta.contains(QStringLiteral("last_page"))
+                                    ? answer->meta.value(QStringLiteral("last_page"))
+                                    : answer->meta.value(QStringLiteral("lastPage"));
+        lastPage = last.isDouble() ? int(std::trunc(last.toDouble())) : page;
+        logger().info(QStringLiteral("Fetched %1 customers on page %2/%3 (%4 total).")
+                          .arg(answer->data.size())
+                          .arg(page)
+                          .arg(lastPage)
+                          .arg(fetched.size()));
+    }
+    if (!failedPages.isEmpty()) {
+        QStringList pages;
+        for (int p : failedPages)
+            pages << QString::number(p);
+        logger().warning(QStringLiteral("CustomerRepository: pages [%1] could not be fetched; existing local customers "
+                                        "are kept so none disappear.")
+                             .arg(pages.join(QStringLiteral(", "))));
+    }
+    if (fetched.isEmpty()) {
+        logger().info(QStringLiteral("CustomerRepository: the server sent no contacts; the local table is kept."));
+        co_return;
+    }
+    if (failedPages.isEmpty()) {
+        // Only rows the server no longer lists go; the others are refreshed in
+        // place below and keep their local ids, which offline sales refer to.
+        QSet<qint64> listed;
+        for (const Contact& c : fetched)
+            if (c.id > 0)
+                listed.insert(c.id);
+        try {
+            co_await dao_.deleteCustomersMissingFrom(listed, keep);
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("CustomerRepository: Could not clear local customers (%1). Will upsert on top "
+                                            "of existing data instead.")
+                                 .arg(errorText(e)));
+        }
+    }
+    logger().info(QStringLiteral("CustomerRepository: Caching %1 customers in batches...").arg(fetched.size()));
+    try {
+        co_await cacheContacts(fetched);
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: Caching failed (%1). Customers fetched from API but not all "
+                                        "saved locally.")
+                             .arg(errorText(e)));
+    }
+}
+
+QCoro::Task<void> CustomerRepository::cacheContacts(QList<Contact> contacts)
+{
+    if (contacts.isEmpty())
+        co_return;
+    constexpr int kBatch = 200;
+    int cached = 0;
+    const int total = int(contacts.size());
+    for (int offset = 0; offset < total; offset += kBatch) {
+        if (offset > 0)
+            co_await QCoro::sleepFor(batchPause_);
+        QList<CustomersTableCompanion> batch;
+        for (int i = offset; i < std::min(total, offset + kBatch); ++i)
+            batch.append(contacts.at(i).toDbCompanion());
+        try {
+            co_await dao_.upsertCustomers(batch);
+            cached += int(batch.size());
+            logger().info(QStringLiteral("CustomerRepository: Cached %1/%2 contacts...").arg(cached).arg(total));
+        } catch (const std::exception& e) {
+            logger().info(QStringLiteral("CustomerRepository: WARNING - Failed to cache batch at offset %1: %2\n%3")
+                              .arg(offset)
+                              .arg(errorText(e), stackTraceOf(e)));
+        }
+    }
+    logger().info(QStringLiteral("CustomerRepository: Finished caching %1/%2 contacts locally.").arg(cached).arg(total));
+}
+
+void CustomerRepository::cacheContactsInBackground(QList<Contact> contacts)
+{
+    if (contacts.isEmpty())
+        return;
+    std::shared_ptr<int> running = runningCaches_;
+    ++*running;
+    CustomerDao* dao = &dao_;
+    QPointer<AppDatabase> db(&dao_.database());
+    QTimer::singleShot(0, &dao_.database(), [db, dao, running, contacts]() {
+        auto work = [](QPointer<AppDatabase> db, CustomerDao* dao, std::shared_ptr<int> running,
+                       QList<Contact> contacts) -> QCoro::Task<void> {
+            try {
+                QList<CustomersTableCompanion> rows;
+                for (const Contact& c : contacts)
+                    rows.append(c.toDbCompanion());
+                if (db)
+                    co_await dao->upsertCustomers(rows);
+            } catch (const std::exception& e) {
+                logger().info(QStringLiteral("CustomerRepository: Background cache error (non-fatal): ") + errorText(e));
+            }
+            --*running;
+        };
+        work(db, dao, running, contacts);
+    });
+}
+
+QCoro::Task<void> CustomerRepository::waitForOngoingCache()
+{
+    if (*runningCaches_ <= 0)
+        co_return;
+    logger().info(QStringLiteral("CustomerRepository: waiting for the background contact cache..."));
+    std::shared_ptr<int> running = runningCaches_;
+    while (*running > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    logger().info(QStringLiteral("CustomerRepository: background contact cache finished."));
+}
+
+QCoro::Task<bool> CustomerRepository::syncCustomersIfChanged()
+{
+    if (!isOnline())
+        co_return false;
+    try {
+        const ContactService::ContactPage probe = co_await service_.getContacts(1, 1);
+        const QJsonValue totalValue = probe.meta.value(QStringLiteral("total"));
+        const std::optional<qint64> total =
+            totalValue.isDouble() ? std::optional<qint64>(qint64(totalValue.toDouble())) : std::nullopt;
+        const int local = co_await dao_.countSyncedContacts();
+        if (total && *total == local) {
+            logger().info(QStringLiteral("CustomerRepository: %1 contacts already up to date; skipping download.").arg(local));
+            co_return false;
+        }
+        logger().info(QStringLiteral("CustomerRepository: server has %1 contacts, local has %2; downloading.")
+                          .arg(total ? QString::number(*total) : QStringLiteral("null"))
+                          .arg(local));
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: count check failed (%1); downloading.").arg(errorText(e)));
+    }
+    co_await performFullCustomerSync();
+    co_return true;
+}
+
+// --- writes --------------------------------------------------------------
+
+QCoro::Task<std::optional<CustomerDbEntity>> CustomerRepository::findRow(qint64 id)
+{
+    if (id < 0)
+        co_return co_await dao_.getCustomerByLocalId(-id);
+    co_return co_await dao_.getCustomerByServerId(id);
+}
+
+QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
+{
+    const bool online = isOnline();
+    logger().info(QStringLiteral("[CustomerRepository] createContact called (Online: %1)").arg(boolText(online)));
+    if (!data.contains(QStringLiteral("type")))
+        data.insert(QStringLiteral("type"), QStringLiteral("customer"));
+    // The server's own checks, before anything is sent or saved: a contact that
+    // fails them would only fail again in every sync.
+    ContactService::checkNewContact(data);
+    if (online) {
+        try {
+            const Contact created = co_await service_.createContact(data);
+            logger().info(QStringLiteral("CustomerRepository: Contact created via API (Server ID: %1).").arg(created.id));
+            cacheContactsInBackground({created});
+            co_return created;
+        } catch (const std::exception& e) {
+            if (!shouldQueueAfterFailure(e))
+                throw;
+            logger().warning(
+                QStringLiteral("CustomerRepository: API createContact failed (%1). Saving locally and queuing.").arg(errorText(e)));
+        }
+    }
+    co_return co_await createContactOfflineAndQueue(data);
+}
+
+QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObject data)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const CustomersTableCompanion row = createColumns(data, now);
+        const qint64 localId = co_await dao_.insertCustomer(row);
+        logger().info(QStringLiteral("CustomerRepository: Contact saved locally with localId: %1").arg(localId));
+        QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
+            QStringLiteral("createContact"), kEntityType, localId, std::optional<QString>(jsonText(data)));
+        op.createdAt = now;
+        co_await queue_.addOperation(op);
+        logger().info(QStringLiteral("CustomerRepository: Contact creation queued (localId: %1).").arg(localId));
+        const auto stored = co_await dao_.getCustomerByLocalId(localId);
+        if (!stored)
+            throw AppException(QStringLiteral("Failed to refetch local contact %1 after insert.").arg(localId));
+        co_return Contact::fromDbEntity(*stored);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("CustomerRepository: Error during offline contact save/queue: ") + errorText(e));
+        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+    }
+}
+
+QCoro::Task<void> CustomerRepository::completeQueuedOperations(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'completed' WHERE entity_type = ? "
+                                        "AND local_entity_id = ? AND operation_type = 'updateContact' "
+                                        "AND status IN ('pending', 'failed')"),
+                         {QStringLiteral("Customer"), localId});
+    };
+    co_await dao_.database().run(work);
+}
+
+QCoro::Task<Contact> CustomerRepository::updateContact(qint64 id, QJsonObject data)
+{
+    const bool online = isOnline();
+    logger().info(QStringLiteral("[CustomerRepository] updateContact ID %1 called (Online: %2)").arg(id).arg(boolText(online)));
+    const std::optional<CustomerDbEntity> row = co_await findRow(id);
+    const qint64 localId = row ? row->localId : -1;
+    std::optional<qint64> serverId = row ? row->serverId : std::nullopt;
+    if (!serverId && id >= 1)
+        serverId = id;
+    if (!row && !online)
+        throw AppException(QStringLiteral("Cannot update contact offline: Local record not found for ID %1.").arg(id));
+    if (!data.contains(QStringLiteral("type")))
+        data.insert(QStringLiteral("type"), row ? row->type : QStringLiteral("customer"));
+    ContactService::checkContactUpdate(data);
+    if (!online || !serverId) {
+        logger().info(QStringLiteral("CustomerRepository: Offline or local-only record. Queuing update for local ID %1.")
+                          .arg(localId));
+        co_return co_await updateContactOfflineAndQueue(localId, serverId, data);
+    }
+    try {
+        const Contact updated = co_await service_.updateContact(*serverId, data);
+        logger().info(QStringLiteral("CustomerRepository: Contact updated via API (Server ID: %1).").arg(updated.id));
+        cacheContactsInBackground({updated});
+        if (row && row->needsSync)
+            co_await completeQueuedOperations(localId);
+        co_return updated;
+    } catch (const std::exception& e) {
+        if (!shouldQueueAfterFailure(e))
+            throw;
+        logger().warning(QStringLiteral("CustomerRepository: API updateContact failed (%1). Queuing update.").arg(errorText(e)));
+    }
+    co_return co_await updateContactOfflineAndQueue(localId, serverId, data);
+}
+
+QCoro::Task<Contact> CustomerRepository::updateContactOfflineAndQueue(qint64 localId, std::optional<qint64> serverId,
+                                                                      QJsonObject data)
+{
+    if (localId < 0)
+        throw AppException(QStringLiteral("Invalid local ID for offline update."));
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        CustomersTableCompanion changes = sharedColumns(data);
+        if (changes.name.present() && !data.value(QStringLiteral("name")).isString())
+            changes.name = QString();
+        changes.needsSync = true;
+        changes.lastModifiedOffline = std::optional<QDateTime>(now);
+        const int changed = co_await dao_.updateCustomer(localId, changes);
+        if (changed == 0)
+            throw AppException(QStringLiteral("Local contact record %1 not found for update.").arg(localId));
+        logger().info(QStringLiteral("CustomerRepository: Updated local contact record %1.").arg(localId));
+        QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
+            QStringLiteral("updateContact"), kEntityType, localId, std::optional<QString>(jsonText(data)),
+            serverId ? std::optional<QString>(QString::number(*serverId)) : std::optional<QString>());
+        op.createdAt = now;
+        co_await queue_.addOperation(op);
+        logger().info(QStringLiteral("CustomerRepository: Queued update operation for contact local ID %1.").arg(localId));
+        const auto stored = co_await dao_.getCustomerByLocalId(localId);
+        if (!stored)
+            throw AppException(QStringLiteral("Failed to refetch local contact %1 after update.").arg(localId));
+        co_return Contact::fromDbEntity(*stored);
+    } catch (const AppException& e) {
+        logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + e.message());
+        throw AppException(QStringLiteral("Failed to save contact locally: Exception: ") + e.message());
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + errorText(e));
+        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+    }
+}
+
+QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
+{
+    const bool online = isOnline();
+    logger().info(QStringLiteral("[CustomerRepository] deleteContact ID %1 called (Online: %2)").arg(id).arg(boolText(online)));
+    const std::optional<CustomerDbEntity> row = co_await findRow(id);
+    if (!row && !online)
+        throw AppException(QStringLiteral("Cannot delete contact offline: Local record not found for ID %1.").arg(id));
+    if (!row) {
+        logger().info(QStringLiteral("CustomerRepository: Contact %1 not found locally, attempting API delete as device is "
+                                     "online.")
+                          .arg(id));
+        try {
+            co_await service_.deleteContact(id);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("CustomerRepository: API delete failed for contact %1: %2").arg(id).arg(errorText(e)));
+            throw;
+        }
+        logger().info(QStringLiteral("CustomerRepository: Deleted contact via API (Server ID: %1).").arg(id));
+        co_return;
+    }
+    const qint64 localId = row->localId;
+    const std::optional<qint64> serverId = row->serverId;
+    if (!online || !serverId) {
+        logger().info(QStringLiteral("CustomerRepository: Offline or no server ID. Marking locally & queuing delete for "
+                                     "local ID %1.")
+                          .arg(localId));
+        co_await markDeleteOfflineAndQueue(localId, serverId);
+        co_return;
+    }
+    bool deleted = false;
+    try {
+        co_await service_.deleteContact(*serverId);
+        deleted = true;
+    } catch (const std::exception& e) {
+        if (!shouldQueueAfterFailure(e))
+            throw;
+        logger().warning(QStringLiteral("CustomerRepository: API deleteContact failed (%1). Marking for local deletion and "
+                                        "queuing.")
+                             .arg(errorText(e)));
+    }
+    if (!deleted) {
+        co_await markDeleteOfflineAndQueue(localId, serverId);
+        co_return;
+    }
+    logger().info(QStringLiteral("CustomerRepository: Deleted contact via API (Server ID: %1).").arg(*serverId));
+    co_await dao_.deleteCustomer(localId);
+    co_await queue_.deleteOperationByLocalEntity(kEntityType, localId);
+    logger().info(QStringLiteral("CustomerRepository: Permanently removed contact %1.").arg(localId));
+}
+
+QCoro::Task<void> CustomerRepository::markDeleteOfflineAndQueue(qint64 localId, std::optional<qint64> serverId)
+{
+    try {
+        if (!serverId) {
+            logger().info(QStringLiteral("CustomerRepository: Permanently deleting local-only contact %1.").arg(localId));
+            co_await dao_.deleteCustomer(localId);
+            co_await queue_.deleteOperationByLocalEntity(kEntityType, localId);
+            co_return;
+        }
+        co_await dao_.markCustomerAsDeletedLocally(localId);
+        logger().info(QStringLiteral("CustomerRepository: Marked contact %1 as deleted locally.").arg(localId));
+        const auto op = QueuedOperationsTableCompanion::insert(QStringLiteral("deleteContact"), kEntityType, localId, {},
+                                                               std::optional<QString>(QString::number(*serverId)));
+        co_await queue_.addOperation(op);
+        logger().info(QStringLiteral("CustomerRepository: Queued delete operation for contact %1.").arg(localId));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("CustomerRepository: Error marking/queuing contact delete: ") + errorText(e));
+        throw AppException(QStringLiteral("Failed to process contact deletion locally: ") + errorText(e));
+    }
+}
+
+// --- payments and ledger ---------------------------------------------------
+
+QCoro::Task<QList<ContactPayment>> CustomerRepository::getContactPayments(qint64 contactId)
+{
+    if (contactId <= 0)
+        co_return QList<ContactPayment>{};
+    const QJsonObject answer = co_await service_.getContactPayments(contactId);
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (!data.isArray())
+        throw ContactFormatError(QStringLiteral("type error: the payments answer has no \"data\" list"));
+    QList<ContactPayment> payments;
+    for (const QJsonValue& v : data.toArray()) {
+        if (!v.isObject())
+            throw ContactFormatError(QStringLiteral("type error: a payment is not a map"));
+        payments.append(ContactPayment::fromJson(v.toObject()));
+    }
+    co_return payments;
+}
+
+QCoro::Task<contacts::PaymentLine> CustomerRepository::addContactPayment(QJsonObject data)
+{
+    const bool online = isOnline();
+    logger().info(QStringLiteral("[CustomerRepository] addContactPayment called (Online: %1)").arg(boolText(online)));
+    ContactService::checkPayment(data);
+    // The time is fixed once, so that a replay posts the same payment and can be recognised on the server.
+    const QJsonValue paidOn = data.value(QStringLiteral("paid_on"));
+    if (paidOn.isUndefined() || paidOn.isNull())
+        data.insert(QStringLiteral("paid_on"), ContactService::paidOnText(QDateTime::currentDateTime()));
+    const qint64 contactId = qint64(data.value(QStringLiteral("contact_id")).toDouble());
+    std::optional<QString> reason;
+    if (online && contactId > 0) {
+        try {
+            const contacts::PaymentLine line = co_await service_.addContactPayment(data);
+            logger().info(QStringLiteral("[CustomerRepository] Contact payment added via API (Payment ID: %1).")
+                              .arg(line.id ? QString::number(*line.id) : QStringLiteral("null")));
+            co_return line;
+        } catch (const std::exception& e) {
+            if (!shouldQueueAfterFailure(e))
+                throw;
+            logger().warning(QStringLiteral("CustomerRepository: API addContactPayment failed (%1). Saving to queue instead.")
+                                 .arg(errorText(e)));
+            // The server may have booked it before the answer was lost: the replay looks first.
+            reason = QStringLiteral("Waiting for connection: ") + errorText(e).left(180);
+        }
+    }
+    co_return co_await queuePayment(data, reason);
+}
+
+QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject data, std::optional<QString> reason)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        const qint64 contactId = qint64(data.value(QStringLiteral("contact_id")).toDouble());
+        // A contact made on this computer: the payment names it by its local id and waits for its sync.
+        const qint64 localEntityId = contactId < 0 ? -contactId : -1;
+        QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
+            QStringLiteral("addContactPayment"), kPaymentEntityType, localEntityId, std::optional<QString>(jsonText(data)));
+        op.createdAt = now;
+        if (reason)
+            op.failureReason = std::optional<QString>(*reason);
+        co_await queue_.addOperation(op);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("CustomerRepository: Error during offline payment queue: ") + errorText(e));
+        throw AppException(QStringLiteral("Failed to queue contact payment: ") + errorText(e));
+    }
+    contacts::PaymentLine line;
+    line.id = -1;
+    line.isReturn = false;
+    bool ok = false;
+    const double amount = contact_json::textOf(data.value(QStringLiteral("amount"))).toDouble(&ok);
+    line.amount = ok ? amount : 0.0;
+    const QJsonValue method = data.value(QStringLiteral("method"));
+    line.method = method.isString() ? method.toString() : QStringLiteral("unknown");
+    line.paidOn = ContactService::paidOnText(now);
+    co_return line;
+}
+
+QCoro::Task<QJsonObject> CustomerRepository::getLedger(qint64 contactId, std::optional<QDate> startDate,
+                                                       std::optional<QDate> endDate)
+{
+    if (contactId <= 0)
+        throw AppException(QStringLiteral("This contact is not on the server yet. Its ledger is available once it has "
+                                          "been synced."));
+    co_return co_await service_.getLedger(contactId, startDate, endDate);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/database/queued_operation_dao.h"
+#include "core/providers/provider_container.h"
+#include "core/services/network_status_source.h"
+#include "features/contacts/database/customer_dao.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/models/contact_payment.h"
+#include "features/contacts/models/payment_line.h"
+#include "features/contacts/service/contact_service.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+
+#include <chrono>
+#include <memory>
+
+// Contacts for the whole client: the download into "customers_table", the
+// server-first writes with their local fallback and queue ("Customer"), the
+// contact payments ("ContactPayment") and the ledger.
+//
+// A write falls back to the local table and the queue only when the server
+// could not judge it (no connection, a time-out, a server-side failure); a
+// refusal on the merits reaches the caller with the server's message.
+class CustomerRepository
+{
+public:
+    static inline const QString kEntityType = QStringLiteral("Customer");
+    static inline const QString kPaymentEntityType = QStringLiteral("ContactPayment");
+
+    CustomerRepository(ContactService& service, CustomerDao& dao, QueuedOperationDao& queue, ProviderContainer& container);
+    ~CustomerRepository();
+
+    // --- download ---
+    // Fails with "Offline" without a connection; otherwise always completes.
+    // A complete download removes the rows without a pending change that the
+    // server no longer lists (sparing `keep` and the contacts of unsynced
+    // sales); every other row keeps its local id.
+    QCoro::Task<void> performFullCustomerSync(QSet<qint64> keep = {});
+    // True when a full download ran.
+    QCoro::Task<bool> syncCustomersIfChanged();
+    QCoro::Task<void> waitForOngoingCache();
+    QCoro::Task<void> cacheContacts(QList<Contact> contacts);
+    void cacheContactsInBackground(QList<Contact> contacts);
+    ConnectivityResult getConnectivity() const;
+    bool isOnline() const { return getConnectivity() != ConnectivityResult::none; }
+
+    // --- writes ---
+    QCoro::Task<Contact> createContact(QJsonObject data);
+    QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
+    QCoro::Task<void> deleteContact(qint64 id);
+
+    // --- payments and ledger ---
+    // A contact that only this computer has has no payments on the server yet: an empty list.
+    QCoro::Task<QList<ContactPayment>> getContactPayments(qint64 contactId);
+    QCoro::Task<contacts::PaymentLine> addContactPayment(QJsonObject data);
+    QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
+                                       std::optional<QDate> endDate = std::nullopt);
+
+    // Waits between attempts of a failed download page (2 s, then 4 s) and between cache batches (50 ms).
+    void setDownloadPauses(std::chrono::milliseconds retryUnit, std::chrono::milliseconds batchPause);
+
+private:
+    QCoro::Task<Contact> createContactOfflineAndQueue(QJsonObject data);
+    QCoro::Task<Contact> updateContactOfflineAndQueue(qint64 localId, std::optional<qint64> serverId, QJsonObject data);
+    QCoro::Task<void> markDeleteOfflineAndQueue(qint64 localId, std::optional<qint64> serverId);
+    QCoro::Task<std::optional<CustomerDbEntity>> findRow(qint64 id);
+    QCoro::Task<contacts::PaymentLine> queuePayment(QJsonObject data, std::optional<QString> reason);
+    QCoro::Task<void> completeQueuedOperations(qint64 localId);
+
+    ContactService& service_;
+    CustomerDao& dao_;
+    QueuedOperationDao& queue_;
+    ProviderContainer& container_;
+    std::chrono::milliseconds retryUnit_{2000};
+    std::chrono::milliseconds batchPause_{50};
+    // Background caches still running; shared with the scheduled work, which may outlive this object.
+    std::shared_ptr<int> runningCaches_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,414 @@
+#include "features/contacts/service/contact_service.h"
+
+#include "core/logging/logger.h"
+#include "core/services/json_readers.h"
+#include "features/contacts/models/json_fields.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+namespace {
+
+QString jsonText(const QJsonValue& v)
+{
+    if (v.isObject())
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return contact_json::textOf(v);
+}
+
+QString statusOf(const ApiError& e)
+{
+    return e.response() ? QString::number(e.response()->statusCode) : QStringLiteral("null");
+}
+QString bodyOf(const ApiError& e) { return e.response() ? QString::fromUtf8(e.response()->body) : QStringLiteral("null"); }
+
+ApiError withMessage(const ApiError& e, const QString& message)
+{
+    return ApiError(e.kind(), e.request(), e.response(), message);
+}
+
+std::optional<QString> bodyMessage(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonValue m = body.toObject().value(QStringLiteral("message"));
+    if (m.isUndefined() || m.isNull())
+        return std::nullopt;
+    return contact_json::textOf(m);
+}
+
+// A failure raised here reads "Exception: " and its message inside another message.
+QString errorTextOf(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e))
+        return QStringLiteral("Exception: ") + app->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool isNonEmptyText(const QJsonValue& v) { return v.isString() && !v.toString().isEmpty(); }
+
+QString validationMessage(const ApiError& e, const QString& unknown)
+{
+    if (!e.response() || !e.response()->data.isObject())
+        return e.message().isEmpty() ? unknown : e.message();
+    const QJsonObject body = e.response()->data.toObject();
+    const QJsonValue m = body.value(QStringLiteral("message"));
+    QString message = m.isString() ? m.toString() : unknown;
+    const QJsonValue errors = body.value(QStringLiteral("errors"));
+    if (errors.isObject()) {
+        QStringList parts;
+        bool ok = true;
+        const QJsonObject map = errors.toObject();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (!it.value().isArray()) {
+                ok = false;
+                break;
+            }
+            QStringList msgs;
+            for (const QJsonValue& v : it.value().toArray())
+                msgs << contact_json::textOf(v);
+            parts << it.key() + QStringLiteral(": ") + msgs.join(QStringLiteral(", "));
+        }
+        message = ok ? parts.join(QStringLiteral(" | ")) : message + QStringLiteral(" (Validation errors occurred)");
+    }
+    return message;
+}
+
+QString unexpectedMessage(const ApiResponse& r, const QString& fallback)
+{
+    if (auto m = bodyMessage(r.data))
+        return *m;
+    const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
+    if (auto m = bodyMessage(data))
+        return *m;
+    return fallback;
+}
+
+} // namespace
+
+void ContactService::checkNewContact(const QJsonObject& data)
+{
+    if (!isNonEmptyText(data.value(QStringLiteral("first_name"))))
+        throw ContactArgumentError(QStringLiteral("First name is required."));
+    if (!isNonEmptyText(data.value(QStringLiteral("mobile"))))
+        throw ContactArgumentError(QStringLiteral("Mobile number is required."));
+    if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
+        const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
+        if (b.isUndefined() || b.isNull() || contact_json::textOf(b).isEmpty())
+            throw ContactArgumentError(QStringLiteral("Supplier business name is required for type 'supplier'."));
+    }
+}
+
+void ContactService::checkContactUpdate(const QJsonObject& data)
+{
+    const QJsonValue first = data.value(QStringLiteral("first_name"));
+    if (!first.isUndefined() && !first.isNull() && !isNonEmptyText(first))
+        throw ContactArgumentError(QStringLiteral("First name cannot be empty if provided for update."));
+    const QJsonValue mobile = data.value(QStringLiteral("mobile"));
+    if (!mobile.isUndefined() && !mobile.isNull() && !isNonEmptyText(mobile))
+        throw ContactArgumentError(QStringLiteral("Mobile number cannot be empty if provided for update."));
+    if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
+        const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
+        if (b.isUndefined() || b.isNull() || contact_json::textOf(b).isEmpty())
+            throw ContactArgumentError(QStringLiteral("Supplier business name is required if type is 'supplier'."));
+    }
+}
+
+QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, int perPage, std::optional<QString> type)
+{
+    ApiQuery query{{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("per_page"), QString::number(perPage)}};
+    if (type)
+        query.append({QStringLiteral("type"), *type});
+    query.append({QStringLiteral("order_by"), QStringLiteral("name")});
+    query.append({QStringLiteral("direction"), QStringLiteral("asc")});
+    query.removeIf([](const auto& p) { return p.second.isEmpty(); });
+    QStringList shown;
+    for (const auto& [k, v] : query)
+        shown << k + QLatin1Char('=') + v;
+    logger().info(QStringLiteral("[ContactService] Query Params: ") + shown.join(QStringLiteral(", ")));
+    const QString path = QStringLiteral("/contacts");
+    try {
+        const ApiResponse r = co_await dio().get(path, query);
+        logger().info(QStringLiteral("[ContactService] Get Contacts Response Status: %1").arg(r.statusCode));
+        const QJsonObject body = r.data.toObject();
+        if (r.statusCode != 200 || !r.data.isObject() || !body.value(QStringLiteral("data")).isArray() ||
+            !body.value(QStringLiteral("links")).isObject() || !body.value(QStringLiteral("meta")).isObject()) {
+            logger().error(QStringLiteral("[ContactService] Error: Invalid paginated response format or status. Status: "
+                                          "%1, Data: %2")
+                               .arg(r.statusCode)
+                               .arg(QString::fromUtf8(r.body)));
+            throw ApiError::badResponse(r, QStringLiteral("Invalid contact list response format or error status."));
+        }
+        ContactPage result;
+        try {
+            for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
+                if (!v.isObject())
+                    throw ContactFormatError(QStringLiteral("type error: a contact is not a map"));
+                result.data.append(Contact::fromJson(v.toObject()));
+            }
+        } catch (const ContactFormatError& e) {
+            logger().error(QStringLiteral("[ContactService] Error parsing contact data: ") + QString::fromUtf8(e.what()));
+            throw AppException(QStringLiteral("Failed to parse contact data from API response."));
+        }
+        logger().info(QStringLiteral("[ContactService] Successfully parsed %1 contacts.").arg(result.data.size()));
+        result.links = body.value(QStringLiteral("links")).toObject();
+        result.meta = body.value(QStringLiteral("meta")).toObject();
+        co_return result;
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Get Contacts Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
+        const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
+        const QString message = m ? *m : e.message();
+        throw withMessage(e, message.isEmpty() ? QStringLiteral("Failed to load contacts")
+                                               : QStringLiteral("Failed to load contacts: ") + message);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ContactService] Get Contacts Error General: ") + QString::fromUtf8(e.what()));
+        throw AppException(QStringLiteral("An unexpected error occurred fetching contacts: ") + errorTextOf(e));
+    }
+}
+
+QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
+{
+    if (!data.contains(QStringLiteral("type")))
+        data.insert(QStringLiteral("type"), QStringLiteral("customer"));
+    checkNewContact(data);
+    logger().info(QStringLiteral("[ContactService] Creating Contact with data: ") + jsonText(data));
+    const ApiBody body = ApiBody::json(data);
+    {
+        const QString webPath = QStringLiteral("/contacts-web");
+        std::optional<ApiResponse> web;
+        try {
+            web = co_await dio().post(webPath, body);
+        } catch (const ApiError& e) {
+            if (e.statusCode() != 404)
+                throw; // unchanged: its kind tells the caller what happened
+            // No web route on this server: the plain one below.
+        }
+        if (web) {
+            const QJsonObject answer = web->data.toObject();
+            const QJsonValue success = answer.value(QStringLiteral("success"));
+            if (web->data.isObject() && success == QJsonValue(true) && answer.value(QStringLiteral("data")).isObject()) {
+                try {
+                    co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
+                } catch (const ContactFormatError& e) {
+                    logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
+                    throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
+                }
+            }
+            if (web->data.isObject() && success == QJsonValue(false)) {
+                const QJsonValue msg = answer.value(QStringLiteral("msg"));
+                throw ApiError::badResponse(*web, msg.isUndefined() || msg.isNull()
+                                                      ? QStringLiteral("Could not add the contact.")
+                                                      : contact_json::textOf(msg));
+            }
+        }
+    }
+    const QString path = QStringLiteral("/contacts");
+    try {
+        const ApiResponse r = co_await dio().post(path, body);
+        logger().info(QStringLiteral("[ContactService] Create Contact Response Status: %1").arg(r.statusCode));
+        const QJsonObject answer = r.data.toObject();
+        if ((r.statusCode == 200 || r.statusCode == 201) && r.data.isObject() &&
+            answer.value(QStringLiteral("data")).isObject()) {
+            try {
+                co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
+            } catch (const ContactFormatError& e) {
+                logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
+                throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
+            }
+        }
+        logger().error(QStringLiteral("[ContactService] Create Contact Error: Unexpected response. Status: %1, Data: %2")
+                           .arg(r.statusCode)
+                           .arg(QString::fromUtf8(r.body)));
+        throw AppException(unexpectedMessage(r, QStringLiteral("Failed to create contact (Status: %1)").arg(r.statusCode)));
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Create Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
+        const QString detail = e.response() && e.response()->data.isObject()
+                                   ? validationMessage(e, QStringLiteral("Unknown error creating contact"))
+                                   : (e.message().isEmpty() ? QStringLiteral("Unknown error creating contact") : e.message());
+        throw withMessage(e, QStringLiteral("Failed to create contact: ") + detail);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ContactService] Create Contact Error General: ") + QString::fromUtf8(e.what()));
+        throw AppException(QStringLiteral("An unexpected error occurred creating contact: ") + errorTextOf(e));
+    }
+}
+
+QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
+{
+    const QString path = QStringLiteral("/contacts/") + QString::number(id);
+    logger().info(QStringLiteral("[ContactService] Updating Contact ID %1...").arg(id));
+    checkContactUpdate(data);
+    const ApiBody body = ApiBody::json(data);
+    try {
+        const ApiResponse r = co_await dio().put(path, body);
+        logger().info(QStringLiteral("[ContactService] Update Contact Response Status: %1").arg(r.statusCode));
+        const QJsonObject answer = r.data.toObject();
+        if (r.statusCode == 200 && r.data.isObject() && answer.value(QStringLiteral("data")).isObject()) {
+            try {
+                co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
+            } catch (const ContactFormatError& e) {
+                logger().error(QStringLiteral("Error parsing updated contact data: ") + QString::fromUtf8(e.what()));
+                throw AppException(QStringLiteral("Failed to parse updated contact data from API response."));
+            }
+        }
+        logger().error(QStringLiteral("[ContactService] Update Contact Error: Unexpected response. Status: %1, Data: %2")
+                           .arg(r.statusCode)
+                           .arg(QString::fromUtf8(r.body)));
+        throw AppException(unexpectedMessage(r, QStringLiteral("Failed to update contact (Status: %1)").arg(r.statusCode)));
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Update Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
+        QString detail;
+        if (e.statusCode() == 404)
+            detail = QStringLiteral("Contact with ID %1 not found.").arg(id);
+        else if (e.response() && e.response()->data.isObject())
+            detail = validationMessage(e, QStringLiteral("Unknown error updating contact"));
+        else
+            detail = e.message().isEmpty() ? QStringLiteral("Unknown error updating contact") : e.message();
+        throw withMessage(e, QStringLiteral("Failed to update contact: ") + detail);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ContactService] Update Contact Error General: ") + QString::fromUtf8(e.what()));
+        throw AppException(QStringLiteral("An unexpected error occurred updating contact: ") + errorTextOf(e));
+    }
+}
+
+QCoro::Task<void> ContactService::deleteContact(qint64 id)
+{
+    const QString path = QStringLiteral("/contacts/") + QString::number(id);
+    logger().info(QStringLiteral("[ContactService] Deleting contact ID: %1").arg(id));
+    try {
+        const ApiResponse r = co_await dio().del(path);
+        if (r.statusCode == 200 || r.statusCode == 204) {
+            logger().info(QStringLiteral("Contact %1 deleted successfully via API.").arg(id));
+            co_return;
+        }
+        throw ApiError::badResponse(r, bodyMessage(r.data).value_or(QStringLiteral("Failed to delete contact")));
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Delete Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
+        const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
+        throw withMessage(e, m.value_or(QStringLiteral("Failed to delete contact")));
+    }
+}
+
+QCoro::Task<QJsonObject> ContactService::getContactsList(ApiQuery query)
+{
+    const QString path = QStringLiteral("/contacts-list");
+    try {
+        const ApiResponse r = co_await dio().get(path, query);
+        if (!r.data.isObject())
+            throw AppException(QStringLiteral("Error processing data from server: the contact list is not an object"));
+        co_return r.data.toObject();
+    } catch (const ApiError& e) {
+        if (e.isTransient())
+            throw;
+        const std::optional<QString> m = e.response() ? apiErrorMessage(e.response()->data) : std::nullopt;
+        if (m)
+            throw withMessage(e, *m);
+        if (e.statusCode() == 403)
+            throw withMessage(e, QStringLiteral("Permission denied."));
+        if (e.statusCode() == 404)
+            throw withMessage(e, QStringLiteral("This feature is not available on the server yet."));
+        throw withMessage(e, e.message().isEmpty() ? QStringLiteral("Network error") : e.message());
+    }
+}
+
+QCoro::Task<QJsonObject> ContactService::getContactPayments(qint64 contactId)
+{
+    logger().info(QStringLiteral("[ContactService] Fetching payments for contact ID: %1, page: 1").arg(contactId));
+    const QString path = QStringLiteral("/contacts/%1/payments").arg(contactId);
+    const ApiQuery query{{QStringLiteral("page"), QStringLiteral("1")}};
+    try {
+        const ApiResponse r = co_await dio().get(path, query);
+        if (r.statusCode == 200 && r.data.isObject())
+            co_return r.data.toObject();
+        throw AppException(QStringLiteral("Failed to fetch payments"));
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Get Payments Error: ") + bodyOf(e));
+        const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
+        throw withMessage(e, m.value_or(QStringLiteral("Failed to fetch payments")));
+    }
+}
+
+QString ContactService::paidOnText(const QDateTime& time) { return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+void ContactService::checkPayment(const QJsonObject& data)
+{
+    const QJsonValue contact = data.value(QStringLiteral("contact_id"));
+    if (contact.isUndefined() || contact.isNull())
+        throw ContactArgumentError(QStringLiteral("Contact ID is required for payment."));
+    const QJsonValue amount = data.value(QStringLiteral("amount"));
+    if (amount.isUndefined() || amount.isNull())
+        throw ContactArgumentError(QStringLiteral("Valid payment amount is required."));
+    if (!amount.isDouble())
+        throw ContactArgumentError(QStringLiteral("type error: \"amount\" must be a number"));
+    if (amount.toDouble() <= 0)
+        throw ContactArgumentError(QStringLiteral("Valid payment amount is required."));
+}
+
+QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject& data)
+{
+    checkPayment(data);
+    const QJsonValue paidOn = data.value(QStringLiteral("paid_on"));
+    if (paidOn.isUndefined() || paidOn.isNull())
+        data.insert(QStringLiteral("paid_on"), paidOnText(QDateTime::currentDateTime()));
+    const ApiBody body = ApiBody::json(data);
+    const QString path = QStringLiteral("/contact-pay");
+    try {
+        const ApiResponse r = co_await dio().post(path, body);
+        logger().info(QStringLiteral("[ContactService] Add Payment Response Status: %1").arg(r.statusCode));
+        const QJsonObject answer = r.data.toObject();
+        if ((r.statusCode == 200 || r.statusCode == 201) && r.data.isObject() &&
+            answer.value(QStringLiteral("data")).isObject()) {
+            try {
+                co_return contacts::PaymentLine::fromJson(answer.value(QStringLiteral("data")).toObject());
+            } catch (const ContactFormatError& e) {
+                logger().error(QStringLiteral("Error parsing payment line data: ") + QString::fromUtf8(e.what()));
+                throw AppException(QStringLiteral("Failed to parse payment line data from API response."));
+            }
+        }
+        const QString message = unexpectedMessage(r, QStringLiteral("Failed to add payment (Status: %1)").arg(r.statusCode));
+        logger().error(QStringLiteral("[ContactService] Add Payment Error: Unexpected response. Status: %1, Data: %2")
+                           .arg(r.statusCode)
+                           .arg(QString::fromUtf8(r.body)));
+        throw AppException(message);
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Add Payment Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
+        const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
+        const QString detail = m ? *m : e.message();
+        throw withMessage(e, detail.isEmpty() ? QStringLiteral("Failed to add payment")
+                                              : QStringLiteral("Failed to add payment: ") + detail);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ContactService] Add Payment Error General: ") + QString::fromUtf8(e.what()));
+        throw AppException(QStringLiteral("An unexpected error occurred adding payment: ") + errorTextOf(e));
+    }
+}
+
+QCoro::Task<QJsonObject> ContactService::getLedger(qint64 contactId, std::optional<QDate> startDate,
+                                                   std::optional<QDate> endDate)
+{
+    const QString path = QStringLiteral("/contacts/%1/ledger").arg(contactId);
+    ApiQuery query;
+    if (startDate)
+        query.append({QStringLiteral("start_date"), startDate->toString(QStringLiteral("yyyy-MM-dd"))});
+    if (endDate)
+        query.append({QStringLiteral("end_date"), endDate->toString(QStringLiteral("yyyy-MM-dd"))});
+    QStringList shown;
+    for (const auto& [k, v] : query)
+        shown << k + QStringLiteral(": ") + v;
+    logger().info(QStringLiteral("[ContactService] Fetching ledger for contact ID: %1 with params: {%2}")
+                      .arg(contactId)
+                      .arg(shown.join(QStringLiteral(", "))));
+    try {
+        const ApiResponse r = co_await dio().get(path, query);
+        const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
+        if (r.statusCode == 200 && r.data.isObject() && data.isObject())
+            co_return data.toObject();
+        throw AppException(QStringLiteral("Failed to fetch ledger"));
+    } catch (const ApiError& e) {
+        logger().error(QStringLiteral("[ContactService] Get Ledger Error: ") + bodyOf(e));
+        const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
+        throw withMessage(e, m.value_or(QStringLiteral("Failed to fetch ledger")));
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/services/base_service.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/models/payment_line.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+
+#include <optional>
+
+// A check of the data that failed before anything was sent.
+class ContactArgumentError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// The server side of contacts, their payments and their ledger. Failures are
+// exceptions with this feature's messages; a transport failure keeps its kind
+// and answer (an ApiError with the new message), so callers can still tell a
+// lost connection from a refusal.
+class ContactService : public BaseService
+{
+public:
+    using BaseService::BaseService;
+
+    struct ContactPage {
+        QList<Contact> data;
+        QJsonObject links;
+        QJsonObject meta;
+    };
+
+    QCoro::Task<ContactPage> getContacts(int page, int perPage, std::optional<QString> type = std::nullopt);
+    // Puts "type" = "customer" into the map when it has none.
+    QCoro::Task<Contact> createContact(QJsonObject& data);
+    QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
+    QCoro::Task<void> deleteContact(qint64 id);
+
+    // One page of the contacts screen's list ("/contacts-list"), the answer body as it came.
+    QCoro::Task<QJsonObject> getContactsList(ApiQuery query);
+
+    QCoro::Task<QJsonObject> getContactPayments(qint64 contactId);
+    // Fills "paid_on" in the map when it is missing.
+    QCoro::Task<contacts::PaymentLine> addContactPayment(QJsonObject& data);
+
+    QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
+                                       std::optional<QDate> endDate = std::nullopt);
+
+    // The checks createContact makes before any request (throws ContactArgumentError).
+    static void checkNewContact(const QJsonObject& data);
+    static void checkContactUpdate(const QJsonObject& data);
+    // The checks of a payment before any request (throws ContactArgumentError).
+    static void checkPayment(const QJsonObject& data);
+    static QString paidOnText(const QDateTime& time);
+};
+
+inline const Provider<ContactService> contactServiceProvider{QStringLiteral("contactService"),
+                                                            &createService<ContactService>};

@@ -1,0 +1,129 @@
+#include "features/contacts/sync/contact_payment_sync_handler.h"
+
+#include "core/logging/logger.h"
+#include "core/sync/sync_registry.h"
+#include "features/contacts/models/contact_payment.h"
+#include "features/contacts/models/json_fields.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/contacts/sync/customer_sync_handler.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+std::optional<QDateTime> parseTime(const QString& text)
+{
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        const QDateTime t = QDateTime::fromString(text.trimmed(), format);
+        if (t.isValid())
+            return t;
+    }
+    QDateTime t = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (t.isValid())
+        return t.toLocalTime();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ContactPaymentSyncHandler::samePayment(const ContactPayment& booked, const QJsonObject& request)
+{
+    const double amount = request.value(QStringLiteral("amount")).toDouble();
+    if (std::abs(booked.amount - amount) > 0.005)
+        return false;
+    if (booked.method != request.value(QStringLiteral("method")).toString())
+        return false;
+    const QString wanted = request.value(QStringLiteral("paid_on")).toString();
+    if (booked.paidOn == wanted)
+        return true;
+    const auto a = parseTime(booked.paidOn);
+    const auto b = parseTime(wanted);
+    return a && b && std::abs(a->secsTo(*b)) < 60;
+}
+
+QCoro::Task<bool> ContactPaymentSyncHandler::handle(const QueuedOperation& op)
+{
+    logger().debug(QStringLiteral("--- Syncing ContactPayment Operation: %1 ---").arg(op.operationType));
+    if (op.operationType != QLatin1String("addContactPayment"))
+        throw AppException(QStringLiteral("Unsupported ContactPayment operation: ") + op.operationType);
+    if (!op.payload)
+        throw AppException(QStringLiteral("Payload missing for addContactPayment"));
+    const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8());
+    if (!doc.isObject())
+        throw AppException(QStringLiteral("FormatException: the queued payment is not a JSON object"));
+    QJsonObject data = doc.object();
+    ContactService& api = ref_.read(contactServiceProvider);
+
+    const qint64 contactId = qint64(data.value(QStringLiteral("contact_id")).toDouble());
+    if (contactId < 0) {
+        // A contact made on this computer: its payment goes once the server knows it.
+        const auto row = co_await ref_.read(customerDaoProvider).getCustomerByLocalId(-contactId);
+        if (!row)
+            throw AppException(QStringLiteral("The contact of this payment no longer exists on this computer."));
+        if (!row->serverId) {
+            logger().info(QStringLiteral("Payment op %1 waits for its contact's sync (local ID %2).").arg(op.id).arg(-contactId));
+            co_return false;
+        }
+        data.insert(QStringLiteral("contact_id"), double(*row->serverId));
+    }
+
+    if (op.failureReason) {
+        // An earlier attempt may have reached the server although its answer was lost.
+        const qint64 serverContact = qint64(data.value(QStringLiteral("contact_id")).toDouble());
+        const QJsonObject answer = co_await api.getContactPayments(serverContact);
+        for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray()) {
+            try {
+                if (v.isObject() && samePayment(ContactPayment::fromJson(v.toObject()), data)) {
+                    logger().info(QStringLiteral("Payment of op ID %1 is already on the server; not sent again.").arg(op.id));
+                    co_return true;
+                }
+            } catch (const std::exception&) {
+                // An entry we cannot read is not ours to compare.
+            }
+        }
+    }
+    logger().info(QStringLiteral("Syncing 'addContactPayment' for local op ID: %1").arg(op.id));
+    co_await api.addContactPayment(data);
+    logger().info(QStringLiteral("Successfully synced 'addContactPayment' for op ID %1.").arg(op.id));
+    co_return true;
+}
+
+void registerContactsSync(SyncRegistry& registry)
+{
+    registry.addHandler(QStringLiteral("Customer"), [](Ref& ref) { return std::make_unique<CustomerSyncHandler>(ref); });
+    registry.addHandler(QStringLiteral("ContactPayment"),
+                        [](Ref& ref) { return std::make_unique<ContactPaymentSyncHandler>(ref); });
+    registry.addPermanentDeletion({QStringLiteral("Customer"), [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
+                                       co_return co_await ref.read(customerDaoProvider).deleteSyncedDeletedCustomer(localId);
+                                   }});
+
+    // Before a full download: rows whose change is queued, and rows that
+    // unsynced sales point to, stay.
+    InitialSyncStep clear;
+    clear.phase = InitialSyncPhase::Clearing;
+    clear.key = QStringLiteral("sync_step_initializing_local");
+    clear.pct = 0.15;
+    clear.task = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
+        co_await ref.read(customerDaoProvider).clearCustomersKeepingUnsent(run.unsent.idsOf(QStringLiteral("Customer")));
+    };
+    registry.addInitialSyncStep(std::move(clear));
+
+    registry.initialSync.waitForCustomerCache = [](Ref& ref) -> QCoro::Task<void> {
+        co_await ref.read(customerRepositoryProvider).waitForOngoingCache();
+    };
+    registry.initialSync.customersIncremental = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        co_await ref.read(customerRepositoryProvider).syncCustomersIfChanged();
+    };
+    registry.initialSync.customersFull = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
+        co_await ref.read(customerRepositoryProvider).performFullCustomerSync(run.unsent.idsOf(QStringLiteral("Customer")));
+    };
+    registry.fullRefresh.customersIncremental = [](Ref& ref) -> QCoro::Task<void> {
+        co_await ref.read(customerRepositoryProvider).syncCustomersIfChanged();
+    };
+    registry.fullRefresh.customersFull = [](Ref& ref, const UnsentOperations& keep) -> QCoro::Task<void> {
+        co_await ref.read(customerRepositoryProvider).performFullCustomerSync(keep.idsOf(QStringLiteral("Customer")));
+    };
+}

@@ -1,0 +1,107 @@
+#include "features/contacts/sync/customer_sync_handler.h"
+
+#include "core/logging/logger.h"
+#include "features/contacts/providers/contacts_providers.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject decodePayload(const QString& payload)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
+    if (!doc.isObject())
+        throw AppException(QStringLiteral("FormatException: the queued payload is not a JSON object"));
+    return doc.object();
+}
+
+} // namespace
+
+QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
+{
+    logger().debug(QStringLiteral("--- Syncing Customer Operation: %1 ---").arg(op.operationType));
+    ContactService& api = ref_.read(contactServiceProvider);
+    CustomerDao& dao = ref_.read(customerDaoProvider);
+    const qint64 localId = op.localEntityId;
+
+    if (op.operationType == QLatin1String("createContact")) {
+        if (!op.payload)
+            throw AppException(QStringLiteral("Payload missing for createContact"));
+        QJsonObject data = decodePayload(*op.payload);
+        const auto row = co_await dao.getCustomerByLocalId(localId);
+        if (row && row->serverId) {
+            // Created already (an online edit, or an earlier replay whose answer arrived).
+            co_return true;
+        }
+        if (row && row->locationId && !data.contains(QStringLiteral("location_id")))
+            data.insert(QStringLiteral("location_id"), double(*row->locationId));
+        logger().info(QStringLiteral("Syncing 'createContact' for Local ID: %1").arg(localId));
+        const Contact created = co_await api.createContact(data);
+        logger().info(QStringLiteral("API createContact success. Server ID: %1").arg(created.id));
+        co_await dao.markCustomerAsSynced(localId, created.id);
+        logger().info(QStringLiteral("Marked local customer %1 as synced with server ID %2.").arg(localId).arg(created.id));
+        co_return true;
+    }
+
+    if (op.operationType == QLatin1String("updateContact")) {
+        if (!op.payload)
+            throw AppException(QStringLiteral("Payload missing for updateContact"));
+        std::optional<QString> serverIdText = op.serverEntityId;
+        if (!serverIdText) {
+            logger().info(QStringLiteral("[Sync] 'updateContact' for localId %1 has a null serverId. Attempting to resolve "
+                                         "from DB.")
+                              .arg(localId));
+            const auto row = co_await dao.getCustomerByLocalId(localId);
+            if (!row || !row->serverId) {
+                logger().warning(QStringLiteral("[Sync] 'updateContact' for localId %1 waits for the contact's creation.")
+                                     .arg(localId));
+                co_return false;
+            }
+            serverIdText = QString::number(*row->serverId);
+            logger().info(QStringLiteral("[Sync] Successfully resolved serverId from DB: ") + *serverIdText);
+        }
+        bool ok = false;
+        const qint64 serverId = serverIdText->toLongLong(&ok);
+        if (!ok)
+            throw AppException(QStringLiteral("FormatException: Invalid radix-10 number: ") + *serverIdText);
+        const QJsonObject data = decodePayload(*op.payload);
+        logger().info(QStringLiteral("Syncing 'updateContact' for Server ID: %1 (Local ID: %2)").arg(serverId).arg(localId));
+        co_await api.updateContact(serverId, data);
+        logger().info(QStringLiteral("API updateContact success for Server ID: %1.").arg(serverId));
+        co_await dao.markCustomerNoLongerNeedsSync(localId);
+        logger().info(QStringLiteral("Marked local customer %1 as no longer needing sync.").arg(localId));
+        co_return true;
+    }
+
+    if (op.operationType == QLatin1String("deleteContact")) {
+        if (!op.serverEntityId) {
+            logger().warning(
+                QStringLiteral("Cannot sync deleteCustomer for localId %1 - serverId missing. Removing locally.").arg(localId));
+            co_await dao.deleteSyncedDeletedCustomer(localId);
+            co_return true;
+        }
+        bool ok = false;
+        const qint64 serverId = op.serverEntityId->toLongLong(&ok);
+        if (!ok)
+            throw AppException(QStringLiteral("Invalid serverId in queue for deleteCustomer: ") + *op.serverEntityId);
+        logger().info(QStringLiteral("Syncing 'deleteContact' for Server ID: %1 (Local ID: %2)").arg(serverId).arg(localId));
+        bool gone = false;
+        try {
+            co_await api.deleteContact(serverId);
+        } catch (const ApiError& e) {
+            // Deleted on the server already: the deletion has reached its goal.
+            if (e.statusCode() != 404)
+                throw;
+            gone = true;
+        }
+        if (gone)
+            logger().warning(QStringLiteral("Contact %1 was already gone on the server.").arg(serverId));
+        logger().info(QStringLiteral("API deleteContact success for Server ID: %1.").arg(serverId));
+        co_await dao.deleteSyncedDeletedCustomer(localId);
+        logger().info(QStringLiteral("Deleted local customer %1 after sync.").arg(localId));
+        co_return true;
+    }
+
+    logger().error(QStringLiteral("Unsupported Customer operation found in queue: ") + op.operationType);
+    throw AppException(QStringLiteral("Unsupported Customer operation: ") + op.operationType);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/models/ledger_report.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QStackedWidget;
+class QTableWidget;
+
+// The statement of account of one contact, for all time or a date range,
+// read from the server through CustomerRepository::getLedger. Stands in for
+// the reports' own ledger page until that one exists.
+class ContactLedgerPageDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    ContactLedgerPageDesktop(ProviderContainer& container, Contact contact, QWidget* parent = nullptr);
+
+    QCoro::Task<void> load();
+    void setRange(std::optional<QDate> start, std::optional<QDate> end);
+    QTableWidget* table() const { return table_; }
+    QString stateName() const; // "loading", "error", "empty", "data"
+    QLabel* errorLabel() const { return error_; }
+
+private:
+    void showReport(const LedgerReport& report);
+
+    ProviderContainer& container_;
+    Contact contact_;
+    std::optional<QDate> start_, end_;
+    quint64 seq_ = 0;
+    QStackedWidget* stack_ = nullptr;
+    QLabel* error_ = nullptr;
+    QLabel* opening_ = nullptr;
+    QLabel* due_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QCheckBox* ranged_ = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/models/contact_payment.h"
+#include "features/contacts/providers/contacts_providers.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+// The payments of one contact from the repository.
+class ContactPaymentsNotifier : public AsyncNotifier<QList<ContactPayment>>
+{
+    Q_OBJECT
+public:
+    ContactPaymentsNotifier(CustomerRepository& repository, qint64 contactId);
+    QCoro::Task<void> reload();
+
+private:
+    CustomerRepository& repository_;
+    qint64 contactId_;
+};
+
+inline const ProviderFamily<ContactPaymentsNotifier, qint64> contactPaymentsProvider{
+    QStringLiteral("contactPayments"),
+    [](Ref& ref, const qint64& id) { return std::make_unique<ContactPaymentsNotifier>(ref.watch(customerRepositoryProvider), id); },
+    ProviderOptions{.autoDispose = true}};
+
+// {"total": sum, "count": n, "lastPayment": the first payment or null}.
+QJsonObject contactPaymentsSummary(const QList<ContactPayment>& payments);
+// The chip colour of a payment method.
+QColor paymentMethodColor(const QString& method);
+
+// The payments page of one contact: summary cards, the list, and "Add Payment".
+class ContactPaymentsScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    ContactPaymentsScreenDesktop(ProviderContainer& container, Contact contact, QWidget* parent = nullptr);
+
+    void showAddPaymentDialog();
+    QTableWidget* table() const { return table_; }
+    QString stateName() const; // "loading", "error", "empty", "data"
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    void render();
+
+    ProviderContainer& container_;
+    Contact contact_;
+    ContactPaymentsNotifier* notifier_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QLabel* errorText_ = nullptr;
+    QLabel* totalValue_ = nullptr;
+    QLabel* countValue_ = nullptr;
+    QLabel* lastValue_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QPushButton* export_ = nullptr;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/contacts/models/contact.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CustomTextFormBox;
+class CustomDatePicker;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class ProgressRing;
+
+// What the form's boxes hold, as typed.
+struct ContactFormValues {
+    QString type = QStringLiteral("customer");
+    QString businessName, prefix, firstName, middleName, lastName, mobile, alternateNumber, landline, email, position;
+    QString taxNumber, openingBalance, payTermNumber, contactId, customerGroupId;
+    QString addressLine1, addressLine2, city, state, country, zipCode, shippingAddress;
+    QString sourceId, lifeStageId;
+    std::optional<QString> payTermType;
+    std::optional<QDate> dob;
+
+    // The boxes of a contact being edited (or of a new one: opening balance "0").
+    static ContactFormValues fromContact(const std::optional<Contact>& contact, const std::optional<QString>& contactType);
+    // The first failed check as a catalogue message key, or none.
+    std::optional<QString> firstError() const;
+    // The request body (snake_case). A new contact sends only filled values; an
+    // edit also sends each emptied box that its type shows as null, so that
+    // clearing a box clears the value on the server.
+    QJsonObject requestBody(bool editing) const;
+    // "prefix first middle last" (or the business name of a supplier), blanks collapsed.
+    QString fullName() const;
+};
+
+// The contact form: tabs of labelled boxes with Cancel and Save. It creates or
+// updates through CustomerRepository and reports the outcome in info bars; the
+// caller decides how it is shown and closes it from onSaved or onCancel.
+class ContactFormContentDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    ContactFormContentDesktop(ProviderContainer& container, std::optional<Contact> contact,
+                              std::optional<QString> contactType, std::function<void()> onCancel,
+                              std::function<void(const Contact&)> onSaved, QWidget* parent = nullptr);
+
+    QCoro::Task<void> saveContact();
+    ContactFormValues values() const;
+    QString selectedType() const { return selectedType_; }
+    QString getContactTypeName() const;
+    bool isSaving() const { return saving_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QPushButton* saveButton() const { return save_; }
+    // The box of a request key ("first_name", "mobile", ...), for tests and focus.
+    CustomTextFormBox* box(const QString& key) const;
+    void setType(const QString& type);
+
+private:
+    void build();
+    void retranslate();
+    void applyType();
+    void setSaving(bool saving);
+    void fill(const ContactFormValues& v);
+
+    ProviderContainer& container_;
+    std::optional<Contact> contact_;
+    std::function<void()> onCancel_;
+    std::function<void(const Contact&)> onSaved_;
+    QString selectedType_;
+    bool saving_ = false;
+
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* type_ = nullptr;
+    QComboBox* payTermType_ = nullptr;
+    CustomDatePicker* dob_ = nullptr;
+    std::optional<QDate> dobValue_;
+    QMap<QString, CustomTextFormBox*> boxes_;
+    QWidget* businessRow_ = nullptr;
+    QWidget* personRows_ = nullptr;
+    QWidget* leadTab_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QLabel* typeLabel_ = nullptr;
+    QLabel* payTermTypeLabel_ = nullptr;
+};

@@ -1,0 +1,119 @@
+#include "features/customer_groups/database/customer_group_dao.h"
+
+#include "core/database/connection.h"
+#include "core/utils/app_exception.h"
+
+namespace {
+ColumnRef localIdCol() { return customerGroupsTable.col(&CustomerGroupDbEntity::localId); }
+ColumnRef serverIdCol() { return customerGroupsTable.col(&CustomerGroupDbEntity::serverId); }
+} // namespace
+
+QCoro::Task<void> CustomerGroupDao::cacheCustomerGroups(QList<CustomerGroupsTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    auto work = [](Connection& c, const QList<CustomerGroupsTableCompanion>& list) {
+        for (const CustomerGroupsTableCompanion& comp : list) {
+            const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+            if (serverId) {
+                const auto existing = customerGroupsTable.selectOne(c, Query(serverIdCol() == *serverId));
+                if (existing) {
+                    if (existing->needsSync)
+                        continue; // the local change goes to the server first
+                    customerGroupsTable.update(c, comp, localIdCol() == existing->localId);
+                    continue;
+                }
+            }
+            customerGroupsTable.validateInsert(comp);
+            customerGroupsTable.insert(c, comp);
+        }
+    };
+    co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<QList<CustomerGroupDbEntity>> CustomerGroupDao::getAllCustomerGroups()
+{
+    auto work = [](Connection& c) {
+        Query q(customerGroupsTable.col(&CustomerGroupDbEntity::isDeletedLocally) == false);
+        q.orderBy(customerGroupsTable.col(&CustomerGroupDbEntity::name).asc());
+        return customerGroupsTable.select(c, q);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<qint64> CustomerGroupDao::createLocalCustomerGroup(CustomerGroupsTableCompanion companion)
+{
+    auto work = [](Connection& c, const CustomerGroupsTableCompanion& comp) {
+        customerGroupsTable.validateInsert(comp);
+        return customerGroupsTable.insert(c, comp);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<void> CustomerGroupDao::updateLocalCustomerGroup(qint64 localId, CustomerGroupsTableCompanion companion)
+{
+    auto work = [localId](Connection& c, const CustomerGroupsTableCompanion& comp) {
+        customerGroupsTable.update(c, comp, localIdCol() == localId);
+    };
+    co_await db_.run(work, companion);
+}
+
+QCoro::Task<void> CustomerGroupDao::markForDeletion(qint64 localId)
+{
+    CustomerGroupsTableCompanion comp;
+    comp.needsSync = true;
+    comp.isDeletedLocally = true;
+    co_await updateLocalCustomerGroup(localId, comp);
+}
+
+QCoro::Task<void> CustomerGroupDao::deletePermanently(qint64 localId)
+{
+    auto work = [localId](Connection& c) { customerGroupsTable.deleteWhere(c, localIdCol() == localId); };
+    co_await db_.run(work);
+}
+
+QCoro::Task<int> CustomerGroupDao::deleteCustomerGroupByServerId(qint64 serverId)
+{
+    auto work = [serverId](Connection& c) { return customerGroupsTable.deleteWhere(c, serverIdCol() == serverId); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<CustomerGroupDbEntity> CustomerGroupDao::getCustomerGroupByServerIdOrLocalId(qint64 id)
+{
+    auto work = [id](Connection& c) {
+        return customerGroupsTable.select(c, Query(id <= 0 ? localIdCol() == -id : serverIdCol() == id));
+    };
+    const QList<CustomerGroupDbEntity> rows = co_await db_.run(work);
+    if (rows.size() != 1)
+        throw AppException(QStringLiteral("Bad state: no customer group with id %1").arg(id));
+    co_return rows.first();
+}
+
+QCoro::Task<std::optional<CustomerGroupDbEntity>> CustomerGroupDao::findByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) { return customerGroupsTable.selectOne(c, Query(localIdCol() == localId)); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<void> CustomerGroupDao::markAsSynced(qint64 localId, qint64 serverId)
+{
+    CustomerGroupsTableCompanion comp;
+    comp.serverId = std::optional<qint64>(serverId);
+    comp.needsSync = false;
+    co_await updateLocalCustomerGroup(localId, comp);
+}
+
+QCoro::Task<void> CustomerGroupDao::clearNeedsSync(qint64 localId)
+{
+    CustomerGroupsTableCompanion comp;
+    comp.needsSync = false;
+    co_await updateLocalCustomerGroup(localId, comp);
+}
+
+QCoro::Task<void> CustomerGroupDao::clearAllCustomerGroups()
+{
+    auto work = [](Connection& c) {
+        customerGroupsTable.deleteWhere(c, customerGroupsTable.col(&CustomerGroupDbEntity::needsSync) == false);
+    };
+    co_await db_.run(work);
+}

@@ -1,0 +1,125 @@
+#include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
+
+#include "core/logging/logger.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
+#include "generated/l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CustomerGroupFormScreenDesktop::CustomerGroupFormScreenDesktop(ProviderContainer& container,
+                                                               std::optional<CustomerGroup> group, QWidget* parent)
+    : QDialog(parent), container_(container), group_(std::move(group))
+{
+    const S& s = S::of(parent ? parent : this);
+    setWindowTitle(group_ ? s.customerGroups_form_editTitle() : s.customerGroups_form_addTitle());
+    setMaximumSize(368, 756);
+    setMinimumWidth(340);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    auto* title = new QLabel(windowTitle(), this);
+    title->setProperty("role", "title");
+    column->addWidget(title);
+    error_ = new QLabel(this);
+    error_->setProperty("role", "error");
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+    name_ = new CustomTextFormBox(s.customerGroups_form_nameLabel(), [this](const QString& t) -> std::optional<QString> {
+        const S& s = S::of(this);
+        if (t.trimmed().isEmpty())
+            return s.customerGroups_form_nameRequired();
+        return std::nullopt;
+    }, 1, this);
+    name_->lineEdit()->setPlaceholderText(s.customerGroups_form_namePlaceholder());
+    amount_ = new CustomTextFormBox(s.customerGroups_form_amountLabel(), [this](const QString& t) -> std::optional<QString> {
+        const S& s = S::of(this);
+        if (t.trimmed().isEmpty())
+            return s.customerGroups_form_amountRequired();
+        bool ok = false;
+        t.trimmed().toDouble(&ok);
+        if (!ok)
+            return s.customerGroups_form_amountInvalid();
+        return std::nullopt;
+    }, 1, this);
+    amount_->lineEdit()->setPlaceholderText(s.customerGroups_form_amountPlaceholder());
+    amount_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (group_) {
+        name_->setText(group_->name);
+        amount_->setText(group_->amount ? QString::number(*group_->amount) : QString());
+    }
+    column->addWidget(name_);
+    column->addWidget(amount_);
+    column->addStretch(1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(s.common_cancel(), this);
+    save_ = new QPushButton(group_ ? s.common_save() : s.common_add(), this);
+    save_->setProperty("accent", true);
+    save_->setDefault(true);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] { submitForm(); });
+}
+
+std::optional<QJsonObject> CustomerGroupFormScreenDesktop::requestMap()
+{
+    const bool nameOk = name_->validate();
+    const bool amountOk = amount_->validate();
+    if (!nameOk || !amountOk)
+        return std::nullopt;
+    bool ok = false;
+    const double amount = amount_->text().trimmed().toDouble(&ok);
+    return QJsonObject{{QStringLiteral("name"), name_->text().trimmed()},
+                       {QStringLiteral("price_calculation_type"), QStringLiteral("percentage")},
+                       {QStringLiteral("amount"), ok ? amount : 0.0},
+                       {QStringLiteral("selling_price_group_id"), QJsonValue()}};
+}
+
+QCoro::Task<void> CustomerGroupFormScreenDesktop::submitForm()
+{
+    const std::optional<QJsonObject> data = requestMap();
+    if (!data)
+        co_return;
+    error_->hide();
+    cancel_->setEnabled(false);
+    save_->setEnabled(false);
+    QPointer<CustomerGroupFormScreenDesktop> self(this);
+    QWidget* anchor = parentWidget();
+    CustomerGroupRepository& repository = container_.read(customerGroupRepositoryProvider);
+    const bool editing = group_.has_value();
+    QString failure;
+    bool done = false;
+    try {
+        if (editing)
+            co_await repository.updateCustomerGroup(group_->id.value_or(0), *data);
+        else
+            co_await repository.createCustomerGroup(*data);
+        done = true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        logger().error(QStringLiteral("[CustomerGroupForm] Save failed: ") + failure);
+    }
+    if (!self)
+        co_return;
+    if (done) {
+        const S& s = S::of(this);
+        const QString message = editing ? s.customerGroups_form_success_edit() : s.customerGroups_form_success_add();
+        accept();
+        AppUtils::showInfoBar(anchor ? anchor : this, message, InfoBarSeverity::success);
+        co_return;
+    }
+    failure.remove(QStringLiteral("Exception: "));
+    error_->setText(failure);
+    error_->show();
+    cancel_->setEnabled(true);
+    save_->setEnabled(true);
+}

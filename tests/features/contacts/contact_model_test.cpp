@@ -1,0 +1,203 @@
+#include "features/contacts/database/customers_table.h"
+#include "features/contacts/models/contact.h"
+#include "features/contacts/models/contact_payment.h"
+#include "features/contacts/models/json_fields.h"
+#include "features/contacts/models/ledger_report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+TEST(ContactModel, MinimalMapReadsWithDefaultsAndWritesFourKeys)
+{
+    const Contact c = Contact::fromJson(obj(R"({"id": 5})"));
+    EXPECT_EQ(c.id, 5);
+    EXPECT_FALSE(c.isDefault);
+    EXPECT_FALSE(c.isLocalOnly);
+    EXPECT_EQ(c.syncStatus, SyncStatus::idle);
+    ASSERT_TRUE(c.leadUsers.has_value());
+    EXPECT_TRUE(c.leadUsers->isEmpty());
+    EXPECT_FALSE(c.localId);
+    EXPECT_FALSE(c.name);
+
+    Contact built;
+    built.id = 3;
+    const QJsonObject written = built.toJson();
+    EXPECT_EQ(written.keys(), (QStringList{"id", "isDefault", "isLocalOnly", "syncStatus"}));
+    EXPECT_EQ(written.value("syncStatus").toString(), "idle");
+    // Read back, the list of lead users is empty rather than absent.
+    const Contact back = Contact::fromJson(written);
+    EXPECT_FALSE(back == built);
+    EXPECT_TRUE(back == built.copyWith([](Contact& x) { x.leadUsers = QList<User>{}; }));
+}
+
+TEST(ContactModel, MalformedMapsFailTheRead)
+{
+    const char* cases[] = {
+        R"({})",                                   // no id
+        R"({"id": "5"})",                          // id as text
+        R"({"id": 1, "city": 12})",                // number in a text field
+        R"({"id": 1, "contactId": 42})",           // camelCase code must be text
+        R"({"id": 1, "syncStatus": "pending"})",   // no such status
+        R"({"id": 1, "source": {"name": "Web"}})", // category without id
+        R"({"id": 1, "leadUsers": [1]})",          // list element not a map
+        R"({"id": 1, "isLocalOnly": 1})",          // not a boolean
+        R"({"id": 1, "sellDue": "2.5"})",          // amount as text
+    };
+    for (const char* text : cases)
+        EXPECT_THROW(Contact::fromJson(obj(text)), ContactFormatError) << text;
+}
+
+TEST(ContactModel, SnakeCaseKeysOfListRowsAreNormalised)
+{
+    const Contact c = Contact::fromJson(obj(
+        R"({"id": 9, "first_name": "Ann", "lastName": "Kept", "last_name": "Lost", "contact_id": 42,
+            "business_id": "7", "pay_term_number": 30, "address_line_1": "Main St 1", "mobile": 555})"));
+    EXPECT_EQ(c.firstName, "Ann");
+    EXPECT_EQ(c.lastName, "Kept");
+    EXPECT_EQ(c.contactId, "42");
+    EXPECT_EQ(c.businessId, 7);
+    EXPECT_FALSE(c.payTermNumber); // not one of the mapped keys
+    EXPECT_EQ(c.addressLine1, "Main St 1");
+    EXPECT_TRUE(c.mobile.isDouble());
+    EXPECT_EQ(Contact::fromJson(obj(R"({"id": 9, "mobile": 555})")).displayName(), "555");
+
+    EXPECT_FALSE(Contact::fromJson(obj(R"({"id": 1, "business_id": "7a"})")).businessId);
+    EXPECT_EQ(Contact::fromJson(obj(R"({"id": 1, "business_id": 7.0})")).businessId, 7);
+
+    struct Flag {
+        const char* json;
+        bool expected;
+    };
+    const Flag flags[] = {
+        {R"({"id": 1, "is_default": 1})", true},       {R"({"id": 1, "is_default": "1"})", true},
+        {R"({"id": 1, "is_default": "true"})", true},  {R"({"id": 1, "is_default": 0})", false},
+        {R"({"id": 1, "is_default": "TRUE"})", false}, {R"({"id": 1, "is_default": 1.5})", false},
+        {R"({"id": 1, "isDefault": false, "is_default": 1})", false},
+        {R"({"id": 1, "isDefault": null, "is_default": 1})", true},
+    };
+    for (const Flag& f : flags)
+        EXPECT_EQ(Contact::fromJson(obj(f.json)).isDefault, f.expected) << f.json;
+}
+
+TEST(ContactModel, DisplayNameAndEquality)
+{
+    Contact c;
+    c.supplierBusinessName = QStringLiteral("   ");
+    c.firstName = QStringLiteral(" Ann ");
+    EXPECT_EQ(c.displayName(), "Ann");
+    c.name = QStringLiteral("Ann Smith");
+    EXPECT_EQ(c.displayName(), "Ann Smith");
+    EXPECT_EQ(Contact{}.displayName(), "");
+
+    Contact text;
+    text.mobile = QStringLiteral("555");
+    Contact number;
+    number.mobile = 555;
+    EXPECT_FALSE(text == number);
+
+    const Contact cleared = c.copyWith([](Contact& x) { x.email = std::nullopt; });
+    EXPECT_FALSE(cleared.email);
+}
+
+TEST(ContactModel, RowMapping)
+{
+    CustomerDbEntity row;
+    row.localId = 7;
+    row.name = QStringLiteral("Anna");
+    row.type = QStringLiteral("customer");
+    row.contactStatus = QStringLiteral("active");
+    row.balance = 12.5;
+    Contact c = Contact::fromDbEntity(row);
+    EXPECT_EQ(c.id, -7);
+    EXPECT_EQ(c.localId, 7);
+    EXPECT_TRUE(c.isLocalOnly);
+    EXPECT_EQ(c.balance, "12.5000");
+    row.serverId = 120;
+    EXPECT_EQ(Contact::fromDbEntity(row).id, 120);
+    EXPECT_FALSE(Contact::fromDbEntity(row).isLocalOnly);
+
+    struct Flags {
+        bool needsSync, deleted, synced;
+        SyncStatus status;
+    };
+    const Flags table[] = {{true, false, false, SyncStatus::syncing}, {true, true, true, SyncStatus::syncing},
+                           {false, true, true, SyncStatus::failed},   {false, true, false, SyncStatus::failed},
+                           {false, false, true, SyncStatus::success}, {false, false, false, SyncStatus::idle}};
+    for (const Flags& f : table) {
+        row.needsSync = f.needsSync;
+        row.isDeletedLocally = f.deleted;
+        row.isSynced = f.synced;
+        EXPECT_EQ(Contact::fromDbEntity(row).syncStatus, f.status);
+    }
+}
+
+TEST(ContactModel, CompanionForTheCache)
+{
+    struct Balance {
+        const char* text;
+        std::optional<double> stored;
+    };
+    const Balance balances[] = {{"1,5", 1.5}, {"1,234.50", std::nullopt}, {"", std::nullopt}, {"12.25", 12.25}};
+    for (const Balance& b : balances) {
+        Contact c;
+        c.id = 4;
+        c.balance = QString::fromLatin1(b.text);
+        EXPECT_EQ(c.toDbCompanion().balance.value(), b.stored) << b.text;
+    }
+    Contact local;
+    local.id = -3;
+    local.firstName = QStringLiteral("Ann");
+    local.mobile = 123;
+    const CustomersTableCompanion comp = local.toDbCompanion();
+    EXPECT_FALSE(comp.serverId.present());
+    EXPECT_EQ(comp.name.value(), "Ann");
+    EXPECT_EQ(comp.type.value(), "customer");
+    EXPECT_EQ(comp.contactStatus.value(), "active");
+    EXPECT_EQ(comp.mobile.value(), std::optional<QString>("123"));
+    EXPECT_FALSE(comp.locationId.present());
+    EXPECT_TRUE(comp.isSynced.value());
+    EXPECT_FALSE(comp.needsSync.value());
+}
+
+TEST(ContactPaymentModel, ReadsNestedPaymentsAndRefusesWrongKinds)
+{
+    const ContactPayment p = ContactPayment::fromJson(obj(
+        R"({"id": 4, "amount": 25, "method": "cash", "paidOn": "2024-03-01 10:00:00",
+            "childPayments": [{"id": 5, "amount": 5.5, "method": "card", "paidOn": "2024-03-01 10:00:00"}]})"));
+    EXPECT_DOUBLE_EQ(p.amount, 25.0);
+    ASSERT_EQ(p.childPayments.size(), 1);
+    EXPECT_TRUE(p.childPayments.first().childPayments.isEmpty());
+    EXPECT_THROW(ContactPayment::fromJson(obj(R"({"id": 4, "amount": "25", "method": "cash", "paidOn": "x"})")),
+                 ContactFormatError);
+    EXPECT_THROW(ContactPayment::fromJson(obj(R"({"id": 4, "amount": 25, "paidOn": "x"})")), ContactFormatError);
+}
+
+TEST(LedgerModel, ParticularsAndReading)
+{
+    LedgerEntry e;
+    e.type = QStringLiteral("Opening Balance");
+    e.refNo = QStringLiteral("R1");
+    EXPECT_EQ(e.particulars(), "Opening Balance");
+    e.type = QStringLiteral("Sell");
+    EXPECT_EQ(e.particulars(), "Sell\nR1");
+    e.type.reset();
+    EXPECT_EQ(e.particulars(), "\nR1");
+
+    const LedgerReport empty = LedgerReport::fromJson(obj(R"({"ledger": null})"));
+    EXPECT_TRUE(empty.entries.isEmpty());
+    EXPECT_TRUE(empty.toJson().value("ledger").isArray());
+    EXPECT_DOUBLE_EQ(*LedgerReport::fromJson(obj(R"({"ledger": [{"debit": 5}]})")).entries.first().debit, 5.0);
+    EXPECT_THROW(LedgerReport::fromJson(obj(R"({"ledger": [{"debit": "5"}]})")), ContactFormatError);
+
+    LedgerEntry two;
+    two.type = QStringLiteral("Payment");
+    two.balance = 3;
+    EXPECT_EQ(two.toJson().keys(), (QStringList{"balance", "type"}));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+// A sandbox server, signed in as the demo admin, and a local database with the
+// contact, customer group and queue tables in a temporary folder. There is no
+// sales table in this build yet: the fixture adds a small "sells_table" of its
+// own so that the rules about contacts of unsynced sales can be shown.
+
+#include "core/database/app_database.h"
+#include "core/database/app_settings_table.h"
+#include "core/database/connection.h"
+#include "core/database/database_providers.h"
+#include "core/database/queued_operation.h"
+#include "core/database/schema.h"
+#include "core/services/sandbox_fixture.h"
+#include "features/contacts/models/ledger_report.h"
+#include "sandbox_server/sandbox_database.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/contacts/sync/contact_payment_sync_handler.h"
+#include "features/contacts/sync/customer_sync_handler.h"
+#include "features/customer_groups/database/customer_groups_table.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/customer_groups/sync/customer_group_sync_handler.h"
+
+#include <QJsonDocument>
+
+inline const Provider<CustomerSyncHandler> testCustomerHandlerProvider{
+    QStringLiteral("testCustomerHandler"), [](Ref& ref) { return std::make_unique<CustomerSyncHandler>(ref); }};
+inline const Provider<ContactPaymentSyncHandler> testPaymentHandlerProvider{
+    QStringLiteral("testPaymentHandler"), [](Ref& ref) { return std::make_unique<ContactPaymentSyncHandler>(ref); }};
+inline const Provider<CustomerGroupSyncHandler> testGroupHandlerProvider{
+    QStringLiteral("testGroupHandler"), [](Ref& ref) { return std::make_unique<CustomerGroupSyncHandler>(ref); }};
+
+inline std::shared_ptr<Schema> contactsTestSchema()
+{
+    auto s = std::make_shared<Schema>(29);
+    s->table(customersTable).table(queuedOperationsTable).table(customerGroupsTable).table(appSettingsTable);
+    s->onOpenSql(kCustomersTypeNameIndexSql);
+    s->onOpenSql(QStringLiteral("CREATE TABLE IF NOT EXISTS sells_table (local_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "contact_local_id INTEGER NOT NULL REFERENCES customers_table (local_id), "
+                                "is_synced INTEGER NOT NULL DEFAULT 0)"));
+    return s;
+}
+
+class ContactsTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        container_.overrideWith(localDatabaseProvider,
+                                std::make_unique<AppDatabase>(
+                                    DatabaseOptions{dir_.filePath(QStringLiteral("local.sqlite")), contactsTestSchema()}));
+        signIn();
+        ASSERT_TRUE(waitUntil([this] { return container_.read(connectivityProvider).state().hasValue(); }, 5000));
+        setOnline(true);
+        repo().setDownloadPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    }
+
+    // The published connectivity, as the connectivity service would set it.
+    void setOnline(bool online)
+    {
+        container_.read(connectivityStateProvider)
+            .set(ConnectivityState::data(online ? ConnectivityResult::ethernet : ConnectivityResult::none));
+        adapters_->setAdapters({online ? ConnectivityResult::ethernet : ConnectivityResult::none});
+    }
+
+    CustomerRepository& repo() { return container_.read(customerRepositoryProvider); }
+    CustomerDao& dao() { return container_.read(customerDaoProvider); }
+    AppDatabase& db() { return container_.read(localDatabaseProvider); }
+    CustomerGroupRepository& groups() { return container_.read(customerGroupRepositoryProvider); }
+
+    QList<QueuedOperation> queued(const QString& entityType)
+    {
+        auto work = [](Connection& c, const QString& type) {
+            return queuedOperationsTable.select(
+                c, Query(queuedOperationsTable.col(&QueuedOperation::entityType) == type)
+                       .orderBy(queuedOperationsTable.col(&QueuedOperation::id).asc()));
+        };
+        return awaitTask(db().run(work, entityType));
+    }
+
+    // Hands every open operation of the entity type to `handler`, oldest first,
+    // and marks the done ones completed (what the queue processor does).
+    template <class Handler>
+    int replay(Handler& handler, const QString& entityType)
+    {
+        int done = 0;
+        for (const QueuedOperation& op : queued(entityType)) {
+            if (op.status == QueuedOperation::kStatusCompleted)
+                continue;
+            if (awaitTask(handler.handle(op))) {
+                awaitTask(container_.read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
+                ++done;
+            }
+        }
+        return done;
+    }
+
+    // A row of the sandbox's own database.
+    std::optional<QJsonObject> serverRow(const std::string& sql, const sandbox::SqlArgs& args = {})
+    {
+        return server_->database().row(sql, args);
+    }
+
+    qint64 addUnsyncedSale(qint64 contactLocalId)
+    {
+        auto work = [contactLocalId](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO sells_table (contact_local_id, is_synced) VALUES (?, 0)"), {contactLocalId});
+            return c.lastInsertRowId();
+        };
+        return awaitTask(db().run(work));
+    }
+};
+
+inline QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }

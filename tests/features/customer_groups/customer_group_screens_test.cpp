@@ -1,0 +1,103 @@
+#include "features/contacts/contacts_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
+#include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+CustomerGroup group(const char* name, std::optional<double> amount, const char* type = "percentage",
+                    const char* priceGroup = nullptr)
+{
+    CustomerGroup g;
+    g.name = QString::fromUtf8(name);
+    g.amount = amount;
+    g.priceCalculationType = QString::fromLatin1(type);
+    if (priceGroup)
+        g.sellingPriceGroupName = QString::fromLatin1(priceGroup);
+    return g;
+}
+
+TEST(CustomerGroupTexts, FilterAndSort)
+{
+    const QList<CustomerGroup> groups{group("beta", 12.5), group("Alpha", 100), group("Gamma", std::nullopt, "selling_price_group", "Retail")};
+    auto names = [](const QList<CustomerGroup>& gs) {
+        QStringList out;
+        for (const auto& g : gs)
+            out << g.name;
+        return out;
+    };
+    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "", "name", true)), (QStringList{"Alpha", "beta", "Gamma"}));
+    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "", "percent", false)), (QStringList{"Alpha", "beta", "Gamma"}));
+    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, " 12.50 ", "name", true)), QStringList{"beta"});
+    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "RETAIL", "name", true)), QStringList{"Gamma"});
+    EXPECT_EQ(customer_group_text::percent(groups.at(0)), "12.50");
+    EXPECT_EQ(customer_group_text::percent(groups.at(2)), "");
+    EXPECT_EQ(customer_group_text::priceGroup(groups.at(2)), "Retail");
+}
+
+class CustomerGroupScreensTest : public ContactsTest
+{
+};
+
+TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
+{
+    CustomerGroupListScreenDesktop screen(container_);
+    screen.resize(1100, 600);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
+    EXPECT_EQ(screen.pagerLabel()->text(), "Showing 1 to 2 of 2 entries");
+    screen.searchBox()->setText("whole");
+    EXPECT_EQ(screen.table()->rows().size(), 1u);
+
+    CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+    form.show();
+    form.amountBox()->setText("abc");
+    EXPECT_FALSE(form.requestMap());
+    EXPECT_EQ(form.nameBox()->errorText(), "Group name is required.");
+    EXPECT_EQ(form.amountBox()->errorText(), "Please enter a valid number for amount.");
+    form.nameBox()->setText("  Staff ");
+    form.amountBox()->setText("15");
+    awaitTask(form.submitForm());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"));
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_group_screens --gtest_filter=*Screenshots*
+TEST_F(CustomerGroupScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
+            CustomerGroupListScreenDesktop screen(container_);
+            screen.setLayoutDirection(locale.textDirection());
+            screen.resize(1100, 520);
+            screen.show();
+            waitUntil([&] { return screen.stateName() == "table"; });
+            waitUntil([] { return false; }, 200);
+            screen.grab().save(QStringLiteral("%1/customer_groups_%2.png").arg(out, suffix));
+            CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+            form.setLayoutDirection(locale.textDirection());
+            form.show();
+            form.requestMap();
+            waitUntil([] { return false; }, 200);
+            form.grab().save(QStringLiteral("%1/customer_group_form_%2.png").arg(out, suffix));
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "features/contacts/contacts_fixture.h"
+
+namespace {
+
+QJsonObject groupRequest(const QString& name, QJsonValue amount = 7.5)
+{
+    return QJsonObject{{"name", name}, {"price_calculation_type", "percentage"}, {"amount", amount},
+                       {"selling_price_group_id", QJsonValue()}};
+}
+
+class CustomerGroupsTest : public ContactsTest
+{
+protected:
+    CustomerGroupDao& groupDao() { return container_.read(customerGroupDaoProvider); }
+    QStringList names(const QList<CustomerGroup>& groups)
+    {
+        QStringList out;
+        for (const CustomerGroup& g : groups)
+            out << g.name;
+        return out;
+    }
+};
+
+TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
+{
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    const CustomerGroupDbEntity regulars = awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1));
+    const CustomerGroupDbEntity wholesale = awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2));
+
+    // An unsent edit of one group and an unsent deletion of the other.
+    setOnline(false);
+    awaitTask(groups().updateCustomerGroup(1, groupRequest("Regulars (local)")));
+    awaitTask(groups().deleteCustomerGroup(2));
+    const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Made here")));
+    EXPECT_LT(*made.id, 0);
+
+    setOnline(true);
+    server_->database().exec("UPDATE customer_groups SET name = 'Renamed on server' WHERE id = 1");
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    awaitTask(groupDao().clearAllCustomerGroups()); // as the initial sync does: pending rows stay
+    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).name, "Regulars (local)");
+    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).localId, regulars.localId);
+    EXPECT_TRUE(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)).isDeletedLocally);
+    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)).localId, wholesale.localId);
+    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Made here", "Regulars (local)"}));
+
+    // The queue still finds every row, and the server ends up with the local changes.
+    server_->database().exec("UPDATE contacts SET customer_group_id = NULL WHERE customer_group_id = 2");
+    EXPECT_EQ(replay(container_.read(testGroupHandlerProvider), "CustomerGroup"), 3);
+    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE id = 1 AND name = 'Regulars (local)'"));
+    EXPECT_FALSE(serverRow("SELECT * FROM customer_groups WHERE id = 2"));
+    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Made here'"));
+}
+
+TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
+{
+    setOnline(false);
+    const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Draft")));
+    setOnline(true);
+    // Online, a group the server does not have yet is changed locally only.
+    awaitTask(groups().updateCustomerGroup(*made.id, groupRequest("Final", 9)));
+    EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups", "PUT"), 0);
+    const QList<QueuedOperation> ops = queued("CustomerGroup");
+    ASSERT_EQ(ops.size(), 2);
+    EXPECT_FALSE(ops.at(1).serverEntityId);
+
+    EXPECT_EQ(replay(container_.read(testGroupHandlerProvider), "CustomerGroup"), 2);
+    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Final' AND amount = 9"));
+    const auto row = awaitTask(groupDao().findByLocalId(-*made.id));
+    ASSERT_TRUE(row && row->serverId);
+    EXPECT_FALSE(row->needsSync);
+}
+
+TEST_F(CustomerGroupsTest, RefusalsAreShownAndOnlyUnreachableServersQueue)
+{
+    // Percentage without an amount: the server's 422 reaches the caller.
+    try {
+        awaitTask(groups().createCustomerGroup(groupRequest("No amount", QJsonValue())));
+        FAIL() << "expected a refusal";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "The amount field is required when price calculation type is percentage.");
+    }
+    // A group still in use cannot be deleted: shown, the row stays as it was.
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    EXPECT_THROW(awaitTask(groups().deleteCustomerGroup(1)), AppException);
+    EXPECT_FALSE(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).isDeletedLocally);
+    EXPECT_TRUE(queued("CustomerGroup").isEmpty());
+
+    server_->addFault(sandbox::FaultRule::fail(503, 1, "/customer-groups"));
+    const CustomerGroup queuedGroup = awaitTask(groups().createCustomerGroup(groupRequest("Later")));
+    EXPECT_LT(*queuedGroup.id, 0);
+    EXPECT_EQ(queued("CustomerGroup").size(), 1);
+
+    // Deleting one that is gone on the server deletes it here, with nothing queued.
+    server_->database().exec("DELETE FROM customer_groups WHERE id = 2");
+    awaitTask(groups().deleteCustomerGroup(2));
+    EXPECT_THROW(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)), AppException);
+    EXPECT_EQ(queued("CustomerGroup").size(), 1);
+}
+
+TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
+{
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    setOnline(false);
+    const int before = server_->stats().requestCount("/desktopapi/api/customer-groups");
+    EXPECT_EQ(names(awaitTask(groups().getCustomerGroups())), (QStringList{"Regulars", "Wholesale"}));
+    EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups"), before);
+    // A malformed answer online falls back to the cache too.
+    setOnline(true);
+    server_->addFault(sandbox::FaultRule::malformed(1, "/customer-groups"));
+    EXPECT_EQ(awaitTask(groups().getCustomerGroups()).size(), 2);
+}
+
+TEST(CustomerGroupModel, ReadsStrictlyAndWritesSetKeys)
+{
+    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "amount": "5"})")), CustomerGroupFormatError);
+    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1})")), CustomerGroupFormatError);
+    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "createdAt": "yesterday"})")),
+                 CustomerGroupFormatError);
+    EXPECT_DOUBLE_EQ(*CustomerGroup::fromJson(jsonObject(R"({"name": "A", "amount": 5})")).amount, 5.0);
+    CustomerGroup g;
+    g.id = 3;
+    g.name = QStringLiteral("B");
+    EXPECT_EQ(g.toJson().keys(), (QStringList{"id", "name"}));
+    CustomerGroupDbEntity row;
+    row.localId = 7;
+    row.name = QStringLiteral("Local");
+    EXPECT_EQ(CustomerGroupRepository::mapDbEntityToModel(row).id, -7);
+    EXPECT_TRUE(CustomerGroupRepository::isConnected({}));
+}
+
+} // namespace
