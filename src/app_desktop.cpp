@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
@@ -108,7 +110,15 @@ void MyAppDesktop::applyTheme()
     outer_->setCurrentWidget(pages_);
     if (!started_) {
         started_ = true;
-        container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+        QWidget* page = container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+        // scripts/run signs the demo user in against the local sandbox server.
+        const QString user = qEnvironmentVariable("MORQUENT_SIGN_IN_USER");
+        const QString password = qEnvironmentVariable("MORQUENT_SIGN_IN_PASSWORD");
+        if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && !user.isEmpty() && !password.isEmpty()) {
+            login->usernameField()->setText(user);
+            login->passwordField()->setText(password);
+            QTimer::singleShot(0, login, [login] { login->submit(); });
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/utils/app_exception.h"
 
 #include <QCoroSignal>
+
+#include <chrono>
 #include <qt6keychain/keychain.h>
 
 QCoro::Task<std::optional<QString>> MemorySecureStoreBackend::read(QString key)
@@ -42,6 +44,10 @@ bool meansNoKeyring(QKeychain::Error error, const QString& text)
     return false;
 }
 
+// A keyring that never answers (locked with nobody to unlock it, a stuck
+// daemon) must not hold sign-in up for ever.
+constexpr std::chrono::seconds kKeyringTimeout{15};
+
 template <class Job>
 std::unique_ptr<Job, void (*)(Job*)> makeJob(const QString& service, const QString& key)
 {
@@ -73,7 +79,10 @@ QCoro::Task<std::optional<QString>> KeychainSecureStoreBackend::read(QString key
     if (!fallback_) {
         auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
         job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
+        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+            switchToMemory(QStringLiteral("The keyring did not answer."));
+            co_return co_await fallback_->read(key);
+        }
         if (job->error() == QKeychain::NoError)
             co_return job->textData();
         if (job->error() == QKeychain::EntryNotFound)
@@ -91,7 +100,11 @@ QCoro::Task<void> KeychainSecureStoreBackend::write(QString key, QString value)
         auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
         job->setTextData(value);
         job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
+        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+            switchToMemory(QStringLiteral("The keyring did not answer."));
+            co_await fallback_->write(key, value);
+            co_return;
+        }
         if (job->error() == QKeychain::NoError)
             co_return;
         if (!meansNoKeyring(job->error(), job->errorString()))
@@ -106,7 +119,11 @@ QCoro::Task<void> KeychainSecureStoreBackend::remove(QString key)
     if (!fallback_) {
         auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
         job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
+        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+            switchToMemory(QStringLiteral("The keyring did not answer."));
+            co_await fallback_->remove(key);
+            co_return;
+        }
         if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
             co_return;
         if (!meansNoKeyring(job->error(), job->errorString()))
