@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/await_task.h"
+
 // Shared fixtures of the database tests: a temporary folder, captured log
 // lines, and two small declared tables (a parent and a child that references it).
 
@@ -182,38 +184,10 @@ protected:
     QTemporaryDir dir;
 };
 
-// QCoro::waitFor never returns when the task throws, so the tests wait
-// through a wrapper that catches and rethrows on this side.
 template <class T>
 T await(QCoro::Task<T>&& task)
 {
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        auto wrap = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<bool> {
-            try {
-                co_await t;
-            } catch (...) {
-                e = std::current_exception();
-            }
-            co_return true;
-        };
-        QCoro::waitFor(wrap(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        auto wrap = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
-            try {
-                co_return co_await t;
-            } catch (...) {
-                e = std::current_exception();
-            }
-            co_return std::nullopt;
-        };
-        std::optional<T> result = QCoro::waitFor(wrap(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
+    return awaitTask(std::move(task));
 }
 
 // The failure a task ends with, as its message; empty when it succeeded.

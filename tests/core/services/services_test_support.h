@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/await_task.h"
+
 #include "core/logging/logging_service.h"
 
 #include <QCoroTask>
@@ -60,58 +62,3 @@ inline LogCapture& testLog()
     return *capture;
 }
 
-namespace test_detail {
-template <class T>
-QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<T>* result, std::exception_ptr* error, bool* done,
-                        QEventLoop* loop)
-{
-    try {
-        result->emplace(co_await std::move(task));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-    loop->quit();
-}
-
-inline QCoro::Task<void> drive(QCoro::Task<void> task, std::exception_ptr* error, bool* done, QEventLoop* loop)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-    loop->quit();
-}
-} // namespace test_detail
-
-// Runs a task to its end in a nested event loop and returns its value or
-// rethrows its exception (QCoro::waitFor of QCoro 0.8 never returns when the
-// task throws).
-template <class T>
-T awaitTask(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool done = false;
-    test_detail::drive(std::move(task), &result, &error, &done, &loop);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-inline void awaitTask(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    test_detail::drive(std::move(task), &error, &done, &loop);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
 // Shared fixture of the sync engine tests: a real queue table in a temporary
 // database file, connectivity set by hand, a stored access token, and a sync
 // registry of the test's own.
@@ -39,19 +42,6 @@ inline void ensureSyncTestLogging()
     });
 }
 
-// Processes events until `done` holds or `ms` pass.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 inline void pump(int ms)
 {
     QElapsedTimer timer;
@@ -68,46 +58,6 @@ inline QCoro::Task<void> sleepFor(int ms)
     co_await timer;
 }
 
-// Waits for a task and hands back its result or rethrows its failure
-// (QCoro::waitFor of this QCoro version never returns for a task that throws).
-template <class T>
-T awaitTask(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    bool done = false;
-    if constexpr (std::is_void_v<T>) {
-        auto runner = [](QCoro::Task<T> inner, std::exception_ptr& err, bool& finished) -> QCoro::Task<void> {
-            try {
-                co_await inner;
-            } catch (...) {
-                err = std::current_exception();
-            }
-            finished = true;
-        };
-        auto running = runner(std::move(task), error, done);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<T> result;
-        auto runner = [](QCoro::Task<T> inner, std::optional<T>& out, std::exception_ptr& err,
-                         bool& finished) -> QCoro::Task<void> {
-            try {
-                out = co_await inner;
-            } catch (...) {
-                err = std::current_exception();
-            }
-            finished = true;
-        };
-        auto running = runner(std::move(task), result, error, done);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
-}
 
 // A handler whose behaviour the test gives; it counts its calls.
 class FakeHandler : public ISyncHandler

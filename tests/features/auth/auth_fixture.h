@@ -1,5 +1,8 @@
 #pragma once
 
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
 #include "core/database/app_database.h"
 #include "core/database/app_settings_dao.h"
 #include "core/database/app_settings_table.h"
@@ -45,57 +48,14 @@ inline void ensureLogging()
     });
 }
 
-// QCoro::waitFor never returns when the task throws: these carry the
-// exception out of the nested event loop and rethrow it here.
-template <class T>
-QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> captured(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    try {
-        co_return std::pair<std::optional<T>, std::exception_ptr>{co_await std::move(task), nullptr};
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return std::pair<std::optional<T>, std::exception_ptr>{std::nullopt, error};
-}
-
-struct Outcome {
-    std::exception_ptr error;
-};
-
-inline QCoro::Task<Outcome> capturedVoid(QCoro::Task<void> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
-
+// Awaits in a nested loop; a failure is rethrown here.
 template <class T>
 T sync(QCoro::Task<T> task)
 {
-    if constexpr (std::is_void_v<T>) {
-        if (std::exception_ptr error = QCoro::waitFor(capturedVoid(std::move(task))).error)
-            std::rethrow_exception(error);
-    } else {
-        auto [value, error] = QCoro::waitFor(captured(std::move(task)));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*value);
-    }
+    return awaitTask(std::move(task));
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using ::waitUntil;
 
 // The tables the sign-in touches, and a minimal sales pair made as the sales
 // feature makes it (a sale row and its lines tied by local_sell_id).
