@@ -29,6 +29,7 @@ QCoro::Task<RequestStep> ApiClientInterceptor::onRequest(ApiRequest request)
     request.path = prefixed(request.path);
 
     if (!request.path.contains(QLatin1String("/oauth/token")) && !request.path.contains(QLatin1String("/forget-password"))) {
+        request.extra.insert(kSessionKey, container_.read(tokenRefresherProvider).sessionGeneration());
         const std::optional<QString> token = co_await container_.read(apiSessionProvider).tokens().getToken();
         if (token && !token->isEmpty())
             request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
@@ -57,6 +58,11 @@ QCoro::Task<ErrorStep> ApiClientInterceptor::onError(ApiError error)
         co_return ErrorStep::pass(std::move(error));
 
     TokenRefresher& refresher = container_.read(tokenRefresherProvider);
+    // A 401 that comes back after its session was already ended by another
+    // request's refused renewal neither renews nor signs out a second time.
+    const QVariant session = error.request().extra.value(kSessionKey);
+    if (session.isValid() && session.toULongLong() != refresher.sessionGeneration())
+        co_return ErrorStep::pass(std::move(error));
     bool signOut = false;
     try {
         const QString token = co_await refresher.renewedToken();

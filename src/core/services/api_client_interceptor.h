@@ -14,6 +14,8 @@ public:
     static inline const QString kApiPrefix = QStringLiteral("/desktopapi/api");
     // Extra-data key of a request that is itself the re-send after a renewal.
     static inline const QString kRenewedKey = QStringLiteral("auth_renewed");
+    // The sign-in session a request went out in (see TokenRefresher::sessionGeneration).
+    static inline const QString kSessionKey = QStringLiteral("auth_session");
 
     explicit ApiClientInterceptor(ProviderContainer& container) : container_(container) {}
 

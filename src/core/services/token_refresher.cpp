@@ -139,6 +139,7 @@ void TokenRefresher::scheduleSignOut()
     if (signOutPending_)
         return;
     signOutPending_ = true;
+    ++generation_;
     QTimer::singleShot(0, this, [this] {
         [](QPointer<TokenRefresher> self) -> QCoro::Task<void> {
             try {

@@ -45,6 +45,9 @@ public:
     // already scheduled or running.
     void scheduleSignOut();
     bool signOutPending() const { return signOutPending_; }
+    // Counts the forced sign-outs: a request sent before the latest one
+    // belongs to a session that has already ended.
+    qulonglong sessionGeneration() const { return generation_; }
 
 private:
     QCoro::Task<void> runRenewal(std::shared_ptr<PendingRenewal> pending);
@@ -52,6 +55,7 @@ private:
     ProviderContainer& container_;
     std::shared_ptr<PendingRenewal> pending_;
     bool signOutPending_ = false;
+    qulonglong generation_ = 0;
 };
 
 // Lives as long as the container, across rebuilt clients.
