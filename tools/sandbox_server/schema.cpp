@@ -100,7 +100,8 @@ CREATE TABLE products (
   sub_category_id INTEGER, tax INTEGER, tax_type TEXT NOT NULL DEFAULT 'exclusive',
   enable_stock INTEGER NOT NULL DEFAULT 1, alert_quantity REAL, sku TEXT NOT NULL,
   barcode_type TEXT NOT NULL DEFAULT 'C128', not_for_selling INTEGER NOT NULL DEFAULT 0,
-  created_by INTEGER, created_at TEXT, updated_at TEXT);
+  created_by INTEGER, created_at TEXT, updated_at TEXT, is_inactive INTEGER NOT NULL DEFAULT 0,
+  woocommerce_disable_sync INTEGER NOT NULL DEFAULT 0, product_description TEXT);
 CREATE TABLE product_locations (
   product_id INTEGER NOT NULL, location_id INTEGER NOT NULL, PRIMARY KEY (product_id, location_id));
 CREATE TABLE product_variations (
@@ -122,14 +123,22 @@ CREATE TABLE variation_location_details (
 CREATE TABLE customer_groups (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
   amount REAL NOT NULL DEFAULT 0, price_calculation_type TEXT NOT NULL DEFAULT 'percentage',
-  created_by INTEGER, created_at TEXT, updated_at TEXT);
+  selling_price_group_id INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
 CREATE TABLE contacts (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, type TEXT NOT NULL,
   name TEXT NOT NULL, prefix TEXT, first_name TEXT, middle_name TEXT, last_name TEXT,
   supplier_business_name TEXT, contact_id TEXT, tax_number TEXT, city TEXT, state TEXT,
   country TEXT, address_line_1 TEXT, mobile TEXT NOT NULL, email TEXT, credit_limit REAL,
   customer_group_id INTEGER, is_default INTEGER NOT NULL DEFAULT 0, balance REAL NOT NULL DEFAULT 0,
+  address_line_2 TEXT, zip_code TEXT, dob TEXT, landline TEXT, alternate_number TEXT,
+  pay_term_number INTEGER, pay_term_type TEXT, shipping_address TEXT, position TEXT,
+  contact_status TEXT NOT NULL DEFAULT 'active', opening_balance REAL NOT NULL DEFAULT 0,
+  location_id INTEGER, crm_source TEXT, crm_life_stage TEXT,
   created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE TABLE contact_payments (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, contact_id INTEGER NOT NULL,
+  amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL, note TEXT, payment_ref_no TEXT,
+  created_by INTEGER, created_at TEXT);
 )SQL");
 }
 

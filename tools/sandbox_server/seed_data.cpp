@@ -225,14 +225,22 @@ INSERT INTO variation_location_details (product_id, product_variation_id, variat
   (3, 3, 5, 1, 60), (3, 3, 5, 2, 24), (4, 4, 6, 1, 7.5), (5, 5, 7, 3, 100);
 
 INSERT INTO customer_groups (id, business_id, name, amount, price_calculation_type, created_by) VALUES
-  (1, 1, 'Regulars', 5.0, 'percentage', 1);
+  (1, 1, 'Regulars', 5.0, 'percentage', 1),
+  (2, 1, 'Wholesale', 12.5, 'percentage', 1);
 INSERT INTO contacts (id, business_id, type, name, first_name, last_name, supplier_business_name, contact_id,
                       city, country, mobile, email, customer_group_id, is_default, created_by, created_at, updated_at) VALUES
   (1, 1, 'customer', 'Walk-In Customer', NULL, NULL, NULL, 'CO0001', NULL, NULL, '', NULL, NULL, 1, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
   (2, 1, 'customer', 'Jamie Rivera', 'Jamie', 'Rivera', NULL, 'CO0002', 'Hamburg', 'Germany', '+49 151 5550 2002', 'jamie@example.test', NULL, 0, 1, '2024-01-06T08:00:00.000000Z', '2024-01-06T08:00:00.000000Z'),
   (3, 1, 'customer', 'Sam Okafor', 'Sam', 'Okafor', NULL, 'CO0003', 'Altona', 'Germany', '+49 151 5550 2003', NULL, 1, 0, 1, '2024-01-07T08:00:00.000000Z', '2024-01-07T08:00:00.000000Z'),
   (4, 1, 'supplier', 'Fresh Supplies', NULL, NULL, 'Fresh Supplies GmbH', 'SU0001', 'Bremen', 'Germany', '+49 421 555 0300', 'orders@fresh-supplies.test', NULL, 0, 1, '2024-01-04T08:00:00.000000Z', '2024-01-04T08:00:00.000000Z'),
-  (5, 2, 'customer', 'Walk-In Customer', NULL, NULL, NULL, 'CO0001', NULL, NULL, '', NULL, NULL, 1, 4, '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z');
+  (5, 2, 'customer', 'Walk-In Customer', NULL, NULL, NULL, 'CO0001', NULL, NULL, '', NULL, NULL, 1, 4, '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z'),
+  (6, 1, 'both', 'Lena Brandt', 'Lena', 'Brandt', 'Brandt Catering', 'CO0004', 'Kiel', 'Germany', '+49 431 555 0404', 'lena@brandt-catering.test', 2, 0, 1, '2024-01-08T08:00:00.000000Z', '2024-01-08T08:00:00.000000Z'),
+  (7, 1, 'lead', 'Omar Haddad', 'Omar', 'Haddad', NULL, 'LD0001', 'Lübeck', 'Germany', '+49 451 555 0505', NULL, NULL, 0, 1, '2024-01-09T08:00:00.000000Z', '2024-01-09T08:00:00.000000Z');
+UPDATE contacts SET balance = 35.5, pay_term_number = 30, pay_term_type = 'days', address_line_1 = 'Hafenstrasse 12', zip_code = '20457' WHERE id = 2;
+INSERT INTO contact_payments (id, business_id, contact_id, amount, method, paid_on, note, payment_ref_no, created_by, created_at) VALUES
+  (1, 1, 2, 50.0, 'cash', '2024-03-01 10:15:00', 'Settles invoice 0007', 'SP2024/0001', 1, '2024-03-01T10:15:00.000000Z'),
+  (2, 1, 2, 20.0, 'card', '2024-03-08 16:40:00', NULL, 'SP2024/0002', 1, '2024-03-08T16:40:00.000000Z'),
+  (3, 1, 4, 300.0, 'bank_transfer', '2024-03-05 09:00:00', 'March delivery', 'PP2024/0001', 1, '2024-03-05T09:00:00.000000Z');
 )SQL");
 
     insertUsers(db);

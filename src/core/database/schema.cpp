@@ -33,8 +33,16 @@ Schema& Schema::createTableStep(int belowVersion, const TableBase& table)
 Schema& Schema::addColumnStep(int belowVersion, const TableBase& table, const QString& column)
 {
     const QString sql = table.addColumnSql(column); // an unknown column fails here, at declaration
-    return step(belowVersion, QStringLiteral("add %1.%2").arg(table.name(), column),
-                [sql](Connection& c) { c.executeScript(sql); });
+    const QString tableName = table.name();
+    // A file that already has the column (made by a build that declared it)
+    // is left as it is, instead of failing its upgrade on a duplicate column.
+    return step(belowVersion, QStringLiteral("add %1.%2").arg(tableName, column), [sql, tableName, column](Connection& c) {
+        const auto present = c.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
+                                      {tableName, column});
+        if (present && present->toInt64() > 0)
+            return;
+        c.executeScript(sql);
+    });
 }
 
 Schema& Schema::onCreate(const QString& description, Action action)

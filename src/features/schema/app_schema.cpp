@@ -5,6 +5,8 @@
 #include "core/database/queued_operation.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
+#include "features/contacts/database/customers_table.h"
+#include "features/customer_groups/database/customer_groups_table.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
@@ -47,7 +49,7 @@ std::shared_ptr<Schema> build()
     s->table(productsTable);                 //  1
     s->table(variationsTable);               //  2
     s->table(variationLocationDetailsTable); //  3
-    //  4 customers_table
+    s->table(customersTable);                //  4
     //  5 permissions_table
     //  6 cash_register_details_table
     //  7 sells_table
@@ -66,7 +68,7 @@ std::shared_ptr<Schema> build()
     // 20 warranties_table
     // 21 sales_commission_agents_table
     // 22 roles_table
-    // 23 customer_groups_table
+    s->table(customerGroupsTable);    // 23
     // 24 tax_rates_table
     // 25 stock_adjustments_table
     // 26 stock_adjustment_lines_table
@@ -112,6 +114,7 @@ std::shared_ptr<Schema> build()
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
                                 "(product_local_id, location_id, qty_available)"));
     // The word search's trigram index and the stock table's variation indexes.
+    s->onOpenSql(kCustomersTypeNameIndexSql);
     s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
     s->onOpenSql(kCreateWfSales);
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_list_date_idx ON wf_sales (list, transaction_date)"));

@@ -41,14 +41,40 @@ protected:
     QTemporaryDir dir;
 };
 
+// The registered tables, the raw tables of the open hook and the word-search
+// index (its shadow tables included).
 const QStringList kTables = {
-    QStringLiteral("app_settings"), QStringLiteral("business_details"), QStringLiteral("business_locations"),
-    QStringLiteral("http_cache"),   QStringLiteral("queued_operations_table"), QStringLiteral("wf_purchases"),
-    QStringLiteral("wf_riders"),    QStringLiteral("wf_sales"),
+    QStringLiteral("app_settings"),
+    QStringLiteral("business_details"),
+    QStringLiteral("business_locations"),
+    QStringLiteral("catalogue_search_fts"),
+    QStringLiteral("catalogue_search_fts_config"),
+    QStringLiteral("catalogue_search_fts_content"),
+    QStringLiteral("catalogue_search_fts_data"),
+    QStringLiteral("catalogue_search_fts_docsize"),
+    QStringLiteral("catalogue_search_fts_idx"),
+    QStringLiteral("customer_groups_table"),
+    QStringLiteral("customers_table"),
+    QStringLiteral("http_cache"),
+    QStringLiteral("product_locations"),
+    QStringLiteral("products_fts"),
+    QStringLiteral("products_table"),
+    QStringLiteral("queued_operations_table"),
+    QStringLiteral("users"),
+    QStringLiteral("variation_location_details_table"),
+    QStringLiteral("variations"),
+    QStringLiteral("variations_fts"),
+    QStringLiteral("wf_purchases"),
+    QStringLiteral("wf_riders"),
+    QStringLiteral("wf_sales"),
 };
 const QStringList kIndexes = {
+    QStringLiteral("customers_type_name_idx"),    QStringLiteral("product_name_idx"),
+    QStringLiteral("product_sku_idx"),            QStringLiteral("variation_product_local_idx"),
+    QStringLiteral("variation_sub_sku_idx"),      QStringLiteral("vld_product_location_idx"),
+    QStringLiteral("vld_variation_local_idx"),    QStringLiteral("vld_variation_server_idx"),
     QStringLiteral("wf_purchases_type_date_idx"), QStringLiteral("wf_sales_invoice_idx"),
-    QStringLiteral("wf_sales_list_date_idx"), QStringLiteral("wf_sales_token_idx"),
+    QStringLiteral("wf_sales_list_date_idx"),     QStringLiteral("wf_sales_token_idx"),
 };
 
 TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)

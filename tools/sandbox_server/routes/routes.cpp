@@ -12,6 +12,9 @@ void registerAllRoutes(Routes& routes)
     registerLocationRoutes(routes);
     registerPaymentMethodRoutes(routes);
     registerTableRoutes(routes);
+    registerContactRoutes(routes);
+    registerCustomerGroupRoutes(routes);
+    registerProductRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -14,7 +14,10 @@ void registerBusinessRoutes(Routes& routes);      // "/business-details"
 void registerLocationRoutes(Routes& routes);      // "/business-locations"
 void registerPaymentMethodRoutes(Routes& routes); // "/payment-methods", "/pos-payment-methods"
 void registerTableRoutes(Routes& routes);         // "/table"
+void registerProductRoutes(Routes& routes);       // "/new_product", "/products", "/product/..."
 void registerControlRoutes(Routes& routes);       // "/__sandbox/..."
+void registerContactRoutes(Routes& routes);       // "/contacts", "/contacts-list", "/contact-pay"
+void registerCustomerGroupRoutes(Routes& routes); // "/customer-groups"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

@@ -1,0 +1,393 @@
+// The catalogue's hot paths on a generated catalogue of 100,000 products with
+// 300,000 variations stocked at 2 locations:
+//  - the point-of-sale word search (the trigram index) against the plain
+//    LIKE scan of the same conditions, after checking that both find the same
+//    products for every term;
+//  - the exact sub-SKU lookup of a scanned code;
+//  - the stock decrease of a 20-line sale;
+//  - a full download of 20,000 products from the sandbox server into an
+//    empty store, with the share of the client's own work (reading the JSON,
+//    mapping and writing the rows).
+// Run: build/bench/products/products_bench [--benchmark_repetitions=5]
+
+#include "core/database/app_settings_table.h"
+#include "core/database/connection.h"
+#include "core/database/queued_operation.h"
+#include "core/database/schema.h"
+#include "core/logging/logging_service.h"
+#include "core/services/api_session.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/http_cache_store.h"
+#include "core/services/http_cache_store_provider.h"
+#include "core/services/network_status_source.h"
+#include "features/products/database/product_locations_table.h"
+#include "features/products/database/product_search_index.h"
+#include "features/products/database/products_fts_table.h"
+#include "features/products/database/variations_fts_table.h"
+#include "features/products/providers/product_list_provider.h"
+#include "sandbox_server/routes/products.h"
+#include "sandbox_server/sandbox_database.h"
+#include "sandbox_server/sandbox_server.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kVariationsPerProduct = 3;
+
+std::shared_ptr<const Schema> catalogueSchema()
+{
+    auto s = std::make_shared<Schema>(29);
+    s->table(productsTable).table(variationsTable).table(variationLocationDetailsTable);
+    s->table(queuedOperationsTable).table(productsFts).table(variationsFts).table(appSettingsTable);
+    s->table(productLocationsTable);
+    s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
+    s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
+    s->index(QStringLiteral("variation_sub_sku_idx"), QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
+    s->index(QStringLiteral("variation_product_local_idx"),
+             QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
+                                "(product_local_id, location_id, qty_available)"));
+    s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+    return s;
+}
+
+template <class T>
+T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+const char* const kAdjectives[] = {"Classic", "Fresh", "Organic", "Roasted", "Spiced", "Golden", "Smoky",
+                                   "Crispy",  "Silky", "Wild",    "Honey",   "Royal",  "Rustic", "Zesty"};
+const char* const kNouns[] = {"Coffee", "Tea",       "Biscuit", "Juice", "Cereal", "Cheese", "Bread", "Sauce",
+                              "Noodles", "Chocolate", "Soap",    "Candle", "Shirt", "Basket", "Mug",   "Lamp"};
+const char* const kSizes[] = {"Small", "Medium", "Large"};
+
+struct Catalogue {
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> db;
+    QStringList terms;
+};
+
+Catalogue& catalogue()
+{
+    static Catalogue* c = [] {
+        auto* cat = new Catalogue;
+        cat->db = std::make_unique<AppDatabase>(
+            DatabaseOptions{cat->dir.filePath(QStringLiteral("bench.sqlite")), catalogueSchema()});
+        QElapsedTimer timer;
+        timer.start();
+        cat->db->runBlocking([](Connection& c) {
+            c.transaction([&] {
+                Statement& p = c.cached(QStringLiteral(
+                    "INSERT INTO products_table (server_id, name, sku, type, enable_stock, business_id, is_inactive, "
+                    "not_for_selling, is_synced, needs_sync) VALUES (?, ?, ?, 'variable', ?, 1, 0, 0, 1, 0)"));
+                Statement& v = c.cached(QStringLiteral(
+                    "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, "
+                    "sub_sku, sell_price_inc_tax) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+                Statement& s = c.cached(QStringLiteral(
+                    "INSERT INTO variation_location_details_table (server_id, product_id, product_local_id, "
+                    "product_variation_id, variation_server_id, location_id, qty_available, created_at) VALUES "
+                    "(?, ?, ?, ?, ?, ?, ?, 0)"));
+                for (int n = 1; n <= kProducts; ++n) {
+                    const QString sku = QStringLiteral("GEN%1").arg(n, 6, 10, QLatin1Char('0'));
+                    p.bind(1, qint64(n));
+                    p.bind(2, QStringLiteral("%1 %2 %3").arg(QLatin1String(kAdjectives[n % 14]),
+                                                             QLatin1String(kNouns[(n / 14) % 16])).arg(n));
+                    p.bind(3, sku);
+                    p.bind(4, qint64(n % 10 != 0));
+                    p.exec();
+                    const qint64 local = c.lastInsertRowId();
+                    for (int k = 0; k < kVariationsPerProduct; ++k) {
+                        const qint64 vid = qint64(n) * 10 + k;
+                        v.bind(1, vid);
+                        v.bind(2, local);
+                        v.bind(3, qint64(n));
+                        v.bind(4, qint64(n));
+                        v.bind(5, QString::fromLatin1(kSizes[k]));
+                        v.bind(6, sku + QLatin1Char('-') + QString::number(k + 1));
+                        v.bind(7, 1.0 + n % 97);
+                        v.exec();
+                        for (qint64 location = 1; location <= 2; ++location) {
+                            s.bind(1, vid * 10 + location);
+                            s.bind(2, qint64(n));
+                            s.bind(3, local);
+                            s.bind(4, qint64(n));
+                            s.bind(5, vid);
+                            s.bind(6, location);
+                            s.bind(7, double((n + k + location) % 7));
+                            s.exec();
+                        }
+                    }
+                }
+            });
+        });
+        std::printf("Generated %d products, %d variations, %d stock rows in %.1f s\n", kProducts,
+                    kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
+        cat->terms = {QStringLiteral("royal mug"),    QStringLiteral("honey"),       QStringLiteral("GEN012345"),
+                      QStringLiteral("gen04321-2"),   QStringLiteral("smoky lamp 7"), QStringLiteral("chocolate 9999"),
+                      QStringLiteral("large zesty"),  QStringLiteral("xl"),          QStringLiteral("nothing here")};
+        return cat;
+    }();
+    return *c;
+}
+
+// The conditions of the word search as plain LIKE scans, without the index.
+SqlExpr plainWordSearch(const QString& term)
+{
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    SqlExpr all;
+    for (const QString& w : term.toLower().split(kSpaces, Qt::SkipEmptyParts)) {
+        const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
+        all = all && SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM "
+                                            "variations v WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? "
+                                            "OR lower(v.sub_sku) LIKE ?)))"),
+                             {pattern, pattern, pattern, pattern});
+    }
+    return all;
+}
+
+const QString kStockFilter = QStringLiteral(
+    "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
+    "p.local_id AND s.location_id = 1 AND s.qty_available > 0.0))");
+
+QList<qint64> allMatches(Connection& c, const SqlExpr& where)
+{
+    QList<qint64> ids;
+    c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ") + kStockFilter
+                     + QStringLiteral(" AND ") + where.sql() + QStringLiteral(" ORDER BY p.local_id"),
+                 where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
+    return ids;
+}
+
+void checkSameResults()
+{
+    Catalogue& cat = catalogue();
+    for (const QString& term : cat.terms) {
+        const auto both = cat.db->runBlocking([term](Connection& c) {
+            return std::make_pair(allMatches(c, productWordSearch(term)), allMatches(c, plainWordSearch(term)));
+        });
+        std::printf("term %-16s: %6lld matches (index) %6lld (scan) %s\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')),
+                    qint64(both.first.size()), qint64(both.second.size()), both.first == both.second ? "same" : "DIFFERENT");
+        if (both.first != both.second)
+            std::abort();
+    }
+}
+
+void BM_PosWordSearch(benchmark::State& state)
+{
+    Catalogue& cat = catalogue();
+    ProductDao& dao = cat.db->dao<ProductDao>();
+    const QString term = cat.terms.at(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
+    state.SetLabel(term.toStdString());
+}
+
+// The whole short list of the point-of-sale search: the page of two and the
+// assembly of its products.
+void BM_PosGetProducts(benchmark::State& state)
+{
+    Catalogue& cat = catalogue();
+    static ApiClient client(ApiClientOptions{QStringLiteral("http://127.0.0.1:9")});
+    static ProductService service(client);
+    static ProductDownloadGate gate;
+    static ProductRepository repository(service, *cat.db, gate, ProductRepositoryContext{});
+    const QString term = cat.terms.at(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wait(repository.getProducts(1, term)));
+    state.SetLabel(term.toStdString());
+}
+
+void BM_PosWordSearchPlainScan(benchmark::State& state)
+{
+    Catalogue& cat = catalogue();
+    const QString term = cat.terms.at(state.range(0));
+    const SqlExpr where = plainWordSearch(term);
+    for (auto _ : state) {
+        auto work = [where](Connection& c) {
+            QList<qint64> ids;
+            SqlArgs args = where.args();
+            args << qint64(2) << qint64(0);
+            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
+                             + kStockFilter + QStringLiteral(" AND ") + where.sql()
+                             + QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"),
+                         args, [&](Statement& s) { ids.append(s.int64(0)); });
+            return ids;
+        };
+        benchmark::DoNotOptimize(wait(cat.db->run(work)));
+    }
+    state.SetLabel(term.toStdString());
+}
+
+void BM_ExactSubSku(benchmark::State& state)
+{
+    ProductDao& dao = catalogue().db->dao<ProductDao>();
+    int n = 0;
+    for (auto _ : state) {
+        n = n % kProducts + 1;
+        const QString code = QStringLiteral("GEN%1-2").arg((n * 7919) % kProducts + 1, 6, 10, QLatin1Char('0'));
+        benchmark::DoNotOptimize(wait(dao.findDirectVariationBySubSku(code)));
+    }
+}
+
+void BM_SaleStockDecrease20Lines(benchmark::State& state)
+{
+    ProductDao& dao = catalogue().db->dao<ProductDao>();
+    int n = 0;
+    for (auto _ : state) {
+        QList<std::tuple<qint64, qint64, double>> lines;
+        for (int i = 0; i < 20; ++i) {
+            n = (n + 4999) % kProducts;
+            lines.append({qint64(n + 1) * 10 + i % 3, 1, 1.0});
+        }
+        benchmark::DoNotOptimize(wait(dao.decreaseStockForSale(lines)));
+    }
+}
+
+class BenchConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+// A full download from the sandbox server, outside Google Benchmark (it runs once).
+void fullDownloadFromSandbox(int products)
+{
+    QTemporaryDir dir;
+    const QString secret = QStringLiteral("products-bench-secret-0123456789abcdefgh");
+    sandbox::SandboxOptions options;
+    options.dataDir = dir.filePath(QStringLiteral("sandbox")).toStdString();
+    options.clientSecret = secret.toStdString();
+    sandbox::SandboxServer server(options);
+    server.start();
+    sandbox::generateProductCatalogue(server.database(), 1, products, {1});
+
+    ProviderContainer container;
+    auto config = std::make_unique<BenchConfig>();
+    config->set({{ConfigService::kBaseUrl, QString::fromStdString(server.baseUrl())},
+                 {ConfigService::kClientId, QStringLiteral("1")},
+                 {ConfigService::kClientSecret, secret}});
+    container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+    container.overrideWith(connectivityInstanceProvider,
+                           std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                               QList<ConnectivityResult>{ConnectivityResult::ethernet})));
+    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+    container.overrideWith(localDatabaseProvider,
+                           std::make_unique<AppDatabase>(DatabaseOptions{dir.filePath(QStringLiteral("client.sqlite")),
+                                                                         catalogueSchema()}));
+    container.read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
+    ApiClient& client = container.read(dioProvider);
+    const ApiResponse tokens = wait(client.post(
+        QStringLiteral("/oauth/token"),
+        ApiBody::form({{QStringLiteral("grant_type"), QStringLiteral("password")},
+                       {QStringLiteral("client_id"), QStringLiteral("1")},
+                       {QStringLiteral("client_secret"), secret},
+                       {QStringLiteral("username"), QStringLiteral("admin")},
+                       {QStringLiteral("password"), QStringLiteral("admin-demo")},
+                       {QStringLiteral("scope"), QStringLiteral("*")}})));
+    ApiSession& session = container.read(apiSessionProvider);
+    wait(session.tokens().setToken(tokens.data.toObject().value(QStringLiteral("access_token")).toString()));
+
+    ProductDownloadGate gate;
+    ProductRepositoryContext context;
+    context.online = true;
+    BusinessLocation location;
+    location.id = 1;
+    context.locations = [location]() -> QCoro::Task<QList<BusinessLocation>> {
+        const QList<BusinessLocation> list{location};
+        co_return list;
+    };
+    AppDatabase& db = container.read(localDatabaseProvider);
+    ProductRepository repository(container.read(productServiceProvider), db, gate, context);
+
+    QElapsedTimer timer;
+    timer.start();
+    wait(repository.forceFullProductSync());
+    const qint64 totalMs = timer.elapsed();
+    const qint64 stored = db.runBlocking([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"))->toInt64();
+    });
+
+    // The client's own parts, measured apart over the same answers: reading
+    // the pages' JSON into products, and mapping and writing them.
+    QList<QByteArray> bodies;
+    for (int page = 1;; ++page) {
+        const ApiQuery query{{QStringLiteral("location_id"), QStringLiteral("1")},
+                             {QStringLiteral("page"), QString::number(page)},
+                             {QStringLiteral("per_page"), QStringLiteral("1000")}};
+        const ApiResponse r = wait(client.get(QStringLiteral("/new_product"), query));
+        bodies.append(r.body);
+        if (r.data.toObject().value(QStringLiteral("data")).toArray().size() < 1000)
+            break;
+    }
+    timer.restart();
+    QList<Product> parsed;
+    for (const QByteArray& body : bodies)
+        for (const QJsonValue& v : QJsonDocument::fromJson(body).object().value(QStringLiteral("data")).toArray())
+            parsed.append(Product::fromJson(v.toObject()));
+    const qint64 parseMs = timer.elapsed();
+    db.runBlocking([](Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM variation_location_details_table"));
+        c.execute(QStringLiteral("DELETE FROM variations"));
+        c.execute(QStringLiteral("DELETE FROM products_table"));
+        c.execute(QStringLiteral("DELETE FROM product_locations"));
+    });
+    timer.restart();
+    wait(repository.cacheApiProducts(parsed));
+    const qint64 cacheMs = timer.elapsed();
+    std::printf("Full download of %lld products from the sandbox into an empty store: %lld ms\n"
+                "  client's own work: reading JSON %lld ms + mapping and writing rows %lld ms = %lld ms (%.0f%% of the "
+                "download)\n",
+                stored, totalMs, parseMs, cacheMs, parseMs + cacheMs, 100.0 * double(parseMs + cacheMs) / double(totalMs));
+    server.stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
+
+    bool download = true;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--no-download")
+            download = false;
+    checkSameResults();
+    const int terms = int(catalogue().terms.size());
+    for (int i = 0; i < terms; ++i) {
+        benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PosGetProducts", BM_PosGetProducts)->Arg(i)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PosWordSearch/plainScan", BM_PosWordSearchPlainScan)
+            ->Arg(i)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2);
+    }
+    benchmark::RegisterBenchmark("ExactSubSku", BM_ExactSubSku)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaleStockDecrease/20lines", BM_SaleStockDecrease20Lines)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (download)
+        fullDownloadFromSandbox(20000);
+    return 0;
+}

@@ -1,0 +1,762 @@
+#include "features/products/database/product_dao.h"
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/logging/logger.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const QString kP = QStringLiteral("p");
+
+QString productColumns() { return productsTable.columnListSql(kP); }
+
+QList<ProductDbEntity> selectProducts(Connection& c, const QString& where, const SqlArgs& args,
+                                      const QString& tail = {})
+{
+    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM products_table p");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += tail;
+    QList<ProductDbEntity> rows;
+    Statement& s = c.cached(sql);
+    s.bindAll(args);
+    while (s.step())
+        rows.append(productsTable.readRow(s));
+    s.reset();
+    return rows;
+}
+
+std::optional<ProductDbEntity> singleProduct(Connection& c, const QString& where, const SqlArgs& args)
+{
+    const auto rows = selectProducts(c, where, args, QStringLiteral(" LIMIT 2"));
+    if (rows.size() > 1)
+        throw DataException(QStringLiteral("Too many elements"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+// Whether the word can use the trigram index: three characters or more and
+// no LIKE wildcard (a wildcard matches text the index cannot know).
+bool indexable(const QString& word)
+{
+    return word.size() >= 3 && !word.contains(QLatin1Char('%')) && !word.contains(QLatin1Char('_'));
+}
+
+// The word as one phrase of the trigram index's query language.
+QString ftsPhrase(const QString& word)
+{
+    QString w = word;
+    w.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + w + QLatin1Char('"');
+}
+
+// The index query of the term's indexable words ("" when none).
+QString indexQuery(const QString& term)
+{
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    QStringList phrases;
+    for (const QString& w : term.toLower().split(kSpaces, Qt::SkipEmptyParts))
+        if (indexable(w))
+            phrases.append(ftsPhrase(w));
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+SqlExpr stockFilter(qint64 locationId, bool onlyInStock)
+{
+    QString sql = QStringLiteral("(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s "
+                                 "WHERE s.product_local_id = p.local_id AND s.location_id = ?");
+    if (onlyInStock)
+        sql += QStringLiteral(" AND s.qty_available > 0.0");
+    sql += QStringLiteral("))");
+    return SqlExpr(sql, {locationId});
+}
+
+// The products whose local changes the server has not confirmed: those of
+// `keep` and, when asked, every row still marked as changed here.
+QList<qint64> keptProductIds(Connection& c, const UnsentOperations& keep, bool withMarkedRows = true)
+{
+    QSet<qint64> ids = keep.idsOf(QStringLiteral("Product"));
+    if (withMarkedRows)
+        c.forEachRow(QStringLiteral("SELECT local_id FROM products_table WHERE needs_sync = 1 OR is_deleted_locally = 1"),
+                     {}, [&](Statement& s) { ids.insert(s.int64(0)); });
+    return QList<qint64>(ids.begin(), ids.end());
+}
+
+// A temporary table of ids, refilled for one statement or transaction.
+void fillTempIds(Connection& c, const QString& table, const QList<qint64>& ids)
+{
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + table + QStringLiteral(" (id INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("DELETE FROM ") + table);
+    Statement& s = c.cached(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" (id) VALUES (?)"));
+    for (qint64 id : ids) {
+        s.bind(1, id);
+        s.exec();
+    }
+}
+
+std::optional<qint64> localIdBy(Connection& c, const QString& table, qint64 serverId)
+{
+    Statement& s = c.cached(QStringLiteral("SELECT local_id FROM ") + table + QStringLiteral(" WHERE server_id = ?"));
+    s.bind(1, serverId);
+    std::optional<qint64> id;
+    if (s.step())
+        id = s.int64(0);
+    s.reset();
+    return id;
+}
+
+bool hasTable(Connection& c, const QString& table) { return c.tableExists(table); }
+
+} // namespace
+
+QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size)
+{
+    QList<QList<qint64>> out;
+    for (qsizetype i = 0; i < ids.size(); i += size)
+        out.append(ids.mid(i, size));
+    return out;
+}
+
+SqlExpr productWordSearch(const QString& term, bool useIndex)
+{
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    const QStringList words = term.toLower().split(kSpaces, Qt::SkipEmptyParts);
+    SqlExpr exact;
+    for (const QString& w : words) {
+        const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
+        exact = exact
+                && SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM variations v "
+                                          "WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? OR "
+                                          "lower(v.sub_sku) LIKE ?)))"),
+                           {pattern, pattern, pattern, pattern});
+    }
+    const QString query = indexQuery(term);
+    if (query.isEmpty() || !useIndex)
+        return exact;
+    // The trigram index narrows the candidates to the products whose text
+    // holds every indexable word (it folds case at least as widely as LIKE
+    // does); the exact conditions decide.
+    const SqlExpr candidates(
+        QStringLiteral("p.local_id IN (SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ?)"), {query});
+    return candidates && exact;
+}
+
+namespace {
+
+// Above this many candidates the words are common, and walking the products
+// in the page's order finds a page sooner than checking every candidate.
+constexpr int kDenseCandidates = 500;
+
+bool denseCandidates(Connection& c, const QString& term)
+{
+    const QString query = indexQuery(term);
+    if (query.isEmpty())
+        return false;
+    Statement& s = c.cached(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM catalogue_search_fts WHERE "
+                                           "catalogue_search_fts MATCH ? LIMIT ?)"));
+    s.bind(1, query);
+    s.bind(2, qint64(kDenseCandidates + 1));
+    const bool dense = s.step() && s.int64(0) > kDenseCandidates;
+    s.reset();
+    return dense;
+}
+
+// The conditions of a page query, with or without the index as the term's
+// candidates suggest (both give the same rows).
+SqlExpr pageConditions(Connection& c, const SqlExpr& before, const std::optional<QString>& term)
+{
+    if (!term || term->isEmpty())
+        return before;
+    return before && productWordSearch(*term, !denseCandidates(c, *term));
+}
+
+} // namespace
+
+QCoro::Task<qint64> ProductDao::countProducts(bool applyLocationFilter, std::optional<qint64> locationId,
+                                              std::optional<QString> searchTerm, bool onlyInStock)
+{
+    SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
+    if (applyLocationFilter && locationId && *locationId > 0)
+        where = where && stockFilter(*locationId, onlyInStock);
+    if (searchTerm && !searchTerm->isEmpty())
+        where = where && productWordSearch(*searchTerm);
+    auto work = [where](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + where.sql(), where.args())
+            .value_or(SqlValue(0))
+            .toInt64();
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, std::optional<QString> searchTerm,
+                                                            qint64 limit, qint64 offset, std::optional<qint64> brandId,
+                                                            std::optional<qint64> categoryId, bool onlyInStock)
+{
+    SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
+    if (brandId)
+        where = where && SqlExpr(QStringLiteral("p.brand_id = ?"), {*brandId});
+    if (categoryId)
+        where = where && SqlExpr(QStringLiteral("p.category_id = ?"), {*categoryId});
+    if (locationId > 0)
+        where = where && stockFilter(locationId, onlyInStock);
+    auto work = [where, searchTerm, limit, offset](Connection& c) {
+        const SqlExpr all = pageConditions(c, where, searchTerm);
+        SqlArgs args = all.args();
+        args << limit << offset;
+        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(ProductListFilter f)
+{
+    SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
+    auto eq = [&](const char* column, const SqlValue& v) {
+        where = where && SqlExpr(QStringLiteral("p.") + QLatin1String(column) + QStringLiteral(" = ?"), {v});
+    };
+    if (f.brandId)
+        eq("brand_id", *f.brandId);
+    if (f.categoryId)
+        eq("category_id", *f.categoryId);
+    if (f.subCategoryId)
+        eq("sub_category_id", *f.subCategoryId);
+    if (f.type)
+        eq("type", *f.type);
+    if (f.unitId)
+        eq("unit_id", *f.unitId);
+    if (f.taxId)
+        eq("tax_id", *f.taxId);
+    if (f.active)
+        eq("is_inactive", !*f.active);
+    if (f.notForSelling)
+        eq("not_for_selling", *f.notForSelling);
+    if (f.locationId)
+        where = where && SqlExpr(QStringLiteral("EXISTS (SELECT 1 FROM variation_location_details_table s WHERE "
+                                                "s.product_local_id = p.local_id AND s.location_id = ?)"),
+                                 {*f.locationId});
+    auto work = [where, f](Connection& c) {
+        const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
+        SqlArgs args = all.args();
+        args << f.limit << f.offset;
+        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint64 limit, qint64 offset,
+                                                                           QString searchTerm)
+{
+    const SqlExpr where(QStringLiteral("p.is_deleted_locally = 0 AND p.not_for_selling = 0"));
+    auto work = [where, searchTerm, limit, offset](Connection& c) {
+        const SqlExpr all = pageConditions(c, where, searchTerm);
+        SqlArgs args = all.args();
+        args << limit << offset;
+        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.name ASC LIMIT ? OFFSET ?"));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductByServerId(qint64 serverId)
+{
+    co_return co_await db_.run(
+        [](Connection& c, qint64 id) { return singleProduct(c, QStringLiteral("p.server_id = ?"), {id}); }, serverId);
+}
+
+QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductByLocalId(qint64 localId)
+{
+    co_return co_await db_.run(
+        [](Connection& c, qint64 id) { return singleProduct(c, QStringLiteral("p.local_id = ?"), {id}); }, localId);
+}
+
+QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductBySku(QString sku)
+{
+    co_return co_await db_.run(
+        [](Connection& c, const QString& code) {
+            return singleProduct(c, QStringLiteral("p.sku = ? AND p.is_deleted_locally = 0"), {code});
+        },
+        sku);
+}
+
+QCoro::Task<QList<ProductDbEntity>> ProductDao::getProductsByServerIds(QList<qint64> serverIds)
+{
+    if (serverIds.isEmpty())
+        co_return {};
+    auto work = [serverIds](Connection& c) {
+        QList<ProductDbEntity> rows;
+        for (const auto& chunk : idChunks(serverIds)) {
+            const SqlExpr in = ColumnRef(QStringLiteral("p.server_id")).in(chunk);
+            rows += selectProducts(c, in.sql(), in.args());
+        }
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<DirectVariationMatch>> ProductDao::findDirectVariationBySubSku(QString subSku)
+{
+    auto work = [subSku](Connection& c) -> std::optional<DirectVariationMatch> {
+        // Variations of products deleted here are not offered any more.
+        static const QString sql =
+            QStringLiteral("SELECT ") + variationsTable.columnListSql(QStringLiteral("v")) + QStringLiteral(", ")
+            + productColumns()
+            + QStringLiteral(" FROM variations v JOIN products_table p ON p.local_id = v.product_local_id "
+                             "WHERE v.sub_sku = ? AND p.is_deleted_locally = 0 LIMIT 2");
+        QList<DirectVariationMatch> found;
+        const int productFirst = int(variationsTable.columnInfos().size());
+        Statement& s = c.cached(sql);
+        s.bind(1, subSku);
+        while (s.step())
+            found.append({productsTable.readRow(s, productFirst), variationsTable.readRow(s)});
+        s.reset();
+        if (found.size() > 1)
+            throw DataException(QStringLiteral("Too many elements"));
+        if (!found.isEmpty())
+            return found.first();
+        // A variation whose product row is missing is reported, not offered.
+        Statement& orphan = c.cached(QStringLiteral(
+            "SELECT v.product_local_id FROM variations v WHERE v.sub_sku = ? AND NOT EXISTS "
+            "(SELECT 1 FROM products_table p WHERE p.local_id = v.product_local_id) LIMIT 1"));
+        orphan.bind(1, subSku);
+        if (orphan.step())
+            logger().warning(QStringLiteral("Variation found for subSku %1, but parent product not found (productLocalId: %2)")
+                                 .arg(subSku)
+                                 .arg(orphan.int64(0)));
+        orphan.reset();
+        return std::nullopt;
+    };
+    co_return co_await db_.run(work);
+}
+
+namespace {
+
+const QString kDecreaseSql = QStringLiteral(
+    "UPDATE variation_location_details_table SET qty_available = qty_available - ? WHERE local_id = ("
+    "SELECT s.local_id FROM variation_location_details_table s WHERE s.location_id = ? AND ("
+    "(?3 IS NOT NULL AND s.variation_server_id = ?3) OR "
+    "s.variation_local_id = COALESCE(?4, (SELECT v.local_id FROM variations v WHERE v.server_id = ?3))) "
+    "ORDER BY (s.variation_server_id IS NOT NULL AND s.variation_server_id = ?3) DESC, s.local_id LIMIT 1)");
+
+int decreaseOne(Connection& c, qint64 variationId, qint64 locationId, double quantity)
+{
+    if (quantity <= 0)
+        return 0;
+    Statement& s = c.cached(kDecreaseSql);
+    s.bind(1, quantity);
+    s.bind(2, locationId);
+    if (variationId > 0) {
+        s.bind(3, variationId);
+        s.bindNull(4);
+    } else {
+        s.bindNull(3);
+        s.bind(4, -variationId);
+    }
+    const int n = s.exec();
+    return n;
+}
+
+} // namespace
+
+QCoro::Task<int> ProductDao::decreaseVariationStock(qint64 variationId, qint64 locationId, double quantity)
+{
+    if (quantity <= 0)
+        co_return 0;
+    co_return co_await db_.run([variationId, locationId, quantity](Connection& c) {
+        return decreaseOne(c, variationId, locationId, quantity);
+    });
+}
+
+QCoro::Task<int> ProductDao::decreaseStockForSale(QList<std::tuple<qint64, qint64, double>> lines)
+{
+    auto work = [lines](Connection& c) {
+        int changed = 0;
+        for (const auto& [variationId, locationId, quantity] : lines)
+            changed += decreaseOne(c, variationId, locationId, quantity);
+        return changed;
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations keep)
+{
+    auto work = [keep](Connection& c) {
+        const QList<qint64> kept = keptProductIds(c, keep, false);
+        fillTempIds(c, QStringLiteral("temp_kept_products"), kept);
+        if (hasTable(c, QStringLiteral("sell_lines_table")))
+            c.execute(QStringLiteral("DELETE FROM sell_lines_table"));
+        c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id NOT IN "
+                                 "(SELECT id FROM temp_kept_products)"));
+        c.execute(QStringLiteral(
+            "DELETE FROM variations WHERE product_local_id NOT IN (SELECT id FROM temp_kept_products)"));
+        c.execute(QStringLiteral("DELETE FROM products_table WHERE local_id NOT IN (SELECT id FROM temp_kept_products)"));
+    };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options)
+{
+    auto work = [entries, options](Connection& c) {
+        ProductCacheResult result;
+        QSet<qint64> kept;
+        if (!options.overwriteLocalEdits) {
+            const QList<qint64> k = keptProductIds(c, UnsentOperations::read(c));
+            kept = QSet<qint64>(k.begin(), k.end());
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        QSet<qint64> skipped; // server ids
+        // 1. Product rows, updated in place so that local ids stay.
+        for (const ProductCacheEntry& e : entries) {
+            const std::optional<qint64> existing = localIdBy(c, QStringLiteral("products_table"), e.serverId);
+            if (existing && kept.contains(*existing)) {
+                skipped.insert(e.serverId);
+                result.localIds.insert(e.serverId, *existing);
+                continue;
+            }
+            if (!e.writeProductRow) {
+                if (existing)
+                    result.localIds.insert(e.serverId, *existing);
+                continue;
+            }
+            ProductsTableCompanion comp = e.product;
+            comp.lastModifiedOffline = std::optional<QDateTime>(now);
+            if (existing) {
+                productsTable.update(c, comp, productsTable.col(&ProductDbEntity::localId) == *existing);
+                result.localIds.insert(e.serverId, *existing);
+            } else {
+                productsTable.validateInsert(comp);
+                result.localIds.insert(e.serverId, productsTable.insert(c, comp));
+            }
+        }
+        // 2. Variations, stock, locations and prices of every entry.
+        QList<qint64> seenVariations;
+        QList<qint64> seenStock;
+        const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
+        QSet<qint64> locationsRewritten;
+        for (const ProductCacheEntry& e : entries) {
+            const auto localIt = result.localIds.constFind(e.serverId);
+            if (localIt == result.localIds.constEnd()) {
+                logger().warning(QStringLiteral("WARN: Cache - Could not find local ID for server ID %1 after upsert. "
+                                                "Skipping its variations/VLDs.")
+                                     .arg(e.serverId));
+                continue;
+            }
+            const qint64 productLocalId = *localIt;
+            const bool productKept = skipped.contains(e.serverId);
+            if (!productKept) {
+                for (VariationsCompanion v : e.variations) {
+                    v.productLocalId = productLocalId;
+                    const std::optional<qint64> sid = v.serverId.value();
+                    const std::optional<qint64> existing =
+                        sid ? localIdBy(c, QStringLiteral("variations"), *sid) : std::nullopt;
+                    if (existing)
+                        variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
+                    else
+                        variationsTable.insert(c, v);
+                    if (sid)
+                        seenVariations.append(*sid);
+                }
+            }
+            for (VariationLocationDetailsTableCompanion s : e.stock) {
+                s.productLocalId = productLocalId;
+                if (s.serverId.present() && s.serverId.value())
+                    seenStock.append(*s.serverId.value());
+                variationLocationDetailsTable.insert(c, s, InsertMode::InsertOrReplace);
+            }
+            if (!e.locationIds.isEmpty() || options.replaceCatalogue) {
+                if (!locationsRewritten.contains(e.serverId)) {
+                    c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"), {e.serverId});
+                    locationsRewritten.insert(e.serverId);
+                }
+                for (qint64 location : e.locationIds)
+                    c.execute(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) "
+                                             "VALUES (?, ?)"),
+                              {e.serverId, location});
+            }
+            if (prices) {
+                for (const SellingPriceGroupRow& p : e.prices)
+                    c.execute(QStringLiteral("INSERT OR REPLACE INTO selling_price_groups (server_id, "
+                                             "variation_server_id, price_group_id, price_inc_tax, price_type) VALUES "
+                                             "(?, ?, ?, ?, ?)"),
+                              {p.serverId, p.variationServerId, p.priceGroupId, p.priceIncTax, p.priceType});
+            }
+        }
+        // 3. A whole catalogue: what the server no longer has goes, except the
+        //    rows whose local changes are unsent (and their variations and stock).
+        if (options.replaceCatalogue) {
+            QList<qint64> keepLocal(kept.begin(), kept.end());
+            fillTempIds(c, QStringLiteral("temp_kept_products"), keepLocal);
+            fillTempIds(c, QStringLiteral("temp_seen_products"), result.localIds.values());
+            fillTempIds(c, QStringLiteral("temp_seen_variations"), seenVariations);
+            fillTempIds(c, QStringLiteral("temp_seen_stock"), seenStock);
+            const QString notKept = QStringLiteral("NOT IN (SELECT id FROM temp_kept_products)");
+            result.removedProducts = c.execute(
+                QStringLiteral("DELETE FROM products_table WHERE local_id ") + notKept
+                + QStringLiteral(" AND local_id NOT IN (SELECT id FROM temp_seen_products)"));
+            c.execute(QStringLiteral("DELETE FROM variations WHERE product_local_id ") + notKept
+                      + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
+                                       "NULL OR server_id NOT IN (SELECT id FROM temp_seen_variations))"));
+            c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id ") + notKept
+                      + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
+                                       "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock))"));
+            c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id NOT IN (SELECT server_id FROM "
+                                     "products_table WHERE server_id IS NOT NULL)"));
+        }
+        result.skippedUnsent = QList<qint64>(skipped.begin(), skipped.end());
+        return result;
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<QList<VariationDbEntity>> ProductDao::getVariationsForProducts(QList<qint64> productLocalIds)
+{
+    if (productLocalIds.isEmpty())
+        co_return {};
+    auto work = [productLocalIds](Connection& c) {
+        QList<VariationDbEntity> rows;
+        for (const auto& chunk : idChunks(productLocalIds))
+            rows += variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::productLocalId).in(chunk)));
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<VariationLocationDetailDbEntity>> ProductDao::getStockForVariations(QList<qint64> serverIds,
+                                                                                     QList<qint64> localIds,
+                                                                                     std::optional<qint64> locationId)
+{
+    auto work = [serverIds, localIds, locationId](Connection& c) {
+        QList<VariationLocationDetailDbEntity> rows;
+        QSet<qint64> seen;
+        const auto& t = variationLocationDetailsTable;
+        auto add = [&](const SqlExpr& in) {
+            SqlExpr where = in;
+            if (locationId)
+                where = where && (t.col(&VariationLocationDetailDbEntity::locationId) == *locationId);
+            for (const auto& r : t.select(c, Query(where)))
+                if (!seen.contains(r.localId)) {
+                    seen.insert(r.localId);
+                    rows.append(r);
+                }
+        };
+        for (const auto& chunk : idChunks(serverIds))
+            add(t.col(&VariationLocationDetailDbEntity::variationServerId).in(chunk));
+        for (const auto& chunk : idChunks(localIds))
+            add(t.col(&VariationLocationDetailDbEntity::variationLocalId).in(chunk));
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.localId < b.localId; });
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<ProductLocationDbEntity>> ProductDao::getProductLocations(QList<qint64> productServerIds)
+{
+    if (productServerIds.isEmpty())
+        co_return {};
+    auto work = [productServerIds](Connection& c) {
+        QList<ProductLocationDbEntity> rows;
+        for (const auto& chunk : idChunks(productServerIds))
+            rows += productLocationsTable.select(
+                c, Query(productLocationsTable.col(&ProductLocationDbEntity::productServerId).in(chunk)));
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<SellingPriceGroupRow>> ProductDao::getPriceGroupsForVariations(QList<qint64> variationServerIds)
+{
+    if (variationServerIds.isEmpty())
+        co_return {};
+    auto work = [variationServerIds](Connection& c) {
+        QList<SellingPriceGroupRow> rows;
+        if (!hasTable(c, QStringLiteral("selling_price_groups")))
+            return rows;
+        for (const auto& chunk : idChunks(variationServerIds)) {
+            const SqlExpr in = ColumnRef(QStringLiteral("variation_server_id")).in(chunk);
+            c.forEachRow(QStringLiteral("SELECT server_id, variation_server_id, price_group_id, price_inc_tax, "
+                                        "price_type FROM selling_price_groups WHERE ")
+                             + in.sql() + QStringLiteral(" ORDER BY rowid"),
+                         in.args(), [&](Statement& s) {
+                             SellingPriceGroupRow r;
+                             r.serverId = s.isNull(0) ? std::nullopt : std::optional<qint64>(s.int64(0));
+                             r.variationServerId = s.isNull(1) ? std::nullopt : std::optional<qint64>(s.int64(1));
+                             r.priceGroupId = s.int64(2);
+                             r.priceIncTax = s.real(3);
+                             r.priceType = s.text(4);
+                             rows.append(r);
+                         });
+        }
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<VariationLocationDetailDbEntity>> ProductDao::getStockRow(
+    std::optional<qint64> variationServerId, qint64 variationLocalId, qint64 locationId)
+{
+    auto work = [variationServerId, variationLocalId, locationId](Connection& c)
+        -> std::optional<VariationLocationDetailDbEntity> {
+        const auto& t = variationLocationDetailsTable;
+        const SqlExpr atLocation = t.col(&VariationLocationDetailDbEntity::locationId) == locationId;
+        if (variationServerId) {
+            if (auto row = t.selectOne(
+                    c, Query(atLocation && (t.col(&VariationLocationDetailDbEntity::variationServerId) == *variationServerId))))
+                return row;
+        }
+        return t.selectOne(c,
+                           Query(atLocation && (t.col(&VariationLocationDetailDbEntity::variationLocalId) == variationLocalId)));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<ProductDbEntity> ProductDao::insertLocalProductWithDetails(ProductsTableCompanion product,
+                                                                      QList<std::pair<qint64, double>> stockByLocation,
+                                                                      QList<VariationsCompanion> variations)
+{
+    auto work = [product, stockByLocation, variations](Connection& c) {
+        ProductsTableCompanion p = product;
+        const QDateTime now = QDateTime::currentDateTime();
+        p.isSynced = false;
+        p.needsSync = true;
+        p.isDeletedLocally = false;
+        p.lastModifiedOffline = std::optional<QDateTime>(now);
+        productsTable.validateInsert(p);
+        const qint64 localId = productsTable.insert(c, p);
+        logger().info(QStringLiteral("[DAO] Inserted local product, localId: %1").arg(localId));
+        for (VariationsCompanion v : variations) {
+            v.productLocalId = localId;
+            variationsTable.validateInsert(v);
+            const qint64 variationLocalId = variationsTable.insert(c, v);
+            logger().info(QStringLiteral("[DAO] Inserted local variation, localId: %1 for product %2")
+                              .arg(variationLocalId)
+                              .arg(localId));
+            for (const auto& [location, qty] : stockByLocation) {
+                VariationLocationDetailsTableCompanion s;
+                s.productId = qint64(0);
+                s.productLocalId = localId;
+                s.productVariationId = v.productVariationId.value().value_or(0);
+                s.variationLocalId = std::optional<qint64>(variationLocalId);
+                s.locationId = location;
+                s.qtyAvailable = qty;
+                s.createdAt = now;
+                variationLocationDetailsTable.insert(c, s);
+                logger().info(QStringLiteral("[DAO] Inserted stock for variationLocalId: %1 @ loc %2, qty: %3")
+                                  .arg(variationLocalId)
+                                  .arg(location)
+                                  .arg(qty));
+            }
+        }
+        return *productsTable.selectOne(c, Query(productsTable.col(&ProductDbEntity::localId) == localId));
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<int> ProductDao::updateLocalProduct(qint64 localId, ProductsTableCompanion changes)
+{
+    auto work = [localId, changes](Connection& c) {
+        return productsTable.update(c, changes, productsTable.col(&ProductDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ProductDao::markProductAsDeletedLocally(qint64 localId)
+{
+    co_return co_await db_.run([localId](Connection& c) {
+        return c.execute(QStringLiteral("UPDATE products_table SET needs_sync = 1, is_deleted_locally = 1, "
+                                        "last_modified_offline = ? WHERE local_id = ?"),
+                         {QDateTime::currentDateTime(), localId});
+    });
+}
+
+QCoro::Task<int> ProductDao::deleteSyncedDeletedProduct(qint64 localId)
+{
+    co_return co_await db_.run([localId](Connection& c) {
+        return c.execute(
+            QStringLiteral("DELETE FROM products_table WHERE local_id = ? AND is_deleted_locally = 1 AND is_synced = 1"),
+            {localId});
+    });
+}
+
+QCoro::Task<int> ProductDao::deleteProductByLocalId(qint64 localId)
+{
+    co_return co_await db_.run([localId](Connection& c) {
+        return c.execute(QStringLiteral("DELETE FROM products_table WHERE local_id = ?"), {localId});
+    });
+}
+
+QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverId,
+                                                  QList<std::pair<qint64, std::optional<QString>>> serverVariations)
+{
+    auto work = [localId, serverId, serverVariations](Connection& c) {
+        c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
+                  {serverId, localId});
+        const auto local = variationsTable.select(
+            c, Query(variationsTable.col(&VariationDbEntity::productLocalId) == localId)
+                   .orderBy(variationsTable.col(&VariationDbEntity::localId).asc()));
+        if (local.size() != serverVariations.size()) {
+            logger().error(QStringLiteral("Critical Mismatch: Local variations count (%1) does not match API variations "
+                                          "count (%2). Cannot reliably map server IDs.")
+                               .arg(local.size())
+                               .arg(serverVariations.size()));
+            throw DataException(QStringLiteral("Variation count mismatch after product creation."));
+        }
+        for (qsizetype i = 0; i < local.size(); ++i) {
+            const auto& [id, subSku] = serverVariations.at(i);
+            logger().info(QStringLiteral("Mapping by index: Local Var (ID: %1, Name: '%2') -> API Var (ID: %3, SubSKU: '%4')")
+                              .arg(local.at(i).localId)
+                              .arg(local.at(i).name)
+                              .arg(id)
+                              .arg(subSku.value_or(QStringLiteral("null"))));
+            c.execute(QStringLiteral("UPDATE variations SET server_id = ?, sub_sku = ? WHERE local_id = ?"),
+                      {id, subSku, local.at(i).localId});
+            // The stock rows made with the product learn the server's ids too.
+            c.execute(QStringLiteral("UPDATE variation_location_details_table SET variation_server_id = ?, product_id = ? "
+                                     "WHERE variation_local_id = ? AND server_id IS NULL"),
+                      {id, serverId, local.at(i).localId});
+        }
+        return true;
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<int> ProductDao::markProductSynced(qint64 localId)
+{
+    co_return co_await db_.run([localId](Connection& c) {
+        return c.execute(QStringLiteral("UPDATE products_table SET needs_sync = 0 WHERE local_id = ?"), {localId});
+    });
+}
+
+QCoro::Task<void> ProductDao::replaceProductLocations(qint64 productServerId, QList<qint64> locationIds)
+{
+    auto work = [productServerId, locationIds](Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"), {productServerId});
+        for (qint64 location : locationIds)
+            c.execute(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES (?, ?)"),
+                      {productServerId, location});
+    };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<void> ProductDao::setInactiveByServerIds(QList<qint64> serverIds, bool inactive)
+{
+    auto work = [serverIds, inactive](Connection& c) {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (qint64 id : serverIds)
+            c.execute(QStringLiteral("UPDATE products_table SET is_inactive = ?, last_modified_offline = ? WHERE server_id = ?"),
+                      {inactive, now, id});
+    };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<void> ProductDao::setWooCommerceDisableSync(QList<qint64> serverIds, bool disable)
+{
+    auto work = [serverIds, disable](Connection& c) {
+        for (qint64 id : serverIds)
+            c.execute(QStringLiteral("UPDATE products_table SET woocommerce_disable_sync = ? WHERE server_id = ?"),
+                      {disable, id});
+    };
+    co_await db_.transaction(work);
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/sync/unsent_operations.h"
+#include "features/products/database/product_locations_table.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_location_details_table.h"
+#include "features/products/database/variations_table.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+#include <optional>
+
+class AppDatabase;
+class Connection;
+
+// The exact sub-SKU match of the point-of-sale search.
+struct DirectVariationMatch {
+    ProductDbEntity product;
+    VariationDbEntity variation;
+};
+
+// A row of the selling-price-group table, as the catalogue reads and writes it.
+struct SellingPriceGroupRow {
+    std::optional<qint64> serverId;
+    std::optional<qint64> variationServerId;
+    qint64 priceGroupId = 0;
+    double priceIncTax = 0.0;
+    QString priceType;
+};
+
+// Filters of the product list; each one only when given.
+struct ProductListFilter {
+    std::optional<QString> searchTerm;
+    std::optional<qint64> brandId;
+    std::optional<qint64> categoryId;
+    std::optional<qint64> subCategoryId;
+    std::optional<QString> type;
+    std::optional<qint64> unitId;
+    std::optional<qint64> taxId;
+    std::optional<bool> active;
+    std::optional<bool> notForSelling;
+    std::optional<qint64> locationId;
+    qint64 limit = 20;
+    qint64 offset = 0;
+};
+
+// One product of a download, mapped to rows. The DAO fills in the local ids.
+struct ProductCacheEntry {
+    qint64 serverId = 0;
+    // Whether this entry writes the product row (one entry per SKU does).
+    bool writeProductRow = true;
+    ProductsTableCompanion product;
+    QList<VariationsCompanion> variations;
+    // Stock rows, each with the server id of its variation in variationServerId.
+    QList<VariationLocationDetailsTableCompanion> stock;
+    QList<qint64> locationIds;
+    QList<SellingPriceGroupRow> prices;
+};
+
+struct ProductCacheOptions {
+    // The download holds the whole catalogue: rows it does not mention are
+    // removed (except those whose local changes are still unsent).
+    bool replaceCatalogue = false;
+    // The server's answer to this computer's own change: it overwrites the
+    // row even though the row still waits for that change to be confirmed.
+    bool overwriteLocalEdits = false;
+};
+
+struct ProductCacheResult {
+    // Server id to local id of every product row the call knows.
+    QHash<qint64, qint64> localIds;
+    // Server ids of products left alone because their local changes are unsent.
+    QList<qint64> skippedUnsent;
+    int removedProducts = 0;
+};
+
+// Reads and writes of the local product catalogue.
+class ProductDao
+{
+public:
+    explicit ProductDao(AppDatabase& db) : db_(db) {}
+
+    QCoro::Task<qint64> countProducts(bool applyLocationFilter = true, std::optional<qint64> locationId = std::nullopt,
+                                      std::optional<QString> searchTerm = std::nullopt, bool onlyInStock = true);
+    QCoro::Task<QList<ProductDbEntity>> getProducts(qint64 locationId, std::optional<QString> searchTerm, qint64 limit,
+                                                    qint64 offset, std::optional<qint64> brandId = std::nullopt,
+                                                    std::optional<qint64> categoryId = std::nullopt,
+                                                    bool onlyInStock = true);
+    QCoro::Task<QList<ProductDbEntity>> getAllProductsForListView(ProductListFilter filter);
+    QCoro::Task<QList<ProductDbEntity>> getAllProductsForPurchases(qint64 limit, qint64 offset, QString searchTerm);
+
+    // Single rows. The lookups by SKU skip rows deleted locally; every
+    // lookup throws DataException when more than one row matches.
+    QCoro::Task<std::optional<ProductDbEntity>> getProductByServerId(qint64 serverId);
+    QCoro::Task<std::optional<ProductDbEntity>> getProductByLocalId(qint64 localId);
+    QCoro::Task<std::optional<ProductDbEntity>> getProductBySku(QString sku);
+    QCoro::Task<QList<ProductDbEntity>> getProductsByServerIds(QList<qint64> serverIds);
+    QCoro::Task<std::optional<DirectVariationMatch>> findDirectVariationBySubSku(QString subSku);
+
+    // A sale lowers the stock of a variation at a location by one statement.
+    // `variationId` is the server id, or the negated local id of a variation
+    // made here; the row of the variation's server id wins over one tied to
+    // its local id, so each sale line lowers exactly one row.
+    QCoro::Task<int> decreaseVariationStock(qint64 variationId, qint64 locationId, double quantity);
+    // A whole sale in one transaction: (variation id, location id, quantity) per line.
+    QCoro::Task<int> decreaseStockForSale(QList<std::tuple<qint64, qint64, double>> lines);
+
+    // Deletes the catalogue (sale lines, stock, variations, products), keeping
+    // only the products in `keep` with their variations and stock.
+    QCoro::Task<void> clearAllProductsAndVariations(UnsentOperations keep = {});
+
+    // One transaction: writes the entries (see ProductCacheOptions).
+    QCoro::Task<ProductCacheResult> cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options);
+
+    // Assembly reads; long id lists are read in chunks.
+    QCoro::Task<QList<VariationDbEntity>> getVariationsForProducts(QList<qint64> productLocalIds);
+    QCoro::Task<QList<VariationLocationDetailDbEntity>> getStockForVariations(QList<qint64> variationServerIds,
+                                                                             QList<qint64> variationLocalIds,
+                                                                             std::optional<qint64> locationId);
+    QCoro::Task<QList<ProductLocationDbEntity>> getProductLocations(QList<qint64> productServerIds);
+    QCoro::Task<QList<SellingPriceGroupRow>> getPriceGroupsForVariations(QList<qint64> variationServerIds);
+    // The stock row of a variation (server id or local id) at a location:
+    // the row of the server id first.
+    QCoro::Task<std::optional<VariationLocationDetailDbEntity>> getStockRow(std::optional<qint64> variationServerId,
+                                                                           qint64 variationLocalId, qint64 locationId);
+
+    // Offline edits.
+    QCoro::Task<ProductDbEntity> insertLocalProductWithDetails(ProductsTableCompanion product,
+                                                              QList<std::pair<qint64, double>> stockByLocation,
+                                                              QList<VariationsCompanion> variations);
+    QCoro::Task<int> updateLocalProduct(qint64 localId, ProductsTableCompanion changes);
+    QCoro::Task<int> markProductAsDeletedLocally(qint64 localId);
+    QCoro::Task<int> deleteSyncedDeletedProduct(qint64 localId);
+    QCoro::Task<int> deleteProductByLocalId(qint64 localId);
+
+    // Sync results.
+    // Sets the server ids after a create; false (and nothing written) when the
+    // number of local variations differs from the server's.
+    QCoro::Task<bool> applyCreatedProduct(qint64 localId, qint64 serverId,
+                                          QList<std::pair<qint64, std::optional<QString>>> serverVariations);
+    QCoro::Task<int> markProductSynced(qint64 localId);
+    QCoro::Task<void> replaceProductLocations(qint64 productServerId, QList<qint64> locationIds);
+
+    // Online actions, by server id, in one transaction.
+    QCoro::Task<void> setInactiveByServerIds(QList<qint64> serverIds, bool inactive);
+    QCoro::Task<void> setWooCommerceDisableSync(QList<qint64> serverIds, bool disable);
+
+private:
+    AppDatabase& db_;
+};
+
+// Ids in pieces small enough for SQLite's limit on bound parameters.
+QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size = 500);
+// The conditions of the word search (each word in the product's name or SKU
+// or a variation's name or sub-SKU), for products_table aliased as "p". With
+// `useIndex` the trigram index narrows the candidates first; the rows found
+// are the same either way.
+SqlExpr productWordSearch(const QString& term, bool useIndex = true);

@@ -1,0 +1,115 @@
+#include "features/products/database/variation_dao.h"
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/logging/logger.h"
+
+namespace {
+
+template <class Row, class Comp>
+std::optional<Row> single(Connection& c, const Table<Row, Comp>& t, const SqlExpr& where)
+{
+    const auto rows = t.select(c, Query(where).limit(2));
+    if (rows.size() > 1)
+        throw DataException(QStringLiteral("Too many elements"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+} // namespace
+
+QString VariationWithProductAndVld::toString() const
+{
+    auto t = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); };
+    return QStringLiteral("VariationWithProductAndVld(product:%1, variation:%2, vld:%3/loc:%4)")
+        .arg(t(product.serverId), t(variation.serverId), t(vld.serverId), QString::number(vld.locationId));
+}
+
+QCoro::Task<std::optional<VariationDbEntity>> VariationDao::getVariationByServerId(qint64 serverId)
+{
+    co_return co_await db_.run([serverId](Connection& c) {
+        return single(c, variationsTable, variationsTable.col(&VariationDbEntity::serverId) == serverId);
+    });
+}
+
+QCoro::Task<std::optional<VariationDbEntity>> VariationDao::getVariationByLocalId(qint64 localId)
+{
+    co_return co_await db_.run([localId](Connection& c) {
+        return single(c, variationsTable, variationsTable.col(&VariationDbEntity::localId) == localId);
+    });
+}
+
+QCoro::Task<QList<VariationDbEntity>> VariationDao::getVariationsForProduct(qint64 productLocalId)
+{
+    co_return co_await db_.run([productLocalId](Connection& c) {
+        return variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::productLocalId) == productLocalId));
+    });
+}
+
+QCoro::Task<int> VariationDao::updateVariationByLocalId(qint64 localId, VariationsCompanion changes)
+{
+    auto work = [localId, changes](Connection& c) {
+        return variationsTable.update(c, changes, variationsTable.col(&VariationDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<VariationWithProductAndVld>> VariationDao::findBySkuOrSubSkuInLocation(QString code, qint64 locationId)
+{
+    auto work = [code, locationId](Connection& c) {
+        const QString sql =
+            QStringLiteral("SELECT ") + variationsTable.columnListSql(QStringLiteral("v")) + QStringLiteral(", ")
+            + productsTable.columnListSql(QStringLiteral("p")) + QStringLiteral(", ")
+            + variationLocationDetailsTable.columnListSql(QStringLiteral("s"))
+            + QStringLiteral(" FROM variations v JOIN products_table p ON p.local_id = v.product_local_id "
+                             "JOIN variation_location_details_table s ON s.variation_server_id = v.server_id AND "
+                             "s.location_id = ? WHERE (v.sub_sku = ? OR p.sku = ?) AND p.is_deleted_locally = 0 "
+                             "ORDER BY v.local_id LIMIT 5");
+        const int productFirst = int(variationsTable.columnInfos().size());
+        const int stockFirst = productFirst + int(productsTable.columnInfos().size());
+        QList<VariationWithProductAndVld> rows;
+        Statement& s = c.cached(sql);
+        s.bindAll({locationId, code, code});
+        while (s.step())
+            rows.append({productsTable.readRow(s, productFirst), variationsTable.readRow(s),
+                         variationLocationDetailsTable.readRow(s, stockFirst)});
+        s.reset();
+        return rows;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<void> VariationDao::incrementStockForPurchase(qint64 variationLocalId, qint64 locationId, double quantity)
+{
+    co_await db_.run([variationLocalId, locationId, quantity](Connection& c) {
+        const auto variation = single(c, variationsTable, variationsTable.col(&VariationDbEntity::localId) == variationLocalId);
+        if (!variation) {
+            logger().warning(QStringLiteral("Stock Update Fail: Cannot find variation with local ID %1.").arg(variationLocalId));
+            return;
+        }
+        const auto& t = variationLocationDetailsTable;
+        const SqlExpr at = t.col(&VariationLocationDetailDbEntity::locationId) == locationId;
+        auto row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationLocalId) == variationLocalId));
+        if (!row && variation->serverId)
+            row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationServerId) == *variation->serverId));
+        if (row) {
+            VariationLocationDetailsTableCompanion change;
+            change.qtyAvailable = row->qtyAvailable + quantity;
+            change.variationLocalId = std::optional<qint64>(variationLocalId);
+            t.update(c, change, t.col(&VariationLocationDetailDbEntity::localId) == row->localId);
+            return;
+        }
+        VariationLocationDetailsTableCompanion s;
+        s.productId = variation->productServerId.value_or(0);
+        s.productLocalId = variation->productLocalId;
+        s.productVariationId = variation->productVariationId.value_or(0);
+        s.variationServerId = std::optional<qint64>(variation->serverId.value_or(0));
+        s.variationLocalId = std::optional<qint64>(variationLocalId);
+        s.locationId = locationId;
+        s.qtyAvailable = quantity;
+        s.createdAt = QDateTime::currentDateTime();
+        t.insert(c, s);
+    });
+}

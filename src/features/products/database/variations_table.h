@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct VariationDbEntity {
+    qint64 localId{};
+    std::optional<qint64> serverId;
+    qint64 productLocalId{};
+    std::optional<qint64> productServerId;
+    std::optional<qint64> productVariationId;
+    QString name{};
+    std::optional<QString> subSku;
+    std::optional<double> defaultPurchasePrice;
+    std::optional<double> dppIncTax;
+    std::optional<double> profitPercent;
+    std::optional<double> defaultSellPrice;
+    std::optional<double> sellPriceIncTax;
+
+    bool operator==(const VariationDbEntity&) const = default;
+    QJsonObject toJson() const;
+    QString toString() const;
+};
+
+struct VariationsCompanion {
+    Value<qint64> localId;
+    Value<std::optional<qint64>> serverId;
+    Value<qint64> productLocalId;
+    Value<std::optional<qint64>> productServerId;
+    Value<std::optional<qint64>> productVariationId;
+    Value<QString> name;
+    Value<std::optional<QString>> subSku;
+    Value<std::optional<double>> defaultPurchasePrice;
+    Value<std::optional<double>> dppIncTax;
+    Value<std::optional<double>> profitPercent;
+    Value<std::optional<double>> defaultSellPrice;
+    Value<std::optional<double>> sellPriceIncTax;
+
+    bool operator==(const VariationsCompanion&) const = default;
+};
+
+inline const Table<VariationDbEntity, VariationsCompanion> variationsTable{
+    QStringLiteral("variations"),
+    {
+        column("local_id", &VariationDbEntity::localId, &VariationsCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", &VariationDbEntity::serverId, &VariationsCompanion::serverId, kUnique),
+        column("product_local_id", &VariationDbEntity::productLocalId, &VariationsCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
+        column("product_server_id", &VariationDbEntity::productServerId, &VariationsCompanion::productServerId),
+        column("product_variation_id", &VariationDbEntity::productVariationId, &VariationsCompanion::productVariationId),
+        column("name", &VariationDbEntity::name, &VariationsCompanion::name),
+        column("sub_sku", &VariationDbEntity::subSku, &VariationsCompanion::subSku),
+        column("default_purchase_price", &VariationDbEntity::defaultPurchasePrice, &VariationsCompanion::defaultPurchasePrice),
+        column("dpp_inc_tax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
+        column("profit_percent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
+        column("default_sell_price", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
+        column("sell_price_inc_tax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax)
+    }};

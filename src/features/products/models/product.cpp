@@ -1,0 +1,299 @@
+#include "features/products/models/product.h"
+
+#include "core/services/json_keys.h"
+#include "core/services/json_readers.h"
+#include "features/business_locations/models/json_fields.h"
+#include "features/products/models/price_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace jsonfields;
+
+namespace {
+
+std::optional<QJsonObject> recordOf(const QJsonObject& o, const QString& key)
+{
+    return optionalObject(o, key);
+}
+
+template <class T>
+QList<T> listOf(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    QList<T> out;
+    if (isAbsent(v))
+        return out;
+    if (!v.isArray())
+        fail(key, QStringLiteral("List"), v);
+    for (const QJsonValue& e : v.toArray()) {
+        if (!e.isObject())
+            fail(key, QStringLiteral("Map"), e);
+        out.append(T::fromJson(e.toObject()));
+    }
+    return out;
+}
+
+// A whole number from any JSON number (fraction dropped) or numeric text;
+// a non-numeric text gives nothing; a boolean, object or list fails.
+std::optional<int> wholeNumber(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    if (isAbsent(v))
+        return std::nullopt;
+    if (v.isDouble())
+        return int(v.toDouble());
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? std::optional<int>(int(d)) : std::nullopt;
+    }
+    fail(key, QStringLiteral("int"), v);
+}
+
+QString t(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
+QString t(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+ProductVariation ProductVariation::fromJson(const QJsonObject& o)
+{
+    ProductVariation g;
+    const QJsonValue id = o.value(QStringLiteral("id"));
+    if (!id.isDouble())
+        fail(QStringLiteral("id"), QStringLiteral("int"), id);
+    g.id = int(id.toDouble());
+    g.variationTemplateId = wholeNumber(o, QStringLiteral("variationTemplateId"));
+    g.name = optionalString(o, QStringLiteral("name"));
+    g.productId = wholeNumber(o, QStringLiteral("productId"));
+    g.isDummy = boolOr(o, QStringLiteral("isDummy"), false);
+    g.variations = listOf<VariationDetail>(o, QStringLiteral("variations"));
+    g.createdAt = optionalString(o, QStringLiteral("createdAt"));
+    g.updatedAt = optionalString(o, QStringLiteral("updatedAt"));
+    return g;
+}
+
+QJsonObject ProductVariation::toJson() const
+{
+    QJsonArray vs;
+    for (const VariationDetail& v : variations)
+        vs.append(v.toJson());
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("variationTemplateId"), orNull(variationTemplateId)},
+            {QStringLiteral("name"), orNull(name)},
+            {QStringLiteral("productId"), orNull(productId)},
+            {QStringLiteral("isDummy"), isDummy},
+            {QStringLiteral("variations"), vs},
+            {QStringLiteral("createdAt"), orNull(createdAt)},
+            {QStringLiteral("updatedAt"), orNull(updatedAt)}};
+}
+
+std::optional<QList<int>> subUnitIdsFromJson(const QJsonValue& value)
+{
+    QJsonArray array;
+    if (value.isArray()) {
+        array = value.toArray();
+    } else if (value.isString()) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(value.toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            return std::nullopt;
+        array = doc.array();
+    } else {
+        return std::nullopt;
+    }
+    QList<int> out;
+    for (const QJsonValue& e : array) {
+        if (e.isDouble()) {
+            out.append(int(e.toDouble()));
+        } else if (e.isString()) {
+            bool ok = false;
+            const int n = e.toString().trimmed().toInt(&ok);
+            if (ok)
+                out.append(n);
+        }
+    }
+    return out;
+}
+
+Product Product::fromJson(const QJsonObject& raw)
+{
+    const QJsonObject o = numericIdsFromText(raw).toObject();
+    Product p;
+    p.id = intFromStringRequired(o.value(QStringLiteral("id")));
+    p.name = requiredString(o, QStringLiteral("name"));
+    p.businessId = intFromStringRequired(o.value(QStringLiteral("businessId")));
+    p.type = requiredString(o, QStringLiteral("type"));
+    p.unitId = intFromStringOptional(o.value(QStringLiteral("unitId")));
+    p.brandId = intFromStringOptional(o.value(QStringLiteral("brandId")));
+    p.categoryId = intFromStringOptional(o.value(QStringLiteral("categoryId")));
+    p.subCategoryId = intFromStringOptional(o.value(QStringLiteral("subCategoryId")));
+    p.taxId = intFromStringOptional(o.value(QStringLiteral("taxId")));
+    p.taxType = optionalString(o, QStringLiteral("taxType"));
+    p.enableStock = requiredBool(o, QStringLiteral("enableStock"));
+    p.alertQuantity = optionalString(o, QStringLiteral("alertQuantity"));
+    p.sku = requiredString(o, QStringLiteral("sku"));
+    p.barcodeType = optionalString(o, QStringLiteral("barcodeType"));
+    p.expiryPeriod = wholeNumber(o, QStringLiteral("expiryPeriod"));
+    p.expiryPeriodType = optionalString(o, QStringLiteral("expiryPeriodType"));
+    p.enableSerialNumber = boolOr(o, QStringLiteral("enableSerialNumber"), false);
+    p.weight = optionalString(o, QStringLiteral("weight"));
+    p.productCustomField1 = optionalString(o, QStringLiteral("productCustomField1"));
+    p.productCustomField2 = optionalString(o, QStringLiteral("productCustomField2"));
+    p.productCustomField3 = optionalString(o, QStringLiteral("productCustomField3"));
+    p.productCustomField4 = optionalString(o, QStringLiteral("productCustomField4"));
+    p.image = optionalString(o, QStringLiteral("image"));
+    p.productDescription = optionalString(o, QStringLiteral("productDescription"));
+    p.createdBy = wholeNumber(o, QStringLiteral("createdBy"));
+    p.warrantyId = wholeNumber(o, QStringLiteral("warrantyId"));
+    p.isInactive = requiredBool(o, QStringLiteral("isInactive"));
+    p.notForSelling = boolOr(o, QStringLiteral("notForSelling"), false);
+    p.repairModelId = optionalString(o, QStringLiteral("repairModelId"));
+    p.ecomShippingClassId = optionalString(o, QStringLiteral("ecomShippingClassId"));
+    p.ecomActiveInStore = boolOr(o, QStringLiteral("ecomActiveInStore"), true);
+    p.woocommerceProductId = wholeNumber(o, QStringLiteral("woocommerceProductId"));
+    p.woocommerceMediaId = optionalString(o, QStringLiteral("woocommerceMediaId"));
+    p.woocommerceDisableSync = boolOr(o, QStringLiteral("woocommerceDisableSync"), false);
+    p.imageUrl = optionalString(o, QStringLiteral("imageUrl"));
+    p.subUnitIds = subUnitIdsFromJson(o.value(QStringLiteral("subUnitIds")));
+    p.brand = recordOf(o, QStringLiteral("brand"));
+    p.unit = recordOf(o, QStringLiteral("unit"));
+    p.category = recordOf(o, QStringLiteral("category"));
+    p.subCategory = recordOf(o, QStringLiteral("subCategory"));
+    p.productTax = recordOf(o, QStringLiteral("productTax"));
+    p.productVariations = listOf<ProductVariation>(o, QStringLiteral("productVariations"));
+    p.productLocations = listOf<BusinessLocation>(o, QStringLiteral("productLocations"));
+    if (auto w = recordOf(o, QStringLiteral("warranty")))
+        p.warranty = std::make_shared<const QJsonObject>(*w);
+    p.createdAt = optionalString(o, QStringLiteral("createdAt"));
+    p.updatedAt = optionalString(o, QStringLiteral("updatedAt"));
+    p.deletedAt = optionalString(o, QStringLiteral("deletedAt"));
+    return p;
+}
+
+QJsonObject Product::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("id"), id);
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("businessId"), businessId);
+    o.insert(QStringLiteral("type"), type);
+    putIfSet(o, QStringLiteral("unitId"), unitId);
+    putIfSet(o, QStringLiteral("brandId"), brandId);
+    putIfSet(o, QStringLiteral("categoryId"), categoryId);
+    putIfSet(o, QStringLiteral("subCategoryId"), subCategoryId);
+    putIfSet(o, QStringLiteral("taxId"), taxId);
+    putIfSet(o, QStringLiteral("taxType"), taxType);
+    o.insert(QStringLiteral("enableStock"), enableStock);
+    putIfSet(o, QStringLiteral("alertQuantity"), alertQuantity);
+    o.insert(QStringLiteral("sku"), sku);
+    putIfSet(o, QStringLiteral("barcodeType"), barcodeType);
+    putIfSet(o, QStringLiteral("expiryPeriod"), expiryPeriod);
+    putIfSet(o, QStringLiteral("expiryPeriodType"), expiryPeriodType);
+    o.insert(QStringLiteral("enableSerialNumber"), enableSerialNumber);
+    putIfSet(o, QStringLiteral("weight"), weight);
+    putIfSet(o, QStringLiteral("productCustomField1"), productCustomField1);
+    putIfSet(o, QStringLiteral("productCustomField2"), productCustomField2);
+    putIfSet(o, QStringLiteral("productCustomField3"), productCustomField3);
+    putIfSet(o, QStringLiteral("productCustomField4"), productCustomField4);
+    putIfSet(o, QStringLiteral("image"), image);
+    putIfSet(o, QStringLiteral("productDescription"), productDescription);
+    putIfSet(o, QStringLiteral("createdBy"), createdBy);
+    putIfSet(o, QStringLiteral("warrantyId"), warrantyId);
+    o.insert(QStringLiteral("isInactive"), isInactive);
+    o.insert(QStringLiteral("notForSelling"), notForSelling);
+    putIfSet(o, QStringLiteral("repairModelId"), repairModelId);
+    putIfSet(o, QStringLiteral("ecomShippingClassId"), ecomShippingClassId);
+    o.insert(QStringLiteral("ecomActiveInStore"), ecomActiveInStore);
+    putIfSet(o, QStringLiteral("woocommerceProductId"), woocommerceProductId);
+    putIfSet(o, QStringLiteral("woocommerceMediaId"), woocommerceMediaId);
+    o.insert(QStringLiteral("woocommerceDisableSync"), woocommerceDisableSync);
+    putIfSet(o, QStringLiteral("imageUrl"), imageUrl);
+    if (subUnitIds) {
+        QJsonArray a;
+        for (int n : *subUnitIds)
+            a.append(n);
+        o.insert(QStringLiteral("subUnitIds"), a);
+    }
+    putIfSet(o, QStringLiteral("brand"), brand);
+    putIfSet(o, QStringLiteral("unit"), unit);
+    putIfSet(o, QStringLiteral("category"), category);
+    putIfSet(o, QStringLiteral("subCategory"), subCategory);
+    putIfSet(o, QStringLiteral("productTax"), productTax);
+    QJsonArray groups;
+    for (const ProductVariation& g : productVariations)
+        groups.append(g.toJson());
+    o.insert(QStringLiteral("productVariations"), groups);
+    QJsonArray locations;
+    for (const BusinessLocation& l : productLocations)
+        locations.append(l.toJson());
+    o.insert(QStringLiteral("productLocations"), locations);
+    if (warranty)
+        o.insert(QStringLiteral("warranty"), *warranty);
+    putIfSet(o, QStringLiteral("createdAt"), createdAt);
+    putIfSet(o, QStringLiteral("updatedAt"), updatedAt);
+    putIfSet(o, QStringLiteral("deletedAt"), deletedAt);
+    return o;
+}
+
+QString Product::toString() const
+{
+    return QStringLiteral("Product(id: %1, localId: %2, name: %3, businessId: %4, type: %5, sku: %6, enableStock: %7, "
+                          "isInactive: %8, productVariations: %9, isLocalOnly: %10, syncStatus: %11)")
+        .arg(QString::number(id), t(localId), name, QString::number(businessId), type, sku, t(enableStock),
+             t(isInactive), QString::number(productVariations.size()))
+        .arg(t(isLocalOnly), syncStatusText(syncStatus));
+}
+
+bool Product::operator==(const Product& o) const
+{
+    return id == o.id && localId == o.localId && name == o.name && businessId == o.businessId && type == o.type
+           && unitId == o.unitId && brandId == o.brandId && categoryId == o.categoryId
+           && subCategoryId == o.subCategoryId && taxId == o.taxId && taxType == o.taxType
+           && enableStock == o.enableStock && alertQuantity == o.alertQuantity && sku == o.sku
+           && barcodeType == o.barcodeType && expiryPeriod == o.expiryPeriod && expiryPeriodType == o.expiryPeriodType
+           && enableSerialNumber == o.enableSerialNumber && weight == o.weight
+           && productCustomField1 == o.productCustomField1 && productCustomField2 == o.productCustomField2
+           && productCustomField3 == o.productCustomField3 && productCustomField4 == o.productCustomField4
+           && image == o.image && productDescription == o.productDescription && createdBy == o.createdBy
+           && warrantyId == o.warrantyId && isInactive == o.isInactive && notForSelling == o.notForSelling
+           && repairModelId == o.repairModelId && ecomShippingClassId == o.ecomShippingClassId
+           && ecomActiveInStore == o.ecomActiveInStore && woocommerceProductId == o.woocommerceProductId
+           && woocommerceMediaId == o.woocommerceMediaId && woocommerceDisableSync == o.woocommerceDisableSync
+           && imageUrl == o.imageUrl && subUnitIds == o.subUnitIds && brand == o.brand && unit == o.unit
+           && category == o.category && subCategory == o.subCategory && productTax == o.productTax
+           && productVariations == o.productVariations && productLocations == o.productLocations
+           && warranty == o.warranty && createdAt == o.createdAt && updatedAt == o.updatedAt
+           && deletedAt == o.deletedAt && isLocalOnly == o.isLocalOnly && syncStatus == o.syncStatus;
+}
+
+double Product::totalQuantityForLocation(int locationId) const
+{
+    double total = 0.0;
+    for (const ProductVariation& g : productVariations)
+        for (const VariationDetail& v : g.variations)
+            for (const VariationLocationDetail& d : v.variationLocationDetails)
+                if (d.locationId == locationId)
+                    total += d.qtyAvailable;
+    return total;
+}
+
+const VariationDetail* Product::firstVariation() const
+{
+    if (productVariations.isEmpty() || productVariations.first().variations.isEmpty())
+        return nullptr;
+    return &productVariations.first().variations.first();
+}
+
+double Product::effectiveSellPrice() const
+{
+    const VariationDetail* v = firstVariation();
+    return v && v->sellPriceIncTax ? parsePriceTextOrZero(*v->sellPriceIncTax) : 0.0;
+}
+
+double Product::effectivePurchasePrice() const
+{
+    const VariationDetail* v = firstVariation();
+    return v && v->defaultPurchasePrice ? parsePriceTextOrZero(*v->defaultPurchasePrice) : 0.0;
+}

@@ -1,0 +1,40 @@
+#include "features/products/providers/product_list_provider.h"
+
+#include "core/services/connectivity_service.h"
+#include "core/sync/sync_service.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_locations/providers/business_location_providers.h"
+
+ProductRepositoryContext productRepositoryContext(Ref& ref)
+{
+    ProviderContainer& container = ref.container();
+    ProductRepositoryContext context;
+    context.online = IsConnectedNotifier::connectedFor(ref.watch(connectivityProvider).state());
+    context.posSettings = [&container]() -> std::optional<QJsonObject> {
+        const BusinessDetails* details = container.read(businessDetailsProvider).current();
+        return details ? details->posSettings : std::nullopt;
+    };
+    context.weighingScaleSetting = [&container]() -> std::optional<QJsonObject> {
+        const BusinessDetails* details = container.read(businessDetailsProvider).current();
+        return details ? details->weighingScaleSetting : std::nullopt;
+    };
+    context.locations = [&container]() -> QCoro::Task<QList<BusinessLocation>> {
+        co_return co_await container.read(businessLocationsProvider).future();
+    };
+    context.businessId = [&container]() -> std::optional<qint64> {
+        const LoggedInUser& user = container.read(loggedInUserProvider).state();
+        const std::optional<User>* value = user.valueOrNull();
+        if (!value || !*value)
+            return std::nullopt;
+        return (*value)->businessId;
+    };
+    context.startSync = [&container]() { container.read(syncServiceProvider).startSync(); };
+    return context;
+}
+
+const Provider<ProductRepository> productRepositoryProvider{
+    QStringLiteral("productRepository"), [](Ref& ref) {
+        return std::make_unique<ProductRepository>(ref.watch(productServiceProvider), ref.watch(localDatabaseProvider),
+                                                   ref.read(productDownloadGateProvider), productRepositoryContext(ref));
+    }};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "features/products/database/product_dao.h"
+#include "features/products/database/variation_dao.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/products/service/products_service.h"
+
+inline const MemberProvider<ProductDao> productDaoProvider = databaseMemberProvider<ProductDao>(QStringLiteral("productDao"));
+inline const MemberProvider<VariationDao> variationDaoProvider =
+    databaseMemberProvider<VariationDao>(QStringLiteral("variationDao"));
+
+// One gate for every repository object, so that downloads never overlap.
+inline const Provider<ProductDownloadGate> productDownloadGateProvider{
+    QStringLiteral("productDownloadGate"), [](Ref&) { return std::make_unique<ProductDownloadGate>(); }};
+
+// The repository over the current connectivity; rebuilt at every change.
+extern const Provider<ProductRepository> productRepositoryProvider;
+
+// The context the repository gets from the running program (exposed for tests
+// that build a repository over their own providers).
+ProductRepositoryContext productRepositoryContext(Ref& ref);

@@ -1,0 +1,559 @@
+#include "features/products/repositories/product_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/services/json_readers.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/pos_settings.h"
+#include "features/products/models/price_text.h"
+#include "features/products/service/products_service.h"
+
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::optional<QString> fourDecimals(const std::optional<double>& v)
+{
+    if (!v)
+        return std::nullopt;
+    return QString::number(*v, 'f', 4);
+}
+
+qint64 variationKey(const VariationDbEntity& v) { return v.serverId ? *v.serverId : -v.localId; }
+
+} // namespace
+
+QString locationUpdateTypeName(LocationUpdateType type)
+{
+    return type == LocationUpdateType::add ? QStringLiteral("add") : QStringLiteral("remove");
+}
+
+QCoro::Task<void> ProductDownloadGate::acquire()
+{
+    while (busy_)
+        co_await qCoro(this, &ProductDownloadGate::released);
+    busy_ = true;
+}
+
+void ProductDownloadGate::release()
+{
+    busy_ = false;
+    Q_EMIT released();
+}
+
+ProductRepository::ProductRepository(ProductService& service, AppDatabase& db, ProductDownloadGate& gate,
+                                     ProductRepositoryContext context)
+    : service_(service),
+      db_(db),
+      productDao_(db.dao<ProductDao>()),
+      variationDao_(db.dao<VariationDao>()),
+      settings_(db.appSettingsDao()),
+      queue_(db.queuedOperationDao()),
+      gate_(gate),
+      context_(std::move(context))
+{
+}
+
+bool ProductRepository::allowOverselling() const
+{
+    const std::optional<QJsonObject> settings = context_.posSettings ? context_.posSettings() : std::nullopt;
+    return settings && settingOn(settings->value(QStringLiteral("allow_overselling")));
+}
+
+// --- assembly ----------------------------------------------------------------
+
+VariationLocationDetail ProductRepository::vldFromDb(const VariationLocationDetailDbEntity& row,
+                                                     std::optional<QString> name, std::optional<QString> subSku)
+{
+    VariationLocationDetail d;
+    d.id = int(row.serverId ? *row.serverId : -row.localId);
+    d.productId = int(row.productId);
+    d.name = std::move(name);
+    d.subSku = std::move(subSku);
+    d.productVariationId = int(row.productVariationId);
+    d.variationId = int(row.variationServerId && *row.variationServerId != 0
+                            ? *row.variationServerId
+                            : (row.variationLocalId ? -*row.variationLocalId : 0));
+    d.locationId = int(row.locationId);
+    d.qtyAvailable = row.qtyAvailable;
+    d.createdAt = row.createdAt.toString(Qt::ISODate);
+    if (row.updatedAt)
+        d.updatedAt = row.updatedAt->toString(Qt::ISODate);
+    return d;
+}
+
+Product ProductRepository::fromDbEntity(const ProductDbEntity& r, const QList<VariationDbEntity>& variations,
+                                        const QHash<qint64, QList<SellingPriceGroupPrice>>& prices,
+                                        const QHash<qint64, QList<VariationLocationDetail>>& stock,
+                                        const QList<BusinessLocation>& locations)
+{
+    Product p;
+    p.localId = int(r.localId);
+    p.id = int(r.serverId ? *r.serverId : -r.localId);
+    p.isLocalOnly = !r.serverId;
+    p.syncStatus = (r.isDeletedLocally || r.needsSync) ? SyncStatus::syncing
+                   : r.isSynced                        ? SyncStatus::success
+                                                       : SyncStatus::idle;
+    auto i = [](const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; };
+    const std::optional<int> serverId = i(r.serverId);
+    if (!variations.isEmpty()) {
+        QList<std::optional<qint64>> keys;
+        QHash<qint64, QList<VariationDbEntity>> groups;
+        QList<VariationDbEntity> noGroup;
+        for (const VariationDbEntity& v : variations) {
+            if (!v.productVariationId) {
+                if (noGroup.isEmpty())
+                    keys.append(std::nullopt);
+                noGroup.append(v);
+            } else {
+                if (!groups.contains(*v.productVariationId))
+                    keys.append(v.productVariationId);
+                groups[*v.productVariationId].append(v);
+            }
+        }
+        for (const std::optional<qint64>& key : keys) {
+            const QList<VariationDbEntity>& rows = key ? groups[*key] : noGroup;
+            ProductVariation g;
+            g.id = key ? int(*key) : -1;
+            for (const VariationDbEntity& v : rows) {
+                VariationDetail d;
+                d.id = int(variationKey(v));
+                d.localId = int(v.localId);
+                d.productId = serverId;
+                d.productLocalId = int(r.localId);
+                d.productVariationId = i(v.productVariationId);
+                d.name = v.name;
+                d.subSku = v.subSku;
+                d.defaultPurchasePrice = fourDecimals(v.defaultPurchasePrice);
+                d.dppIncTax = fourDecimals(v.dppIncTax);
+                d.profitPercent = fourDecimals(v.profitPercent);
+                d.defaultSellPrice = fourDecimals(v.defaultSellPrice);
+                d.sellPriceIncTax = fourDecimals(v.sellPriceIncTax);
+                d.variationLocationDetails = stock.value(variationKey(v));
+                if (v.serverId)
+                    d.sellingPriceGroup = prices.value(*v.serverId);
+                g.variations.append(d);
+            }
+            const VariationDetail& first = g.variations.first();
+            g.name = first.name ? first.name
+                                : std::optional<QString>(QStringLiteral("Group ")
+                                                         + (key ? QString::number(*key) : QStringLiteral("Default")));
+            g.productId = serverId;
+            p.productVariations.append(g);
+        }
+    } else if (r.type == QLatin1String("single")) {
+        ProductVariation g;
+        g.id = -1;
+        VariationDetail d;
+        d.id = serverId.value_or(-1);
+        d.name = QStringLiteral("Default");
+        d.productId = serverId;
+        d.productLocalId = int(r.localId);
+        d.subSku = r.sku;
+        d.productVariationId = -1;
+        d.defaultSellPrice = fourDecimals(r.priceExcTax);
+        d.sellPriceIncTax = fourDecimals(r.priceIncTax);
+        for (auto it = stock.begin(); it != stock.end(); ++it)
+            d.variationLocationDetails += it.value();
+        g.variations.append(d);
+        p.productVariations.append(g);
+    }
+    if (r.subUnitIds && !r.subUnitIds->isEmpty()) {
+        QList<int> ids;
+        for (const QString& piece : r.subUnitIds->split(QLatin1Char(','))) {
+            bool ok = false;
+            const int n = piece.trimmed().toInt(&ok);
+            if (ok)
+                ids.append(n);
+        }
+        p.subUnitIds = ids;
+    }
+    p.name = r.name;
+    p.businessId = int(r.businessId);
+    p.type = r.type;
+    p.unitId = i(r.unitId);
+    p.brandId = i(r.brandId);
+    p.categoryId = i(r.categoryId);
+    p.subCategoryId = i(r.subCategoryId);
+    p.taxId = i(r.taxId);
+    p.taxType = r.taxType;
+    p.enableStock = r.enableStock;
+    p.alertQuantity = r.alertQuantity;
+    p.sku = r.sku.value_or(QString());
+    p.barcodeType = r.barcodeType;
+    p.expiryPeriod = i(r.expiryPeriod);
+    p.expiryPeriodType = r.expiryPeriodType;
+    p.enableSerialNumber = r.enableSerialNumber;
+    p.weight = r.weight;
+    p.productCustomField1 = r.productCustomField1;
+    p.productCustomField2 = r.productCustomField2;
+    p.productCustomField3 = r.productCustomField3;
+    p.productCustomField4 = r.productCustomField4;
+    p.image = r.image;
+    p.productDescription = r.productDescription;
+    p.createdBy = i(r.createdBy);
+    p.warrantyId = i(r.warrantyId);
+    p.isInactive = r.isInactive;
+    p.notForSelling = r.notForSelling;
+    p.woocommerceDisableSync = r.woocommerceDisableSync;
+    p.imageUrl = r.imageUrl;
+    p.ecomActiveInStore = true;
+    p.productLocations = locations;
+    if (r.lastModifiedOffline)
+        p.updatedAt = r.lastModifiedOffline->toString(Qt::ISODate);
+    return p;
+}
+
+QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> ProductRepository::pricesFor(QList<qint64> variationServerIds)
+{
+    QHash<qint64, QList<SellingPriceGroupPrice>> out;
+    if (variationServerIds.isEmpty())
+        co_return out;
+    const auto rows = co_await productDao_.getPriceGroupsForVariations(variationServerIds);
+    for (const SellingPriceGroupRow& row : rows) {
+        SellingPriceGroupPrice p;
+        p.id = int(row.serverId.value_or(0));
+        p.variationId = int(row.variationServerId.value_or(0));
+        p.priceGroupId = int(row.priceGroupId);
+        p.priceIncTax = row.priceIncTax;
+        p.priceType = row.priceType;
+        out[row.variationServerId.value_or(0)].append(p);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList<ProductDbEntity> rows,
+                                                                           std::optional<qint64> locationId)
+{
+    if (rows.isEmpty())
+        co_return {};
+    QList<qint64> localIds;
+    QList<qint64> serverIds;
+    QSet<qint64> seenServer;
+    for (const ProductDbEntity& r : rows) {
+        localIds.append(r.localId);
+        if (r.serverId && !seenServer.contains(*r.serverId)) {
+            seenServer.insert(*r.serverId);
+            serverIds.append(*r.serverId);
+        }
+    }
+    const QList<VariationDbEntity> variations = co_await productDao_.getVariationsForProducts(localIds);
+    const QList<ProductLocationDbEntity> productLocations = co_await productDao_.getProductLocations(serverIds);
+    QList<BusinessLocation> userLocations;
+    if (context_.locations)
+        userLocations = co_await context_.locations();
+
+    QHash<qint64, BusinessLocation> locationById;
+    for (const BusinessLocation& l : userLocations)
+        locationById.insert(l.id, l);
+    QHash<qint64, QList<BusinessLocation>> locationsOfProduct;
+    for (const ProductLocationDbEntity& pl : productLocations)
+        if (locationById.contains(pl.locationId))
+            locationsOfProduct[pl.productServerId].append(locationById.value(pl.locationId));
+    QHash<qint64, QList<VariationDbEntity>> variationsOfProduct;
+    QList<qint64> variationServerIds;
+    QList<qint64> variationLocalIds;
+    QHash<qint64, qint64> localByServer; // first variation per server id
+    QHash<qint64, qint64> keyByLocal;
+    QHash<qint64, const VariationDbEntity*> byLocal;
+    for (const VariationDbEntity& v : variations) {
+        variationsOfProduct[v.productLocalId].append(v);
+        variationLocalIds.append(v.localId);
+        byLocal.insert(v.localId, &v);
+        if (v.serverId) {
+            variationServerIds.append(*v.serverId);
+            if (!localByServer.contains(*v.serverId))
+                localByServer.insert(*v.serverId, v.localId);
+        }
+    }
+    QHash<qint64, QList<VariationLocationDetail>> stockByVariation;
+    if (!variations.isEmpty()) {
+        const auto stockRows = co_await productDao_.getStockForVariations(variationServerIds, variationLocalIds, locationId);
+        for (const VariationLocationDetailDbEntity& s : stockRows) {
+            const VariationDbEntity* v = nullptr;
+            if (s.variationServerId && localByServer.contains(*s.variationServerId))
+                v = byLocal.value(localByServer.value(*s.variationServerId));
+            else if (s.variationLocalId && byLocal.contains(*s.variationLocalId))
+                v = byLocal.value(*s.variationLocalId);
+            if (!v)
+                continue;
+            stockByVariation[variationKey(*v)].append(vldFromDb(s, v->name, v->subSku));
+        }
+    }
+    const auto prices = co_await pricesFor(variationServerIds);
+
+    QList<Product> out;
+    out.reserve(rows.size());
+    for (const ProductDbEntity& r : rows) {
+        const QList<VariationDbEntity> own = variationsOfProduct.value(r.localId);
+        QHash<qint64, QList<VariationLocationDetail>> stock;
+        QHash<qint64, QList<SellingPriceGroupPrice>> ownPrices;
+        for (const VariationDbEntity& v : own) {
+            const auto it = stockByVariation.constFind(variationKey(v));
+            if (it != stockByVariation.constEnd())
+                stock.insert(it.key(), it.value());
+            if (v.serverId && prices.contains(*v.serverId))
+                ownPrices.insert(*v.serverId, prices.value(*v.serverId));
+        }
+        out.append(fromDbEntity(r, own, ownPrices, stock,
+                                r.serverId ? locationsOfProduct.value(*r.serverId) : QList<BusinessLocation>()));
+    }
+    co_return out;
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional<ProductDbEntity> row)
+{
+    if (!row)
+        co_return std::nullopt;
+    const QList<VariationDbEntity> variations = co_await variationDao_.getVariationsForProduct(row->localId);
+    QList<qint64> serverIds;
+    QList<qint64> localIds;
+    for (const VariationDbEntity& v : variations) {
+        localIds.append(v.localId);
+        if (v.serverId)
+            serverIds.append(*v.serverId);
+    }
+    QHash<qint64, QList<VariationLocationDetail>> stock;
+    if (!variations.isEmpty()) {
+        const auto stockRows = co_await productDao_.getStockForVariations(serverIds, localIds, std::nullopt);
+        for (const VariationLocationDetailDbEntity& s : stockRows) {
+            const VariationDbEntity* match = nullptr;
+            for (const VariationDbEntity& v : variations) {
+                if ((s.variationLocalId && *s.variationLocalId == v.localId)
+                    || (v.serverId && s.variationServerId && *s.variationServerId == *v.serverId)) {
+                    match = &v;
+                    break;
+                }
+            }
+            if (match)
+                stock[variationKey(*match)].append(vldFromDb(s, match->name, match->subSku));
+        }
+    } else if (row->type == QLatin1String("single")) {
+        // A single product without variation rows keeps the stock of its
+        // default variation on rows tied to the product only.
+        auto work = [localId = row->localId](Connection& c) {
+            return variationLocationDetailsTable.select(
+                c, Query(variationLocationDetailsTable.col(&VariationLocationDetailDbEntity::productLocalId) == localId));
+        };
+        for (const auto& s : co_await db_.run(work))
+            stock[0].append(vldFromDb(s, QStringLiteral("Default"), row->sku));
+    }
+    const auto prices = co_await pricesFor(serverIds);
+    co_return fromDbEntity(*row, variations, prices, stock);
+}
+
+// --- local reads -------------------------------------------------------------
+
+QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::optional<qint64> brandId,
+                                                                         std::optional<qint64> categoryId,
+                                                                         QJsonObject filters, int page, int pageSize,
+                                                                         std::optional<QString> searchTerm)
+{
+    logger().info(QStringLiteral("[Repo (NEW METHOD)] Getting all products for list view. Page: %1, Search: '%2', "
+                                 "Brand: %3, Category: %4")
+                      .arg(page)
+                      .arg(searchTerm.value_or(QStringLiteral("null")))
+                      .arg(brandId ? QString::number(*brandId) : QStringLiteral("null"))
+                      .arg(categoryId ? QString::number(*categoryId) : QStringLiteral("null")));
+    auto intFilter = [&](const char* key) -> std::optional<qint64> {
+        const QJsonValue v = filters.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return std::nullopt;
+        if (!v.isDouble())
+            throw AppException(QStringLiteral("The filter \"%1\" must be a number.").arg(QLatin1String(key)));
+        return qint64(v.toDouble());
+    };
+    auto boolFilter = [&](const char* key) -> std::optional<bool> {
+        const QJsonValue v = filters.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return std::nullopt;
+        if (!v.isBool())
+            throw AppException(QStringLiteral("The filter \"%1\" must be true or false.").arg(QLatin1String(key)));
+        return v.toBool();
+    };
+    ProductListFilter f;
+    f.searchTerm = searchTerm;
+    f.brandId = brandId;
+    f.categoryId = categoryId;
+    f.subCategoryId = intFilter("sub_category_id");
+    if (filters.contains(QStringLiteral("type")) && !filters.value(QStringLiteral("type")).isNull()) {
+        if (!filters.value(QStringLiteral("type")).isString())
+            throw AppException(QStringLiteral("The filter \"type\" must be a text."));
+        f.type = filters.value(QStringLiteral("type")).toString();
+    }
+    f.unitId = intFilter("unit_id");
+    f.taxId = intFilter("tax_id");
+    f.active = boolFilter("active");
+    f.notForSelling = boolFilter("not_for_selling");
+    f.locationId = intFilter("location_id");
+    f.limit = pageSize;
+    f.offset = qint64(pageSize) * (page - 1);
+    const auto rows = co_await productDao_.getAllProductsForListView(f);
+    co_return co_await buildProductsFromDbEntities(rows);
+}
+
+QCoro::Task<ProductRepository::Page> ProductRepository::getPaginatedProductsFromLocalDb(
+    qint64 locationId, bool onlyInStock, int page, int pageSize, std::optional<QString> searchTerm,
+    std::optional<qint64> brandId, std::optional<qint64> categoryId)
+{
+    const bool effective = allowOverselling() ? false : onlyInStock;
+    logger().info(QStringLiteral("Repo: getPaginatedProductsFromLocalDb - Page: %1, PerPage: %2, EffectiveOnlyInStock: %3")
+                      .arg(page)
+                      .arg(pageSize)
+                      .arg(effective ? QStringLiteral("true") : QStringLiteral("false")));
+    Page result;
+    result.total = co_await productDao_.countProducts(true, locationId, searchTerm, effective);
+    if (result.total == 0)
+        co_return result;
+    const auto rows = co_await productDao_.getProducts(locationId, searchTerm, pageSize, qint64(pageSize) * (page - 1),
+                                                       brandId, categoryId, effective);
+    result.data = co_await buildProductsFromDbEntities(rows, locationId);
+    co_return result;
+}
+
+QCoro::Task<QList<Product>> ProductRepository::getProducts(qint64 locationId, QString searchTerm)
+{
+    const bool effective = !allowOverselling();
+    logger().info(QStringLiteral("ProductRepository: getProducts - Loc: %1, Page: 1, Search: '%2', PerPage: 2, "
+                                 "EffectiveOnlyInStock: %3")
+                      .arg(locationId)
+                      .arg(searchTerm, effective ? QStringLiteral("true") : QStringLiteral("false")));
+    // The first page of two, as getPaginatedProductsFromLocalDb reads it; the
+    // total is not needed here, so it is not counted.
+    const auto rows = co_await productDao_.getProducts(locationId, searchTerm, 2, 0, std::nullopt, std::nullopt, effective);
+    co_return co_await buildProductsFromDbEntities(rows, locationId);
+}
+
+QCoro::Task<QList<Product>> ProductRepository::getProductsForPurchases(int page, int pageSize, QString searchTerm)
+{
+    logger().info(QStringLiteral("[ProductRepository] getProductsForPurchases - Page: %1, PerPage: %2, Search: '%3'")
+                      .arg(page)
+                      .arg(pageSize)
+                      .arg(searchTerm));
+    try {
+        const auto rows = co_await productDao_.getAllProductsForPurchases(pageSize, qint64(pageSize) * (page - 1), searchTerm);
+        if (rows.isEmpty())
+            co_return {};
+        const auto products = co_await buildProductsFromDbEntities(rows);
+        logger().info(QStringLiteral("ProductRepository: Returning %1 products for purchase constructed from local DB.")
+                          .arg(products.size()));
+        co_return products;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("ProductRepository: CRITICAL - Failed to fetch/construct products for purchase from "
+                                      "local DB: %1")
+                           .arg(QString::fromUtf8(e.what())));
+        co_return {};
+    }
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::getProductByServerId(qint64 serverId)
+{
+    logger().info(QStringLiteral("[ProductRepository] Getting product by Server ID: %1").arg(serverId));
+    try {
+        const auto row = co_await productDao_.getProductByServerId(serverId);
+        if (!row) {
+            logger().info(QStringLiteral("[ProductRepository] Product with Server ID %1 not found locally.").arg(serverId));
+            co_return std::nullopt;
+        }
+        auto product = co_await assembleOne(row);
+        logger().info(
+            QStringLiteral("[ProductRepository] Successfully fetched and constructed Product model for Server ID: %1").arg(serverId));
+        co_return product;
+    } catch (const std::exception& e) {
+        logger().info(QStringLiteral("[ProductRepository] Error getting product by Server ID %1: %2\n%3")
+                          .arg(serverId)
+                          .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::getProductDetailsByLocalId(qint64 localId)
+{
+    logger().info(QStringLiteral("[ProductRepository] Getting product by Local ID: %1").arg(localId));
+    try {
+        const auto row = co_await productDao_.getProductByLocalId(localId);
+        if (!row) {
+            logger().warning(QStringLiteral("[ProductRepository] Product with Local ID %1 not found.").arg(localId));
+            co_return std::nullopt;
+        }
+        co_return co_await assembleOne(row);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ProductRepository] Error in getProductDetailsByLocalId(%1)").arg(localId), e);
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::getProductDetailsById(qint64 serverId)
+{
+    const auto row = co_await productDao_.getProductByServerId(serverId);
+    co_return co_await assembleOne(row);
+}
+
+QCoro::Task<QList<Product>> ProductRepository::getProductsDetailsByIds(QList<qint64> serverIds)
+{
+    if (serverIds.isEmpty())
+        co_return {};
+    logger().info(QStringLiteral("[ProductRepo] Fetching details for %1 products by IDs.").arg(serverIds.size()));
+    const auto rows = co_await productDao_.getProductsByServerIds(serverIds);
+    if (rows.size() == serverIds.size())
+        logger().info(QStringLiteral("[ProductRepo] Found %1 product rows for %2 ids.").arg(rows.size()).arg(serverIds.size()));
+    else
+        logger().warning(
+            QStringLiteral("[ProductRepo] Found %1 product rows for %2 ids.").arg(rows.size()).arg(serverIds.size()));
+    co_return co_await buildProductsFromDbEntities(rows);
+}
+
+QCoro::Task<QList<Product>> ProductRepository::searchLocalProducts(qint64 locationId, QString searchTerm, int limit)
+{
+    logger().info(QStringLiteral("ProductRepository: searchLocalProducts (LIKE) - Term: '%1', Loc: %2, Limit: %3")
+                      .arg(searchTerm)
+                      .arg(locationId)
+                      .arg(limit));
+    if (searchTerm.trimmed().isEmpty())
+        co_return {};
+    try {
+        const auto rows = co_await productDao_.getProducts(locationId, searchTerm, limit, 0);
+        logger().info(QStringLiteral("ProductRepository LIKE Search: DAO returned %1 product entities.").arg(rows.size()));
+        if (rows.isEmpty())
+            co_return {};
+        auto products = co_await buildProductsFromDbEntities(rows, locationId);
+        logger().info(QStringLiteral("ProductRepository LIKE Search: Constructed %1 Product models.").arg(products.size()));
+        co_return products;
+    } catch (const std::exception& e) {
+        logger().info(QStringLiteral("Error in Repository searchLocalProducts (LIKE): %1\n%2")
+                          .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<ProductWithVariation>> ProductRepository::searchProductsAndVariationsForStockTransfer(
+    qint64 locationId, QString searchTerm)
+{
+    logger().info(QStringLiteral("[ProductRepository] Searching products and variations for stock transfer. Term: '%1', "
+                                 "Loc: %2")
+                      .arg(searchTerm)
+                      .arg(locationId));
+    if (searchTerm.trimmed().isEmpty())
+        co_return {};
+    const auto products = co_await searchLocalProducts(locationId, searchTerm, 50);
+    const QString t = searchTerm.toLower();
+    QList<ProductWithVariation> out;
+    for (const Product& p : products)
+        for (const ProductVariation& g : p.productVariations)
+            for (const VariationDetail& v : g.variations)
+                if (p.name.toLower().contains(t) || p.sku.toLower().contains(t)
+                    || v.name.value_or(QString()).toLower().contains(t)
+                    || v.subSku.value_or(QString()).toLower().contains(t))
+                    out.append({p, v});
+    logger().info(QStringLiteral("[ProductRepository] Found %1 product-variation combinations.").arg(out.size()));
+    co_return out;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "features/business_locations/models/business_location.h"
+#include "features/products/database/product_dao.h"
+#include "features/products/database/variation_dao.h"
+#include "features/products/models/pos_search_result.h"
+#include "features/products/models/product.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class AppDatabase;
+class AppSettingsDao;
+class ProductService;
+class QueuedOperationDao;
+
+enum class LocationUpdateType { add, remove };
+QString locationUpdateTypeName(LocationUpdateType type);
+
+// Lets one catalogue download (full or incremental) run at a time; a second
+// one waits for the first. Shared by every repository object, which is
+// rebuilt at each change of connectivity.
+class ProductDownloadGate : public QObject
+{
+    Q_OBJECT
+public:
+    QCoro::Task<void> acquire();
+    void release();
+    bool busy() const { return busy_; }
+Q_SIGNALS:
+    void released();
+
+private:
+    bool busy_ = false;
+};
+
+// What the repository needs of the rest of the program, as plain functions
+// so that the catalogue does not depend on how they are provided.
+struct ProductRepositoryContext {
+    bool online = false;
+    // The point-of-sale settings map of the business profile, if any.
+    std::function<std::optional<QJsonObject>()> posSettings;
+    // The weighing-scale settings of the business profile, if any.
+    std::function<std::optional<QJsonObject>()> weighingScaleSetting;
+    // The business locations the signed-in user may use; throws on failure.
+    std::function<QCoro::Task<QList<BusinessLocation>>()> locations;
+    // The signed-in user's business id.
+    std::function<std::optional<qint64>()> businessId;
+    // Asks the sync service for a queue pass, without waiting.
+    std::function<void()> startSync;
+};
+
+// The one way to the product catalogue: local reads and assembly, the
+// point-of-sale search, the catalogue download, offline edits and the
+// online-only product actions.
+class ProductRepository
+{
+public:
+    ProductRepository(ProductService& service, AppDatabase& db, ProductDownloadGate& gate, ProductRepositoryContext context);
+
+    // --- assembly -----------------------------------------------------------
+    static Product fromDbEntity(const ProductDbEntity& row, const QList<VariationDbEntity>& variations,
+                                const QHash<qint64, QList<SellingPriceGroupPrice>>& prices,
+                                const QHash<qint64, QList<VariationLocationDetail>>& stock,
+                                const QList<BusinessLocation>& locations = {});
+    static VariationLocationDetail vldFromDb(const VariationLocationDetailDbEntity& row, std::optional<QString> name,
+                                             std::optional<QString> subSku);
+    QCoro::Task<QList<Product>> buildProductsFromDbEntities(QList<ProductDbEntity> rows,
+                                                            std::optional<qint64> locationId = std::nullopt);
+
+    // --- local reads --------------------------------------------------------
+    QCoro::Task<QList<Product>> getAllProductsForListView(std::optional<qint64> brandId, std::optional<qint64> categoryId,
+                                                          QJsonObject filters, int page, int pageSize,
+                                                          std::optional<QString> searchTerm);
+    // {"data": products, "total": count}: the products as a list, and the count.
+    struct Page {
+        QList<Product> data;
+        qint64 total = 0;
+    };
+    QCoro::Task<Page> getPaginatedProductsFromLocalDb(qint64 locationId, bool onlyInStock, int page, int pageSize,
+                                                      std::optional<QString> searchTerm,
+                                                      std::optional<qint64> brandId = std::nullopt,
+                                                      std::optional<qint64> categoryId = std::nullopt);
+    QCoro::Task<QList<Product>> getProducts(qint64 locationId, QString searchTerm);
+    QCoro::Task<QList<Product>> getProductsForPurchases(int page, int pageSize, QString searchTerm);
+    QCoro::Task<std::optional<Product>> getProductByServerId(qint64 serverId);
+    QCoro::Task<std::optional<Product>> getProductDetailsByLocalId(qint64 localId);
+    QCoro::Task<std::optional<Product>> getProductDetailsById(qint64 serverId);
+    QCoro::Task<QList<Product>> getProductsDetailsByIds(QList<qint64> serverIds);
+    QCoro::Task<QList<Product>> searchLocalProducts(qint64 locationId, QString searchTerm, int limit = 25);
+    QCoro::Task<QList<ProductWithVariation>> searchProductsAndVariationsForStockTransfer(qint64 locationId,
+                                                                                        QString searchTerm);
+
+    // --- point-of-sale search -----------------------------------------------
+    QCoro::Task<PosSearchResult> handlePosSearch(qint64 locationId, QString query);
+    QCoro::Task<std::optional<ProductScanResult>> findProductByWeighingScaleBarcode(QString barcode);
+    QCoro::Task<std::optional<VariationMatch>> findDirectVariationInLocation(QString code, qint64 locationId);
+    QCoro::Task<std::optional<VariationMatch>> findVariationBySkuOrSubSkuInLocation(QString code, qint64 locationId);
+
+    // --- download -----------------------------------------------------------
+    // Every location's catalogue replaces the stored one in one transaction;
+    // any failing location leaves the stored catalogue as it was and fails.
+    QCoro::Task<void> forceFullProductSync(std::optional<QList<BusinessLocation>> locations = std::nullopt);
+    QCoro::Task<void> cacheApiProducts(QList<Product> products, bool overwriteLocalEdits = false);
+    QCoro::Task<std::optional<int>> pullProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt);
+    QCoro::Task<bool> syncProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt);
+    static ProductsTableCompanion productToDbCompanion(const Product& product);
+    static VariationLocationDetailsTableCompanion variationLocationDetailToDbEntity(const VariationLocationDetail& detail,
+                                                                                   qint64 productLocalId);
+
+    // --- offline edits ------------------------------------------------------
+    QCoro::Task<Product> createProduct(QJsonObject productData);
+    QCoro::Task<Product> updateProduct(Product product, QJsonObject productData);
+    QCoro::Task<void> deleteProduct(Product product);
+    static QList<QMap<QString, QString>> generateVariationCombinations(const QJsonObject& options);
+
+    // --- after sync ---------------------------------------------------------
+    QCoro::Task<void> updateProductLocationsAfterSync(qint64 serverId, QList<BusinessLocation> locations);
+
+    // --- online actions -----------------------------------------------------
+    QCoro::Task<void> activateProduct(qint64 productId);
+    QCoro::Task<void> massDeactivateProducts(QList<qint64> productIds);
+    QCoro::Task<void> toggleWooCommerceSync(bool disable, QList<qint64> productIds);
+    QCoro::Task<void> bulkUpdateProducts(QJsonObject products);
+    QCoro::Task<void> bulkUpdateProductLocations(QList<qint64> locationIds, QList<qint64> productIds,
+                                                 QString updateType);
+    QCoro::Task<QJsonObject> getProductStockHistory(qint64 productId, qint64 locationId);
+
+    bool online() const { return context_.online; }
+    ProductDao& productDao() { return productDao_; }
+    VariationDao& variationDao() { return variationDao_; }
+
+private:
+    bool allowOverselling() const;
+    QCoro::Task<QList<Product>> fetchAllPagesOfLocation(int locationId);
+    QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
+    QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row);
+    static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products);
+
+    ProductService& service_;
+    AppDatabase& db_;
+    ProductDao& productDao_;
+    VariationDao& variationDao_;
+    AppSettingsDao& settings_;
+    QueuedOperationDao& queue_;
+    ProductDownloadGate& gate_;
+    ProductRepositoryContext context_;
+};

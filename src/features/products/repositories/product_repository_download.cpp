@@ -1,0 +1,339 @@
+// The catalogue download of ProductRepository: the full download of every
+// location, the incremental pull and the mapping of server products to rows.
+#include "features/products/repositories/product_repository.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/logging/logger.h"
+#include "core/services/json_readers.h"
+#include "core/utils/app_exception.h"
+#include "features/products/models/price_text.h"
+#include "features/products/service/products_service.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kSyncDoneKey = QStringLiteral("initial_product_sync_done_v1");
+const QString kTimestampKey = QStringLiteral("last_full_product_sync_timestamp_v1");
+constexpr int kPageSize = 1000;
+
+class GateHold
+{
+public:
+    explicit GateHold(ProductDownloadGate& gate) : gate_(gate) {}
+    ~GateHold() { gate_.release(); }
+
+private:
+    ProductDownloadGate& gate_;
+};
+
+template <class T>
+Value<std::optional<T>> ifGiven(const std::optional<T>& v)
+{
+    if (!v)
+        return {};
+    return Value<std::optional<T>>(v);
+}
+
+Value<std::optional<qint64>> idIfGiven(const std::optional<int>& v)
+{
+    if (!v)
+        return {};
+    return Value<std::optional<qint64>>(std::optional<qint64>(*v));
+}
+
+std::optional<double> price(const std::optional<QString>& text)
+{
+    return text ? parsePriceText(*text) : std::nullopt;
+}
+
+QDateTime parsedTime(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t;
+}
+
+} // namespace
+
+ProductsTableCompanion ProductRepository::productToDbCompanion(const Product& p)
+{
+    ProductsTableCompanion c;
+    c.serverId = std::optional<qint64>(p.id);
+    c.name = p.name;
+    // An empty SKU is stored as none: SKUs are unique, and products without
+    // one must not collide with each other.
+    c.sku = p.sku.isEmpty() ? std::optional<QString>() : std::optional<QString>(p.sku);
+    c.type = p.type;
+    c.imageUrl = ifGiven(p.imageUrl);
+    if (const VariationDetail* first = p.firstVariation()) {
+        if (auto v = price(first->sellPriceIncTax))
+            c.priceIncTax = std::optional<double>(*v);
+        if (auto v = price(first->defaultSellPrice))
+            c.priceExcTax = std::optional<double>(*v);
+    }
+    c.enableStock = p.enableStock;
+    c.businessId = qint64(p.businessId);
+    c.unitId = idIfGiven(p.unitId);
+    c.brandId = idIfGiven(p.brandId);
+    c.categoryId = idIfGiven(p.categoryId);
+    c.subCategoryId = idIfGiven(p.subCategoryId);
+    c.taxId = idIfGiven(p.taxId);
+    c.taxType = ifGiven(p.taxType);
+    c.alertQuantity = ifGiven(p.alertQuantity);
+    c.barcodeType = ifGiven(p.barcodeType);
+    c.expiryPeriod = idIfGiven(p.expiryPeriod);
+    c.expiryPeriodType = ifGiven(p.expiryPeriodType);
+    c.enableSerialNumber = p.enableSerialNumber;
+    c.weight = ifGiven(p.weight);
+    c.productCustomField1 = ifGiven(p.productCustomField1);
+    c.productCustomField2 = ifGiven(p.productCustomField2);
+    c.productCustomField3 = ifGiven(p.productCustomField3);
+    c.productCustomField4 = ifGiven(p.productCustomField4);
+    c.image = ifGiven(p.image);
+    c.productDescription = ifGiven(p.productDescription);
+    c.createdBy = idIfGiven(p.createdBy);
+    c.warrantyId = idIfGiven(p.warrantyId);
+    c.isInactive = p.isInactive;
+    c.notForSelling = p.notForSelling;
+    if (p.subUnitIds) {
+        QStringList parts;
+        for (int id : *p.subUnitIds)
+            parts.append(QString::number(id));
+        c.subUnitIds = std::optional<QString>(parts.join(QLatin1Char(',')));
+    }
+    c.isSynced = true;
+    c.needsSync = false;
+    c.isDeletedLocally = false;
+    c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    return c;
+}
+
+VariationLocationDetailsTableCompanion ProductRepository::variationLocationDetailToDbEntity(
+    const VariationLocationDetail& d, qint64 productLocalId)
+{
+    VariationLocationDetailsTableCompanion c;
+    c.serverId = std::optional<qint64>(d.id);
+    c.productId = qint64(d.productId);
+    c.productLocalId = productLocalId;
+    c.productVariationId = qint64(d.productVariationId.value_or(0));
+    c.variationServerId = std::optional<qint64>(d.variationId);
+    c.locationId = qint64(d.locationId);
+    c.qtyAvailable = d.qtyAvailable;
+    const QDateTime created = parsedTime(d.createdAt);
+    c.createdAt = created.isValid() ? created : QDateTime::currentDateTime();
+    const QDateTime updated = parsedTime(d.updatedAt);
+    c.updatedAt = updated.isValid() ? std::optional<QDateTime>(updated) : std::nullopt;
+    return c;
+}
+
+QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products)
+{
+    // One product row per SKU (the first product keeps it); products without
+    // SKU are told apart by id.
+    QHash<QString, int> keptIdOfKey;
+    int removed = 0;
+    QList<ProductCacheEntry> entries;
+    entries.reserve(products.size());
+    for (const Product& p : products) {
+        ProductCacheEntry e;
+        e.serverId = p.id;
+        const QString key = p.sku.isEmpty() ? QStringLiteral("no-sku-") + QString::number(p.id) : p.sku;
+        const auto it = keptIdOfKey.constFind(key);
+        if (it == keptIdOfKey.constEnd()) {
+            keptIdOfKey.insert(key, p.id);
+        } else if (*it != p.id) {
+            e.writeProductRow = false;
+            ++removed;
+            logger().warning(QStringLiteral("Duplicate SKU found in API response and will be ignored. SKU: '%1', Product "
+                                            "IDs: %2 and %3")
+                                 .arg(p.sku)
+                                 .arg(*it)
+                                 .arg(p.id));
+        } else {
+            e.writeProductRow = false; // the same product again (another location's copy)
+        }
+        if (e.writeProductRow)
+            e.product = productToDbCompanion(p);
+        for (const ProductVariation& g : p.productVariations) {
+            for (const VariationDetail& v : g.variations) {
+                VariationsCompanion vc;
+                vc.serverId = std::optional<qint64>(v.id);
+                vc.productServerId = std::optional<qint64>(p.id);
+                vc.productVariationId = std::optional<qint64>(g.id);
+                vc.name = v.name.value_or(QStringLiteral("Default"));
+                vc.subSku = v.subSku;
+                vc.defaultPurchasePrice = price(v.defaultPurchasePrice);
+                vc.dppIncTax = price(v.dppIncTax);
+                vc.profitPercent = price(v.profitPercent);
+                vc.defaultSellPrice = price(v.defaultSellPrice);
+                vc.sellPriceIncTax = price(v.sellPriceIncTax);
+                e.variations.append(vc);
+                for (const VariationLocationDetail& d : v.variationLocationDetails)
+                    e.stock.append(variationLocationDetailToDbEntity(d, 0));
+                for (const SellingPriceGroupPrice& sp : v.sellingPriceGroup)
+                    e.prices.append({std::optional<qint64>(sp.id), std::optional<qint64>(sp.variationId), sp.priceGroupId,
+                                     sp.priceIncTax, sp.priceType});
+            }
+        }
+        for (const BusinessLocation& l : p.productLocations)
+            e.locationIds.append(l.id);
+        entries.append(std::move(e));
+    }
+    if (removed > 0)
+        logger().warning(QStringLiteral("Removed %1 products with duplicate SKUs before caching.").arg(removed));
+    return entries;
+}
+
+QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, bool overwriteLocalEdits)
+{
+    if (products.isEmpty())
+        co_return;
+    try {
+        const auto result = co_await productDao_.cacheProducts(cacheEntriesFor(products), {false, overwriteLocalEdits});
+        if (!result.skippedUnsent.isEmpty())
+            logger().info(QStringLiteral("ProductRepository: kept %1 products whose local changes are not sent yet.")
+                              .arg(result.skippedUnsent.size()));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("ProductRepository: CRITICAL - Failed during bulk cache transaction: %1\n%2")
+                           .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
+        throw;
+    }
+}
+
+QCoro::Task<QList<Product>> ProductRepository::fetchAllPagesOfLocation(int locationId)
+{
+    if (!context_.online)
+        throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
+    QList<Product> all;
+    for (int page = 1;; ++page) {
+        QList<Product> products;
+        try {
+            products = co_await service_.getProducts(locationId, page, kPageSize);
+        } catch (const AppException& e) {
+            if (page == 1)
+                throw AppException(QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
+            // A missing page would make the catalogue look smaller than it is.
+            throw AppException(
+                QStringLiteral("Failed to fetch page %1 for location %2: %3").arg(page).arg(locationId).arg(e.message()));
+        }
+        all += products;
+        if (products.size() < kPageSize)
+            break;
+    }
+    co_return all;
+}
+
+QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
+{
+    if (!context_.online)
+        co_return;
+    co_await gate_.acquire();
+    GateHold hold(gate_);
+    QList<BusinessLocation> locations;
+    if (given && !given->isEmpty())
+        locations = *given;
+    else if (context_.locations)
+        locations = co_await context_.locations();
+    if (locations.isEmpty()) {
+        try {
+            co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag (no locations): %1")
+                                 .arg(QString::fromUtf8(e.what())));
+        }
+        co_return;
+    }
+    QList<Product> combined;
+    QStringList failed;
+
+    for (const BusinessLocation& location : locations) {
+        try {
+            combined += co_await fetchAllPagesOfLocation(location.id);
+        } catch (const std::exception& e) {
+            failed.append(QString::number(location.id));
+            logger().error(QStringLiteral("--- ERROR force syncing Location ID: %1: %2\n%3 ---")
+                               .arg(location.id)
+                               .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
+        }
+    }
+    if (!failed.isEmpty()) {
+        // A partial download would remove the products of the failed
+        // locations: the stored catalogue stays as it was.
+        logger().warning(QStringLiteral("ProductRepository: Following locations FAILED to sync products: [%1]. The stored "
+                                        "catalogue was kept.")
+                             .arg(failed.join(QStringLiteral(", "))));
+        throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept.")
+                               .arg(failed.join(QStringLiteral(", "))));
+    }
+    if (!combined.isEmpty()) {
+        try {
+            const auto result =
+                co_await productDao_.cacheProducts(cacheEntriesFor(combined), ProductCacheOptions{true, false});
+            logger().info(QStringLiteral("ProductRepository: full download stored %1 products, removed %2, kept %3 with "
+                                         "unsent changes.")
+                              .arg(result.localIds.size())
+                              .arg(result.removedProducts)
+                              .arg(result.skippedUnsent.size()));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("ProductRepository: CRITICAL - Failed during bulk product cache: %1\n%2")
+                               .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
+            throw;
+        }
+    }
+    try {
+        co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag after sync attempt: %1")
+                             .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optional<QList<BusinessLocation>> given)
+{
+    if (!context_.online)
+        co_return std::nullopt;
+    co_await gate_.acquire();
+    GateHold hold(gate_);
+    const std::optional<qint64> stored = co_await settings_.getIntValue(kTimestampKey);
+    if (!stored)
+        co_return std::nullopt;
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(*stored - 600 * 1000);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<BusinessLocation> locations;
+    if (given)
+        locations = *given;
+    else if (context_.locations)
+        locations = co_await context_.locations();
+    int count = 0;
+    for (const BusinessLocation& location : locations) {
+        const auto changed = co_await service_.getUpdatedProductsSince(since, location.id);
+        if (!changed) {
+            logger().warning(QStringLiteral("ProductRepository: incremental sync failed for location %1; a full download is "
+                                            "needed.")
+                                 .arg(location.id));
+            co_return std::nullopt;
+        }
+        if (!changed->isEmpty()) {
+            QList<Product> products;
+            for (const QJsonValue& v : *changed)
+                products.append(Product::fromJson(v.toObject()));
+            co_await cacheApiProducts(products);
+            count += int(changed->size());
+        }
+    }
+    co_await settings_.setIntValue(kTimestampKey, now);
+    logger().info(QStringLiteral("ProductRepository: incremental sync stored %1 changed products across %2 locations.")
+                      .arg(count)
+                      .arg(locations.size()));
+    co_return count;
+}
+
+QCoro::Task<bool> ProductRepository::syncProductChanges(std::optional<QList<BusinessLocation>> locations)
+{
+    const auto result = co_await pullProductChanges(locations);
+    co_return result.has_value();
+}

@@ -1,0 +1,391 @@
+#include "core/database/database_exception.h"
+#include "features/products/products_test_support.h"
+
+using namespace producttest;
+
+namespace {
+
+class ProductTableTest : public CatalogueDatabaseTest
+{
+};
+
+TEST_F(ProductTableTest, InsertDefaultsAndRequiredColumns)
+{
+    ProductsTableCompanion minimal;
+    minimal.name = QStringLiteral("A");
+    minimal.type = QStringLiteral("single");
+    minimal.enableStock = true;
+    minimal.businessId = qint64(1);
+    minimal.isInactive = false;
+    minimal.notForSelling = false;
+    db_->runBlocking([&](Connection& c) { productsTable.validateInsert(minimal); });
+    const qint64 id = db_->runBlocking([&](Connection& c) { return productsTable.insert(c, minimal); });
+    const auto row = await(dao().getProductByLocalId(id));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->serverId);
+    EXPECT_FALSE(row->sku);
+    EXPECT_TRUE(row->needsSync);
+    EXPECT_FALSE(row->isSynced || row->isDeletedLocally || row->woocommerceDisableSync || row->enableSerialNumber);
+    EXPECT_TRUE(row->toString().contains(QStringLiteral("serverId: null")));
+
+    ProductsTableCompanion missing = minimal;
+    missing.enableStock = Value<bool>();
+    EXPECT_THROW(db_->runBlocking([&](Connection&) { productsTable.validateInsert(missing); }), DataException);
+
+    // Two rows without SKU coexist; the empty text is a value like any other.
+    ProductsTableCompanion second = minimal;
+    EXPECT_NO_THROW(insertProduct(second));
+    second.sku = std::optional<QString>(QString());
+    insertProduct(second);
+    EXPECT_ANY_THROW(insertProduct(second));
+}
+
+TEST_F(ProductTableTest, LocalIdsAreNeverReused)
+{
+    const qint64 a = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A"), 1));
+    exec(QStringLiteral("DELETE FROM products_table WHERE local_id = ?"), {a});
+    EXPECT_GT(insertProduct(productRow(QStringLiteral("B"), QStringLiteral("B"), 2)), a);
+}
+
+class WordSearchTest : public CatalogueDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueDatabaseTest::SetUp();
+        // local id, name, sku, variations (name, sub-sku)
+        tea_ = insertProduct(productRow(QStringLiteral("Green Tea Loose"), QStringLiteral("TEA-100"), 1));
+        insertVariation(variationRow(tea_, QStringLiteral("Default"), QStringLiteral("TEA-100"), 11));
+        shirt_ = insertProduct(productRow(QStringLiteral("Harbour Shirt"), QStringLiteral("SH-2"), 2, true,
+                                          QStringLiteral("variable")));
+        insertVariation(variationRow(shirt_, QStringLiteral("Large"), QStringLiteral("SH-2-L"), 21));
+        insertVariation(variationRow(shirt_, QStringLiteral("Small"), QStringLiteral("SH-2-S"), 22));
+        percent_ = insertProduct(productRow(QStringLiteral("Discount 50% Box"), QStringLiteral("BOX50"), 3, false));
+        deleted_ = insertProduct(productRow(QStringLiteral("Old Tea"), QStringLiteral("OLD"), 4, false));
+        exec(QStringLiteral("UPDATE products_table SET is_deleted_locally = 1 WHERE local_id = ?"), {deleted_});
+    }
+
+    QList<qint64> found(const QString& term)
+    {
+        QList<qint64> ids;
+        for (const auto& row : await(dao().getProducts(0, term, 100, 0)))
+            ids.append(row.localId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    qint64 tea_ = 0, shirt_ = 0, percent_ = 0, deleted_ = 0;
+};
+
+TEST_F(WordSearchTest, EveryWordSomewhere)
+{
+    struct Case {
+        const char* term;
+        QList<qint64> WordSearchTest::*unused;
+    };
+    EXPECT_EQ(found(QStringLiteral("  GREEN   loose ")), (QList<qint64>{tea_}));
+    EXPECT_EQ(found(QStringLiteral("tea")), (QList<qint64>{tea_}));       // the deleted one is hidden
+    EXPECT_EQ(found(QStringLiteral("harbour large")), (QList<qint64>{shirt_})); // name + variation name
+    EXPECT_EQ(found(QStringLiteral("sh-2-s")), (QList<qint64>{shirt_}));  // a variation's sub-SKU
+    EXPECT_EQ(found(QStringLiteral("50%")), (QList<qint64>{percent_}));   // a wildcard word
+    EXPECT_EQ(found(QStringLiteral("5_")), (QList<qint64>{percent_}));
+    EXPECT_EQ(found(QStringLiteral("sh")), (QList<qint64>{shirt_}));      // short words scan
+    EXPECT_EQ(found(QStringLiteral("tea shirt")), QList<qint64>());
+    EXPECT_EQ(found(QStringLiteral("   ")).size(), 3);
+    EXPECT_EQ(await(dao().countProducts(false, std::nullopt, QStringLiteral("a"))), 2);
+}
+
+TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
+{
+    exec(QStringLiteral("UPDATE products_table SET name = 'Black Coffee' WHERE local_id = ?"), {tea_});
+    EXPECT_EQ(found(QStringLiteral("coffee")), (QList<qint64>{tea_}));
+    EXPECT_EQ(found(QStringLiteral("green")), QList<qint64>());
+    exec(QStringLiteral("UPDATE variations SET name = 'Medium' WHERE server_id = 21"));
+    EXPECT_EQ(found(QStringLiteral("medium")), (QList<qint64>{shirt_}));
+    exec(QStringLiteral("DELETE FROM variations WHERE server_id = 22"));
+    EXPECT_EQ(found(QStringLiteral("small")), QList<qint64>());
+}
+
+TEST_F(WordSearchTest, LocationAndStockFilter)
+{
+    const qint64 teaVariation = scalar(QStringLiteral("SELECT local_id FROM variations WHERE server_id = 11"));
+    insertStock(stockRow(tea_, 11, teaVariation, 1, 0.0));
+    insertStock(stockRow(shirt_, 21, std::nullopt, 1, 4.0));
+    auto at = [&](qint64 location, bool onlyInStock) {
+        QList<qint64> ids;
+        for (const auto& row : await(dao().getProducts(location, std::nullopt, 10, 0, std::nullopt, std::nullopt, onlyInStock)))
+            ids.append(row.localId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(at(1, true), (QList<qint64>{shirt_, percent_}));       // the box does not track stock
+    EXPECT_EQ(at(1, false), (QList<qint64>{tea_, shirt_, percent_})); // quantity 0 counts without the flag
+    EXPECT_EQ(at(2, false), (QList<qint64>{percent_}));
+    EXPECT_EQ(await(dao().countProducts(true, 1, std::nullopt, true)), 2);
+    EXPECT_EQ(await(dao().countProducts(true, 0, std::nullopt, true)), 3);
+    ProductListFilter f;
+    f.locationId = 1;
+    EXPECT_EQ(await(dao().getAllProductsForListView(f)).size(), 2); // the box has no stock row there
+}
+
+TEST_F(ProductTableTest, IndexedAndPlainSearchFindTheSameProducts)
+{
+    const char* adjectives[] = {"Classic", "Fresh", "Smoky", "Ünïcode", "Zesty"};
+    const char* nouns[] = {"Coffee", "Tea", "Mug", "Lamp"};
+    db_->runBlocking([&](Connection& c) {
+        c.transaction([&] {
+            for (int n = 1; n <= 900; ++n) {
+                auto p = productRow(QStringLiteral("%1 %2 %3").arg(QLatin1String(adjectives[n % 5]), QLatin1String(nouns[n % 4])).arg(n),
+                                    QStringLiteral("S%1").arg(n, 4, 10, QLatin1Char('0')), n, n % 3 != 0);
+                if (n % 5 == 3)
+                    p.name = QStringLiteral("Ünïcode Kaffee %1").arg(n);
+                const qint64 local = productsTable.insert(c, p);
+                variationsTable.insert(c, variationRow(local, n % 2 ? QStringLiteral("Large") : QStringLiteral("Small"),
+                                                       QStringLiteral("S%1-V").arg(n), n * 10));
+            }
+        });
+    });
+    auto ids = [&](const QString& term, bool useIndex) {
+        return db_->runBlocking([term, useIndex](Connection& c) {
+            const SqlExpr where = productWordSearch(term, useIndex);
+            QList<qint64> out;
+            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE ")
+                             + (where.isEmpty() ? QStringLiteral("1") : where.sql()) + QStringLiteral(" ORDER BY 1"),
+                         where.args(), [&](Statement& s) { out.append(s.int64(0)); });
+            return out;
+        });
+    };
+    const QStringList terms{"coffee", "COFFEE 1", "tea lamp", "large", "s01", "s0123-v", "ünï", "ÜNÏCODE", "kaffee 8",
+                            "mug 9%", "la_p", "zz", "e", "smoky large 4", "-v", "nothing"};
+    for (const QString& term : terms)
+        EXPECT_EQ(ids(term, true), ids(term, false)) << term.toStdString();
+    // A common word takes the plain walk, a rare one the index; pages agree.
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("large"), 1000, 0)).size(), ids(QStringLiteral("large"), false).size());
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("coffee 1"), 1000, 0)).size(),
+              ids(QStringLiteral("coffee 1"), false).size());
+}
+
+class LookupTest : public CatalogueDatabaseTest
+{
+};
+
+TEST_F(LookupTest, SkuLookupsSkipDeletedRowsAndRefuseDuplicates)
+{
+    const qint64 p = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A1"), 1));
+    const qint64 v = insertVariation(variationRow(p, QStringLiteral("Default"), QStringLiteral("A1"), 10));
+    EXPECT_TRUE(await(dao().getProductBySku(QStringLiteral("A1"))));
+    EXPECT_FALSE(await(dao().getProductBySku(QStringLiteral("a1"))));
+    const auto match = await(dao().findDirectVariationBySubSku(QStringLiteral("A1")));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->variation.localId, v);
+    EXPECT_EQ(match->product.localId, p);
+
+    exec(QStringLiteral("UPDATE products_table SET is_deleted_locally = 1 WHERE local_id = ?"), {p});
+    EXPECT_FALSE(await(dao().getProductBySku(QStringLiteral("A1"))));
+    EXPECT_FALSE(await(dao().findDirectVariationBySubSku(QStringLiteral("A1"))));
+
+    const qint64 q = insertProduct(productRow(QStringLiteral("B"), QStringLiteral("B1"), 2));
+    insertVariation(variationRow(q, QStringLiteral("X"), QStringLiteral("DUP"), 20));
+    insertVariation(variationRow(q, QStringLiteral("Y"), QStringLiteral("DUP"), 21));
+    EXPECT_EQ(failureOf(dao().findDirectVariationBySubSku(QStringLiteral("DUP"))), QStringLiteral("Too many elements"));
+}
+
+TEST_F(LookupTest, LongIdListsAreChunked)
+{
+    QList<qint64> ids;
+    for (qint64 i = 1; i <= 40000; ++i)
+        ids.append(i);
+    insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A1"), 39999));
+    EXPECT_EQ(await(dao().getProductsByServerIds(ids)).size(), 1);
+    EXPECT_TRUE(await(dao().getVariationsForProducts(ids)).isEmpty());
+    EXPECT_TRUE(await(dao().getStockForVariations(ids, ids, 1)).isEmpty());
+}
+
+TEST_F(LookupTest, SkuOrSubSkuAtLocationKeepsFive)
+{
+    const qint64 p = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("MANY"), 1, true, QStringLiteral("variable")));
+    for (int i = 0; i < 7; ++i) {
+        const qint64 v = insertVariation(variationRow(p, QStringLiteral("V%1").arg(i), QStringLiteral("MANY-%1").arg(i), 100 + i));
+        insertStock(stockRow(p, 100 + i, v, 1, 1.0));
+    }
+    EXPECT_EQ(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY"), 1)).size(), 5);
+    EXPECT_EQ(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY-3"), 1)).size(), 1);
+    EXPECT_TRUE(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY-3"), 2)).isEmpty());
+}
+
+class StockTest : public CatalogueDatabaseTest
+{
+protected:
+    double qty(qint64 stockLocalId)
+    {
+        return db_->runBlocking([stockLocalId](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT qty_available FROM variation_location_details_table WHERE local_id = ?"),
+                            {stockLocalId})
+                ->toDouble();
+        });
+    }
+};
+
+TEST_F(StockTest, SaleLowersOneRowByServerOrLocalId)
+{
+    const qint64 p = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A1"), 1));
+    const qint64 synced = insertVariation(variationRow(p, QStringLiteral("S"), QStringLiteral("A1-S"), 10));
+    const qint64 local = insertVariation(variationRow(p, QStringLiteral("L"), QStringLiteral("A1-L"), std::nullopt));
+    const qint64 serverRow = insertStock(stockRow(p, 10, std::nullopt, 1, 1.0, 500));
+    const qint64 tiedRow = insertStock(stockRow(p, std::nullopt, synced, 1, 9.0));
+    const qint64 localRow = insertStock(stockRow(p, std::nullopt, local, 1, 3.0));
+
+    struct Case {
+        qint64 variationId;
+        double quantity;
+        int changed;
+    } cases[] = {{10, 0.0, 0}, {10, -1.0, 0}, {10, 2.0, 1}, {-local, 1.5, 1}, {-999, 1.0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(await(dao().decreaseVariationStock(c.variationId, 1, c.quantity)), c.changed) << c.variationId;
+    EXPECT_DOUBLE_EQ(qty(serverRow), -1.0); // the server's row, once; nothing clamps it
+    EXPECT_DOUBLE_EQ(qty(tiedRow), 9.0);
+    EXPECT_DOUBLE_EQ(qty(localRow), 1.5);
+    // A variation whose only row is tied to its local id is found through its server id.
+    exec(QStringLiteral("DELETE FROM variation_location_details_table WHERE local_id = ?"), {serverRow});
+    EXPECT_EQ(await(dao().decreaseVariationStock(10, 1, 4.0)), 1);
+    EXPECT_DOUBLE_EQ(qty(tiedRow), 5.0);
+    const QList<std::tuple<qint64, qint64, double>> sale{{10, 1, 1.0}, {-local, 1, 1.0}};
+    EXPECT_EQ(await(dao().decreaseStockForSale(sale)), 2);
+}
+
+TEST_F(StockTest, PurchaseRaisesOrCreatesTheRow)
+{
+    const qint64 p = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A1"), 1));
+    const qint64 v = insertVariation(variationRow(p, QStringLiteral("S"), QStringLiteral("A1-S"), 10, 3));
+    const qint64 serverRow = insertStock(stockRow(p, 10, std::nullopt, 1, 2.0, 500));
+    await(variations().incrementStockForPurchase(v, 1, 5.0));
+    EXPECT_DOUBLE_EQ(qty(serverRow), 7.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT variation_local_id FROM variation_location_details_table WHERE local_id = ?"),
+                     {serverRow}),
+              v);
+    await(variations().incrementStockForPurchase(v, 2, -3.0));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table WHERE location_id = 2 AND "
+                                    "qty_available = -3.0 AND product_variation_id = 3 AND variation_local_id = ?"),
+                     {v}),
+              1);
+    await(variations().incrementStockForPurchase(9999, 1, 1.0)); // logged, nothing changes
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 2);
+}
+
+class CacheTest : public CatalogueDatabaseTest
+{
+protected:
+    ProductCacheEntry entry(qint64 serverId, const QString& sku, QList<qint64> variationIds)
+    {
+        ProductCacheEntry e;
+        e.serverId = serverId;
+        e.product = productRow(QStringLiteral("P%1").arg(serverId), sku, serverId);
+        for (qint64 id : variationIds) {
+            VariationsCompanion v = variationRow(0, QStringLiteral("V%1").arg(id), QStringLiteral("%1-%2").arg(sku).arg(id), id);
+            e.variations.append(v);
+            e.stock.append(stockRow(0, id, std::nullopt, 1, 5.0, id * 10));
+        }
+        e.locationIds = {1};
+        return e;
+    }
+    qint64 localIdOfVariation(qint64 serverId)
+    {
+        return scalar(QStringLiteral("SELECT local_id FROM variations WHERE server_id = ?"), {serverId});
+    }
+};
+
+TEST_F(CacheTest, RecachingKeepsLocalIds)
+{
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10, 11})}, {}));
+    const qint64 product = scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 1"));
+    const qint64 variation = localIdOfVariation(10);
+    auto again = entry(1, QStringLiteral("A"), {10, 11});
+    again.product.name = QStringLiteral("Renamed");
+    await(dao().cacheProducts({again}, {}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 1")), product);
+    EXPECT_EQ(localIdOfVariation(10), variation);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
+}
+
+TEST_F(CacheTest, UnsentLocalEditsAreNotOverwritten)
+{
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));
+    const qint64 product = scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 1"));
+    exec(QStringLiteral("UPDATE products_table SET name = 'Edited here', needs_sync = 1 WHERE local_id = ?"), {product});
+    auto server = entry(1, QStringLiteral("A"), {10});
+    server.product.name = QStringLiteral("Server name");
+    const auto result = await(dao().cacheProducts({server}, {}));
+    EXPECT_EQ(result.skippedUnsent, QList<qint64>{1});
+    EXPECT_EQ(await(dao().getProductByLocalId(product))->name, QStringLiteral("Edited here"));
+    // The server's answer to this computer's own change does overwrite.
+    await(dao().cacheProducts({server}, {false, true}));
+    EXPECT_EQ(await(dao().getProductByLocalId(product))->name, QStringLiteral("Server name"));
+}
+
+TEST_F(CacheTest, ReplacingTheCatalogueKeepsUnsentRowsAndSaleLines)
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sell_lines_table (local_id INTEGER PRIMARY KEY, product_local_id INTEGER)"));
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10}), entry(2, QStringLiteral("B"), {20}),
+                               entry(3, QStringLiteral("C"), {30})},
+                              {}));
+    const qint64 second = scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 2"));
+    const qint64 third = scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 3"));
+    exec(QStringLiteral("INSERT INTO sell_lines_table (product_local_id) VALUES (?)"), {second});
+    // Product 3's deletion is queued and unsent; a product made here waits for its create.
+    exec(QStringLiteral("UPDATE products_table SET is_deleted_locally = 1, needs_sync = 1 WHERE local_id = ?"), {third});
+    ProductsTableCompanion local = productRow(QStringLiteral("Made here"), QStringLiteral("LOCAL"), 0);
+    local.serverId = std::optional<qint64>();
+    const qint64 made = insertProduct(local);
+    exec(QStringLiteral("UPDATE products_table SET needs_sync = 0 WHERE local_id = ?"), {made});
+    exec(QStringLiteral("INSERT INTO queued_operations_table (operation_type, entity_type, local_entity_id, status, "
+                        "retry_count, created_at) VALUES ('createProduct', 'Product', ?, 'pending', 0, 0)"),
+         {made});
+
+    const auto result = await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {true, false}));
+    EXPECT_EQ(result.removedProducts, 1); // product 2 only
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE server_id = 2")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE server_id = 20")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT is_deleted_locally FROM products_table WHERE server_id = 3")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE server_id = 30")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE local_id = ?"), {made}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 1);
+
+    UnsentOperations keep;
+    keep.add(QStringLiteral("Product"), made);
+    await(dao().clearAllProductsAndVariations(keep));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT local_id FROM products_table")), made);
+}
+
+TEST_F(CacheTest, AFailingWriteRollsEverythingBack)
+{
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));
+    // Product 2 claims product 1's SKU: the unique constraint stops the call.
+    EXPECT_ANY_THROW(await(dao().cacheProducts({entry(3, QStringLiteral("C"), {30}), entry(2, QStringLiteral("A"), {20})},
+                                               {true, false})));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations")), 1);
+}
+
+TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
+{
+    // A file of version 28: no sub_unit_ids, no search index, one product.
+    insertProduct(productRow(QStringLiteral("Old Green Tea"), QStringLiteral("OLD1"), 1));
+    db_.reset();
+    const QString path = dir_.filePath(QStringLiteral("client.sqlite"));
+    {
+        Connection c(path);
+        c.executeScript(QStringLiteral(
+            "DROP TRIGGER catalogue_search_product_ai; DROP TRIGGER catalogue_search_product_au;"
+            "DROP TRIGGER catalogue_search_product_ad; DROP TRIGGER catalogue_search_variation_ai;"
+            "DROP TRIGGER catalogue_search_variation_au; DROP TRIGGER catalogue_search_variation_ad;"
+            "DROP TABLE catalogue_search_fts;"
+            "ALTER TABLE products_table DROP COLUMN sub_unit_ids; PRAGMA user_version = 28;"));
+    }
+    db_ = openCatalogueDatabase(path);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('products_table') WHERE name = 'sub_unit_ids'")), 1);
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("green"), 10, 0)).size(), 1);
+}
+
+} // namespace

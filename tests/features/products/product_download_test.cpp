@@ -1,0 +1,111 @@
+#include "features/products/products_test_support.h"
+#include "sandbox_server/fault_switches.h"
+
+#include <QElapsedTimer>
+
+using namespace producttest;
+
+namespace {
+
+class DownloadTest : public CatalogueSandboxTest
+{
+};
+
+TEST_F(DownloadTest, FullDownloadStoresEveryLocationsCatalogue)
+{
+    await(repository().forceFullProductSync());
+    // Business 1 has four products; two of them are offered at both locations.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations")), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key = 'initial_product_sync_done_v1'")), 1);
+
+    const auto product = await(repository().getProductDetailsById(1));
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->name, QStringLiteral("Espresso Beans 1kg"));
+    EXPECT_DOUBLE_EQ(product->totalQuantityForLocation(1), 40.0);
+    EXPECT_DOUBLE_EQ(product->totalQuantityForLocation(2), 12.0);
+    EXPECT_EQ(product->firstVariation()->sellPriceIncTax, QStringLiteral("16.0500"));
+    EXPECT_EQ(product->syncStatus, SyncStatus::success);
+
+    // Downloading again keeps every local id.
+    const qint64 before = scalar(QStringLiteral("SELECT SUM(local_id) FROM variations"));
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(local_id) FROM variations")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 8);
+}
+
+TEST_F(DownloadTest, AFailingLocationKeepsTheStoredCatalogue)
+{
+    await(repository().forceFullProductSync());
+    server_->database().exec("DELETE FROM products WHERE id = 3");
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/new_product"));
+    const QString failure = failureOf(repository().forceFullProductSync());
+    EXPECT_TRUE(failure.contains(QStringLiteral("stored catalogue was kept"))) << failure.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE server_id = 3")), 1);
+    // Without the fault the product the server dropped goes too.
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE server_id = 3")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 3);
+}
+
+TEST_F(DownloadTest, OfflineDoesNothing)
+{
+    context_.online = false;
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
+    EXPECT_FALSE(await(repository().pullProductChanges()).has_value());
+}
+
+TEST_F(DownloadTest, PagesOfAThousand)
+{
+    sandbox::generateProductCatalogue(server_->database(), 1, 1000 - 4, {1});
+    locations_ = {location(1)};
+    await(repository().forceFullProductSync());
+    // 4 seeded products at location 1 plus the generated ones: two pages.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1000);
+    EXPECT_EQ(server_->stats().requestCount("/new_product"), 2);
+}
+
+TEST_F(DownloadTest, IncrementalPullStoresChangesSinceTheLastTime)
+{
+    await(repository().forceFullProductSync());
+    EXPECT_FALSE(await(repository().pullProductChanges()).has_value()); // no timestamp yet
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    await(db().appSettingsDao().setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"), now));
+    EXPECT_EQ(await(repository().pullProductChanges()), 0);
+
+    server_->database().exec("UPDATE products SET name = 'Espresso Beans 2kg', updated_at = ? WHERE id = 1",
+                             {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()});
+    EXPECT_EQ(await(repository().pullProductChanges()), 2); // offered at both locations
+    EXPECT_EQ(await(repository().getProductDetailsById(1))->name, QStringLiteral("Espresso Beans 2kg"));
+    EXPECT_GE(*await(db().appSettingsDao().getIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"))), now);
+
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/products-updated-since"));
+    EXPECT_FALSE(await(repository().syncProductChanges()));
+}
+
+TEST_F(DownloadTest, TwoDownloadsNeverOverlap)
+{
+    // Each catalogue page takes 150 ms: two downloads of two locations take
+    // four pages' time only when the second waits for the first.
+    server_->addFault(sandbox::FaultRule::delay(150, "/new_product", -1));
+    QElapsedTimer timer;
+    timer.start();
+    bool busyWhileFirstRuns = false;
+    auto both = [&]() -> QCoro::Task<void> {
+        auto first = repository().forceFullProductSync();
+        busyWhileFirstRuns = gate_.busy();
+        auto second = repository().forceFullProductSync();
+        co_await first;
+        co_await second;
+    };
+    await(both());
+    EXPECT_TRUE(busyWhileFirstRuns);
+    EXPECT_GE(timer.elapsed(), 580);
+    EXPECT_FALSE(gate_.busy());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "features/products/products_test_support.h"
+
+using namespace producttest;
+
+namespace {
+
+// The point-of-sale search over the seeded catalogue of business 1:
+//  1 "Espresso Beans 1kg" MH0001 (single; stock 40 at 1, 12 at 2)
+//  2 "Harbour T-Shirt" MH0002 (variable: MH0002-1..3; stock 15, 20, 0 at 1)
+//  3 "Butter Croissant" MH0003 (single; 60 at 1, 24 at 2)
+//  4 "Loose Green Tea" 0004 (single; 7.5 at 1)
+class PosSearchTest : public CatalogueSandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueSandboxTest::SetUp();
+        await(repository().forceFullProductSync());
+    }
+    PosSearchResult search(const QString& q, qint64 location = 1) { return await(repository().handlePosSearch(location, q)); }
+    static QString variationOf(const PosSearchResult& r)
+    {
+        const auto* added = std::get_if<PosSearchResult::ItemAdded>(&r.value);
+        return added ? added->variationDetail.subSku.value_or(QString()) + QStringLiteral(" x")
+                           + QString::number(added->quantity)
+                     : r.toString().left(40);
+    }
+};
+
+TEST_F(PosSearchTest, WordSearchOutcomes)
+{
+    EXPECT_EQ(search(QStringLiteral("   ")), PosSearchResult::updateProductList(QString()));
+    EXPECT_EQ(variationOf(search(QStringLiteral(" croissant "))), QStringLiteral("MH0003 x1"));
+    const PosSearchResult shirt = search(QStringLiteral("harbour"));
+    ASSERT_TRUE(std::holds_alternative<PosSearchResult::VariationSelectionRequired>(shirt.value));
+    EXPECT_EQ(search(QStringLiteral("e")), PosSearchResult::updateProductList(QStringLiteral("e")));
+    EXPECT_EQ(search(QStringLiteral("nothing like this")), PosSearchResult::noMatch());
+    // The tea is stocked at location 1 only.
+    EXPECT_EQ(search(QStringLiteral("green tea"), 2), PosSearchResult::noMatch());
+}
+
+TEST_F(PosSearchTest, ExactSubSkuChecksTheStock)
+{
+    EXPECT_EQ(variationOf(search(QStringLiteral("MH0002-2"))), QStringLiteral("MH0002-2 x1"));
+    EXPECT_EQ(search(QStringLiteral("MH0002-3")),
+              PosSearchResult::error(QStringLiteral("Error during direct SKU lookup: Exception: The quantity of this product "
+                                                    "(Harbour T-Shirt - L) has run out.")));
+    posSettings_ = QJsonObject{{QStringLiteral("allow_overselling"), QStringLiteral("  YES ")}};
+    EXPECT_EQ(variationOf(search(QStringLiteral("MH0002-3"))), QStringLiteral("MH0002-3 x1"));
+    posSettings_.reset();
+
+    // Two variations with one sub-SKU.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("UPDATE variations SET sub_sku = 'MH0002-1' WHERE server_id = 3")); });
+    EXPECT_EQ(search(QStringLiteral("MH0002-1")),
+              PosSearchResult::error(QStringLiteral("Error during direct SKU lookup: Bad state: Too many elements")));
+}
+
+TEST_F(PosSearchTest, AVariationMadeHereIsFoundAndCheckedByItsLocalId)
+{
+    QJsonObject data{{"name", "Local Lemonade"}, {"type", "single"}, {"sku", "LEM-1"}, {"enable_stock", 1},
+                     {"single_dsp_inc_tax", "2.50"}, {"product_locations", QJsonArray{1}}};
+    const Product created = await(repository().createProduct(data));
+    EXPECT_TRUE(created.isLocalOnly);
+    // Stock 0 after creation: sold out, told as such instead of going to the word search.
+    EXPECT_TRUE(std::holds_alternative<PosSearchResult::Error>(search(QStringLiteral("LEM-1")).value));
+    const qint64 variationLocalId = created.firstVariation()->localId.value();
+    await(repository().variationDao().incrementStockForPurchase(variationLocalId, 1, 3.0));
+    const PosSearchResult found = search(QStringLiteral("LEM-1"));
+    ASSERT_TRUE(std::holds_alternative<PosSearchResult::ItemAdded>(found.value));
+    const auto& item = std::get<PosSearchResult::ItemAdded>(found.value);
+    EXPECT_EQ(item.variationDetail.id, -variationLocalId);
+    EXPECT_DOUBLE_EQ(item.variationDetail.quantityForLocation(1), 3.0);
+    // A sale of it lowers that row.
+    EXPECT_EQ(await(repository().productDao().decreaseVariationStock(item.variationDetail.id, 1, 1.0)), 1);
+    EXPECT_DOUBLE_EQ(await(repository().getProductDetailsByLocalId(*created.localId))->totalQuantityForLocation(1), 2.0);
+}
+
+TEST_F(PosSearchTest, WeighingScaleLabels)
+{
+    scaleSettings_ = QJsonObject{{"label_prefix", "20"}, {"product_sku_length", 4}, {"qty_length", 1}, {"qty_length_decimal", 2}};
+    // Prefix 20, five SKU digits (leading zeros dropped), two whole and three
+    // decimal quantity digits, one check digit.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("UPDATE products_table SET sku = '123' WHERE server_id = 4")); });
+    EXPECT_EQ(variationOf(search(QStringLiteral("2000123012507"))), QStringLiteral("0004 x1.25"));
+    EXPECT_EQ(variationOf(search(QStringLiteral("2000123AB2507"))), QStringLiteral("0004 x0.25"));
+    EXPECT_EQ(variationOf(search(QStringLiteral("2000123000007"))), QStringLiteral("0004 x0"));
+    EXPECT_FALSE(await(repository().findProductByWeighingScaleBarcode(QStringLiteral("200012"))));  // too short
+    EXPECT_FALSE(await(repository().findProductByWeighingScaleBarcode(QStringLiteral("2100123012507")))); // other prefix
+
+    scaleSettings_ = QJsonObject{{"product_sku_length", 5}, {"qty_length", 0}, {"qty_length_decimal", 3}};
+    const auto scan = await(repository().findProductByWeighingScaleBarcode(QStringLiteral("00012307509")));
+    ASSERT_TRUE(scan);
+    EXPECT_DOUBLE_EQ(scan->quantity, 0.075);
+    EXPECT_EQ(scan->product.sku, QStringLiteral("123"));
+
+    scaleSettings_ = QJsonObject{{"product_sku_length", 0}, {"qty_length", 0}, {"qty_length_decimal", 3}};
+    EXPECT_FALSE(await(repository().findProductByWeighingScaleBarcode(QStringLiteral("00012307509"))));
+}
+
+TEST_F(PosSearchTest, CodeAtLocationNeedsOneMatch)
+{
+    const auto one = await(repository().findVariationBySkuOrSubSkuInLocation(QStringLiteral("MH0002-1"), 1));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->variationDetail->subSku, QStringLiteral("MH0002-1"));
+    EXPECT_DOUBLE_EQ(one->vld->qtyAvailable, 15.0);
+    EXPECT_FALSE(await(repository().findVariationBySkuOrSubSkuInLocation(QStringLiteral("MH0002"), 1))); // three variations
+    EXPECT_FALSE(await(repository().findVariationBySkuOrSubSkuInLocation(QStringLiteral("MH0002-1"), 2)));
+}
+
+TEST_F(PosSearchTest, LocalReads)
+{
+    const auto page = await(repository().getPaginatedProductsFromLocalDb(1, true, 1, 2, std::nullopt));
+    EXPECT_EQ(page.total, 4);
+    EXPECT_EQ(page.data.size(), 2);
+    EXPECT_EQ(page.data.first().sku, QStringLiteral("MH0003")); // SKU descending
+    const auto empty = await(repository().getPaginatedProductsFromLocalDb(2, true, 1, 50, QStringLiteral("tea")));
+    EXPECT_EQ(empty.total, 0);
+    EXPECT_TRUE(empty.data.isEmpty());
+
+    const auto several = await(repository().getProductsDetailsByIds({2, 4, 2}));
+    EXPECT_EQ(several.size(), 2);
+    const auto shirt = await(repository().getProductDetailsById(2));
+    ASSERT_TRUE(shirt);
+    ASSERT_EQ(shirt->productVariations.size(), 1);
+    EXPECT_EQ(shirt->productVariations.first().name, QStringLiteral("S"));
+    EXPECT_EQ(shirt->productVariations.first().variations.size(), 3);
+
+    const auto listed = await(repository().getAllProductsForListView(std::nullopt, std::nullopt,
+                                                                      QJsonObject{{"location_id", 2}}, 1, 20, std::nullopt));
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_EQ(failureOf(repository().getAllProductsForListView(std::nullopt, std::nullopt, QJsonObject{{"unit_id", "1"}}, 1,
+                                                               20, std::nullopt)),
+              QStringLiteral("The filter \"unit_id\" must be a number."));
+
+    const auto pairs = await(repository().searchProductsAndVariationsForStockTransfer(1, QStringLiteral("HARBOUR")));
+    EXPECT_EQ(pairs.size(), 3); // every variation of a product whose name holds the term
+    EXPECT_TRUE(await(repository().searchLocalProducts(1, QStringLiteral("   "))).isEmpty());
+}
+
+} // namespace

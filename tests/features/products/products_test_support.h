@@ -1,0 +1,333 @@
+#pragma once
+
+// Shared by the catalogue tests: logging into a throw-away folder, a database
+// with the application schema in a temporary folder, a repository over it
+// with a context the test controls, and a sandbox server on a loopback port.
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/database_providers.h"
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "core/services/api_client.h"
+#include "core/services/api_session.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/http_cache_store.h"
+#include "core/services/http_cache_store_provider.h"
+#include "core/services/network_status_source.h"
+#include "features/products/providers/product_list_provider.h"
+#include "core/database/app_settings_table.h"
+#include "core/database/queued_operation.h"
+#include "core/database/schema.h"
+#include "features/products/database/product_locations_table.h"
+#include "features/products/database/product_search_index.h"
+#include "features/products/database/products_fts_table.h"
+#include "features/products/database/variations_fts_table.h"
+#include "sandbox_server/routes/products.h"
+#include "sandbox_server/sandbox_database.h"
+#include "sandbox_server/sandbox_server.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+namespace producttest {
+
+inline void ensureLogging()
+{
+    static std::once_flag once;
+    static std::unique_ptr<QTemporaryDir> dir;
+    std::call_once(once, [] {
+        dir = std::make_unique<QTemporaryDir>();
+        LoggingService::init(dir->path());
+    });
+}
+
+template <class T>
+T await(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        auto wrapper = [](QCoro::Task<void> t, std::exception_ptr* e) -> QCoro::Task<void> {
+            try {
+                co_await t;
+            } catch (...) {
+                *e = std::current_exception();
+            }
+        };
+        QCoro::waitFor(wrapper(std::move(task), &error));
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> value;
+        auto wrapper = [](QCoro::Task<T> t, std::optional<T>* v, std::exception_ptr* e) -> QCoro::Task<void> {
+            try {
+                v->emplace(co_await t);
+            } catch (...) {
+                *e = std::current_exception();
+            }
+        };
+        QCoro::waitFor(wrapper(std::move(task), &value, &error));
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
+}
+
+template <class T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const AppException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<no failure>");
+}
+
+inline BusinessLocation location(int id)
+{
+    BusinessLocation l;
+    l.id = id;
+    l.name = QStringLiteral("Location %1").arg(id);
+    return l;
+}
+
+// The catalogue's part of the application schema (tables, indexes, upgrade
+// steps and open hooks as the schema list declares them), with the queue and
+// settings tables beside it.
+inline std::shared_ptr<const Schema> catalogueSchema()
+{
+    static const std::shared_ptr<const Schema> schema = [] {
+        auto s = std::make_shared<Schema>(29);
+        s->table(productsTable).table(variationsTable).table(variationLocationDetailsTable);
+        s->table(queuedOperationsTable).table(productsFts).table(variationsFts).table(appSettingsTable);
+        s->table(productLocationsTable);
+        s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
+        s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
+        s->index(QStringLiteral("variation_sub_sku_idx"), QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
+        s->index(QStringLiteral("variation_product_local_idx"),
+                 QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
+        s->addColumnStep(25, variationLocationDetailsTable, QStringLiteral("variation_local_id"));
+        s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
+        s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON "
+                                    "variation_location_details_table (product_local_id, location_id, qty_available)"));
+        s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+        return s;
+    }();
+    return schema;
+}
+
+inline std::unique_ptr<AppDatabase> openCatalogueDatabase(const QString& path)
+{
+    return std::make_unique<AppDatabase>(DatabaseOptions{path, catalogueSchema()});
+}
+
+// A product row as the download stores it.
+inline ProductsTableCompanion productRow(const QString& name, std::optional<QString> sku, qint64 serverId,
+                                         bool enableStock = true, const QString& type = QStringLiteral("single"))
+{
+    ProductsTableCompanion c;
+    c.serverId = std::optional<qint64>(serverId);
+    c.name = name;
+    c.sku = sku;
+    c.type = type;
+    c.enableStock = enableStock;
+    c.businessId = qint64(1);
+    c.isInactive = false;
+    c.notForSelling = false;
+    c.isSynced = true;
+    c.needsSync = false;
+    return c;
+}
+
+inline VariationsCompanion variationRow(qint64 productLocalId, const QString& name, std::optional<QString> subSku,
+                                        std::optional<qint64> serverId, std::optional<qint64> group = std::nullopt)
+{
+    VariationsCompanion v;
+    v.serverId = serverId;
+    v.productLocalId = productLocalId;
+    v.name = name;
+    v.subSku = subSku;
+    v.productVariationId = group;
+    v.sellPriceIncTax = std::optional<double>(10.0);
+    return v;
+}
+
+inline VariationLocationDetailsTableCompanion stockRow(qint64 productLocalId, std::optional<qint64> variationServerId,
+                                                       std::optional<qint64> variationLocalId, qint64 locationId,
+                                                       double qty, std::optional<qint64> serverId = std::nullopt)
+{
+    VariationLocationDetailsTableCompanion s;
+    s.serverId = serverId;
+    s.productId = qint64(0);
+    s.productLocalId = productLocalId;
+    s.productVariationId = qint64(0);
+    s.variationServerId = variationServerId;
+    s.variationLocalId = variationLocalId;
+    s.locationId = locationId;
+    s.qtyAvailable = qty;
+    s.createdAt = QDateTime::currentDateTime();
+    return s;
+}
+
+// A database with the application schema in a temporary folder.
+class CatalogueDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureLogging();
+        ASSERT_TRUE(dir_.isValid());
+        db_ = openCatalogueDatabase(dir_.filePath(QStringLiteral("client.sqlite")));
+    }
+    void TearDown() override { db_.reset(); }
+
+    ProductDao& dao() { return db_->dao<ProductDao>(); }
+    VariationDao& variations() { return db_->dao<VariationDao>(); }
+
+    qint64 insertProduct(const ProductsTableCompanion& c)
+    {
+        return db_->runBlocking([c](Connection& conn) { return productsTable.insert(conn, c); });
+    }
+    qint64 insertVariation(const VariationsCompanion& v)
+    {
+        return db_->runBlocking([v](Connection& conn) { return variationsTable.insert(conn, v); });
+    }
+    qint64 insertStock(const VariationLocationDetailsTableCompanion& s)
+    {
+        return db_->runBlocking([s](Connection& conn) { return variationLocationDetailsTable.insert(conn, s); });
+    }
+    void exec(const QString& sql, const SqlArgs& args = {})
+    {
+        db_->runBlocking([sql, args](Connection& c) { c.execute(sql, args); });
+    }
+    qint64 scalar(const QString& sql, const SqlArgs& args = {})
+    {
+        return db_->runBlocking(
+            [sql, args](Connection& c) { return c.scalar(sql, args).value_or(SqlValue(-1)).toInt64(); });
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<AppDatabase> db_;
+};
+
+class TestConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+// A sandbox server, a container whose client talks to it, a database with the
+// application schema and a repository whose context the test sets.
+class CatalogueSandboxTest : public ::testing::Test
+{
+public:
+    static inline const QString kSecret = QStringLiteral("products-test-secret-0123456789abcdefgh");
+
+protected:
+    void SetUp() override
+    {
+        ensureLogging();
+        ASSERT_TRUE(dir_.isValid());
+        sandbox::SandboxOptions options;
+        options.dataDir = dir_.filePath(QStringLiteral("sandbox")).toStdString();
+        options.clientSecret = kSecret.toStdString();
+        server_ = std::make_unique<sandbox::SandboxServer>(options);
+        server_->start();
+        container_ = std::make_unique<ProviderContainer>();
+        auto config = std::make_unique<TestConfig>();
+        config->set({{ConfigService::kBaseUrl, QString::fromStdString(server_->baseUrl())},
+                     {ConfigService::kClientId, QStringLiteral("1")},
+                     {ConfigService::kClientSecret, kSecret}});
+        container_->overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+        container_->overrideWith(connectivityInstanceProvider,
+                                 std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                                     QList<ConnectivityResult>{ConnectivityResult::ethernet})));
+        container_->overrideWith(httpCacheStoreProvider,
+                                 std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+        container_->overrideWith(localDatabaseProvider,
+                                 openCatalogueDatabase(dir_.filePath(QStringLiteral("client.sqlite"))));
+        container_->read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
+        signIn();
+        context_.online = true;
+        // A copy: GCC 12 moves from a member named in co_return.
+        context_.locations = [this]() -> QCoro::Task<QList<BusinessLocation>> {
+            const QList<BusinessLocation> copy = locations_;
+            co_return copy;
+        };
+        context_.businessId = []() -> std::optional<qint64> { return 1; };
+        context_.startSync = [this]() { ++syncRequests_; };
+        context_.posSettings = [this]() { return posSettings_; };
+        context_.weighingScaleSetting = [this]() { return scaleSettings_; };
+    }
+
+    void TearDown() override
+    {
+        repository_.reset();
+        container_.reset();
+        if (server_)
+            server_->stop();
+    }
+
+    void signIn()
+    {
+        ApiClient& client = container_->read(dioProvider);
+        const ApiResponse answer = await(client.post(
+            QStringLiteral("/oauth/token"),
+            ApiBody::form({{QStringLiteral("grant_type"), QStringLiteral("password")},
+                           {QStringLiteral("client_id"), QStringLiteral("1")},
+                           {QStringLiteral("client_secret"), kSecret},
+                           {QStringLiteral("username"), QStringLiteral("admin")},
+                           {QStringLiteral("password"), QStringLiteral("admin-demo")},
+                           {QStringLiteral("scope"), QStringLiteral("*")}})));
+        const QJsonObject tokens = answer.data.toObject();
+        ApiSession& session = container_->read(apiSessionProvider);
+        await(session.tokens().setToken(tokens.value(QStringLiteral("access_token")).toString()));
+        await(session.tokens().setRefreshToken(tokens.value(QStringLiteral("refresh_token")).toString()));
+    }
+
+    AppDatabase& db() { return container_->read(localDatabaseProvider); }
+    ProductService& service() { return container_->read(productServiceProvider); }
+    ProductRepository& repository()
+    {
+        if (!repository_)
+            repository_ = std::make_unique<ProductRepository>(service(), db(), gate_, context_);
+        return *repository_;
+    }
+    // A repository built again with the current context (e.g. after going offline).
+    void rebuild() { repository_.reset(); }
+    qint64 scalar(const QString& sql, const SqlArgs& args = {})
+    {
+        return db().runBlocking(
+            [sql, args](Connection& c) { return c.scalar(sql, args).value_or(SqlValue(-1)).toInt64(); });
+    }
+    qint64 serverScalar(const std::string& sql)
+    {
+        const auto row = server_->database().row(sql);
+        return row ? qint64(row->begin().value().toDouble()) : -1;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<sandbox::SandboxServer> server_;
+    std::unique_ptr<ProviderContainer> container_;
+    ProductDownloadGate gate_;
+    ProductRepositoryContext context_;
+    QList<BusinessLocation> locations_{location(1), location(2)};
+    std::optional<QJsonObject> posSettings_;
+    std::optional<QJsonObject> scaleSettings_;
+    int syncRequests_ = 0;
+    std::unique_ptr<ProductRepository> repository_;
+};
+
+} // namespace producttest

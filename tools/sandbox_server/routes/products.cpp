@@ -1,0 +1,630 @@
+// Products: the catalogue pages ("/new_product"), the changes since a time,
+// create and update (multipart forms), delete, activation, mass deactivation,
+// the WooCommerce flag, bulk updates and the stock history.
+
+#include "sandbox_server/routes/products.h"
+
+#include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/routes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace sandbox {
+
+namespace {
+
+QString money(double v) { return QString::number(v, 'f', 4); }
+
+std::string nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
+
+std::string idList(const std::vector<long long>& ids)
+{
+    std::string out;
+    for (long long id : ids) {
+        if (!out.empty())
+            out += ',';
+        out += std::to_string(id);
+    }
+    return out.empty() ? std::string("0") : out;
+}
+
+// The client's camelCase product records for the given product ids, in that
+// order; stock rows only of `locationId` when it is above 0.
+QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, long long locationId)
+{
+    SandboxDatabase& db = ctx.db();
+    if (ids.empty())
+        return {};
+    const std::string in = idList(ids); // ids are numbers read from the database
+    std::map<long long, QJsonObject> locationJson;
+    for (const QJsonValue& l : db.rows("SELECT * FROM business_locations"))
+        locationJson[intOf(l.toObject().value(QStringLiteral("id")))] = locationCamelJson(ctx, l.toObject());
+    std::map<long long, QJsonArray> locationsOf;
+    for (const QJsonValue& r : db.rows("SELECT product_id, location_id FROM product_locations WHERE product_id IN (" + in +
+                                       ") ORDER BY location_id")) {
+        const QJsonObject o = r.toObject();
+        const auto it = locationJson.find(intOf(o.value(QStringLiteral("location_id"))));
+        if (it != locationJson.end())
+            locationsOf[intOf(o.value(QStringLiteral("product_id")))].append(it->second);
+    }
+    std::map<long long, QJsonArray> stockOf;
+    std::string stockSql = "SELECT * FROM variation_location_details WHERE product_id IN (" + in + ")";
+    SqlArgs stockArgs;
+    if (locationId > 0) {
+        stockSql += " AND location_id = ?";
+        stockArgs.push_back(locationId);
+    }
+    for (const QJsonValue& r : db.rows(stockSql + " ORDER BY id", stockArgs)) {
+        const QJsonObject o = r.toObject();
+        stockOf[intOf(o.value(QStringLiteral("variation_id")))].append(QJsonObject{
+            {QStringLiteral("id"), o.value(QStringLiteral("id"))},
+            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
+            {QStringLiteral("productVariationId"), o.value(QStringLiteral("product_variation_id"))},
+            {QStringLiteral("variationId"), o.value(QStringLiteral("variation_id"))},
+            {QStringLiteral("locationId"), o.value(QStringLiteral("location_id"))},
+            {QStringLiteral("qtyAvailable"), o.value(QStringLiteral("qty_available")).toDouble()},
+            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
+            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
+    }
+    std::map<long long, QJsonArray> variationsOf;
+    for (const QJsonValue& r : db.rows("SELECT * FROM variations WHERE product_id IN (" + in +
+                                       ") AND deleted_at IS NULL ORDER BY id")) {
+        const QJsonObject o = r.toObject();
+        const long long id = intOf(o.value(QStringLiteral("id")));
+        variationsOf[intOf(o.value(QStringLiteral("product_variation_id")))].append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("name"), o.value(QStringLiteral("name"))},
+            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
+            {QStringLiteral("subSku"), o.value(QStringLiteral("sub_sku"))},
+            {QStringLiteral("productVariationId"), o.value(QStringLiteral("product_variation_id"))},
+            {QStringLiteral("defaultPurchasePrice"), money(o.value(QStringLiteral("default_purchase_price")).toDouble())},
+            {QStringLiteral("dppIncTax"), money(o.value(QStringLiteral("dpp_inc_tax")).toDouble())},
+            {QStringLiteral("profitPercent"), money(o.value(QStringLiteral("profit_percent")).toDouble())},
+            {QStringLiteral("defaultSellPrice"), money(o.value(QStringLiteral("default_sell_price")).toDouble())},
+            {QStringLiteral("sellPriceIncTax"), money(o.value(QStringLiteral("sell_price_inc_tax")).toDouble())},
+            {QStringLiteral("variationLocationDetails"), stockOf[id]},
+            {QStringLiteral("media"), QJsonArray()},
+            {QStringLiteral("discounts"), QJsonArray()},
+            {QStringLiteral("sellingPriceGroup"), QJsonArray()},
+            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
+            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
+    }
+    std::map<long long, QJsonArray> groupsOf;
+    for (const QJsonValue& r : db.rows("SELECT * FROM product_variations WHERE product_id IN (" + in + ") ORDER BY id")) {
+        const QJsonObject o = r.toObject();
+        const long long id = intOf(o.value(QStringLiteral("id")));
+        groupsOf[intOf(o.value(QStringLiteral("product_id")))].append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("variationTemplateId"), o.value(QStringLiteral("variation_template_id"))},
+            {QStringLiteral("name"), o.value(QStringLiteral("name"))},
+            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
+            {QStringLiteral("isDummy"), intOf(o.value(QStringLiteral("is_dummy"))) != 0},
+            {QStringLiteral("variations"), variationsOf[id]},
+            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
+            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
+    }
+    std::map<long long, QJsonObject> byId;
+    for (const QJsonValue& r : db.rows("SELECT * FROM products WHERE id IN (" + in + ")")) {
+        const QJsonObject o = r.toObject();
+        const long long id = intOf(o.value(QStringLiteral("id")));
+        QJsonObject p{{QStringLiteral("id"), id},
+                      {QStringLiteral("name"), o.value(QStringLiteral("name"))},
+                      {QStringLiteral("businessId"), o.value(QStringLiteral("business_id"))},
+                      {QStringLiteral("type"), o.value(QStringLiteral("type"))},
+                      {QStringLiteral("unitId"), o.value(QStringLiteral("unit_id"))},
+                      {QStringLiteral("brandId"), o.value(QStringLiteral("brand_id"))},
+                      {QStringLiteral("categoryId"), o.value(QStringLiteral("category_id"))},
+                      {QStringLiteral("subCategoryId"), o.value(QStringLiteral("sub_category_id"))},
+                      {QStringLiteral("taxId"), o.value(QStringLiteral("tax"))},
+                      {QStringLiteral("taxType"), o.value(QStringLiteral("tax_type"))},
+                      {QStringLiteral("enableStock"), intOf(o.value(QStringLiteral("enable_stock"))) != 0},
+                      {QStringLiteral("sku"), o.value(QStringLiteral("sku"))},
+                      {QStringLiteral("barcodeType"), o.value(QStringLiteral("barcode_type"))},
+                      {QStringLiteral("enableSerialNumber"), false},
+                      {QStringLiteral("isInactive"), intOf(o.value(QStringLiteral("is_inactive"))) != 0},
+                      {QStringLiteral("notForSelling"), intOf(o.value(QStringLiteral("not_for_selling"))) != 0},
+                      {QStringLiteral("woocommerceDisableSync"),
+                       intOf(o.value(QStringLiteral("woocommerce_disable_sync"))) != 0},
+                      {QStringLiteral("productVariations"), groupsOf[id]},
+                      {QStringLiteral("productLocations"), locationsOf[id]},
+                      {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
+                      {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}};
+        if (!o.value(QStringLiteral("alert_quantity")).isNull())
+            p.insert(QStringLiteral("alertQuantity"),
+                     QString::number(o.value(QStringLiteral("alert_quantity")).toDouble(), 'g', 15));
+        if (o.value(QStringLiteral("product_description")).isString())
+            p.insert(QStringLiteral("productDescription"), o.value(QStringLiteral("product_description")));
+        for (const char* key : {"unitId", "brandId", "categoryId", "subCategoryId", "taxId"})
+            if (p.value(QLatin1String(key)).isNull())
+                p.remove(QLatin1String(key));
+        byId[id] = p;
+    }
+    QJsonArray out;
+    for (long long id : ids)
+        if (byId.count(id))
+            out.append(byId[id]);
+    return out;
+}
+
+// Catalogue pages are large: they go out uncompressed (with a charset
+// parameter the server does not compress them), since brotli at its highest
+// quality spends seconds on a page of a thousand products.
+void sendLargeJson(Call& call, const QJsonObject& body)
+{
+    call.res.status = 200;
+    call.res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
+                         "application/json; charset=utf-8");
+}
+
+std::vector<long long> idsOf(const QJsonArray& rows)
+{
+    std::vector<long long> ids;
+    for (const QJsonValue& r : rows)
+        ids.push_back(intOf(r.toObject().value(QStringLiteral("id"))));
+    return ids;
+}
+
+QJsonObject oneProduct(Call& call, long long id)
+{
+    const QJsonArray list = productsJson(call.ctx, {id}, 0);
+    if (list.isEmpty())
+        throw HttpError(404, "Product not found.");
+    return list.first().toObject();
+}
+
+void ownProduct(Call& call, long long id)
+{
+    if (!call.ctx.db().row("SELECT id FROM products WHERE id = ? AND business_id = ?", {id, call.me().businessId}))
+        throw HttpError(404, "Product not found.");
+}
+
+void listCatalogue(Call& call)
+{
+    const long long location = call.intParam("location_id", 0);
+    const long long page = std::clamp(call.intParam("page", 1), 1LL, 1000000LL);
+    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 1000LL);
+    std::string where = "p.business_id = ?";
+    SqlArgs args{call.me().businessId};
+    if (location > 0) {
+        where += " AND EXISTS (SELECT 1 FROM product_locations pl WHERE pl.product_id = p.id AND pl.location_id = ?)";
+        args.push_back(location);
+    }
+    if (const auto term = call.param("name"); term && !term->empty()) {
+        where += " AND (p.name LIKE ? OR p.sku = ? OR EXISTS (SELECT 1 FROM variations v WHERE v.product_id = p.id AND "
+                 "v.sub_sku = ?))";
+        args.push_back("%" + *term + "%");
+        args.push_back(*term);
+        args.push_back(*term);
+    }
+    SandboxDatabase& db = call.ctx.db();
+    const long long total = intOf(db.row("SELECT COUNT(*) AS n FROM products p WHERE " + where, args)->value(QStringLiteral("n")));
+    SqlArgs pageArgs = args;
+    pageArgs.push_back(perPage);
+    pageArgs.push_back((page - 1) * perPage);
+    const QJsonArray rows = db.rows("SELECT p.id FROM products p WHERE " + where + " ORDER BY p.id LIMIT ? OFFSET ?", pageArgs);
+    const QJsonObject meta{{QStringLiteral("current_page"), page},
+                           {QStringLiteral("per_page"), perPage},
+                           {QStringLiteral("total"), total},
+                           {QStringLiteral("last_page"), std::max<long long>(1, (total + perPage - 1) / perPage)}};
+    sendLargeJson(call, QJsonObject{{QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)},
+                                    {QStringLiteral("meta"), meta}});
+}
+
+void updatedSince(Call& call)
+{
+    const auto since = call.param("last_sync_timestamp");
+    const QDateTime time = since ? QDateTime::fromString(QString::fromStdString(*since), Qt::ISODate) : QDateTime();
+    if (!time.isValid())
+        throw HttpError::validation("last_sync_timestamp", "The last sync timestamp is not a valid date.");
+    const long long location = call.intParam("location_id", 0);
+    const std::string stamp = time.toUTC().toString(Qt::ISODateWithMs).toStdString();
+    SqlArgs args{call.me().businessId, stamp};
+    std::string sql = "SELECT p.id FROM products p WHERE p.business_id = ? AND p.updated_at >= ?";
+    if (location > 0) {
+        sql += " AND EXISTS (SELECT 1 FROM product_locations pl WHERE pl.product_id = p.id AND pl.location_id = ?)";
+        args.push_back(location);
+    }
+    const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id", args);
+    sendLargeJson(call, QJsonObject{{QStringLiteral("success"), true},
+                                    {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)}});
+}
+
+// Text fields of a multipart form, repeated names kept in order.
+std::multimap<std::string, std::string> formOf(Call& call)
+{
+    std::multimap<std::string, std::string> out;
+    if (call.req.is_multipart_form_data()) {
+        for (const auto& [name, part] : call.req.files)
+            if (part.filename.empty())
+                out.emplace(name, part.content);
+    } else {
+        const QJsonObject body = call.input();
+        for (auto it = body.begin(); it != body.end(); ++it)
+            out.emplace(it.key().toStdString(), it.value().isString() ? it.value().toString().toStdString()
+                                                                      : QString::number(it.value().toDouble()).toStdString());
+    }
+    return out;
+}
+
+// A form field, trimmed as the server trims its input.
+std::optional<std::string> field(const std::multimap<std::string, std::string>& f, const std::string& name)
+{
+    const auto it = f.find(name);
+    if (it == f.end())
+        return std::nullopt;
+    return QString::fromStdString(it->second).trimmed().toStdString();
+}
+
+double number(const std::multimap<std::string, std::string>& f, const std::string& name)
+{
+    const auto v = field(f, name);
+    return v ? QString::fromStdString(*v).toDouble() : 0.0;
+}
+
+SqlValue optionalInt(const std::multimap<std::string, std::string>& f, const std::string& name)
+{
+    const auto v = field(f, name);
+    bool ok = false;
+    const long long n = v ? QString::fromStdString(*v).toLongLong(&ok) : 0;
+    return ok ? SqlValue(n) : sqlNull();
+}
+
+void createProduct(Call& call)
+{
+    const auto f = formOf(call);
+    const auto name = field(f, "name");
+    const auto type = field(f, "type");
+    if (!name || name->empty())
+        throw HttpError::validation("name", "The name field is required.");
+    if (!type || (*type != "single" && *type != "variable"))
+        throw HttpError::validation("type", "The selected type is invalid.");
+    const long long businessId = call.me().businessId;
+    SandboxDatabase& db = call.ctx.db();
+    std::string sku = field(f, "sku").value_or("");
+    if (!sku.empty() && db.row("SELECT id FROM products WHERE business_id = ? AND sku = ?", {businessId, sku}))
+        throw HttpError::validation("sku", "The SKU has already been taken.");
+    const std::string now = nowText();
+    std::vector<long long> locations;
+    for (auto [it, end] = f.equal_range("product_locations[]"); it != end; ++it)
+        locations.push_back(std::stoll(it->second));
+    const long long id = db.insert(
+        "INSERT INTO products (business_id, name, type, unit_id, brand_id, category_id, sub_category_id, tax, tax_type, "
+        "enable_stock, alert_quantity, sku, product_description, created_by, created_at, updated_at) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {businessId, *name, *type, optionalInt(f, "unit_id"), optionalInt(f, "brand_id"), optionalInt(f, "category_id"),
+         optionalInt(f, "sub_category_id"), optionalInt(f, "tax"), field(f, "tax_type").value_or("exclusive"),
+         (long long)(field(f, "enable_stock").value_or("0") == "1"), number(f, "alert_quantity"),
+         std::string("pending"), field(f, "product_description") ? SqlValue(*field(f, "product_description")) : sqlNull(),
+         call.me().id, now, now});
+    if (sku.empty()) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04lld", id);
+        sku = buffer;
+    }
+    db.exec("UPDATE products SET sku = ? WHERE id = ?", {sku, id});
+    for (long long l : locations)
+        db.exec("INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)", {id, l});
+    auto addVariation = [&](long long group, const std::string& vname, const std::string& subSku, double dpp, double dsp,
+                            double inc, double profit) {
+        const long long v = db.insert(
+            "INSERT INTO variations (product_id, product_variation_id, name, sub_sku, default_purchase_price, dpp_inc_tax, "
+            "profit_percent, default_sell_price, sell_price_inc_tax, created_at, updated_at) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, group, vname, subSku, dpp, dpp, profit, dsp, inc, now, now});
+        for (long long l : locations)
+            db.exec("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
+                    "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, 0, ?, ?)",
+                    {id, group, v, l, now, now});
+    };
+    if (*type == "single") {
+        const long long group = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, 'DUMMY', 1)", {id});
+        addVariation(group, "DUMMY", sku, number(f, "single_dpp"), number(f, "single_dsp"), number(f, "single_dsp_inc_tax"),
+                     number(f, "profit_percent"));
+    } else {
+        // variation_options[Name][i], combined with the first name varying slowest.
+        static const QRegularExpression optionField(QStringLiteral("^variation_options\\[(.+)\\]\\[(\\d+)\\]$"));
+        std::map<std::string, std::vector<std::string>> options;
+        for (const auto& [k, v] : f) {
+            const auto m = optionField.match(QString::fromStdString(k));
+            if (m.hasMatch())
+                options[m.captured(1).toStdString()].push_back(v);
+        }
+        int n = 0;
+        if (!options.empty()) {
+            const long long group = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, ?, 0)",
+                                              {id, options.begin()->first});
+            std::vector<std::vector<std::string>> combos{{}};
+            for (const auto& [optionName, values] : options) {
+                std::vector<std::vector<std::string>> next;
+                for (const auto& c : combos)
+                    for (const auto& v : values) {
+                        auto copy = c;
+                        copy.push_back(v);
+                        next.push_back(copy);
+                    }
+                combos = next;
+            }
+            for (const auto& c : combos) {
+                std::string vname;
+                for (const auto& part : c)
+                    vname += (vname.empty() ? "" : " - ") + part;
+                addVariation(group, vname, sku + "-" + std::to_string(++n), number(f, "variable_default_purchase_price"),
+                             number(f, "variable_default_sell_price"), number(f, "variable_sell_price_inc_tax"), 0);
+            }
+        } else {
+            static const QRegularExpression entryField(
+                QStringLiteral("^product_variation\\[(\\d+)\\]\\[variations\\]\\[(\\d+)\\]\\[(\\w+)\\]$"));
+            std::map<std::pair<int, int>, std::map<std::string, std::string>> entries;
+            for (const auto& [k, v] : f) {
+                const auto m = entryField.match(QString::fromStdString(k));
+                if (m.hasMatch())
+                    entries[{m.captured(1).toInt(), m.captured(2).toInt()}][m.captured(3).toStdString()] = v;
+            }
+            std::map<int, long long> groups;
+            for (const auto& [key, e] : entries) {
+                if (!groups.count(key.first))
+                    groups[key.first] = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, ?, 0)",
+                                                  {id, field(f, "product_variation[" + std::to_string(key.first) + "][name]")
+                                                           .value_or("Variation")});
+                auto value = [&](const char* k) { return e.count(k) ? e.at(k) : std::string(); };
+                addVariation(groups[key.first], value("value"),
+                             value("sub_sku").empty() ? sku + "-" + std::to_string(++n) : value("sub_sku"),
+                             QString::fromStdString(value("default_purchase_price")).toDouble(),
+                             QString::fromStdString(value("default_sell_price")).toDouble(),
+                             QString::fromStdString(value("sell_price_inc_tax")).toDouble(),
+                             QString::fromStdString(value("profit_percent")).toDouble());
+            }
+        }
+    }
+    call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("msg"), QStringLiteral("Product added successfully")},
+                               {QStringLiteral("data"), oneProduct(call, id)}});
+}
+
+void updateProduct(Call& call)
+{
+    const long long id = call.pathId(1);
+    ownProduct(call, id);
+    const auto f = formOf(call);
+    if (field(f, "_method").value_or("") != "PUT")
+        throw HttpError(405, "The POST method is not supported for this route.");
+    SandboxDatabase& db = call.ctx.db();
+    if (const auto sku = field(f, "sku")) {
+        if (db.row("SELECT id FROM products WHERE business_id = ? AND sku = ? AND id <> ?", {call.me().businessId, *sku, id}))
+            throw HttpError::validation("sku", "The SKU has already been taken.");
+    }
+    const std::string now = nowText();
+    for (const char* text : {"name", "sku", "type", "tax_type", "product_description"})
+        if (const auto v = field(f, text))
+            db.exec(std::string("UPDATE products SET ") + text + " = ? WHERE id = ?", {*v, id});
+    for (const char* key : {"unit_id", "brand_id", "category_id", "sub_category_id"})
+        if (field(f, key))
+            db.exec(std::string("UPDATE products SET ") + key + " = ? WHERE id = ?", {optionalInt(f, key), id});
+    if (field(f, "tax"))
+        db.exec("UPDATE products SET tax = ? WHERE id = ?", {optionalInt(f, "tax"), id});
+    if (const auto v = field(f, "enable_stock"))
+        db.exec("UPDATE products SET enable_stock = ? WHERE id = ?", {(long long)(*v == "1"), id});
+    if (const auto v = field(f, "not_for_selling"))
+        db.exec("UPDATE products SET not_for_selling = ? WHERE id = ?", {(long long)(*v == "1"), id});
+    if (field(f, "alert_quantity"))
+        db.exec("UPDATE products SET alert_quantity = ? WHERE id = ?", {number(f, "alert_quantity"), id});
+    bool locationsGiven = false;
+    for (auto [it, end] = f.equal_range("product_locations[]"); it != end; ++it) {
+        if (!locationsGiven)
+            db.exec("DELETE FROM product_locations WHERE product_id = ?", {id});
+        locationsGiven = true;
+        db.exec("INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)", {id, std::stoll(it->second)});
+    }
+    db.exec("UPDATE products SET updated_at = ? WHERE id = ?", {now, id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("msg"), QStringLiteral("Product updated successfully")},
+                               {QStringLiteral("data"), oneProduct(call, id)}});
+}
+
+void deleteProduct(Call& call)
+{
+    const long long id = call.pathId(1);
+    ownProduct(call, id);
+    SandboxDatabase& db = call.ctx.db();
+    for (const char* table : {"variation_location_details", "variations", "product_variations", "product_locations"})
+        db.exec(std::string("DELETE FROM ") + table + " WHERE product_id = ?", {id});
+    db.exec("DELETE FROM products WHERE id = ?", {id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Product deleted successfully")}});
+}
+
+std::vector<long long> idsFrom(const QJsonValue& v)
+{
+    std::vector<long long> ids;
+    if (v.isArray()) {
+        for (const QJsonValue& e : v.toArray())
+            ids.push_back(e.isString() ? e.toString().toLongLong() : (long long)e.toDouble());
+    } else if (v.isString()) {
+        for (const QString& part : v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids.push_back(part.trimmed().toLongLong());
+    }
+    return ids;
+}
+
+void setFlag(Call& call, const std::vector<long long>& ids, const char* column, long long value)
+{
+    for (long long id : ids)
+        call.ctx.db().exec(std::string("UPDATE products SET ") + column + " = ?, updated_at = ? WHERE id = ? AND business_id = ?",
+                           {value, nowText(), id, call.me().businessId});
+}
+
+void ok(Call& call, const char* message)
+{
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QString::fromUtf8(message)}});
+}
+
+void stockHistory(Call& call)
+{
+    const long long id = call.pathId(1);
+    ownProduct(call, id);
+    const long long location = call.intParam("location_id", 0);
+    const QJsonArray stock = call.ctx.db().rows(
+        "SELECT variation_id, location_id, qty_available FROM variation_location_details WHERE product_id = ? AND "
+        "location_id = ? ORDER BY id",
+        {id, location});
+    double total = 0;
+    for (const QJsonValue& r : stock)
+        total += r.toObject().value(QStringLiteral("qty_available")).toDouble();
+    call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("data"), QJsonObject{{QStringLiteral("product_id"), id},
+                                                                    {QStringLiteral("location_id"), location},
+                                                                    {QStringLiteral("current_stock"), total},
+                                                                    {QStringLiteral("stock_rows"), stock},
+                                                                    {QStringLiteral("history"), QJsonArray()}}}});
+}
+
+} // namespace
+
+long long generateProductCatalogue(SandboxDatabase& db, long long businessId, int count,
+                                   const std::vector<long long>& locationIds, int variationsPerVariable)
+{
+    static const char* const kAdjectives[] = {"Classic", "Fresh", "Organic", "Roasted", "Spiced", "Golden", "Smoky",
+                                              "Crispy", "Silky", "Wild", "Honey", "Royal", "Rustic", "Zesty"};
+    static const char* const kNouns[] = {"Coffee", "Tea", "Biscuit", "Juice", "Cereal", "Cheese", "Bread", "Sauce",
+                                         "Noodles", "Chocolate", "Soap", "Candle", "Shirt", "Basket", "Mug", "Lamp"};
+    static const char* const kSizes[] = {"S", "M", "L", "XL", "XXL"};
+    return db.transaction([&](SQLite::Database& c) {
+        const std::string now = nowText();
+        SQLite::Statement product(c, "INSERT INTO products (business_id, name, type, unit_id, tax_type, enable_stock, "
+                                     "alert_quantity, sku, created_by, created_at, updated_at) VALUES (?, ?, ?, 1, "
+                                     "'exclusive', 1, 2, ?, 1, ?, ?)");
+        SQLite::Statement group(c, "INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, ?, ?)");
+        SQLite::Statement variation(c, "INSERT INTO variations (product_id, product_variation_id, name, sub_sku, "
+                                       "default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, "
+                                       "sell_price_inc_tax, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 25, ?, ?, ?, ?)");
+        SQLite::Statement stock(c, "INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, "
+                                   "location_id, qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        SQLite::Statement location(c, "INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)");
+        SQLite::Statement maxId(c, "SELECT COALESCE(MAX(id), 0) FROM products");
+        maxId.executeStep();
+        const long long base = maxId.getColumn(0).getInt64();
+        long long first = 0;
+        for (int i = 0; i < count; ++i) {
+            const long long n = base + i + 1;
+            const bool variable = i % 2 == 1;
+            char sku[32];
+            std::snprintf(sku, sizeof sku, "GEN%06lld", n);
+            const std::string name = std::string(kAdjectives[n % 14]) + " " + kNouns[(n / 14) % 16] + " " +
+                                     std::to_string(n);
+            product.bind(1, static_cast<int64_t>(businessId));
+            product.bind(2, name);
+            product.bind(3, variable ? "variable" : "single");
+            product.bind(4, sku);
+            product.bind(5, now);
+            product.bind(6, now);
+            product.exec();
+            product.reset();
+            const long long productId = c.getLastInsertRowid();
+            if (!first)
+                first = productId;
+            for (long long l : locationIds) {
+                location.bind(1, static_cast<int64_t>(productId));
+                location.bind(2, static_cast<int64_t>(l));
+                location.exec();
+                location.reset();
+            }
+            group.bind(1, static_cast<int64_t>(productId));
+            group.bind(2, variable ? "Size" : "DUMMY");
+            group.bind(3, variable ? 0 : 1);
+            group.exec();
+            group.reset();
+            const long long groupId = c.getLastInsertRowid();
+            const int variations = variable ? variationsPerVariable : 1;
+            for (int v = 0; v < variations; ++v) {
+                const double price = 1.0 + double(n % 97) + v;
+                variation.bind(1, static_cast<int64_t>(productId));
+                variation.bind(2, static_cast<int64_t>(groupId));
+                variation.bind(3, variable ? kSizes[v % 5] : "DUMMY");
+                variation.bind(4, variable ? std::string(sku) + "-" + std::to_string(v + 1) : std::string(sku));
+                variation.bind(5, price * 0.8);
+                variation.bind(6, price * 0.8);
+                variation.bind(7, price);
+                variation.bind(8, price * 1.19);
+                variation.bind(9, now);
+                variation.bind(10, now);
+                variation.exec();
+                variation.reset();
+                const long long variationId = c.getLastInsertRowid();
+                for (long long l : locationIds) {
+                    stock.bind(1, static_cast<int64_t>(productId));
+                    stock.bind(2, static_cast<int64_t>(groupId));
+                    stock.bind(3, static_cast<int64_t>(variationId));
+                    stock.bind(4, static_cast<int64_t>(l));
+                    stock.bind(5, double((n + v + l) % 50));
+                    stock.bind(6, now);
+                    stock.bind(7, now);
+                    stock.exec();
+                    stock.reset();
+                }
+            }
+        }
+        return first;
+    });
+}
+
+void registerProductRoutes(Routes& routes)
+{
+    routes.get("/new_product", Access::User, listCatalogue);
+    routes.get("/products-updated-since", Access::User, updatedSince);
+    routes.post("/products", Access::User, createProduct);
+    routes.post(R"(/products/(\d+))", Access::User, updateProduct);
+    routes.del(R"(/products/(\d+))", Access::User, deleteProduct);
+    routes.post(R"(/products/(\d+)/activate)", Access::User, [](Call& call) {
+        const long long id = call.pathId(1);
+        ownProduct(call, id);
+        setFlag(call, {id}, "is_inactive", 0);
+        ok(call, "Product activated successfully");
+    });
+    routes.post("/product/mass-deactivate", Access::User, [](Call& call) {
+        setFlag(call, idsFrom(call.input().value(QStringLiteral("product_ids"))), "is_inactive", 1);
+        ok(call, "Products deactivated successfully");
+    });
+    routes.post("/product/toggle-woocommerce-sync", Access::User, [](Call& call) {
+        const QJsonObject body = call.input();
+        const QJsonValue flag = body.value(QStringLiteral("woocommerce_disable_sync"));
+        const long long disable = flag.isString() ? flag.toString().toLongLong() : (long long)flag.toDouble();
+        setFlag(call, idsFrom(body.value(QStringLiteral("woocommerce_products_sync"))), "woocommerce_disable_sync", disable);
+        call.json(200, QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("msg"), QStringLiteral("Updated")}});
+    });
+    routes.post("/product/bulk-update", Access::User, [](Call& call) {
+        const QJsonObject products = call.input().value(QStringLiteral("products")).toObject();
+        for (auto it = products.begin(); it != products.end(); ++it) {
+            const long long id = it.key().toLongLong();
+            const QJsonObject changes = it.value().toObject();
+            for (const char* key : {"category_id", "brand_id", "tax"}) {
+                const QJsonValue v = changes.value(QLatin1String(key));
+                if (!v.isUndefined())
+                    call.ctx.db().exec(std::string("UPDATE products SET ") + (std::string(key) == "tax" ? "tax" : key) +
+                                           " = ? WHERE id = ? AND business_id = ?",
+                                       {v.isNull() ? sqlNull() : SqlValue((long long)v.toDouble()), id, call.me().businessId});
+            }
+        }
+        ok(call, "Products updated successfully");
+    });
+    routes.post("/product/bulk-update-locations", Access::User, [](Call& call) {
+        const QJsonObject body = call.input();
+        const bool add = body.value(QStringLiteral("update_type")).toString() == QLatin1String("add");
+        for (long long product : idsFrom(body.value(QStringLiteral("products"))))
+            for (long long location : idsFrom(body.value(QStringLiteral("product_location"))))
+                call.ctx.db().exec(add ? "INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)"
+                                       : "DELETE FROM product_locations WHERE product_id = ? AND location_id = ?",
+                                   {product, location});
+        ok(call, "Product locations updated successfully");
+    });
+    routes.get(R"(/products/(\d+)/stock-history)", Access::User, stockHistory);
+}
+
+} // namespace sandbox

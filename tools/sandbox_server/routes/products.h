@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sandbox_server/sandbox_context.h"
+
+#include <vector>
+
+namespace sandbox {
+
+// Adds `count` generated products to the business, half of them "single" and
+// half "variable" (with `variationsPerVariable` sizes), each offered and
+// stocked at every location given. SKUs are "GEN" + a six-digit number, names
+// combine words from a small vocabulary so that word searches find a few.
+// One transaction; returns the id of the first product made.
+long long generateProductCatalogue(SandboxDatabase& db, long long businessId, int count,
+                                   const std::vector<long long>& locationIds, int variationsPerVariable = 3);
+
+} // namespace sandbox
