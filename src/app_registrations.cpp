@@ -13,6 +13,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
+#include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
 #include "features/sync/initial_sync_sources.h"
 
@@ -28,6 +29,7 @@ void registerFeatures()
     registerBusinessSyncSteps(sync);
     registerContactsSync(sync);
     registerCustomerGroupsSync(sync);
+    registerProductSyncSteps(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);

@@ -89,10 +89,13 @@ protected:
         name->setText(user);
         secret->setText(password);
         QPushButton* button = nullptr;
-        for (QPushButton* b : page()->findChildren<QPushButton*>())
-            if (b->isVisible() && b->isEnabled() && b->text().contains(QStringLiteral("Sign in"), Qt::CaseInsensitive))
-                button = b;
-        ASSERT_NE(button, nullptr);
+        // The button is enabled once the screen's own start-up check is done.
+        ASSERT_TRUE(waitUntil([&] {
+            for (QPushButton* b : page()->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->text().contains(QStringLiteral("Sign in"), Qt::CaseInsensitive))
+                    button = b;
+            return button != nullptr;
+        }, 10000));
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
