@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/logging.h"
+
 #include "test_support/await_task.h"
 #include "test_support/wait.h"
 
@@ -38,15 +40,7 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os 
 
 namespace authtest {
 
-inline void ensureLogging()
-{
-    static std::once_flag once;
-    static std::unique_ptr<QTemporaryDir> dir;
-    std::call_once(once, [] {
-        dir = std::make_unique<QTemporaryDir>();
-        LoggingService::init(dir->path());
-    });
-}
+using ::ensureLogging;
 
 // Awaits in a nested loop; a failure is rethrown here.
 template <class T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/logging.h"
+
 // Shared by the business profile, location and table tests: logging into a
 // throw-away folder, a database with the business tables in a temporary
 // folder, and a scripted server answering through the API client's chain.
@@ -28,15 +30,7 @@
 
 namespace businesstest {
 
-inline void ensureLogging()
-{
-    static std::once_flag once;
-    static std::unique_ptr<QTemporaryDir> dir;
-    std::call_once(once, [] {
-        dir = std::make_unique<QTemporaryDir>();
-        LoggingService::init(dir->path());
-    });
-}
+using ::ensureLogging;
 
 inline bool waitUntil(const std::function<bool()>& done, int ms = 5000)
 {

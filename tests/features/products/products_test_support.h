@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/logging.h"
+
 // Shared by the catalogue tests: logging into a throw-away folder, a database
 // with the application schema in a temporary folder, a repository over it
 // with a context the test controls, and a sandbox server on a loopback port.
@@ -41,15 +43,7 @@
 
 namespace producttest {
 
-inline void ensureLogging()
-{
-    static std::once_flag once;
-    static std::unique_ptr<QTemporaryDir> dir;
-    std::call_once(once, [] {
-        dir = std::make_unique<QTemporaryDir>();
-        LoggingService::init(dir->path());
-    });
-}
+using ::ensureLogging;
 
 template <class T>
 T await(QCoro::Task<T> task)
