@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support/await_task.h"
+
 #include "test_support/logging.h"
 
 // Shared by the catalogue tests: logging into a throw-away folder, a database
@@ -48,32 +50,7 @@ using ::ensureLogging;
 template <class T>
 T await(QCoro::Task<T> task)
 {
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        auto wrapper = [](QCoro::Task<void> t, std::exception_ptr* e) -> QCoro::Task<void> {
-            try {
-                co_await t;
-            } catch (...) {
-                *e = std::current_exception();
-            }
-        };
-        QCoro::waitFor(wrapper(std::move(task), &error));
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<T> value;
-        auto wrapper = [](QCoro::Task<T> t, std::optional<T>* v, std::exception_ptr* e) -> QCoro::Task<void> {
-            try {
-                v->emplace(co_await t);
-            } catch (...) {
-                *e = std::current_exception();
-            }
-        };
-        QCoro::waitFor(wrapper(std::move(task), &value, &error));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*value);
-    }
+    return awaitTask(std::move(task));
 }
 
 template <class T>
