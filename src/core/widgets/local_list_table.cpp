@@ -20,14 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-ExportButtonsFactory& exportFactory()
-{
-    static ExportButtonsFactory factory;
-    return factory;
-}
-} // namespace
-
 LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
                                    const QString& query, int sortColumn, bool ascending, int perPage, int page)
 {
@@ -78,9 +70,6 @@ LocalListView computeLocalListView(const std::vector<QStringList>& texts, const 
     return v;
 }
 
-void LocalListTableBase::setExportButtonsFactory(ExportButtonsFactory factory) { exportFactory() = std::move(factory); }
-bool LocalListTableBase::hasExportButtonsFactory() { return bool(exportFactory()); }
-
 LocalListTableBase::LocalListTableBase(const QString& title, QWidget* parent)
     : QWidget(parent), title_(title), perPage_(TablePrefs::pageSize(QStringLiteral("local_") + title))
 {
@@ -105,11 +94,10 @@ LocalListTableBase::LocalListTableBase(const QString& title, QWidget* parent)
     flow->addWidget(showLabel_);
     flow->addWidget(pageSize_);
     flow->addWidget(entriesLabel_);
-    if (exportFactory()) {
-        exportButtons_ = exportFactory()([this] { return exportData(); }, true, toolbar);
-        if (exportButtons_)
-            flow->addWidget(exportButtons_);
-    }
+    // The data is taken when a button is pressed; the buttons die with this table.
+    exportButtons_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true, toolbar);
+    if (exportButtons_)
+        flow->addWidget(exportButtons_);
     if (!exportButtons_) {
         // Without export buttons the density toggle still has its place.
         density_ = new DensityToggle(toolbar);
@@ -220,8 +208,12 @@ QString LocalListTableBase::pageText() const { return QStringLiteral("%1 / %2").
 TableExportData LocalListTableBase::exportData() const
 {
     TableExportData data{title_, headers_, {}};
-    for (int i : view_.ordered)
-        data.rows.append(texts_[size_t(i)]);
+    for (int i : view_.ordered) {
+        QVariantList row;
+        for (const QString& text : texts_[size_t(i)])
+            row.append(text);
+        data.rows.append(row);
+    }
     return data;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/app_data_table.h"
+#include "core/widgets/export_buttons_hook.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -23,20 +24,6 @@ struct LocalColumn {
     std::function<QString(const Row&)> value;
     bool numeric = false; // sorted as a number ("1,234.50"), aligned to the end
 };
-
-// The data of one export of a list: title, column headers, and one line of
-// texts per row (every filtered row, in the shown order).
-struct TableExportData {
-    QString title;
-    QStringList headers;
-    QList<QStringList> rows;
-};
-
-// Builds the export buttons of a list around a source of its data; installed
-// once by the export feature. `showDensityToggle` asks for the density toggle
-// after the buttons.
-using ExportButtonsFactory =
-    std::function<QWidget*(std::function<TableExportData()> source, bool showDensityToggle, QWidget* parent)>;
 
 // What a local list shows for one state: filtered and sorted row positions and the current page.
 struct LocalListView {
@@ -63,8 +50,8 @@ class LocalListTableBase : public QWidget
     Q_OBJECT
 public:
     // The export feature installs its buttons here; until then lists show none.
-    static void setExportButtonsFactory(ExportButtonsFactory factory);
-    static bool hasExportButtonsFactory();
+    static void setExportButtonsFactory(ExportButtonsFactory factory) { ::setExportButtonsFactory(std::move(factory)); }
+    static bool hasExportButtonsFactory() { return ::hasExportButtonsFactory(); }
 
     QString title() const { return title_; }
     QString tableId() const { return QStringLiteral("local_") + title_; }
@@ -75,6 +62,7 @@ public:
     bool sortAscending() const { return ascending_; }
     QString summaryText() const;
     QString pageText() const;
+    // Every filtered row in the shown order (all pages), as the texts on show.
     TableExportData exportData() const;
 
     QLineEdit* searchBox() const { return search_; }

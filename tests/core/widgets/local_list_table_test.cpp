@@ -1,5 +1,6 @@
 #include "core/widgets/local_list_table.h"
 #include "core/widgets/page_size_box.h"
+#include "test_support/await_task.h"
 #include "widgets_test_support.h"
 
 #include <QHeaderView>
@@ -203,8 +204,8 @@ TEST_F(LocalListTableTest, ExportButtonsAbsentUntilInstalledThenExportEveryFilte
     EXPECT_EQ(before.exportButtons(), nullptr);
     EXPECT_NE(before.densityToggle(), nullptr);
 
-    std::function<TableExportData()> source;
-    LocalListTableBase::setExportButtonsFactory([&](std::function<TableExportData()> s, bool density, QWidget* parent) {
+    TableExportBuilder source;
+    LocalListTableBase::setExportButtonsFactory([&](TableExportBuilder s, bool density, QWidget* parent) {
         EXPECT_TRUE(density);
         source = std::move(s);
         return new QPushButton("Export CSV", parent);
@@ -217,12 +218,12 @@ TEST_F(LocalListTableTest, ExportButtonsAbsentUntilInstalledThenExportEveryFilte
     t.searchBox()->setText(QStringLiteral("brand 0"));   // every row with a 0: 111 of them
     t.sortBy(0);                                         // descending by name
     ASSERT_TRUE(source);
-    const TableExportData data = source();
+    const TableExportData data = awaitTask(source());
     EXPECT_EQ(data.title, "Brands");
     EXPECT_EQ(data.headers, QStringList({"Name", "Note", "Price"})); // no action column
     ASSERT_EQ(data.rows.size(), 111);                                // all pages, not just 25
-    EXPECT_EQ(data.rows.front(), QStringList({"Brand 120", "", "120"}));
-    EXPECT_EQ(data.rows.back(), QStringList({"Brand 001", "", "1"}));
+    EXPECT_EQ(data.rows.front(), QVariantList({"Brand 120", "", "120"}));
+    EXPECT_EQ(data.rows.back(), QVariantList({"Brand 001", "", "1"}));
 }
 
 TEST(LocalListView, NumericSortUnderstandsGroupingAndDecimalMarks)

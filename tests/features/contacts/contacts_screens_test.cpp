@@ -8,9 +8,19 @@
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
 #include "features/contacts/views/desktop/widgets/contact_payment_dialog_desktop.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/sell/workflow/table_export.h"
+#include "features/sell/workflow/widgets/export_buttons.h"
+#include "core/services/connectivity_service.h"
+#include "core/utils/virtual_keyboard_util.h"
+#include "core/widgets/info_bar.h"
+#include "generated/l10n/s.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,12 +116,24 @@ TEST(ContactPaymentDialog, AmountFilterKeepsTwoDecimals)
 class ContactsScreenTest : public ContactsTest
 {
 protected:
+    void SetUp() override
+    {
+        ContactsTest::SetUp();
+        // The business profile without the sign-in chain behind it (which would
+        // rebuild the API session from a secure storage that holds no token here).
+        container_.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+    }
+
     std::unique_ptr<ContactsTableScreenDesktop> openTable(bool supplier = false)
     {
         auto screen = std::make_unique<ContactsTableScreenDesktop>(container_, supplier);
         screen->resize(1400, 820);
         screen->show();
         EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded(); }, 5000));
+        // The customers list also loads the customer groups; let that end within the test.
+        if (!supplier) {
+            EXPECT_TRUE(waitUntil([&] { return !container_.read(customerGroupListProvider).state().isLoading(); }, 5000));
+        }
         return screen;
     }
 };
@@ -143,11 +165,15 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
     const Contact opened = awaitTask(screen->contactOf(*it));
     EXPECT_EQ(opened.firstName, "Zoe");
     EXPECT_EQ(opened.localId, local.localId);
-    // Hidden columns leave the export too.
+    // Offline, the export holds the rows on show, without the hidden columns.
     screen->setHiddenColumns({"email", "address"});
-    const QString csv = screen->csvOf(rows);
-    EXPECT_FALSE(csv.section('\n', 0, 0).contains("Email"));
-    EXPECT_TRUE(csv.section('\n', 0, 0).startsWith("Contact ID,Business Name,Name"));
+    const TableExportData data = awaitTask(screen->exportData());
+    EXPECT_EQ(data.title, "Customers");
+    EXPECT_FALSE(data.headers.contains("Email") || data.headers.contains("Address"));
+    EXPECT_EQ(data.headers.mid(0, 3), QStringList({"Contact ID", "Business Name", "Name"}));
+    EXPECT_EQ(data.rows.size(), qsizetype(rows.size()));
+    for (const QVariantList& row : data.rows)
+        EXPECT_EQ(row.size(), data.headers.size());
 }
 
 TEST_F(ContactsScreenTest, SuppliersHaveTheirOwnColumns)
@@ -214,6 +240,180 @@ TEST_F(ContactsScreenTest, LedgerPageShowsTheStatementAndWaitsForLocalContacts)
     EXPECT_TRUE(waiting.errorLabel()->text().contains("not on the server yet"));
 }
 
+TEST_F(ContactsScreenTest, OnlineExportReadsThePagesAgainAndWritesNumbersUnformatted)
+{
+    awaitTask(repo().performFullCustomerSync());
+    auto screen = openTable();
+    const TableExportData all = awaitTask(screen->exportData());
+    ASSERT_EQ(all.rows.size(), 4);
+    const qsizetype due = all.headers.indexOf("Total Sale Due");
+    const qsizetype added = all.headers.indexOf("Added On");
+    const qsizetype limit = all.headers.indexOf("Credit Limit");
+    ASSERT_GE(due, 0);
+    ASSERT_GE(added, 0);
+    for (const QVariantList& row : all.rows) {
+        // Money goes out as a number (or null), dates and the credit limit as their texts.
+        EXPECT_TRUE(row[due].isNull() || row[due].typeId() == QMetaType::Double);
+        EXPECT_TRUE(row[added].isNull() || row[added].typeId() == QMetaType::QString);
+        EXPECT_EQ(row[limit].typeId(), QMetaType::QString);
+    }
+
+    // The export repeats the search of the screen, 500 rows a page, without "fresh".
+    const QString name = screen->rows().front().name();
+    screen->searchBox()->setText(name);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto r = lastRecord("/contacts-list");
+        return r && r->query.find("search=") != std::string::npos && !screen->table()->isLoading();
+    }));
+    const TableExportData found = awaitTask(screen->exportData());
+    std::optional<sandbox::RequestRecord> exportRequest;
+    for (const auto& r : server_->stats().requests())
+        if (r.query.find("per_page=500") != std::string::npos)
+            exportRequest = r;
+    ASSERT_TRUE(exportRequest);
+    EXPECT_NE(exportRequest->query.find("page=1"), std::string::npos);
+    EXPECT_NE(exportRequest->query.find("search="), std::string::npos);
+    EXPECT_EQ(exportRequest->query.find("fresh"), std::string::npos);
+    EXPECT_GE(found.rows.size(), 1);
+    EXPECT_LE(found.rows.size(), all.rows.size());
+}
+
+TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
+{
+    ExportButtons::install();
+    const QString path = dir_.filePath("customers.csv");
+    TableExport::setSaveChooser([&](const QString&, const QString&) -> std::optional<QString> { return path; });
+    awaitTask(repo().performFullCustomerSync());
+    auto screen = openTable();
+    auto* buttons = qobject_cast<ExportButtons*>(screen->exportButtons());
+    ASSERT_NE(buttons, nullptr);
+    buttons->csvButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<InfoBar*>().isEmpty(); }));
+    EXPECT_EQ(screen->findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 4 rows to ") + path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "Contact ID,Business Name,Name,Email"));
+    EXPECT_EQ(csv.count('\n'), 5);
+    TableExport::setSaveChooser({});
+    setExportButtonsFactory({});
+}
+
+TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
+{
+    BusinessDetailsNotifier& business = container_.read(businessDetailsProvider);
+    auto screen = openTable();
+    ContactLedgerPageDesktop ledger(container_, storedContact());
+
+    business.setData(std::nullopt); // not loaded: no symbol, two decimals
+    EXPECT_EQ(screen->money(1234.5), "1,234.50");
+
+    BusinessDetails euro;
+    euro.currencyPrecision = 3;
+    euro.currencySymbolPlacement = QStringLiteral("after"); // the lists put the symbol first all the same
+    BusinessDetailsCurrency currency;
+    currency.symbol = QStringLiteral("€");
+    currency.thousandSeparator = QStringLiteral(".");
+    currency.decimalSeparator = QStringLiteral(",");
+    euro.currency = currency;
+    business.setData(euro);
+    EXPECT_EQ(screen->money(1234.5), "€ 1.234,500");
+    EXPECT_EQ(screen->money(-2), "-€ 2,000");
+    EXPECT_EQ(ledger.amount(1234.5), "1.234,500"); // the ledger shows no symbol
+    EXPECT_TRUE(waitUntil([&] { return ledger.stateName() != "loading"; })); // no request outlives the test
+}
+
+TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ContactPaymentsScreenDesktop payments(container_, storedContact());
+    payments.resize(1100, 640);
+    payments.show();
+    ASSERT_TRUE(waitUntil([&] { return payments.stateName() == "data"; }));
+    ASSERT_GE(payments.table()->rowCount(), 1);
+    const QString amount = payments.table()->item(0, 1)->text();
+    EXPECT_FALSE(amount.contains('$')) << amount.toStdString();
+    EXPECT_TRUE(amount.contains('.'));
+    const TableExportData data = payments.exportData();
+    EXPECT_EQ(data.rows.size(), payments.table()->rowCount());
+    EXPECT_EQ(data.headers.size(), 5);
+    EXPECT_EQ(data.rows.front().front(), QVariant(1));
+    EXPECT_EQ(data.rows.front()[1].typeId(), QMetaType::Double); // the amount as a number
+    EXPECT_EQ(payments.exportButtons(), nullptr);                // no export feature installed here
+}
+
+TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
+{
+    ContactFormContentDesktop form(container_, std::nullopt, QStringLiteral("customer"), [] {}, [](const Contact&) {});
+    form.show();
+    form.box("first_name")->setText("Ida");
+    const QString englishTab = form.tabs()->tabText(0);
+    const QString englishSave = form.saveButton()->text();
+    form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    const S& pt = S::of(&form);
+    EXPECT_EQ(form.saveButton()->text(), pt.contactForm_saveButton());
+    EXPECT_NE(form.saveButton()->text(), englishSave);
+    EXPECT_EQ(form.tabs()->tabText(0), QString(pt.contacts_basicInformation()).replace("&", "&&"));
+    EXPECT_NE(form.tabs()->tabText(0), englishTab);
+    EXPECT_EQ(form.box("first_name")->findChild<QLabel*>("fieldLabel")->text(), pt.contactForm_firstNameLabel());
+    EXPECT_EQ(form.box("first_name")->text(), "Ida"); // what was typed stays
+
+    setOnline(false);
+    ContactPaymentDialogDesktop dialog(container_, storedContact());
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
+    dialog.amountBox()->setText("0");
+    awaitTask(dialog.submitPayment());
+    dialog.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    EXPECT_EQ(dialog.errorLabel()->text(), S::of(&dialog).paymentDialog_validation_invalidAmount());
+    EXPECT_EQ(dialog.saveButton()->text(), S::of(&dialog).contacts_savePayment());
+    EXPECT_EQ(dialog.amountBox()->text(), "0");
+}
+
+namespace {
+// Records what the on-screen keyboard was asked to do.
+class KeyboardRecorder : public VirtualKeyboardBackend
+{
+public:
+    explicit KeyboardRecorder(QStringList* calls) : calls_(calls) {}
+    void activateKeyboardLayout(std::uint32_t) override {}
+    LayoutWrite writeLayoutPreference(std::uint32_t) override { return LayoutWrite::Unsupported; }
+    void launchKeyboard() override { calls_->append(QStringLiteral("show")); }
+    std::optional<std::uintptr_t> findWindow(const QString&, const QString&) override { return 1; }
+    void sendCloseCommand(std::uintptr_t) override { calls_->append(QStringLiteral("hide")); }
+    QCoro::Task<void> runMinimizeScript() override { co_return; }
+
+private:
+    QStringList* calls_;
+};
+} // namespace
+
+TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMode)
+{
+    QStringList calls;
+    VirtualKeyboardService::setBackendForTesting(std::make_unique<KeyboardRecorder>(&calls));
+    setOnline(false);
+    QWidget window;
+    window.show();
+    ContactPaymentDialogDesktop dialog(container_, storedContact(), &window);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
+    QApplication::setActiveWindow(&dialog);
+    dialog.amountBox()->setFocus();
+    QTest::qWait(50);
+    EXPECT_TRUE(calls.isEmpty()); // touch mode off: nothing opens
+
+    container_.read(isTouchModeProvider).set(true);
+    dialog.saveButton()->setFocus();
+    dialog.amountBox()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return calls.contains("show"); }));
+    calls.clear();
+    dialog.saveButton()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return calls.contains("hide"); }));
+    container_.read(isTouchModeProvider).set(false);
+    VirtualKeyboardService::setBackendForTesting(nullptr);
+}
+
 // Renders the screens to PNG for a look by eye (light, dark, Arabic):
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*Screenshots*
 TEST_F(ContactsScreenTest, Screenshots)
@@ -223,6 +423,7 @@ TEST_F(ContactsScreenTest, Screenshots)
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     awaitTask(repo().performFullCustomerSync());
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ExportButtons::install(); // as the running program has them
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
@@ -270,6 +471,7 @@ TEST_F(ContactsScreenTest, Screenshots)
     }
     AppTheme::apply(*app, false);
     QLocale::setDefault(QLocale(QLocale::English));
+    setExportButtonsFactory({});
 }
 
 } // namespace

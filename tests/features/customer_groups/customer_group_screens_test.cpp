@@ -5,9 +5,16 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 
+#include "core/widgets/info_bar.h"
+#include "features/sell/workflow/table_export.h"
+#include "features/sell/workflow/widgets/export_buttons.h"
+#include "generated/l10n/s.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -68,6 +75,69 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"));
 }
 
+TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
+{
+    ExportButtons::install();
+    const QString path = dir_.filePath("groups.csv");
+    TableExport::setSaveChooser([&](const QString& suggested, const QString& ext) -> std::optional<QString> {
+        EXPECT_TRUE(suggested.startsWith("Customer Groups 20"));
+        EXPECT_EQ(ext, "csv");
+        return path;
+    });
+    CustomerGroupListScreenDesktop screen(container_);
+    screen.resize(1100, 600);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
+    EXPECT_EQ(screen.pageNumberLabel()->text(), "1 / 1");
+    const TableExportData all = screen.exportData();
+    EXPECT_EQ(all.title, "Customer Groups");
+    EXPECT_EQ(all.headers, QStringList({"Customer Group Name", "Calculation Percentage (%)", "Selling Price Group"}));
+    ASSERT_EQ(all.rows.size(), 2);
+
+    screen.searchBox()->setText("whole");
+    auto* buttons = qobject_cast<ExportButtons*>(screen.exportButtons());
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_NE(buttons->densityToggle(), nullptr);
+    buttons->csvButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen.findChildren<InfoBar*>().isEmpty(); }));
+    EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 rows to ") + path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3); // header, one group, the final line feed
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBF" "Customer Group Name,Calculation Percentage (%),Selling Price Group");
+    EXPECT_TRUE(lines[1].contains(screen.table()->rows().front().name.toUtf8()));
+    TableExport::setSaveChooser({});
+    setExportButtonsFactory({});
+}
+
+TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
+{
+    CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+    form.show();
+    form.nameBox()->setText("Staff");
+    form.amountBox()->setText("x");
+    EXPECT_FALSE(form.requestMap());
+    const QString englishTitle = form.windowTitle();
+    form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    const S& pt = S::of(&form);
+    EXPECT_EQ(form.windowTitle(), pt.customerGroups_form_addTitle());
+    EXPECT_NE(form.windowTitle(), englishTitle);
+    EXPECT_EQ(form.nameBox()->findChild<QLabel*>("fieldLabel")->text(), pt.customerGroups_form_nameLabel());
+    EXPECT_EQ(form.amountBox()->errorText(), pt.customerGroups_form_amountInvalid());
+    EXPECT_EQ(form.saveButton()->text(), pt.common_add());
+    EXPECT_EQ(form.nameBox()->text(), "Staff");
+    EXPECT_EQ(form.amountBox()->text(), "x");
+}
+
+TEST(CustomerGroupForm, AmountStartsInItsShortestFormWithAWholePoint)
+{
+    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(12.0), "12.0");
+    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(12.5), "12.5");
+    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(-3.0), "-3.0");
+    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(0.1), "0.1");
+}
+
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_group_screens --gtest_filter=*Screenshots*
 TEST_F(CustomerGroupScreensTest, Screenshots)
 {
@@ -75,6 +145,7 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ExportButtons::install(); // as the running program has them
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
@@ -98,6 +169,7 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
     }
     AppTheme::apply(*app, false);
     QLocale::setDefault(QLocale(QLocale::English));
+    setExportButtonsFactory({});
 }
 
 } // namespace

@@ -62,6 +62,13 @@ MoneyFormat currentMoneyFormat(ProviderContainer& container)
     return MoneyFormat::of(container.read(businessDetailsProvider).current());
 }
 
+MoneyFormat listMoneyFormat(ProviderContainer& container)
+{
+    MoneyFormat format = currentMoneyFormat(container);
+    format.symbolAfter = false;
+    return format;
+}
+
 void registerBusinessState(BusinessStateRegistry& registry)
 {
     registry.add(businessDetailsProvider);

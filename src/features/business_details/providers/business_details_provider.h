@@ -42,6 +42,11 @@ extern const Provider<BusinessDetailsNotifier> businessDetailsProvider;
 // The money format of the current profile (empty symbol and 2 decimals without one).
 MoneyFormat currentMoneyFormat(ProviderContainer& container);
 
+// The money format of the back-office lists, ledgers and payments: the business
+// currency symbol and a blank before the amount, the business currency
+// precision (2 while the profile is not loaded), the business separators.
+MoneyFormat listMoneyFormat(ProviderContainer& container);
+
 // Registers the business profile, the locations and the selected location with
 // the state that sign-in and sign-out drop.
 void registerBusinessState(BusinessStateRegistry& registry);

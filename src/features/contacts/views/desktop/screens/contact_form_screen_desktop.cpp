@@ -1,5 +1,6 @@
 #include "features/contacts/views/desktop/screens/contact_form_screen_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
 #include "core/widgets/widget_icons.h"
@@ -15,25 +16,25 @@
 ContactFormScreenDesktop::ContactFormScreenDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
     : QWidget(parent), container_(container), contact_(std::move(contact))
 {
-    const S& s = S::of(parent ? parent : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     auto* header = new QHBoxLayout();
-    auto* back = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), s.common_back(), this);
+    back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
+    auto* back = back_;
     title_ = new QLabel(this);
     title_->setProperty("role", "title");
     title_->setMinimumWidth(100);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* payments = new QPushButton(WidgetIcons::glyph(contact_glyphs::kPayments), s.contact_action_payments(), this);
-    auto* save = new QPushButton(WidgetIcons::glyph(contact_glyphs::kSave), s.contactForm_saveChangesButton(), this);
+    payments_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kPayments), QString(), this);
+    auto* payments = payments_;
+    save_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kSave), QString(), this);
+    auto* save = save_;
     save->setProperty("accent", true);
     header->addWidget(back);
     header->addWidget(title_, 1);
     header->addWidget(payments);
     header->addWidget(save);
     column->addLayout(header);
-    title_->setText(title_->fontMetrics().elidedText(titleText(), Qt::ElideRight, 520));
-    title_->setToolTip(titleText());
 
     form_ = new ContactFormContentDesktop(
         container_, contact_, std::nullopt, [this] { close(false); }, [this](const Contact&) { close(true); }, this);
@@ -45,6 +46,18 @@ ContactFormScreenDesktop::ContactFormScreenDesktop(ProviderContainer& container,
         auto* page = new ContactPaymentsScreenDesktop(container_, contact_);
         container_.read(appNavigatorProvider).pushWidget(page);
     });
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+void ContactFormScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    back_->setText(s.common_back());
+    payments_->setText(s.contact_action_payments());
+    save_->setText(s.contactForm_saveChangesButton());
+    title_->setText(title_->fontMetrics().elidedText(titleText(), Qt::ElideRight, 520));
+    title_->setToolTip(titleText());
 }
 
 QString ContactFormScreenDesktop::titleText() const

@@ -27,10 +27,14 @@ Q_SIGNALS:
 
 private:
     void close(bool saved);
+    void retranslate();
 
     ProviderContainer& container_;
     Contact contact_;
     ContactFormContentDesktop* form_ = nullptr;
     QLabel* title_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* payments_ = nullptr;
+    QPushButton* save_ = nullptr;
     bool done_ = false;
 };

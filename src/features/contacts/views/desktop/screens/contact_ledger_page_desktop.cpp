@@ -1,9 +1,11 @@
 #include "features/contacts/views/desktop/screens/contact_ledger_page_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/providers/contacts_providers.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
 #include "generated/l10n/s.h"
 
@@ -18,23 +20,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-QString amount(std::optional<double> v) { return v && *v > 0 ? QString::number(*v, 'f', 2) : QStringLiteral("-"); }
-} // namespace
 
 ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
     : QWidget(parent), container_(container), contact_(std::move(contact))
 {
-    const S& s = S::of(parent ? parent : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     auto* header = new QHBoxLayout();
-    auto* back = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), s.common_back(), this);
+    back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
+    auto* back = back_;
     auto* title = new QLabel(QStringLiteral("Ledger: ") + contact_.displayName(), this);
     title->setProperty("role", "title");
     header->addWidget(back);
     header->addWidget(title, 1);
-    ranged_ = new QCheckBox(s.ledger_date(), this);
+    ranged_ = new QCheckBox(this);
     from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* e : {from_, to_}) {
@@ -42,7 +41,8 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         e->setEnabled(false);
     }
-    auto* refresh = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), s.common_refresh(), this);
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
+    auto* refresh = refresh_;
     header->addWidget(ranged_);
     header->addWidget(from_);
     header->addWidget(to_);
@@ -71,8 +71,6 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     stack_->addWidget(empty);
     table_ = new QTableWidget(stack_);
     table_->setColumnCount(5);
-    table_->setHorizontalHeaderLabels({s.ledger_date(), QStringLiteral("Particulars"), QStringLiteral("Debit"),
-                                       QStringLiteral("Credit"), QStringLiteral("Balance")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -96,7 +94,27 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     };
     connect(from_, &QDateEdit::dateChanged, this, dateChanged);
     connect(to_, &QDateEdit::dateChanged, this, dateChanged);
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
     load();
+}
+
+void ContactLedgerPageDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    back_->setText(s.common_back());
+    ranged_->setText(s.ledger_date());
+    refresh_->setText(s.common_refresh());
+    table_->setHorizontalHeaderLabels({s.ledger_date(), QStringLiteral("Particulars"), QStringLiteral("Debit"),
+                                       QStringLiteral("Credit"), QStringLiteral("Balance")});
+    if (stack_->currentIndex() == 1 && !failure_.isEmpty())
+        error_->setText(s.common_error() + QStringLiteral(": ") + failure_);
+}
+
+QString ContactLedgerPageDesktop::amount(double value) const
+{
+    // The business's precision and separators; the page shows no currency symbol.
+    return listMoneyFormat(container_).formatNumber(value);
 }
 
 void ContactLedgerPageDesktop::setRange(std::optional<QDate> start, std::optional<QDate> end)
@@ -130,6 +148,7 @@ QCoro::Task<void> ContactLedgerPageDesktop::load()
         co_return;
     if (!report) {
         failure.remove(QStringLiteral("Exception: "));
+        failure_ = failure;
         error_->setText(S::of(this).common_error() + QStringLiteral(": ") + failure);
         stack_->setCurrentIndex(1);
         const LedgerReport nothing;
@@ -141,8 +160,8 @@ QCoro::Task<void> ContactLedgerPageDesktop::load()
 
 void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
 {
-    opening_->setText(QStringLiteral("Opening Balance: ") + QString::number(report.beginningBalance.value_or(0), 'f', 2));
-    due_->setText(QStringLiteral("Balance Due: ") + QString::number(report.balanceDue.value_or(0), 'f', 2));
+    opening_->setText(QStringLiteral("Opening Balance: ") + amount(report.beginningBalance.value_or(0)));
+    due_->setText(QStringLiteral("Balance Due: ") + amount(report.balanceDue.value_or(0)));
     if (stack_->currentIndex() == 1)
         return;
     if (report.entries.isEmpty()) {
@@ -165,9 +184,10 @@ void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
         }
         table_->setItem(i, 0, new QTableWidgetItem(date));
         table_->setItem(i, 1, new QTableWidgetItem(e.particulars()));
-        table_->setItem(i, 2, new QTableWidgetItem(amount(e.debit)));
-        table_->setItem(i, 3, new QTableWidgetItem(amount(e.credit)));
-        table_->setItem(i, 4, new QTableWidgetItem(QString::number(e.balance.value_or(0), 'f', 2)));
+        auto above = [this](std::optional<double> v) { return v && *v > 0 ? amount(*v) : QStringLiteral("-"); };
+        table_->setItem(i, 2, new QTableWidgetItem(above(e.debit)));
+        table_->setItem(i, 3, new QTableWidgetItem(above(e.credit)));
+        table_->setItem(i, 4, new QTableWidgetItem(amount(e.balance.value_or(0))));
     }
     table_->resizeRowsToContents();
     stack_->setCurrentIndex(3);

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 
@@ -31,8 +32,12 @@ public:
     QString stateName() const; // "loading", "error", "empty", "data"
     QLabel* errorLabel() const { return error_; }
 
+    // An amount as the page shows it: the business precision, no symbol.
+    QString amount(double value) const;
+
 private:
     void showReport(const LedgerReport& report);
+    void retranslate();
 
     ProviderContainer& container_;
     Contact contact_;
@@ -46,4 +51,7 @@ private:
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QCheckBox* ranged_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* refresh_ = nullptr;
+    QString failure_;
 };

@@ -1,7 +1,8 @@
 #include "features/contacts/views/desktop/screens/contact_payments_screen_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
-#include "core/widgets/app_utils.h"
+#include "core/widgets/export_buttons_hook.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
@@ -37,9 +38,14 @@ QDateTime paidOnTime(const QString& text)
     return t.isValid() ? t : QDateTime::currentDateTime();
 }
 
-QString money(const QLocale& locale, double value) { return locale.toCurrencyString(value, QString()).trimmed(); }
+// The locale's currency pattern without any symbol (an empty symbol would make
+// QLocale put in the locale's own one).
+QString money(const QLocale& locale, double value)
+{
+    return locale.toCurrencyString(value, QStringLiteral(" ")).trimmed();
+}
 
-QFrame* summaryCard(const QString& caption, const QColor& color, char16_t glyph, QLabel*& value, QWidget* parent)
+QFrame* summaryCard(QLabel*& caption, const QColor& color, char16_t glyph, QLabel*& value, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setProperty("card", true);
@@ -49,8 +55,9 @@ QFrame* summaryCard(const QString& caption, const QColor& color, char16_t glyph,
     icon->setPixmap(WidgetIcons::glyph(glyph, color).pixmap(28, 28));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout();
-    auto* label = new QLabel(caption, card);
+    auto* label = new QLabel(card);
     label->setProperty("role", "caption");
+    caption = label;
     value = new QLabel(card);
     QFont f = value->font();
     f.setPixelSize(20);
@@ -105,27 +112,28 @@ QColor paymentMethodColor(const QString& method)
 ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
     : QWidget(parent), container_(container), contact_(std::move(contact))
 {
-    const S& s = S::of(parent ? parent : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout();
-    auto* back = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), s.common_back(), this);
+    back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
     auto* titles = new QVBoxLayout();
-    auto* title = new QLabel(s.contact_paymentsTitle(contact_.name.value_or(QString())), this);
-    title->setProperty("role", "title");
-    auto* subtitle = new QLabel(s.payment_managementSubtitle(), this);
-    subtitle->setProperty("role", "caption");
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    auto* add = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), s.contact_addPayment(), this);
-    add->setProperty("accent", true);
-    export_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kExport), s.payment_export(), this);
-    header->addWidget(back, 0, Qt::AlignTop);
+    title_ = new QLabel(this);
+    title_->setProperty("role", "title");
+    subtitle_ = new QLabel(this);
+    subtitle_->setProperty("role", "caption");
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
+    add_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), QString(), this);
+    add_->setProperty("accent", true);
+    header->addWidget(back_, 0, Qt::AlignTop);
     header->addLayout(titles, 1);
-    header->addWidget(add, 0, Qt::AlignTop);
-    header->addWidget(export_, 0, Qt::AlignTop);
+    header->addWidget(add_, 0, Qt::AlignTop);
+    // The payments on show, through the export feature's buttons when it is installed.
+    export_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, false, this);
+    if (export_)
+        header->addWidget(export_, 0, Qt::AlignTop);
     column->addLayout(header);
 
     stack_ = new QStackedWidget(this);
@@ -136,7 +144,8 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     auto* lc = new QVBoxLayout(loading);
     lc->addStretch(1);
     lc->addWidget(new ProgressRing(loading, 32), 0, Qt::AlignHCenter);
-    lc->addWidget(new QLabel(s.payment_loadingPayments(), loading), 0, Qt::AlignHCenter);
+    loadingText_ = new QLabel(loading);
+    lc->addWidget(loadingText_, 0, Qt::AlignHCenter);
     lc->addStretch(1);
     stack_->addWidget(loading);
 
@@ -147,15 +156,15 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     auto* errorIcon = new QLabel(error);
     errorIcon->setPixmap(WidgetIcons::glyph(glyphs::kError, QColor(0xC4, 0x2B, 0x1C)).pixmap(40, 40));
     ec->addWidget(errorIcon, 0, Qt::AlignHCenter);
-    auto* errorTitle = new QLabel(s.payment_errorTitle(), error);
-    errorTitle->setProperty("role", "title");
-    ec->addWidget(errorTitle, 0, Qt::AlignHCenter);
+    errorTitle_ = new QLabel(error);
+    errorTitle_->setProperty("role", "title");
+    ec->addWidget(errorTitle_, 0, Qt::AlignHCenter);
     errorText_ = new QLabel(error);
     errorText_->setWordWrap(true);
     ec->addWidget(errorText_, 0, Qt::AlignHCenter);
-    auto* retry = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), s.common_retry(), error);
-    retry->setProperty("accent", true);
-    ec->addWidget(retry, 0, Qt::AlignHCenter);
+    retry_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), error);
+    retry_->setProperty("accent", true);
+    ec->addWidget(retry_, 0, Qt::AlignHCenter);
     ec->addStretch(1);
     stack_->addWidget(error);
 
@@ -166,16 +175,16 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     auto* emptyIcon = new QLabel(empty);
     emptyIcon->setPixmap(WidgetIcons::glyph(contact_glyphs::kPayments).pixmap(40, 40));
     mc->addWidget(emptyIcon, 0, Qt::AlignHCenter);
-    auto* emptyTitle = new QLabel(s.payment_noPaymentsFound(), empty);
-    emptyTitle->setProperty("role", "title");
-    mc->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    auto* emptyText = new QLabel(s.payment_noPaymentsDescription(), empty);
-    emptyText->setWordWrap(true);
-    emptyText->setAlignment(Qt::AlignCenter);
-    mc->addWidget(emptyText);
-    auto* first = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), s.payment_addFirstPayment(), empty);
-    first->setProperty("accent", true);
-    mc->addWidget(first, 0, Qt::AlignHCenter);
+    emptyTitle_ = new QLabel(empty);
+    emptyTitle_->setProperty("role", "title");
+    mc->addWidget(emptyTitle_, 0, Qt::AlignHCenter);
+    emptyText_ = new QLabel(empty);
+    emptyText_->setWordWrap(true);
+    emptyText_->setAlignment(Qt::AlignCenter);
+    mc->addWidget(emptyText_);
+    first_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), QString(), empty);
+    first_->setProperty("accent", true);
+    mc->addWidget(first_, 0, Qt::AlignHCenter);
     mc->addStretch(1);
     stack_->addWidget(empty);
 
@@ -184,13 +193,12 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     auto* dc = new QVBoxLayout(data);
     dc->setContentsMargins(0, 0, 0, 0);
     auto* cards = new QHBoxLayout();
-    cards->addWidget(summaryCard(s.payment_totalAmount(), QColor(0x10, 0x7C, 0x10), contact_glyphs::kPayments, totalValue_, data), 1);
-    cards->addWidget(summaryCard(s.payment_totalCount(), QColor(0x00, 0x67, 0xC0), contact_glyphs::kLedger, countValue_, data), 1);
-    cards->addWidget(summaryCard(s.payment_lastPayment(), QColor(0xCA, 0x50, 0x10), glyphs::kCalendar, lastValue_, data), 1);
+    cards->addWidget(summaryCard(totalCaption_, QColor(0x10, 0x7C, 0x10), contact_glyphs::kPayments, totalValue_, data), 1);
+    cards->addWidget(summaryCard(countCaption_, QColor(0x00, 0x67, 0xC0), contact_glyphs::kLedger, countValue_, data), 1);
+    cards->addWidget(summaryCard(lastCaption_, QColor(0xCA, 0x50, 0x10), glyphs::kCalendar, lastValue_, data), 1);
     dc->addLayout(cards);
     table_ = new QTableWidget(data);
     table_->setColumnCount(5);
-    table_->setHorizontalHeaderLabels({QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -203,18 +211,56 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     container_.keepAlive(contactPaymentsProvider(contact_.id), this);
     notifier_ = &container_.read(contactPaymentsProvider(contact_.id));
     connect(notifier_, &NotifierBase::changed, this, [this] { render(); });
-    connect(back, &QPushButton::clicked, this, [this] {
+    connect(back_, &QPushButton::clicked, this, [this] {
         Q_EMIT closed();
         container_.read(appNavigatorProvider).pop();
     });
-    connect(add, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
-    connect(first, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
-    connect(retry, &QPushButton::clicked, this, [this] { notifier_->reload(); });
-    connect(export_, &QPushButton::clicked, this, [this] {
-        const S& s = S::of(this);
-        AppUtils::showInfoBar(this, s.payment_exportDescription(), InfoBarSeverity::success, s.payment_exportStarted());
-    });
-    render();
+    connect(add_, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
+    connect(first_, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
+    connect(retry_, &QPushButton::clicked, this, [this] { notifier_->reload(); });
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+void ContactPaymentsScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    back_->setText(s.common_back());
+    title_->setText(s.contact_paymentsTitle(contact_.name.value_or(QString())));
+    subtitle_->setText(s.payment_managementSubtitle());
+    add_->setText(s.contact_addPayment());
+    loadingText_->setText(s.payment_loadingPayments());
+    errorTitle_->setText(s.payment_errorTitle());
+    retry_->setText(s.common_retry());
+    emptyTitle_->setText(s.payment_noPaymentsFound());
+    emptyText_->setText(s.payment_noPaymentsDescription());
+    first_->setText(s.payment_addFirstPayment());
+    totalCaption_->setText(s.payment_totalAmount());
+    countCaption_->setText(s.payment_totalCount());
+    lastCaption_->setText(s.payment_lastPayment());
+    table_->setHorizontalHeaderLabels({QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()});
+    render(); // amounts and dates follow the language too
+}
+
+TableExportData ContactPaymentsScreenDesktop::exportData() const
+{
+    const S& s = S::of(this);
+    TableExportData data{s.contact_paymentsTitle(contact_.name.value_or(QString())),
+                         {QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()},
+                         {}};
+    const QList<ContactPayment>* payments = notifier_->state().valueOrNull();
+    if (!payments)
+        return data;
+    const QLocale locale(s.localeName());
+    for (int i = 0; i < payments->size(); ++i) {
+        const ContactPayment& p = payments->at(i);
+        const QDateTime when = paidOnTime(p.paidOn);
+        data.rows.append({i + 1, p.amount, p.method.toUpper(),
+                          locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                              locale.toString(when.time(), QLocale::ShortFormat),
+                          p.paymentRefNo ? QVariant(*p.paymentRefNo) : QVariant()});
+    }
+    return data;
 }
 
 QString ContactPaymentsScreenDesktop::stateName() const
@@ -227,7 +273,8 @@ void ContactPaymentsScreenDesktop::render()
 {
     const auto& state = notifier_->state();
     const QList<ContactPayment>* payments = state.valueOrNull();
-    export_->setVisible(payments && !payments->isEmpty() && !state.hasError());
+    if (export_)
+        export_->setVisible(payments && !payments->isEmpty() && !state.hasError());
     if (state.hasError()) {
         errorText_->setText(stripException(state.error()));
         stack_->setCurrentIndex(1);
@@ -248,16 +295,18 @@ void ContactPaymentsScreenDesktop::render()
     countValue_->setText(QString::number(payments->size()));
     lastValue_->setText(locale.toString(paidOnTime(payments->first().paidOn).date(), QLocale::ShortFormat));
     table_->setRowCount(int(payments->size()));
+    // The status colours are dark; on a dark table they take their lighter tone.
+    const bool dark = table_->palette().color(QPalette::Base).lightness() < 128;
     for (int i = 0; i < payments->size(); ++i) {
         const ContactPayment& p = payments->at(i);
         auto* number = new QTableWidgetItem(QString::number(i + 1));
         number->setTextAlignment(Qt::AlignCenter);
         table_->setItem(i, 0, number);
         auto* amount = new QTableWidgetItem(money(locale, p.amount));
-        amount->setForeground(QColor(0x10, 0x7C, 0x10));
+        amount->setForeground(dark ? QColor(0x6C, 0xCB, 0x5F) : QColor(0x10, 0x7C, 0x10));
         table_->setItem(i, 1, amount);
         auto* method = new QTableWidgetItem(p.method.toUpper());
-        method->setForeground(paymentMethodColor(p.method));
+        method->setForeground(dark ? paymentMethodColor(p.method).lighter(160) : paymentMethodColor(p.method));
         table_->setItem(i, 2, method);
         const QDateTime when = paidOnTime(p.paidOn);
         table_->setItem(i, 3, new QTableWidgetItem(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +

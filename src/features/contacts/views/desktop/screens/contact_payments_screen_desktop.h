@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/widgets/export_buttons_hook.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -37,7 +38,8 @@ QJsonObject contactPaymentsSummary(const QList<ContactPayment>& payments);
 // The chip colour of a payment method.
 QColor paymentMethodColor(const QString& method);
 
-// The payments page of one contact: summary cards, the list, and "Add Payment".
+// The payments page of one contact: summary cards, the list, "Add Payment",
+// and the export of the list while it holds payments.
 class ContactPaymentsScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -47,12 +49,17 @@ public:
     void showAddPaymentDialog();
     QTableWidget* table() const { return table_; }
     QString stateName() const; // "loading", "error", "empty", "data"
+    // The export buttons (nullptr when the export feature is not installed).
+    QWidget* exportButtons() const { return export_; }
+    // The payments on show as an export: number, amount, method, date, reference.
+    TableExportData exportData() const;
 
 Q_SIGNALS:
     void closed();
 
 private:
     void render();
+    void retranslate();
 
     ProviderContainer& container_;
     Contact contact_;
@@ -63,5 +70,18 @@ private:
     QLabel* countValue_ = nullptr;
     QLabel* lastValue_ = nullptr;
     QTableWidget* table_ = nullptr;
-    QPushButton* export_ = nullptr;
+    QWidget* export_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* retry_ = nullptr;
+    QPushButton* first_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* loadingText_ = nullptr;
+    QLabel* errorTitle_ = nullptr;
+    QLabel* emptyTitle_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QLabel* totalCaption_ = nullptr;
+    QLabel* countCaption_ = nullptr;
+    QLabel* lastCaption_ = nullptr;
 };

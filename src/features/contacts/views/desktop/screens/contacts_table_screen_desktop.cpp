@@ -5,6 +5,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
+#include "core/widgets/export_buttons_hook.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
@@ -16,6 +17,7 @@
 #include "features/contacts/views/desktop/screens/contact_ledger_page_desktop.h"
 #include "features/contacts/views/desktop/screens/contact_payments_screen_desktop.h"
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -23,8 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,15 +58,6 @@ QString titleCase(QString text)
     for (QString& w : words)
         w[0] = w.at(0).toUpper();
     return words.join(QLatin1Char(' '));
-}
-
-QString moneyText(double value) { return QString::number(value, 'f', 2); }
-
-QString csvField(const QString& v)
-{
-    if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')))
-        return QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return v;
 }
 
 } // namespace
@@ -231,7 +221,7 @@ QString ContactsTableScreenDesktop::cellText(const ColumnDef& c, const ContactTa
         return row.name().isEmpty() ? row.displayName() : row.name();
     if (c.key == QLatin1String("credit_limit")) {
         const QJsonValue v = row.values.value(QStringLiteral("credit_limit"));
-        return v.isUndefined() || v.isNull() ? QStringLiteral("No Limit") : moneyText(row.d(c.key));
+        return v.isUndefined() || v.isNull() ? QStringLiteral("No Limit") : money(row.d(c.key));
     }
     if (c.key == QLatin1String("pay_term")) {
         const QJsonValue n = row.values.value(QStringLiteral("pay_term_number"));
@@ -251,7 +241,7 @@ QString ContactsTableScreenDesktop::cellText(const ColumnDef& c, const ContactTa
     }
     if (c.money) {
         const QJsonValue v = row.values.value(c.key);
-        return v.isUndefined() || v.isNull() ? QString() : moneyText(row.d(c.key));
+        return v.isUndefined() || v.isNull() ? QString() : money(row.d(c.key));
     }
     return row.s(c.key).value_or(QString());
 }
@@ -359,8 +349,10 @@ void ContactsTableScreenDesktop::build()
     pageSize_ = new PageSizeBox(perPage_, card);
     toolbar->addWidget(pageSize_);
     toolbar->addWidget(new QLabel(QStringLiteral(" entries"), card));
-    csv_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kExport), QStringLiteral("CSV"), card);
-    toolbar->addWidget(csv_);
+    // The export feature's buttons (with the density toggle); without them the toggle alone.
+    exportButtons_ = createExportButtons([this] { return exportData(); }, true, card);
+    if (exportButtons_)
+        toolbar->addWidget(exportButtons_);
     columns_ = new QToolButton(card);
     columns_->setText(QStringLiteral("Columns"));
     columns_->setIcon(WidgetIcons::glyph(contact_glyphs::kColumns));
@@ -383,7 +375,8 @@ void ContactsTableScreenDesktop::build()
     }
     columns_->setMenu(columnsMenu);
     toolbar->addWidget(columns_);
-    toolbar->addWidget(new DensityToggle(card));
+    if (!exportButtons_)
+        toolbar->addWidget(new DensityToggle(card));
     toolbar->addStretch(1);
     search_ = new QLineEdit(card);
     search_->setFixedWidth(210);
@@ -441,7 +434,6 @@ void ContactsTableScreenDesktop::build()
         TablePrefs::setPageSize(QStringLiteral("contacts_") + typeWord_, size);
         fetch();
     });
-    connect(csv_, &QPushButton::clicked, this, [this] { exportCsv(); });
     connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
     rebuildTable();
     updatePager();
@@ -543,7 +535,7 @@ void ContactsTableScreenDesktop::rebuildTable()
                 double sum = 0;
                 for (const ContactTableRow& r : rows_)
                     sum += r.d(def.key);
-                return moneyText(sum);
+                return money(sum);
             }
         }
         return std::nullopt;
@@ -702,83 +694,60 @@ void ContactsTableScreenDesktop::updatePager()
     }
 }
 
-QString ContactsTableScreenDesktop::csvOf(const std::vector<ContactTableRow>& rows) const
+QString ContactsTableScreenDesktop::money(double value) const { return listMoneyFormat(container_).format(value); }
+
+TableExportData ContactsTableScreenDesktop::exportDataOf(const std::vector<ContactTableRow>& rows) const
 {
-    QStringList lines;
-    QStringList header;
+    TableExportData data{title_, {}, {}};
     std::vector<ColumnDef> shown;
     for (const ColumnDef& c : allColumns())
         if (!hiddenCols_.contains(c.key)) {
             shown.push_back(c);
-            header << csvField(c.title);
+            data.headers << c.title;
         }
-    lines << header.join(QLatin1Char(','));
     for (const ContactTableRow& r : rows) {
-        QStringList cells;
+        QVariantList cells;
         for (const ColumnDef& c : shown) {
-            QString text;
+            // Numbers go out unformatted so that a spreadsheet can add them up.
             if (c.numeric && c.key != QLatin1String("credit_limit")) {
                 const QJsonValue v = r.values.value(c.key);
-                text = v.isUndefined() || v.isNull() ? QString() : contact_json::textOf(QJsonValue(r.d(c.key)));
+                cells << (v.isUndefined() || v.isNull() ? QVariant() : QVariant(r.d(c.key)));
             } else {
-                text = cellText(c, r);
+                const QString text = cellText(c, r);
+                cells << (text.isEmpty() ? QVariant() : QVariant(text));
             }
-            cells << csvField(text);
         }
-        lines << cells.join(QLatin1Char(','));
+        data.rows.append(cells);
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return data;
 }
 
-QCoro::Task<void> ContactsTableScreenDesktop::exportCsv()
+QCoro::Task<TableExportData> ContactsTableScreenDesktop::exportData()
 {
-    if (exporting_)
-        co_return;
-    exporting_ = true;
-    csv_->setEnabled(false);
     QPointer<ContactsTableScreenDesktop> self(this);
-    try {
-        std::vector<ContactTableRow> rows;
-        if (offline_) {
-            rows = rows_;
-        } else {
-            ContactService& service = container_.read(contactServiceProvider);
-            for (int p = 1; p <= 60; ++p) {
-                const QJsonObject answer = co_await service.getContactsList(query(false, p, 500));
-                if (!self)
-                    co_return;
-                for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray())
+    std::vector<ContactTableRow> rows;
+    if (offline_) {
+        rows = rows_;
+    } else {
+        // Every page of the current search, filters and sort, 500 rows a page, at most 60 pages.
+        ContactService& service = container_.read(contactServiceProvider);
+        for (int p = 1; p <= kExportMaxPages; ++p) {
+            const ApiQuery pageQuery = query(false, p, kExportPageSize);
+            const QJsonObject answer = co_await service.getContactsList(pageQuery);
+            if (!self)
+                throw AppException(QStringLiteral("The contacts list was closed."));
+            const QJsonValue data = answer.value(QStringLiteral("data"));
+            if (!data.isUndefined() && !data.isArray())
+                throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
+            for (const QJsonValue& v : data.toArray())
+                if (v.isObject())
                     rows.push_back(ContactTableRow{v.toObject()});
-                const QJsonValue last = answer.value(QStringLiteral("meta")).toObject().value(QStringLiteral("last_page"));
-                if (p >= (last.isDouble() ? int(last.toDouble()) : 1))
-                    break;
-            }
+            const QJsonValue last = answer.value(QStringLiteral("meta")).toObject().value(QStringLiteral("last_page"));
+            if (p >= (last.isDouble() ? int(last.toDouble()) : 1))
+                break;
         }
-        static const QRegularExpression kUnsafe(QStringLiteral("[^A-Za-z0-9_\\- ]"));
-        const QString proposed = QString(title_).remove(kUnsafe).trimmed() + QLatin1Char(' ') +
-                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
-                                 QStringLiteral(".csv");
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), proposed, QStringLiteral("CSV (*.csv)"));
-        if (!self)
-            co_return;
-        if (!path.isEmpty()) {
-            if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-                path += QStringLiteral(".csv");
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
-            file.write("\xEF\xBB\xBF");
-            file.write(csvOf(rows).toUtf8());
-            AppUtils::showInfoBar(this, QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(path), InfoBarSeverity::success);
-        }
-    } catch (const std::exception& e) {
-        if (self)
-            AppUtils::showInfoBar(this, stripException(QString::fromUtf8(e.what())), InfoBarSeverity::error);
     }
-    if (self) {
-        exporting_ = false;
-        csv_->setEnabled(true);
-    }
+    co_return exportDataOf(rows);
 }
 
 QCoro::Task<Contact> ContactsTableScreenDesktop::contactOf(ContactTableRow row)

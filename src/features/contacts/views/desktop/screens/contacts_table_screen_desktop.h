@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/services/api_request.h"
 #include "core/widgets/app_data_table.h"
+#include "core/widgets/export_buttons_hook.h"
 #include "features/contacts/models/contact.h"
 
 #include <QCoroTask>
@@ -40,8 +41,8 @@ struct ContactTableRow {
 
 // The back-office list of customers (or suppliers): one page at a time from
 // the server's list, or from the local table when the server cannot answer,
-// with search, filters, sorting, a column chooser, CSV export, a pager and the
-// row actions (edit, payments, ledger, delete).
+// with search, filters, sorting, a column chooser, export and print, a pager
+// and the row actions (edit, payments, ledger, delete).
 class ContactsTableScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -69,8 +70,16 @@ public:
     QWidget* offlineBar() const { return offlineBar_; }
     QPushButton* addButton() const { return add_; }
     void setHiddenColumns(QSet<QString> keys);
-    // The CSV text of an export of these rows with the visible columns.
-    QString csvOf(const std::vector<ContactTableRow>& rows) const;
+    static constexpr int kExportPageSize = 500;
+    static constexpr int kExportMaxPages = 60;
+    // What an export holds: offline the rows on show, online every page of the
+    // current search, filters and sort read again; the columns not hidden.
+    QCoro::Task<TableExportData> exportData();
+    // The export of these rows: numbers unformatted, other cells as shown.
+    TableExportData exportDataOf(const std::vector<ContactTableRow>& rows) const;
+    QWidget* exportButtons() const { return exportButtons_; }
+    // An amount in the business money format.
+    QString money(double value) const;
     QCoro::Task<Contact> contactOf(ContactTableRow row);
 
 private:
@@ -92,7 +101,6 @@ private:
     void loadPrefs();
     void savePrefs() const;
     QString prefsKey() const;
-    QCoro::Task<void> exportCsv();
     void edit(const ContactTableRow& row);
     void payments(const ContactTableRow& row);
     void ledger(const ContactTableRow& row);
@@ -115,7 +123,6 @@ private:
     std::optional<QDateTime> updatedAt_;
     QString sortBy_ = QStringLiteral("created_at");
     bool sortAsc_ = false;
-    bool exporting_ = false;
     QSet<QString> hiddenCols_;
     bool hasDue_ = false, hasReturn_ = false, hasAdvanceBalance_ = false, hasOpeningBalance_ = false;
     std::optional<qint64> customerGroupId_;
@@ -133,7 +140,7 @@ private:
     QPushButton* refresh_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* filtersToggle_ = nullptr;
-    QPushButton* csv_ = nullptr;
+    QWidget* exportButtons_ = nullptr;
     QToolButton* columns_ = nullptr;
     QFrame* filterCard_ = nullptr;
     QComboBox* groupBox_ = nullptr;

@@ -1,6 +1,11 @@
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/l10n/retranslate.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/force_virtual_keyboard_provider.h"
+#include "core/utils/virtual_keyboard_focus.h"
+#include "core/utils/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
@@ -210,29 +215,33 @@ ContactFormContentDesktop::ContactFormContentDesktop(ProviderContainer& containe
     build();
     fill(initial);
     applyType();
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
 }
 
 CustomTextFormBox* ContactFormContentDesktop::box(const QString& key) const { return boxes_.value(key); }
 
 void ContactFormContentDesktop::build()
 {
-    const S& s = S::of(parentWidget() ? parentWidget() : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     tabs_ = new QTabWidget(this);
     tabs_->setDocumentMode(true);
     column->addWidget(tabs_, 1);
 
-    auto makeBox = [&](const QString& key, const QString& label, const QString& placeholder, QWidget* parent,
-                       int lines = 1) {
-        auto* b = new CustomTextFormBox(label, {}, lines, parent);
-        if (b->lineEdit())
-            b->lineEdit()->setPlaceholderText(placeholder);
+    // Every text comes from the catalogue and is set again when the language changes.
+    auto makeBox = [&](const QString& key, Text label, Text placeholder, QWidget* parent, int lines = 1) {
+        auto* b = new CustomTextFormBox(QString(), {}, lines, parent);
         b->setObjectName(key);
         boxes_.insert(key, b);
+        boxTexts_.push_back({b, label, placeholder});
         return b;
     };
-    auto page = [&](const QString& title) {
+    auto page = [&](Text title) {
         auto* scroll = new QScrollArea(tabs_);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -244,92 +253,90 @@ void ContactFormContentDesktop::build()
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
         scroll->setWidget(inner);
-        tabs_->addTab(scroll, QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tabs_->addTab(scroll, QString());
+        tabTexts_.push_back({scroll, title});
         return std::pair{inner, grid};
     };
 
     // Basic information.
-    auto [basic, g] = page(s.contacts_basicInformation());
+    auto [basic, g] = page(&S::contacts_basicInformation);
     int r = 0;
     auto* typeHolder = new QWidget(basic);
     auto* typeColumn = new QVBoxLayout(typeHolder);
     typeColumn->setContentsMargins(0, 0, 0, 0);
-    typeLabel_ = new QLabel(s.contactForm_typeLabel(), typeHolder);
+    typeLabel_ = new QLabel(typeHolder);
     type_ = new QComboBox(typeHolder);
-    type_->addItem(s.contactForm_type_customer(), QStringLiteral("customer"));
-    type_->addItem(s.contactForm_type_supplier(), QStringLiteral("supplier"));
-    type_->addItem(s.contactForm_type_lead(), QStringLiteral("lead"));
-    type_->addItem(s.contactForm_type_both(), QStringLiteral("both"));
+    for (const char* type : {"customer", "supplier", "lead", "both"})
+        type_->addItem(QString(), QString::fromLatin1(type));
     typeColumn->addWidget(typeLabel_);
     typeColumn->addWidget(type_);
     g->addWidget(typeHolder, r++, 0, 1, 2);
-    businessRow_ = makeBox(QStringLiteral("supplier_business_name"), s.contactForm_businessNameLabel(),
-                           s.contactForm_businessNamePlaceholder(), basic);
+    businessRow_ = makeBox(QStringLiteral("supplier_business_name"), &S::contactForm_businessNameLabel,
+                           &S::contactForm_businessNamePlaceholder, basic);
     g->addWidget(businessRow_, r++, 0, 1, 2);
     personRows_ = new QWidget(basic);
     auto* person = new QGridLayout(personRows_);
     person->setContentsMargins(0, 0, 0, 0);
     person->setHorizontalSpacing(16);
     person->setVerticalSpacing(10);
-    person->addWidget(makeBox("prefix", s.contactForm_prefixLabel(), s.contactForm_prefixPlaceholder(), personRows_), 0, 0);
-    person->addWidget(makeBox("first_name", s.contactForm_firstNameLabel(), s.contactForm_firstNamePlaceholder(), personRows_), 0, 1);
-    person->addWidget(makeBox("middle_name", s.contactForm_middleNameLabel(), s.contactForm_middleNamePlaceholder(), personRows_), 1, 0);
-    person->addWidget(makeBox("last_name", s.contactForm_lastNameLabel(), s.contactForm_lastNamePlaceholder(), personRows_), 1, 1);
+    person->addWidget(makeBox("prefix", &S::contactForm_prefixLabel, &S::contactForm_prefixPlaceholder, personRows_), 0, 0);
+    person->addWidget(makeBox("first_name", &S::contactForm_firstNameLabel, &S::contactForm_firstNamePlaceholder, personRows_), 0, 1);
+    person->addWidget(makeBox("middle_name", &S::contactForm_middleNameLabel, &S::contactForm_middleNamePlaceholder, personRows_), 1, 0);
+    person->addWidget(makeBox("last_name", &S::contactForm_lastNameLabel, &S::contactForm_lastNamePlaceholder, personRows_), 1, 1);
     g->addWidget(personRows_, r++, 0, 1, 2);
-    g->addWidget(makeBox("mobile", s.contactForm_mobileLabel(), s.contactForm_mobilePlaceholder(), basic), r, 0);
-    g->addWidget(makeBox("alternate_number", s.contactForm_alternateMobileLabel(), s.contactForm_alternateMobilePlaceholder(), basic), r++, 1);
-    g->addWidget(makeBox("landline", s.contactForm_landlineLabel(), s.contactForm_landlinePlaceholder(), basic), r, 0);
-    g->addWidget(makeBox("email", s.contacts_email(), s.contactForm_emailPlaceholder(), basic), r++, 1);
-    g->addWidget(makeBox("position", s.contactForm_positionLabel(), s.contactForm_positionPlaceholder(), basic), r++, 0, 1, 2);
-    dob_ = new CustomDatePicker(s.contactForm_dobLabel(), QDateTime(), QStringLiteral("yyyy-MM-dd"),
+    g->addWidget(makeBox("mobile", &S::contactForm_mobileLabel, &S::contactForm_mobilePlaceholder, basic), r, 0);
+    g->addWidget(makeBox("alternate_number", &S::contactForm_alternateMobileLabel, &S::contactForm_alternateMobilePlaceholder, basic), r++, 1);
+    g->addWidget(makeBox("landline", &S::contactForm_landlineLabel, &S::contactForm_landlinePlaceholder, basic), r, 0);
+    g->addWidget(makeBox("email", &S::contacts_email, &S::contactForm_emailPlaceholder, basic), r++, 1);
+    g->addWidget(makeBox("position", &S::contactForm_positionLabel, &S::contactForm_positionPlaceholder, basic), r++, 0, 1, 2);
+    dob_ = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"),
                                 QDateTime(QDate(1900, 1, 1), QTime(0, 0)), basic);
     connect(dob_, &CustomDatePicker::changed, this, [this](const QDateTime& v) { dobValue_ = v.date(); });
     g->addWidget(dob_, r++, 0, 1, 2);
     g->setRowStretch(r, 1);
 
     // Financial and tax information.
-    auto [fin, f] = page(s.contactForm_section_financial());
-    f->addWidget(makeBox("tax_number", s.contactForm_taxNumberLabel(), s.contactForm_taxNumberPlaceholder(), fin), 0, 0);
-    f->addWidget(makeBox("opening_balance", s.contactForm_openingBalanceLabel(), QStringLiteral("0.00"), fin), 0, 1);
-    f->addWidget(makeBox("pay_term_number", s.contactForm_payTermNumberLabel(), s.contactForm_payTermNumberPlaceholder(), fin), 1, 0);
+    auto [fin, f] = page(&S::contactForm_section_financial);
+    f->addWidget(makeBox("tax_number", &S::contactForm_taxNumberLabel, &S::contactForm_taxNumberPlaceholder, fin), 0, 0);
+    f->addWidget(makeBox("opening_balance", &S::contactForm_openingBalanceLabel, nullptr, fin), 0, 1);
+    f->addWidget(makeBox("pay_term_number", &S::contactForm_payTermNumberLabel, &S::contactForm_payTermNumberPlaceholder, fin), 1, 0);
     auto* termHolder = new QWidget(fin);
     auto* termColumn = new QVBoxLayout(termHolder);
     termColumn->setContentsMargins(0, 0, 0, 0);
-    payTermTypeLabel_ = new QLabel(s.contactForm_payTermTypeLabel(), termHolder);
+    payTermTypeLabel_ = new QLabel(termHolder);
     payTermType_ = new QComboBox(termHolder);
-    payTermType_->setPlaceholderText(s.contactForm_payTermTypePlaceholder());
-    payTermType_->addItem(s.contacts_days(), QStringLiteral("days"));
-    payTermType_->addItem(s.contactForm_payTermType_months(), QStringLiteral("months"));
+    payTermType_->addItem(QString(), QStringLiteral("days"));
+    payTermType_->addItem(QString(), QStringLiteral("months"));
     payTermType_->setCurrentIndex(-1);
     termColumn->addWidget(payTermTypeLabel_);
     termColumn->addWidget(payTermType_);
     f->addWidget(termHolder, 1, 1, Qt::AlignTop);
-    f->addWidget(makeBox("contact_id", s.contactForm_externalIdLabel(), s.contactForm_externalIdPlaceholder(), fin), 2, 0);
-    f->addWidget(makeBox("customer_group_id", s.contactForm_customerGroupIdLabel(), s.contactForm_customerGroupIdPlaceholder(), fin), 2, 1);
+    f->addWidget(makeBox("contact_id", &S::contactForm_externalIdLabel, &S::contactForm_externalIdPlaceholder, fin), 2, 0);
+    f->addWidget(makeBox("customer_group_id", &S::contactForm_customerGroupIdLabel, &S::contactForm_customerGroupIdPlaceholder, fin), 2, 1);
     f->setRowStretch(3, 1);
 
     // Address.
-    auto [addr, a] = page(s.contactForm_section_address());
-    a->addWidget(makeBox("address_line_1", s.contactForm_address1Label(), s.contactForm_address1Placeholder(), addr), 0, 0, 1, 2);
-    a->addWidget(makeBox("address_line_2", s.contactForm_address2Label(), s.contactForm_address2Placeholder(), addr), 1, 0, 1, 2);
-    a->addWidget(makeBox("city", s.contacts_city(), s.contactForm_cityPlaceholder(), addr), 2, 0);
-    a->addWidget(makeBox("state", s.contactForm_stateLabel(), s.contactForm_statePlaceholder(), addr), 2, 1);
-    a->addWidget(makeBox("country", s.contacts_country(), s.contactForm_countryPlaceholder(), addr), 3, 0);
-    a->addWidget(makeBox("zip_code", s.contacts_zipCode(), s.contactForm_zipCodePlaceholder(), addr), 3, 1);
-    a->addWidget(makeBox("shipping_address", s.contacts_shippingAddress(), s.contactForm_shippingAddressPlaceholder(), addr, 3), 4, 0, 1, 2);
+    auto [addr, a] = page(&S::contactForm_section_address);
+    a->addWidget(makeBox("address_line_1", &S::contactForm_address1Label, &S::contactForm_address1Placeholder, addr), 0, 0, 1, 2);
+    a->addWidget(makeBox("address_line_2", &S::contactForm_address2Label, &S::contactForm_address2Placeholder, addr), 1, 0, 1, 2);
+    a->addWidget(makeBox("city", &S::contacts_city, &S::contactForm_cityPlaceholder, addr), 2, 0);
+    a->addWidget(makeBox("state", &S::contactForm_stateLabel, &S::contactForm_statePlaceholder, addr), 2, 1);
+    a->addWidget(makeBox("country", &S::contacts_country, &S::contactForm_countryPlaceholder, addr), 3, 0);
+    a->addWidget(makeBox("zip_code", &S::contacts_zipCode, &S::contactForm_zipCodePlaceholder, addr), 3, 1);
+    a->addWidget(makeBox("shipping_address", &S::contacts_shippingAddress, &S::contactForm_shippingAddressPlaceholder, addr, 3), 4, 0, 1, 2);
     a->setRowStretch(5, 1);
 
     // Lead information, shown for leads only.
-    auto [leadPage, l] = page(s.contactForm_section_lead());
-    l->addWidget(makeBox("source_id", s.contactForm_leadSourceIdLabel(), s.contactForm_leadSourceIdPlaceholder(), leadPage), 0, 0);
-    l->addWidget(makeBox("life_stage_id", s.contactForm_lifeStageIdLabel(), s.contactForm_lifeStageIdPlaceholder(), leadPage), 0, 1);
+    auto [leadPage, l] = page(&S::contactForm_section_lead);
+    l->addWidget(makeBox("source_id", &S::contactForm_leadSourceIdLabel, &S::contactForm_leadSourceIdPlaceholder, leadPage), 0, 0);
+    l->addWidget(makeBox("life_stage_id", &S::contactForm_lifeStageIdLabel, &S::contactForm_lifeStageIdPlaceholder, leadPage), 0, 1);
     l->setRowStretch(1, 1);
     leadTab_ = tabs_->widget(3);
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    save_ = new QPushButton(s.contactForm_saveButton(), this);
+    cancel_ = new QPushButton(this);
+    save_ = new QPushButton(this);
     save_->setProperty("accent", true);
     save_->setDefault(true);
     buttons->addWidget(cancel_);
@@ -523,4 +530,31 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         setSaving(false);
 }
 
-void ContactFormContentDesktop::retranslate() {}
+void ContactFormContentDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    for (const BoxTexts& t : boxTexts_) {
+        if (auto* caption = t.box->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+            caption->setText((s.*t.label)());
+        if (t.box->lineEdit())
+            t.box->lineEdit()->setPlaceholderText(t.placeholder ? (s.*t.placeholder)() : QStringLiteral("0.00"));
+    }
+    for (const TabTexts& t : tabTexts_) {
+        const int index = tabs_->indexOf(t.page);
+        if (index >= 0)
+            tabs_->setTabText(index, (s.*t.title)().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+    typeLabel_->setText(s.contactForm_typeLabel());
+    type_->setItemText(0, s.contactForm_type_customer());
+    type_->setItemText(1, s.contactForm_type_supplier());
+    type_->setItemText(2, s.contactForm_type_lead());
+    type_->setItemText(3, s.contactForm_type_both());
+    if (auto* caption = dob_->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+        caption->setText(s.contactForm_dobLabel());
+    payTermTypeLabel_->setText(s.contactForm_payTermTypeLabel());
+    payTermType_->setPlaceholderText(s.contactForm_payTermTypePlaceholder());
+    payTermType_->setItemText(0, s.contacts_days());
+    payTermType_->setItemText(1, s.contactForm_payTermType_months());
+    cancel_->setText(s.common_cancel());
+    save_->setText(s.contactForm_saveButton());
+}

@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CustomTextFormBox;
+class S;
 class CustomDatePicker;
 class QComboBox;
 class QLabel;
@@ -43,7 +45,9 @@ struct ContactFormValues {
 
 // The contact form: tabs of labelled boxes with Cancel and Save. It creates or
 // updates through CustomerRepository and reports the outcome in info bars; the
-// caller decides how it is shown and closes it from onSaved or onCancel.
+// caller decides how it is shown and closes it from onSaved or onCancel. Its
+// texts follow the language in place, and its boxes open the on-screen
+// keyboard in touch mode or when it is forced.
 class ContactFormContentDesktop : public QWidget
 {
     Q_OBJECT
@@ -64,6 +68,18 @@ public:
     void setType(const QString& type);
 
 private:
+    // A catalogue message of the form.
+    using Text = QString (S::*)() const;
+    struct BoxTexts {
+        CustomTextFormBox* box;
+        Text label;
+        Text placeholder; // nullptr: "0.00"
+    };
+    struct TabTexts {
+        QWidget* page;
+        Text title;
+    };
+
     void build();
     void retranslate();
     void applyType();
@@ -90,4 +106,6 @@ private:
     QPushButton* save_ = nullptr;
     QLabel* typeLabel_ = nullptr;
     QLabel* payTermTypeLabel_ = nullptr;
+    std::vector<BoxTexts> boxTexts_;
+    std::vector<TabTexts> tabTexts_;
 };

@@ -1,6 +1,11 @@
 #include "features/contacts/views/desktop/widgets/contact_payment_dialog_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/force_virtual_keyboard_provider.h"
+#include "core/utils/virtual_keyboard_focus.h"
+#include "core/utils/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/progress_ring.h"
@@ -33,20 +38,18 @@ QString stripException(QString text)
 ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
     : QDialog(parent), container_(container), contact_(std::move(contact)), paidOn_(QDateTime::currentDateTime())
 {
-    const S& s = S::of(parent ? parent : this);
-    const QString who = contact_.name && !contact_.name->isEmpty() ? *contact_.name : QString::number(contact_.id);
-    setWindowTitle(s.paymentDialog_title() + QLatin1Char(' ') + who);
     setMaximumWidth(480);
     setMinimumWidth(420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(8);
-    auto* title = new QLabel(windowTitle(), this);
-    title->setProperty("role", "title");
-    title->setWordWrap(true);
-    column->addWidget(title);
+    title_ = new QLabel(this);
+    title_->setProperty("role", "title");
+    title_->setWordWrap(true);
+    column->addWidget(title_);
 
-    column->addWidget(new QLabel(s.paymentDialog_amountLabel(), this));
+    amountLabel_ = new QLabel(this);
+    column->addWidget(amountLabel_);
     amount_ = new QLineEdit(this);
     amount_->setPlaceholderText(QStringLiteral("0.00"));
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -57,11 +60,12 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
             amount_->setText(kept);
     });
 
-    date_ = new CustomDatePicker(s.paymentDialog_dateLabel(), paidOn_, QStringLiteral("yyyy-MM-dd HH:mm"), std::nullopt, this);
+    date_ = new CustomDatePicker(QString(), paidOn_, QStringLiteral("yyyy-MM-dd HH:mm"), std::nullopt, this);
     connect(date_, &CustomDatePicker::changed, this, [this](const QDateTime& v) { paidOn_ = v; });
     column->addWidget(date_);
 
-    column->addWidget(new QLabel(s.contacts_paymentMethodRequired(), this));
+    methodLabel_ = new QLabel(this);
+    column->addWidget(methodLabel_);
     auto* methodRow = new QHBoxLayout();
     method_ = new QComboBox(this);
     methodsRing_ = new ProgressRing(this);
@@ -75,7 +79,8 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
             methodKey_ = key;
     });
 
-    column->addWidget(new QLabel(s.paymentDialog_notesLabel(), this));
+    notesLabel_ = new QLabel(this);
+    column->addWidget(notesLabel_);
     notes_ = new QPlainTextEdit(this);
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 16);
     column->addWidget(notes_);
@@ -88,8 +93,8 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    save_ = new QPushButton(s.contacts_savePayment(), this);
+    cancel_ = new QPushButton(this);
+    save_ = new QPushButton(this);
     save_->setProperty("accent", true);
     save_->setDefault(true);
     buttons->addWidget(cancel_);
@@ -98,7 +103,36 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submitPayment(); });
 
+    // The amount and notes boxes open the on-screen keyboard in touch mode or when it is forced.
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
     loadPaymentMethods();
+}
+
+void ContactPaymentDialogDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    const QString who = contact_.name && !contact_.name->isEmpty() ? *contact_.name : QString::number(contact_.id);
+    setWindowTitle(s.paymentDialog_title() + QLatin1Char(' ') + who);
+    title_->setText(windowTitle());
+    amountLabel_->setText(s.paymentDialog_amountLabel());
+    if (auto* caption = date_->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+        caption->setText(s.paymentDialog_dateLabel());
+    methodLabel_->setText(s.contacts_paymentMethodRequired());
+    notesLabel_->setText(s.paymentDialog_notesLabel());
+    cancel_->setText(s.common_cancel());
+    save_->setText(s.contacts_savePayment());
+    if (errorKind_ == ErrorKind::methods)
+        setError(s.contacts_failedToLoadPaymentMethods(), ErrorKind::methods);
+    else if (errorKind_ == ErrorKind::amount)
+        setError(s.paymentDialog_validation_invalidAmount(), ErrorKind::amount);
+    else if (errorKind_ == ErrorKind::date)
+        setError(s.paymentDialog_validation_selectDate(), ErrorKind::date);
 }
 
 QString ContactPaymentDialogDesktop::filterAmount(const QString& text)
@@ -107,8 +141,9 @@ QString ContactPaymentDialogDesktop::filterAmount(const QString& text)
     return kLeading.match(text).captured(0);
 }
 
-void ContactPaymentDialogDesktop::setError(const QString& message)
+void ContactPaymentDialogDesktop::setError(const QString& message, ErrorKind kind)
 {
+    errorKind_ = message.isEmpty() ? ErrorKind::none : kind;
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
 }
@@ -131,7 +166,7 @@ QCoro::Task<void> ContactPaymentDialogDesktop::loadPaymentMethods()
     methodsRing_->hide();
     method_->setEnabled(true);
     if (failed) {
-        setError(S::of(this).contacts_failedToLoadPaymentMethods());
+        setError(S::of(this).contacts_failedToLoadPaymentMethods(), ErrorKind::methods);
         co_return;
     }
     bool hasCurrent = false;
@@ -155,11 +190,11 @@ std::optional<QJsonObject> ContactPaymentDialogDesktop::paymentData()
     bool ok = false;
     const double amount = text.toDouble(&ok);
     if (!ok || !(amount > 0)) {
-        setError(S::of(this).paymentDialog_validation_invalidAmount());
+        setError(S::of(this).paymentDialog_validation_invalidAmount(), ErrorKind::amount);
         return std::nullopt;
     }
     if (!paidOn_.isValid()) {
-        setError(S::of(this).paymentDialog_validation_selectDate());
+        setError(S::of(this).paymentDialog_validation_selectDate(), ErrorKind::date);
         return std::nullopt;
     }
     QJsonObject data{{QStringLiteral("contact_id"), double(contact_.id)},

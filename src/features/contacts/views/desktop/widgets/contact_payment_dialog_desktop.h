@@ -41,7 +41,10 @@ public:
     void setPaymentDate(const QDateTime& when) { paidOn_ = when; }
 
 private:
-    void setError(const QString& message);
+    // What the error line says, so that it can be said again in another language.
+    enum class ErrorKind { none, methods, amount, date, server };
+    void setError(const QString& message, ErrorKind kind = ErrorKind::server);
+    void retranslate();
     void setSaving(bool saving);
 
     ProviderContainer& container_;
@@ -56,4 +59,9 @@ private:
     QLabel* error_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* amountLabel_ = nullptr;
+    QLabel* methodLabel_ = nullptr;
+    QLabel* notesLabel_ = nullptr;
+    ErrorKind errorKind_ = ErrorKind::none;
 };

@@ -1,6 +1,11 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/force_virtual_keyboard_provider.h"
+#include "core/utils/virtual_keyboard_focus.h"
+#include "core/utils/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
@@ -17,28 +22,25 @@ CustomerGroupFormScreenDesktop::CustomerGroupFormScreenDesktop(ProviderContainer
                                                                std::optional<CustomerGroup> group, QWidget* parent)
     : QDialog(parent), container_(container), group_(std::move(group))
 {
-    const S& s = S::of(parent ? parent : this);
-    setWindowTitle(group_ ? s.customerGroups_form_editTitle() : s.customerGroups_form_addTitle());
     setMaximumSize(368, 756);
     setMinimumWidth(340);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
-    auto* title = new QLabel(windowTitle(), this);
-    title->setProperty("role", "title");
-    column->addWidget(title);
+    title_ = new QLabel(this);
+    title_->setProperty("role", "title");
+    column->addWidget(title_);
     error_ = new QLabel(this);
     error_->setProperty("role", "error");
     error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
-    name_ = new CustomTextFormBox(s.customerGroups_form_nameLabel(), [this](const QString& t) -> std::optional<QString> {
+    name_ = new CustomTextFormBox(QString(), [this](const QString& t) -> std::optional<QString> {
         const S& s = S::of(this);
         if (t.trimmed().isEmpty())
             return s.customerGroups_form_nameRequired();
         return std::nullopt;
     }, 1, this);
-    name_->lineEdit()->setPlaceholderText(s.customerGroups_form_namePlaceholder());
-    amount_ = new CustomTextFormBox(s.customerGroups_form_amountLabel(), [this](const QString& t) -> std::optional<QString> {
+    amount_ = new CustomTextFormBox(QString(), [this](const QString& t) -> std::optional<QString> {
         const S& s = S::of(this);
         if (t.trimmed().isEmpty())
             return s.customerGroups_form_amountRequired();
@@ -48,19 +50,18 @@ CustomerGroupFormScreenDesktop::CustomerGroupFormScreenDesktop(ProviderContainer
             return s.customerGroups_form_amountInvalid();
         return std::nullopt;
     }, 1, this);
-    amount_->lineEdit()->setPlaceholderText(s.customerGroups_form_amountPlaceholder());
     amount_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (group_) {
         name_->setText(group_->name);
-        amount_->setText(group_->amount ? QString::number(*group_->amount) : QString());
+        amount_->setText(group_->amount ? amountText(*group_->amount) : QString());
     }
     column->addWidget(name_);
     column->addWidget(amount_);
     column->addStretch(1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    save_ = new QPushButton(group_ ? s.common_save() : s.common_add(), this);
+    cancel_ = new QPushButton(this);
+    save_ = new QPushButton(this);
     save_->setProperty("accent", true);
     save_->setDefault(true);
     buttons->addWidget(cancel_);
@@ -68,6 +69,42 @@ CustomerGroupFormScreenDesktop::CustomerGroupFormScreenDesktop(ProviderContainer
     column->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submitForm(); });
+
+    // Both fields open the on-screen keyboard in touch mode or when it is forced.
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+QString CustomerGroupFormScreenDesktop::amountText(double amount)
+{
+    QString text = QString::number(amount, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0"); // a whole amount reads "12.0"
+    return text;
+}
+
+void CustomerGroupFormScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    setWindowTitle(group_ ? s.customerGroups_form_editTitle() : s.customerGroups_form_addTitle());
+    title_->setText(windowTitle());
+    const std::pair<CustomTextFormBox*, std::pair<QString, QString>> fields[] = {
+        {name_, {s.customerGroups_form_nameLabel(), s.customerGroups_form_namePlaceholder()}},
+        {amount_, {s.customerGroups_form_amountLabel(), s.customerGroups_form_amountPlaceholder()}},
+    };
+    for (const auto& [box, texts] : fields) {
+        if (auto* caption = box->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+            caption->setText(texts.first);
+        box->lineEdit()->setPlaceholderText(texts.second);
+        if (box->errorText())
+            box->validate(); // the message under the box in the new language
+    }
+    cancel_->setText(s.common_cancel());
+    save_->setText(group_ ? s.common_saveChanges() : s.common_add());
 }
 
 std::optional<QJsonObject> CustomerGroupFormScreenDesktop::requestMap()

@@ -28,8 +28,13 @@ public:
     CustomTextFormBox* nameBox() const { return name_; }
     CustomTextFormBox* amountBox() const { return amount_; }
     QLabel* errorLabel() const { return error_; }
+    QPushButton* saveButton() const { return save_; }
+    // The amount as the box first shows it: the shortest form, a whole amount with ".0".
+    static QString amountText(double amount);
 
 private:
+    void retranslate();
+
     ProviderContainer& container_;
     std::optional<CustomerGroup> group_;
     CustomTextFormBox* name_ = nullptr;
@@ -37,4 +42,5 @@ private:
     QLabel* error_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
+    QLabel* title_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
+#include "core/widgets/export_buttons_hook.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
@@ -70,7 +73,6 @@ QList<CustomerGroup> filterAndSort(const QList<CustomerGroup>& groups, const QSt
 CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container)
 {
-    const S& s = S::of(parent ? parent : this);
     perPage_ = TablePrefs::pageSize(QStringLiteral("customer_groups"));
     if (perPage_ == -1)
         perPage_ = kAll;
@@ -78,12 +80,13 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(s.customerGroups_manageTitle(), this);
-    title->setProperty("role", "title");
-    header->addWidget(title, 1);
-    add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), s.customerGroups_addButton(), this);
+    title_ = new QLabel(this);
+    title_->setProperty("role", "title");
+    header->addWidget(title_, 1);
+    add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
-    auto* refresh = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), s.common_refresh(), this);
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
+    auto* refresh = refresh_;
     header->addWidget(add_);
     header->addWidget(refresh);
     column->addLayout(header);
@@ -102,20 +105,23 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     card->setProperty("card", true);
     auto* cc = new QVBoxLayout(card);
     cc->setContentsMargins(12, 12, 12, 12);
-    auto* toolbar = new QHBoxLayout();
-    toolbar->setSpacing(8);
-    toolbar->addWidget(new QLabel(QStringLiteral("Show"), card));
-    pageSize_ = new PageSizeBox(TablePrefs::choiceOf(perPage_ == kAll ? -1 : perPage_), card);
+    // One wrapping row: page size, the export buttons with the density toggle, the search box.
+    auto* toolbarHolder = new QWidget(card);
+    auto* toolbar = new FlowLayout(toolbarHolder, 8, 8);
+    toolbar->addWidget(new QLabel(QStringLiteral("Show"), toolbarHolder));
+    pageSize_ = new PageSizeBox(TablePrefs::choiceOf(perPage_ == kAll ? -1 : perPage_), toolbarHolder);
     toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(QStringLiteral("entries"), card));
-    toolbar->addWidget(new DensityToggle(card));
-    toolbar->addStretch(1);
-    search_ = new QLineEdit(card);
+    toolbar->addWidget(new QLabel(QStringLiteral("entries"), toolbarHolder));
+    exportButtons_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true,
+                                         toolbarHolder);
+    toolbar->addWidget(exportButtons_ ? exportButtons_ : new DensityToggle(toolbarHolder));
+    search_ = new QLineEdit(toolbarHolder);
     search_->setFixedWidth(260);
-    search_->setPlaceholderText(QStringLiteral("Search..."));
+    search_->setPlaceholderText(QStringLiteral("Search ..."));
     search_->setClearButtonEnabled(true);
+    search_->addAction(WidgetIcons::glyph(glyphs::kSearch, QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     toolbar->addWidget(search_);
-    cc->addLayout(toolbar);
+    cc->addWidget(toolbarHolder);
     table_ = new AppDataTable<CustomerGroup>({}, card);
     table_->setEmptyText(QStringLiteral("No data available in table"));
     table_->setOnSort([this](const AppDataTable<CustomerGroup>::Column& c) {
@@ -137,9 +143,11 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     auto* pagerRow = new QHBoxLayout();
     pager_ = new QLabel(card);
     previous_ = new QPushButton(QStringLiteral("Previous"), card);
+    pageNumber_ = new QLabel(card);
     next_ = new QPushButton(QStringLiteral("Next"), card);
     pagerRow->addWidget(pager_, 1);
     pagerRow->addWidget(previous_);
+    pagerRow->addWidget(pageNumber_);
     pagerRow->addWidget(next_);
     cc->addLayout(pagerRow);
     stack_->addWidget(card);
@@ -168,7 +176,34 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
     container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, [this](CustomerGroupListNotifier&) { render(); },
                                                  false);
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+void CustomerGroupListScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    title_->setText(s.customerGroups_manageTitle());
+    add_->setText(s.customerGroups_addButton());
+    refresh_->setText(s.common_refresh());
     render();
+}
+
+QList<CustomerGroup> CustomerGroupListScreenDesktop::keptGroups() const
+{
+    const QList<CustomerGroup>* groups = container_.read(customerGroupListProvider).state().valueOrNull();
+    return customer_group_text::filterAndSort(groups ? *groups : QList<CustomerGroup>{}, search_->text(), sortKey_, ascending_);
+}
+
+TableExportData CustomerGroupListScreenDesktop::exportData() const
+{
+    TableExportData data{QStringLiteral("Customer Groups"),
+                         {QStringLiteral("Customer Group Name"), QStringLiteral("Calculation Percentage (%)"),
+                          QStringLiteral("Selling Price Group")},
+                         {}};
+    for (const CustomerGroup& g : keptGroups())
+        data.rows.append({g.name, customer_group_text::percent(g), customer_group_text::priceGroup(g)});
+    return data;
 }
 
 bool CustomerGroupListScreenDesktop::allowed(const QString& permission) const
@@ -231,10 +266,7 @@ void CustomerGroupListScreenDesktop::render()
 
 void CustomerGroupListScreenDesktop::renderTable()
 {
-    const CustomerGroupListNotifier& notifier = container_.read(customerGroupListProvider);
-    const QList<CustomerGroup>* groups = notifier.state().valueOrNull();
-    const QList<CustomerGroup> kept =
-        customer_group_text::filterAndSort(groups ? *groups : QList<CustomerGroup>{}, search_->text(), sortKey_, ascending_);
+    const QList<CustomerGroup> kept = keptGroups();
     const int pages = std::max(1, int(std::ceil(double(kept.size()) / perPage_)));
     page_ = std::clamp(page_, 1, pages);
     std::vector<CustomerGroup> rows;
@@ -276,6 +308,7 @@ void CustomerGroupListScreenDesktop::renderTable()
     const int first = kept.isEmpty() ? 0 : (page_ - 1) * perPage_ + 1;
     const int last = (page_ - 1) * perPage_ + int(rows.size());
     pager_->setText(QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(kept.size()));
+    pageNumber_->setText(QStringLiteral("%1 / %2").arg(page_).arg(pages));
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < pages);
 }

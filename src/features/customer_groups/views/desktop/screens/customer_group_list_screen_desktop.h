@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/app_data_table.h"
+#include "core/widgets/export_buttons_hook.h"
 #include "features/customer_groups/models/customer_group.h"
 
 #include <QCoroTask>
@@ -40,8 +41,14 @@ public:
     void navigateToForm(std::optional<CustomerGroup> group);
     QCoro::Task<void> deleteGroup(CustomerGroup group);
     QCoro::Task<void> refreshGroups();
+    // The export: every group the search keeps, of all pages, in the table's order.
+    TableExportData exportData() const;
+    QWidget* exportButtons() const { return exportButtons_; }
+    QLabel* pageNumberLabel() const { return pageNumber_; }
 
 private:
+    QList<CustomerGroup> keptGroups() const;
+    void retranslate();
     void render();
     void renderTable();
     bool allowed(const QString& permission) const;
@@ -56,6 +63,10 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;
+    QPushButton* refresh_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* pageNumber_ = nullptr;
+    QWidget* exportButtons_ = nullptr;
     QString sortKey_ = QStringLiteral("name");
     bool ascending_ = true;
     int page_ = 1;
