@@ -3,9 +3,11 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
+#include "features/brands/sync/brand_sync_steps.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/categories/sync/category_sync_steps.h"
 #include "features/contacts/sync/contact_payment_sync_handler.h"
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
 #include "features/customer_groups/sync/customer_group_sync_handler.h"
@@ -15,6 +17,10 @@
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
+#include "features/tax_rates/sync/tax_rate_sync_steps.h"
+#include "features/units/sync/unit_sync_steps.h"
+#include "features/warranties/sync/warranty_sync_steps.h"
+#include "features/sell/workflow/widgets/export_buttons.h"
 #include "features/sync/initial_sync_sources.h"
 
 void registerFeatures()
@@ -24,11 +30,17 @@ void registerFeatures()
         return;
     done = true;
     app_schema::install();
+    ExportButtons::install();
     SyncRegistry& sync = syncRegistry();
     registerSignInSyncSources(sync);
     registerBusinessSyncSteps(sync);
     registerContactsSync(sync);
+    registerUnitSyncSteps(sync);
+    registerCategorySyncSteps(sync);
+    registerBrandSyncSteps(sync);
+    registerWarrantySyncSteps(sync);
     registerCustomerGroupsSync(sync);
+    registerTaxRateSyncSteps(sync);
     registerProductSyncSteps(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {

@@ -3,8 +3,10 @@
 #include "core/database/app_settings_table.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
+#include "features/brands/database/brands_table.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
+#include "features/categories/database/categories_table.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/customer_groups/database/customer_groups_table.h"
 #include "features/products/database/product_locations_table.h"
@@ -14,7 +16,12 @@
 #include "features/products/database/variation_location_details_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/database/variations_table.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+#include "features/units/database/units_table.h"
 #include "features/users/database/users_table.h"
+#include "features/warranties/database/warranties_table.h"
+
+#include <initializer_list>
 
 namespace app_schema {
 namespace {
@@ -62,14 +69,14 @@ std::shared_ptr<Schema> build()
     s->table(productsFts); // 14
     s->table(usersTable);            // 15
     s->table(businessDetailsTable); // 16
-    // 17 units_table
-    // 18 categories_table
-    // 19 brands_table
-    // 20 warranties_table
+    s->table(unitsTable);      // 17
+    s->table(categoriesTable); // 18
+    s->table(brandsTable);     // 19
+    s->table(warrantiesTable); // 20
     // 21 sales_commission_agents_table
     // 22 roles_table
     s->table(customerGroupsTable);    // 23
-    // 24 tax_rates_table
+    s->table(taxRatesTable); // 24
     // 25 stock_adjustments_table
     // 26 stock_adjustment_lines_table
     s->table(variationsFts); // 27
@@ -94,9 +101,12 @@ std::shared_ptr<Schema> build()
              QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
     //  expense_server_id_idx,
     //  expense_location_idx, expense_date_idx, expense_for_idx (expenses_table);
-    //  unit_server_id_idx, category_server_id_idx, brand_server_id_idx,
-    //  warranty_server_id_idx, taxrate_server_id_idx (units, categories, brands,
-    //  warranties, tax rates); s_adjustment_server_id_idx, s_adjustment_local_id_idx
+    s->index(QStringLiteral("unit_server_id_idx"), kUnitServerIdIndexSql);
+    s->index(QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
+    s->index(QStringLiteral("brand_server_id_idx"), kBrandServerIdIndexSql);
+    s->index(QStringLiteral("warranty_server_id_idx"), kWarrantyServerIdIndexSql);
+    s->index(QStringLiteral("taxrate_server_id_idx"), kTaxRateServerIdIndexSql);
+    //  s_adjustment_server_id_idx, s_adjustment_local_id_idx
     //  (stock_adjustments_table); variation_template_name_idx (variation_templates).
 
     // Upgrade steps, in order, each joining with the tables it touches:
@@ -127,6 +137,14 @@ std::shared_ptr<Schema> build()
         QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_date_idx ON wf_purchases (type, transaction_date)"));
     s->onOpenSql(kCreateWfRiders);
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
+    // Files written at this version before the master-data tables were
+    // registered lack them; they are made here (their unique indexes follow
+    // with the missing named indexes).
+    s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,
+                                                                          &warrantiesTable, &taxRatesTable})
+            c.executeScript(t->createSql());
+    });
     return s;
 }
 

@@ -81,7 +81,7 @@ TEST(ProductJson, LocalIdentityDoesNotTravel)
 
 TEST(ProductJson, WarrantyComparesByIdentity)
 {
-    const QJsonObject withWarranty = read(obj(R"({"warranty": {"id": 1, "name": "1 year"}})")).toJson();
+    const QJsonObject withWarranty = read(obj(R"({"warranty": {"id": 1, "name": "1 year", "duration": 1, "durationType": "years"}})")).toJson();
     EXPECT_EQ(Product::fromJson(baseProduct()), Product::fromJson(baseProduct()));
     EXPECT_NE(Product::fromJson(withWarranty), Product::fromJson(withWarranty));
 }

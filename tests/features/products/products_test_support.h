@@ -28,6 +28,11 @@
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/variations_fts_table.h"
+#include "features/brands/database/brands_table.h"
+#include "features/categories/database/categories_table.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+#include "features/units/database/units_table.h"
+#include "features/warranties/database/warranties_table.h"
 #include "sandbox_server/routes/products.h"
 #include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/sandbox_server.h"
@@ -75,8 +80,8 @@ inline BusinessLocation location(int id)
 }
 
 // The catalogue's part of the application schema (tables, indexes, upgrade
-// steps and open hooks as the schema list declares them), with the queue and
-// settings tables beside it.
+// steps and open hooks as the schema list declares them), with the queue,
+// settings and master-data tables beside it.
 inline std::shared_ptr<const Schema> catalogueSchema()
 {
     static const std::shared_ptr<const Schema> schema = [] {
@@ -84,6 +89,7 @@ inline std::shared_ptr<const Schema> catalogueSchema()
         s->table(productsTable).table(variationsTable).table(variationLocationDetailsTable);
         s->table(queuedOperationsTable).table(productsFts).table(variationsFts).table(appSettingsTable);
         s->table(productLocationsTable);
+        s->table(unitsTable).table(categoriesTable).table(brandsTable).table(warrantiesTable).table(taxRatesTable);
         s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
         s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
         s->index(QStringLiteral("variation_sub_sku_idx"), QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));

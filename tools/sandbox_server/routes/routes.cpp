@@ -1,4 +1,5 @@
 #include "sandbox_server/routes/routes.h"
+#include "sandbox_server/routes/tax_rates.h"
 
 namespace sandbox {
 
@@ -15,6 +16,7 @@ void registerAllRoutes(Routes& routes)
     registerContactRoutes(routes);
     registerCustomerGroupRoutes(routes);
     registerProductRoutes(routes);
+    registerTaxRateRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -5,6 +5,7 @@
 #include "features/business_locations/models/json_fields.h"
 #include "features/products/models/price_text.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -12,9 +13,26 @@ using namespace jsonfields;
 
 namespace {
 
-std::optional<QJsonObject> recordOf(const QJsonObject& o, const QString& key)
+// A nested record, read by its own reader when the key holds a value.
+template <class T>
+std::optional<T> recordOf(const QJsonObject& o, const QString& key)
 {
-    return optionalObject(o, key);
+    const std::optional<QJsonObject> object = optionalObject(o, key);
+    if (!object)
+        return std::nullopt;
+    return T::fromJson(*object);
+}
+
+template <class T>
+void putRecord(QJsonObject& o, const QString& key, const std::optional<T>& record)
+{
+    if (record)
+        o.insert(key, record->toJson());
+}
+
+size_t hashOfJson(const QJsonObject& o, size_t seed)
+{
+    return qHash(QJsonDocument(o).toJson(QJsonDocument::Compact), seed);
 }
 
 template <class T>
@@ -157,15 +175,15 @@ Product Product::fromJson(const QJsonObject& raw)
     p.woocommerceDisableSync = boolOr(o, QStringLiteral("woocommerceDisableSync"), false);
     p.imageUrl = optionalString(o, QStringLiteral("imageUrl"));
     p.subUnitIds = subUnitIdsFromJson(o.value(QStringLiteral("subUnitIds")));
-    p.brand = recordOf(o, QStringLiteral("brand"));
-    p.unit = recordOf(o, QStringLiteral("unit"));
-    p.category = recordOf(o, QStringLiteral("category"));
-    p.subCategory = recordOf(o, QStringLiteral("subCategory"));
-    p.productTax = recordOf(o, QStringLiteral("productTax"));
+    p.brand = recordOf<Brand>(o, QStringLiteral("brand"));
+    p.unit = recordOf<Unit>(o, QStringLiteral("unit"));
+    p.category = recordOf<Category>(o, QStringLiteral("category"));
+    p.subCategory = recordOf<Category>(o, QStringLiteral("subCategory"));
+    p.productTax = recordOf<TaxRate>(o, QStringLiteral("productTax"));
     p.productVariations = listOf<ProductVariation>(o, QStringLiteral("productVariations"));
     p.productLocations = listOf<BusinessLocation>(o, QStringLiteral("productLocations"));
-    if (auto w = recordOf(o, QStringLiteral("warranty")))
-        p.warranty = std::make_shared<const QJsonObject>(*w);
+    if (auto w = recordOf<Warranty>(o, QStringLiteral("warranty")))
+        p.warranty = std::make_shared<const Warranty>(std::move(*w));
     p.createdAt = optionalString(o, QStringLiteral("createdAt"));
     p.updatedAt = optionalString(o, QStringLiteral("updatedAt"));
     p.deletedAt = optionalString(o, QStringLiteral("deletedAt"));
@@ -216,11 +234,11 @@ QJsonObject Product::toJson() const
             a.append(n);
         o.insert(QStringLiteral("subUnitIds"), a);
     }
-    putIfSet(o, QStringLiteral("brand"), brand);
-    putIfSet(o, QStringLiteral("unit"), unit);
-    putIfSet(o, QStringLiteral("category"), category);
-    putIfSet(o, QStringLiteral("subCategory"), subCategory);
-    putIfSet(o, QStringLiteral("productTax"), productTax);
+    putRecord(o, QStringLiteral("brand"), brand);
+    putRecord(o, QStringLiteral("unit"), unit);
+    putRecord(o, QStringLiteral("category"), category);
+    putRecord(o, QStringLiteral("subCategory"), subCategory);
+    putRecord(o, QStringLiteral("productTax"), productTax);
     QJsonArray groups;
     for (const ProductVariation& g : productVariations)
         groups.append(g.toJson());
@@ -230,7 +248,7 @@ QJsonObject Product::toJson() const
         locations.append(l.toJson());
     o.insert(QStringLiteral("productLocations"), locations);
     if (warranty)
-        o.insert(QStringLiteral("warranty"), *warranty);
+        o.insert(QStringLiteral("warranty"), warranty->toJson());
     putIfSet(o, QStringLiteral("createdAt"), createdAt);
     putIfSet(o, QStringLiteral("updatedAt"), updatedAt);
     putIfSet(o, QStringLiteral("deletedAt"), deletedAt);
@@ -266,6 +284,19 @@ bool Product::operator==(const Product& o) const
            && productVariations == o.productVariations && productLocations == o.productLocations
            && warranty == o.warranty && createdAt == o.createdAt && updatedAt == o.updatedAt
            && deletedAt == o.deletedAt && isLocalOnly == o.isLocalOnly && syncStatus == o.syncStatus;
+}
+
+size_t qHash(const ProductVariation& g, size_t seed) { return hashOfJson(g.toJson(), seed); }
+
+size_t qHash(const Product& p, size_t seed)
+{
+    size_t h = qHashMulti(hashOfJson(p.toJson(), seed), p.localId.value_or(0), p.localId.has_value(), p.isLocalOnly,
+                          int(p.syncStatus), p.warranty.get());
+    // The JSON form leaves the local ids of the variations out.
+    for (const ProductVariation& g : p.productVariations)
+        for (const VariationDetail& v : g.variations)
+            h = qHashMulti(h, v.localId.value_or(0), v.productLocalId.value_or(0));
+    return h;
 }
 
 double Product::totalQuantityForLocation(int locationId) const

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "core/sync/sync_status.h"
+#include "features/brands/models/brand.h"
 #include "features/business_locations/models/business_location.h"
+#include "features/categories/models/category.h"
 #include "features/products/models/variation.h"
+#include "features/tax_rates/models/tax_rate.h"
+#include "features/units/models/unit.h"
+#include "features/warranties/models/warranty.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -25,7 +30,16 @@ struct ProductVariation {
     static ProductVariation fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     bool operator==(const ProductVariation&) const = default;
+
+    template <class F>
+        requires std::invocable<F&, ProductVariation&>
+    ProductVariation copyWith(F&& change) const
+    {
+        return copiedWith(*this, std::forward<F>(change));
+    }
 };
+
+size_t qHash(const ProductVariation& group, size_t seed = 0);
 
 // One product of the catalogue. Read from the server's JSON, `id` is the
 // server id; assembled from local rows, `localId` is the row id and `id` the
@@ -33,8 +47,8 @@ struct ProductVariation {
 // `isLocalOnly` and `syncStatus` never travel through JSON.
 //
 // The nested master-data records (brand, unit, category, sub-category, tax
-// rate) are kept as the JSON objects of their own records, which compare by
-// value; the warranty compares by identity, as the warranty record does.
+// rate) compare by value; the warranty, which has no value equality, is held
+// by pointer and compares by identity.
 struct Product {
     int id = 0;
     std::optional<int> localId;
@@ -73,14 +87,14 @@ struct Product {
     bool woocommerceDisableSync = false;
     std::optional<QString> imageUrl;
     std::optional<QList<int>> subUnitIds;
-    std::optional<QJsonObject> brand;
-    std::optional<QJsonObject> unit;
-    std::optional<QJsonObject> category;
-    std::optional<QJsonObject> subCategory;
-    std::optional<QJsonObject> productTax;
+    std::optional<Brand> brand;
+    std::optional<Unit> unit;
+    std::optional<Category> category;
+    std::optional<Category> subCategory;
+    std::optional<TaxRate> productTax;
     QList<ProductVariation> productVariations;
     QList<BusinessLocation> productLocations;
-    std::shared_ptr<const QJsonObject> warranty;
+    std::shared_ptr<const Warranty> warranty;
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
     std::optional<QString> deletedAt;
@@ -93,12 +107,25 @@ struct Product {
     QString toString() const;
     bool operator==(const Product& other) const;
 
+    // A copy with the changes `change` makes to it, for example
+    //   product.copyWith([](Product& p) { p.name = "New"; p.brand.reset(); });
+    // Every field left alone is shared with this product.
+    template <class F>
+        requires std::invocable<F&, Product&>
+    Product copyWith(F&& change) const
+    {
+        return copiedWith(*this, std::forward<F>(change));
+    }
+
     double totalQuantityForLocation(int locationId) const;
     double effectiveSellPrice() const;
     double effectivePurchasePrice() const;
     // The first variation of the first group, if any.
     const VariationDetail* firstVariation() const;
 };
+
+// Agrees with ==: the JSON form, the local fields and the warranty's identity.
+size_t qHash(const Product& product, size_t seed = 0);
 
 // "subUnitIds": an array (or a JSON text holding one) of whole numbers;
 // unreadable elements are skipped, anything else gives nothing. Never throws.

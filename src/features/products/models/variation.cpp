@@ -4,6 +4,7 @@
 #include "features/business_locations/models/json_fields.h"
 #include "features/products/models/price_text.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -40,7 +41,20 @@ QJsonArray arrayOf(const QList<T>& list)
 QString t(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
 QString t(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
 
+size_t hashOfJson(const QJsonObject& o, size_t seed)
+{
+    return qHash(QJsonDocument(o).toJson(QJsonDocument::Compact), seed);
+}
+
 } // namespace
+
+size_t qHash(const VariationLocationDetail& d, size_t seed) { return hashOfJson(d.toJson(), seed); }
+
+size_t qHash(const VariationDetail& v, size_t seed)
+{
+    return qHashMulti(hashOfJson(v.toJson(), seed), v.localId.value_or(0), v.localId.has_value(),
+                      v.productLocalId.value_or(0), v.productLocalId.has_value());
+}
 
 SellingPriceGroupPrice SellingPriceGroupPrice::fromJson(const QJsonObject& o)
 {
@@ -157,18 +171,7 @@ VariationDetail VariationDetail::fromJson(const QJsonObject& o)
         v.comboVariations = combo;
     v.variationLocationDetails = listOf<VariationLocationDetail>(o, QStringLiteral("variationLocationDetails"));
     v.media = listOf<Media>(o, QStringLiteral("media"));
-    {
-        const QJsonValue d = o.value(QStringLiteral("discounts"));
-        if (!isAbsent(d)) {
-            if (!d.isArray())
-                fail(QStringLiteral("discounts"), QStringLiteral("List"), d);
-            for (const QJsonValue& e : d.toArray()) {
-                if (!e.isObject())
-                    fail(QStringLiteral("discounts"), QStringLiteral("Map"), e);
-                v.discounts.append(e.toObject());
-            }
-        }
-    }
+    v.discounts = listOf<Discount>(o, QStringLiteral("discounts"));
     v.sellingPriceGroup = listOf<SellingPriceGroupPrice>(o, QStringLiteral("sellingPriceGroup"));
     v.createdAt = optionalString(o, QStringLiteral("createdAt"));
     v.updatedAt = optionalString(o, QStringLiteral("updatedAt"));
@@ -195,10 +198,7 @@ QJsonObject VariationDetail::toJson() const
         o.insert(QStringLiteral("comboVariations"), *comboVariations);
     o.insert(QStringLiteral("variationLocationDetails"), arrayOf(variationLocationDetails));
     o.insert(QStringLiteral("media"), arrayOf(media));
-    QJsonArray d;
-    for (const QJsonObject& e : discounts)
-        d.append(e);
-    o.insert(QStringLiteral("discounts"), d);
+    o.insert(QStringLiteral("discounts"), arrayOf(discounts));
     o.insert(QStringLiteral("sellingPriceGroup"), arrayOf(sellingPriceGroup));
     putIfSet(o, QStringLiteral("createdAt"), createdAt);
     putIfSet(o, QStringLiteral("updatedAt"), updatedAt);

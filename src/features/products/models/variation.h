@@ -1,11 +1,28 @@
 #pragma once
 
+#include "features/discounts/models/discount.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
+#include <concepts>
+#include <functional>
 #include <optional>
+
+// A copy of `record` with the changes `change` makes to it: any subset of
+// fields is replaced, an optional one is cleared by assigning std::nullopt,
+// and every field left alone (lists, nested records) is shared with the
+// original, whose implicitly shared values copy without a deep copy.
+template <class T, class F>
+    requires std::invocable<F&, T&>
+T copiedWith(const T& record, F&& change)
+{
+    T copy = record;
+    std::invoke(change, copy);
+    return copy;
+}
 
 // The price of one variation in one selling price group.
 struct SellingPriceGroupPrice {
@@ -39,7 +56,16 @@ struct VariationLocationDetail {
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const VariationLocationDetail&) const = default;
+
+    template <class F>
+        requires std::invocable<F&, VariationLocationDetail&>
+    VariationLocationDetail copyWith(F&& change) const
+    {
+        return copiedWith(*this, std::forward<F>(change));
+    }
 };
+
+size_t qHash(const VariationLocationDetail& detail, size_t seed = 0);
 
 // An image or file attached to a variation; carried and compared only.
 struct Media {
@@ -80,7 +106,7 @@ struct VariationDetail {
     std::optional<QJsonValue> comboVariations;
     QList<VariationLocationDetail> variationLocationDetails;
     QList<Media> media;
-    QList<QJsonObject> discounts; // Discount rules, carried unchanged
+    QList<Discount> discounts; // carried unchanged
     QList<SellingPriceGroupPrice> sellingPriceGroup;
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
@@ -91,6 +117,13 @@ struct VariationDetail {
     QString toString() const;
     bool operator==(const VariationDetail&) const = default;
 
+    template <class F>
+        requires std::invocable<F&, VariationDetail&>
+    VariationDetail copyWith(F&& change) const
+    {
+        return copiedWith(*this, std::forward<F>(change));
+    }
+
     // Stock at the location: the first stock row there, 0 when none.
     double quantityForLocation(int locationId) const;
     // The group's price when a group is given and priced, else sellPriceIncTax.
@@ -98,6 +131,9 @@ struct VariationDetail {
     // The reduced copy a sale line carries: id, name ("" when none) and sub-SKU.
     VariationDetail toApiVariation() const;
 };
+
+// Agrees with ==: the JSON form plus the local ids that JSON leaves out.
+size_t qHash(const VariationDetail& variation, size_t seed = 0);
 
 // The reduced product record of a stock-transfer line.
 struct SimpleProduct {

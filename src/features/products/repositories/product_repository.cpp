@@ -9,7 +9,11 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/pos_settings.h"
 #include "features/products/models/price_text.h"
+#include "features/brands/database/brand_dao.h"
+#include "features/categories/database/category_dao.h"
 #include "features/products/service/products_service.h"
+#include "features/tax_rates/database/tax_rate_dao.h"
+#include "features/units/database/unit_dao.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -29,6 +33,56 @@ std::optional<QString> fourDecimals(const std::optional<double>& v)
 }
 
 qint64 variationKey(const VariationDbEntity& v) { return v.serverId ? *v.serverId : -v.localId; }
+
+// The master data of a batch of products, keyed by server id. Read in one
+// job on the worker, one statement per table whatever the number of products.
+struct MasterDataLookup {
+    QHash<qint64, Brand> brands;
+    QHash<qint64, Category> categories; // categories and sub-categories alike
+    QHash<qint64, Unit> units;
+    QHash<int, TaxRate> taxRates;
+
+    static MasterDataLookup read(Connection& c, const QList<qint64>& brandIds, const QList<qint64>& categoryIds,
+                                 const QList<qint64>& unitIds)
+    {
+        MasterDataLookup m;
+        for (const BrandDbEntity& row : BrandDao::brandsByServerIds(c, brandIds))
+            m.brands.insert(*row.serverId, Brand::fromDbEntity(row));
+        for (const CategoryDbEntity& row : CategoryDao::categoriesByServerIds(c, categoryIds))
+            m.categories.insert(*row.serverId, Category::fromDbEntity(row));
+        for (const UnitDbEntity& row : UnitDao::unitsByServerIds(c, unitIds))
+            m.units.insert(*row.serverId, Unit::fromDbEntity(row));
+        m.taxRates = TaxRateDao::taxRatesByServerId(c);
+        return m;
+    }
+
+    ProductMasterData of(const ProductDbEntity& r) const
+    {
+        ProductMasterData d;
+        const auto find = [](const auto& table, const std::optional<qint64>& id) {
+            using V = typename std::decay_t<decltype(table)>::mapped_type;
+            if (!id)
+                return std::optional<V>();
+            const auto it = table.constFind(typename std::decay_t<decltype(table)>::key_type(*id));
+            return it == table.constEnd() ? std::optional<V>() : std::optional<V>(it.value());
+        };
+        d.taxData = find(taxRates, r.taxId);
+        d.brandData = find(brands, r.brandId);
+        d.categoryData = find(categories, r.categoryId);
+        d.subCategoryData = find(categories, r.subCategoryId);
+        d.unitData = find(units, r.unitId);
+        return d;
+    }
+};
+
+// Appends the id once; absent ids are left out.
+void addUnique(QList<qint64>& ids, QSet<qint64>& seen, const std::optional<qint64>& id)
+{
+    if (id && !seen.contains(*id)) {
+        seen.insert(*id);
+        ids.append(*id);
+    }
+}
 
 } // namespace
 
@@ -94,7 +148,7 @@ VariationLocationDetail ProductRepository::vldFromDb(const VariationLocationDeta
 Product ProductRepository::fromDbEntity(const ProductDbEntity& r, const QList<VariationDbEntity>& variations,
                                         const QHash<qint64, QList<SellingPriceGroupPrice>>& prices,
                                         const QHash<qint64, QList<VariationLocationDetail>>& stock,
-                                        const QList<BusinessLocation>& locations)
+                                        const QList<BusinessLocation>& locations, const ProductMasterData& master)
 {
     Product p;
     p.localId = int(r.localId);
@@ -207,6 +261,11 @@ Product ProductRepository::fromDbEntity(const ProductDbEntity& r, const QList<Va
     p.woocommerceDisableSync = r.woocommerceDisableSync;
     p.imageUrl = r.imageUrl;
     p.ecomActiveInStore = true;
+    p.brand = master.brandData;
+    p.unit = master.unitData;
+    p.category = master.categoryData;
+    p.subCategory = master.subCategoryData;
+    p.productTax = master.taxData;
     p.productLocations = locations;
     if (r.lastModifiedOffline)
         p.updatedAt = r.lastModifiedOffline->toString(Qt::ISODate);
@@ -238,14 +297,26 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
         co_return {};
     QList<qint64> localIds;
     QList<qint64> serverIds;
+    QList<qint64> brandIds;
+    QList<qint64> categoryIds;
+    QList<qint64> unitIds;
     QSet<qint64> seenServer;
+    QSet<qint64> seenBrand;
+    QSet<qint64> seenCategory;
+    QSet<qint64> seenUnit;
     for (const ProductDbEntity& r : rows) {
         localIds.append(r.localId);
-        if (r.serverId && !seenServer.contains(*r.serverId)) {
-            seenServer.insert(*r.serverId);
-            serverIds.append(*r.serverId);
-        }
+        addUnique(serverIds, seenServer, r.serverId);
+        addUnique(brandIds, seenBrand, r.brandId);
+        addUnique(categoryIds, seenCategory, r.categoryId);
+        addUnique(unitIds, seenUnit, r.unitId);
     }
+    // Sub-categories come from the same table, after the categories.
+    for (const ProductDbEntity& r : rows)
+        addUnique(categoryIds, seenCategory, r.subCategoryId);
+    auto readMasterData = [](Connection& c, const QList<qint64>& brands, const QList<qint64>& categories,
+                             const QList<qint64>& units) { return MasterDataLookup::read(c, brands, categories, units); };
+    const MasterDataLookup master = co_await db_.run(readMasterData, brandIds, categoryIds, unitIds);
     const QList<VariationDbEntity> variations = co_await productDao_.getVariationsForProducts(localIds);
     const QList<ProductLocationDbEntity> productLocations = co_await productDao_.getProductLocations(serverIds);
     QList<BusinessLocation> userLocations;
@@ -305,12 +376,14 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
                 ownPrices.insert(*v.serverId, prices.value(*v.serverId));
         }
         out.append(fromDbEntity(r, own, ownPrices, stock,
-                                r.serverId ? locationsOfProduct.value(*r.serverId) : QList<BusinessLocation>()));
+                                r.serverId ? locationsOfProduct.value(*r.serverId) : QList<BusinessLocation>(),
+                                master.of(r)));
     }
     co_return out;
 }
 
-QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional<ProductDbEntity> row)
+QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional<ProductDbEntity> row,
+                                                                  bool brandAndCategory)
 {
     if (!row)
         co_return std::nullopt;
@@ -348,7 +421,22 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
             stock[0].append(vldFromDb(s, QStringLiteral("Default"), row->sku));
     }
     const auto prices = co_await pricesFor(serverIds);
-    co_return fromDbEntity(*row, variations, prices, stock);
+    ProductMasterData master;
+    if (brandAndCategory && row->brandId) {
+        if (const auto brand = co_await db_.dao<BrandDao>().getBrandById(*row->brandId))
+            master.brandData = Brand::fromDbEntity(*brand);
+    }
+    if (brandAndCategory && row->categoryId) {
+        if (const auto category = co_await db_.dao<CategoryDao>().getCategory(*row->categoryId))
+            master.categoryData = Category::fromDbEntity(*category);
+    }
+    if (row->taxId) {
+        const QHash<int, TaxRate> rates = co_await db_.dao<TaxRateDao>().getTaxRatesByServerId();
+        const auto it = rates.constFind(int(*row->taxId));
+        if (it != rates.constEnd())
+            master.taxData = it.value();
+    }
+    co_return fromDbEntity(*row, variations, prices, stock, {}, master);
 }
 
 // --- local reads -------------------------------------------------------------
@@ -464,7 +552,7 @@ QCoro::Task<std::optional<Product>> ProductRepository::getProductByServerId(qint
             logger().info(QStringLiteral("[ProductRepository] Product with Server ID %1 not found locally.").arg(serverId));
             co_return std::nullopt;
         }
-        auto product = co_await assembleOne(row);
+        auto product = co_await assembleOne(row, false);
         logger().info(
             QStringLiteral("[ProductRepository] Successfully fetched and constructed Product model for Server ID: %1").arg(serverId));
         co_return product;
@@ -485,7 +573,7 @@ QCoro::Task<std::optional<Product>> ProductRepository::getProductDetailsByLocalI
             logger().warning(QStringLiteral("[ProductRepository] Product with Local ID %1 not found.").arg(localId));
             co_return std::nullopt;
         }
-        co_return co_await assembleOne(row);
+        co_return co_await assembleOne(row, true);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ProductRepository] Error in getProductDetailsByLocalId(%1)").arg(localId), e);
         co_return std::nullopt;
@@ -495,7 +583,7 @@ QCoro::Task<std::optional<Product>> ProductRepository::getProductDetailsByLocalI
 QCoro::Task<std::optional<Product>> ProductRepository::getProductDetailsById(qint64 serverId)
 {
     const auto row = co_await productDao_.getProductByServerId(serverId);
-    co_return co_await assembleOne(row);
+    co_return co_await assembleOne(row, true);
 }
 
 QCoro::Task<QList<Product>> ProductRepository::getProductsDetailsByIds(QList<qint64> serverIds)

@@ -17,6 +17,7 @@
 #include <optional>
 
 class AppDatabase;
+class Connection;
 class AppSettingsDao;
 class ProductService;
 class QueuedOperationDao;
@@ -39,6 +40,16 @@ Q_SIGNALS:
 
 private:
     bool busy_ = false;
+};
+
+// The master-data records that the assembly attaches to a product, each
+// absent when not given (or not stored).
+struct ProductMasterData {
+    std::optional<TaxRate> taxData;
+    std::optional<Brand> brandData;
+    std::optional<Category> categoryData;
+    std::optional<Category> subCategoryData;
+    std::optional<Unit> unitData;
 };
 
 // What the repository needs of the rest of the program, as plain functions
@@ -69,7 +80,7 @@ public:
     static Product fromDbEntity(const ProductDbEntity& row, const QList<VariationDbEntity>& variations,
                                 const QHash<qint64, QList<SellingPriceGroupPrice>>& prices,
                                 const QHash<qint64, QList<VariationLocationDetail>>& stock,
-                                const QList<BusinessLocation>& locations = {});
+                                const QList<BusinessLocation>& locations = {}, const ProductMasterData& master = {});
     static VariationLocationDetail vldFromDb(const VariationLocationDetailDbEntity& row, std::optional<QString> name,
                                              std::optional<QString> subSku);
     QCoro::Task<QList<Product>> buildProductsFromDbEntities(QList<ProductDbEntity> rows,
@@ -141,7 +152,9 @@ private:
     bool allowOverselling() const;
     QCoro::Task<QList<Product>> fetchAllPagesOfLocation(int locationId);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
-    QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row);
+    // With `brandAndCategory`, the row's brand and category are attached
+    // besides its tax rate.
+    QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row, bool brandAndCategory);
     static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products);
 
     ProductService& service_;

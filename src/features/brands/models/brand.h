@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct BrandDbEntity;
+
+// A brand of the catalogue; products nest it.
+struct Brand {
+    std::optional<int> localId;
+    std::optional<int> id;
+    QString name;
+    std::optional<QString> description;
+    std::optional<int> businessId;
+    std::optional<int> createdBy;
+    std::optional<QDateTime> createdAt;
+    std::optional<QDateTime> updatedAt;
+    bool needsSync = false;
+    bool isDeletedLocally = false;
+
+    // "name" is required; dates are ISO-8601 texts. Throws JsonReadError.
+    static Brand fromJson(const QJsonObject& json);
+    // All ten keys, nulls included.
+    QJsonObject toJson() const;
+    QString toString() const;
+    bool operator==(const Brand&) const = default;
+
+    // As the product assembly attaches it: id = server id, or the negated
+    // local id while the row has none; no local id, no dates, both flags false.
+    static Brand fromDbEntity(const BrandDbEntity& row);
+};
+
+size_t qHash(const Brand& brand, size_t seed = 0);

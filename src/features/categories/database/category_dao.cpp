@@ -1,0 +1,155 @@
+#include "features/categories/database/category_dao.h"
+
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/logging/logger.h"
+
+namespace {
+
+ColumnRef localIdCol() { return categoriesTable.col(&CategoryDbEntity::localId); }
+ColumnRef serverIdCol() { return categoriesTable.col(&CategoryDbEntity::serverId); }
+ColumnRef notDeleted() { return categoriesTable.col(&CategoryDbEntity::isDeletedLocally); }
+
+// SQLite limits the parameters of one statement; id lists go in slices.
+constexpr qsizetype kIdsPerStatement = 500;
+
+} // namespace
+
+QCoro::Task<void> CategoryDao::cacheCategories(QList<CategoriesTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    logger().info(QStringLiteral("DAO: Caching %1 categories from API using UPSERT ON CONFLICT (serverId) strategy...")
+                      .arg(companions.size()));
+    auto work = [](Connection& c, const QList<CategoriesTableCompanion>& list) {
+        for (const CategoriesTableCompanion& comp : list) {
+            const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+            if (serverId && categoriesTable.update(c, comp, serverIdCol() == *serverId) > 0)
+                continue;
+            categoriesTable.validateInsert(comp);
+            categoriesTable.insert(c, comp);
+        }
+    };
+    co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<int> CategoryDao::clearSyncedCategoriesByType()
+{
+    auto work = [](Connection& c) {
+        return categoriesTable.deleteWhere(c, categoriesTable.col(&CategoryDbEntity::categoryType) == QStringLiteral("product")
+                                                  && categoriesTable.col(&CategoryDbEntity::needsSync) == false);
+    };
+    const int deleted = co_await db_.run(work);
+    logger().info(QStringLiteral("DAO: Finished clearing %1 synced categories.").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<int> CategoryDao::clearAllCategories()
+{
+    auto work = [](Connection& c) { return categoriesTable.deleteAll(c); };
+    const int deleted = co_await db_.run(work);
+    logger().info(QStringLiteral("DAO: Cleared all %1 categories.").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<CategoryDbEntity> CategoryDao::insertLocalCategory(CategoriesTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Inserting local category '%1'...").arg(companion.name.value()));
+    companion.needsSync = true;
+    auto work = [](Connection& c, const CategoriesTableCompanion& comp) {
+        categoriesTable.validateInsert(comp);
+        const qint64 localId = categoriesTable.insert(c, comp);
+        return *categoriesTable.selectOne(c, Query(localIdCol() == localId));
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<void> CategoryDao::updateLocalCategory(qint64 localId, CategoriesTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Updating local category (localId: %1)...").arg(localId));
+    companion.needsSync = true;
+    auto work = [localId](Connection& c, const CategoriesTableCompanion& comp) {
+        categoriesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> CategoryDao::markCategoryForDeletion(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Marking category for deletion (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) {
+        CategoriesTableCompanion comp;
+        comp.needsSync = true;
+        comp.isDeletedLocally = true;
+        return categoriesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> CategoryDao::markCategoryAsSynced(qint64 localId, qint64 serverId)
+{
+    logger().info(
+        QStringLiteral("DAO: Marking category as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
+    auto work = [localId, serverId](Connection& c) {
+        CategoriesTableCompanion comp;
+        comp.serverId = std::optional<qint64>(serverId);
+        comp.needsSync = false;
+        return categoriesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> CategoryDao::deleteSyncedDeletedCategory(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Permanently deleting category (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) { return categoriesTable.deleteWhere(c, localIdCol() == localId); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<CategoryDbEntity>> CategoryDao::getCategoryByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) { return categoriesTable.selectOne(c, Query(localIdCol() == localId)); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<CategoryDbEntity>> CategoryDao::getCategory(qint64 serverId)
+{
+    logger().info(QStringLiteral("DAO: Getting category with serverId: %1").arg(serverId));
+    auto work = [serverId](Connection& c) -> std::optional<CategoryDbEntity> {
+        const QList<CategoryDbEntity> rows = categoriesTable.select(c, Query(serverIdCol() == serverId).limit(2));
+        if (rows.size() > 1)
+            throw DataException(QStringLiteral("Too many elements"));
+        return rows.isEmpty() ? std::nullopt : std::optional<CategoryDbEntity>(rows.first());
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<CategoryDbEntity>> CategoryDao::getCategoriesByTypeFromDb(QString categoryType)
+{
+    logger().info(QStringLiteral("DAO: Getting all non-deleted categories of type '%1' from cache.").arg(categoryType));
+    auto work = [](Connection& c, const QString& type) {
+        Query q(categoriesTable.col(&CategoryDbEntity::categoryType) == type && notDeleted() == false);
+        q.orderBy(categoriesTable.col(&CategoryDbEntity::name).asc());
+        return categoriesTable.select(c, q);
+    };
+    co_return co_await db_.run(work, categoryType);
+}
+
+QCoro::Task<QList<CategoryDbEntity>> CategoryDao::getSubCategoriesFromDb(qint64 parentId)
+{
+    logger().info(QStringLiteral("DAO: Getting sub-categories for parentId: %1").arg(parentId));
+    auto work = [parentId](Connection& c) {
+        Query q(categoriesTable.col(&CategoryDbEntity::parentId) == parentId && notDeleted() == false);
+        q.orderBy(categoriesTable.col(&CategoryDbEntity::name).asc());
+        return categoriesTable.select(c, q);
+    };
+    co_return co_await db_.run(work);
+}
+
+QList<CategoryDbEntity> CategoryDao::categoriesByServerIds(Connection& c, const QList<qint64>& serverIds)
+{
+    QList<CategoryDbEntity> rows;
+    for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
+        rows += categoriesTable.select(c, Query(serverIdCol().in(serverIds.mid(i, kIdsPerStatement))));
+    return rows;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/database/app_database.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+#include "features/tax_rates/models/tax_rate.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+
+class Connection;
+
+// Reads and writes of "tax_rates_table".
+class TaxRateDao
+{
+public:
+    explicit TaxRateDao(AppDatabase& db) : db_(db) {}
+
+    // One batch in one transaction; nothing for an empty list. The rows carry
+    // no local id, so a server id already stored (or given twice) fails the
+    // whole batch on the unique constraint.
+    QCoro::Task<void> cacheTaxRates(QList<TaxRatesTableCompanion> companions);
+    // Answers the rows deleted.
+    QCoro::Task<int> clearAllTaxRates();
+    // By name.
+    QCoro::Task<QList<TaxRateDbEntity>> getAllTaxRates();
+    // Every row as a rate, keyed by server id.
+    QCoro::Task<QHash<int, TaxRate>> getTaxRatesByServerId();
+
+    // The same read on a connection already on the worker (for readers that
+    // batch several tables into one job).
+    static QHash<int, TaxRate> taxRatesByServerId(Connection& c);
+    // A cached row as a rate: id = server id, dates null.
+    static TaxRate toModel(const TaxRateDbEntity& row);
+    static TaxRatesTableCompanion toCompanion(const TaxRate& rate);
+
+private:
+    AppDatabase& db_;
+};

@@ -1,0 +1,122 @@
+#include "features/units/database/unit_dao.h"
+
+#include "core/database/connection.h"
+#include "core/logging/logger.h"
+
+namespace {
+
+ColumnRef localIdCol() { return unitsTable.col(&UnitDbEntity::localId); }
+ColumnRef serverIdCol() { return unitsTable.col(&UnitDbEntity::serverId); }
+
+// SQLite limits the parameters of one statement; id lists go in slices.
+constexpr qsizetype kIdsPerStatement = 500;
+
+} // namespace
+
+QCoro::Task<void> UnitDao::cacheUnits(QList<UnitsTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    logger().info(QStringLiteral("DAO: Caching %1 units from API using UPSERT ON CONFLICT (serverId) strategy...")
+                      .arg(companions.size()));
+    auto work = [](Connection& c, const QList<UnitsTableCompanion>& list) {
+        for (const UnitsTableCompanion& comp : list) {
+            const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+            if (serverId && unitsTable.update(c, comp, serverIdCol() == *serverId) > 0)
+                continue;
+            unitsTable.validateInsert(comp);
+            unitsTable.insert(c, comp);
+        }
+    };
+    co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<int> UnitDao::clearAllSyncedUnits()
+{
+    auto work = [](Connection& c) { return unitsTable.deleteWhere(c, unitsTable.col(&UnitDbEntity::needsSync) == false); };
+    const int deleted = co_await db_.run(work);
+    logger().info(QStringLiteral("DAO: Finished clearing %1 synced units.").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<UnitDbEntity> UnitDao::insertLocalUnit(UnitsTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Inserting local unit '%1'...").arg(companion.actualName.value()));
+    companion.needsSync = true;
+    auto work = [](Connection& c, const UnitsTableCompanion& comp) {
+        unitsTable.validateInsert(comp);
+        const qint64 localId = unitsTable.insert(c, comp);
+        return *unitsTable.selectOne(c, Query(localIdCol() == localId));
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<void> UnitDao::updateLocalUnit(qint64 localId, UnitsTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Updating local unit (localId: %1)...").arg(localId));
+    companion.needsSync = true;
+    auto work = [localId](Connection& c, const UnitsTableCompanion& comp) { unitsTable.update(c, comp, localIdCol() == localId); };
+    co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> UnitDao::markUnitForDeletion(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Marking unit for deletion (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) {
+        UnitsTableCompanion comp;
+        comp.needsSync = true;
+        comp.isDeletedLocally = true;
+        return unitsTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> UnitDao::markUnitAsSynced(qint64 localId, qint64 serverId)
+{
+    logger().info(QStringLiteral("DAO: Marking unit as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
+    auto work = [localId, serverId](Connection& c) {
+        UnitsTableCompanion comp;
+        comp.serverId = std::optional<qint64>(serverId);
+        comp.needsSync = false;
+        return unitsTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> UnitDao::deleteSyncedDeletedUnit(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Permanently deleting unit (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) { return unitsTable.deleteWhere(c, localIdCol() == localId); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<UnitDbEntity>> UnitDao::getUnitByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) { return unitsTable.selectOne(c, Query(localIdCol() == localId)); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<UnitDbEntity>> UnitDao::getUnitByServerId(qint64 serverId)
+{
+    auto work = [serverId](Connection& c) { return unitsTable.selectOne(c, Query(serverIdCol() == serverId)); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<UnitDbEntity>> UnitDao::getAllUnits()
+{
+    logger().info(QStringLiteral("DAO: Getting all non-deleted units from cache."));
+    auto work = [](Connection& c) {
+        Query q(unitsTable.col(&UnitDbEntity::isDeletedLocally) == false);
+        q.orderBy(unitsTable.col(&UnitDbEntity::actualName).asc());
+        return unitsTable.select(c, q);
+    };
+    co_return co_await db_.run(work);
+}
+
+QList<UnitDbEntity> UnitDao::unitsByServerIds(Connection& c, const QList<qint64>& serverIds)
+{
+    QList<UnitDbEntity> rows;
+    for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
+        rows += unitsTable.select(c, Query(serverIdCol().in(serverIds.mid(i, kIdsPerStatement))));
+    return rows;
+}

@@ -1,0 +1,108 @@
+#include "features/warranties/database/warranty_dao.h"
+
+#include "core/database/connection.h"
+#include "core/logging/logger.h"
+
+namespace {
+ColumnRef localIdCol() { return warrantiesTable.col(&WarrantyDbEntity::localId); }
+ColumnRef serverIdCol() { return warrantiesTable.col(&WarrantyDbEntity::serverId); }
+} // namespace
+
+QCoro::Task<void> WarrantyDao::cacheWarranties(QList<WarrantiesTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    logger().info(QStringLiteral("DAO: Caching %1 warranties using UPSERT ON CONFLICT (serverId) strategy...")
+                      .arg(companions.size()));
+    auto work = [](Connection& c, const QList<WarrantiesTableCompanion>& list) {
+        for (const WarrantiesTableCompanion& comp : list) {
+            const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+            if (serverId && warrantiesTable.update(c, comp, serverIdCol() == *serverId) > 0)
+                continue;
+            warrantiesTable.validateInsert(comp);
+            warrantiesTable.insert(c, comp);
+        }
+    };
+    co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<int> WarrantyDao::clearSyncedWarranties()
+{
+    auto work = [](Connection& c) {
+        return warrantiesTable.deleteWhere(c, warrantiesTable.col(&WarrantyDbEntity::needsSync) == false);
+    };
+    const int deleted = co_await db_.run(work);
+    logger().info(QStringLiteral("DAO: Finished clearing %1 synced warranties.").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<WarrantyDbEntity> WarrantyDao::insertLocalWarranty(WarrantiesTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Inserting local warranty '%1'...").arg(companion.name.value()));
+    companion.needsSync = true;
+    auto work = [](Connection& c, const WarrantiesTableCompanion& comp) {
+        warrantiesTable.validateInsert(comp);
+        const qint64 localId = warrantiesTable.insert(c, comp);
+        return *warrantiesTable.selectOne(c, Query(localIdCol() == localId));
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<void> WarrantyDao::updateLocalWarranty(qint64 localId, WarrantiesTableCompanion companion)
+{
+    logger().info(QStringLiteral("DAO: Updating local warranty (localId: %1)...").arg(localId));
+    companion.needsSync = true;
+    auto work = [localId](Connection& c, const WarrantiesTableCompanion& comp) {
+        warrantiesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> WarrantyDao::markWarrantyForDeletion(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Marking warranty for deletion (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) {
+        WarrantiesTableCompanion comp;
+        comp.needsSync = true;
+        comp.isDeletedLocally = true;
+        return warrantiesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> WarrantyDao::markWarrantyAsSynced(qint64 localId, qint64 serverId)
+{
+    logger().info(
+        QStringLiteral("DAO: Marking warranty as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
+    auto work = [localId, serverId](Connection& c) {
+        WarrantiesTableCompanion comp;
+        comp.serverId = std::optional<qint64>(serverId);
+        comp.needsSync = false;
+        return warrantiesTable.update(c, comp, localIdCol() == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> WarrantyDao::deleteSyncedDeletedWarranty(qint64 localId)
+{
+    logger().info(QStringLiteral("DAO: Permanently deleting warranty (localId: %1)...").arg(localId));
+    auto work = [localId](Connection& c) { return warrantiesTable.deleteWhere(c, localIdCol() == localId); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<WarrantyDbEntity>> WarrantyDao::getWarrantyByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) { return warrantiesTable.selectOne(c, Query(localIdCol() == localId)); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<WarrantyDbEntity>> WarrantyDao::getAllWarranties()
+{
+    logger().info(QStringLiteral("DAO: Getting all non-deleted warranties from cache."));
+    auto work = [](Connection& c) {
+        Query q(warrantiesTable.col(&WarrantyDbEntity::isDeletedLocally) == false);
+        q.orderBy(warrantiesTable.col(&WarrantyDbEntity::name).asc());
+        return warrantiesTable.select(c, q);
+    };
+    co_return co_await db_.run(work);
+}

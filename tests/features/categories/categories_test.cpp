@@ -1,0 +1,156 @@
+// Categories: the record's JSON form, the tree helpers and the mapping from a
+// row, and "categories_table" with its DAO on a real database file.
+
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/database/schema.h"
+#include "core/services/json_readers.h"
+#include "features/categories/database/category_dao.h"
+#include "features/categories/models/category.h"
+#include "test_support/await_task.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QStringList names(const QList<Category>& list)
+{
+    QStringList out;
+    for (const Category& c : list)
+        out << c.name.value_or(QString());
+    return out;
+}
+
+const char* kTree = R"({"id": 1, "name": "Root", "subCategories": [
+    {"id": 2, "name": "A", "subCategories": [{"id": 3, "name": "A1"}, {"id": 4, "name": "A2"}]},
+    {"id": 5, "name": "B"}]})";
+
+TEST(CategoryJson, ReadsTheTreeAndFlattensItDepthFirst)
+{
+    const Category root = Category::fromJson(obj(kTree));
+    EXPECT_EQ(names(CategoryExtensions::selfAndAllSubCategoriesFlattened(root)),
+              (QStringList{"Root", "A", "A1", "A2", "B"}));
+    EXPECT_EQ(names(CategoryExtensions::allSubCategoriesRecursive(root)), (QStringList{"A", "A1", "A2", "B"}));
+    // Elements keep their own children; nothing fills in parent ids.
+    EXPECT_EQ(CategoryExtensions::allSubCategoriesRecursive(root).first().subCategories.size(), 2);
+    EXPECT_FALSE(CategoryExtensions::allSubCategoriesRecursive(root).first().parentId.has_value());
+
+    const QJsonObject written = root.toJson();
+    EXPECT_EQ(written.size(), 17);
+    EXPECT_EQ(Category::fromJson(written), root);
+    EXPECT_EQ(qHash(Category::fromJson(written)), qHash(root));
+    EXPECT_TRUE(Category::fromJson(obj(R"({"id": 9})")).subCategories.isEmpty());
+}
+
+TEST(CategoryJson, AMissingIdAnywhereFailsTheRead)
+{
+    for (const char* bad : {R"({"name": "No id"})", R"({"id": 1, "subCategories": [{"name": "child without id"}]})",
+                            R"({"id": 1, "subCategories": {}})", R"({"id": 1, "createdAt": "tomorrow"})"})
+        EXPECT_THROW(Category::fromJson(obj(bad)), JsonReadError) << bad;
+}
+
+TEST(CategoryJson, SubCategoryOrderMattersAndCopiesShareWhatTheyKeep)
+{
+    const Category root = Category::fromJson(obj(kTree));
+    const Category reordered = root.copyWith([](Category& c) { std::reverse(c.subCategories.begin(), c.subCategories.end()); });
+    EXPECT_NE(reordered, root);
+    const Category renamed = root.copyWith([](Category& c) { c.name = QStringLiteral("Top"); });
+    EXPECT_TRUE(renamed.subCategories.isSharedWith(root.subCategories));
+    EXPECT_TRUE(root.toString().startsWith(QStringLiteral("Category(localId: null, id: 1, name: Root")));
+}
+
+TEST(CategoryJson, FromARowTheIdIsTheServerIdOrTheNegatedLocalId)
+{
+    CategoryDbEntity row;
+    row.localId = 7;
+    row.name = QStringLiteral("Offline");
+    row.parentId = 3;
+    row.categoryType = QStringLiteral("product");
+    row.description = QStringLiteral("not carried");
+    row.needsSync = true;
+    const Category c = Category::fromDbEntity(row);
+    EXPECT_EQ(c.id, -7);
+    EXPECT_FALSE(c.localId.has_value());
+    EXPECT_EQ(c.parentId, 3);
+    EXPECT_FALSE(c.description.has_value());
+    EXPECT_FALSE(c.needsSync);
+    row.serverId = 21;
+    EXPECT_EQ(Category::fromDbEntity(row).id, 21);
+}
+
+class CategoryDaoTest : public ::testing::Test
+{
+protected:
+    static std::shared_ptr<Schema> schema()
+    {
+        auto s = std::make_shared<Schema>(29);
+        s->table(categoriesTable);
+        s->index(QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
+        return s;
+    }
+    static CategoriesTableCompanion downloaded(qint64 serverId, const QString& name, std::optional<qint64> parent = {},
+                                               std::optional<QString> type = QStringLiteral("product"))
+    {
+        CategoriesTableCompanion c;
+        c.serverId = std::optional<qint64>(serverId);
+        c.name = name;
+        c.parentId = parent;
+        c.categoryType = type;
+        c.needsSync = false;
+        return c;
+    }
+    static QStringList rowNames(const QList<CategoryDbEntity>& rows)
+    {
+        QStringList out;
+        for (const CategoryDbEntity& r : rows)
+            out << r.name;
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    AppDatabase db_{DatabaseOptions{dir_.filePath(QStringLiteral("categories.sqlite")), schema()}};
+    CategoryDao dao_{db_};
+};
+
+TEST_F(CategoryDaoTest, TreeReadsAndTheUpsertKeepLocalIds)
+{
+    awaitTask(dao_.cacheCategories({downloaded(1, QStringLiteral("Drinks")), downloaded(2, QStringLiteral("Tea"), 1),
+                                    downloaded(3, QStringLiteral("Green"), 2), downloaded(4, QStringLiteral("Coffee"), 1, {}),
+                                    downloaded(5, QStringLiteral("Service"), {}, QStringLiteral("expense"))}));
+    const qint64 teaLocal = awaitTask(dao_.getCategory(2))->localId;
+    awaitTask(dao_.cacheCategories({downloaded(2, QStringLiteral("Teas"), 1)}));
+    EXPECT_EQ(awaitTask(dao_.getCategory(2))->localId, teaLocal);
+
+    // Direct children only, whatever their type; deleted ones hidden.
+    EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee", "Teas"}));
+    awaitTask(dao_.markCategoryForDeletion(teaLocal));
+    EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee"}));
+    EXPECT_EQ(rowNames(awaitTask(dao_.getCategoriesByTypeFromDb(QStringLiteral("product")))), (QStringList{"Drinks", "Green"}));
+    EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value()); // still found by id
+}
+
+TEST_F(CategoryDaoTest, ClearingByTypeKeepsUnsentRowsAndOtherTypes)
+{
+    awaitTask(dao_.cacheCategories({downloaded(1, QStringLiteral("Synced")), downloaded(2, QStringLiteral("Untyped"), {}, {}),
+                                    downloaded(3, QStringLiteral("Expense"), {}, QStringLiteral("expense"))}));
+    const CategoryDbEntity offline = awaitTask(dao_.insertLocalCategory(
+        CategoriesTableCompanion::insert(QStringLiteral("Offline"), std::optional<QString>(QStringLiteral("product")))));
+    EXPECT_TRUE(offline.needsSync);
+    EXPECT_FALSE(offline.serverId || offline.businessId || offline.createdBy);
+    EXPECT_EQ(awaitTask(dao_.clearSyncedCategoriesByType()), 1);
+    EXPECT_FALSE(awaitTask(dao_.getCategory(1)).has_value());
+    EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value());
+    EXPECT_TRUE(awaitTask(dao_.getCategoryByLocalId(offline.localId)).has_value());
+
+    // Clearing everything takes the offline row too, and local ids are never handed out again.
+    EXPECT_EQ(awaitTask(dao_.clearAllCategories()), 3);
+    const CategoryDbEntity next = awaitTask(dao_.insertLocalCategory(CategoriesTableCompanion::insert(QStringLiteral("Next"))));
+    EXPECT_GT(next.localId, offline.localId);
+    EXPECT_THROW(awaitTask(dao_.insertLocalCategory(CategoriesTableCompanion{})), DataException);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The tax-rate cache: the record's JSON form, the table and its DAO, and the
+// repository's refresh and cached read against the sandbox server.
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/database/database_providers.h"
+#include "core/database/schema.h"
+#include "core/services/json_readers.h"
+#include "core/services/sandbox_fixture.h"
+#include "features/tax_rates/providers/tax_rate_providers.h"
+#include "sandbox_server/sandbox_database.h"
+
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+TEST(TaxRateJson, ReadsNumbersAsRealsAndFlagsAsFalse)
+{
+    const TaxRate t = TaxRate::fromJson(obj(R"({"id": 4.9, "name": "VAT", "amount": 5, "isTaxGroup": null,
+                                                "createdAt": "2024-01-01 08:00"})"));
+    EXPECT_EQ(t.id, 4);
+    EXPECT_DOUBLE_EQ(t.amount, 5.0);
+    EXPECT_FALSE(t.isTaxGroup);
+    EXPECT_FALSE(t.forTaxGroup);
+    EXPECT_EQ(t.createdAt, QStringLiteral("2024-01-01 08:00"));
+
+    const QJsonObject written = t.toJson();
+    EXPECT_EQ(written.size(), 10);
+    EXPECT_TRUE(written.value(QStringLiteral("businessId")).isNull());
+    EXPECT_TRUE(written.value(QStringLiteral("amount")).isDouble());
+    EXPECT_EQ(TaxRate::fromJson(written), t);
+}
+
+TEST(TaxRateJson, MissingOrMistypedRequiredValuesFail)
+{
+    for (const char* text : {R"({"name": "VAT", "amount": 5})", R"({"id": 1, "amount": 5})", R"({"id": 1, "name": "VAT"})",
+                             R"({"id": "1", "name": "VAT", "amount": 5})", R"({"id": 1, "name": 7, "amount": 5})",
+                             R"({"id": 1, "name": "VAT", "amount": "5"})", R"({"id": 1, "name": "VAT", "amount": 5, "isTaxGroup": 1})"})
+        EXPECT_THROW(TaxRate::fromJson(obj(text)), JsonReadError) << text;
+}
+
+TEST(TaxRateJson, EqualityAndHashCoverEveryField)
+{
+    const TaxRate base = TaxRate::fromJson(obj(R"({"id": 1, "name": "VAT", "amount": 19})"));
+    TaxRate same = base;
+    EXPECT_EQ(same, base);
+    EXPECT_EQ(qHash(same), qHash(base));
+    same.updatedAt = QStringLiteral("later");
+    EXPECT_NE(same, base);
+    TaxRate group = base;
+    group.isTaxGroup = true;
+    EXPECT_NE(group, base);
+    EXPECT_TRUE(base.toString().startsWith(QStringLiteral("TaxRate(id: 1, businessId: null, name: VAT, amount: 19")));
+}
+
+std::shared_ptr<Schema> taxSchema()
+{
+    auto s = std::make_shared<Schema>(29);
+    s->table(taxRatesTable);
+    s->index(QStringLiteral("taxrate_server_id_idx"), kTaxRateServerIdIndexSql);
+    return s;
+}
+
+class TaxRatesTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        container_.overrideWith(localDatabaseProvider,
+                                std::make_unique<AppDatabase>(
+                                    DatabaseOptions{dir_.filePath(QStringLiteral("local.sqlite")), taxSchema()}));
+        signIn();
+    }
+
+    TaxRateRepository& repo() { return container_.read(taxRateRepositoryProvider); }
+    TaxRateDao& dao() { return container_.read(taxRateDaoProvider); }
+    int listRequests() const { return server_->stats().requestCount("/desktopapi/api/tax-rates", "GET"); }
+
+    static QStringList names(const QList<TaxRate>& rates)
+    {
+        QStringList out;
+        for (const TaxRate& r : rates)
+            out << r.name;
+        return out;
+    }
+    void cache(const QList<TaxRate>& rates)
+    {
+        QList<TaxRatesTableCompanion> rows;
+        for (const TaxRate& r : rates)
+            rows << TaxRateDao::toCompanion(r);
+        awaitTask(dao().cacheTaxRates(rows));
+    }
+    static TaxRate rate(int id, const QString& name, double amount)
+    {
+        TaxRate t;
+        t.id = id;
+        t.name = name;
+        t.amount = amount;
+        return t;
+    }
+};
+
+TEST_F(TaxRatesTest, RefreshAsksForEveryRateAndReplacesTheCacheWholesale)
+{
+    cache({rate(99, QStringLiteral("Stale"), 1)});
+    server_->database().exec("INSERT INTO tax_rates (id, business_id, name, amount, is_tax_group, created_by, deleted_at) "
+                             "VALUES (7, 1, 'Combined', 26.0, 1, 1, NULL)");
+    awaitTask(repo().syncAndCacheAllTaxes());
+    const auto record = lastRecord("/tax-rates");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->query, "per_page=-1");
+
+    // Only this business's rates; the stale one is gone; dates are not kept.
+    const QList<TaxRateDbEntity> rows = awaitTask(dao().getAllTaxRates());
+    QStringList stored;
+    for (const TaxRateDbEntity& r : rows)
+        stored << r.name;
+    EXPECT_EQ(stored, (QStringList{"Combined", "VAT 19%", "VAT 7%"}));
+    const QHash<int, TaxRate> byId = awaitTask(dao().getTaxRatesByServerId());
+    ASSERT_EQ(byId.size(), 3);
+    EXPECT_TRUE(byId.value(7).isTaxGroup);
+    EXPECT_DOUBLE_EQ(byId.value(1).amount, 19.0);
+    EXPECT_EQ(byId.value(1).businessId, 1);
+    EXPECT_FALSE(byId.value(1).createdAt.has_value());
+    EXPECT_FALSE(byId.value(1).updatedAt.has_value());
+}
+
+TEST_F(TaxRatesTest, DropdownReadsTheCacheAndRefreshesOnlyWhenItIsEmpty)
+{
+    EXPECT_TRUE(awaitTask(dao().getTaxRatesByServerId()).isEmpty());
+    EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"VAT 19%", "VAT 7%"}));
+    EXPECT_EQ(listRequests(), 1);
+
+    awaitTask(dao().clearAllTaxRates());
+    cache({rate(1, QStringLiteral("VAT"), 19), rate(2, QStringLiteral("GST"), 5), rate(3, QStringLiteral("Excise"), 2)});
+    EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"Excise", "GST", "VAT"}));
+    EXPECT_EQ(listRequests(), 1);
+}
+
+TEST_F(TaxRatesTest, AFailedServerReadLeavesTheCacheAndReachesTheCaller)
+{
+    awaitTask(repo().syncAndCacheAllTaxes());
+    for (auto fault : {sandbox::FaultRule::malformed(1, "/tax-rates"), sandbox::FaultRule::fail(500, 1, "/tax-rates")}) {
+        server_->addFault(fault);
+        EXPECT_THROW(awaitTask(repo().syncAndCacheAllTaxes()), AppException);
+        EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2);
+    }
+
+    // With an empty cache the dropdown gets the refresh's error, not an empty list.
+    awaitTask(dao().clearAllTaxRates());
+    server_->stop();
+    try {
+        awaitTask(repo().getAllTaxesForDropdown());
+        FAIL() << "expected the refresh's failure";
+    } catch (const AppException& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
+{
+    // A server id twice in one batch fails the batch: nothing is stored.
+    EXPECT_THROW(cache({rate(1, QStringLiteral("A"), 1), rate(2, QStringLiteral("B"), 2), rate(1, QStringLiteral("C"), 3)}),
+                 DatabaseException);
+    EXPECT_TRUE(awaitTask(dao().getAllTaxRates()).isEmpty());
+    awaitTask(dao().cacheTaxRates({})); // nothing to do
+
+    AppDatabase& db = container_.read(localDatabaseProvider);
+    auto badFlag = [](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO tax_rates_table (server_id, name, amount, is_tax_group, for_tax_group) "
+                                 "VALUES (5, 'X', 1.0, 2, 0)"));
+    };
+    EXPECT_THROW(awaitTask(db.run(badFlag)), DatabaseException);
+
+    // A row without business or creator stores nulls, and its companion
+    // without a server id cannot be inserted.
+    TaxRatesTableCompanion noServerId = TaxRateDao::toCompanion(rate(1, QStringLiteral("A"), 1));
+    noServerId.serverId = Value<qint64>();
+    EXPECT_THROW(awaitTask(dao().cacheTaxRates({noServerId})), DataException);
+    cache({rate(8, QStringLiteral("Plain"), 3)});
+    const TaxRateDbEntity row = awaitTask(dao().getAllTaxRates()).first();
+    EXPECT_FALSE(row.businessId.has_value());
+    EXPECT_TRUE(row.toString().startsWith(QStringLiteral("TaxRateDbEntity(localId: ")));
+    EXPECT_TRUE(row.toJson().value(QStringLiteral("createdBy")).isNull());
+}
+
+} // namespace

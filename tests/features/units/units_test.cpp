@@ -1,0 +1,145 @@
+// Units: the record's JSON form, base units and the mapping from a row, and
+// "units_table" with its DAO on a real database file.
+
+#include "core/database/connection.h"
+#include "core/database/database_exception.h"
+#include "core/database/schema.h"
+#include "core/services/json_readers.h"
+#include "features/units/database/unit_dao.h"
+#include "features/units/models/unit.h"
+#include "test_support/await_task.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+TEST(UnitJson, KeepsTextsAsReceivedAndNestsTheBaseUnit)
+{
+    const Unit box = Unit::fromJson(obj(R"({"id": 2, "actualName": "Box", "baseUnitMultiplier": 12,
+                                            "deletedAt": "05/01/2024 8:00 pm",
+                                            "baseUnit": {"id": 1, "actualName": "Piece", "allowDecimal": false}})"));
+    EXPECT_DOUBLE_EQ(*box.baseUnitMultiplier, 12.0);
+    EXPECT_EQ(box.deletedAt, QStringLiteral("05/01/2024 8:00 pm"));
+    ASSERT_TRUE(box.baseUnit);
+    EXPECT_EQ(box.baseUnit->actualName, QStringLiteral("Piece"));
+    EXPECT_FALSE(box.allowDecimal.has_value()); // no default
+
+    const QJsonObject written = box.toJson();
+    EXPECT_EQ(written.size(), 15);
+    EXPECT_EQ(written.value(QStringLiteral("deletedAt")).toString(), QStringLiteral("05/01/2024 8:00 pm"));
+    EXPECT_EQ(written.value(QStringLiteral("baseUnit")).toObject().size(), 15);
+    const Unit back = Unit::fromJson(written);
+    EXPECT_EQ(back, box);
+    EXPECT_EQ(qHash(back), qHash(box));
+
+    // Units that differ only inside their base unit differ.
+    const Unit other = box.copyWith([](Unit& u) {
+        Unit base = *u.baseUnit;
+        base.shortName = QStringLiteral("pc");
+        u.baseUnit = std::make_shared<const Unit>(base);
+    });
+    EXPECT_NE(other, box);
+    EXPECT_EQ(box.copyWith([](Unit&) {}).baseUnit, box.baseUnit); // shared, not copied
+
+    EXPECT_THROW(Unit::fromJson(obj(R"({"allowDecimal": 1})")), JsonReadError);
+    EXPECT_THROW(Unit::fromJson(obj(R"({"baseUnit": "Piece"})")), JsonReadError);
+}
+
+TEST(UnitJson, FromARowKeepsTheLocalIdAndTheFlags)
+{
+    UnitDbEntity row;
+    row.localId = 4;
+    row.actualName = QStringLiteral("Kilogram");
+    row.shortName = QStringLiteral("kg");
+    row.allowDecimal = true;
+    row.needsSync = true;
+    row.deletedAt = QDateTime::fromSecsSinceEpoch(1700000000);
+    const Unit u = Unit::fromDbEntity(row);
+    EXPECT_EQ(u.id, -4);
+    EXPECT_EQ(u.localId, 4);
+    EXPECT_TRUE(u.needsSync);
+    EXPECT_EQ(u.allowDecimal, true);
+    EXPECT_EQ(u.deletedAt, row.deletedAt->toString(Qt::ISODate));
+    EXPECT_FALSE(u.baseUnit);
+}
+
+class UnitDaoTest : public ::testing::Test
+{
+protected:
+    static std::shared_ptr<Schema> schema()
+    {
+        auto s = std::make_shared<Schema>(29);
+        s->table(unitsTable);
+        s->index(QStringLiteral("unit_server_id_idx"), kUnitServerIdIndexSql);
+        return s;
+    }
+    static UnitsTableCompanion downloaded(qint64 serverId, const QString& name)
+    {
+        UnitsTableCompanion c;
+        c.serverId = std::optional<qint64>(serverId);
+        c.actualName = name;
+        c.shortName = name.left(2);
+        c.allowDecimal = false;
+        c.needsSync = false;
+        return c;
+    }
+
+    QTemporaryDir dir_;
+    AppDatabase db_{DatabaseOptions{dir_.filePath(QStringLiteral("units.sqlite")), schema()}};
+    UnitDao dao_{db_};
+};
+
+TEST_F(UnitDaoTest, CachingUpdatesInPlaceByServerId)
+{
+    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Piece"))}));
+    const qint64 localId = awaitTask(dao_.getUnitByServerId(1))->localId;
+    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Box"))}));
+    const auto row = awaitTask(dao_.getUnitByServerId(1));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->localId, localId);
+    EXPECT_EQ(row->actualName, QStringLiteral("Pieces"));
+    EXPECT_EQ(awaitTask(dao_.getAllUnits()).size(), 2);
+}
+
+TEST_F(UnitDaoTest, LocalUnitsNeedSyncAndShareNoServerId)
+{
+    UnitsTableCompanion a = UnitsTableCompanion::insert(QStringLiteral("Dozen"), QStringLiteral("dz"), false);
+    a.needsSync = false;
+    const UnitDbEntity first = awaitTask(dao_.insertLocalUnit(a));
+    const UnitDbEntity second =
+        awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+    EXPECT_TRUE(first.needsSync);
+    EXPECT_FALSE(first.serverId || second.serverId); // two rows without a server id side by side
+    awaitTask(dao_.markUnitAsSynced(first.localId, 30));
+    EXPECT_THROW(awaitTask(dao_.markUnitAsSynced(second.localId, 30)), DatabaseException);
+
+    // allow_decimal has no default: a unit without it is refused before any SQL.
+    UnitsTableCompanion noFlag;
+    noFlag.actualName = QStringLiteral("X");
+    noFlag.shortName = QStringLiteral("x");
+    EXPECT_THROW(awaitTask(dao_.insertLocalUnit(noFlag)), DataException);
+
+    awaitTask(dao_.markUnitForDeletion(first.localId));
+    awaitTask(dao_.markUnitForDeletion(second.localId));
+    EXPECT_TRUE(awaitTask(dao_.getAllUnits()).isEmpty());
+    EXPECT_EQ(awaitTask(dao_.clearAllSyncedUnits()), 0); // both still wait for sync
+}
+
+TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
+{
+    UnitsTableCompanion c = downloaded(9, QStringLiteral("Old"));
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
+    c.deletedAt = std::optional<QDateTime>(when);
+    awaitTask(dao_.cacheUnits({c}));
+    const UnitDbEntity row = *awaitTask(dao_.getUnitByServerId(9));
+    EXPECT_EQ(row.deletedAt->toMSecsSinceEpoch(), 1700000000000);
+    EXPECT_EQ(row.deletedAt->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(row.toJson().value(QStringLiteral("deletedAt")).toInteger(), 1700000000000);
+    EXPECT_TRUE(row.toString().startsWith(QStringLiteral("UnitDbEntity(localId: ")));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Warranties: the record's JSON form and duration text, and "warranties_table"
+// with its DAO on a real database file.
+
+#include "core/database/database_exception.h"
+#include "core/database/schema.h"
+#include "core/services/json_readers.h"
+#include "features/warranties/database/warranty_dao.h"
+#include "features/warranties/models/warranty.h"
+#include "test_support/await_task.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+TEST(WarrantyJson, ReadsDurationTypesAndWritesOnlySetKeys)
+{
+    const Warranty weeks = Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "weeks"})"));
+    EXPECT_EQ(weeks.durationType, DurationType::days);
+    EXPECT_EQ(Warranty::fromJson(obj(R"({"name": "Y", "duration": 1.9, "durationType": "years"})")).duration, 1);
+    EXPECT_EQ(weeks.toJson(), obj(R"({"name": "W", "duration": 2, "durationType": "days"})"));
+
+    const Warranty full = Warranty::fromJson(obj(R"({"id": 5, "name": "Full", "duration": 6, "durationType": "months",
+                                                     "description": "d", "businessId": 1})"));
+    EXPECT_EQ(full.toJson().value(QStringLiteral("durationType")).toString(), QStringLiteral("months"));
+    EXPECT_EQ(full.toJson().size(), 6);
+    EXPECT_FALSE(full.toJson().contains(QStringLiteral("localId")));
+
+    for (const char* bad : {R"({"name": "A", "duration": 1})", R"({"name": "A", "duration": 1, "durationType": null})",
+                            R"({"duration": 1, "durationType": "days"})", R"({"name": "A", "durationType": "days"})",
+                            R"({"name": "A", "duration": "1", "durationType": "days"})"})
+        EXPECT_THROW(Warranty::fromJson(obj(bad)), JsonReadError) << bad;
+}
+
+TEST(WarrantyJson, DurationTexts)
+{
+    struct Case {
+        int duration;
+        DurationType type;
+        std::optional<QString> display;
+        const char* expected;
+    } cases[] = {
+        {1, DurationType::months, {}, "1 Month"},
+        {3, DurationType::years, {}, "3 Years"},
+        {0, DurationType::days, {}, "0 Days"},
+        {1, DurationType::days, QString(), "1 Day"},
+        {7, DurationType::years, QStringLiteral("Lifetime"), "Lifetime"},
+    };
+    for (const Case& c : cases) {
+        Warranty w;
+        w.duration = c.duration;
+        w.durationType = c.type;
+        w.durationDisplay = c.display;
+        EXPECT_EQ(w.calculatedDurationDisplay(), QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(durationTypeChoices().size(), 3);
+    EXPECT_EQ(durationTypeChoices().at(1).second, QStringLiteral("Months"));
+}
+
+class WarrantyDaoTest : public ::testing::Test
+{
+protected:
+    static std::shared_ptr<Schema> schema()
+    {
+        auto s = std::make_shared<Schema>(29);
+        s->table(warrantiesTable);
+        s->index(QStringLiteral("warranty_server_id_idx"), kWarrantyServerIdIndexSql);
+        return s;
+    }
+
+    QTemporaryDir dir_;
+    AppDatabase db_{DatabaseOptions{dir_.filePath(QStringLiteral("warranties.sqlite")), schema()}};
+    WarrantyDao dao_{db_};
+};
+
+TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
+{
+    WarrantiesTableCompanion noDuration;
+    noDuration.name = QStringLiteral("X");
+    noDuration.durationType = QStringLiteral("days");
+    EXPECT_THROW(awaitTask(dao_.insertLocalWarranty(noDuration)), DataException);
+    WarrantiesTableCompanion noType;
+    noType.name = QStringLiteral("X");
+    noType.duration = qint64(1);
+    EXPECT_THROW(awaitTask(dao_.insertLocalWarranty(noType)), DataException);
+
+    const WarrantyDbEntity made =
+        awaitTask(dao_.insertLocalWarranty(WarrantiesTableCompanion::insert(QStringLiteral("Made"), 2, QStringLiteral("years"))));
+    EXPECT_TRUE(made.needsSync);
+    awaitTask(dao_.markWarrantyAsSynced(made.localId, 8));
+
+    WarrantiesTableCompanion fromServer;
+    fromServer.serverId = std::optional<qint64>(8);
+    fromServer.name = QStringLiteral("Renamed on server");
+    fromServer.duration = qint64(2);
+    fromServer.durationType = QStringLiteral("years");
+    fromServer.needsSync = false;
+    awaitTask(dao_.cacheWarranties({fromServer}));
+    const auto row = awaitTask(dao_.getWarrantyByLocalId(made.localId));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, QStringLiteral("Renamed on server"));
+    EXPECT_EQ(awaitTask(dao_.getAllWarranties()).size(), 1);
+    EXPECT_EQ(awaitTask(dao_.clearSyncedWarranties()), 1);
+    EXPECT_TRUE(awaitTask(dao_.getAllWarranties()).isEmpty());
+}
+
+} // namespace

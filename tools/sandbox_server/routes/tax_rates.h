@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sandbox_server/sandbox_context.h"
+
+namespace sandbox {
+
+// "/tax-rates": the business's rates, all at once with "per_page" = -1, else paged.
+void registerTaxRateRoutes(Routes& routes);
+
+} // namespace sandbox
