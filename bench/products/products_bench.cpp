@@ -141,7 +141,8 @@ Catalogue& catalogue()
                     kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
         cat->terms = {QStringLiteral("royal mug"),    QStringLiteral("honey"),       QStringLiteral("GEN012345"),
                       QStringLiteral("gen04321-2"),   QStringLiteral("smoky lamp 7"), QStringLiteral("chocolate 9999"),
-                      QStringLiteral("large zesty"),  QStringLiteral("xl"),          QStringLiteral("nothing here")};
+                      QStringLiteral("large zesty"),  QStringLiteral("xl"),          QStringLiteral("nothing here"),
+                      QStringLiteral("spiced candle"), QStringLiteral("wild tea 12"),  QStringLiteral("mug 12")};
         return cat;
     }();
     return *c;

@@ -83,6 +83,10 @@ Connection::Connection(const QString& path) : path_(path)
     executeScript(QStringLiteral("PRAGMA journal_mode=WAL;"));
     executeScript(QStringLiteral("PRAGMA busy_timeout=30000;"));
     executeScript(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+    // A catalogue of many thousand products is a file of a hundred megabytes
+    // and more; the default page cache of 2 MB makes every search walk the disk
+    // cache again.
+    executeScript(QStringLiteral("PRAGMA cache_size=-32768;"));
     sqlite3_update_hook(h, &Connection::onUpdate, this);
     sqlite3_commit_hook(h, &Connection::onCommit, this);
     sqlite3_rollback_hook(h, &Connection::onRollback, this);

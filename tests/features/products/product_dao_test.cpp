@@ -102,8 +102,14 @@ TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
     EXPECT_EQ(found(QStringLiteral("green")), QList<qint64>());
     exec(QStringLiteral("UPDATE variations SET name = 'Medium' WHERE server_id = 21"));
     EXPECT_EQ(found(QStringLiteral("medium")), (QList<qint64>{shirt_}));
+    EXPECT_EQ(found(QStringLiteral("me")), (QList<qint64>{shirt_})); // short words read the same docs
     exec(QStringLiteral("DELETE FROM variations WHERE server_id = 22"));
     EXPECT_EQ(found(QStringLiteral("small")), QList<qint64>());
+    exec(QStringLiteral("DELETE FROM products_table WHERE local_id = ?"), {percent_});
+    EXPECT_EQ(found(QStringLiteral("box")), QList<qint64>());
+    // Every index entry was removed with the text it was made from.
+    EXPECT_NO_THROW(exec(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('integrity-check')")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")), 3);
 }
 
 TEST_F(WordSearchTest, LocationAndStockFilter)
@@ -145,9 +151,9 @@ TEST_F(ProductTableTest, IndexedAndPlainSearchFindTheSameProducts)
             }
         });
     });
-    auto ids = [&](const QString& term, bool useIndex) {
-        return db_->runBlocking([term, useIndex](Connection& c) {
-            const SqlExpr where = productWordSearch(term, useIndex);
+    auto ids = [&](const QString& term, WordSearchMode mode) {
+        return db_->runBlocking([term, mode](Connection& c) {
+            const SqlExpr where = productWordSearch(term, mode);
             QList<qint64> out;
             c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE ")
                              + (where.isEmpty() ? QStringLiteral("1") : where.sql()) + QStringLiteral(" ORDER BY 1"),
@@ -157,12 +163,17 @@ TEST_F(ProductTableTest, IndexedAndPlainSearchFindTheSameProducts)
     };
     const QStringList terms{"coffee", "COFFEE 1", "tea lamp", "large", "s01", "s0123-v", "ünï", "ÜNÏCODE", "kaffee 8",
                             "mug 9%", "la_p", "zz", "e", "smoky large 4", "-v", "nothing"};
-    for (const QString& term : terms)
-        EXPECT_EQ(ids(term, true), ids(term, false)) << term.toStdString();
+    for (const QString& term : terms) {
+        const QList<qint64> plain = ids(term, WordSearchMode::plain);
+        EXPECT_EQ(ids(term, WordSearchMode::index), plain) << term.toStdString();
+        EXPECT_EQ(ids(term, WordSearchMode::walk), plain) << term.toStdString();
+    }
     // A common word takes the plain walk, a rare one the index; pages agree.
-    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("large"), 1000, 0)).size(), ids(QStringLiteral("large"), false).size());
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("large"), 1000, 0)).size(), ids(QStringLiteral("large"), WordSearchMode::plain).size());
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("coffee 1"), 1000, 0)).size(),
-              ids(QStringLiteral("coffee 1"), false).size());
+              ids(QStringLiteral("coffee 1"), WordSearchMode::plain).size());
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("smoky lamp 7"), 1000, 0)).size(),
+              ids(QStringLiteral("smoky lamp 7"), WordSearchMode::plain).size());
 }
 
 class LookupTest : public CatalogueDatabaseTest
@@ -380,12 +391,17 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
             "DROP TRIGGER catalogue_search_product_ai; DROP TRIGGER catalogue_search_product_au;"
             "DROP TRIGGER catalogue_search_product_ad; DROP TRIGGER catalogue_search_variation_ai;"
             "DROP TRIGGER catalogue_search_variation_au; DROP TRIGGER catalogue_search_variation_ad;"
-            "DROP TABLE catalogue_search_fts;"
+            "DROP TABLE catalogue_search_fts; DROP TABLE catalogue_search_docs;"
+            // the older index: case-folding, over its own copy of the text
+            "CREATE VIRTUAL TABLE catalogue_search_fts USING fts5(doc, tokenize='trigram');"
+            "INSERT INTO catalogue_search_fts (rowid, doc) VALUES (1, 'stale text');"
             "ALTER TABLE products_table DROP COLUMN sub_unit_ids; PRAGMA user_version = 28;"));
     }
     db_ = openCatalogueDatabase(path);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('products_table') WHERE name = 'sub_unit_ids'")), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("green"), 10, 0)).size(), 1);
+    EXPECT_TRUE(await(dao().getProducts(0, QStringLiteral("stale"), 10, 0)).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_fts WHERE catalogue_search_fts MATCH 'old green'")), 1);
 }
 
 } // namespace

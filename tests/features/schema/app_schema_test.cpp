@@ -7,6 +7,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/queued_operation.h"
+#include "features/brands/database/brands_table.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
 
@@ -45,14 +46,16 @@ protected:
 // index (its shadow tables included).
 const QStringList kTables = {
     QStringLiteral("app_settings"),
+    QStringLiteral("brands_table"),
     QStringLiteral("business_details"),
     QStringLiteral("business_locations"),
+    QStringLiteral("catalogue_search_docs"),
     QStringLiteral("catalogue_search_fts"),
     QStringLiteral("catalogue_search_fts_config"),
-    QStringLiteral("catalogue_search_fts_content"),
     QStringLiteral("catalogue_search_fts_data"),
     QStringLiteral("catalogue_search_fts_docsize"),
     QStringLiteral("catalogue_search_fts_idx"),
+    QStringLiteral("categories_table"),
     QStringLiteral("customer_groups_table"),
     QStringLiteral("customers_table"),
     QStringLiteral("http_cache"),
@@ -60,19 +63,25 @@ const QStringList kTables = {
     QStringLiteral("products_fts"),
     QStringLiteral("products_table"),
     QStringLiteral("queued_operations_table"),
+    QStringLiteral("tax_rates_table"),
+    QStringLiteral("units_table"),
     QStringLiteral("users"),
     QStringLiteral("variation_location_details_table"),
     QStringLiteral("variations"),
     QStringLiteral("variations_fts"),
+    QStringLiteral("warranties_table"),
     QStringLiteral("wf_purchases"),
     QStringLiteral("wf_riders"),
     QStringLiteral("wf_sales"),
 };
 const QStringList kIndexes = {
+    QStringLiteral("brand_server_id_idx"),        QStringLiteral("category_server_id_idx"),
     QStringLiteral("customers_type_name_idx"),    QStringLiteral("product_name_idx"),
-    QStringLiteral("product_sku_idx"),            QStringLiteral("variation_product_local_idx"),
+    QStringLiteral("product_sku_idx"),            QStringLiteral("taxrate_server_id_idx"),
+    QStringLiteral("unit_server_id_idx"),         QStringLiteral("variation_product_local_idx"),
     QStringLiteral("variation_sub_sku_idx"),      QStringLiteral("vld_product_location_idx"),
     QStringLiteral("vld_variation_local_idx"),    QStringLiteral("vld_variation_server_idx"),
+    QStringLiteral("warranty_server_id_idx"),
     QStringLiteral("wf_purchases_type_date_idx"), QStringLiteral("wf_sales_invoice_idx"),
     QStringLiteral("wf_sales_list_date_idx"),     QStringLiteral("wf_sales_token_idx"),
 };
@@ -129,6 +138,31 @@ TEST_F(AppSchemaTest, AnUpToDateFileOpensAgainUnchangedAndADroppedRawTableComesB
     app_schema::schema()->open(c);
     EXPECT_TRUE(c.tableExists(QStringLiteral("wf_riders")));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM wf_riders"))->toInt64(), 0);
+}
+
+TEST_F(AppSchemaTest, AFileOfThisVersionWithoutTheMasterDataTablesGetsThemWithTheirIndexes)
+{
+    const QStringList master{QStringLiteral("units_table"), QStringLiteral("categories_table"), QStringLiteral("brands_table"),
+                             QStringLiteral("warranties_table"), QStringLiteral("tax_rates_table")};
+    {
+        Connection c(file());
+        for (const TableBase* t : app_schema::schema()->tables())
+            if (!master.contains(t->name()))
+                c.executeScript(t->createSql());
+        c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('app_locale', 'fr')"));
+        c.setUserVersion(29);
+    }
+    Connection c(file());
+    app_schema::schema()->open(c);
+    EXPECT_EQ(names(c, QStringLiteral("table")), kTables);
+    EXPECT_EQ(names(c, QStringLiteral("index")), kIndexes);
+    EXPECT_EQ(c.columnNames(QStringLiteral("brands_table")), brandsTable.columnNames());
+    // The unique index holds: a server id twice fails.
+    c.execute(QStringLiteral("INSERT INTO tax_rates_table (server_id, name, amount, is_tax_group, for_tax_group) "
+                             "VALUES (1, 'A', 1.0, 0, 0)"));
+    EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO tax_rates_table (server_id, name, amount, is_tax_group, "
+                                          "for_tax_group) VALUES (1, 'B', 2.0, 0, 0)")),
+                 DatabaseException);
 }
 
 TEST_F(AppSchemaTest, TheDatabaseOpensThroughTheSchemaAtTheGivenPath)

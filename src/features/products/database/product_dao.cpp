@@ -6,6 +6,8 @@
 #include "core/logging/logger.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -122,57 +124,114 @@ QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size)
     return out;
 }
 
-SqlExpr productWordSearch(const QString& term, bool useIndex)
+namespace {
+
+QStringList searchWords(const QString& term)
 {
     static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
-    const QStringList words = term.toLower().split(kSpaces, Qt::SkipEmptyParts);
-    SqlExpr exact;
+    return term.toLower().split(kSpaces, Qt::SkipEmptyParts);
+}
+
+bool hasWildcard(const QString& word)
+{
+    return word.contains(QLatin1Char('%')) || word.contains(QLatin1Char('_'));
+}
+
+// The word in one of the product's fields, field by field: the meaning of
+// the search, and the only form that keeps a LIKE wildcard inside its field.
+SqlExpr perFieldCondition(const QString& word)
+{
+    const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
+    return SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM variations v "
+                                  "WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? OR "
+                                  "lower(v.sub_sku) LIKE ?)))"),
+                   {pattern, pattern, pattern, pattern});
+}
+
+// The words in the product's lower-cased search doc (same result as the
+// per-field form for words without wildcards), one row read for all of them.
+SqlExpr docCondition(const QStringList& words)
+{
+    if (words.isEmpty())
+        return {};
+    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM catalogue_search_docs d WHERE d.local_id = p.local_id");
+    SqlArgs args;
     for (const QString& w : words) {
-        const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
-        exact = exact
-                && SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM variations v "
-                                          "WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? OR "
-                                          "lower(v.sub_sku) LIKE ?)))"),
-                           {pattern, pattern, pattern, pattern});
+        sql += QStringLiteral(" AND d.doc LIKE ?");
+        args << (QLatin1Char('%') + w + QLatin1Char('%'));
+    }
+    return SqlExpr(sql + QLatin1Char(')'), args);
+}
+
+// The conditions for the words the index does not decide: those read from
+// the docs (all words without wildcards, or only the short ones when the
+// index decided the rest) and the wildcard words field by field.
+SqlExpr remainingWords(const QStringList& words, bool indexDecidesLongWords)
+{
+    QStringList docWords;
+    SqlExpr wildcards;
+    for (const QString& w : words) {
+        if (hasWildcard(w))
+            wildcards = wildcards && perFieldCondition(w);
+        else if (!(indexDecidesLongWords && indexable(w)))
+            docWords.append(w);
+    }
+    return docCondition(docWords) && wildcards;
+}
+
+// Up to this many candidates, checking each found product is quicker than
+// walking the products in the page's order; above it the words are common
+// enough that the walk meets a page of matches soon. Short words cut the
+// matches below the candidates, so with them the candidates may be more.
+constexpr int kCandidateLimit = 250;
+constexpr int kCandidateLimitWithShortWords = 500;
+
+} // namespace
+
+SqlExpr productWordSearch(const QString& term, WordSearchMode mode)
+{
+    const QStringList words = searchWords(term);
+    if (mode == WordSearchMode::plain) {
+        SqlExpr all;
+        for (const QString& w : words)
+            all = all && perFieldCondition(w);
+        return all;
     }
     const QString query = indexQuery(term);
-    if (query.isEmpty() || !useIndex)
-        return exact;
-    // The trigram index narrows the candidates to the products whose text
-    // holds every indexable word (it folds case at least as widely as LIKE
-    // does); the exact conditions decide.
+    if (mode == WordSearchMode::walk || query.isEmpty())
+        return remainingWords(words, false);
     const SqlExpr candidates(
         QStringLiteral("p.local_id IN (SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ?)"), {query});
-    return candidates && exact;
+    return candidates && remainingWords(words, true);
 }
 
 namespace {
 
-// Above this many candidates the words are common, and walking the products
-// in the page's order finds a page sooner than checking every candidate.
-constexpr int kDenseCandidates = 500;
-
-bool denseCandidates(Connection& c, const QString& term)
-{
-    const QString query = indexQuery(term);
-    if (query.isEmpty())
-        return false;
-    Statement& s = c.cached(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM catalogue_search_fts WHERE "
-                                           "catalogue_search_fts MATCH ? LIMIT ?)"));
-    s.bind(1, query);
-    s.bind(2, qint64(kDenseCandidates + 1));
-    const bool dense = s.step() && s.int64(0) > kDenseCandidates;
-    s.reset();
-    return dense;
-}
-
-// The conditions of a page query, with or without the index as the term's
-// candidates suggest (both give the same rows).
+// The conditions of a page query: the index's candidates when they are few
+// (handed over as one JSON list, so the statement stays the same), else the
+// walk over the docs. Both give the same rows. The word conditions come
+// first: they turn most products away before the stock look-up runs.
 SqlExpr pageConditions(Connection& c, const SqlExpr& before, const std::optional<QString>& term)
 {
     if (!term || term->isEmpty())
         return before;
-    return before && productWordSearch(*term, !denseCandidates(c, *term));
+    const QString query = indexQuery(*term);
+    if (query.isEmpty())
+        return productWordSearch(*term, WordSearchMode::walk) && before;
+    const QStringList words = searchWords(*term);
+    const bool shortWords = std::any_of(words.begin(), words.end(), [](const QString& w) { return !indexable(w); });
+    const int limit = shortWords ? kCandidateLimitWithShortWords : kCandidateLimit;
+    QString ids;
+    int found = 0;
+    c.forEachRow(QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
+                 {query, qint64(limit + 1)}, [&](Statement& s) {
+                     ids += (found++ ? QStringLiteral(",") : QString()) + QString::number(s.int64(0));
+                 });
+    if (found > limit)
+        return productWordSearch(*term, WordSearchMode::walk) && before;
+    const SqlExpr candidates(QStringLiteral("p.local_id IN (SELECT value FROM json_each(?))"),
+                             {QLatin1Char('[') + ids + QLatin1Char(']')});
+    return candidates && remainingWords(words, true) && before;
 }
 
 } // namespace
@@ -184,7 +243,7 @@ QCoro::Task<qint64> ProductDao::countProducts(bool applyLocationFilter, std::opt
     if (applyLocationFilter && locationId && *locationId > 0)
         where = where && stockFilter(*locationId, onlyInStock);
     if (searchTerm && !searchTerm->isEmpty())
-        where = where && productWordSearch(*searchTerm);
+        where = productWordSearch(*searchTerm) && where;
     auto work = [where](Connection& c) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + where.sql(), where.args())
             .value_or(SqlValue(0))

@@ -154,8 +154,14 @@ private:
 
 // Ids in pieces small enough for SQLite's limit on bound parameters.
 QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size = 500);
-// The conditions of the word search (each word in the product's name or SKU
-// or a variation's name or sub-SKU), for products_table aliased as "p". With
-// `useIndex` the trigram index narrows the candidates first; the rows found
-// are the same either way.
-SqlExpr productWordSearch(const QString& term, bool useIndex = true);
+// How the word search finds its products; every mode gives the same rows.
+enum class WordSearchMode {
+    plain, // each word LIKE'd field by field, variations included
+    index, // the trigram index's candidates; short and wildcard words checked on them
+    walk,  // every product's search doc read in turn (for common words, when the page's order finds matches soon)
+};
+
+// The conditions of the word search (each word, case-insensitively, in the
+// product's name or SKU or a variation's name or sub-SKU), for products_table
+// aliased as "p".
+SqlExpr productWordSearch(const QString& term, WordSearchMode mode = WordSearchMode::index);
