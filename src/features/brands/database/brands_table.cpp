@@ -1,39 +1,18 @@
 #include "features/brands/database/brands_table.h"
 
+#include "core/database/row_json.h"
+
 #include <QHashFunctions>
-
-namespace {
-
-QString t(qint64 v) { return QString::number(v); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString t(const QString& v) { return v; }
-template <class T>
-QString t(const std::optional<T>& v)
-{
-    return v ? t(*v) : QStringLiteral("null");
-}
-template <class T>
-QString t(const Value<T>& v)
-{
-    return v.present() ? QStringLiteral("Value(") + t(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
-}
-template <class T>
-QJsonValue j(const std::optional<T>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
 
 QJsonObject BrandDbEntity::toJson() const
 {
     return {{QStringLiteral("localId"), localId},
-            {QStringLiteral("serverId"), j(serverId)},
+            {QStringLiteral("serverId"), row_json::value(serverId)},
             {QStringLiteral("name"), name},
-            {QStringLiteral("description"), j(description)},
-            {QStringLiteral("businessId"), j(businessId)},
-            {QStringLiteral("createdBy"), j(createdBy)},
-            {QStringLiteral("useForRepair"), j(useForRepair)},
+            {QStringLiteral("description"), row_json::value(description)},
+            {QStringLiteral("businessId"), row_json::value(businessId)},
+            {QStringLiteral("createdBy"), row_json::value(createdBy)},
+            {QStringLiteral("useForRepair"), row_json::value(useForRepair)},
             {QStringLiteral("needsSync"), needsSync},
             {QStringLiteral("isDeletedLocally"), isDeletedLocally}};
 }
@@ -42,14 +21,14 @@ QString BrandDbEntity::toString() const
 {
     return QStringLiteral("BrandDbEntity(localId: %1, serverId: %2, name: %3, description: %4, businessId: %5, "
                           "createdBy: %6, useForRepair: %7, needsSync: %8, isDeletedLocally: %9)")
-        .arg(t(localId), t(serverId), t(name), t(description), t(businessId), t(createdBy), t(useForRepair),
-             t(needsSync), t(isDeletedLocally));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(description), row_json::text(businessId), row_json::text(createdBy), row_json::text(useForRepair),
+             row_json::text(needsSync), row_json::text(isDeletedLocally));
 }
 
 size_t qHash(const BrandDbEntity& r, size_t seed)
 {
-    return qHashMulti(seed, r.localId, t(r.serverId), r.name, t(r.description), t(r.businessId), t(r.createdBy),
-                      t(r.useForRepair), r.needsSync, r.isDeletedLocally);
+    return qHashMulti(seed, r.localId, row_json::text(r.serverId), r.name, row_json::text(r.description), row_json::text(r.businessId), row_json::text(r.createdBy),
+                      row_json::text(r.useForRepair), r.needsSync, r.isDeletedLocally);
 }
 
 BrandsTableCompanion BrandsTableCompanion::insert(QString name, Value<std::optional<QString>> description,
@@ -67,6 +46,6 @@ QString BrandsTableCompanion::toString() const
 {
     return QStringLiteral("BrandsTableCompanion(localId: %1, serverId: %2, name: %3, description: %4, businessId: %5, "
                           "createdBy: %6, useForRepair: %7, needsSync: %8, isDeletedLocally: %9)")
-        .arg(t(localId), t(serverId), t(name), t(description), t(businessId), t(createdBy), t(useForRepair),
-             t(needsSync), t(isDeletedLocally));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(description), row_json::text(businessId), row_json::text(createdBy), row_json::text(useForRepair),
+             row_json::text(needsSync), row_json::text(isDeletedLocally));
 }

@@ -1,41 +1,20 @@
 #include "features/categories/database/categories_table.h"
 
+#include "core/database/row_json.h"
+
 #include <QHashFunctions>
-
-namespace {
-
-QString t(qint64 v) { return QString::number(v); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString t(const QString& v) { return v; }
-template <class T>
-QString t(const std::optional<T>& v)
-{
-    return v ? t(*v) : QStringLiteral("null");
-}
-template <class T>
-QString t(const Value<T>& v)
-{
-    return v.present() ? QStringLiteral("Value(") + t(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
-}
-template <class T>
-QJsonValue j(const std::optional<T>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
 
 QJsonObject CategoryDbEntity::toJson() const
 {
     return {{QStringLiteral("localId"), localId},
-            {QStringLiteral("serverId"), j(serverId)},
+            {QStringLiteral("serverId"), row_json::value(serverId)},
             {QStringLiteral("name"), name},
-            {QStringLiteral("businessId"), j(businessId)},
-            {QStringLiteral("shortCode"), j(shortCode)},
-            {QStringLiteral("parentId"), j(parentId)},
-            {QStringLiteral("createdBy"), j(createdBy)},
-            {QStringLiteral("categoryType"), j(categoryType)},
-            {QStringLiteral("description"), j(description)},
+            {QStringLiteral("businessId"), row_json::value(businessId)},
+            {QStringLiteral("shortCode"), row_json::value(shortCode)},
+            {QStringLiteral("parentId"), row_json::value(parentId)},
+            {QStringLiteral("createdBy"), row_json::value(createdBy)},
+            {QStringLiteral("categoryType"), row_json::value(categoryType)},
+            {QStringLiteral("description"), row_json::value(description)},
             {QStringLiteral("needsSync"), needsSync},
             {QStringLiteral("isDeletedLocally"), isDeletedLocally}};
 }
@@ -44,15 +23,15 @@ QString CategoryDbEntity::toString() const
 {
     return QStringLiteral("CategoryDbEntity(localId: %1, serverId: %2, name: %3, businessId: %4, shortCode: %5, "
                           "parentId: %6, createdBy: %7, categoryType: %8, description: %9, ")
-               .arg(t(localId), t(serverId), t(name), t(businessId), t(shortCode), t(parentId), t(createdBy),
-                    t(categoryType), t(description))
-           + QStringLiteral("needsSync: %1, isDeletedLocally: %2)").arg(t(needsSync), t(isDeletedLocally));
+               .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(businessId), row_json::text(shortCode), row_json::text(parentId), row_json::text(createdBy),
+                    row_json::text(categoryType), row_json::text(description))
+           + QStringLiteral("needsSync: %1, isDeletedLocally: %2)").arg(row_json::text(needsSync), row_json::text(isDeletedLocally));
 }
 
 size_t qHash(const CategoryDbEntity& r, size_t seed)
 {
-    return qHashMulti(seed, r.localId, t(r.serverId), r.name, t(r.businessId), t(r.shortCode), t(r.parentId),
-                      t(r.createdBy), t(r.categoryType), t(r.description), r.needsSync, r.isDeletedLocally);
+    return qHashMulti(seed, r.localId, row_json::text(r.serverId), r.name, row_json::text(r.businessId), row_json::text(r.shortCode), row_json::text(r.parentId),
+                      row_json::text(r.createdBy), row_json::text(r.categoryType), row_json::text(r.description), r.needsSync, r.isDeletedLocally);
 }
 
 CategoriesTableCompanion CategoriesTableCompanion::insert(QString name, Value<std::optional<QString>> categoryType,
@@ -74,7 +53,7 @@ QString CategoriesTableCompanion::toString() const
 {
     return QStringLiteral("CategoriesTableCompanion(localId: %1, serverId: %2, name: %3, businessId: %4, shortCode: %5, "
                           "parentId: %6, createdBy: %7, categoryType: %8, description: %9, ")
-               .arg(t(localId), t(serverId), t(name), t(businessId), t(shortCode), t(parentId), t(createdBy),
-                    t(categoryType), t(description))
-           + QStringLiteral("needsSync: %1, isDeletedLocally: %2)").arg(t(needsSync), t(isDeletedLocally));
+               .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(businessId), row_json::text(shortCode), row_json::text(parentId), row_json::text(createdBy),
+                    row_json::text(categoryType), row_json::text(description))
+           + QStringLiteral("needsSync: %1, isDeletedLocally: %2)").arg(row_json::text(needsSync), row_json::text(isDeletedLocally));
 }

@@ -1,6 +1,6 @@
 #include "features/products/database/products_fts_table.h"
 
-#include "features/products/database/row_json.h"
+#include "core/database/row_json.h"
 
 QJsonObject ProductsFt::toJson() const
 {

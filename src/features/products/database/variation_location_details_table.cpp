@@ -1,6 +1,6 @@
 #include "features/products/database/variation_location_details_table.h"
 
-#include "features/products/database/row_json.h"
+#include "core/database/row_json.h"
 
 QJsonObject VariationLocationDetailDbEntity::toJson() const
 {

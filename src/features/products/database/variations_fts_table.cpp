@@ -1,6 +1,6 @@
 #include "features/products/database/variations_fts_table.h"
 
-#include "features/products/database/row_json.h"
+#include "core/database/row_json.h"
 
 QJsonObject VariationsFt::toJson() const
 {

@@ -1,41 +1,23 @@
 #include "features/tax_rates/database/tax_rates_table.h"
 
+#include "core/database/row_json.h"
+
 #include <QHashFunctions>
 #include <QStringList>
-
-namespace {
-
-QString t(qint64 v) { return QString::number(v); }
-QString t(double v) { return QString::number(v); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString t(const QString& v) { return v; }
-template <class T>
-QString t(const std::optional<T>& v)
-{
-    return v ? t(*v) : QStringLiteral("null");
-}
-template <class T>
-QString t(const Value<T>& v)
-{
-    return v.present() ? QStringLiteral("Value(") + t(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
-}
-QJsonValue j(const std::optional<qint64>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
-
-} // namespace
 
 QJsonObject TaxRateDbEntity::toJson() const
 {
     return {{QStringLiteral("localId"), localId},   {QStringLiteral("serverId"), serverId},
             {QStringLiteral("name"), name},         {QStringLiteral("amount"), amount},
             {QStringLiteral("isTaxGroup"), isTaxGroup}, {QStringLiteral("forTaxGroup"), forTaxGroup},
-            {QStringLiteral("businessId"), j(businessId)}, {QStringLiteral("createdBy"), j(createdBy)}};
+            {QStringLiteral("businessId"), row_json::value(businessId)}, {QStringLiteral("createdBy"), row_json::value(createdBy)}};
 }
 
 QString TaxRateDbEntity::toString() const
 {
     return QStringLiteral("TaxRateDbEntity(localId: %1, serverId: %2, name: %3, amount: %4, isTaxGroup: %5, "
                           "forTaxGroup: %6, businessId: %7, createdBy: %8)")
-        .arg(t(localId), t(serverId), t(name), t(amount), t(isTaxGroup), t(forTaxGroup), t(businessId), t(createdBy));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(amount), row_json::text(isTaxGroup), row_json::text(forTaxGroup), row_json::text(businessId), row_json::text(createdBy));
 }
 
 size_t qHash(const TaxRateDbEntity& r, size_t seed)
@@ -48,5 +30,5 @@ QString TaxRatesTableCompanion::toString() const
 {
     return QStringLiteral("TaxRatesTableCompanion(localId: %1, serverId: %2, name: %3, amount: %4, isTaxGroup: %5, "
                           "forTaxGroup: %6, businessId: %7, createdBy: %8)")
-        .arg(t(localId), t(serverId), t(name), t(amount), t(isTaxGroup), t(forTaxGroup), t(businessId), t(createdBy));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(amount), row_json::text(isTaxGroup), row_json::text(forTaxGroup), row_json::text(businessId), row_json::text(createdBy));
 }

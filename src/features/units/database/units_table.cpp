@@ -1,45 +1,21 @@
 #include "features/units/database/units_table.h"
 
+#include "core/database/row_json.h"
+
 #include <QHashFunctions>
-
-namespace {
-
-QString t(qint64 v) { return QString::number(v); }
-QString t(double v) { return QString::number(v); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString t(const QString& v) { return v; }
-QString t(const QDateTime& v) { return v.toString(Qt::ISODate); }
-template <class T>
-QString t(const std::optional<T>& v)
-{
-    return v ? t(*v) : QStringLiteral("null");
-}
-template <class T>
-QString t(const Value<T>& v)
-{
-    return v.present() ? QStringLiteral("Value(") + t(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
-}
-template <class T>
-QJsonValue j(const std::optional<T>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-QJsonValue j(const std::optional<QDateTime>& v) { return v ? QJsonValue(v->toMSecsSinceEpoch()) : QJsonValue(QJsonValue::Null); }
-
-} // namespace
 
 QJsonObject UnitDbEntity::toJson() const
 {
     return {{QStringLiteral("localId"), localId},
-            {QStringLiteral("serverId"), j(serverId)},
-            {QStringLiteral("businessId"), j(businessId)},
+            {QStringLiteral("serverId"), row_json::value(serverId)},
+            {QStringLiteral("businessId"), row_json::value(businessId)},
             {QStringLiteral("actualName"), actualName},
             {QStringLiteral("shortName"), shortName},
             {QStringLiteral("allowDecimal"), allowDecimal},
-            {QStringLiteral("baseUnitId"), j(baseUnitId)},
-            {QStringLiteral("baseUnitMultiplier"), j(baseUnitMultiplier)},
-            {QStringLiteral("createdBy"), j(createdBy)},
-            {QStringLiteral("deletedAt"), j(deletedAt)},
+            {QStringLiteral("baseUnitId"), row_json::value(baseUnitId)},
+            {QStringLiteral("baseUnitMultiplier"), row_json::value(baseUnitMultiplier)},
+            {QStringLiteral("createdBy"), row_json::value(createdBy)},
+            {QStringLiteral("deletedAt"), row_json::value(deletedAt)},
             {QStringLiteral("needsSync"), needsSync},
             {QStringLiteral("isDeletedLocally"), isDeletedLocally}};
 }
@@ -48,16 +24,16 @@ QString UnitDbEntity::toString() const
 {
     return QStringLiteral("UnitDbEntity(localId: %1, serverId: %2, businessId: %3, actualName: %4, shortName: %5, "
                           "allowDecimal: %6, baseUnitId: %7, baseUnitMultiplier: %8, createdBy: %9, ")
-               .arg(t(localId), t(serverId), t(businessId), t(actualName), t(shortName), t(allowDecimal), t(baseUnitId),
-                    t(baseUnitMultiplier), t(createdBy))
+               .arg(row_json::text(localId), row_json::text(serverId), row_json::text(businessId), row_json::text(actualName), row_json::text(shortName), row_json::text(allowDecimal), row_json::text(baseUnitId),
+                    row_json::text(baseUnitMultiplier), row_json::text(createdBy))
            + QStringLiteral("deletedAt: %1, needsSync: %2, isDeletedLocally: %3)")
-                 .arg(t(deletedAt), t(needsSync), t(isDeletedLocally));
+                 .arg(row_json::text(deletedAt), row_json::text(needsSync), row_json::text(isDeletedLocally));
 }
 
 size_t qHash(const UnitDbEntity& r, size_t seed)
 {
-    return qHashMulti(seed, r.localId, t(r.serverId), t(r.businessId), r.actualName, r.shortName, r.allowDecimal,
-                      t(r.baseUnitId), t(r.baseUnitMultiplier), t(r.createdBy),
+    return qHashMulti(seed, r.localId, row_json::text(r.serverId), row_json::text(r.businessId), r.actualName, r.shortName, r.allowDecimal,
+                      row_json::text(r.baseUnitId), row_json::text(r.baseUnitMultiplier), row_json::text(r.createdBy),
                       r.deletedAt ? r.deletedAt->toSecsSinceEpoch() : -1, r.needsSync, r.isDeletedLocally);
 }
 
@@ -83,8 +59,8 @@ QString UnitsTableCompanion::toString() const
 {
     return QStringLiteral("UnitsTableCompanion(localId: %1, serverId: %2, businessId: %3, actualName: %4, shortName: %5, "
                           "allowDecimal: %6, baseUnitId: %7, baseUnitMultiplier: %8, createdBy: %9, ")
-               .arg(t(localId), t(serverId), t(businessId), t(actualName), t(shortName), t(allowDecimal), t(baseUnitId),
-                    t(baseUnitMultiplier), t(createdBy))
+               .arg(row_json::text(localId), row_json::text(serverId), row_json::text(businessId), row_json::text(actualName), row_json::text(shortName), row_json::text(allowDecimal), row_json::text(baseUnitId),
+                    row_json::text(baseUnitMultiplier), row_json::text(createdBy))
            + QStringLiteral("deletedAt: %1, needsSync: %2, isDeletedLocally: %3)")
-                 .arg(t(deletedAt), t(needsSync), t(isDeletedLocally));
+                 .arg(row_json::text(deletedAt), row_json::text(needsSync), row_json::text(isDeletedLocally));
 }

@@ -1,39 +1,18 @@
 #include "features/warranties/database/warranties_table.h"
 
+#include "core/database/row_json.h"
+
 #include <QHashFunctions>
-
-namespace {
-
-QString t(qint64 v) { return QString::number(v); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString t(const QString& v) { return v; }
-template <class T>
-QString t(const std::optional<T>& v)
-{
-    return v ? t(*v) : QStringLiteral("null");
-}
-template <class T>
-QString t(const Value<T>& v)
-{
-    return v.present() ? QStringLiteral("Value(") + t(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
-}
-template <class T>
-QJsonValue j(const std::optional<T>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
 
 QJsonObject WarrantyDbEntity::toJson() const
 {
     return {{QStringLiteral("localId"), localId},
-            {QStringLiteral("serverId"), j(serverId)},
+            {QStringLiteral("serverId"), row_json::value(serverId)},
             {QStringLiteral("name"), name},
-            {QStringLiteral("description"), j(description)},
+            {QStringLiteral("description"), row_json::value(description)},
             {QStringLiteral("duration"), duration},
             {QStringLiteral("durationType"), durationType},
-            {QStringLiteral("businessId"), j(businessId)},
+            {QStringLiteral("businessId"), row_json::value(businessId)},
             {QStringLiteral("needsSync"), needsSync},
             {QStringLiteral("isDeletedLocally"), isDeletedLocally}};
 }
@@ -42,14 +21,14 @@ QString WarrantyDbEntity::toString() const
 {
     return QStringLiteral("WarrantyDbEntity(localId: %1, serverId: %2, name: %3, description: %4, duration: %5, "
                           "durationType: %6, businessId: %7, needsSync: %8, isDeletedLocally: %9)")
-        .arg(t(localId), t(serverId), t(name), t(description), t(duration), t(durationType), t(businessId),
-             t(needsSync), t(isDeletedLocally));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(description), row_json::text(duration), row_json::text(durationType), row_json::text(businessId),
+             row_json::text(needsSync), row_json::text(isDeletedLocally));
 }
 
 size_t qHash(const WarrantyDbEntity& r, size_t seed)
 {
-    return qHashMulti(seed, r.localId, t(r.serverId), r.name, t(r.description), r.duration, r.durationType,
-                      t(r.businessId), r.needsSync, r.isDeletedLocally);
+    return qHashMulti(seed, r.localId, row_json::text(r.serverId), r.name, row_json::text(r.description), r.duration, r.durationType,
+                      row_json::text(r.businessId), r.needsSync, r.isDeletedLocally);
 }
 
 WarrantiesTableCompanion WarrantiesTableCompanion::insert(QString name, qint64 duration, QString durationType,
@@ -68,6 +47,6 @@ QString WarrantiesTableCompanion::toString() const
 {
     return QStringLiteral("WarrantiesTableCompanion(localId: %1, serverId: %2, name: %3, description: %4, duration: %5, "
                           "durationType: %6, businessId: %7, needsSync: %8, isDeletedLocally: %9)")
-        .arg(t(localId), t(serverId), t(name), t(description), t(duration), t(durationType), t(businessId),
-             t(needsSync), t(isDeletedLocally));
+        .arg(row_json::text(localId), row_json::text(serverId), row_json::text(name), row_json::text(description), row_json::text(duration), row_json::text(durationType), row_json::text(businessId),
+             row_json::text(needsSync), row_json::text(isDeletedLocally));
 }

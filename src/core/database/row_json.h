@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/value.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QString>
@@ -30,6 +32,12 @@ template <class T>
 QString text(const std::optional<T>& v)
 {
     return v ? text(*v) : QStringLiteral("null");
+}
+// A companion's field: present with its value, or absent.
+template <class T>
+QString text(const Value<T>& v)
+{
+    return v.present() ? QStringLiteral("Value(") + text(v.value()) + QLatin1Char(')') : QStringLiteral("Value.absent()");
 }
 
 } // namespace row_json
