@@ -1,16 +1,13 @@
 #include "features/brands/database/brand_dao.h"
 
 #include "core/database/connection.h"
-#include "core/database/database_exception.h"
+#include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
 
 namespace {
 
 ColumnRef localIdCol() { return brandsTable.col(&BrandDbEntity::localId); }
-ColumnRef serverIdCol() { return brandsTable.col(&BrandDbEntity::serverId); }
 
-// SQLite limits the parameters of one statement; id lists go in slices.
-constexpr qsizetype kIdsPerStatement = 500;
 
 } // namespace
 
@@ -38,46 +35,28 @@ QCoro::Task<int> BrandDao::clearAllSyncedBrands()
 QCoro::Task<BrandDbEntity> BrandDao::insertLocalBrand(BrandsTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Inserting local brand '%1'...").arg(companion.name.value()));
-    companion.needsSync = true;
-    auto work = [](Connection& c, const BrandsTableCompanion& comp) {
-        brandsTable.validateInsert(comp);
-        const qint64 localId = brandsTable.insert(c, comp);
-        return *brandsTable.selectOne(c, Query(localIdCol() == localId));
-    };
+    auto work = [](Connection& c, const BrandsTableCompanion& comp) { return local_first::insertLocal(c, brandsTable, comp); };
     co_return co_await db_.run(work, companion);
 }
 
 QCoro::Task<void> BrandDao::updateLocalBrand(qint64 localId, BrandsTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Updating local brand (localId: %1)...").arg(localId));
-    companion.needsSync = true;
-    auto work = [localId](Connection& c, const BrandsTableCompanion& comp) {
-        brandsTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c, const BrandsTableCompanion& comp) { local_first::updateLocal(c, brandsTable, localId, comp); };
     co_await db_.run(work, companion);
 }
 
 QCoro::Task<int> BrandDao::markBrandForDeletion(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Marking brand for deletion (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) {
-        BrandsTableCompanion comp;
-        comp.needsSync = true;
-        comp.isDeletedLocally = true;
-        return brandsTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::markForDeletion(c, brandsTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<int> BrandDao::markBrandAsSynced(qint64 localId, qint64 serverId)
 {
     logger().info(QStringLiteral("DAO: Marking brand as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
-    auto work = [localId, serverId](Connection& c) {
-        BrandsTableCompanion comp;
-        comp.serverId = std::optional<qint64>(serverId);
-        comp.needsSync = false;
-        return brandsTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, brandsTable, localId, serverId); };
     co_return co_await db_.run(work);
 }
 
@@ -96,12 +75,7 @@ QCoro::Task<std::optional<BrandDbEntity>> BrandDao::getBrandByLocalId(qint64 loc
 
 QCoro::Task<std::optional<BrandDbEntity>> BrandDao::getBrandById(qint64 serverId)
 {
-    auto work = [serverId](Connection& c) -> std::optional<BrandDbEntity> {
-        const QList<BrandDbEntity> rows = brandsTable.select(c, Query(serverIdCol() == serverId).limit(2));
-        if (rows.size() > 1)
-            throw DataException(QStringLiteral("Too many elements"));
-        return rows.isEmpty() ? std::nullopt : std::optional<BrandDbEntity>(rows.first());
-    };
+    auto work = [serverId](Connection& c) -> std::optional<BrandDbEntity> { return local_first::singleByServerId(c, brandsTable, serverId); };
     co_return co_await db_.run(work);
 }
 
@@ -118,8 +92,5 @@ QCoro::Task<QList<BrandDbEntity>> BrandDao::getAllBrands()
 
 QList<BrandDbEntity> BrandDao::brandsByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
-    QList<BrandDbEntity> rows;
-    for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
-        rows += brandsTable.select(c, Query(serverIdCol().in(serverIds.mid(i, kIdsPerStatement))));
-    return rows;
+    return local_first::byServerIds(c, brandsTable, serverIds);
 }

@@ -1,7 +1,7 @@
 #include "features/categories/database/category_dao.h"
 
 #include "core/database/connection.h"
-#include "core/database/database_exception.h"
+#include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
 
 namespace {
@@ -10,8 +10,6 @@ ColumnRef localIdCol() { return categoriesTable.col(&CategoryDbEntity::localId);
 ColumnRef serverIdCol() { return categoriesTable.col(&CategoryDbEntity::serverId); }
 ColumnRef notDeleted() { return categoriesTable.col(&CategoryDbEntity::isDeletedLocally); }
 
-// SQLite limits the parameters of one statement; id lists go in slices.
-constexpr qsizetype kIdsPerStatement = 500;
 
 } // namespace
 
@@ -55,34 +53,21 @@ QCoro::Task<int> CategoryDao::clearAllCategories()
 QCoro::Task<CategoryDbEntity> CategoryDao::insertLocalCategory(CategoriesTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Inserting local category '%1'...").arg(companion.name.value()));
-    companion.needsSync = true;
-    auto work = [](Connection& c, const CategoriesTableCompanion& comp) {
-        categoriesTable.validateInsert(comp);
-        const qint64 localId = categoriesTable.insert(c, comp);
-        return *categoriesTable.selectOne(c, Query(localIdCol() == localId));
-    };
+    auto work = [](Connection& c, const CategoriesTableCompanion& comp) { return local_first::insertLocal(c, categoriesTable, comp); };
     co_return co_await db_.run(work, companion);
 }
 
 QCoro::Task<void> CategoryDao::updateLocalCategory(qint64 localId, CategoriesTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Updating local category (localId: %1)...").arg(localId));
-    companion.needsSync = true;
-    auto work = [localId](Connection& c, const CategoriesTableCompanion& comp) {
-        categoriesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c, const CategoriesTableCompanion& comp) { local_first::updateLocal(c, categoriesTable, localId, comp); };
     co_await db_.run(work, companion);
 }
 
 QCoro::Task<int> CategoryDao::markCategoryForDeletion(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Marking category for deletion (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) {
-        CategoriesTableCompanion comp;
-        comp.needsSync = true;
-        comp.isDeletedLocally = true;
-        return categoriesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::markForDeletion(c, categoriesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -90,12 +75,7 @@ QCoro::Task<int> CategoryDao::markCategoryAsSynced(qint64 localId, qint64 server
 {
     logger().info(
         QStringLiteral("DAO: Marking category as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
-    auto work = [localId, serverId](Connection& c) {
-        CategoriesTableCompanion comp;
-        comp.serverId = std::optional<qint64>(serverId);
-        comp.needsSync = false;
-        return categoriesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, categoriesTable, localId, serverId); };
     co_return co_await db_.run(work);
 }
 
@@ -115,12 +95,7 @@ QCoro::Task<std::optional<CategoryDbEntity>> CategoryDao::getCategoryByLocalId(q
 QCoro::Task<std::optional<CategoryDbEntity>> CategoryDao::getCategory(qint64 serverId)
 {
     logger().info(QStringLiteral("DAO: Getting category with serverId: %1").arg(serverId));
-    auto work = [serverId](Connection& c) -> std::optional<CategoryDbEntity> {
-        const QList<CategoryDbEntity> rows = categoriesTable.select(c, Query(serverIdCol() == serverId).limit(2));
-        if (rows.size() > 1)
-            throw DataException(QStringLiteral("Too many elements"));
-        return rows.isEmpty() ? std::nullopt : std::optional<CategoryDbEntity>(rows.first());
-    };
+    auto work = [serverId](Connection& c) -> std::optional<CategoryDbEntity> { return local_first::singleByServerId(c, categoriesTable, serverId); };
     co_return co_await db_.run(work);
 }
 
@@ -148,8 +123,5 @@ QCoro::Task<QList<CategoryDbEntity>> CategoryDao::getSubCategoriesFromDb(qint64 
 
 QList<CategoryDbEntity> CategoryDao::categoriesByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
-    QList<CategoryDbEntity> rows;
-    for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
-        rows += categoriesTable.select(c, Query(serverIdCol().in(serverIds.mid(i, kIdsPerStatement))));
-    return rows;
+    return local_first::byServerIds(c, categoriesTable, serverIds);
 }

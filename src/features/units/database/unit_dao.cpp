@@ -1,6 +1,7 @@
 #include "features/units/database/unit_dao.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
 
 namespace {
@@ -8,8 +9,6 @@ namespace {
 ColumnRef localIdCol() { return unitsTable.col(&UnitDbEntity::localId); }
 ColumnRef serverIdCol() { return unitsTable.col(&UnitDbEntity::serverId); }
 
-// SQLite limits the parameters of one statement; id lists go in slices.
-constexpr qsizetype kIdsPerStatement = 500;
 
 } // namespace
 
@@ -42,12 +41,7 @@ QCoro::Task<int> UnitDao::clearAllSyncedUnits()
 QCoro::Task<UnitDbEntity> UnitDao::insertLocalUnit(UnitsTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Inserting local unit '%1'...").arg(companion.actualName.value()));
-    companion.needsSync = true;
-    auto work = [](Connection& c, const UnitsTableCompanion& comp) {
-        unitsTable.validateInsert(comp);
-        const qint64 localId = unitsTable.insert(c, comp);
-        return *unitsTable.selectOne(c, Query(localIdCol() == localId));
-    };
+    auto work = [](Connection& c, const UnitsTableCompanion& comp) { return local_first::insertLocal(c, unitsTable, comp); };
     co_return co_await db_.run(work, companion);
 }
 
@@ -62,24 +56,14 @@ QCoro::Task<void> UnitDao::updateLocalUnit(qint64 localId, UnitsTableCompanion c
 QCoro::Task<int> UnitDao::markUnitForDeletion(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Marking unit for deletion (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) {
-        UnitsTableCompanion comp;
-        comp.needsSync = true;
-        comp.isDeletedLocally = true;
-        return unitsTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::markForDeletion(c, unitsTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<int> UnitDao::markUnitAsSynced(qint64 localId, qint64 serverId)
 {
     logger().info(QStringLiteral("DAO: Marking unit as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
-    auto work = [localId, serverId](Connection& c) {
-        UnitsTableCompanion comp;
-        comp.serverId = std::optional<qint64>(serverId);
-        comp.needsSync = false;
-        return unitsTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, unitsTable, localId, serverId); };
     co_return co_await db_.run(work);
 }
 
@@ -115,8 +99,5 @@ QCoro::Task<QList<UnitDbEntity>> UnitDao::getAllUnits()
 
 QList<UnitDbEntity> UnitDao::unitsByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
-    QList<UnitDbEntity> rows;
-    for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
-        rows += unitsTable.select(c, Query(serverIdCol().in(serverIds.mid(i, kIdsPerStatement))));
-    return rows;
+    return local_first::byServerIds(c, unitsTable, serverIds);
 }

@@ -1,6 +1,7 @@
 #include "features/warranties/database/warranty_dao.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
 
 namespace {
@@ -39,34 +40,21 @@ QCoro::Task<int> WarrantyDao::clearSyncedWarranties()
 QCoro::Task<WarrantyDbEntity> WarrantyDao::insertLocalWarranty(WarrantiesTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Inserting local warranty '%1'...").arg(companion.name.value()));
-    companion.needsSync = true;
-    auto work = [](Connection& c, const WarrantiesTableCompanion& comp) {
-        warrantiesTable.validateInsert(comp);
-        const qint64 localId = warrantiesTable.insert(c, comp);
-        return *warrantiesTable.selectOne(c, Query(localIdCol() == localId));
-    };
+    auto work = [](Connection& c, const WarrantiesTableCompanion& comp) { return local_first::insertLocal(c, warrantiesTable, comp); };
     co_return co_await db_.run(work, companion);
 }
 
 QCoro::Task<void> WarrantyDao::updateLocalWarranty(qint64 localId, WarrantiesTableCompanion companion)
 {
     logger().info(QStringLiteral("DAO: Updating local warranty (localId: %1)...").arg(localId));
-    companion.needsSync = true;
-    auto work = [localId](Connection& c, const WarrantiesTableCompanion& comp) {
-        warrantiesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c, const WarrantiesTableCompanion& comp) { local_first::updateLocal(c, warrantiesTable, localId, comp); };
     co_await db_.run(work, companion);
 }
 
 QCoro::Task<int> WarrantyDao::markWarrantyForDeletion(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Marking warranty for deletion (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) {
-        WarrantiesTableCompanion comp;
-        comp.needsSync = true;
-        comp.isDeletedLocally = true;
-        return warrantiesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::markForDeletion(c, warrantiesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -74,12 +62,7 @@ QCoro::Task<int> WarrantyDao::markWarrantyAsSynced(qint64 localId, qint64 server
 {
     logger().info(
         QStringLiteral("DAO: Marking warranty as synced (localId: %1, serverId: %2)...").arg(localId).arg(serverId));
-    auto work = [localId, serverId](Connection& c) {
-        WarrantiesTableCompanion comp;
-        comp.serverId = std::optional<qint64>(serverId);
-        comp.needsSync = false;
-        return warrantiesTable.update(c, comp, localIdCol() == localId);
-    };
+    auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, warrantiesTable, localId, serverId); };
     co_return co_await db_.run(work);
 }
 
