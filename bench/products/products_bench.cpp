@@ -21,11 +21,16 @@
 #include "core/services/http_cache_store.h"
 #include "core/services/http_cache_store_provider.h"
 #include "core/services/network_status_source.h"
+#include "features/brands/database/brands_table.h"
+#include "features/categories/database/categories_table.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+#include "features/units/database/units_table.h"
+#include "features/warranties/database/warranties_table.h"
 #include "sandbox_server/routes/products.h"
 #include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/sandbox_server.h"
@@ -55,6 +60,7 @@ std::shared_ptr<const Schema> catalogueSchema()
     s->table(productsTable).table(variationsTable).table(variationLocationDetailsTable);
     s->table(queuedOperationsTable).table(productsFts).table(variationsFts).table(appSettingsTable);
     s->table(productLocationsTable);
+    s->table(brandsTable).table(categoriesTable).table(unitsTable).table(warrantiesTable).table(taxRatesTable);
     s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
     s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
     s->index(QStringLiteral("variation_sub_sku_idx"), QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
@@ -66,10 +72,22 @@ std::shared_ptr<const Schema> catalogueSchema()
     return s;
 }
 
+// A failed task stops the run with its message (waiting on it would never end).
+template <class T>
+QCoro::Task<T> orAbort(QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark task failed: %s\n", e.what());
+        std::abort();
+    }
+}
+
 template <class T>
 T wait(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return QCoro::waitFor(orAbort(std::move(task)));
 }
 
 const char* const kAdjectives[] = {"Classic", "Fresh", "Organic", "Roasted", "Spiced", "Golden", "Smoky",
@@ -94,9 +112,27 @@ Catalogue& catalogue()
         timer.start();
         cat->db->runBlocking([](Connection& c) {
             c.transaction([&] {
+                // Every product has a brand, a category and sub-category, a unit and a tax rate,
+                // which the assembly attaches.
+                for (int i = 1; i <= 20; ++i) {
+                    c.execute(QStringLiteral("INSERT INTO brands_table (server_id, name, business_id) VALUES (?, ?, 1)"),
+                              {qint64(i), QStringLiteral("Brand %1").arg(i)});
+                    c.execute(QStringLiteral("INSERT INTO categories_table (server_id, name, business_id, parent_id, "
+                                             "category_type) VALUES (?, ?, 1, ?, 'product')"),
+                              {qint64(i), QStringLiteral("Category %1").arg(i), qint64(i > 10 ? i - 10 : 0)});
+                }
+                for (int i = 1; i <= 3; ++i) {
+                    c.execute(QStringLiteral("INSERT INTO units_table (server_id, business_id, actual_name, short_name, "
+                                             "allow_decimal) VALUES (?, 1, ?, ?, 0)"),
+                              {qint64(i), QStringLiteral("Unit %1").arg(i), QStringLiteral("u%1").arg(i)});
+                    c.execute(QStringLiteral("INSERT INTO tax_rates_table (server_id, name, amount, is_tax_group, "
+                                             "for_tax_group, business_id) VALUES (?, ?, ?, 0, 0, 1)"),
+                              {qint64(i), QStringLiteral("Tax %1").arg(i), 5.0 * i});
+                }
                 Statement& p = c.cached(QStringLiteral(
                     "INSERT INTO products_table (server_id, name, sku, type, enable_stock, business_id, is_inactive, "
-                    "not_for_selling, is_synced, needs_sync) VALUES (?, ?, ?, 'variable', ?, 1, 0, 0, 1, 0)"));
+                    "not_for_selling, is_synced, needs_sync, brand_id, category_id, sub_category_id, unit_id, tax_id) "
+                    "VALUES (?, ?, ?, 'variable', ?, 1, 0, 0, 1, 0, ?, ?, ?, ?, ?)"));
                 Statement& v = c.cached(QStringLiteral(
                     "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, "
                     "sub_sku, sell_price_inc_tax) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -111,6 +147,11 @@ Catalogue& catalogue()
                                                              QLatin1String(kNouns[(n / 14) % 16])).arg(n));
                     p.bind(3, sku);
                     p.bind(4, qint64(n % 10 != 0));
+                    p.bind(5, qint64(n % 20 + 1));
+                    p.bind(6, qint64(n % 10 + 1));
+                    p.bind(7, qint64(n % 10 + 11));
+                    p.bind(8, qint64(n % 3 + 1));
+                    p.bind(9, qint64(n % 3 + 1));
                     p.exec();
                     const qint64 local = c.lastInsertRowId();
                     for (int k = 0; k < kVariationsPerProduct; ++k) {
