@@ -40,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -189,21 +188,6 @@ Catalogue& catalogue()
     return *c;
 }
 
-// The conditions of the word search as plain LIKE scans, without the index.
-SqlExpr plainWordSearch(const QString& term)
-{
-    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
-    SqlExpr all;
-    for (const QString& w : term.toLower().split(kSpaces, Qt::SkipEmptyParts)) {
-        const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
-        all = all && SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM "
-                                            "variations v WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? "
-                                            "OR lower(v.sub_sku) LIKE ?)))"),
-                             {pattern, pattern, pattern, pattern});
-    }
-    return all;
-}
-
 const QString kStockFilter = QStringLiteral(
     "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
     "p.local_id AND s.location_id = 1 AND s.qty_available > 0.0))");
@@ -222,7 +206,7 @@ void checkSameResults()
     Catalogue& cat = catalogue();
     for (const QString& term : cat.terms) {
         const auto both = cat.db->runBlocking([term](Connection& c) {
-            return std::make_pair(allMatches(c, productWordSearch(term)), allMatches(c, plainWordSearch(term)));
+            return std::make_pair(allMatches(c, productWordSearch(term)), allMatches(c, productWordSearch(term, WordSearchMode::plain)));
         });
         std::printf("term %-16s: %6lld matches (index) %6lld (scan) %s\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')),
                     qint64(both.first.size()), qint64(both.second.size()), both.first == both.second ? "same" : "DIFFERENT");
@@ -260,7 +244,7 @@ void BM_PosWordSearchPlainScan(benchmark::State& state)
 {
     Catalogue& cat = catalogue();
     const QString term = cat.terms.at(state.range(0));
-    const SqlExpr where = plainWordSearch(term);
+    const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
     for (auto _ : state) {
         auto work = [where](Connection& c) {
             QList<qint64> ids;

@@ -49,10 +49,6 @@ class LocalListTableBase : public QWidget
 {
     Q_OBJECT
 public:
-    // The export feature installs its buttons here; until then lists show none.
-    static void setExportButtonsFactory(ExportButtonsFactory factory) { ::setExportButtonsFactory(std::move(factory)); }
-    static bool hasExportButtonsFactory() { return ::hasExportButtonsFactory(); }
-
     QString title() const { return title_; }
     QString tableId() const { return QStringLiteral("local_") + title_; }
     int perPage() const { return perPage_; }

@@ -58,9 +58,9 @@ protected:
     void SetUp() override
     {
         useTemporaryPreferences();
-        LocalListTableBase::setExportButtonsFactory({});
+        setExportButtonsFactory({});
     }
-    void TearDown() override { LocalListTableBase::setExportButtonsFactory({}); }
+    void TearDown() override { setExportButtonsFactory({}); }
 };
 
 } // namespace
@@ -205,7 +205,7 @@ TEST_F(LocalListTableTest, ExportButtonsAbsentUntilInstalledThenExportEveryFilte
     EXPECT_NE(before.densityToggle(), nullptr);
 
     TableExportBuilder source;
-    LocalListTableBase::setExportButtonsFactory([&](TableExportBuilder s, bool density, QWidget* parent) {
+    setExportButtonsFactory([&](TableExportBuilder s, bool density, QWidget* parent) {
         EXPECT_TRUE(density);
         source = std::move(s);
         return new QPushButton("Export CSV", parent);

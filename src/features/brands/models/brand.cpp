@@ -1,7 +1,7 @@
 #include "features/brands/models/brand.h"
 
 #include "features/brands/database/brands_table.h"
-#include "features/business_locations/models/json_fields.h"
+#include "core/services/json_fields.h"
 
 #include <QHashFunctions>
 

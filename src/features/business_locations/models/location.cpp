@@ -1,6 +1,6 @@
 #include "features/business_locations/models/location.h"
 
-#include "features/business_locations/models/json_fields.h"
+#include "core/services/json_fields.h"
 
 #include <QHash>
 #include <QJsonDocument>

@@ -57,12 +57,18 @@ QString ftsPhrase(const QString& word)
     return QLatin1Char('"') + w + QLatin1Char('"');
 }
 
+// The search's words: lower-cased, split at white space.
+QStringList searchWords(const QString& term)
+{
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    return term.toLower().split(kSpaces, Qt::SkipEmptyParts);
+}
+
 // The index query of the term's indexable words ("" when none).
 QString indexQuery(const QString& term)
 {
-    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
     QStringList phrases;
-    for (const QString& w : term.toLower().split(kSpaces, Qt::SkipEmptyParts))
+    for (const QString& w : searchWords(term))
         if (indexable(w))
             phrases.append(ftsPhrase(w));
     return phrases.join(QStringLiteral(" AND "));
@@ -125,12 +131,6 @@ QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size)
 }
 
 namespace {
-
-QStringList searchWords(const QString& term)
-{
-    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
-    return term.toLower().split(kSpaces, Qt::SkipEmptyParts);
-}
 
 bool hasWildcard(const QString& word)
 {

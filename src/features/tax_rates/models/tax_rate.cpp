@@ -1,6 +1,6 @@
 #include "features/tax_rates/models/tax_rate.h"
 
-#include "features/business_locations/models/json_fields.h"
+#include "core/services/json_fields.h"
 
 #include <QHashFunctions>
 

@@ -1,6 +1,6 @@
 #include "features/warranties/models/warranty.h"
 
-#include "features/business_locations/models/json_fields.h"
+#include "core/services/json_fields.h"
 
 using namespace jsonfields;
 

@@ -1,4 +1,4 @@
-#include "features/business_locations/models/json_fields.h"
+#include "core/services/json_fields.h"
 
 #include <QJsonDocument>
 
