@@ -65,6 +65,21 @@ QCoro::Task<ErrorStep> ApiClientInterceptor::onError(ApiError error)
         co_return ErrorStep::pass(std::move(error));
     bool signOut = false;
     try {
+        // A 401 that answers a token older than the stored one came back after
+        // another request's renewal had already finished: it is sent again with
+        // the current token and does not renew a second time.
+        if (!refresher.renewalRunning()) {
+            const std::optional<QString> current = co_await container_.read(apiSessionProvider).tokens().getToken();
+            const QByteArray sent = error.request().headers.value(QByteArrayLiteral("Authorization"));
+            if (current && !current->isEmpty() && sent != QByteArrayLiteral("Bearer ") + current->toUtf8()
+                && !refresher.renewalRunning()) {
+                ApiRequest retry = error.request();
+                retry.extra = {{kRenewedKey, true}};
+                logger().info(QStringLiteral("[Interceptor] Token already renewed; retrying request to ") + retry.path);
+                ApiResponse answer = co_await pipeline().fetch(std::move(retry));
+                co_return ErrorStep::resolve(std::move(answer));
+            }
+        }
         const QString token = co_await refresher.renewedToken();
         ApiRequest retry = error.request();
         retry.extra = {{kRenewedKey, true}};

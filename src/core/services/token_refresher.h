@@ -36,6 +36,7 @@ public:
     // The new access token from the renewal under way, or from a new one.
     // Throws what the renewal threw.
     QCoro::Task<QString> renewedToken();
+    bool renewalRunning() const { return pending_ != nullptr; }
 
     // One renewal: POST "/oauth/token" with the refresh grant on a client of its
     // own, then the new tokens stored. Without a refresh token nothing is sent.

@@ -49,7 +49,7 @@ QDateTime InitialSyncManager::now() const { return options_.clock ? options_.clo
 
 void InitialSyncManager::publish(const QString& key, double pct) { ref_.read(syncProgressProvider).update(key, pct); }
 
-QCoro::Task<void> InitialSyncManager::runSyncStep(const QString& messageKey, double percentage,
+QCoro::Task<void> InitialSyncManager::runSyncStep(QString messageKey, double percentage,
                                                   std::function<QCoro::Task<void>()> task, bool isCritical)
 {
     publish(messageKey, percentage);

@@ -37,7 +37,7 @@ public:
     // A step through the progress: published, awaited, logged; a failure of a
     // critical step throws "Critical sync step '<key>' failed: <error>",
     // any other is recorded for the retry at the end.
-    QCoro::Task<void> runSyncStep(const QString& messageKey, double percentage,
+    QCoro::Task<void> runSyncStep(QString messageKey, double percentage,
                                   std::function<QCoro::Task<void>()> task, bool isCritical = false);
     // The enabled steps, four at a time; each group finishes before the next starts.
     QCoro::Task<void> runInBatches(const QList<InitialSyncStep>& steps);

@@ -130,6 +130,27 @@ TEST_F(ApiPipelineTest, ConcurrentUnauthorisedRequestsShareOneRenewal)
     EXPECT_EQ(server_->stats().tokenRenewals(), 2);
 }
 
+TEST_F(ApiPipelineTest, UnauthorisedAnswerToAnOlderTokenIsResentWithoutRenewing)
+{
+    signIn();
+    server_->expireAllTokens();
+    // The slow request's 401 comes back after the fast one's renewal is done,
+    // or while it runs: either way there is one renewal only.
+    server_->addFault(sandbox::FaultRule::delay(400, "/user/loggedin", 1));
+    const auto results = together(client(), {"/business-details", "/user/loggedin"});
+    for (const auto& result : results) {
+        ASSERT_TRUE(std::holds_alternative<ApiResponse>(result))
+            << std::get<ApiError>(result).message().toStdString();
+        EXPECT_EQ(std::get<ApiResponse>(result).statusCode, 200);
+    }
+    EXPECT_EQ(server_->stats().tokenRenewals(), 1);
+    EXPECT_EQ(server_->stats().requestCount("/user/loggedin"), 2) << "the stale attempt and one re-send";
+    const auto current = awaitTask(session().tokens().getToken());
+    ASSERT_TRUE(current);
+    EXPECT_EQ(lastRecord("/user/loggedin")->authorization, "Bearer " + current->toStdString());
+    EXPECT_EQ(signOuts_, 0);
+}
+
 TEST_F(ApiPipelineTest, RefusedRenewalSignsOutOnceAndDropsTokens)
 {
     signIn();

@@ -6,7 +6,35 @@
 
 #include <QJsonArray>
 
+#include <mutex>
+
 namespace {
+
+// The lines logged while it is installed.
+class StepLog : public LogOutput
+{
+public:
+    void write(const QStringList& lines) override
+    {
+        std::lock_guard lock(mutex_);
+        lines_ += lines;
+    }
+    QStringList matching(const QString& marker) const
+    {
+        std::lock_guard lock(mutex_);
+        QStringList found;
+        for (const QString& line : lines_) {
+            const qsizetype at = line.indexOf(marker);
+            if (at >= 0)
+                found << line.mid(at + marker.size()).trimmed();
+        }
+        return found;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
 
 class TestConfig : public ConfigService
 {
@@ -261,6 +289,41 @@ TEST_F(InitialSyncTest, DownloadsRunFourAtATime)
     }
     perform();
     EXPECT_EQ(most, 4) << "never more than four downloads at once";
+}
+
+TEST_F(InitialSyncTest, EachBatchedStepIsLoggedUnderItsOwnKey)
+{
+    auto log = std::make_shared<StepLog>();
+    LoggingService::addOutputForTesting(log);
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    QStringList keys;
+    for (int i = 0; i < 6; ++i) {
+        const QString key = QStringLiteral("sync_step_batched_%1").arg(i);
+        keys << key;
+        // Every step suspends, so the batch runner has left its loop before any ends;
+        // the odd ones fail, so they are also retried under their own key.
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, key, 0.2 + i * 0.01, {},
+                                      [i, attempts = std::make_shared<int>(0)](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          co_await sleepFor(5 + (5 - i));
+                                          if (i % 2 == 1 && ++*attempts == 1)
+                                              throw AppException(QStringLiteral("step failed"));
+                                      }});
+    }
+    perform();
+    LoggingService::addOutputForTesting(nullptr);
+
+    const QStringList succeeded = log->matching(QStringLiteral("[Initial Sync] SUCCESS: "));
+    const QStringList failed = log->matching(QStringLiteral("[Initial Sync] FAILED: "));
+    const QStringList retried = log->matching(QStringLiteral("[Initial Sync] SUCCESS on retry: "));
+    for (int i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        if (i % 2 == 0) {
+            EXPECT_EQ(succeeded.count(keys[i]), 1);
+        } else {
+            EXPECT_TRUE(std::any_of(failed.begin(), failed.end(), [&](const QString& l) { return l.startsWith(keys[i]); }));
+            EXPECT_EQ(retried.count(keys[i]), 1);
+        }
+    }
 }
 
 } // namespace
