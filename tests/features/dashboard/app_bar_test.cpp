@@ -121,7 +121,7 @@ TEST_F(AppBarTest, NarrowBarHidesTheDateAndTheSyncLabel)
 TEST_F(AppBarTest, NoPointOfSaleButtonWithoutItsRights)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
-    authtest::sync(settings().setValue(user_auth_profile::kCacheKey, QStringLiteral(R"({"permissions":["sell.view"]})")));
+    keepProfile(R"({"permissions":["sell.view"]})");
     setConnected(false);
     container_.invalidate(userAuthProfileProvider);
     HomeScreenDesktop* home = openHome();

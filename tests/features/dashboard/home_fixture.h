@@ -7,6 +7,7 @@
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 
+#include <QJsonDocument>
 #include <QSettings>
 #include <QStackedWidget>
 
@@ -49,6 +50,17 @@ protected:
         ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
         // A sign-in computes the profile afresh.
         container_.invalidate(userAuthProfileProvider);
+    }
+
+    // Keeps `json` as the signed-in user's own profile copy.
+    void keepProfile(const char* json)
+    {
+        const User* user = auth().state().user();
+        ASSERT_NE(user, nullptr);
+        const auto profile = QJsonDocument::fromJson(QByteArray(json)).object();
+        const auto stored = setting(user_auth_profile::kCacheKey);
+        authtest::sync(settings().setValue(user_auth_profile::kCacheKey,
+                                           UserAuthProfileRepository::withProfileFor(stored, user->id, profile)));
     }
 
     HomeScreenDesktop* openHome()

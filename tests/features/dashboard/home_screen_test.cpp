@@ -57,6 +57,49 @@ INSTANTIATE_TEST_SUITE_P(SandboxUsers, HomeSignIn,
                              return std::string(info.param.user);
                          });
 
+// Two people on one till, both signed in online once: each offline sign-in
+// brings that person's own rights and pane, never the last online user's,
+// and the profile is fetched again by itself once the server is back.
+TEST_F(HomeTest, OfflineSignInsInTurnKeepEachUsersRights)
+{
+    const auto roles = [this] {
+        const auto& state = container_.read(userAuthProfileProvider).state();
+        return state.isData() ? user_auth_profile::texts(state.value(), user_auth_profile::kRoles) : QStringList();
+    };
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    ASSERT_TRUE(authtest::waitUntil([&] { return !roles().isEmpty(); }));
+    const QStringList cashierRoles = roles();
+    authtest::sync(auth().logout());
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(authtest::waitUntil([&] { return roles().contains(QStringLiteral("Admin")); }));
+    ASSERT_FALSE(cashierRoles.contains(QStringLiteral("Admin")));
+    authtest::sync(auth().logout());
+
+    setConnected(false);
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    EXPECT_EQ(roles(), cashierRoles);
+    EXPECT_EQ(paneOf(home).toStdString(), panes::kCashierOffline.toStdString());
+    authtest::sync(auth().logout());
+
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    home = openHome();
+    EXPECT_TRUE(roles().contains(QStringLiteral("Admin")));
+    EXPECT_EQ(paneOf(home).toStdString(), panes::kAdminOffline.toStdString());
+    authtest::sync(auth().logout());
+
+    // Signed in offline with a kept copy that is out of date: once the server
+    // is back the profile comes from it without "Refresh Permissions".
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    keepProfile(R"({"roles": ["Stale"], "permissions": ["user.view"]})");
+    container_.invalidate(userAuthProfileProvider);
+    home = openHome();
+    ASSERT_TRUE(authtest::waitUntil([&] { return roles() == QStringList{QStringLiteral("Stale")}; }));
+    setConnected(true);
+    ASSERT_TRUE(authtest::waitUntil([&] { return roles() == cashierRoles; })) << roles().join(',').toStdString();
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kCashierOnline; })) << paneOf(home).toStdString();
+}
+
 TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
@@ -100,7 +143,7 @@ TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
     EXPECT_EQ(home->selectedKey(), QStringLiteral("list_pos"));
     // A profile that no longer has the rights for it: back to the first entry.
     exec(QStringLiteral("SELECT 1"));
-    authtest::sync(settings().setValue(user_auth_profile::kCacheKey, QStringLiteral(R"({"permissions":["user.view"]})")));
+    keepProfile(R"({"permissions":["user.view"]})");
     setConnected(false);
     container_.invalidate(userAuthProfileProvider);
     ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == QStringLiteral("queued_ops user_list"); }));

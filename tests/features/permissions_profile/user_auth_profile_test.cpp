@@ -3,6 +3,7 @@
 #include "core/database/app_settings_table.h"
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
+#include "core/database/session_settings.h"
 #include "core/services/api_client.h"
 #include "core/services/api_interceptor.h"
 #include "core/services/connectivity_service.h"
@@ -70,7 +71,18 @@ protected:
         client->addInterceptor(std::move(canned));
         container_.overrideWith(dioProvider, std::move(client));
         setConnectivity(ConnectivityState::data(ConnectivityResult::ethernet));
+        signInAs(kUser);
     }
+
+    static constexpr qint64 kUser = 7;
+
+    // What the sign-in leaves in the settings for the repository to read.
+    void signInAs(qint64 user)
+    {
+        QCoro::waitFor(settings().setValue(session_settings::kIsLoggedIn, QStringLiteral("true")));
+        QCoro::waitFor(settings().setValue(session_settings::kCurrentUserId, QString::number(user)));
+    }
+    void signOut() { QCoro::waitFor(settings().deleteValue(session_settings::kIsLoggedIn)); }
 
     void setConnectivity(ConnectivityState state) { container_.read(connectivityStateProvider).set(state); }
     void answer(int status, const QByteArray& body)
@@ -80,6 +92,18 @@ protected:
     }
     AppSettingsDao& settings() { return container_.read(appSettingsDaoProvider); }
     void cache(const QString& text) { QCoro::waitFor(settings().setValue(user_auth_profile::kCacheKey, text)); }
+    // Keeps `entry` (JSON text, possibly unusable) as the copy of `user`.
+    void keep(const QString& entry, qint64 user = kUser)
+    {
+        cache(QStringLiteral(R"({"users": {"%1": )").arg(user) + entry + QStringLiteral("}}"));
+    }
+    std::optional<QJsonObject> keptFor(qint64 user)
+    {
+        const std::optional<QString> text = cached();
+        if (!text)
+            return std::nullopt;
+        return UserAuthProfileRepository::decodeCached(*text, user);
+    }
     std::optional<QString> cached() { return QCoro::waitFor(settings().getValue(user_auth_profile::kCacheKey)); }
     UserAuthProfile repositoryProfile()
     {
@@ -109,7 +133,7 @@ TEST_F(UserAuthProfileTest, AcceptedAnswerIsServedAsReceivedAndKept)
                                             "isSuperadmin": true, "extra": {"x": 1}})");
     EXPECT_EQ(profile, expected);
     ASSERT_TRUE(cached());
-    EXPECT_EQ(QJsonDocument::fromJson(cached()->toUtf8()).object(), expected);
+    EXPECT_EQ(QJsonDocument::fromJson(cached()->toUtf8()).object(), QJsonObject({{QStringLiteral("users"), QJsonObject({{QStringLiteral("7"), expected}})}}));
 
     // Not normalised: a server profile without "roles" has no "roles".
     answer(200, R"({"success": true, "data": {"permissions": ["sell.view"]}})");
@@ -130,7 +154,7 @@ class UserAuthProfileRejected : public UserAuthProfileTest, public ::testing::Wi
 TEST_P(UserAuthProfileRejected, ServiceFailsAndRepositoryServesTheKeptCopy)
 {
     const RejectedAnswer& c = GetParam();
-    cache(QStringLiteral(R"({"roles": ["Cashier"], "permissions": ["sell.view"]})"));
+    keep(QStringLiteral(R"({"roles": ["Cashier"], "permissions": ["sell.view"]})"));
     answer(c.status, QByteArray(c.body));
     EXPECT_EQ(serviceFailure().toStdString(), std::string(c.failure));
     const UserAuthProfile profile = repositoryProfile();
@@ -186,7 +210,7 @@ TEST_P(UserAuthProfileOffline, ServesTheKeptCopyNormalised)
     const CachedCase& c = GetParam();
     setConnectivity(ConnectivityState::data(ConnectivityResult::none));
     if (c.stored)
-        cache(QString::fromUtf8(c.stored));
+        keep(QString::fromUtf8(c.stored));
     EXPECT_EQ(repositoryProfile(), object(c.served));
     EXPECT_EQ(canned_->requests, 0);
 }
@@ -209,7 +233,7 @@ TEST_F(UserAuthProfileTest, UnreadableCacheIsLoggedOnce)
 {
     setConnectivity(ConnectivityState::data(ConnectivityResult::none));
     cache(QStringLiteral("not json"));
-    repositoryProfile();
+    EXPECT_EQ(repositoryProfile(), user_auth_profile::empty());
     EXPECT_TRUE(waitFor([] { return testLog().text().contains("Error decoding cached user auth profile (DB): "); }));
     EXPECT_EQ(testLog().text().count(QStringLiteral("Error decoding cached user auth profile (DB): ")), 1);
     EXPECT_EQ(cached(), QStringLiteral("not json")); // left for the next fetch to replace
@@ -219,7 +243,7 @@ TEST_F(UserAuthProfileTest, UnknownConnectivityServesTheKeptCopy)
 {
     setConnectivity(ConnectivityState::loading());
     answer(200, R"({"success": true, "data": {"roles": ["Admin"]}})");
-    cache(QStringLiteral(R"({"roles": ["Cashier"]})"));
+    keep(QStringLiteral(R"({"roles": ["Cashier"]})"));
     EXPECT_EQ(textsOfRoles(repositoryProfile()), QStringList{QStringLiteral("Cashier")});
     EXPECT_EQ(canned_->requests, 0);
 }
@@ -240,4 +264,66 @@ TEST_F(UserAuthProfileTest, ProviderComputesOnceUntilInvalidated)
         return state.isData() && state.value().value(QStringLiteral("roles")).toArray().contains(QStringLiteral("Admin"));
     }));
     EXPECT_EQ(canned_->requests, 2);
+}
+
+// One till, several people: each is served only their own kept copy, and a
+// copy without an owner (an older version kept one for the whole computer)
+// is nobody's.
+TEST_F(UserAuthProfileTest, KeptCopiesBelongToTheirUsers)
+{
+    answer(200, R"({"success": true, "data": {"roles": ["Cashier"], "permissions": ["sell.view"]}})");
+    repositoryProfile();
+    signInAs(8);
+    answer(200, R"({"success": true, "data": {"roles": ["Admin"], "permissions": ["user.view"]}})");
+    repositoryProfile();
+    ASSERT_TRUE(keptFor(kUser));
+    EXPECT_EQ(textsOfRoles(*keptFor(kUser)), QStringList{QStringLiteral("Cashier")});
+    EXPECT_EQ(textsOfRoles(*keptFor(8)), QStringList{QStringLiteral("Admin")});
+
+    setConnectivity(ConnectivityState::data(ConnectivityResult::none));
+    signInAs(kUser);
+    EXPECT_EQ(repositoryProfile(), object(R"({"roles": ["Cashier"], "permissions": ["sell.view"], "active_modules": []})"));
+    signInAs(8);
+    EXPECT_EQ(textsOfRoles(repositoryProfile()), QStringList{QStringLiteral("Admin")});
+    signInAs(9); // never signed in online here
+    EXPECT_EQ(repositoryProfile(), user_auth_profile::empty());
+    signOut();
+    EXPECT_EQ(repositoryProfile(), user_auth_profile::empty());
+
+    cache(QStringLiteral(R"({"roles": ["Admin"], "permissions": ["user.view"]})"));
+    signInAs(kUser);
+    EXPECT_EQ(repositoryProfile(), user_auth_profile::empty());
+}
+
+TEST_F(UserAuthProfileTest, ProfileFetchedWithoutSignedInUserIsNotKept)
+{
+    signOut();
+    answer(200, R"({"success": true, "data": {"roles": ["Admin"]}})");
+    EXPECT_EQ(textsOfRoles(repositoryProfile()), QStringList{QStringLiteral("Admin")});
+    EXPECT_FALSE(cached());
+}
+
+// Served from the kept copy while offline, the profile is fetched again as
+// soon as the server is back; a profile that came from the server is not.
+TEST_F(UserAuthProfileTest, ProviderFetchesAgainWhenTheConnectionReturns)
+{
+    keep(QStringLiteral(R"({"roles": ["Cashier"]})"));
+    setConnectivity(ConnectivityState::data(ConnectivityResult::none));
+    answer(200, R"({"success": true, "data": {"roles": ["Supervisor"]}})");
+    container_.read(userAuthProfileProvider);
+    ASSERT_TRUE(waitFor([&] { return container_.read(userAuthProfileProvider).state().isData(); }));
+    EXPECT_EQ(textsOfRoles(container_.read(userAuthProfileProvider).state().value()), QStringList{QStringLiteral("Cashier")});
+    EXPECT_EQ(canned_->requests, 0);
+
+    setConnectivity(ConnectivityState::data(ConnectivityResult::wifi));
+    ASSERT_TRUE(waitFor([&] {
+        const auto& state = container_.read(userAuthProfileProvider).state();
+        return state.isData() && textsOfRoles(state.value()) == QStringList{QStringLiteral("Supervisor")};
+    }));
+    EXPECT_EQ(canned_->requests, 1);
+
+    setConnectivity(ConnectivityState::data(ConnectivityResult::none));
+    setConnectivity(ConnectivityState::data(ConnectivityResult::ethernet));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canned_->requests, 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/session_settings.h"
 #include "core/providers/provider.h"
 #include "features/users/models/user.h"
 
@@ -22,8 +23,8 @@ class UserDao;
 class AuthRepository
 {
 public:
-    static inline const QString kIsLoggedInKey = QStringLiteral("auth_is_logged_in");
-    static inline const QString kCurrentUserIdKey = QStringLiteral("auth_current_user_id");
+    static inline const QString kIsLoggedInKey = session_settings::kIsLoggedIn;
+    static inline const QString kCurrentUserIdKey = session_settings::kCurrentUserId;
     static inline const QString kExpiresAtKey = QStringLiteral("auth_access_token_expires_at_iso");
     static inline const QString kRememberMeKey = QStringLiteral("auth_remember_me");
     static inline const QString kSavedUsernameKey = QStringLiteral("auth_saved_username");

@@ -1,7 +1,12 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 
 #include "core/database/database_providers.h"
+#include "core/services/connectivity_service.h"
 #include "features/permissions_profile/service/user_auth_profile_service.h"
+
+#include <QPointer>
+
+#include <utility>
 
 const Provider<UserAuthProfileRepository> userAuthProfileRepositoryProvider{
     QStringLiteral("userAuthProfileRepository"), [](Ref& ref) {
@@ -11,13 +16,42 @@ const Provider<UserAuthProfileRepository> userAuthProfileRepositoryProvider{
 
 QCoro::Task<void> UserAuthProfileNotifier::start()
 {
+    QPointer<UserAuthProfileNotifier> self(this);
     UserAuthProfileRepository& repository = repository_;
+    loading_ = true;
     co_await load([&repository]() { return repository.getUserAuthProfile(); });
+    if (!self)
+        co_return;
+    loading_ = false;
+    // The connection came back while this load may still have seen it gone.
+    if (std::exchange(recheck_, false) && connected_ && !repository_.lastFromServer())
+        start();
+}
+
+void UserAuthProfileNotifier::followConnectivity(ProviderContainer& container)
+{
+    connected_ = IsConnectedNotifier::connectedFor(container.read(connectivityProvider).state());
+    connectivity_ = container.listen<ConnectivityNotifier>(
+        connectivityProvider, [this](ConnectivityNotifier& n) { onConnectivity(IsConnectedNotifier::connectedFor(n.state())); });
+}
+
+void UserAuthProfileNotifier::onConnectivity(bool connected)
+{
+    const bool regained = connected && !connected_;
+    connected_ = connected;
+    // A load still running reads connectivity itself; a server answer needs no repeat.
+    if (!regained)
+        return;
+    if (loading_)
+        recheck_ = true;
+    else if (!repository_.lastFromServer())
+        start();
 }
 
 const Provider<UserAuthProfileNotifier> userAuthProfileProvider{
     QStringLiteral("userAuthProfile"), [](Ref& ref) {
         auto notifier = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
+        notifier->followConnectivity(ref.container());
         notifier->start();
         return notifier;
     }};
