@@ -106,6 +106,33 @@ TEST_F(LoginScreenTest, FailedSignInShowsTheErrorBarUntilTheNextEdit)
     EXPECT_TRUE(screen()->errorBar()->isHidden());
 }
 
+// Typed the way people type: name, Tab, password, Tab lands on the sign-in
+// button; the "Forgot password?" link comes after it.
+TEST_F(LoginScreenTest, TabWalksNamePasswordSignInThenForgotPassword)
+{
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    screen()->usernameField()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == screen()->usernameField(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cashier"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), screen()->passwordField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cashier-demo"));
+    EXPECT_EQ(screen()->usernameField()->text(), "cashier");
+    EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen()->signInButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("forgotPasswordLink"));
+    // Back again with Shift+Tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), screen()->signInButton());
+
+    // Space on the focused button signs in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
+}
+
 TEST_F(LoginScreenTest, PasswordWithBlanksIsSentAsTyped)
 {
     // The sandbox knows no password " cashier-demo ": sending it trimmed would

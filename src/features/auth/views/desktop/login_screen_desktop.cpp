@@ -136,6 +136,11 @@ void LoginScreenDesktop::buildPages()
     holderLayout->addWidget(buildCard());
     signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
     pages_->addWidget(signInPage_);
+    // Tab walks the form as it is filled in: name, password, sign-in; the
+    // link and the options after them, the bar above last.
+    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     retranslate();
 }
 
