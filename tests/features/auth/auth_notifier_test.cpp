@@ -75,6 +75,27 @@ TEST_F(AuthNotifierTest, SignInThenSignOut)
     EXPECT_EQ(container_.read(apiSessionProvider).cacheOwner(), QString());
 }
 
+// scripts/run's SIGN_IN=0: a saved session is signed out at start instead of
+// resumed, and the offline sign-in of the same user still works.
+TEST_F(AuthNotifierTest, StartSignedOutEndsTheSavedSession)
+{
+    settle();
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    ASSERT_TRUE(auth().state().isAuthenticated());
+    qputenv("MORQUENT_START_SIGNED_OUT", "1");
+    container_.invalidate(authProvider);
+    auth();
+    qunsetenv("MORQUENT_START_SIGNED_OUT");
+    ASSERT_TRUE(waitUntil([&] { return auth().state() == AuthState::unauthenticated(AuthNotifier::kLoggedOut); }))
+        << auth().state().toString();
+    EXPECT_FALSE(setting("auth_is_logged_in").has_value());
+    EXPECT_FALSE(secret(SecureStorageService::kAccessTokenKey).has_value());
+
+    setConnected(false);
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    EXPECT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
+}
+
 TEST_F(AuthNotifierTest, FailedSignInsBecomeTheState)
 {
     settle();

@@ -3,6 +3,7 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_status.h"
+#include "core/theme/locale_provider.h"
 #include "core/widgets/info_bar.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
@@ -189,4 +190,30 @@ TEST_F(AppBarTest, UserMenuRefreshesPermissions)
         return false;
     }));
     menu->close();
+}
+
+TEST_F(AppBarTest, LanguageMenuMarksTheLanguageInUse)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    const auto checked = [home] {
+        QWidget* button = home->appBar()->actions()->part(QStringLiteral("language"));
+        auto* menu = button ? button->findChild<QMenu*>(QStringLiteral("languageMenu")) : nullptr;
+        QStringList codes;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->isChecked())
+                    codes << a->data().toString();
+        return codes;
+    };
+    ASSERT_TRUE(authtest::waitUntil([&] { return checked() == QStringList{QStringLiteral("en")}; }))
+        << checked().join(',').toStdString();
+    QWidget* button = home->appBar()->actions()->part(QStringLiteral("language"));
+    QMenu* menu = button->findChild<QMenu*>(QStringLiteral("languageMenu"));
+    for (QAction* a : menu->actions())
+        if (a->data().toString() == QStringLiteral("pt"))
+            a->trigger();
+    EXPECT_TRUE(authtest::waitUntil([&] { return checked() == QStringList{QStringLiteral("pt")}; }))
+        << checked().join(',').toStdString();
+    authtest::sync(container_.read(localeProvider).setLocale(QStringLiteral("en")));
 }

@@ -215,9 +215,17 @@ std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
             s->setCacheOwner(QString());
     });
     AuthNotifier* raw = notifier.get();
+    // MORQUENT_START_SIGNED_OUT=1 (scripts/run's SIGN_IN=0) signs a saved
+    // session out instead of resuming it, so the sign-in screen shows; the
+    // offline sign-ins stay.
+    const bool startSignedOut = qEnvironmentVariable("MORQUENT_START_SIGNED_OUT") == QLatin1String("1");
     QMetaObject::invokeMethod(
-        raw, [weak] {
-            if (weak)
+        raw, [weak, startSignedOut] {
+            if (!weak)
+                return;
+            if (startSignedOut)
+                weak->logout();
+            else
                 weak->checkAuthStatus();
         },
         Qt::QueuedConnection);

@@ -417,6 +417,7 @@ RightAppBarActions::RightAppBarActions(ProviderContainer& container, LogoutRunne
     container_.listen<SyncStatusNotifier>(syncStatusProvider, this, later);
     container_.listen<ThemeNotifier>(themeProvider, this, later);
     container_.listen<ForceKeyboardNotifier>(homeForceKeyboardProvider, this, later);
+    container_.listen<LocaleNotifier>(localeProvider, this, later);
     if (logout_)
         connect(logout_, &LogoutRunner::runningChanged, this, [this] {
             QMetaObject::invokeMethod(this, &RightAppBarActions::rebuild, Qt::QueuedConnection);
@@ -531,11 +532,15 @@ void RightAppBarActions::rebuild()
     static const Lang kLanguages[] = {{"🇦🇪", "العربية", "ar"}, {"🇺🇸", "English", "en"},  {"🇪🇸", "Español", "es"},
                                       {"🇫🇷", "Français", "fr"}, {"🇦🇴", "Português", "pt"}, {"🇮🇳", "हिन्दी", "hi"},
                                       {"🇨🇳", "中文", "zh"}};
+    // The language in use carries the check mark.
+    const QString current = LocaleNotifier::canonicalCode(container_.read(localeProvider).state()).left(2);
     for (const Lang& l : kLanguages) {
         QAction* a =
             languageMenu->addAction(QString::fromUtf8(l.flag) + QStringLiteral("  ") + QString::fromUtf8(l.name));
         const QString code = QString::fromLatin1(l.code);
         a->setData(code);
+        a->setCheckable(true);
+        a->setChecked(code == current);
         connect(a, &QAction::triggered, this, [this, code] { container_.read(localeProvider).setLocale(code); });
     }
     language->content()->addWidget(glyphLabel(u'\uF2B7', plain, 18, language));
