@@ -18,6 +18,7 @@ struct KindName
 constexpr KindName kKindNames[] = {
     {FaultRule::Kind::Delay, "delay"},
     {FaultRule::Kind::Drop, "drop"},
+    {FaultRule::Kind::DropAfterRead, "drop_after_read"},
     {FaultRule::Kind::Status, "status"},
     {FaultRule::Kind::RateLimit, "rate_limit"},
     {FaultRule::Kind::Malformed, "malformed"},
@@ -60,6 +61,13 @@ FaultRule FaultRule::drop(int count, std::string pathPrefix)
     r.kind = Kind::Drop;
     r.remaining = count;
     r.pathPrefix = std::move(pathPrefix);
+    return r;
+}
+
+FaultRule FaultRule::dropAfterRead(int count, std::string pathPrefix)
+{
+    FaultRule r = drop(count, std::move(pathPrefix));
+    r.kind = Kind::DropAfterRead;
     return r;
 }
 
@@ -107,7 +115,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
 {
     const QJsonValue kindValue = json.value(QLatin1String("kind"));
     if (!kindValue.isString())
-        throw std::invalid_argument("\"kind\" must be one of delay, drop, status, rate_limit, malformed, unauthorized");
+        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, status, rate_limit, malformed, unauthorized");
     FaultRule r;
     bool known = false;
     for (const KindName& k : kKindNames) {

@@ -17,6 +17,7 @@ struct FaultRule
     enum class Kind {
         Delay,        // wait delayMs, then answer normally
         Drop,         // close the connection without any answer
+        DropAfterRead, // read the request and serve it, then close the connection unanswered
         Status,       // answer `status` with a JSON message
         RateLimit,    // answer 429 with "retry-after" = retryAfter (when not empty)
         Malformed,    // answer as usual, but with the JSON body cut in half
@@ -36,12 +37,14 @@ struct FaultRule
 
     static FaultRule delay(int ms, std::string pathPrefix = {}, int count = -1);
     static FaultRule drop(int count = 1, std::string pathPrefix = {});
+    // The server has done what was asked (a sale booked) but the client never hears.
+    static FaultRule dropAfterRead(int count = 1, std::string pathPrefix = {});
     static FaultRule fail(int status, int count = 1, std::string pathPrefix = {});
     static FaultRule rateLimit(std::string retryAfter, int count = 1, std::string pathPrefix = {});
     static FaultRule malformed(int count = 1, std::string pathPrefix = {});
     static FaultRule unauthorized(int count = 1, std::string pathPrefix = {});
 
-    // The control endpoint's JSON form: {"kind": "delay|drop|status|rate_limit|
+    // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|status|rate_limit|
     // malformed|unauthorized", "path": "...", "count": n, "status": s,
     // "retry_after": "...", "delay_ms": ms}. Throws std::invalid_argument.
     static FaultRule fromJson(const QJsonObject& json);
@@ -54,7 +57,7 @@ struct FaultRule
 struct FaultDecision
 {
     int delayMs = 0;
-    std::optional<FaultRule> terminal; // Drop, Status, RateLimit or Unauthorized
+    std::optional<FaultRule> terminal; // Drop, DropAfterRead, Status, RateLimit or Unauthorized
     bool malformed = false;
 };
 

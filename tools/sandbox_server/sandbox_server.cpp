@@ -24,6 +24,7 @@ namespace {
 // (see PendingFault).
 thread_local bool tlMalformed = false;
 thread_local bool tlDropped = false;
+thread_local bool tlDropAfterRead = false;
 
 int portOf(const sockaddr_storage& address)
 {
@@ -233,6 +234,7 @@ void SandboxServer::installHandlers()
     server_->set_pre_routing_handler([ctx](const httplib::Request& req, httplib::Response& res) {
         tlMalformed = false;
         tlDropped = false;
+        tlDropAfterRead = false;
         pendingFault() = PendingFault{};
         if (isControlPath(req.path))
             return httplib::Server::HandlerResponse::Unhandled;
@@ -244,6 +246,11 @@ void SandboxServer::installHandlers()
         if (!decision.terminal)
             return httplib::Server::HandlerResponse::Unhandled;
 
+        if (decision.terminal->kind == FaultRule::Kind::DropAfterRead) {
+            // Served by its route as usual; the connection is cut after routing.
+            tlDropAfterRead = true;
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         if (decision.terminal->kind != FaultRule::Kind::Drop) {
             // Answered once the body is read: in the route, or after routing for a
             // path without route.
@@ -276,6 +283,14 @@ void SandboxServer::installHandlers()
     server_->set_post_routing_handler([ctx](const httplib::Request& req, httplib::Response& res) {
         if (isControlPath(req.path) || tlDropped)
             return;
+        if (tlDropAfterRead) {
+            ctx->stats().recordRequest(RequestRecord{req.method, req.path, {}, 0, req.get_header_value("Authorization"),
+                                                     req.get_header_value("X-Request-Time"),
+                                                     req.get_header_value("X-Signature"),
+                                                     req.get_header_value("Content-Type"), req.body});
+            shutdownConnections(req.local_port, req.remote_port);
+            return;
+        }
         PendingFault& fault = pendingFault();
         if (fault.rule && !fault.applied) {
             fault.applied = true;

@@ -2,15 +2,19 @@
 
 #include <QCoroNetworkReply>
 #include <QFile>
-#include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 enum class Phase { Connecting, Receiving };
@@ -26,25 +30,69 @@ QSslConfiguration sslConfiguration(const QString& caFile)
     return config;
 }
 
-QHttpMultiPart* buildMultipart(const ApiBody& body)
+// A request body that can be read once only. Qt's HTTP layer sends a request
+// again by itself when the connection drops before the answer, rewinding its
+// body; with this body it cannot, and the request fails instead. Whether a
+// sale, a payment or a deletion is sent a second time is for the caller to
+// decide, who can first ask the server what it already has.
+class OneShotBody : public QIODevice
 {
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [key, value] : body.fields()) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(key));
-        part.setBody(value.toUtf8());
-        multi->append(part);
+public:
+    explicit OneShotBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return bytes_.size() - position_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    bool atEnd() const override { return position_ >= bytes_.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, bytes_.size() - position_);
+        if (n <= 0)
+            return position_ >= bytes_.size() ? -1 : 0;
+        std::memcpy(data, bytes_.constData() + position_, size_t(n));
+        position_ += n;
+        return n;
     }
-    for (const ApiFilePart& file : body.files()) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setBody(file.content);
-        multi->append(part);
-    }
-    return multi;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 position_ = 0;
+};
+
+bool sentOnceOnly(const QByteArray& method)
+{
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+QByteArray quotedPartName(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\\', "\\\\").replace('"', "\\\"").replace('\r', ' ').replace('\n', ' ');
+    return bytes;
+}
+
+// The multipart/form-data body with its boundary.
+std::pair<QByteArray, QByteArray> buildMultipart(const ApiBody& body)
+{
+    const QByteArray boundary = QByteArrayLiteral("boundary_.oOo._")
+                                + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+                                + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    QByteArray out;
+    auto part = [&](const QByteArray& headers, const QByteArray& content) {
+        out += "--" + boundary + "\r\n" + headers + "\r\n" + content + "\r\n";
+    };
+    for (const auto& [key, value] : body.fields())
+        part("Content-Disposition: form-data; name=\"" + quotedPartName(key) + "\"\r\n", value.toUtf8());
+    for (const ApiFilePart& file : body.files())
+        part("Content-Disposition: form-data; name=\"" + quotedPartName(file.field) + "\"; filename=\""
+                 + quotedPartName(file.fileName) + "\"\r\nContent-Type: " + file.contentType + "\r\n",
+             file.content);
+    out += "--" + boundary + "--\r\n";
+    return {boundary, out};
 }
 
 ApiError::Kind kindOf(QNetworkReply::NetworkError error)
@@ -65,6 +113,8 @@ ApiError::Kind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
+    // The connection dropped under a request that is not sent twice.
+    case QNetworkReply::ContentReSendError:
         return ApiError::Kind::ConnectionError;
     default:
         break;
@@ -112,27 +162,36 @@ QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
     net.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     QNetworkAccessManager* nam = manager();
-    QNetworkReply* raw = nullptr;
     const QByteArray method = request.method.toUpper();
+    QByteArray payload;
     switch (request.body.kind()) {
     case ApiBody::Kind::None:
-        // A body-less POST, PUT or PATCH still says so, or servers wait for a body.
-        if (method == "POST" || method == "PUT" || method == "PATCH")
-            net.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-        raw = method == "HEAD" ? nam->head(net) : nam->sendCustomRequest(net, method);
         break;
     case ApiBody::Kind::Multipart: {
-        net.setRawHeader(QByteArrayLiteral("Content-Type"), QByteArray());
-        QHttpMultiPart* multi = buildMultipart(request.body);
-        net.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("multipart/form-data; boundary=") + multi->boundary());
-        raw = nam->sendCustomRequest(net, method, multi);
-        multi->setParent(raw);
+        auto [boundary, bytes] = buildMultipart(request.body);
+        net.setRawHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("multipart/form-data; boundary=") + boundary);
+        payload = std::move(bytes);
         break;
     }
     default:
-        raw = nam->sendCustomRequest(net, method, request.body.bytes());
+        payload = request.body.bytes();
         break;
+    }
+    QNetworkReply* raw = nullptr;
+    if (sentOnceOnly(method)) {
+        // Streamed from a body that cannot be rewound (see OneShotBody); a
+        // body-less POST, PUT or PATCH still says so, or servers wait for a body.
+        net.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        net.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OneShotBody(std::move(payload));
+        raw = nam->sendCustomRequest(net, method, body);
+        body->setParent(raw);
+    } else if (method == "HEAD") {
+        raw = nam->head(net);
+    } else if (payload.isEmpty() && request.body.isEmpty()) {
+        raw = nam->sendCustomRequest(net, method);
+    } else {
+        raw = nam->sendCustomRequest(net, method, payload);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
 

@@ -296,6 +296,54 @@ TEST_F(ApiPipelineTest, MalformedJsonAndDroppedConnectionsAreClearFailures)
     }
 }
 
+TEST_F(ApiPipelineTest, WritesWhoseConnectionDropsAreNotSentAgainByTheTransport)
+{
+    signIn();
+    const QJsonObject entity{{"client_key", "drop-after-read-1"}, {"name", "Booked once"}};
+    struct Case {
+        QByteArray method;
+        ApiBody body;
+    };
+    const QList<Case> cases{
+        {"POST", ApiBody::json(entity)},
+        {"PUT", ApiBody::json(entity)},
+        {"PATCH", ApiBody::form({{"name", "x"}})},
+        {"DELETE", ApiBody()},
+        {"POST", ApiBody::multipart({{"name", "Upload"}}, {{"logo", "a.png", "PNGDATA", "image/png"}})},
+        {"POST", ApiBody()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.toStdString() + " " + std::to_string(int(c.body.kind())));
+        server_->stats().reset();
+        // The server reads the request, serves it, and closes the connection unanswered.
+        server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities"));
+        ApiRequest request = client().request(c.method, "/test-entities");
+        request.body = c.body;
+        try {
+            awaitTask(client().fetch(request));
+            ADD_FAILURE() << "the dropped connection is reported";
+        } catch (const ApiError& e) {
+            EXPECT_EQ(e.kind(), ApiError::Kind::ConnectionError) << e.message().toStdString();
+            EXPECT_FALSE(e.response().has_value());
+            EXPECT_TRUE(e.isTransient());
+        }
+        EXPECT_EQ(server_->stats().requestCount("/test-entities", c.method.toStdString()), 1)
+            << "the request reached the server once";
+        const auto r = lastRecord("/test-entities");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 0);
+        if (c.body.kind() == ApiBody::Kind::Json) {
+            EXPECT_EQ(r->body, c.body.bytes().toStdString()) << "the whole body was sent";
+        }
+    }
+
+    // A later write on the same client goes through as usual, with its body.
+    server_->stats().reset();
+    const ApiResponse created = awaitTask(client().post("/test-entities", ApiBody::json(entity)));
+    EXPECT_LT(created.statusCode, 300);
+    EXPECT_EQ(server_->stats().requestCount("/test-entities", "POST"), 1);
+}
+
 TEST_F(ApiPipelineTest, ReceiveTimeoutIsReportedAsSuch)
 {
     signIn();

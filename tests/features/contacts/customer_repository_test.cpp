@@ -216,6 +216,7 @@ TEST_F(ContactsTest, PaymentWhoseAnswerWasLostIsNotBookedTwice)
     ASSERT_EQ(ops.size(), 1);
     ASSERT_TRUE(ops.first().failureReason);
     EXPECT_TRUE(ops.first().failureReason->startsWith("Waiting for connection: "));
+    server_->faults().clear(); // the connection is back
 
     // Say the server had booked it all the same: the replay finds it and sends nothing.
     server_->database().exec("INSERT INTO contact_payments (business_id, contact_id, amount, method, paid_on) VALUES "

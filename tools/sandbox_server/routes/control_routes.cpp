@@ -2,7 +2,7 @@
 //
 // POST "/__sandbox/faults" takes one fault object or
 //   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool}
-// where a fault is {"kind": "delay|drop|status|rate_limit|malformed|unauthorized",
+// where a fault is {"kind": "delay|drop|drop_after_read|status|rate_limit|malformed|unauthorized",
 //   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
 // The body is checked as a whole first; a bad one changes nothing.
 
