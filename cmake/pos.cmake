@@ -39,6 +39,16 @@ function(pos_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
+# pos_add_test_library(<name> [DEPENDS ...] SOURCES ...): shared test code
+# (fixtures, fakes) that several test binaries link; sees both source trees.
+function(pos_add_test_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PUBLIC GTest::gtest Qt6::Test ${ARG_DEPENDS})
+  _pos_common_options(${name})
+endfunction()
+
 # pos_add_benchmark(<name> [DEPENDS ...] SOURCES ...)
 function(pos_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})

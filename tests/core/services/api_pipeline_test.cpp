@@ -1,7 +1,9 @@
 #include "core/services/api_auth_interceptor.h"
 #include "core/services/rate_limit_retry.h"
 #include "core/services/token_refresher.h"
-#include "sandbox_fixture.h"
+#include "core/services/offline_get_cache.h"
+#include "services_test_support.h"
+#include "test_support/sandbox_fixture.h"
 #include "sandbox_server/request_signature.h"
 #include "sandbox_server/test_certificates.h"
 
@@ -36,8 +38,16 @@ QList<std::variant<ApiResponse, ApiError>> together(ApiClient& client, const QSt
 }
 } // namespace
 
+// The test plays the sign-in feature's part: it owns the session's cache and
+// counts the sign-outs the pipeline asks for.
 class ApiPipelineTest : public SandboxTest
 {
+protected:
+    ApiPipelineTest()
+    {
+        setup_.connectivityService = true;
+        setup_.testOwnsSession = true;
+    }
 };
 
 TEST_F(ApiPipelineTest, SignsExactlyWhatIsSent)
@@ -239,7 +249,7 @@ TEST_F(ApiPipelineTest, ServerFailuresCountTowardsUnreachable)
         EXPECT_THROW(awaitTask(client().get("/business-details")), ApiError);
     EXPECT_TRUE(connectivity().pingMode());
     EXPECT_FALSE(connectivity().isConnected());
-    EXPECT_FALSE(container_.read(isConnectedProvider).value());
+    EXPECT_FALSE(container().read(isConnectedProvider).value());
     EXPECT_GT(connectivity().nextProbeInMs(), 7000);
     EXPECT_LE(connectivity().nextProbeInMs(), 8000);
 
@@ -379,7 +389,7 @@ TEST_F(ApiPipelineTest, HttpsTrustsOnlyTheConfiguredAuthority)
     }
 
     qputenv("MORQUENT_CA_FILE", QByteArray::fromStdString(certs.caFile));
-    container_.invalidate(dioProvider);
+    container().invalidate(dioProvider);
     signIn();
     EXPECT_EQ(awaitTask(client().get("/business-details")).statusCode, 200);
     qunsetenv("MORQUENT_CA_FILE");

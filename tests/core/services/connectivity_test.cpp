@@ -2,33 +2,43 @@
 #include "core/database/schema.h"
 #include "core/services/database_http_cache_store.h"
 #include "core/services/offline_warmup.h"
-#include "sandbox_fixture.h"
+#include "core/services/offline_get_cache.h"
+#include "services_test_support.h"
+#include "test_support/sandbox_fixture.h"
 
+// The test plays the sign-in feature's part: it owns the session's cache and
+// counts the sign-outs the pipeline asks for.
 class ConnectivityTest : public SandboxTest
 {
+protected:
+    ConnectivityTest()
+    {
+        setup_.connectivityService = true;
+        setup_.testOwnsSession = true;
+    }
 };
 
 TEST_F(ConnectivityTest, AdapterStateBeforeAnyProbeAndWithoutAdapter)
 {
     // Reachable starts true: the adapter kind is published before a probe answers.
-    EXPECT_EQ(container_.read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::ethernet));
-    EXPECT_TRUE(container_.read(isConnectedProvider).value());
+    EXPECT_EQ(container().read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::ethernet));
+    EXPECT_TRUE(container().read(isConnectedProvider).value());
     waitUntil([&] { return !connectivity().probing(); });
 
     int changes = 0;
-    auto subscription = container_.listen<IsConnectedNotifier>(isConnectedProvider, [&](IsConnectedNotifier&) { ++changes; });
+    auto subscription = container().listen<IsConnectedNotifier>(isConnectedProvider, [&](IsConnectedNotifier&) { ++changes; });
     const int probes = server_->stats().requestCount("/favicon.ico");
     adapters_->setAdapters({ConnectivityResult::none});
-    EXPECT_EQ(container_.read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::none));
-    EXPECT_FALSE(container_.read(isConnectedProvider).value());
+    EXPECT_EQ(container().read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::none));
+    EXPECT_FALSE(container().read(isConnectedProvider).value());
     adapters_->setAdapters({ConnectivityResult::bluetooth});
-    EXPECT_FALSE(container_.read(isConnectedProvider).value()) << "bluetooth does not count";
+    EXPECT_FALSE(container().read(isConnectedProvider).value()) << "bluetooth does not count";
     EXPECT_EQ(changes, 1) << "listeners hear only of changes of the bool";
     QCoreApplication::processEvents();
     EXPECT_EQ(server_->stats().requestCount("/favicon.ico"), probes) << "no probe without a usable adapter";
 
     adapters_->setAdapters({ConnectivityResult::bluetooth, ConnectivityResult::wifi});
-    EXPECT_EQ(container_.read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::wifi));
+    EXPECT_EQ(container().read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::wifi));
     EXPECT_TRUE(connectivity().probing()) << "an adapter change probes at once";
     waitUntil([&] { return !connectivity().probing(); });
     EXPECT_EQ(server_->stats().requestCount("/favicon.ico"), probes + 1);
@@ -53,7 +63,7 @@ TEST_F(ConnectivityTest, FaviconAnyAnswerPingOnlyTwoHundredOrNotFound)
     server_->stop();
     awaitTask(connectivity().probe());
     EXPECT_FALSE(connectivity().isConnected()) << "a refused connection";
-    EXPECT_EQ(container_.read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::none));
+    EXPECT_EQ(container().read(connectivityProvider).state(), ConnectivityState::data(ConnectivityResult::none));
     EXPECT_GT(connectivity().nextProbeInMs(), 7000);
 }
 
@@ -81,14 +91,14 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
 
     // The warm-up fetches its lists through the client (each stored by the cache) and records the run.
     signIn();
-    auto& settings = container_.read(offlineWarmupSettingsProvider);
+    auto& settings = container().read(offlineWarmupSettingsProvider);
     QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(14, 0));
     OfflineWarmupSettings s;
     s.now = [&now] { return now; };
     s.businessHour = [&now] { return now.time().hour(); };
     s.userAway = [] { return false; };
     settings.set(s);
-    awaitTask(OfflineWarmup::maybeRun(container_));
+    awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 1) << "a first run starts whatever the hour";
     const auto record = awaitTask(cacheStore_->find(OfflineGetCache::scopedKey("1", OfflineWarmup::kRecordKey)));
     ASSERT_TRUE(record.has_value());
@@ -102,18 +112,18 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     EXPECT_FALSE(OfflineWarmup::due(19 * 3600, 23, true));
 
     now = now.addSecs(21 * 3600); // 11:00 the next day
-    awaitTask(OfflineWarmup::maybeRun(container_));
+    awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 1) << "business hours: not yet";
 
     // Offline in the middle: the run stops and is not recorded.
     now = now.addSecs(10 * 3600); // 21:00
     adapters_->setAdapters({ConnectivityResult::none});
-    awaitTask(OfflineWarmup::maybeRun(container_));
+    awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(awaitTask(cacheStore_->find(OfflineGetCache::scopedKey("1", OfflineWarmup::kRecordKey)))->savedAt,
               "2026-03-02T14:00:00.000");
     adapters_->setAdapters({ConnectivityResult::ethernet});
     waitUntil([&] { return !connectivity().probing(); });
-    awaitTask(OfflineWarmup::maybeRun(container_));
+    awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 2);
     EXPECT_FALSE(OfflineWarmup::running());
 }

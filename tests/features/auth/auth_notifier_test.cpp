@@ -19,13 +19,13 @@ protected:
     {
         AuthTest::SetUp();
         startSandbox();
-        container_.read(businessStateRegistryProvider).addAction([this](ProviderContainer&) { ++resets_; });
+        container().read(businessStateRegistryProvider).addAction([this](ProviderContainer&) { ++resets_; });
     }
-    AuthNotifier& auth() { return container_.read(authProvider); }
+    AuthNotifier& auth() { return container().read(authProvider); }
     // Every state the notifier goes through from now on.
     void record()
     {
-        subscription_ = container_.listen(authProvider, std::function<void(AuthNotifier&)>([this](AuthNotifier& n) { states_.append(n.state()); }));
+        subscription_ = container().listen(authProvider, std::function<void(AuthNotifier&)>([this](AuthNotifier& n) { states_.append(n.state()); }));
     }
     void settle() { waitUntil([&] { return !auth().state().isInitial() && !auth().state().isLoading(); }); }
 
@@ -37,11 +37,11 @@ protected:
 TEST_F(AuthNotifierTest, StartWithoutStoredSignIn)
 {
     EXPECT_TRUE(auth().state().isInitial());
-    EXPECT_TRUE(container_.read(loggedInUserProvider).state().isLoading());
+    EXPECT_TRUE(container().read(loggedInUserProvider).state().isLoading());
     record();
     settle();
     EXPECT_EQ(states_, (QList<AuthState>{AuthState::loading(), AuthState::unauthenticated()}));
-    const LoggedInUser user = container_.read(loggedInUserProvider).state();
+    const LoggedInUser user = container().read(loggedInUserProvider).state();
     ASSERT_TRUE(user.isData());
     EXPECT_EQ(user.value(), std::nullopt);
 }
@@ -52,7 +52,7 @@ TEST_F(AuthNotifierTest, StoredFlagWithoutTokenIsAnExpiredSession)
     settle();
     EXPECT_EQ(auth().state(), AuthState::unauthenticated(AuthNotifier::kSessionExpired));
     EXPECT_FALSE(setting("auth_is_logged_in").has_value());
-    EXPECT_EQ(container_.read(loggedInUserProvider).state().error(), AuthNotifier::kSessionExpired);
+    EXPECT_EQ(container().read(loggedInUserProvider).state().error(), AuthNotifier::kSessionExpired);
 }
 
 TEST_F(AuthNotifierTest, SignInThenSignOut)
@@ -63,8 +63,8 @@ TEST_F(AuthNotifierTest, SignInThenSignOut)
     EXPECT_EQ(auth().state().user()->id, 2);
     EXPECT_EQ(retries_, 1);
     EXPECT_EQ(resets_, 1);
-    EXPECT_EQ(container_.read(apiSessionProvider).cacheOwner(), "2");
-    EXPECT_EQ(container_.read(loggedInUserProvider).state().value()->id, 2);
+    EXPECT_EQ(container().read(apiSessionProvider).cacheOwner(), "2");
+    EXPECT_EQ(container().read(loggedInUserProvider).state().value()->id, 2);
 
     record();
     authtest::sync(auth().logout());
@@ -72,7 +72,7 @@ TEST_F(AuthNotifierTest, SignInThenSignOut)
                                          AuthState::unauthenticated(AuthNotifier::kLoggedOut)}));
     EXPECT_EQ(resets_, 2);
     EXPECT_FALSE(secret(SecureStorageService::kAccessTokenKey).has_value());
-    EXPECT_EQ(container_.read(apiSessionProvider).cacheOwner(), QString());
+    EXPECT_EQ(container().read(apiSessionProvider).cacheOwner(), QString());
 }
 
 // scripts/run's SIGN_IN=0: a saved session is signed out at start instead of
@@ -194,7 +194,7 @@ protected:
         authtest::sync(db().queuedOperationDao().addOperation(
             QueuedOperationsTableCompanion::insert("createSell", "Sell", 1, {}, {}, status)));
     }
-    void run() { authtest::sync(runLogoutFlow(view_.get(), container_, {std::chrono::milliseconds(50)})); }
+    void run() { authtest::sync(runLogoutFlow(view_.get(), container(), {std::chrono::milliseconds(50)})); }
     QStringList notices() const
     {
         QStringList titles;
@@ -269,7 +269,7 @@ TEST_F(LogoutFlowTest, ViewGoneDuringTheWaitSkipsTheSignOut)
 {
     queue("pending");
     syncSends_ = true;
-    auto task = runLogoutFlow(view_.get(), container_, {std::chrono::milliseconds(300)});
+    auto task = runLogoutFlow(view_.get(), container(), {std::chrono::milliseconds(300)});
     waitUntil([&] { return forcedSyncs_ == 1; });
     view_.reset();
     authtest::sync(std::move(task));

@@ -17,7 +17,7 @@ protected:
         AuthTest::SetUp();
         startSandbox();
     }
-    AuthRepository& repo() { return container_.read(authRepositoryProvider); }
+    AuthRepository& repo() { return container().read(authRepositoryProvider); }
 
     User login(const QString& user, const QString& password, bool remember = false, bool offline = false)
     {

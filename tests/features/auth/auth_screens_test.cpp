@@ -47,7 +47,7 @@ protected:
         startSandbox();
         host_ = std::make_unique<QStackedWidget>();
         host_->resize(1200, 800);
-        AppNavigator& nav = container_.read(appNavigatorProvider);
+        AppNavigator& nav = container().read(appNavigatorProvider);
         nav.setHost(host_.get());
         nav.registerRoute(routes::kLogin, &makeLoginScreen);
         for (const QString& route : {routes::kHome, routes::kInitialSync})
@@ -60,9 +60,9 @@ protected:
         host_->show();
         waitUntil([&] { return !auth().state().isInitial() && !auth().state().isLoading(); });
     }
-    AuthNotifier& auth() { return container_.read(authProvider); }
-    LoginScreenDesktop* screen() { return qobject_cast<LoginScreenDesktop*>(container_.read(appNavigatorProvider).current()); }
-    QString currentName() { return container_.read(appNavigatorProvider).current()->objectName(); }
+    AuthNotifier& auth() { return container().read(authProvider); }
+    LoginScreenDesktop* screen() { return qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current()); }
+    QString currentName() { return container().read(appNavigatorProvider).current()->objectName(); }
     void type(const QString& user, const QString& password)
     {
         screen()->usernameField()->setText(user);
@@ -153,7 +153,7 @@ TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
 
     // Back at the login screen after a sign-out: the saved credentials are filled in, no error bar.
     authtest::sync(auth().logout());
-    container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
     ASSERT_TRUE(waitUntil([&] { return screen() && screen()->rememberBox()->isChecked(); }));
     EXPECT_EQ(screen()->usernameField()->text(), "cashier");
     EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
@@ -164,7 +164,7 @@ TEST_F(LoginScreenTest, OfflineSignInOpensTheMainWindow)
 {
     authtest::sync(auth().login("cashier", "cashier-demo", false));
     authtest::sync(auth().logout());
-    container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
     server_->stop();
     setConnected(false);
     type("cashier", "cashier-demo");
@@ -207,8 +207,8 @@ TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)
 {
     auto fake = std::make_unique<FakeReset>();
     FakeReset* reset = fake.get();
-    container_.overrideWith(passwordResetServiceProvider, std::unique_ptr<PasswordResetService>(std::move(fake)));
-    ForgotPasswordScreenDesktop page(container_);
+    container().overrideWith(passwordResetServiceProvider, std::unique_ptr<PasswordResetService>(std::move(fake)));
+    ForgotPasswordScreenDesktop page(container());
     page.resize(1000, 700);
     page.show();
 
@@ -254,7 +254,7 @@ TEST_F(LoginScreenTest, Screenshots)
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar", "es", "fr", "hi", "pt", "zh"}) {
             const QLocale locale{QString::fromLatin1(lang)};
-            LoginScreenDesktop login(container_);
+            LoginScreenDesktop login(container());
             login.setLocale(locale);
             login.setLayoutDirection(locale.textDirection());
             login.resize(1280, 800);
@@ -266,7 +266,7 @@ TEST_F(LoginScreenTest, Screenshots)
             const QString name = QStringLiteral("%1/login_%2_%3.png").arg(out, dark ? "dark" : "light", lang);
             login.grab().save(name);
 
-            ForgotPasswordScreenDesktop forgot(container_);
+            ForgotPasswordScreenDesktop forgot(container());
             forgot.setLocale(locale);
             forgot.setLayoutDirection(locale.textDirection());
             forgot.resize(860, 700);

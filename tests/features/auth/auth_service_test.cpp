@@ -13,7 +13,7 @@ protected:
         AuthTest::SetUp();
         startSandbox();
     }
-    AuthService& service() { return container_.read(authServiceProvider); }
+    AuthService& service() { return container().read(authServiceProvider); }
 
     struct Failure {
         QString message;

@@ -28,12 +28,12 @@ TEST_F(BusinessSandboxTest, TheProfileAndLocationsDownloadAndSurviveARestartOffl
 {
     signIn();
     markSignedIn();
-    const std::optional<BusinessDetails> online = profileOf(*container_);
+    const std::optional<BusinessDetails> online = profileOf(container());
     ASSERT_TRUE(online);
     EXPECT_EQ(online->name, QStringLiteral("Morning Harbour Store"));
     EXPECT_EQ(online->locations.size(), 2);
-    EXPECT_EQ(currentMoneyFormat(*container_).format(1234.5), QStringLiteral("€ 1.234,50"));
-    EXPECT_EQ(await(container_->read(businessLocationsProvider).future()).size(), 2);
+    EXPECT_EQ(currentMoneyFormat(container()).format(1234.5), QStringLiteral("€ 1.234,50"));
+    EXPECT_EQ(await(container().read(businessLocationsProvider).future()).size(), 2);
 
     // The program restarts without a connection and without the server.
     container_.reset();
@@ -41,14 +41,14 @@ TEST_F(BusinessSandboxTest, TheProfileAndLocationsDownloadAndSurviveARestartOffl
     container_ = makeContainer();
     setConnected(false);
     markSignedIn();
-    const std::optional<BusinessDetails> offline = profileOf(*container_);
+    const std::optional<BusinessDetails> offline = profileOf(container());
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->id, online->id);
     EXPECT_EQ(offline->currency, online->currency);
     EXPECT_EQ(offline->posSettings, online->posSettings);
-    EXPECT_EQ(currentMoneyFormat(*container_).format(-9876.555), QStringLiteral("-€ 9.876,56"));
+    EXPECT_EQ(currentMoneyFormat(container()).format(-9876.555), QStringLiteral("-€ 9.876,56"));
 
-    const QList<BusinessLocation> locations = await(container_->read(businessLocationsProvider).future());
+    const QList<BusinessLocation> locations = await(container().read(businessLocationsProvider).future());
     ASSERT_EQ(locations.size(), 2);
     EXPECT_EQ(locations[0].name, QStringLiteral("Main Store"));
     EXPECT_EQ(locations[1].locationId, QStringLiteral("BL0002"));
@@ -62,7 +62,7 @@ TEST_F(BusinessSandboxTest, TheProfilesSecretsNeverReachTheLocalFile)
         "'$.smsSettings', json('{\"sms_service\":\"nexmo\",\"nexmo_key\":\"key-789\"}')) WHERE id = 1");
     signIn();
     markSignedIn();
-    const std::optional<BusinessDetails> profile = profileOf(*container_);
+    const std::optional<BusinessDetails> profile = profileOf(container());
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->emailSettings->value("mail_host").toString(), QStringLiteral("smtp.test"));
     container_.reset(); // closes the database
@@ -81,8 +81,8 @@ TEST_F(BusinessSandboxTest, TheProfilesSecretsNeverReachTheLocalFile)
 TEST_F(BusinessSandboxTest, SignedOutThereIsNoProfileAndNoRequest)
 {
     const auto requestsBefore = server_->stats().requests().size();
-    EXPECT_FALSE(profileOf(*container_).has_value());
-    EXPECT_EQ(currentMoneyFormat(*container_).format(5), QStringLiteral("5.00"));
+    EXPECT_FALSE(profileOf(container()).has_value());
+    EXPECT_EQ(currentMoneyFormat(container()).format(5), QStringLiteral("5.00"));
     EXPECT_EQ(server_->stats().requests().size(), requestsBefore);
 }
 
@@ -90,7 +90,7 @@ TEST_F(BusinessSandboxTest, APermissionProfileLimitsTheOfferedLocations)
 {
     signIn();
     markSignedIn();
-    ASSERT_TRUE(profileOf(*container_));
+    ASSERT_TRUE(profileOf(container()));
     struct Case {
         const char* what;
         QJsonObject profile;
@@ -103,7 +103,7 @@ TEST_F(BusinessSandboxTest, APermissionProfileLimitsTheOfferedLocations)
         {"only null ids", {{"permittedLocations", QJsonArray{QJsonObject{{"id", QJsonValue::Null}}}}}, {}},
         {"some stored", {{"permittedLocations", QJsonArray{QJsonObject{{"id", 2}}, QJsonObject{{"id", 77}}}}}, {2}},
     };
-    LocationDao& dao = container_->read(locationDaoProvider);
+    LocationDao& dao = container().read(locationDaoProvider);
     for (const Case& c : cases) {
         QList<int> ids;
         for (const BusinessLocation& l : await(permittedLocations(dao, c.profile)))
@@ -114,13 +114,13 @@ TEST_F(BusinessSandboxTest, APermissionProfileLimitsTheOfferedLocations)
     EXPECT_THROW(await(permittedLocations(dao, {{"permittedLocations", QJsonArray{QJsonObject{{"id", "2"}}}}})), AppException);
 
     // Through the provider, with a loader installed by the users feature.
-    container_->overrideWith(userAuthProfileSourceProvider,
+    container().overrideWith(userAuthProfileSourceProvider,
                              std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                  [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                      co_return QJsonObject{{"permittedLocations", QJsonArray{QJsonObject{{"id", 1}}}}};
                                  }}));
-    container_->invalidate(businessLocationsProvider);
-    const auto mine = await(container_->read(businessLocationsProvider).future());
+    container().invalidate(businessLocationsProvider);
+    const auto mine = await(container().read(businessLocationsProvider).future());
     ASSERT_EQ(mine.size(), 1);
     EXPECT_EQ(mine[0].id, 1);
 }
@@ -128,7 +128,7 @@ TEST_F(BusinessSandboxTest, APermissionProfileLimitsTheOfferedLocations)
 TEST_F(BusinessSandboxTest, AnAdministratorAddsEditsTogglesAndDeletesALocation)
 {
     signIn();
-    BusinessLocationRepository& repository = container_->read(businessLocationRepositoryProvider);
+    BusinessLocationRepository& repository = container().read(businessLocationRepositoryProvider);
 
     const BusinessLocation created = await(repository.createBusinessLocation(locationBody("Harbour Depot")));
     EXPECT_EQ(created.name, QStringLiteral("Harbour Depot"));
@@ -156,7 +156,7 @@ TEST_F(BusinessSandboxTest, AnAdministratorAddsEditsTogglesAndDeletesALocation)
 TEST_F(BusinessSandboxTest, ACashierMayListButNotChangeLocations)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
-    BusinessLocationRepository& repository = container_->read(businessLocationRepositoryProvider);
+    BusinessLocationRepository& repository = container().read(businessLocationRepositoryProvider);
     EXPECT_FALSE(await(repository.getBusinessLocations()).data.isEmpty());
     const QString failure = failureOf(repository.createBusinessLocation(locationBody("Nope")));
     EXPECT_NE(failure, QStringLiteral("<no failure>"));
@@ -179,7 +179,7 @@ TEST_F(BusinessSandboxTest, TheInitialSyncStepHandsOnLocationsAndBusinessId)
                                    task.emplace(steps[0].task(ref, run));
                                    return std::make_unique<int>(0);
                                }};
-    container_->read(runner);
+    container().read(runner);
     await(std::move(*task));
     EXPECT_EQ(run.businessId, 1);
     EXPECT_EQ(run.locations.size(), 2);

@@ -37,7 +37,7 @@ protected:
 
     void setProfile(QJsonObject profile, bool fail = false)
     {
-        container_->overrideWith(userAuthProfileSourceProvider,
+        container().overrideWith(userAuthProfileSourceProvider,
                                  std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                      [profile, fail](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                          if (fail)
@@ -49,7 +49,7 @@ protected:
     // Opens the screen and waits for its table (or its final page).
     BusinessLocationsScreenDesktop& open(std::chrono::milliseconds listTimeout = std::chrono::milliseconds(15000))
     {
-        screen_ = std::make_unique<BusinessLocationsScreenDesktop>(*container_);
+        screen_ = std::make_unique<BusinessLocationsScreenDesktop>(container());
         screen_->setListTimeout(listTimeout);
         screen_->resize(1600, 800);
         screen_->show();
@@ -92,7 +92,7 @@ protected:
     {
         screen_->setOpenForm([this, fill](QWidget* place, std::optional<BusinessLocation> location)
                                  -> QCoro::Task<std::optional<bool>> {
-            BusinessLocationFormScreenDesktop form(*container_, location, place);
+            BusinessLocationFormScreenDesktop form(container(), location, place);
             form.show();
             fill(form);
             co_await form.submit();
@@ -161,7 +161,7 @@ TEST_F(LocationsScreenTest, WithoutTheServerTheStoredLocationsShow)
 {
     // The stored copy comes with a profile download.
     markSignedIn();
-    ASSERT_TRUE(await(container_->read(businessDetailsProvider).future()));
+    ASSERT_TRUE(await(container().read(businessDetailsProvider).future()));
 
     server_->addFault(sandbox::FaultRule::delay(2000, "/business-locations", 1));
     open(std::chrono::milliseconds(150)); // the list takes too long
@@ -240,7 +240,7 @@ TEST_F(LocationsScreenTest, CancellingCallsNothingAndFailuresShowAsErrors)
 
 TEST_F(LocationsScreenTest, TheFormValidatesTrimsAndReportsServerErrors)
 {
-    BusinessLocationFormScreenDesktop form(*container_);
+    BusinessLocationFormScreenDesktop form(container());
     form.show();
     EXPECT_EQ(form.submitButton()->text(), QStringLiteral("Add Business Location"));
     fill(form, {"   ", "", "Kiel", "", "Germany", "24103", "", "not-an-address"});
@@ -266,7 +266,7 @@ TEST_F(LocationsScreenTest, TheFormValidatesTrimsAndReportsServerErrors)
 
     // A refusal keeps the dialog and what was typed.
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
-    BusinessLocationFormScreenDesktop refused(*container_);
+    BusinessLocationFormScreenDesktop refused(container());
     refused.show();
     fill(refused, {"Depot", "", "Kiel", "SH", "Germany", "24103", "", ""});
     await(refused.submit());
@@ -307,7 +307,7 @@ TEST_F(LocationsScreenTest, Screenshots)
             const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
             screen_->grab().save(QStringLiteral("%1/locations_%2_%3.png").arg(out, theme, lang));
 
-            BusinessLocationFormScreenDesktop form(*container_, row("Main Store"));
+            BusinessLocationFormScreenDesktop form(container(), row("Main Store"));
             form.setLocale(locale);
             form.setLayoutDirection(locale.textDirection());
             form.show();

@@ -3,6 +3,7 @@
 #include "test_support/await_task.h"
 
 #include "test_support/logging.h"
+#include "test_support/wait.h"
 
 // Shared by the business profile, location and table tests: logging into a
 // throw-away folder, a database with the business tables in a temporary
@@ -34,14 +35,7 @@ namespace businesstest {
 
 using ::ensureLogging;
 
-inline bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using ::waitUntil;
 
 // Waits for a task and hands back its value or rethrows its failure (waiting
 // on a failing task directly would never return).

@@ -11,7 +11,6 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"
-#include "core/services/sandbox_fixture.h"
 #include "features/contacts/models/ledger_report.h"
 #include "sandbox_server/sandbox_database.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -20,6 +19,8 @@
 #include "features/customer_groups/database/customer_groups_table.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/sync/customer_group_sync_handler.h"
+#include "core/services/services_test_support.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QJsonDocument>
 
@@ -44,30 +45,25 @@ inline std::shared_ptr<Schema> contactsTestSchema()
 class ContactsTest : public SandboxTest
 {
 protected:
+    ContactsTest()
+    {
+        setup_.schema = contactsTestSchema();
+        setup_.connectivityService = true;
+        setup_.testOwnsSession = true;
+        setup_.signIn = true;
+    }
+
     void SetUp() override
     {
         SandboxTest::SetUp();
-        container_.overrideWith(localDatabaseProvider,
-                                std::make_unique<AppDatabase>(
-                                    DatabaseOptions{dir_.filePath(QStringLiteral("local.sqlite")), contactsTestSchema()}));
-        signIn();
-        ASSERT_TRUE(waitUntil([this] { return container_.read(connectivityProvider).state().hasValue(); }, 5000));
-        setOnline(true);
+        ASSERT_TRUE(waitUntil([this] { return container().read(connectivityProvider).state().hasValue(); }, 5000));
+        setConnected(true);
         repo().setDownloadPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
     }
 
-    // The published connectivity, as the connectivity service would set it.
-    void setOnline(bool online)
-    {
-        container_.read(connectivityStateProvider)
-            .set(ConnectivityState::data(online ? ConnectivityResult::ethernet : ConnectivityResult::none));
-        adapters_->setAdapters({online ? ConnectivityResult::ethernet : ConnectivityResult::none});
-    }
-
-    CustomerRepository& repo() { return container_.read(customerRepositoryProvider); }
-    CustomerDao& dao() { return container_.read(customerDaoProvider); }
-    AppDatabase& db() { return container_.read(localDatabaseProvider); }
-    CustomerGroupRepository& groups() { return container_.read(customerGroupRepositoryProvider); }
+    CustomerRepository& repo() { return container().read(customerRepositoryProvider); }
+    CustomerDao& dao() { return container().read(customerDaoProvider); }
+    CustomerGroupRepository& groups() { return container().read(customerGroupRepositoryProvider); }
 
     QList<QueuedOperation> queued(const QString& entityType)
     {
@@ -89,17 +85,11 @@ protected:
             if (op.status == QueuedOperation::kStatusCompleted)
                 continue;
             if (awaitTask(handler.handle(op))) {
-                awaitTask(container_.read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
+                awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
                 ++done;
             }
         }
         return done;
-    }
-
-    // A row of the sandbox's own database.
-    std::optional<QJsonObject> serverRow(const std::string& sql, const sandbox::SqlArgs& args = {})
-    {
-        return server_->database().row(sql, args);
     }
 
     qint64 addUnsyncedSale(qint64 contactLocalId)

@@ -121,18 +121,18 @@ protected:
         ContactsTest::SetUp();
         // The business profile without the sign-in chain behind it (which would
         // rebuild the API session from a secure storage that holds no token here).
-        container_.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
     }
 
     std::unique_ptr<ContactsTableScreenDesktop> openTable(bool supplier = false)
     {
-        auto screen = std::make_unique<ContactsTableScreenDesktop>(container_, supplier);
+        auto screen = std::make_unique<ContactsTableScreenDesktop>(container(), supplier);
         screen->resize(1400, 820);
         screen->show();
         EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded(); }, 5000));
         // The customers list also loads the customer groups; let that end within the test.
         if (!supplier) {
-            EXPECT_TRUE(waitUntil([&] { return !container_.read(customerGroupListProvider).state().isLoading(); }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return !container().read(customerGroupListProvider).state().isLoading(); }, 5000));
         }
         return screen;
     }
@@ -151,7 +151,7 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
     EXPECT_NE(rec->query.find("sort_by=created_at"), std::string::npos);
 
     // The server goes away; a contact made meanwhile shows from the local table.
-    setOnline(false);
+    setConnected(false);
     const Contact local = awaitTask(repo().createContact(QJsonObject{{"first_name", "Zoe"}, {"mobile", "0170"}}));
     server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
     awaitTask(screen->fetch(true));
@@ -193,7 +193,7 @@ TEST_F(ContactsScreenTest, SuppliersHaveTheirOwnColumns)
 TEST_F(ContactsScreenTest, FormSavesThroughTheRepositoryAndShowsRefusals)
 {
     bool saved = false;
-    ContactFormContentDesktop form(container_, std::nullopt, QStringLiteral("customer"), [] {},
+    ContactFormContentDesktop form(container(), std::nullopt, QStringLiteral("customer"), [] {},
                                    [&](const Contact&) { saved = true; });
     form.show();
     form.box("first_name")->setText("Ida");
@@ -209,8 +209,8 @@ TEST_F(ContactsScreenTest, FormSavesThroughTheRepositoryAndShowsRefusals)
 
 TEST_F(ContactsScreenTest, PaymentDialogQueuesOfflineAndValidates)
 {
-    setOnline(false);
-    ContactPaymentDialogDesktop dialog(container_, storedContact());
+    setConnected(false);
+    ContactPaymentDialogDesktop dialog(container(), storedContact());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
     awaitTask(dialog.submitPayment());
@@ -223,7 +223,7 @@ TEST_F(ContactsScreenTest, PaymentDialogQueuesOfflineAndValidates)
 
 TEST_F(ContactsScreenTest, LedgerPageShowsTheStatementAndWaitsForLocalContacts)
 {
-    ContactLedgerPageDesktop page(container_, storedContact());
+    ContactLedgerPageDesktop page(container(), storedContact());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.stateName() == "data"; }));
     EXPECT_EQ(page.table()->item(0, 1)->text(), "Opening Balance");
@@ -234,7 +234,7 @@ TEST_F(ContactsScreenTest, LedgerPageShowsTheStatementAndWaitsForLocalContacts)
 
     Contact local = storedContact();
     local.id = -4;
-    ContactLedgerPageDesktop waiting(container_, local);
+    ContactLedgerPageDesktop waiting(container(), local);
     waiting.show();
     ASSERT_TRUE(waitUntil([&] { return waiting.stateName() == "error"; }));
     EXPECT_TRUE(waiting.errorLabel()->text().contains("not on the server yet"));
@@ -301,9 +301,9 @@ TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
 
 TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
 {
-    BusinessDetailsNotifier& business = container_.read(businessDetailsProvider);
+    BusinessDetailsNotifier& business = container().read(businessDetailsProvider);
     auto screen = openTable();
-    ContactLedgerPageDesktop ledger(container_, storedContact());
+    ContactLedgerPageDesktop ledger(container(), storedContact());
 
     business.setData(std::nullopt); // not loaded: no symbol, two decimals
     EXPECT_EQ(screen->money(1234.5), "1,234.50");
@@ -326,7 +326,7 @@ TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
 TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ContactPaymentsScreenDesktop payments(container_, storedContact());
+    ContactPaymentsScreenDesktop payments(container(), storedContact());
     payments.resize(1100, 640);
     payments.show();
     ASSERT_TRUE(waitUntil([&] { return payments.stateName() == "data"; }));
@@ -344,7 +344,7 @@ TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
 
 TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
 {
-    ContactFormContentDesktop form(container_, std::nullopt, QStringLiteral("customer"), [] {}, [](const Contact&) {});
+    ContactFormContentDesktop form(container(), std::nullopt, QStringLiteral("customer"), [] {}, [](const Contact&) {});
     form.show();
     form.box("first_name")->setText("Ida");
     const QString englishTab = form.tabs()->tabText(0);
@@ -358,8 +358,8 @@ TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
     EXPECT_EQ(form.box("first_name")->findChild<QLabel*>("fieldLabel")->text(), pt.contactForm_firstNameLabel());
     EXPECT_EQ(form.box("first_name")->text(), "Ida"); // what was typed stays
 
-    setOnline(false);
-    ContactPaymentDialogDesktop dialog(container_, storedContact());
+    setConnected(false);
+    ContactPaymentDialogDesktop dialog(container(), storedContact());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
     dialog.amountBox()->setText("0");
@@ -392,10 +392,10 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
 {
     QStringList calls;
     VirtualKeyboardService::setBackendForTesting(std::make_unique<KeyboardRecorder>(&calls));
-    setOnline(false);
+    setConnected(false);
     QWidget window;
     window.show();
-    ContactPaymentDialogDesktop dialog(container_, storedContact(), &window);
+    ContactPaymentDialogDesktop dialog(container(), storedContact(), &window);
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
     QApplication::setActiveWindow(&dialog);
@@ -403,14 +403,14 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
     QTest::qWait(50);
     EXPECT_TRUE(calls.isEmpty()); // touch mode off: nothing opens
 
-    container_.read(isTouchModeProvider).set(true);
+    container().read(isTouchModeProvider).set(true);
     dialog.saveButton()->setFocus();
     dialog.amountBox()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return calls.contains("show"); }));
     calls.clear();
     dialog.saveButton()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return calls.contains("hide"); }));
-    container_.read(isTouchModeProvider).set(false);
+    container().read(isTouchModeProvider).set(false);
     VirtualKeyboardService::setBackendForTesting(nullptr);
 }
 
@@ -438,16 +438,16 @@ TEST_F(ContactsScreenTest, Screenshots)
             };
             auto table = openTable();
             shoot(*table, "contacts_table");
-            ContactFormScreenDesktop formPage(container_, storedContact());
+            ContactFormScreenDesktop formPage(container(), storedContact());
             formPage.resize(900, 640);
             formPage.show();
             shoot(formPage, "contact_form");
-            ContactPaymentsScreenDesktop payments(container_, storedContact());
+            ContactPaymentsScreenDesktop payments(container(), storedContact());
             payments.resize(1100, 640);
             payments.show();
             waitUntil([&] { return payments.stateName() == "data"; });
             shoot(payments, "contact_payments");
-            ContactLedgerPageDesktop ledger(container_, storedContact());
+            ContactLedgerPageDesktop ledger(container(), storedContact());
             ledger.resize(1000, 560);
             ledger.show();
             waitUntil([&] { return ledger.stateName() == "data"; });
@@ -461,7 +461,7 @@ TEST_F(ContactsScreenTest, Screenshots)
         for (const char* lang : {"en", "ar"}) {
             const QLocale locale{QString::fromLatin1(lang)};
             QLocale::setDefault(locale);
-            ContactPaymentDialogDesktop dialog(container_, storedContact());
+            ContactPaymentDialogDesktop dialog(container(), storedContact());
             dialog.setLayoutDirection(locale.textDirection());
             dialog.show();
             dialog.amountBox()->setText("12.50");

@@ -21,11 +21,11 @@ TEST_F(ContactsTest, DownloadFillsTheTableAndKeepsLocalWork)
 
     // An offline contact and a synced contact that an unsynced sale points to survive the next complete download;
     // a contact deleted on the server goes; local ids stay as they were.
-    setOnline(false);
+    setConnected(false);
     const Contact offline = awaitTask(repo().createContact(newCustomer()));
     addUnsyncedSale(jamie->localId);
     server_->database().exec("UPDATE contacts SET deleted_at = datetime('now') WHERE id IN (2, 3)");
-    setOnline(true);
+    setConnected(true);
     awaitTask(repo().performFullCustomerSync());
 
     const auto keptOffline = awaitTask(dao().getCustomerByLocalId(*offline.localId));
@@ -44,7 +44,7 @@ TEST_F(ContactsTest, ChangeCheckSkipsADownloadWhenTheCountsAgree)
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/contacts"), before + 1);
     server_->database().exec("UPDATE contacts SET deleted_at = datetime('now') WHERE id = 3");
     EXPECT_TRUE(awaitTask(repo().syncCustomersIfChanged()));
-    setOnline(false);
+    setConnected(false);
     EXPECT_FALSE(awaitTask(repo().syncCustomersIfChanged()));
     EXPECT_THROW(awaitTask(repo().performFullCustomerSync()), AppException);
 }
@@ -59,9 +59,9 @@ TEST_F(ContactsTest, FirstPageFailingThreeTimesLeavesTheTableAlone)
 
 TEST_F(ContactsTest, CreatedOfflineContactIsListedAtOnceAndSentOnReconnection)
 {
-    ContactListNotifier& posList = container_.read(customerListProviderFamily(1));
+    ContactListNotifier& posList = container().read(customerListProviderFamily(1));
     ASSERT_TRUE(waitUntil([&] { return posList.state().isData(); }));
-    setOnline(false);
+    setConnected(false);
     const Contact local = awaitTask(repo().createContact(newCustomer()));
     EXPECT_LT(local.id, 0);
     EXPECT_EQ(local.id, -*local.localId);
@@ -77,8 +77,8 @@ TEST_F(ContactsTest, CreatedOfflineContactIsListedAtOnceAndSentOnReconnection)
     EXPECT_EQ(ops.first().operationType, "createContact");
     EXPECT_EQ(ops.first().localEntityId, *local.localId);
 
-    setOnline(true);
-    EXPECT_EQ(replay(container_.read(testCustomerHandlerProvider), "Customer"), 1);
+    setConnected(true);
+    EXPECT_EQ(replay(container().read(testCustomerHandlerProvider), "Customer"), 1);
     const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
     ASSERT_TRUE(row && row->serverId);
     EXPECT_FALSE(row->needsSync);
@@ -105,9 +105,9 @@ TEST_F(ContactsTest, RefusalOnTheMeritsIsShownAndNotQueued)
     QJsonObject noMobile = newCustomer();
     noMobile.remove("mobile");
     EXPECT_THROW(awaitTask(repo().createContact(noMobile)), ContactArgumentError);
-    setOnline(false);
+    setConnected(false);
     EXPECT_THROW(awaitTask(repo().createContact(noMobile)), ContactArgumentError);
-    setOnline(true);
+    setConnected(true);
     // The server refuses deleting the default customer.
     awaitTask(repo().performFullCustomerSync());
     EXPECT_THROW(awaitTask(repo().deleteContact(1)), AppException);
@@ -123,7 +123,7 @@ TEST_F(ContactsTest, RefusalOnTheMeritsIsShownAndNotQueued)
 
 TEST_F(ContactsTest, EditQueuedBeforeTheFirstSyncIsSentAfterTheCreate)
 {
-    setOnline(false);
+    setConnected(false);
     const Contact local = awaitTask(repo().createContact(newCustomer()));
     QJsonObject edit = newCustomer();
     edit.insert("city", "Bremen");
@@ -133,8 +133,8 @@ TEST_F(ContactsTest, EditQueuedBeforeTheFirstSyncIsSentAfterTheCreate)
     ASSERT_EQ(ops.size(), 2);
     EXPECT_FALSE(ops.at(1).serverEntityId);
 
-    setOnline(true);
-    CustomerSyncHandler& handler = container_.read(testCustomerHandlerProvider);
+    setConnected(true);
+    CustomerSyncHandler& handler = container().read(testCustomerHandlerProvider);
     // Out of order, the edit waits for the create.
     EXPECT_FALSE(awaitTask(handler.handle(ops.at(1))));
     EXPECT_EQ(replay(handler, "Customer"), 2);
@@ -157,32 +157,32 @@ TEST_F(ContactsTest, EditingKeepsNamesAndClearingAFieldClearsItOnTheServer)
 
 TEST_F(ContactsTest, DeletingAnOfflineContactForgetsItsQueuedCreate)
 {
-    setOnline(false);
+    setConnected(false);
     const Contact local = awaitTask(repo().createContact(newCustomer()));
     awaitTask(repo().deleteContact(local.id));
     EXPECT_FALSE(awaitTask(dao().getCustomerByLocalId(*local.localId)));
     EXPECT_TRUE(queued("Customer").isEmpty());
 
     // A synced contact deleted offline waits, hidden, for its replay.
-    setOnline(true);
+    setConnected(true);
     awaitTask(repo().performFullCustomerSync());
-    setOnline(false);
+    setConnected(false);
     awaitTask(repo().deleteContact(3));
     const QList<QueuedOperation> ops = queued("Customer");
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops.first().serverEntityId, "3");
     EXPECT_FALSE(ops.first().payload);
-    setOnline(true);
-    EXPECT_EQ(replay(container_.read(testCustomerHandlerProvider), "Customer"), 1);
+    setConnected(true);
+    EXPECT_EQ(replay(container().read(testCustomerHandlerProvider), "Customer"), 1);
     EXPECT_TRUE(serverRow("SELECT * FROM contacts WHERE id = 3 AND deleted_at IS NOT NULL"));
     EXPECT_FALSE(awaitTask(dao().getCustomerByServerId(3)));
 }
 
 TEST_F(ContactsTest, PaymentOfALocalContactWaitsForItsSync)
 {
-    setOnline(false);
+    setConnected(false);
     const Contact local = awaitTask(repo().createContact(newCustomer()));
-    setOnline(true);
+    setConnected(true);
     // Even online, a negative id never goes to the server.
     const contacts::PaymentLine line = awaitTask(repo().addContactPayment(
         QJsonObject{{"contact_id", double(local.id)}, {"amount", 25}, {"method", "cash"}}));
@@ -196,10 +196,10 @@ TEST_F(ContactsTest, PaymentOfALocalContactWaitsForItsSync)
     const QList<QueuedOperation> payments = queued("ContactPayment");
     ASSERT_EQ(payments.size(), 1);
     EXPECT_EQ(payments.first().localEntityId, *local.localId);
-    ContactPaymentSyncHandler& payHandler = container_.read(testPaymentHandlerProvider);
+    ContactPaymentSyncHandler& payHandler = container().read(testPaymentHandlerProvider);
     EXPECT_FALSE(awaitTask(payHandler.handle(payments.first())));
 
-    replay(container_.read(testCustomerHandlerProvider), "Customer");
+    replay(container().read(testCustomerHandlerProvider), "Customer");
     EXPECT_EQ(replay(payHandler, "ContactPayment"), 1);
     const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
     EXPECT_TRUE(serverRow("SELECT * FROM contact_payments WHERE contact_id = ? AND amount = 25", {*row->serverId}));
@@ -222,14 +222,14 @@ TEST_F(ContactsTest, PaymentWhoseAnswerWasLostIsNotBookedTwice)
     server_->database().exec("INSERT INTO contact_payments (business_id, contact_id, amount, method, paid_on) VALUES "
                              "(1, 2, 12.5, 'card', '2024-05-02 09:30:00')");
     const int posts = server_->stats().requestCount("/desktopapi/api/contact-pay");
-    EXPECT_EQ(replay(container_.read(testPaymentHandlerProvider), "ContactPayment"), 1);
+    EXPECT_EQ(replay(container().read(testPaymentHandlerProvider), "ContactPayment"), 1);
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/contact-pay"), posts);
     EXPECT_EQ(server_->database().row("SELECT COUNT(*) AS n FROM contact_payments WHERE amount = 12.5")->value("n").toInteger(), 1);
 
     // Not booked: the replay sends it.
     server_->database().exec("DELETE FROM contact_payments WHERE amount = 12.5");
-    awaitTask(container_.read(queuedOperationDaoProvider).updateOperationStatus(ops.first().id, "pending"));
-    EXPECT_EQ(replay(container_.read(testPaymentHandlerProvider), "ContactPayment"), 1);
+    awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(ops.first().id, "pending"));
+    EXPECT_EQ(replay(container().read(testPaymentHandlerProvider), "ContactPayment"), 1);
     EXPECT_EQ(server_->database().row("SELECT COUNT(*) AS n FROM contact_payments WHERE amount = 12.5")->value("n").toInteger(), 1);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ContactsTest, PaymentsOnlineOfflineAndRefused)
     EXPECT_THROW(awaitTask(repo().addContactPayment(QJsonObject{{"contact_id", 2}, {"amount", 0}})), ContactArgumentError);
     EXPECT_TRUE(queued("ContactPayment").isEmpty());
     // Offline: queued with its time fixed, a provisional line back.
-    setOnline(false);
+    setConnected(false);
     const contacts::PaymentLine queuedLine =
         awaitTask(repo().addContactPayment(QJsonObject{{"contact_id", 2}, {"amount", 5}}));
     EXPECT_EQ(queuedLine.method, "unknown");

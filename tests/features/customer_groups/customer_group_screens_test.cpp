@@ -54,7 +54,7 @@ class CustomerGroupScreensTest : public ContactsTest
 
 TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
 {
-    CustomerGroupListScreenDesktop screen(container_);
+    CustomerGroupListScreenDesktop screen(container());
     screen.resize(1100, 600);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
@@ -62,7 +62,7 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
     screen.searchBox()->setText("whole");
     EXPECT_EQ(screen.table()->rows().size(), 1u);
 
-    CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+    CustomerGroupFormScreenDesktop form(container(), std::nullopt);
     form.show();
     form.amountBox()->setText("abc");
     EXPECT_FALSE(form.requestMap());
@@ -84,7 +84,7 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
         EXPECT_EQ(ext, "csv");
         return path;
     });
-    CustomerGroupListScreenDesktop screen(container_);
+    CustomerGroupListScreenDesktop screen(container());
     screen.resize(1100, 600);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
@@ -113,7 +113,7 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
 
 TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
 {
-    CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+    CustomerGroupFormScreenDesktop form(container(), std::nullopt);
     form.show();
     form.nameBox()->setText("Staff");
     form.amountBox()->setText("x");
@@ -152,14 +152,14 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
             const QLocale locale{QString::fromLatin1(lang)};
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            CustomerGroupListScreenDesktop screen(container_);
+            CustomerGroupListScreenDesktop screen(container());
             screen.setLayoutDirection(locale.textDirection());
             screen.resize(1100, 520);
             screen.show();
             waitUntil([&] { return screen.stateName() == "table"; });
             waitUntil([] { return false; }, 200);
             screen.grab().save(QStringLiteral("%1/customer_groups_%2.png").arg(out, suffix));
-            CustomerGroupFormScreenDesktop form(container_, std::nullopt);
+            CustomerGroupFormScreenDesktop form(container(), std::nullopt);
             form.setLayoutDirection(locale.textDirection());
             form.show();
             form.requestMap();

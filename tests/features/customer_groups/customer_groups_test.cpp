@@ -11,7 +11,7 @@ QJsonObject groupRequest(const QString& name, QJsonValue amount = 7.5)
 class CustomerGroupsTest : public ContactsTest
 {
 protected:
-    CustomerGroupDao& groupDao() { return container_.read(customerGroupDaoProvider); }
+    CustomerGroupDao& groupDao() { return container().read(customerGroupDaoProvider); }
     QStringList names(const QList<CustomerGroup>& groups)
     {
         QStringList out;
@@ -28,13 +28,13 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
     const CustomerGroupDbEntity wholesale = awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2));
 
     // An unsent edit of one group and an unsent deletion of the other.
-    setOnline(false);
+    setConnected(false);
     awaitTask(groups().updateCustomerGroup(1, groupRequest("Regulars (local)")));
     awaitTask(groups().deleteCustomerGroup(2));
     const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Made here")));
     EXPECT_LT(*made.id, 0);
 
-    setOnline(true);
+    setConnected(true);
     server_->database().exec("UPDATE customer_groups SET name = 'Renamed on server' WHERE id = 1");
     awaitTask(groups().syncAndCacheCustomerGroups());
     awaitTask(groupDao().clearAllCustomerGroups()); // as the initial sync does: pending rows stay
@@ -46,7 +46,7 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
 
     // The queue still finds every row, and the server ends up with the local changes.
     server_->database().exec("UPDATE contacts SET customer_group_id = NULL WHERE customer_group_id = 2");
-    EXPECT_EQ(replay(container_.read(testGroupHandlerProvider), "CustomerGroup"), 3);
+    EXPECT_EQ(replay(container().read(testGroupHandlerProvider), "CustomerGroup"), 3);
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE id = 1 AND name = 'Regulars (local)'"));
     EXPECT_FALSE(serverRow("SELECT * FROM customer_groups WHERE id = 2"));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Made here'"));
@@ -54,9 +54,9 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
 
 TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
 {
-    setOnline(false);
+    setConnected(false);
     const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Draft")));
-    setOnline(true);
+    setConnected(true);
     // Online, a group the server does not have yet is changed locally only.
     awaitTask(groups().updateCustomerGroup(*made.id, groupRequest("Final", 9)));
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups", "PUT"), 0);
@@ -64,7 +64,7 @@ TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
     ASSERT_EQ(ops.size(), 2);
     EXPECT_FALSE(ops.at(1).serverEntityId);
 
-    EXPECT_EQ(replay(container_.read(testGroupHandlerProvider), "CustomerGroup"), 2);
+    EXPECT_EQ(replay(container().read(testGroupHandlerProvider), "CustomerGroup"), 2);
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Final' AND amount = 9"));
     const auto row = awaitTask(groupDao().findByLocalId(-*made.id));
     ASSERT_TRUE(row && row->serverId);
@@ -101,12 +101,12 @@ TEST_F(CustomerGroupsTest, RefusalsAreShownAndOnlyUnreachableServersQueue)
 TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
 {
     awaitTask(groups().syncAndCacheCustomerGroups());
-    setOnline(false);
+    setConnected(false);
     const int before = server_->stats().requestCount("/desktopapi/api/customer-groups");
     EXPECT_EQ(names(awaitTask(groups().getCustomerGroups())), (QStringList{"Regulars", "Wholesale"}));
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups"), before);
     // A malformed answer online falls back to the cache too.
-    setOnline(true);
+    setConnected(true);
     server_->addFault(sandbox::FaultRule::malformed(1, "/customer-groups"));
     EXPECT_EQ(awaitTask(groups().getCustomerGroups()).size(), 2);
 }

@@ -124,7 +124,7 @@ TEST_F(AppBarTest, NoPointOfSaleButtonWithoutItsRights)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     keepProfile(R"({"permissions":["sell.view"]})");
     setConnected(false);
-    container_.invalidate(userAuthProfileProvider);
+    container().invalidate(userAuthProfileProvider);
     HomeScreenDesktop* home = openHome();
     QCoreApplication::processEvents();
     EXPECT_EQ(home->appBar()->actions()->part(QStringLiteral("pos")), nullptr);
@@ -137,7 +137,7 @@ TEST_F(AppBarTest, SyncButtonIsInertWhileOfflineOrSyncing)
     RightAppBarActions* actions = home->appBar()->actions();
     for (auto [status, inert] : {std::pair{SyncStatus::offline, true}, std::pair{SyncStatus::syncing, true},
                                  std::pair{SyncStatus::failed, false}, std::pair{SyncStatus::idle, false}}) {
-        container_.read(syncStatusProvider).set(status);
+        container().read(syncStatusProvider).set(status);
         QCoreApplication::processEvents();
         auto* sync = qobject_cast<AppBarButtonDesktop*>(actions->part(QStringLiteral("sync")));
         ASSERT_NE(sync, nullptr);
@@ -149,10 +149,10 @@ TEST_F(AppBarTest, SyncWithNothingQueuedReportsEverythingSynced)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
-    container_.read(syncStatusProvider).set(SyncStatus::idle);
+    container().read(syncStatusProvider).set(SyncStatus::idle);
     QCoreApplication::processEvents();
-    authtest::sync(runSyncNow(container_, QPointer<QWidget>(home)));
-    EXPECT_EQ(container_.read(syncStatusProvider).value(), SyncStatus::success);
+    authtest::sync(runSyncNow(container(), QPointer<QWidget>(home)));
+    EXPECT_EQ(container().read(syncStatusProvider).value(), SyncStatus::success);
     QStringList titles;
     for (InfoBar* bar : host_->findChildren<InfoBar*>())
         titles.append(bar->title());
@@ -164,7 +164,7 @@ TEST_F(AppBarTest, SyncFailureIsReportedNotSwallowed)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
     exec(QStringLiteral("DROP TABLE queued_operations_table"));
-    authtest::sync(runSyncNow(container_, QPointer<QWidget>(home)));
+    authtest::sync(runSyncNow(container(), QPointer<QWidget>(home)));
     bool shown = false;
     for (InfoBar* bar : host_->findChildren<InfoBar*>())
         shown = shown || bar->severity() == InfoBarSeverity::error;

@@ -24,7 +24,7 @@ protected:
         QSettings().setValue(HomeScreenDesktop::kFirstSessionKey, false);
         host_ = std::make_unique<QStackedWidget>();
         host_->resize(1400, 900);
-        AppNavigator& navigator = container_.read(appNavigatorProvider);
+        AppNavigator& navigator = container().read(appNavigatorProvider);
         navigator.setHost(host_.get());
         navigator.registerRoute(routes::kLogin, [](ProviderContainer&) {
             auto* w = new QWidget;
@@ -42,14 +42,14 @@ protected:
         AuthTest::TearDown();
     }
 
-    AuthNotifier& auth() { return container_.read(authProvider); }
+    AuthNotifier& auth() { return container().read(authProvider); }
 
     void signIn(const QString& user, const QString& password)
     {
         authtest::sync(auth().login(user, password, false));
         ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
         // A sign-in computes the profile afresh.
-        container_.invalidate(userAuthProfileProvider);
+        container().invalidate(userAuthProfileProvider);
     }
 
     // Keeps `json` as the signed-in user's own profile copy.
@@ -65,7 +65,7 @@ protected:
 
     HomeScreenDesktop* openHome()
     {
-        auto* page = container_.read(appNavigatorProvider).replaceAll(routes::kHome);
+        auto* page = container().read(appNavigatorProvider).replaceAll(routes::kHome);
         host_->show();
         auto* home = qobject_cast<HomeScreenDesktop*>(page);
         authtest::waitUntil([home] { return home->phase() == HomeScreenDesktop::Phase::Ready; });

@@ -118,8 +118,8 @@ TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
     QPointer<QLineEdit> guard(typed);
 
     // The profile is fetched again and the pane rebuilt; the screen stays as it was.
-    container_.invalidate(userAuthProfileProvider);
-    authtest::waitUntil([&] { return container_.read(userAuthProfileProvider).state().isData(); });
+    container().invalidate(userAuthProfileProvider);
+    authtest::waitUntil([&] { return container().read(userAuthProfileProvider).state().isData(); });
     QCoreApplication::processEvents();
     EXPECT_EQ(home->phase(), HomeScreenDesktop::Phase::Ready);
     EXPECT_EQ(home->currentBody(), body);
@@ -145,7 +145,7 @@ TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
     exec(QStringLiteral("SELECT 1"));
     keepProfile(R"({"permissions":["user.view"]})");
     setConnected(false);
-    container_.invalidate(userAuthProfileProvider);
+    container().invalidate(userAuthProfileProvider);
     ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == QStringLiteral("queued_ops user_list"); }));
     EXPECT_EQ(home->selectedIndex(), 0);
     EXPECT_EQ(home->selectedKey(), QStringLiteral("queued_ops"));
@@ -171,8 +171,8 @@ TEST_F(HomeTest, SearchChoosesScreensAndRunsActions)
     ASSERT_LT(pos[0].first, 0);
     search->choose(pos[0].first);
     EXPECT_EQ(home->selectedIndex(), before);
-    EXPECT_EQ(container_.read(appNavigatorProvider).depth(), 2);
-    EXPECT_EQ(container_.read(appNavigatorProvider).current()->objectName(), QStringLiteral("posPlaceholderPage"));
+    EXPECT_EQ(container().read(appNavigatorProvider).depth(), 2);
+    EXPECT_EQ(container().read(appNavigatorProvider).current()->objectName(), QStringLiteral("posPlaceholderPage"));
 }
 
 TEST_F(HomeTest, SidebarStateIsRemembered)
@@ -209,10 +209,10 @@ TEST_F(HomeTest, SignOutHandsBackToSignInOnce)
     openHome();
     authtest::sync(auth().logout());
     ASSERT_TRUE(authtest::waitUntil([&] {
-        QWidget* current = container_.read(appNavigatorProvider).current();
+        QWidget* current = container().read(appNavigatorProvider).current();
         return current && current->objectName() == QStringLiteral("loginPage");
     }));
-    EXPECT_EQ(container_.read(appNavigatorProvider).depth(), 1);
+    EXPECT_EQ(container().read(appNavigatorProvider).depth(), 1);
 }
 
 TEST_F(HomeTest, ConnectivityChangesAreAnnouncedNotTheOpening)
@@ -251,12 +251,12 @@ TEST_F(HomeTest, NoProfileYetIsALoadingWindowAndDatabaseFailureAnErrorView)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
     // The profile cannot be read at all (its store fails): the error view with the failure.
-    container_.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
+    container().overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
         auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
         n->setError(QStringLiteral("database is locked"));
         return n;
     });
-    container_.invalidate(userAuthProfileProvider);
+    container().invalidate(userAuthProfileProvider);
     ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Failed; }));
     EXPECT_EQ(home->errorText(), QStringLiteral("database is locked"));
 }

@@ -27,7 +27,7 @@ TEST_F(HomeTest, RendersScreenshots)
                              Shot{"home_es.png", false, "es"}, Shot{"home_fr.png", false, "fr"},
                              Shot{"home_hi.png", false, "hi"}, Shot{"home_pt.png", false, "pt"},
                              Shot{"home_zh.png", false, "zh"}}) {
-        authtest::sync(container_.read(themeProvider).changeTheme(shot.dark ? ThemeMode::Dark : ThemeMode::Light));
+        authtest::sync(container().read(themeProvider).changeTheme(shot.dark ? ThemeMode::Dark : ThemeMode::Light));
         AppTheme::apply(*qApp, shot.dark);
         const QLocale locale(QString::fromLatin1(shot.language));
         QLocale::setDefault(locale);

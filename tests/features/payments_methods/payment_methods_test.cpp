@@ -4,9 +4,9 @@
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
 #include <QCoroTimer>
-#include "core/services/sandbox_fixture.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
+#include "test_support/sandbox_fixture.h"
 
 namespace {
 QStringList keysOf(const PaymentMethodMap& map)
@@ -28,24 +28,26 @@ QString labelOf(const PaymentMethodMap& map, const QString& key)
 class PaymentMethodsTest : public SandboxTest
 {
 protected:
-    void SetUp() override
+    PaymentMethodsTest()
     {
-        SandboxTest::SetUp();
         auto schema = std::make_shared<Schema>(1);
         schema->table(appSettingsTable);
-        DatabaseOptions options;
-        options.path = dir_.filePath("client.sqlite");
-        options.schema = schema;
-        container_.overrideWith(localDatabaseProvider, std::make_unique<AppDatabase>(options));
+        setup_.schema = schema;
+        setup_.connectivityService = true;
+        setup_.testOwnsSession = true;
+        setup_.signIn = true;
+    }
+
+    void configure(ProviderContainer& container) override
+    {
         // The business profile: none until a test gives one.
         auto profile = std::make_unique<BusinessDetailsNotifier>();
         profile_ = profile.get();
-        container_.overrideWith(businessDetailsProvider, std::move(profile));
-        signIn();
+        container.overrideWith(businessDetailsProvider, std::move(profile));
     }
 
-    PaymentMethodsRepository& repository() { return container_.read(paymentMethodsRepositoryProvider); }
-    AppSettingsDao& settings() { return container_.read(appSettingsDaoProvider); }
+    PaymentMethodsRepository& repository() { return container().read(paymentMethodsRepositoryProvider); }
+    AppSettingsDao& settings() { return container().read(appSettingsDaoProvider); }
 
     BusinessDetailsNotifier* profile_ = nullptr;
 };

@@ -10,16 +10,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
-#include "core/database/database_providers.h"
 #include "core/logging/logging_service.h"
-#include "core/providers/provider_container.h"
-#include "core/services/api_client.h"
-#include "core/services/api_session.h"
-#include "core/services/config_service.h"
-#include "core/services/connectivity_service.h"
-#include "core/services/http_cache_store.h"
-#include "core/services/http_cache_store_provider.h"
-#include "core/services/network_status_source.h"
 #include "features/products/providers/product_list_provider.h"
 #include "core/database/app_settings_table.h"
 #include "core/database/queued_operation.h"
@@ -35,7 +26,7 @@
 #include "features/warranties/database/warranties_table.h"
 #include "sandbox_server/routes/products.h"
 #include "sandbox_server/sandbox_database.h"
-#include "sandbox_server/sandbox_server.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -199,44 +190,21 @@ protected:
     std::unique_ptr<AppDatabase> db_;
 };
 
-class TestConfig : public ConfigService
+// The shared sandbox fixture signed in as the demo admin, the application
+// schema's catalogue tables in its database, and a repository whose context
+// the test sets.
+class CatalogueSandboxTest : public SandboxTest
 {
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
-
-// A sandbox server, a container whose client talks to it, a database with the
-// application schema and a repository whose context the test sets.
-class CatalogueSandboxTest : public ::testing::Test
-{
-public:
-    static inline const QString kSecret = QStringLiteral("products-test-secret-0123456789abcdefgh");
-
 protected:
+    CatalogueSandboxTest()
+    {
+        setup_.schema = catalogueSchema();
+        setup_.signIn = true;
+    }
+
     void SetUp() override
     {
-        ensureLogging();
-        ASSERT_TRUE(dir_.isValid());
-        sandbox::SandboxOptions options;
-        options.dataDir = dir_.filePath(QStringLiteral("sandbox")).toStdString();
-        options.clientSecret = kSecret.toStdString();
-        server_ = std::make_unique<sandbox::SandboxServer>(options);
-        server_->start();
-        container_ = std::make_unique<ProviderContainer>();
-        auto config = std::make_unique<TestConfig>();
-        config->set({{ConfigService::kBaseUrl, QString::fromStdString(server_->baseUrl())},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, kSecret}});
-        container_->overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container_->overrideWith(connectivityInstanceProvider,
-                                 std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                     QList<ConnectivityResult>{ConnectivityResult::ethernet})));
-        container_->overrideWith(httpCacheStoreProvider,
-                                 std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-        container_->overrideWith(localDatabaseProvider,
-                                 openCatalogueDatabase(dir_.filePath(QStringLiteral("client.sqlite"))));
-        container_->read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
-        signIn();
+        SandboxTest::SetUp();
         context_.online = true;
         // A copy: GCC 12 moves from a member named in co_return.
         context_.locations = [this]() -> QCoro::Task<QList<BusinessLocation>> {
@@ -252,30 +220,10 @@ protected:
     void TearDown() override
     {
         repository_.reset();
-        container_.reset();
-        if (server_)
-            server_->stop();
+        SandboxTest::TearDown();
     }
 
-    void signIn()
-    {
-        ApiClient& client = container_->read(dioProvider);
-        const ApiResponse answer = await(client.post(
-            QStringLiteral("/oauth/token"),
-            ApiBody::form({{QStringLiteral("grant_type"), QStringLiteral("password")},
-                           {QStringLiteral("client_id"), QStringLiteral("1")},
-                           {QStringLiteral("client_secret"), kSecret},
-                           {QStringLiteral("username"), QStringLiteral("admin")},
-                           {QStringLiteral("password"), QStringLiteral("admin-demo")},
-                           {QStringLiteral("scope"), QStringLiteral("*")}})));
-        const QJsonObject tokens = answer.data.toObject();
-        ApiSession& session = container_->read(apiSessionProvider);
-        await(session.tokens().setToken(tokens.value(QStringLiteral("access_token")).toString()));
-        await(session.tokens().setRefreshToken(tokens.value(QStringLiteral("refresh_token")).toString()));
-    }
-
-    AppDatabase& db() { return container_->read(localDatabaseProvider); }
-    ProductService& service() { return container_->read(productServiceProvider); }
+    ProductService& service() { return container().read(productServiceProvider); }
     ProductRepository& repository()
     {
         if (!repository_)
@@ -295,9 +243,6 @@ protected:
         return row ? qint64(row->begin().value().toDouble()) : -1;
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<sandbox::SandboxServer> server_;
-    std::unique_ptr<ProviderContainer> container_;
     ProductDownloadGate gate_;
     ProductRepositoryContext context_;
     QList<BusinessLocation> locations_{location(1), location(2)};

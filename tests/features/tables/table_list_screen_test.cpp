@@ -25,7 +25,7 @@ protected:
         signIn();
         markSignedIn();
         // The stored locations the filter offers.
-        ASSERT_TRUE(await(container_->read(businessDetailsProvider).future()));
+        ASSERT_TRUE(await(container().read(businessDetailsProvider).future()));
     }
     void TearDown() override
     {
@@ -35,7 +35,7 @@ protected:
 
     TableListScreenDesktop& open()
     {
-        screen_ = std::make_unique<TableListScreenDesktop>(*container_);
+        screen_ = std::make_unique<TableListScreenDesktop>(container());
         screen_->resize(1200, 800);
         screen_->show();
         settle();
@@ -79,7 +79,7 @@ TEST_F(TableScreenTest, TheFilterRequestsThatLocationAndComesBackToTheLastOne)
     open();
     screen_->locationBox()->setCurrentIndex(2); // Airport Kiosk
     settle();
-    EXPECT_EQ(container_->read(selectedTableLocationFilterProvider).state(), 2);
+    EXPECT_EQ(container().read(selectedTableLocationFilterProvider).state(), 2);
     EXPECT_EQ(screen_->countText(), QStringLiteral("1"));
     EXPECT_EQ(screen_->tiles()[0]->nameText(), QStringLiteral("Counter"));
 
@@ -159,16 +159,16 @@ TEST_F(TableScreenTest, TheScrollToTopButtonShowsAbove400Pixels)
 
 TEST_F(TableScreenTest, AFailedLocationListOnlyDisablesTheFilter)
 {
-    container_->overrideWith(userAuthProfileSourceProvider,
+    container().overrideWith(userAuthProfileSourceProvider,
                              std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                  [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                      co_return QJsonObject{{"isSuperadmin", "not a flag"}};
                                  }}));
-    container_->invalidate(businessLocationsProvider);
-    screen_ = std::make_unique<TableListScreenDesktop>(*container_);
+    container().invalidate(businessLocationsProvider);
+    screen_ = std::make_unique<TableListScreenDesktop>(container());
     screen_->show();
     waitUntil([&] { return screen_->gridState() == TableListScreenDesktop::GridState::Tiles
-                           && container_->read(businessLocationsProvider).state().hasError(); });
+                           && container().read(businessLocationsProvider).state().hasError(); });
     EXPECT_FALSE(screen_->locationBox()->isEnabled());
     EXPECT_EQ(screen_->locationBox()->placeholderText(), QStringLiteral("Error loading locations"));
     EXPECT_EQ(screen_->countText(), QStringLiteral("4"));

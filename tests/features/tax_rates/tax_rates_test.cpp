@@ -7,9 +7,9 @@
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
 #include "core/services/json_readers.h"
-#include "core/services/sandbox_fixture.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "sandbox_server/sandbox_database.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -68,17 +68,16 @@ std::shared_ptr<Schema> taxSchema()
 class TaxRatesTest : public SandboxTest
 {
 protected:
-    void SetUp() override
+    TaxRatesTest()
     {
-        SandboxTest::SetUp();
-        container_.overrideWith(localDatabaseProvider,
-                                std::make_unique<AppDatabase>(
-                                    DatabaseOptions{dir_.filePath(QStringLiteral("local.sqlite")), taxSchema()}));
-        signIn();
+        setup_.connectivityService = true;
+        setup_.testOwnsSession = true;
+        setup_.schema = taxSchema();
+        setup_.signIn = true;
     }
 
-    TaxRateRepository& repo() { return container_.read(taxRateRepositoryProvider); }
-    TaxRateDao& dao() { return container_.read(taxRateDaoProvider); }
+    TaxRateRepository& repo() { return container().read(taxRateRepositoryProvider); }
+    TaxRateDao& dao() { return container().read(taxRateDaoProvider); }
     int listRequests() const { return server_->stats().requestCount("/desktopapi/api/tax-rates", "GET"); }
 
     static QStringList names(const QList<TaxRate>& rates)
@@ -170,7 +169,7 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
     EXPECT_TRUE(awaitTask(dao().getAllTaxRates()).isEmpty());
     awaitTask(dao().cacheTaxRates({})); // nothing to do
 
-    AppDatabase& db = container_.read(localDatabaseProvider);
+    AppDatabase& db = container().read(localDatabaseProvider);
     auto badFlag = [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO tax_rates_table (server_id, name, amount, is_tax_group, for_tax_group) "
                                  "VALUES (5, 'X', 1.0, 2, 0)"));

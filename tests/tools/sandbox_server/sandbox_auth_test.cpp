@@ -1,6 +1,6 @@
 // Sign-in, tokens and the request signature, as the desktop client meets them.
 
-#include "sandbox_fixture.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -17,9 +17,9 @@ namespace {
 class SandboxAuthTest : public SandboxTest
 {
 protected:
-    SandboxOptions options() const override
+    SandboxOptions serverOptions() const override
     {
-        SandboxOptions o = SandboxTest::options();
+        SandboxOptions o = SandboxTest::serverOptions();
         o.accessTokenLifetimeSeconds = 120;
         return o;
     }
@@ -76,7 +76,7 @@ TEST(RequestSignatureTest, VerifiesTheClientsPathFormsAndRefusesTheRest)
 
 TEST_F(SandboxAuthTest, PasswordGrantAnswersTheTokenShape)
 {
-    const Answer answer = client().login("admin", "admin-demo");
+    const Answer answer = rawClient().login("admin", "admin-demo");
     ASSERT_EQ(answer.status, 200) << answer.body;
     const QJsonObject token = answer.object();
     EXPECT_EQ(token.value(QStringLiteral("token_type")).toString(), QStringLiteral("Bearer"));
@@ -96,17 +96,17 @@ TEST_F(SandboxAuthTest, RefusedSignInsAnswerLikeTheOAuthServer)
         const char* error;
     };
     const Case cases[] = {
-        {"wrong password", {{"grant_type", "password"}, {"client_id", kClientId}, {"client_secret", kSecret}, {"username", "admin"}, {"password", "nope"}}, 400, "invalid_grant"},
-        {"unknown user", {{"grant_type", "password"}, {"client_id", kClientId}, {"client_secret", kSecret}, {"username", "ghost"}, {"password", "admin-demo"}}, 400, "invalid_grant"},
-        {"login not allowed", {{"grant_type", "password"}, {"client_id", kClientId}, {"client_secret", kSecret}, {"username", "disabled"}, {"password", "disabled-demo"}}, 400, "invalid_grant"},
-        {"missing password", {{"grant_type", "password"}, {"client_id", kClientId}, {"client_secret", kSecret}, {"username", "admin"}}, 400, "invalid_request"},
-        {"wrong client secret", {{"grant_type", "password"}, {"client_id", kClientId}, {"client_secret", "x"}, {"username", "admin"}, {"password", "admin-demo"}}, 401, "invalid_client"},
-        {"wrong client id", {{"grant_type", "password"}, {"client_id", "99"}, {"client_secret", kSecret}, {"username", "admin"}, {"password", "admin-demo"}}, 401, "invalid_client"},
-        {"other grant", {{"grant_type", "client_credentials"}, {"client_id", kClientId}, {"client_secret", kSecret}}, 400, "unsupported_grant_type"},
-        {"unknown refresh token", {{"grant_type", "refresh_token"}, {"client_id", kClientId}, {"client_secret", kSecret}, {"refresh_token", "abc"}}, 400, "invalid_grant"},
+        {"wrong password", {{"grant_type", "password"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}, {"username", "admin"}, {"password", "nope"}}, 400, "invalid_grant"},
+        {"unknown user", {{"grant_type", "password"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}, {"username", "ghost"}, {"password", "admin-demo"}}, 400, "invalid_grant"},
+        {"login not allowed", {{"grant_type", "password"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}, {"username", "disabled"}, {"password", "disabled-demo"}}, 400, "invalid_grant"},
+        {"missing password", {{"grant_type", "password"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}, {"username", "admin"}}, 400, "invalid_request"},
+        {"wrong client secret", {{"grant_type", "password"}, {"client_id", kRawClientId}, {"client_secret", "x"}, {"username", "admin"}, {"password", "admin-demo"}}, 401, "invalid_client"},
+        {"wrong client id", {{"grant_type", "password"}, {"client_id", "99"}, {"client_secret", kRawSecret}, {"username", "admin"}, {"password", "admin-demo"}}, 401, "invalid_client"},
+        {"other grant", {{"grant_type", "client_credentials"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}}, 400, "unsupported_grant_type"},
+        {"unknown refresh token", {{"grant_type", "refresh_token"}, {"client_id", kRawClientId}, {"client_secret", kRawSecret}, {"refresh_token", "abc"}}, 400, "invalid_grant"},
     };
     for (const Case& c : cases) {
-        const Answer answer = client().tokenRequest(c.form);
+        const Answer answer = rawClient().tokenRequest(c.form);
         EXPECT_EQ(answer.status, c.status) << c.name;
         const QJsonObject body = answer.object();
         EXPECT_EQ(body.value(QStringLiteral("error")).toString().toStdString(), c.error) << c.name;
@@ -118,17 +118,17 @@ TEST_F(SandboxAuthTest, RefusedSignInsAnswerLikeTheOAuthServer)
 
 TEST_F(SandboxAuthTest, ApiCallsNeedSignatureAndBearer)
 {
-    signIn();
-    EXPECT_EQ(client().api("GET", "/business-details").status, 200);
+    rawSignIn();
+    EXPECT_EQ(rawClient().api("GET", "/business-details").status, 200);
 
     SandboxClient unsigned_(server().baseUrl(), "another secret");
-    unsigned_.setToken(client().token());
+    unsigned_.setToken(rawClient().token());
     const Answer badSignature = unsigned_.api("GET", "/business-details");
     EXPECT_EQ(badSignature.status, 401);
     EXPECT_EQ(badSignature.object().value(QStringLiteral("message")).toString(), QStringLiteral("Invalid request signature."));
 
-    const Answer noHeaders = client().send("GET", "/desktopapi/api/business-details",
-                                           {{"Authorization", "Bearer " + client().token()}});
+    const Answer noHeaders = rawClient().send("GET", "/desktopapi/api/business-details",
+                                           {{"Authorization", "Bearer " + rawClient().token()}});
     EXPECT_EQ(noHeaders.status, 401);
 
     for (const std::string& token : {std::string(), std::string("garbage")}) {
@@ -143,7 +143,7 @@ TEST_F(SandboxAuthTest, ApiCallsNeedSignatureAndBearer)
 // The bytes Qt puts on the wire are the bytes the signature covers.
 TEST_F(SandboxAuthTest, QtClientsSignedJsonPostIsAccepted)
 {
-    signIn();
+    rawSignIn();
     const QByteArray body = QJsonDocument(QJsonObject{{"name", QStringLiteral("Kiosk \u00fc")}, {"city", "Town"}})
                                 .toJson(QJsonDocument::Compact);
     const std::string time = std::to_string(std::time(nullptr));
@@ -151,8 +151,8 @@ TEST_F(SandboxAuthTest, QtClientsSignedJsonPostIsAccepted)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("X-Request-Time", QByteArray::fromStdString(time));
-    request.setRawHeader("X-Signature", QByteArray::fromStdString(requestSignature(kSecret, "POST", "/business-locations", body.toStdString(), time)));
-    request.setRawHeader("Authorization", QByteArray::fromStdString("Bearer " + client().token()));
+    request.setRawHeader("X-Signature", QByteArray::fromStdString(requestSignature(kRawSecret, "POST", "/business-locations", body.toStdString(), time)));
+    request.setRawHeader("Authorization", QByteArray::fromStdString("Bearer " + rawClient().token()));
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
     QEventLoop loop;
@@ -176,11 +176,11 @@ TEST_F(SandboxAuthTest, ProbesNeedNeitherSignatureNorToken)
 
 TEST_F(SandboxAuthTest, RefreshRotatesBothTokens)
 {
-    signIn();
-    const std::string oldAccess = client().token();
-    const std::string oldRefresh = client().refreshToken();
+    rawSignIn();
+    const std::string oldAccess = rawClient().token();
+    const std::string oldRefresh = rawClient().refreshToken();
 
-    const Answer renewed = client().refresh(oldRefresh);
+    const Answer renewed = rawClient().refresh(oldRefresh);
     ASSERT_EQ(renewed.status, 200) << renewed.body;
     const std::string newAccess = renewed.object().value(QStringLiteral("access_token")).toString().toStdString();
     const std::string newRefresh = renewed.object().value(QStringLiteral("refresh_token")).toString().toStdString();
@@ -189,44 +189,44 @@ TEST_F(SandboxAuthTest, RefreshRotatesBothTokens)
     EXPECT_EQ(server().stats().tokenRenewals(), 1);
 
     // The used refresh token and the access token issued with it are spent.
-    EXPECT_EQ(client().refresh(oldRefresh).status, 400);
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 401);
-    client().setToken(newAccess);
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 200);
-    EXPECT_EQ(client().refresh(newRefresh).status, 200);
+    EXPECT_EQ(rawClient().refresh(oldRefresh).status, 400);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 401);
+    rawClient().setToken(newAccess);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 200);
+    EXPECT_EQ(rawClient().refresh(newRefresh).status, 200);
     EXPECT_EQ(server().stats().tokenRenewals(), 2);
 }
 
 TEST_F(SandboxAuthTest, ExpiredAccessTokenIsRefusedUntilRenewed)
 {
-    signIn();
+    rawSignIn();
     server().expireAllTokens();
-    EXPECT_EQ(client().api("GET", "/business-details").status, 401);
+    EXPECT_EQ(rawClient().api("GET", "/business-details").status, 401);
 
-    const Answer renewed = client().refresh(client().refreshToken());
+    const Answer renewed = rawClient().refresh(rawClient().refreshToken());
     ASSERT_EQ(renewed.status, 200);
-    client().setToken(renewed.object().value(QStringLiteral("access_token")).toString().toStdString());
-    EXPECT_EQ(client().api("GET", "/business-details").status, 200);
+    rawClient().setToken(renewed.object().value(QStringLiteral("access_token")).toString().toStdString());
+    EXPECT_EQ(rawClient().api("GET", "/business-details").status, 200);
 }
 
 TEST_F(SandboxAuthTest, TokensRunOutWithTheirLifetime)
 {
-    signIn();
+    rawSignIn();
     server().advanceClock(119);
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 200);
     server().advanceClock(2);
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 401);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 401);
     // The refresh token lives much longer.
-    EXPECT_EQ(client().refresh(client().refreshToken()).status, 200);
+    EXPECT_EQ(rawClient().refresh(rawClient().refreshToken()).status, 200);
 }
 
 TEST_F(SandboxAuthTest, ControlEndpointExpiresTokens)
 {
-    signIn();
+    rawSignIn();
     SandboxClient control(server().baseUrl());
     const Answer answer = toAnswer(control.http().Post("/__sandbox/faults", R"({"expire_tokens": true})", "application/json"));
     ASSERT_EQ(answer.status, 200);
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 401);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 401);
 }
 
 TEST_F(SandboxAuthTest, UsersSeeTheirOwnBusinessOnly)
@@ -269,8 +269,8 @@ TEST_F(SandboxAuthTest, PasswordsAreStoredOnlyAsSaltedHashes)
     hashes.removeDuplicates();
     EXPECT_EQ(hashes.size(), 4) << "every password has its own salt";
     // Tokens are kept as digests too.
-    signIn();
-    EXPECT_FALSE(server().database().row("SELECT 1 FROM oauth_access_tokens WHERE token_hash = ?", {client().token()}));
+    rawSignIn();
+    EXPECT_FALSE(server().database().row("SELECT 1 FROM oauth_access_tokens WHERE token_hash = ?", {rawClient().token()}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Fault switches, counters and the server's life cycle.
 
-#include "sandbox_fixture.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -21,8 +21,8 @@ SandboxOptions optionsIn(const QTemporaryDir& dir, const char* folder)
 {
     SandboxOptions options;
     options.dataDir = dir.filePath(QLatin1String(folder)).toStdString();
-    options.clientId = std::string(kClientId);
-    options.clientSecret = std::string(kSecret);
+    options.clientId = std::string(kRawClientId);
+    options.clientSecret = std::string(kRawSecret);
     return options;
 }
 
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        signIn();
+        rawSignIn();
     }
 
     Answer control(const std::string& method, const std::string& path, const std::string& body = {})
@@ -65,14 +65,14 @@ TEST_F(SandboxFaultsTest, AnswerReplacingFaultsApplyToTheNextMatchingRequests)
     for (const Case& c : cases) {
         server().addFault(c.rule);
         // Another path is not touched.
-        EXPECT_EQ(client().api("GET", "/user/loggedin").status, 200) << c.name;
+        EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 200) << c.name;
         for (int i = 0; i < 2; ++i) {
-            const Answer answer = client().api("GET", "/business-details");
+            const Answer answer = rawClient().api("GET", "/business-details");
             EXPECT_EQ(answer.status, c.status) << c.name;
             EXPECT_TRUE(answer.object().contains(QStringLiteral("message"))) << c.name;
             EXPECT_EQ(answer.header("Retry-After"), c.retryAfter) << c.name;
         }
-        EXPECT_EQ(client().api("GET", "/business-details").status, 200) << c.name << ": used up";
+        EXPECT_EQ(rawClient().api("GET", "/business-details").status, 200) << c.name << ": used up";
         EXPECT_TRUE(server().faults().rules().empty()) << c.name;
     }
 }
@@ -81,9 +81,9 @@ TEST_F(SandboxFaultsTest, FailedWriteChangesNothingAndKeepsTheConnectionInStep)
 {
     server().addFault(FaultRule::fail(500, 1, "/business-locations"));
     const std::string body = R"({"name":"Never made","city":")" + std::string(4000, 'x') + R"("})";
-    EXPECT_EQ(client().api("POST", "/business-locations", body).status, 500);
+    EXPECT_EQ(rawClient().api("POST", "/business-locations", body).status, 500);
     // The same kept-alive connection goes on with the next request.
-    const Answer list = client().api("GET", "/business-locations");
+    const Answer list = rawClient().api("GET", "/business-locations");
     EXPECT_EQ(list.status, 200);
     EXPECT_EQ(list.object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total")).toInt(), 2);
 }
@@ -91,18 +91,18 @@ TEST_F(SandboxFaultsTest, FailedWriteChangesNothingAndKeepsTheConnectionInStep)
 TEST_F(SandboxFaultsTest, FaultsAlsoAnswerPathsThatHaveNoRoute)
 {
     server().addFault(FaultRule::fail(503, 1, "/products"));
-    const Answer answer = client().api("GET", "/products?page=1");
+    const Answer answer = rawClient().api("GET", "/products?page=1");
     EXPECT_EQ(answer.status, 503);
     EXPECT_EQ(answer.object().value(QStringLiteral("message")).toString(), QStringLiteral("Service Unavailable"));
-    EXPECT_EQ(client().api("GET", "/products?page=1").status, 404);
+    EXPECT_EQ(rawClient().api("GET", "/products?page=1").status, 404);
 }
 
 TEST_F(SandboxFaultsTest, DroppedConnectionGivesNoAnswer)
 {
     server().addFault(FaultRule::drop(1, "/business-details"));
-    const Answer dropped = client().api("GET", "/business-details");
+    const Answer dropped = rawClient().api("GET", "/business-details");
     EXPECT_FALSE(dropped.received);
-    EXPECT_EQ(client().api("GET", "/business-details").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/business-details").status, 200);
     EXPECT_EQ(server().stats().requestCount("/business-details"), 2);
 }
 
@@ -132,21 +132,21 @@ TEST_F(SandboxFaultsTest, DroppedConnectionReachesQtAsANetworkErrorWithoutStatus
 TEST_F(SandboxFaultsTest, MalformedAnswerKeepsItsStatusButNotItsJson)
 {
     server().addFault(FaultRule::malformed(1, "/oauth/token"));
-    const Answer broken = client().login("admin", "admin-demo");
+    const Answer broken = rawClient().login("admin", "admin-demo");
     EXPECT_EQ(broken.status, 200);
     EXPECT_FALSE(broken.body.empty());
     EXPECT_TRUE(broken.json().isUndefined()) << broken.body;
-    EXPECT_TRUE(client().login("admin", "admin-demo").json().isObject());
+    EXPECT_TRUE(rawClient().login("admin", "admin-demo").json().isObject());
 }
 
 TEST_F(SandboxFaultsTest, DelayHoldsOnlyMatchingRequests)
 {
     server().addFault(FaultRule::delay(300, "/table"));
     auto start = Clock::now();
-    EXPECT_EQ(client().api("GET", "/table").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/table").status, 200);
     EXPECT_GE(msSince(start), 290);
     start = Clock::now();
-    EXPECT_EQ(client().api("GET", "/user/loggedin").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 200);
     EXPECT_LT(msSince(start), 250);
 }
 
@@ -158,14 +158,14 @@ TEST_F(SandboxFaultsTest, ControlEndpointSetsListsAndClearsFaults)
     ASSERT_EQ(set.status, 200) << set.body;
     EXPECT_EQ(control("GET", "/__sandbox/faults").object().value(QStringLiteral("faults")).toArray().size(), 2);
 
-    EXPECT_EQ(client().api("GET", "/payment-methods").status, 502);
-    const Answer limited = client().api("GET", "/table");
+    EXPECT_EQ(rawClient().api("GET", "/payment-methods").status, 502);
+    const Answer limited = rawClient().api("GET", "/table");
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.header("Retry-After"), "7");
 
     EXPECT_EQ(control("DELETE", "/__sandbox/faults").status, 200);
-    EXPECT_EQ(client().api("GET", "/table").status, 200);
-    EXPECT_EQ(client().api("GET", "/payment-methods").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/table").status, 200);
+    EXPECT_EQ(rawClient().api("GET", "/payment-methods").status, 200);
 }
 
 TEST_F(SandboxFaultsTest, BadControlBodiesChangeNothing)
@@ -192,10 +192,10 @@ TEST_F(SandboxFaultsTest, BadControlBodiesChangeNothing)
 
 TEST_F(SandboxFaultsTest, CountersAreReadableFromCppAndTheStatsEndpoint)
 {
-    client().api("GET", "/business-details");
-    client().api("GET", "/business-details");
-    client().api("GET", "/table?location_id=1");
-    client().refresh(client().refreshToken());
+    rawClient().api("GET", "/business-details");
+    rawClient().api("GET", "/business-details");
+    rawClient().api("GET", "/table?location_id=1");
+    rawClient().refresh(rawClient().refreshToken());
 
     EXPECT_EQ(server().stats().requestCount("/business-details"), 2);
     EXPECT_EQ(server().stats().requestCount("/desktopapi/api/business-details", "GET"), 2);
@@ -206,7 +206,7 @@ TEST_F(SandboxFaultsTest, CountersAreReadableFromCppAndTheStatsEndpoint)
     ASSERT_NE(table, records.end());
     EXPECT_EQ(table->query, "location_id=1");
     EXPECT_EQ(table->status, 200);
-    EXPECT_EQ(table->authorization, "Bearer " + client().token());
+    EXPECT_EQ(table->authorization, "Bearer " + rawClient().token());
 
     const QJsonObject stats = control("GET", "/__sandbox/stats").object();
     EXPECT_EQ(stats.value(QStringLiteral("by_path")).toObject().value(QStringLiteral("/desktopapi/api/business-details")).toInt(), 2);
@@ -224,15 +224,15 @@ TEST_F(SandboxFaultsTest, GarbageRequestsNeverBringTheServerDown)
                            "/pos-payment-methods", "/user/loggedin", "/permissions/current-permissions"};
     for (const char* path : paths) {
         for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
-            const Answer answer = client().api(method, std::string(path) + "?location_id=%ff&page=-5", junk);
+            const Answer answer = rawClient().api(method, std::string(path) + "?location_id=%ff&page=-5", junk);
             EXPECT_TRUE(answer.received) << method << " " << path;
             EXPECT_LT(answer.status, 500) << method << " " << path << ": " << answer.body;
         }
     }
-    EXPECT_EQ(client().tokenRequest({{"grant_type", std::string(5000, 'x')}}).status, 400);
-    EXPECT_EQ(client().send("POST", "/oauth/token", {}, junk, "application/json").status, 400);
-    EXPECT_EQ(client().send("POST", "/password/email", {{"Cookie", ";;;=;sandbox_session"}}, junk, "application/x-www-form-urlencoded").status, 419);
-    EXPECT_EQ(client().api("GET", "/business-details").status, 200);
+    EXPECT_EQ(rawClient().tokenRequest({{"grant_type", std::string(5000, 'x')}}).status, 400);
+    EXPECT_EQ(rawClient().send("POST", "/oauth/token", {}, junk, "application/json").status, 400);
+    EXPECT_EQ(rawClient().send("POST", "/password/email", {{"Cookie", ";;;=;sandbox_session"}}, junk, "application/x-www-form-urlencoded").status, 419);
+    EXPECT_EQ(rawClient().api("GET", "/business-details").status, 200);
 }
 
 TEST(SandboxLifecycleTest, StartsOnAFreePortAndStopsQuicklyWithOpenConnections)

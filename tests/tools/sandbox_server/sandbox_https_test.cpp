@@ -1,7 +1,7 @@
 // HTTPS with a throw-away authority: trusted through its CA file, never by
 // switching verification off.
 
-#include "sandbox_fixture.h"
+#include "test_support/sandbox_fixture.h"
 
 #include "sandbox_server/test_certificates.h"
 
@@ -20,9 +20,9 @@ namespace {
 class SandboxHttpsTest : public SandboxTest
 {
 protected:
-    SandboxOptions options() const override
+    SandboxOptions serverOptions() const override
     {
-        SandboxOptions o = SandboxTest::options();
+        SandboxOptions o = SandboxTest::serverOptions();
         o.certFile = tlsFile("cert.pem");
         o.keyFile = tlsFile("key.pem");
         return o;

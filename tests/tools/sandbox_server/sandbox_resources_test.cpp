@@ -1,6 +1,6 @@
 // The resources of this issue, in the shapes the client reads.
 
-#include "sandbox_fixture.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QRegularExpression>
 
@@ -42,8 +42,8 @@ using SandboxResourcesTest = SandboxTest;
 
 TEST_F(SandboxResourcesTest, BusinessDetailsCarriesEveryRequiredProfileField)
 {
-    signIn();
-    const Answer answer = client().api("GET", "/business-details");
+    rawSignIn();
+    const Answer answer = rawClient().api("GET", "/business-details");
     ASSERT_EQ(answer.status, 200);
     const QJsonObject data = answer.data().toObject();
     expectFields(data,
@@ -97,8 +97,8 @@ TEST_F(SandboxResourcesTest, BusinessDetailsCarriesEveryRequiredProfileField)
 
 TEST_F(SandboxResourcesTest, LoggedInUserUsesTheModelsCamelCaseKeys)
 {
-    signIn("cashier", "cashier-demo");
-    const QJsonObject user = client().api("GET", "/user/loggedin").data().toObject();
+    rawSignIn("cashier", "cashier-demo");
+    const QJsonObject user = rawClient().api("GET", "/user/loggedin").data().toObject();
     expectFields(user, {{"id", Kind::Int}, {"username", Kind::Text}, {"firstName", Kind::Text}, {"lastName", Kind::Text},
                         {"email", Kind::Text}, {"businessId", Kind::Int}, {"allowLogin", Kind::Bool},
                         {"accessAllLocations", Kind::Bool}, {"selectedContacts", Kind::Bool},
@@ -147,8 +147,8 @@ TEST_F(SandboxResourcesTest, PermissionProfilesDifferByRole)
 
 TEST_F(SandboxResourcesTest, LocationListIsAPageOfSnakeCaseRows)
 {
-    signIn();
-    const Answer answer = client().api("GET", "/business-locations?page=1&per_page=1000");
+    rawSignIn();
+    const Answer answer = rawClient().api("GET", "/business-locations?page=1&per_page=1000");
     ASSERT_EQ(answer.status, 200);
     const QJsonObject body = answer.object();
     const QJsonObject meta = body.value(QStringLiteral("meta")).toObject();
@@ -163,42 +163,42 @@ TEST_F(SandboxResourcesTest, LocationListIsAPageOfSnakeCaseRows)
     const QJsonDocument accounts = QJsonDocument::fromJson(first.value(QStringLiteral("default_payment_accounts")).toString().toUtf8());
     EXPECT_EQ(accounts.object().value(QStringLiteral("card")).toObject().value(QStringLiteral("is_enabled")).toString(), QStringLiteral("1"));
 
-    const Answer second = client().api("GET", "/business-locations?page=2&per_page=1");
+    const Answer second = rawClient().api("GET", "/business-locations?page=2&per_page=1");
     EXPECT_EQ(second.data().toArray().at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Airport Kiosk"));
     EXPECT_EQ(second.object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("from")).toInt(), 2);
     EXPECT_TRUE(second.object().value(QStringLiteral("links")).toObject().value(QStringLiteral("next")).isNull());
 
-    EXPECT_EQ(client().api("GET", "/business-locations?page=x").status, 422);
+    EXPECT_EQ(rawClient().api("GET", "/business-locations?page=x").status, 422);
 }
 
 TEST_F(SandboxResourcesTest, LocationsCanBeCreatedChangedToggledAndDeleted)
 {
-    signIn();
-    const Answer created = client().api("POST", "/business-locations", R"({"name":"Pop-up","location_id":"BL0009","city":"Kiel","zip_code":24103})");
+    rawSignIn();
+    const Answer created = rawClient().api("POST", "/business-locations", R"({"name":"Pop-up","location_id":"BL0009","city":"Kiel","zip_code":24103})");
     ASSERT_EQ(created.status, 201) << created.body;
     const QJsonObject location = created.data().toObject();
     const int id = location.value(QStringLiteral("id")).toInt();
     EXPECT_EQ(location.value(QStringLiteral("zip_code")).toString(), QStringLiteral("24103"));
 
     const std::string path = "/business-locations/" + std::to_string(id);
-    const Answer updated = client().api("PUT", path, R"({"name":"Pop-up North","mobile":"+49 1"})");
+    const Answer updated = rawClient().api("PUT", path, R"({"name":"Pop-up North","mobile":"+49 1"})");
     ASSERT_EQ(updated.status, 200);
     EXPECT_EQ(updated.data().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Pop-up North"));
     EXPECT_EQ(updated.data().toObject().value(QStringLiteral("city")).toString(), QStringLiteral("Kiel"));
 
-    const Answer toggled = client().api("POST", path + "/activate-deactivate");
+    const Answer toggled = rawClient().api("POST", path + "/activate-deactivate");
     EXPECT_EQ(toggled.data().toObject().value(QStringLiteral("is_active")).toInt(), 0);
 
-    const Answer removed = client().api("DELETE", path);
+    const Answer removed = rawClient().api("DELETE", path);
     EXPECT_EQ(removed.status, 200);
     EXPECT_EQ(removed.object().value(QStringLiteral("success")), QJsonValue(true));
-    EXPECT_EQ(client().api("PUT", path, R"({"name":"x"})").status, 404);
-    EXPECT_EQ(client().api("GET", "/business-locations").object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total")).toInt(), 2);
+    EXPECT_EQ(rawClient().api("PUT", path, R"({"name":"x"})").status, 404);
+    EXPECT_EQ(rawClient().api("GET", "/business-locations").object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total")).toInt(), 2);
 }
 
 TEST_F(SandboxResourcesTest, WriteBodiesMayComeAsJsonFormOrMultipart)
 {
-    signIn();
+    rawSignIn();
     struct Case
     {
         const char* name;
@@ -216,7 +216,7 @@ TEST_F(SandboxResourcesTest, WriteBodiesMayComeAsJsonFormOrMultipart)
          "multipart/form-data; boundary=XyZ"},
     };
     for (const Case& c : cases) {
-        const Answer answer = client().api("POST", "/business-locations", c.body, c.contentType);
+        const Answer answer = rawClient().api("POST", "/business-locations", c.body, c.contentType);
         ASSERT_EQ(answer.status, 201) << c.name << ": " << answer.body;
         EXPECT_EQ(answer.data().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Stall A")) << c.name;
         EXPECT_EQ(answer.data().toObject().value(QStringLiteral("city")).toString(), QStringLiteral("Kiel")) << c.name;
@@ -226,7 +226,7 @@ TEST_F(SandboxResourcesTest, WriteBodiesMayComeAsJsonFormOrMultipart)
 
 TEST_F(SandboxResourcesTest, LocationWritesAreCheckedAndGuarded)
 {
-    signIn();
+    rawSignIn();
     struct Case
     {
         const char* name;
@@ -246,11 +246,11 @@ TEST_F(SandboxResourcesTest, LocationWritesAreCheckedAndGuarded)
         {"delete other business's", "DELETE", "/business-locations/3", "", 404},
     };
     for (const Case& c : cases) {
-        const Answer answer = client().api(c.method, c.path, c.body);
+        const Answer answer = rawClient().api(c.method, c.path, c.body);
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
         EXPECT_TRUE(answer.object().contains(QStringLiteral("message"))) << c.name;
     }
-    const Answer invalid = client().api("POST", "/business-locations", R"({"city":"Kiel"})");
+    const Answer invalid = rawClient().api("POST", "/business-locations", R"({"city":"Kiel"})");
     EXPECT_EQ(invalid.object().value(QStringLiteral("errors")).toObject().value(QStringLiteral("name")).toArray().at(0).toString(),
               QStringLiteral("The name field is required."));
 
@@ -262,8 +262,8 @@ TEST_F(SandboxResourcesTest, LocationWritesAreCheckedAndGuarded)
 
 TEST_F(SandboxResourcesTest, PaymentMethodsKeepTheServersOrder)
 {
-    signIn();
-    const Answer all = client().api("GET", "/payment-methods");
+    rawSignIn();
+    const Answer all = rawClient().api("GET", "/payment-methods");
     ASSERT_EQ(all.status, 200);
     EXPECT_EQ(all.body, R"({"cash":"Cash","card":"Card","cheque":"Cheque","bank_transfer":"Bank Transfer","other":"Other","custom_pay_1":"Custom Payment 1","custom_pay_2":"Custom Payment 2"})");
 
@@ -281,7 +281,7 @@ TEST_F(SandboxResourcesTest, PaymentMethodsKeepTheServersOrder)
         {"", 422, {}},
     };
     for (const Case& c : cases) {
-        const Answer answer = client().api("GET", "/pos-payment-methods" + c.query);
+        const Answer answer = rawClient().api("GET", "/pos-payment-methods" + c.query);
         EXPECT_EQ(answer.status, c.status) << c.query;
         if (!c.body.empty()) {
             EXPECT_EQ(answer.body, c.body) << c.query;
@@ -291,10 +291,10 @@ TEST_F(SandboxResourcesTest, PaymentMethodsKeepTheServersOrder)
 
 TEST_F(SandboxResourcesTest, TablesAreListedPerBusinessAndLocation)
 {
-    signIn();
+    rawSignIn();
     auto names = [&](const std::string& query) {
         QStringList out;
-        const Answer answer = client().api("GET", "/table" + query);
+        const Answer answer = rawClient().api("GET", "/table" + query);
         EXPECT_EQ(answer.status, 200) << query;
         for (const QJsonValue& t : answer.data().toArray()) {
             expectFields(t.toObject(), {{"id", Kind::Int}, {"businessId", Kind::Int}, {"locationId", Kind::Int}, {"name", Kind::Text}}, "table");
@@ -305,7 +305,7 @@ TEST_F(SandboxResourcesTest, TablesAreListedPerBusinessAndLocation)
     EXPECT_EQ(names(""), (QStringList{"Table 1", "Table 2", "Terrace", "Counter"}));
     EXPECT_EQ(names("?location_id=2"), (QStringList{"Counter"}));
     EXPECT_EQ(names("?location_id=3"), QStringList()) << "another business's location";
-    EXPECT_EQ(client().api("GET", "/table?location_id=one").status, 422);
+    EXPECT_EQ(rawClient().api("GET", "/table?location_id=one").status, 422);
 }
 
 class PasswordResetTest : public SandboxTest
@@ -320,7 +320,7 @@ protected:
     // Does what the client's reset service does: token from the page, cookies cut at ";".
     Page loadPage()
     {
-        const Answer page = toAnswer(client().http().Get("/password/reset"));
+        const Answer page = toAnswer(rawClient().http().Get("/password/reset"));
         EXPECT_EQ(page.status, 200);
         Page result;
         const QRegularExpression tokenPattern(QStringLiteral("name=\"_token\"\\s+value=\"([^\"]+)\""));
@@ -342,7 +342,7 @@ protected:
         if (!page.cookies.empty())
             headers.emplace("Cookie", page.cookies);
         httplib::Params form{{"_token", page.token}, {"email", email}};
-        return toAnswer(client().http().Post("/password/email", headers, form));
+        return toAnswer(rawClient().http().Post("/password/email", headers, form));
     }
 };
 

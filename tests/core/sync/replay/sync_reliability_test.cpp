@@ -8,8 +8,10 @@
 #include "core/database/queued_operation.h"
 #include "replay/replay_schema.h"
 #include "sandbox_server/sandbox_server.h"
+#include "test_support/sandbox_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +29,6 @@
 
 namespace {
 
-const QString kSecret = QStringLiteral("replay-test-secret-0123456789abcdefghijkl");
 constexpr int kOperations = 200;
 
 QJsonObject control(sandbox::SandboxServer& server, const char* method, const std::string& path,
@@ -56,21 +57,32 @@ struct RunFigures {
     qint64 ms = 0;
 };
 
-RunFigures runOnce(quint32 seed)
+// Only the server side of the shared fixture: the client is a process of its own.
+class SyncReliability : public SandboxTest
+{
+protected:
+    SyncReliability() { setup_.serverAtSetUp = false; }
+    RunFigures runOnce(quint32 seed);
+};
+
+RunFigures SyncReliability::runOnce(quint32 seed)
 {
     RunFigures f;
     QElapsedTimer clock;
     clock.start();
-    QTemporaryDir dir;
-    sandbox::SandboxServer server({.dataDir = dir.filePath(QStringLiteral("sandbox")).toStdString(),
-                                   .clientSecret = kSecret.toStdString()});
-    server.start();
+    // Each run has a folder (server data, client database, logs) of its own.
+    const QString runDir = dir_.filePath(QStringLiteral("run-%1").arg(seed));
+    QDir().mkpath(runDir);
+        sandbox::SandboxOptions options = serverOptions();
+    options.dataDir = (runDir + QStringLiteral("/sandbox")).toStdString();
+    startServer(options);
+    sandbox::SandboxServer& server = this->server();
     control(server, "DELETE", "/__sandbox/test-entities");
     control(server, "POST", "/__sandbox/test-entities/chaos",
             {{"seed", int(seed)}, {"reject_before", 0.08}, {"lose_after", 0.05}, {"slow_after", 0.04}, {"slow_ms", 1300}});
 
     // The queue: 200 operations, each with its own key.
-    const QString dbPath = dir.filePath(QStringLiteral("client.sqlite"));
+    const QString dbPath = runDir + QStringLiteral("/client.sqlite");
     QSet<QString> keys;
     {
         AppDatabase db(DatabaseOptions{dbPath, replaySchema()});
@@ -100,7 +112,7 @@ RunFigures runOnce(quint32 seed)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setStandardOutputFile(QProcess::nullDevice());
         child.start(QStringLiteral(SYNC_REPLAY_CLIENT),
-                    {dbPath, QString::fromStdString(server.baseUrl()), kSecret, dir.filePath(QStringLiteral("logs"))});
+                    {dbPath, QString::fromStdString(server.baseUrl()), kSecret, runDir + QStringLiteral("/logs")});
         if (!child.waitForStarted(5000))
             break;
         ++f.starts;
@@ -158,11 +170,11 @@ RunFigures runOnce(quint32 seed)
     // delivered answer can only come from a kill between the answer and its record.
     EXPECT_LE(f.resentAfterOk, f.kills);
     f.ms = clock.elapsed();
-    server.stop();
+    stopServer();
     return f;
 }
 
-TEST(SyncReliability, EveryOperationIsBookedOnceDespiteFaultsAndKills)
+TEST_F(SyncReliability, EveryOperationIsBookedOnceDespiteFaultsAndKills)
 {
     for (quint32 seed : {11u, 23u, 37u}) {
         SCOPED_TRACE(seed);

@@ -1,25 +1,26 @@
 #pragma once
+// Talks to a sandbox server over plain HTTP as the desktop client does, but
+// below the client's own pipeline: signed API requests with a bearer token,
+// form posts to "/oauth/token". For tests of the server itself.
 
 #include "sandbox_server/request_signature.h"
-#include "sandbox_server/sandbox_database.h"
-#include "sandbox_server/sandbox_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
+#include <QJsonValue>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <ctime>
-#include <memory>
 #include <string>
 
 namespace sandbox::testing {
 
-inline constexpr const char* kSecret = "Zq4mT8pLw2Xr7Vn1Kc5Hs9Bd3Fg6Jy0Ua2Ee4Ri8";
-inline constexpr const char* kClientId = "7";
+// The client id and secret the test servers are started with (the fixture's).
+inline constexpr const char* kRawClientId = "1";
+inline constexpr const char* kRawSecret = "sandbox-test-secret-0123456789abcdefghij";
 
 struct Answer
 {
@@ -57,13 +58,13 @@ inline Answer toAnswer(const httplib::Result& result)
     return answer;
 }
 
-// Talks to a sandbox as the desktop client does: signed API requests with a
-// bearer token, form posts to "/oauth/token".
 class SandboxClient
 {
 public:
-    explicit SandboxClient(const std::string& baseUrl, std::string secret = kSecret)
+    explicit SandboxClient(const std::string& baseUrl, std::string secret = kRawSecret,
+                           std::string clientId = kRawClientId)
         : http_(baseUrl)
+        , clientId_(std::move(clientId))
         , secret_(std::move(secret))
     {
         http_.set_connection_timeout(5, 0);
@@ -84,7 +85,7 @@ public:
     // A password grant; stores the access token for later API calls.
     Answer login(const std::string& username, const std::string& password)
     {
-        Answer answer = tokenRequest({{"grant_type", "password"}, {"client_id", kClientId},
+        Answer answer = tokenRequest({{"grant_type", "password"}, {"client_id", clientId_},
                                       {"client_secret", secret_}, {"username", username},
                                       {"password", password}, {"scope", "*"}});
         if (answer.status == 200) {
@@ -97,7 +98,7 @@ public:
     Answer refresh(const std::string& refreshToken)
     {
         return tokenRequest({{"grant_type", "refresh_token"}, {"refresh_token", refreshToken},
-                             {"client_id", kClientId}, {"client_secret", secret_}, {"scope", "*"}});
+                             {"client_id", clientId_}, {"client_secret", secret_}, {"scope", "*"}});
     }
     const std::string& refreshToken() const { return refreshToken_; }
 
@@ -107,8 +108,9 @@ public:
     {
         const std::string bare = path.substr(0, path.find('?'));
         const std::string time = std::to_string(std::time(nullptr));
+        const bool multipart = contentType.rfind("multipart/", 0) == 0;
         httplib::Headers headers{{"Accept", "application/json"}, {"X-Request-Time", time},
-                                 {"X-Signature", requestSignature(secret_, method, bare, contentType.rfind("multipart/", 0) == 0 ? std::string() : body, time)}};
+                                 {"X-Signature", requestSignature(secret_, method, bare, multipart ? std::string() : body, time)}};
         if (!token_.empty())
             headers.emplace("Authorization", "Bearer " + token_);
         return send(method, "/desktopapi/api" + path, headers, body, contentType);
@@ -133,51 +135,10 @@ public:
 
 private:
     httplib::Client http_;
+    std::string clientId_;
     std::string secret_;
     std::string token_;
     std::string refreshToken_;
-};
-
-// A sandbox on a free port with its own data folder, per test.
-class SandboxTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        server_ = std::make_unique<SandboxServer>(options());
-        server_->start();
-        client_ = std::make_unique<SandboxClient>(server_->baseUrl());
-    }
-
-    void TearDown() override
-    {
-        client_.reset();
-        if (server_)
-            server_->stop();
-    }
-
-    virtual SandboxOptions options() const
-    {
-        SandboxOptions o;
-        o.dataDir = dataDir();
-        o.clientId = std::string(kClientId);
-        o.clientSecret = std::string(kSecret);
-        return o;
-    }
-
-    std::string dataDir() const { return dir_.filePath(QStringLiteral("data")).toStdString(); }
-    SandboxServer& server() { return *server_; }
-    SandboxClient& client() { return *client_; }
-
-    void signIn(const std::string& user = "admin", const std::string& password = "admin-demo")
-    {
-        ASSERT_EQ(client().login(user, password).status, 200);
-    }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<SandboxServer> server_;
-    std::unique_ptr<SandboxClient> client_;
 };
 
 } // namespace sandbox::testing

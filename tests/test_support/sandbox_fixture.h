@@ -1,0 +1,142 @@
+#pragma once
+// The one fixture for every suite that needs a server: a sandbox server on a
+// free loopback port with its data in the test's temporary folder, a provider
+// container whose configuration points the API client at it, a connectivity
+// source and an HTTP cache the test controls, and (when the suite names a
+// schema) a local database in the same folder.
+//
+//   class MyTest : public SandboxTest
+//   {
+//   protected:
+//       MyTest()
+//       {
+//           setup_.schema = mySchema();
+//           setup_.signIn = true;
+//       }
+//   };
+//
+// A suite adds overrides of its own in configure(), which runs for every
+// container the fixture makes (also after restartClient()).
+
+#include "test_support/await_task.h"
+#include "test_support/logging.h"
+#include "test_support/sandbox_client.h"
+#include "test_support/wait.h"
+
+#include "core/database/app_database.h"
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/services/api_client.h"
+#include "core/services/api_session.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/http_cache_store.h"
+#include "core/services/http_cache_store_provider.h"
+#include "core/services/network_status_source.h"
+#include "sandbox_server/sandbox_database.h"
+#include "sandbox_server/sandbox_options.h"
+#include "sandbox_server/sandbox_server.h"
+#include "sandbox_server/server_stats.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// A configuration set by the test instead of read from a file.
+class TestConfigService : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+// What a suite changes about the fixture; set in the suite's constructor.
+struct SandboxSetup
+{
+    // false: the configuration names a closed port until startServer().
+    bool serverAtSetUp = true;
+    // The demo administrator's tokens in the client's session at set-up.
+    bool signIn = false;
+    // The connectivity service runs (it follows the adapters of setConnected()).
+    bool connectivityService = false;
+    // The test stands in for the sign-in feature: the session's cache belongs to
+    // user "1" and sign-outs are counted in signOuts_.
+    bool testOwnsSession = false;
+    // A local database with this schema, in "client.sqlite" of the test folder.
+    std::shared_ptr<const Schema> schema;
+    // Further configuration keys beside the server address, client id and secret.
+    ConfigMap config;
+};
+
+class SandboxTest : public ::testing::Test
+{
+public:
+    static inline const QString kSecret = QString::fromLatin1(sandbox::testing::kRawSecret);
+    static inline const QString kClientId = QString::fromLatin1(sandbox::testing::kRawClientId);
+    // Where the configuration points while no server runs: nothing listens there.
+    static inline const QString kClosedBaseUrl = QStringLiteral("http://127.0.0.1:9");
+
+protected:
+    SandboxTest();
+    ~SandboxTest() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The server's options: its data folder in the test folder, the client id
+    // and the secret. Suites override it to change lifetimes, TLS, ...
+    virtual sandbox::SandboxOptions serverOptions() const;
+    // Further overrides of every container the fixture makes.
+    virtual void configure(ProviderContainer& container) {}
+
+    // Starts (or restarts) the server with serverOptions() or the given
+    // options (data folder, id and secret filled in when left empty); the
+    // configuration follows it.
+    void startServer();
+    void startServer(sandbox::SandboxOptions options);
+    void stopServer();
+
+    // A fresh container over the same files, as after a restart of the program.
+    std::unique_ptr<ProviderContainer> makeContainer();
+    void restartClient();
+
+    // The configuration: the running server (or the closed port) with this secret.
+    void setConfig(const QString& secret = kSecret);
+    // The published connectivity and the adapters the connectivity service sees.
+    void setConnected(bool connected);
+    // The password grant through the client; the tokens go to its session.
+    void signIn(const QString& user = QStringLiteral("admin"), const QString& password = QStringLiteral("admin-demo"));
+
+    sandbox::SandboxServer& server() { return *server_; }
+    ProviderContainer& container() { return *container_; }
+    ApiSession& session();
+    ApiClient& client();
+    ConnectivityService& connectivity();
+    AppDatabase& db();
+    // A client below the desktop client's pipeline, for tests of the server itself.
+    sandbox::testing::SandboxClient& rawClient();
+    // The password grant through rawClient(); its token goes with its later calls.
+    void rawSignIn(const std::string& user = "admin", const std::string& password = "admin-demo");
+
+    std::string dataDir() const;
+    // The last request the server saw for a path (full or API-relative).
+    std::optional<sandbox::RequestRecord> lastRecord(const std::string& path) const;
+    // A row of the server's own database.
+    std::optional<QJsonObject> serverRow(const std::string& sql, const sandbox::SqlArgs& args = {});
+
+    SandboxSetup setup_;
+    QTemporaryDir dir_;
+    std::unique_ptr<sandbox::SandboxServer> server_;
+    std::unique_ptr<ProviderContainer> container_;
+    TestConfigService* config_ = nullptr;
+    ManualNetworkStatusSource* adapters_ = nullptr;
+    MemoryHttpCacheStore* cacheStore_ = nullptr;
+    int signOuts_ = 0;
+
+private:
+    QString secret_ = kSecret;
+    std::unique_ptr<sandbox::testing::SandboxClient> raw_;
+};
