@@ -83,7 +83,7 @@ TEST_F(AuthNotifierTest, StartSignedOutEndsTheSavedSession)
     authtest::sync(auth().login("cashier", "cashier-demo", false));
     ASSERT_TRUE(auth().state().isAuthenticated());
     qputenv("MORQUENT_START_SIGNED_OUT", "1");
-    container_.invalidate(authProvider);
+    container().invalidate(authProvider);
     auth();
     qunsetenv("MORQUENT_START_SIGNED_OUT");
     ASSERT_TRUE(waitUntil([&] { return auth().state() == AuthState::unauthenticated(AuthNotifier::kLoggedOut); }))

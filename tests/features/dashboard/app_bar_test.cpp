@@ -215,5 +215,5 @@ TEST_F(AppBarTest, LanguageMenuMarksTheLanguageInUse)
             a->trigger();
     EXPECT_TRUE(authtest::waitUntil([&] { return checked() == QStringList{QStringLiteral("pt")}; }))
         << checked().join(',').toStdString();
-    authtest::sync(container_.read(localeProvider).setLocale(QStringLiteral("en")));
+    authtest::sync(container().read(localeProvider).setLocale(QStringLiteral("en")));
 }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(SandboxUsers, HomeSignIn,
 TEST_F(HomeTest, OfflineSignInsInTurnKeepEachUsersRights)
 {
     const auto roles = [this] {
-        const auto& state = container_.read(userAuthProfileProvider).state();
+        const auto& state = container().read(userAuthProfileProvider).state();
         return state.isData() ? user_auth_profile::texts(state.value(), user_auth_profile::kRoles) : QStringList();
     };
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
@@ -92,7 +92,7 @@ TEST_F(HomeTest, OfflineSignInsInTurnKeepEachUsersRights)
     // is back the profile comes from it without "Refresh Permissions".
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     keepProfile(R"({"roles": ["Stale"], "permissions": ["user.view"]})");
-    container_.invalidate(userAuthProfileProvider);
+    container().invalidate(userAuthProfileProvider);
     home = openHome();
     ASSERT_TRUE(authtest::waitUntil([&] { return roles() == QStringList{QStringLiteral("Stale")}; }));
     setConnected(true);
