@@ -11,8 +11,6 @@ struct AppSetting {
     QString value;
 
     bool operator==(const AppSetting&) const = default;
-    QString toString() const;
-    QJsonObject toJson() const;
 };
 
 struct AppSettingsTableCompanion {
@@ -20,12 +18,11 @@ struct AppSettingsTableCompanion {
     Value<QString> value;
 
     bool operator==(const AppSettingsTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<AppSetting, AppSettingsTableCompanion> appSettingsTable{
     QStringLiteral("app_settings"),
     {
-        column("key", &AppSetting::key, &AppSettingsTableCompanion::key, kPrimaryKey | kUnique),
-        column("value", &AppSetting::value, &AppSettingsTableCompanion::value),
+        column("key", "key", &AppSetting::key, &AppSettingsTableCompanion::key, kPrimaryKey | kUnique),
+        column("value", "value", &AppSetting::value, &AppSettingsTableCompanion::value),
     }};

@@ -28,13 +28,7 @@ struct QueuedOperation {
     std::optional<QString> failureReason;
 
     bool operator==(const QueuedOperation&) const = default;
-    // "QueuedOperation(id: 1, operationType: createSell, ...)"
-    QString toString() const;
-    // "createdAt" in milliseconds since 1970-01-01 UTC; nulls as nulls.
-    QJsonObject toJson() const;
 };
-
-size_t qHash(const QueuedOperation& op, size_t seed = 0);
 
 struct QueuedOperationsTableCompanion {
     Value<qint64> id;
@@ -56,23 +50,22 @@ struct QueuedOperationsTableCompanion {
                                                  Value<QString> status = {});
 
     bool operator==(const QueuedOperationsTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperationsTable{
     QStringLiteral("queued_operations_table"),
     {
-        column("id", &QueuedOperation::id, &QueuedOperationsTableCompanion::id, kPrimaryKeyAuto),
-        column("operation_type", &QueuedOperation::operationType, &QueuedOperationsTableCompanion::operationType),
-        column("entity_type", &QueuedOperation::entityType, &QueuedOperationsTableCompanion::entityType),
-        column("local_entity_id", &QueuedOperation::localEntityId, &QueuedOperationsTableCompanion::localEntityId),
-        column("server_entity_id", &QueuedOperation::serverEntityId, &QueuedOperationsTableCompanion::serverEntityId),
-        column("payload", &QueuedOperation::payload, &QueuedOperationsTableCompanion::payload),
-        column("status", &QueuedOperation::status, &QueuedOperationsTableCompanion::status)
+        column("id", "id", &QueuedOperation::id, &QueuedOperationsTableCompanion::id, kPrimaryKeyAuto),
+        column("operation_type", "operationType", &QueuedOperation::operationType, &QueuedOperationsTableCompanion::operationType),
+        column("entity_type", "entityType", &QueuedOperation::entityType, &QueuedOperationsTableCompanion::entityType),
+        column("local_entity_id", "localEntityId", &QueuedOperation::localEntityId, &QueuedOperationsTableCompanion::localEntityId),
+        column("server_entity_id", "serverEntityId", &QueuedOperation::serverEntityId, &QueuedOperationsTableCompanion::serverEntityId),
+        column("payload", "payload", &QueuedOperation::payload, &QueuedOperationsTableCompanion::payload),
+        column("status", "status", &QueuedOperation::status, &QueuedOperationsTableCompanion::status)
             .withDefault(QStringLiteral("'pending'")),
-        column("retry_count", &QueuedOperation::retryCount, &QueuedOperationsTableCompanion::retryCount)
+        column("retry_count", "retryCount", &QueuedOperation::retryCount, &QueuedOperationsTableCompanion::retryCount)
             .withDefault(QStringLiteral("0")),
-        column("created_at", &QueuedOperation::createdAt, &QueuedOperationsTableCompanion::createdAt)
+        column("created_at", "createdAt", &QueuedOperation::createdAt, &QueuedOperationsTableCompanion::createdAt)
             .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
-        column("failure_reason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
+        column("failure_reason", "failureReason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
     }};

@@ -6,9 +6,14 @@
 // built from that declaration:
 //
 //   inline const Table<SellDbEntity, SellsTableCompanion> sellsTable{"sells_table", {
-//       column("local_id", &SellDbEntity::localId, &SellsTableCompanion::localId, kPrimaryKeyAuto),
-//       column("invoice_no", &SellDbEntity::invoiceNo, &SellsTableCompanion::invoiceNo),
+//       column("local_id", "localId", &SellDbEntity::localId, &SellsTableCompanion::localId, kPrimaryKeyAuto),
+//       column("invoice_no", "invoiceNo", &SellDbEntity::invoiceNo, &SellsTableCompanion::invoiceNo),
 //   }};
+//
+// Each column names its SQL column and its property once; the text form
+// ("SellDbEntity(localId: 1, invoiceNo: A-1)"), the JSON form and the hash of
+// rows, and the text form of companions, come from the list too, so a table
+// is its column list and nothing more.
 //
 // SQL types come from the field types (integers, bool, QDateTime: INTEGER;
 // double: REAL; QString: TEXT; QByteArray: BLOB); std::optional fields are
@@ -24,12 +29,14 @@
 #include "core/database/sql_expr.h"
 #include "core/database/statement.h"
 #include "core/database/table_base.h"
+#include "core/database/table_detail.h"
 #include "core/database/value.h"
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <QStringList>
 
 #include <array>
-#include <bitset>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -53,155 +60,7 @@ enum class InsertMode {
     Upsert,          // a row with the same primary key gets the given columns
 };
 
-namespace table_detail {
 
-template <class T>
-struct SqlTraits;
-
-template <>
-struct SqlTraits<int> {
-    static constexpr const char* type = "INTEGER";
-    static void bind(Statement& s, int i, int v) { s.bind(i, qint64(v)); }
-    static int read(const Statement& s, int c) { return int(s.int64(c)); }
-};
-template <>
-struct SqlTraits<qint64> {
-    static constexpr const char* type = "INTEGER";
-    static void bind(Statement& s, int i, qint64 v) { s.bind(i, v); }
-    static qint64 read(const Statement& s, int c) { return s.int64(c); }
-};
-template <>
-struct SqlTraits<bool> {
-    static constexpr const char* type = "INTEGER";
-    static void bind(Statement& s, int i, bool v) { s.bind(i, qint64(v ? 1 : 0)); }
-    static bool read(const Statement& s, int c) { return s.int64(c) != 0; }
-};
-template <>
-struct SqlTraits<double> {
-    static constexpr const char* type = "REAL";
-    static void bind(Statement& s, int i, double v) { s.bind(i, v); }
-    static double read(const Statement& s, int c) { return s.real(c); }
-};
-template <>
-struct SqlTraits<QString> {
-    static constexpr const char* type = "TEXT";
-    static void bind(Statement& s, int i, const QString& v) { s.bind(i, v); }
-    static QString read(const Statement& s, int c) { return s.text(c); }
-};
-template <>
-struct SqlTraits<QByteArray> {
-    static constexpr const char* type = "BLOB";
-    static void bind(Statement& s, int i, const QByteArray& v) { s.bind(i, v); }
-    static QByteArray read(const Statement& s, int c) { return s.blob(c); }
-};
-template <>
-struct SqlTraits<QDateTime> {
-    static constexpr const char* type = "INTEGER";
-    static void bind(Statement& s, int i, const QDateTime& v) { s.bind(i, v); }
-    static QDateTime read(const Statement& s, int c) { return QDateTime::fromSecsSinceEpoch(s.int64(c)); }
-};
-
-template <class T>
-struct ColumnType {
-    using Base = T;
-    static constexpr bool nullable = false;
-};
-template <class T>
-struct ColumnType<std::optional<T>> {
-    using Base = T;
-    static constexpr bool nullable = true;
-};
-
-template <class T>
-inline void bindValue(Statement& s, int index, const T& v)
-{
-    using Traits = ColumnType<T>;
-    if constexpr (Traits::nullable) {
-        if (v)
-            SqlTraits<typename Traits::Base>::bind(s, index, *v);
-        else
-            s.bindNull(index);
-    } else {
-        SqlTraits<T>::bind(s, index, v);
-    }
-}
-
-[[noreturn]] void throwNullInNotNull(const QString& table, const QString& column);
-
-template <class T>
-inline T readValue(const Statement& s, int c, const QString& table, const QString& column)
-{
-    using Traits = ColumnType<T>;
-    if (s.isNull(c)) {
-        if constexpr (Traits::nullable)
-            return std::nullopt;
-        else
-            throwNullInNotNull(table, column);
-    }
-    return SqlTraits<typename Traits::Base>::read(s, c);
-}
-
-// Which columns a statement writes: one bit per column, in declaration order.
-using ColumnMask = std::bitset<128>;
-
-} // namespace table_detail
-
-struct ColumnInfo {
-    QString name;
-    QString sqlType;
-    bool notNull = true;
-    bool primaryKey = false;
-    bool autoIncrement = false;
-    bool unique = false;
-    bool isBool = false;
-    QString defaultSql;
-    QString check;
-    std::optional<TableReference> reference;
-
-    // The column's part of CREATE TABLE (and of ADD COLUMN).
-    QString definitionSql(bool inlinePrimaryKey) const;
-};
-
-template <class Row, class Comp>
-class ColumnBase
-{
-public:
-    virtual ~ColumnBase() = default;
-    virtual void bindRow(Statement& s, int index, const Row& row) const = 0;
-    virtual bool isPresent(const Comp& comp) const = 0;
-    virtual void bindCompanion(Statement& s, int index, const Comp& comp) const = 0;
-    virtual void read(const Statement& s, int column, Row& row, const QString& table) const = 0;
-    virtual void copyToCompanion(const Row& row, Comp& comp) const = 0;
-    virtual SqlValue rowValue(const Row& row) const = 0;
-
-    ColumnInfo info;
-};
-
-template <class Row, class Comp, class T>
-class ColumnImpl final : public ColumnBase<Row, Comp>
-{
-public:
-    ColumnImpl(T Row::*field, Value<T> Comp::*slot) : field(field), slot(slot) {}
-
-    void bindRow(Statement& s, int index, const Row& row) const override
-    {
-        table_detail::bindValue(s, index, row.*field);
-    }
-    bool isPresent(const Comp& comp) const override { return (comp.*slot).present(); }
-    void bindCompanion(Statement& s, int index, const Comp& comp) const override
-    {
-        table_detail::bindValue(s, index, (comp.*slot).value());
-    }
-    void read(const Statement& s, int column, Row& row, const QString& table) const override
-    {
-        row.*field = table_detail::readValue<T>(s, column, table, this->info.name);
-    }
-    void copyToCompanion(const Row& row, Comp& comp) const override { comp.*slot = Value<T>(row.*field); }
-    SqlValue rowValue(const Row& row) const override { return SqlValue(row.*field); }
-
-    T Row::*field;
-    Value<T> Comp::*slot;
-};
 
 // One entry of a column list, with the optional parts of its definition.
 template <class Row, class Comp>
@@ -237,13 +96,16 @@ private:
     std::shared_ptr<ColumnBase<Row, Comp>> impl_;
 };
 
+// `name` is the SQL column, `property` the field's name in the text and JSON forms.
 template <class Row, class Comp, class T>
-ColumnDef<Row, Comp> column(const char* name, T Row::*field, Value<T> Comp::*slot, unsigned flags = kNoFlags)
+ColumnDef<Row, Comp> column(const char* name, const char* property, T Row::*field, Value<T> Comp::*slot,
+                            unsigned flags = kNoFlags)
 {
     using Traits = table_detail::ColumnType<T>;
     auto impl = std::make_shared<ColumnImpl<Row, Comp, T>>(field, slot);
     ColumnInfo& info = impl->info;
     info.name = QString::fromUtf8(name);
+    info.property = QString::fromUtf8(property);
     info.sqlType = QString::fromLatin1(table_detail::SqlTraits<typename Traits::Base>::type);
     info.notNull = !Traits::nullable;
     info.primaryKey = flags & kPrimaryKey;
@@ -358,6 +220,38 @@ public:
         for (size_t i = 0; i < columns_.size(); ++i)
             columns_[i]->read(s, firstColumn + int(i), row, name());
         return row;
+    }
+
+    // "Row(property: value, ...)", every column in declaration order.
+    QString text(const Row& row) const
+    {
+        QStringList parts;
+        for (const auto& c : columns_)
+            parts.append(c->info.property + QStringLiteral(": ") + c->rowText(row));
+        return rowTypeName_ + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    // "Companion(property: Value(v), other: Value.absent(), ...)".
+    QString text(const Comp& comp) const
+    {
+        QStringList parts;
+        for (const auto& c : columns_)
+            parts.append(c->info.property + QStringLiteral(": ") + c->companionText(comp));
+        return companionTypeName_ + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    // {"property": value, ...}: date-times in milliseconds since the epoch, nulls as nulls.
+    QJsonObject json(const Row& row) const
+    {
+        QJsonObject o;
+        for (const auto& c : columns_)
+            o.insert(c->info.property, c->rowJson(row));
+        return o;
+    }
+    // Equal rows (operator==) hash equally.
+    size_t hash(const Row& row, size_t seed = 0) const
+    {
+        for (const auto& c : columns_)
+            seed = c->rowHash(row, seed);
+        return seed;
     }
 
     // A companion with every column present.
@@ -585,6 +479,8 @@ private:
     TableOptions options_;
     QStringList primaryKey_;
     QString selectList_;
+    QString rowTypeName_ = table_detail::typeName<Row>();
+    QString companionTypeName_ = table_detail::typeName<Comp>();
 
     mutable std::mutex sqlMutex_;
     mutable std::array<std::unordered_map<table_detail::ColumnMask, QString>, 8> insertSql_;

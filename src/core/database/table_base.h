@@ -4,12 +4,32 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A REFERENCES clause of a column: `column` refers to `parentTable.parentColumn`.
 struct TableReference {
     QString column;
     QString parentTable;
     QString parentColumn;
     QString onDelete; // "CASCADE", "SET NULL", ... or empty
+};
+
+// One declared column.
+struct ColumnInfo {
+    QString name;     // in SQL
+    QString property; // in the text and JSON forms of rows and companions
+    QString sqlType;
+    bool notNull = true;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+    bool unique = false;
+    bool isBool = false;
+    QString defaultSql;
+    QString check;
+    std::optional<TableReference> reference;
+
+    // The column's part of CREATE TABLE (and of ADD COLUMN).
+    QString definitionSql(bool inlinePrimaryKey) const;
 };
 
 // What the schema machinery needs of a declared table, whatever its row type.

@@ -125,9 +125,9 @@ TEST_F(AppSettingsDaoTest, DateTimesAreStoredAsIsoTextAndReadBackAsTheSameInstan
 TEST_F(AppSettingsDaoTest, RowTextAndJsonForms)
 {
     const AppSetting s{QStringLiteral("k"), QStringLiteral("v")};
-    EXPECT_EQ(s.toString(), QStringLiteral("AppSetting(key: k, value: v)"));
-    EXPECT_EQ(s.toJson(), (QJsonObject{{QStringLiteral("key"), QStringLiteral("k")}, {QStringLiteral("value"), QStringLiteral("v")}}));
-    EXPECT_EQ((AppSettingsTableCompanion{QStringLiteral("k"), {}}.toString()),
+    EXPECT_EQ(appSettingsTable.text(s), QStringLiteral("AppSetting(key: k, value: v)"));
+    EXPECT_EQ(appSettingsTable.json(s), (QJsonObject{{QStringLiteral("key"), QStringLiteral("k")}, {QStringLiteral("value"), QStringLiteral("v")}}));
+    EXPECT_EQ(appSettingsTable.text(AppSettingsTableCompanion{QStringLiteral("k"), {}}),
               QStringLiteral("AppSettingsTableCompanion(key: Value(k), value: Value.absent())"));
 }
 

@@ -48,16 +48,16 @@ struct ItemsCompanion {
 inline const Table<ItemRow, ItemsCompanion> itemsTable{
     QStringLiteral("items"),
     {
-        column("id", &ItemRow::id, &ItemsCompanion::id, kPrimaryKeyAuto),
-        column("name", &ItemRow::name, &ItemsCompanion::name, kUnique),
-        column("note", &ItemRow::note, &ItemsCompanion::note),
-        column("qty", &ItemRow::qty, &ItemsCompanion::qty).withDefault(QStringLiteral("7")),
-        column("price", &ItemRow::price, &ItemsCompanion::price).withDefault(QStringLiteral("0")),
-        column("active", &ItemRow::active, &ItemsCompanion::active).withDefault(QStringLiteral("1")),
-        column("created_at", &ItemRow::createdAt, &ItemsCompanion::createdAt)
+        column("id", "id", &ItemRow::id, &ItemsCompanion::id, kPrimaryKeyAuto),
+        column("name", "name", &ItemRow::name, &ItemsCompanion::name, kUnique),
+        column("note", "note", &ItemRow::note, &ItemsCompanion::note),
+        column("qty", "qty", &ItemRow::qty, &ItemsCompanion::qty).withDefault(QStringLiteral("7")),
+        column("price", "price", &ItemRow::price, &ItemsCompanion::price).withDefault(QStringLiteral("0")),
+        column("active", "active", &ItemRow::active, &ItemsCompanion::active).withDefault(QStringLiteral("1")),
+        column("created_at", "createdAt", &ItemRow::createdAt, &ItemsCompanion::createdAt)
             .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
-        column("seen_at", &ItemRow::seenAt, &ItemsCompanion::seenAt),
-        column("shelf", &ItemRow::shelf, &ItemsCompanion::shelf),
+        column("seen_at", "seenAt", &ItemRow::seenAt, &ItemsCompanion::seenAt),
+        column("shelf", "shelf", &ItemRow::shelf, &ItemsCompanion::shelf),
     }};
 
 struct PartRow {
@@ -74,9 +74,9 @@ struct PartsCompanion {
 inline const Table<PartRow, PartsCompanion> partsTable{
     QStringLiteral("parts"),
     {
-        column("id", &PartRow::id, &PartsCompanion::id, kPrimaryKeyAuto),
-        column("item_id", &PartRow::itemId, &PartsCompanion::itemId).references(QStringLiteral("items"), QStringLiteral("id")),
-        column("label", &PartRow::label, &PartsCompanion::label),
+        column("id", "id", &PartRow::id, &PartsCompanion::id, kPrimaryKeyAuto),
+        column("item_id", "itemId", &PartRow::itemId, &PartsCompanion::itemId).references(QStringLiteral("items"), QStringLiteral("id")),
+        column("label", "label", &PartRow::label, &PartsCompanion::label),
     }};
 
 // A grandchild, to show that delete notices follow references transitively.
@@ -92,8 +92,8 @@ struct PartNotesCompanion {
 inline const Table<PartNoteRow, PartNotesCompanion> partNotesTable{
     QStringLiteral("part_notes"),
     {
-        column("id", &PartNoteRow::id, &PartNotesCompanion::id, kPrimaryKeyAuto),
-        column("part_id", &PartNoteRow::partId, &PartNotesCompanion::partId)
+        column("id", "id", &PartNoteRow::id, &PartNotesCompanion::id, kPrimaryKeyAuto),
+        column("part_id", "partId", &PartNoteRow::partId, &PartNotesCompanion::partId)
             .references(QStringLiteral("parts"), QStringLiteral("id")),
     }};
 

@@ -213,16 +213,16 @@ TEST_F(QueuedOperationDaoTest, RowFormsEqualityAndCompanionInsert)
     op.status = QStringLiteral("pending");
     op.createdAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toLocalTime();
 
-    const QJsonObject json = op.toJson();
+    const QJsonObject json = queuedOperationsTable.json(op);
     EXPECT_EQ(json.value(QStringLiteral("createdAt")).toInteger(), 1704067200000);
     EXPECT_TRUE(json.value(QStringLiteral("serverEntityId")).isNull());
     EXPECT_TRUE(json.contains(QStringLiteral("failureReason")));
     EXPECT_EQ(json.value(QStringLiteral("payload")).toString(), QStringLiteral("{\"a\":1}"));
-    EXPECT_TRUE(op.toString().startsWith(QStringLiteral("QueuedOperation(id: 3, operationType: createSell, entityType: Sell, localEntityId: 12, serverEntityId: null, payload: {\"a\":1}, status: pending, retryCount: 0, createdAt: ")));
+    EXPECT_TRUE(queuedOperationsTable.text(op).startsWith(QStringLiteral("QueuedOperation(id: 3, operationType: createSell, entityType: Sell, localEntityId: 12, serverEntityId: null, payload: {\"a\":1}, status: pending, retryCount: 0, createdAt: ")));
 
     QueuedOperation same = op;
     EXPECT_EQ(same, op);
-    EXPECT_EQ(qHash(same), qHash(op));
+    EXPECT_EQ(queuedOperationsTable.hash(same), queuedOperationsTable.hash(op));
     same.failureReason = QString();
     EXPECT_NE(same, op);
 
@@ -233,7 +233,7 @@ TEST_F(QueuedOperationDaoTest, RowFormsEqualityAndCompanionInsert)
     EXPECT_FALSE(c.createdAt.present());
     EXPECT_FALSE(c.serverEntityId.present());
     EXPECT_EQ(*c.payload, std::optional<QString>(QStringLiteral("{}")));
-    EXPECT_TRUE(c.toString().startsWith(QStringLiteral("QueuedOperationsTableCompanion(id: Value.absent(), operationType: Value(createSell)")));
+    EXPECT_TRUE(queuedOperationsTable.text(c).startsWith(QStringLiteral("QueuedOperationsTableCompanion(id: Value.absent(), operationType: Value(createSell)")));
 }
 
 } // namespace

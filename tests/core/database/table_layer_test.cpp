@@ -268,3 +268,52 @@ TEST_F(TableLayerTest, NestedTransactionsRollBackOnlyTheirOwnPart)
 }
 
 } // namespace
+
+// The text, JSON and hash forms come from the column list alone: property
+// names (not SQL names), nulls, date-times and absent companion slots.
+TEST(TableRowForms, TextJsonAndHashFollowTheColumnList)
+{
+    ItemRow row;
+    row.id = 4;
+    row.name = QStringLiteral("Tea");
+    row.qty = 2;
+    row.price = 1.5;
+    row.active = true;
+    row.createdAt = QDateTime::fromMSecsSinceEpoch(1704067200000, Qt::UTC);
+    row.shelf = 3;
+
+    EXPECT_EQ(itemsTable.text(row),
+              QStringLiteral("ItemRow(id: 4, name: Tea, note: null, qty: 2, price: 1.5, active: true, "
+                             "createdAt: 2024-01-01T00:00:00Z, seenAt: null, shelf: 3)"));
+
+    const QJsonObject json = itemsTable.json(row);
+    EXPECT_EQ(json.keys().size(), 9);
+    EXPECT_EQ(json.value(QStringLiteral("createdAt")).toInteger(), 1704067200000);
+    EXPECT_TRUE(json.value(QStringLiteral("note")).isNull());
+    EXPECT_TRUE(json.value(QStringLiteral("seenAt")).isNull());
+    EXPECT_EQ(json.value(QStringLiteral("price")).toDouble(), 1.5);
+    EXPECT_EQ(json.value(QStringLiteral("active")).toBool(), true);
+    EXPECT_FALSE(json.contains(QStringLiteral("created_at")));
+
+    // Equal rows hash equally, also a date-time of the same instant in another zone.
+    ItemRow same = row;
+    same.createdAt = row.createdAt.toLocalTime();
+    ASSERT_EQ(same, row);
+    EXPECT_EQ(itemsTable.hash(same), itemsTable.hash(row));
+    // A null and a set value of an optional field differ, and so does each field.
+    ItemRow noShelf = row;
+    noShelf.shelf.reset();
+    EXPECT_NE(itemsTable.hash(noShelf), itemsTable.hash(row));
+    ItemRow zeroShelf = row;
+    zeroShelf.shelf = 0;
+    EXPECT_NE(itemsTable.hash(zeroShelf), itemsTable.hash(noShelf));
+    EXPECT_NE(itemsTable.hash(row, 1), itemsTable.hash(row, 2));
+
+    ItemsCompanion comp;
+    comp.name = QStringLiteral("Tea");
+    comp.note = std::optional<QString>();
+    EXPECT_EQ(itemsTable.text(comp),
+              QStringLiteral("ItemsCompanion(id: Value.absent(), name: Value(Tea), note: Value(null), qty: Value.absent(), "
+                             "price: Value.absent(), active: Value.absent(), createdAt: Value.absent(), "
+                             "seenAt: Value.absent(), shelf: Value.absent())"));
+}

@@ -26,7 +26,7 @@ TEST_F(ProductTableTest, InsertDefaultsAndRequiredColumns)
     EXPECT_FALSE(row->sku);
     EXPECT_TRUE(row->needsSync);
     EXPECT_FALSE(row->isSynced || row->isDeletedLocally || row->woocommerceDisableSync || row->enableSerialNumber);
-    EXPECT_TRUE(row->toString().contains(QStringLiteral("serverId: null")));
+    EXPECT_TRUE(productsTable.text(*row).contains(QStringLiteral("serverId: null")));
 
     ProductsTableCompanion missing = minimal;
     missing.enableStock = Value<bool>();

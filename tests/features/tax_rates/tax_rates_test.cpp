@@ -184,8 +184,8 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
     cache({rate(8, QStringLiteral("Plain"), 3)});
     const TaxRateDbEntity row = awaitTask(dao().getAllTaxRates()).first();
     EXPECT_FALSE(row.businessId.has_value());
-    EXPECT_TRUE(row.toString().startsWith(QStringLiteral("TaxRateDbEntity(localId: ")));
-    EXPECT_TRUE(row.toJson().value(QStringLiteral("createdBy")).isNull());
+    EXPECT_TRUE(taxRatesTable.text(row).startsWith(QStringLiteral("TaxRateDbEntity(localId: ")));
+    EXPECT_TRUE(taxRatesTable.json(row).value(QStringLiteral("createdBy")).isNull());
 }
 
 } // namespace

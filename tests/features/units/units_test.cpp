@@ -138,8 +138,8 @@ TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
     const UnitDbEntity row = *awaitTask(dao_.getUnitByServerId(9));
     EXPECT_EQ(row.deletedAt->toMSecsSinceEpoch(), 1700000000000);
     EXPECT_EQ(row.deletedAt->timeSpec(), Qt::LocalTime);
-    EXPECT_EQ(row.toJson().value(QStringLiteral("deletedAt")).toInteger(), 1700000000000);
-    EXPECT_TRUE(row.toString().startsWith(QStringLiteral("UnitDbEntity(localId: ")));
+    EXPECT_EQ(unitsTable.json(row).value(QStringLiteral("deletedAt")).toInteger(), 1700000000000);
+    EXPECT_TRUE(unitsTable.text(row).startsWith(QStringLiteral("UnitDbEntity(localId: ")));
 }
 
 } // namespace

@@ -20,11 +20,7 @@ struct BrandDbEntity {
     bool isDeletedLocally{};
 
     bool operator==(const BrandDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
-
-size_t qHash(const BrandDbEntity& row, size_t seed = 0);
 
 struct BrandsTableCompanion {
     Value<qint64> localId;
@@ -42,21 +38,20 @@ struct BrandsTableCompanion {
                                        Value<std::optional<bool>> useForRepair = {});
 
     bool operator==(const BrandsTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<BrandDbEntity, BrandsTableCompanion> brandsTable{
     QStringLiteral("brands_table"),
     {
-        column("local_id", &BrandDbEntity::localId, &BrandsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &BrandDbEntity::serverId, &BrandsTableCompanion::serverId, kUnique),
-        column("name", &BrandDbEntity::name, &BrandsTableCompanion::name),
-        column("description", &BrandDbEntity::description, &BrandsTableCompanion::description),
-        column("business_id", &BrandDbEntity::businessId, &BrandsTableCompanion::businessId),
-        column("created_by", &BrandDbEntity::createdBy, &BrandsTableCompanion::createdBy),
-        column("use_for_repair", &BrandDbEntity::useForRepair, &BrandsTableCompanion::useForRepair),
-        column("needs_sync", &BrandDbEntity::needsSync, &BrandsTableCompanion::needsSync).withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", &BrandDbEntity::isDeletedLocally, &BrandsTableCompanion::isDeletedLocally)
+        column("local_id", "localId", &BrandDbEntity::localId, &BrandsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &BrandDbEntity::serverId, &BrandsTableCompanion::serverId, kUnique),
+        column("name", "name", &BrandDbEntity::name, &BrandsTableCompanion::name),
+        column("description", "description", &BrandDbEntity::description, &BrandsTableCompanion::description),
+        column("business_id", "businessId", &BrandDbEntity::businessId, &BrandsTableCompanion::businessId),
+        column("created_by", "createdBy", &BrandDbEntity::createdBy, &BrandsTableCompanion::createdBy),
+        column("use_for_repair", "useForRepair", &BrandDbEntity::useForRepair, &BrandsTableCompanion::useForRepair),
+        column("needs_sync", "needsSync", &BrandDbEntity::needsSync, &BrandsTableCompanion::needsSync).withDefault(QStringLiteral("0")),
+        column("is_deleted_locally", "isDeletedLocally", &BrandDbEntity::isDeletedLocally, &BrandsTableCompanion::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
     }};
 

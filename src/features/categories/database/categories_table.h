@@ -23,11 +23,7 @@ struct CategoryDbEntity {
     bool isDeletedLocally{};
 
     bool operator==(const CategoryDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
-
-size_t qHash(const CategoryDbEntity& row, size_t seed = 0);
 
 struct CategoriesTableCompanion {
     Value<qint64> localId;
@@ -49,24 +45,23 @@ struct CategoriesTableCompanion {
                                            Value<std::optional<QString>> shortCode = {});
 
     bool operator==(const CategoriesTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<CategoryDbEntity, CategoriesTableCompanion> categoriesTable{
     QStringLiteral("categories_table"),
     {
-        column("local_id", &CategoryDbEntity::localId, &CategoriesTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &CategoryDbEntity::serverId, &CategoriesTableCompanion::serverId, kUnique),
-        column("name", &CategoryDbEntity::name, &CategoriesTableCompanion::name),
-        column("business_id", &CategoryDbEntity::businessId, &CategoriesTableCompanion::businessId),
-        column("short_code", &CategoryDbEntity::shortCode, &CategoriesTableCompanion::shortCode),
-        column("parent_id", &CategoryDbEntity::parentId, &CategoriesTableCompanion::parentId),
-        column("created_by", &CategoryDbEntity::createdBy, &CategoriesTableCompanion::createdBy),
-        column("category_type", &CategoryDbEntity::categoryType, &CategoriesTableCompanion::categoryType),
-        column("description", &CategoryDbEntity::description, &CategoriesTableCompanion::description),
-        column("needs_sync", &CategoryDbEntity::needsSync, &CategoriesTableCompanion::needsSync)
+        column("local_id", "localId", &CategoryDbEntity::localId, &CategoriesTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &CategoryDbEntity::serverId, &CategoriesTableCompanion::serverId, kUnique),
+        column("name", "name", &CategoryDbEntity::name, &CategoriesTableCompanion::name),
+        column("business_id", "businessId", &CategoryDbEntity::businessId, &CategoriesTableCompanion::businessId),
+        column("short_code", "shortCode", &CategoryDbEntity::shortCode, &CategoriesTableCompanion::shortCode),
+        column("parent_id", "parentId", &CategoryDbEntity::parentId, &CategoriesTableCompanion::parentId),
+        column("created_by", "createdBy", &CategoryDbEntity::createdBy, &CategoriesTableCompanion::createdBy),
+        column("category_type", "categoryType", &CategoryDbEntity::categoryType, &CategoriesTableCompanion::categoryType),
+        column("description", "description", &CategoryDbEntity::description, &CategoriesTableCompanion::description),
+        column("needs_sync", "needsSync", &CategoryDbEntity::needsSync, &CategoriesTableCompanion::needsSync)
             .withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", &CategoryDbEntity::isDeletedLocally, &CategoriesTableCompanion::isDeletedLocally)
+        column("is_deleted_locally", "isDeletedLocally", &CategoryDbEntity::isDeletedLocally, &CategoriesTableCompanion::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
     }};
 

@@ -61,11 +61,7 @@ struct CustomerDbEntity {
     std::optional<QDateTime> lastModifiedOffline;
 
     bool operator==(const CustomerDbEntity&) const = default;
-    QString toString() const;
-    QJsonObject toJson() const;
 };
-
-size_t qHash(const CustomerDbEntity& row, size_t seed = 0);
 
 // A partial row: only the present fields are written.
 struct CustomersTableCompanion {
@@ -119,60 +115,59 @@ struct CustomersTableCompanion {
     Value<std::optional<QDateTime>> lastModifiedOffline;
 
     bool operator==(const CustomersTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<CustomerDbEntity, CustomersTableCompanion> customersTable{
     QStringLiteral("customers_table"),
     {
-        column("local_id", &CustomerDbEntity::localId, &CustomersTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &CustomerDbEntity::serverId, &CustomersTableCompanion::serverId, kUnique),
-        column("name", &CustomerDbEntity::name, &CustomersTableCompanion::name),
-        column("type", &CustomerDbEntity::type, &CustomersTableCompanion::type).withDefault(QStringLiteral("'customer'")),
-        column("prefix", &CustomerDbEntity::prefix, &CustomersTableCompanion::prefix),
-        column("first_name", &CustomerDbEntity::firstName, &CustomersTableCompanion::firstName),
-        column("middle_name", &CustomerDbEntity::middleName, &CustomersTableCompanion::middleName),
-        column("last_name", &CustomerDbEntity::lastName, &CustomersTableCompanion::lastName),
-        column("email", &CustomerDbEntity::email, &CustomersTableCompanion::email),
-        column("contact_id_api", &CustomerDbEntity::contactIdApi, &CustomersTableCompanion::contactIdApi),
-        column("contact_status", &CustomerDbEntity::contactStatus, &CustomersTableCompanion::contactStatus).withDefault(QStringLiteral("'active'")),
-        column("tax_number", &CustomerDbEntity::taxNumber, &CustomersTableCompanion::taxNumber),
-        column("mobile", &CustomerDbEntity::mobile, &CustomersTableCompanion::mobile),
-        column("landline", &CustomerDbEntity::landline, &CustomersTableCompanion::landline),
-        column("alternate_number", &CustomerDbEntity::alternateNumber, &CustomersTableCompanion::alternateNumber),
-        column("dob", &CustomerDbEntity::dob, &CustomersTableCompanion::dob),
-        column("address_line1", &CustomerDbEntity::addressLine1, &CustomersTableCompanion::addressLine1),
-        column("address_line2", &CustomerDbEntity::addressLine2, &CustomersTableCompanion::addressLine2),
-        column("city", &CustomerDbEntity::city, &CustomersTableCompanion::city),
-        column("state", &CustomerDbEntity::state, &CustomersTableCompanion::state),
-        column("country", &CustomerDbEntity::country, &CustomersTableCompanion::country),
-        column("zip_code", &CustomerDbEntity::zipCode, &CustomersTableCompanion::zipCode),
-        column("shipping_address", &CustomerDbEntity::shippingAddress, &CustomersTableCompanion::shippingAddress),
-        column("supplier_business_name", &CustomerDbEntity::supplierBusinessName, &CustomersTableCompanion::supplierBusinessName),
-        column("pay_term_number", &CustomerDbEntity::payTermNumber, &CustomersTableCompanion::payTermNumber),
-        column("pay_term_type", &CustomerDbEntity::payTermType, &CustomersTableCompanion::payTermType),
-        column("credit_limit", &CustomerDbEntity::creditLimit, &CustomersTableCompanion::creditLimit),
-        column("balance", &CustomerDbEntity::balance, &CustomersTableCompanion::balance),
-        column("opening_balance", &CustomerDbEntity::openingBalance, &CustomersTableCompanion::openingBalance),
-        column("opening_balance_paid", &CustomerDbEntity::openingBalancePaid, &CustomersTableCompanion::openingBalancePaid),
-        column("total_purchase", &CustomerDbEntity::totalPurchase, &CustomersTableCompanion::totalPurchase),
-        column("purchase_paid", &CustomerDbEntity::purchasePaid, &CustomersTableCompanion::purchasePaid),
-        column("customer_group_id", &CustomerDbEntity::customerGroupId, &CustomersTableCompanion::customerGroupId),
-        column("location_id", &CustomerDbEntity::locationId, &CustomersTableCompanion::locationId),
-        column("position", &CustomerDbEntity::position, &CustomersTableCompanion::position),
-        column("created_by", &CustomerDbEntity::createdBy, &CustomersTableCompanion::createdBy),
-        column("total_rp", &CustomerDbEntity::totalRp, &CustomersTableCompanion::totalRp),
-        column("total_rp_used", &CustomerDbEntity::totalRpUsed, &CustomersTableCompanion::totalRpUsed),
-        column("total_rp_expired", &CustomerDbEntity::totalRpExpired, &CustomersTableCompanion::totalRpExpired),
-        column("is_default", &CustomerDbEntity::isDefault, &CustomersTableCompanion::isDefault).withDefault(QStringLiteral("0")),
-        column("purchase_due", &CustomerDbEntity::purchaseDue, &CustomersTableCompanion::purchaseDue),
-        column("sell_due", &CustomerDbEntity::sellDue, &CustomersTableCompanion::sellDue),
-        column("purchase_return_due", &CustomerDbEntity::purchaseReturnDue, &CustomersTableCompanion::purchaseReturnDue),
-        column("sell_return_due", &CustomerDbEntity::sellReturnDue, &CustomersTableCompanion::sellReturnDue),
-        column("is_synced", &CustomerDbEntity::isSynced, &CustomersTableCompanion::isSynced).withDefault(QStringLiteral("0")),
-        column("needs_sync", &CustomerDbEntity::needsSync, &CustomersTableCompanion::needsSync).withDefault(QStringLiteral("1")),
-        column("is_deleted_locally", &CustomerDbEntity::isDeletedLocally, &CustomersTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
-        column("last_modified_offline", &CustomerDbEntity::lastModifiedOffline, &CustomersTableCompanion::lastModifiedOffline),
+        column("local_id", "localId", &CustomerDbEntity::localId, &CustomersTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &CustomerDbEntity::serverId, &CustomersTableCompanion::serverId, kUnique),
+        column("name", "name", &CustomerDbEntity::name, &CustomersTableCompanion::name),
+        column("type", "type", &CustomerDbEntity::type, &CustomersTableCompanion::type).withDefault(QStringLiteral("'customer'")),
+        column("prefix", "prefix", &CustomerDbEntity::prefix, &CustomersTableCompanion::prefix),
+        column("first_name", "firstName", &CustomerDbEntity::firstName, &CustomersTableCompanion::firstName),
+        column("middle_name", "middleName", &CustomerDbEntity::middleName, &CustomersTableCompanion::middleName),
+        column("last_name", "lastName", &CustomerDbEntity::lastName, &CustomersTableCompanion::lastName),
+        column("email", "email", &CustomerDbEntity::email, &CustomersTableCompanion::email),
+        column("contact_id_api", "contactIdApi", &CustomerDbEntity::contactIdApi, &CustomersTableCompanion::contactIdApi),
+        column("contact_status", "contactStatus", &CustomerDbEntity::contactStatus, &CustomersTableCompanion::contactStatus).withDefault(QStringLiteral("'active'")),
+        column("tax_number", "taxNumber", &CustomerDbEntity::taxNumber, &CustomersTableCompanion::taxNumber),
+        column("mobile", "mobile", &CustomerDbEntity::mobile, &CustomersTableCompanion::mobile),
+        column("landline", "landline", &CustomerDbEntity::landline, &CustomersTableCompanion::landline),
+        column("alternate_number", "alternateNumber", &CustomerDbEntity::alternateNumber, &CustomersTableCompanion::alternateNumber),
+        column("dob", "dob", &CustomerDbEntity::dob, &CustomersTableCompanion::dob),
+        column("address_line1", "addressLine1", &CustomerDbEntity::addressLine1, &CustomersTableCompanion::addressLine1),
+        column("address_line2", "addressLine2", &CustomerDbEntity::addressLine2, &CustomersTableCompanion::addressLine2),
+        column("city", "city", &CustomerDbEntity::city, &CustomersTableCompanion::city),
+        column("state", "state", &CustomerDbEntity::state, &CustomersTableCompanion::state),
+        column("country", "country", &CustomerDbEntity::country, &CustomersTableCompanion::country),
+        column("zip_code", "zipCode", &CustomerDbEntity::zipCode, &CustomersTableCompanion::zipCode),
+        column("shipping_address", "shippingAddress", &CustomerDbEntity::shippingAddress, &CustomersTableCompanion::shippingAddress),
+        column("supplier_business_name", "supplierBusinessName", &CustomerDbEntity::supplierBusinessName, &CustomersTableCompanion::supplierBusinessName),
+        column("pay_term_number", "payTermNumber", &CustomerDbEntity::payTermNumber, &CustomersTableCompanion::payTermNumber),
+        column("pay_term_type", "payTermType", &CustomerDbEntity::payTermType, &CustomersTableCompanion::payTermType),
+        column("credit_limit", "creditLimit", &CustomerDbEntity::creditLimit, &CustomersTableCompanion::creditLimit),
+        column("balance", "balance", &CustomerDbEntity::balance, &CustomersTableCompanion::balance),
+        column("opening_balance", "openingBalance", &CustomerDbEntity::openingBalance, &CustomersTableCompanion::openingBalance),
+        column("opening_balance_paid", "openingBalancePaid", &CustomerDbEntity::openingBalancePaid, &CustomersTableCompanion::openingBalancePaid),
+        column("total_purchase", "totalPurchase", &CustomerDbEntity::totalPurchase, &CustomersTableCompanion::totalPurchase),
+        column("purchase_paid", "purchasePaid", &CustomerDbEntity::purchasePaid, &CustomersTableCompanion::purchasePaid),
+        column("customer_group_id", "customerGroupId", &CustomerDbEntity::customerGroupId, &CustomersTableCompanion::customerGroupId),
+        column("location_id", "locationId", &CustomerDbEntity::locationId, &CustomersTableCompanion::locationId),
+        column("position", "position", &CustomerDbEntity::position, &CustomersTableCompanion::position),
+        column("created_by", "createdBy", &CustomerDbEntity::createdBy, &CustomersTableCompanion::createdBy),
+        column("total_rp", "totalRp", &CustomerDbEntity::totalRp, &CustomersTableCompanion::totalRp),
+        column("total_rp_used", "totalRpUsed", &CustomerDbEntity::totalRpUsed, &CustomersTableCompanion::totalRpUsed),
+        column("total_rp_expired", "totalRpExpired", &CustomerDbEntity::totalRpExpired, &CustomersTableCompanion::totalRpExpired),
+        column("is_default", "isDefault", &CustomerDbEntity::isDefault, &CustomersTableCompanion::isDefault).withDefault(QStringLiteral("0")),
+        column("purchase_due", "purchaseDue", &CustomerDbEntity::purchaseDue, &CustomersTableCompanion::purchaseDue),
+        column("sell_due", "sellDue", &CustomerDbEntity::sellDue, &CustomersTableCompanion::sellDue),
+        column("purchase_return_due", "purchaseReturnDue", &CustomerDbEntity::purchaseReturnDue, &CustomersTableCompanion::purchaseReturnDue),
+        column("sell_return_due", "sellReturnDue", &CustomerDbEntity::sellReturnDue, &CustomersTableCompanion::sellReturnDue),
+        column("is_synced", "isSynced", &CustomerDbEntity::isSynced, &CustomersTableCompanion::isSynced).withDefault(QStringLiteral("0")),
+        column("needs_sync", "needsSync", &CustomerDbEntity::needsSync, &CustomersTableCompanion::needsSync).withDefault(QStringLiteral("1")),
+        column("is_deleted_locally", "isDeletedLocally", &CustomerDbEntity::isDeletedLocally, &CustomersTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("last_modified_offline", "lastModifiedOffline", &CustomerDbEntity::lastModifiedOffline, &CustomersTableCompanion::lastModifiedOffline),
     }};
 
 // The list index, created on every open of the database.

@@ -20,8 +20,6 @@ struct CustomerGroupDbEntity {
     bool isDeletedLocally = false;
 
     bool operator==(const CustomerGroupDbEntity&) const = default;
-    QString toString() const;
-    QJsonObject toJson() const;
 };
 
 struct CustomerGroupsTableCompanion {
@@ -45,24 +43,23 @@ struct CustomerGroupsTableCompanion {
     }
 
     bool operator==(const CustomerGroupsTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<CustomerGroupDbEntity, CustomerGroupsTableCompanion> customerGroupsTable{
     QStringLiteral("customer_groups_table"),
     {
-        column("local_id", &CustomerGroupDbEntity::localId, &CustomerGroupsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &CustomerGroupDbEntity::serverId, &CustomerGroupsTableCompanion::serverId, kUnique),
-        column("name", &CustomerGroupDbEntity::name, &CustomerGroupsTableCompanion::name),
-        column("price_calculation_type", &CustomerGroupDbEntity::priceCalculationType,
+        column("local_id", "localId", &CustomerGroupDbEntity::localId, &CustomerGroupsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &CustomerGroupDbEntity::serverId, &CustomerGroupsTableCompanion::serverId, kUnique),
+        column("name", "name", &CustomerGroupDbEntity::name, &CustomerGroupsTableCompanion::name),
+        column("price_calculation_type", "priceCalculationType", &CustomerGroupDbEntity::priceCalculationType,
                &CustomerGroupsTableCompanion::priceCalculationType),
-        column("amount", &CustomerGroupDbEntity::amount, &CustomerGroupsTableCompanion::amount),
-        column("selling_price_group_id", &CustomerGroupDbEntity::sellingPriceGroupId,
+        column("amount", "amount", &CustomerGroupDbEntity::amount, &CustomerGroupsTableCompanion::amount),
+        column("selling_price_group_id", "sellingPriceGroupId", &CustomerGroupDbEntity::sellingPriceGroupId,
                &CustomerGroupsTableCompanion::sellingPriceGroupId),
-        column("business_id", &CustomerGroupDbEntity::businessId, &CustomerGroupsTableCompanion::businessId),
-        column("needs_sync", &CustomerGroupDbEntity::needsSync, &CustomerGroupsTableCompanion::needsSync)
+        column("business_id", "businessId", &CustomerGroupDbEntity::businessId, &CustomerGroupsTableCompanion::businessId),
+        column("needs_sync", "needsSync", &CustomerGroupDbEntity::needsSync, &CustomerGroupsTableCompanion::needsSync)
             .withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", &CustomerGroupDbEntity::isDeletedLocally,
+        column("is_deleted_locally", "isDeletedLocally", &CustomerGroupDbEntity::isDeletedLocally,
                &CustomerGroupsTableCompanion::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
     }};

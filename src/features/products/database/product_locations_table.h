@@ -14,8 +14,6 @@ struct ProductLocationDbEntity {
     qint64 locationId{};
 
     bool operator==(const ProductLocationDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
 
 struct ProductLocationsTableCompanion {
@@ -29,7 +27,7 @@ struct ProductLocationsTableCompanion {
 inline const Table<ProductLocationDbEntity, ProductLocationsTableCompanion> productLocationsTable{
     QStringLiteral("product_locations"),
     {
-        column("id", &ProductLocationDbEntity::id, &ProductLocationsTableCompanion::id, kPrimaryKeyAuto),
-        column("product_id", &ProductLocationDbEntity::productServerId, &ProductLocationsTableCompanion::productServerId),
-        column("location_id", &ProductLocationDbEntity::locationId, &ProductLocationsTableCompanion::locationId)
+        column("id", "id", &ProductLocationDbEntity::id, &ProductLocationsTableCompanion::id, kPrimaryKeyAuto),
+        column("product_id", "productServerId", &ProductLocationDbEntity::productServerId, &ProductLocationsTableCompanion::productServerId),
+        column("location_id", "locationId", &ProductLocationDbEntity::locationId, &ProductLocationsTableCompanion::locationId)
     }, TableOptions{{}, {QStringList{QStringLiteral("product_id"), QStringLiteral("location_id")}}}};

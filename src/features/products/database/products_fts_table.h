@@ -14,8 +14,6 @@ struct ProductsFt {
     std::optional<QString> productDescription;
 
     bool operator==(const ProductsFt&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
 
 struct ProductsFtsCompanion {
@@ -29,7 +27,7 @@ struct ProductsFtsCompanion {
 inline const Table<ProductsFt, ProductsFtsCompanion> productsFts{
     QStringLiteral("products_fts"),
     {
-        column("name", &ProductsFt::name, &ProductsFtsCompanion::name),
-        column("sku", &ProductsFt::sku, &ProductsFtsCompanion::sku),
-        column("product_description", &ProductsFt::productDescription, &ProductsFtsCompanion::productDescription)
+        column("name", "name", &ProductsFt::name, &ProductsFtsCompanion::name),
+        column("sku", "sku", &ProductsFt::sku, &ProductsFtsCompanion::sku),
+        column("product_description", "productDescription", &ProductsFt::productDescription, &ProductsFtsCompanion::productDescription)
     }};

@@ -22,8 +22,6 @@ struct VariationLocationDetailDbEntity {
     std::optional<QDateTime> updatedAt;
 
     bool operator==(const VariationLocationDetailDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
 
 struct VariationLocationDetailsTableCompanion {
@@ -45,15 +43,15 @@ struct VariationLocationDetailsTableCompanion {
 inline const Table<VariationLocationDetailDbEntity, VariationLocationDetailsTableCompanion> variationLocationDetailsTable{
     QStringLiteral("variation_location_details_table"),
     {
-        column("local_id", &VariationLocationDetailDbEntity::localId, &VariationLocationDetailsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &VariationLocationDetailDbEntity::serverId, &VariationLocationDetailsTableCompanion::serverId, kUnique),
-        column("product_id", &VariationLocationDetailDbEntity::productId, &VariationLocationDetailsTableCompanion::productId),
-        column("product_local_id", &VariationLocationDetailDbEntity::productLocalId, &VariationLocationDetailsTableCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
-        column("product_variation_id", &VariationLocationDetailDbEntity::productVariationId, &VariationLocationDetailsTableCompanion::productVariationId),
-        column("variation_server_id", &VariationLocationDetailDbEntity::variationServerId, &VariationLocationDetailsTableCompanion::variationServerId),
-        column("variation_local_id", &VariationLocationDetailDbEntity::variationLocalId, &VariationLocationDetailsTableCompanion::variationLocalId).references(QStringLiteral("variations"), QStringLiteral("local_id")),
-        column("location_id", &VariationLocationDetailDbEntity::locationId, &VariationLocationDetailsTableCompanion::locationId),
-        column("qty_available", &VariationLocationDetailDbEntity::qtyAvailable, &VariationLocationDetailsTableCompanion::qtyAvailable),
-        column("created_at", &VariationLocationDetailDbEntity::createdAt, &VariationLocationDetailsTableCompanion::createdAt).withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
-        column("updated_at", &VariationLocationDetailDbEntity::updatedAt, &VariationLocationDetailsTableCompanion::updatedAt)
+        column("local_id", "localId", &VariationLocationDetailDbEntity::localId, &VariationLocationDetailsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &VariationLocationDetailDbEntity::serverId, &VariationLocationDetailsTableCompanion::serverId, kUnique),
+        column("product_id", "productId", &VariationLocationDetailDbEntity::productId, &VariationLocationDetailsTableCompanion::productId),
+        column("product_local_id", "productLocalId", &VariationLocationDetailDbEntity::productLocalId, &VariationLocationDetailsTableCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
+        column("product_variation_id", "productVariationId", &VariationLocationDetailDbEntity::productVariationId, &VariationLocationDetailsTableCompanion::productVariationId),
+        column("variation_server_id", "variationServerId", &VariationLocationDetailDbEntity::variationServerId, &VariationLocationDetailsTableCompanion::variationServerId),
+        column("variation_local_id", "variationLocalId", &VariationLocationDetailDbEntity::variationLocalId, &VariationLocationDetailsTableCompanion::variationLocalId).references(QStringLiteral("variations"), QStringLiteral("local_id")),
+        column("location_id", "locationId", &VariationLocationDetailDbEntity::locationId, &VariationLocationDetailsTableCompanion::locationId),
+        column("qty_available", "qtyAvailable", &VariationLocationDetailDbEntity::qtyAvailable, &VariationLocationDetailsTableCompanion::qtyAvailable),
+        column("created_at", "createdAt", &VariationLocationDetailDbEntity::createdAt, &VariationLocationDetailsTableCompanion::createdAt).withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
+        column("updated_at", "updatedAt", &VariationLocationDetailDbEntity::updatedAt, &VariationLocationDetailsTableCompanion::updatedAt)
     }};

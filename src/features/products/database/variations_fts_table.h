@@ -13,8 +13,6 @@ struct VariationsFt {
     std::optional<QString> subSku;
 
     bool operator==(const VariationsFt&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
 
 struct VariationsFtsCompanion {
@@ -27,6 +25,6 @@ struct VariationsFtsCompanion {
 inline const Table<VariationsFt, VariationsFtsCompanion> variationsFts{
     QStringLiteral("variations_fts"),
     {
-        column("name", &VariationsFt::name, &VariationsFtsCompanion::name),
-        column("sub_sku", &VariationsFt::subSku, &VariationsFtsCompanion::subSku)
+        column("name", "name", &VariationsFt::name, &VariationsFtsCompanion::name),
+        column("sub_sku", "subSku", &VariationsFt::subSku, &VariationsFtsCompanion::subSku)
     }};

@@ -23,8 +23,6 @@ struct VariationDbEntity {
     std::optional<double> sellPriceIncTax;
 
     bool operator==(const VariationDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
 
 struct VariationsCompanion {
@@ -47,16 +45,16 @@ struct VariationsCompanion {
 inline const Table<VariationDbEntity, VariationsCompanion> variationsTable{
     QStringLiteral("variations"),
     {
-        column("local_id", &VariationDbEntity::localId, &VariationsCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &VariationDbEntity::serverId, &VariationsCompanion::serverId, kUnique),
-        column("product_local_id", &VariationDbEntity::productLocalId, &VariationsCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
-        column("product_server_id", &VariationDbEntity::productServerId, &VariationsCompanion::productServerId),
-        column("product_variation_id", &VariationDbEntity::productVariationId, &VariationsCompanion::productVariationId),
-        column("name", &VariationDbEntity::name, &VariationsCompanion::name),
-        column("sub_sku", &VariationDbEntity::subSku, &VariationsCompanion::subSku),
-        column("default_purchase_price", &VariationDbEntity::defaultPurchasePrice, &VariationsCompanion::defaultPurchasePrice),
-        column("dpp_inc_tax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
-        column("profit_percent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
-        column("default_sell_price", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
-        column("sell_price_inc_tax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax)
+        column("local_id", "localId", &VariationDbEntity::localId, &VariationsCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &VariationDbEntity::serverId, &VariationsCompanion::serverId, kUnique),
+        column("product_local_id", "productLocalId", &VariationDbEntity::productLocalId, &VariationsCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
+        column("product_server_id", "productServerId", &VariationDbEntity::productServerId, &VariationsCompanion::productServerId),
+        column("product_variation_id", "productVariationId", &VariationDbEntity::productVariationId, &VariationsCompanion::productVariationId),
+        column("name", "name", &VariationDbEntity::name, &VariationsCompanion::name),
+        column("sub_sku", "subSku", &VariationDbEntity::subSku, &VariationsCompanion::subSku),
+        column("default_purchase_price", "defaultPurchasePrice", &VariationDbEntity::defaultPurchasePrice, &VariationsCompanion::defaultPurchasePrice),
+        column("dpp_inc_tax", "dppIncTax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
+        column("profit_percent", "profitPercent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
+        column("default_sell_price", "defaultSellPrice", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
+        column("sell_price_inc_tax", "sellPriceIncTax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax)
     }};

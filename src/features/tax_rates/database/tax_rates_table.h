@@ -20,11 +20,7 @@ struct TaxRateDbEntity {
     std::optional<qint64> createdBy;
 
     bool operator==(const TaxRateDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
-
-size_t qHash(const TaxRateDbEntity& row, size_t seed = 0);
 
 struct TaxRatesTableCompanion {
     Value<qint64> localId;
@@ -37,20 +33,19 @@ struct TaxRatesTableCompanion {
     Value<std::optional<qint64>> createdBy;
 
     bool operator==(const TaxRatesTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<TaxRateDbEntity, TaxRatesTableCompanion> taxRatesTable{
     QStringLiteral("tax_rates_table"),
     {
-        column("local_id", &TaxRateDbEntity::localId, &TaxRatesTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &TaxRateDbEntity::serverId, &TaxRatesTableCompanion::serverId, kUnique),
-        column("name", &TaxRateDbEntity::name, &TaxRatesTableCompanion::name),
-        column("amount", &TaxRateDbEntity::amount, &TaxRatesTableCompanion::amount),
-        column("is_tax_group", &TaxRateDbEntity::isTaxGroup, &TaxRatesTableCompanion::isTaxGroup),
-        column("for_tax_group", &TaxRateDbEntity::forTaxGroup, &TaxRatesTableCompanion::forTaxGroup),
-        column("business_id", &TaxRateDbEntity::businessId, &TaxRatesTableCompanion::businessId),
-        column("created_by", &TaxRateDbEntity::createdBy, &TaxRatesTableCompanion::createdBy),
+        column("local_id", "localId", &TaxRateDbEntity::localId, &TaxRatesTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &TaxRateDbEntity::serverId, &TaxRatesTableCompanion::serverId, kUnique),
+        column("name", "name", &TaxRateDbEntity::name, &TaxRatesTableCompanion::name),
+        column("amount", "amount", &TaxRateDbEntity::amount, &TaxRatesTableCompanion::amount),
+        column("is_tax_group", "isTaxGroup", &TaxRateDbEntity::isTaxGroup, &TaxRatesTableCompanion::isTaxGroup),
+        column("for_tax_group", "forTaxGroup", &TaxRateDbEntity::forTaxGroup, &TaxRatesTableCompanion::forTaxGroup),
+        column("business_id", "businessId", &TaxRateDbEntity::businessId, &TaxRatesTableCompanion::businessId),
+        column("created_by", "createdBy", &TaxRateDbEntity::createdBy, &TaxRatesTableCompanion::createdBy),
     }};
 
 inline const QString kTaxRateServerIdIndexSql =

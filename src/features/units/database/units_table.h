@@ -24,12 +24,7 @@ struct UnitDbEntity {
     bool isDeletedLocally{};
 
     bool operator==(const UnitDbEntity&) const = default;
-    // Keys are the field names; deletedAt in milliseconds since the epoch.
-    QJsonObject toJson() const;
-    QString toString() const;
 };
-
-size_t qHash(const UnitDbEntity& row, size_t seed = 0);
 
 struct UnitsTableCompanion {
     Value<qint64> localId;
@@ -53,24 +48,23 @@ struct UnitsTableCompanion {
                                       Value<std::optional<qint64>> createdBy = {});
 
     bool operator==(const UnitsTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<UnitDbEntity, UnitsTableCompanion> unitsTable{
     QStringLiteral("units_table"),
     {
-        column("local_id", &UnitDbEntity::localId, &UnitsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &UnitDbEntity::serverId, &UnitsTableCompanion::serverId, kUnique),
-        column("business_id", &UnitDbEntity::businessId, &UnitsTableCompanion::businessId),
-        column("actual_name", &UnitDbEntity::actualName, &UnitsTableCompanion::actualName),
-        column("short_name", &UnitDbEntity::shortName, &UnitsTableCompanion::shortName),
-        column("allow_decimal", &UnitDbEntity::allowDecimal, &UnitsTableCompanion::allowDecimal),
-        column("base_unit_id", &UnitDbEntity::baseUnitId, &UnitsTableCompanion::baseUnitId),
-        column("base_unit_multiplier", &UnitDbEntity::baseUnitMultiplier, &UnitsTableCompanion::baseUnitMultiplier),
-        column("created_by", &UnitDbEntity::createdBy, &UnitsTableCompanion::createdBy),
-        column("deleted_at", &UnitDbEntity::deletedAt, &UnitsTableCompanion::deletedAt),
-        column("needs_sync", &UnitDbEntity::needsSync, &UnitsTableCompanion::needsSync).withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", &UnitDbEntity::isDeletedLocally, &UnitsTableCompanion::isDeletedLocally)
+        column("local_id", "localId", &UnitDbEntity::localId, &UnitsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &UnitDbEntity::serverId, &UnitsTableCompanion::serverId, kUnique),
+        column("business_id", "businessId", &UnitDbEntity::businessId, &UnitsTableCompanion::businessId),
+        column("actual_name", "actualName", &UnitDbEntity::actualName, &UnitsTableCompanion::actualName),
+        column("short_name", "shortName", &UnitDbEntity::shortName, &UnitsTableCompanion::shortName),
+        column("allow_decimal", "allowDecimal", &UnitDbEntity::allowDecimal, &UnitsTableCompanion::allowDecimal),
+        column("base_unit_id", "baseUnitId", &UnitDbEntity::baseUnitId, &UnitsTableCompanion::baseUnitId),
+        column("base_unit_multiplier", "baseUnitMultiplier", &UnitDbEntity::baseUnitMultiplier, &UnitsTableCompanion::baseUnitMultiplier),
+        column("created_by", "createdBy", &UnitDbEntity::createdBy, &UnitsTableCompanion::createdBy),
+        column("deleted_at", "deletedAt", &UnitDbEntity::deletedAt, &UnitsTableCompanion::deletedAt),
+        column("needs_sync", "needsSync", &UnitDbEntity::needsSync, &UnitsTableCompanion::needsSync).withDefault(QStringLiteral("0")),
+        column("is_deleted_locally", "isDeletedLocally", &UnitDbEntity::isDeletedLocally, &UnitsTableCompanion::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
     }};
 

@@ -21,11 +21,7 @@ struct WarrantyDbEntity {
     bool isDeletedLocally{};
 
     bool operator==(const WarrantyDbEntity&) const = default;
-    QJsonObject toJson() const;
-    QString toString() const;
 };
-
-size_t qHash(const WarrantyDbEntity& row, size_t seed = 0);
 
 struct WarrantiesTableCompanion {
     Value<qint64> localId;
@@ -43,22 +39,21 @@ struct WarrantiesTableCompanion {
                                            Value<std::optional<QString>> description = {});
 
     bool operator==(const WarrantiesTableCompanion&) const = default;
-    QString toString() const;
 };
 
 inline const Table<WarrantyDbEntity, WarrantiesTableCompanion> warrantiesTable{
     QStringLiteral("warranties_table"),
     {
-        column("local_id", &WarrantyDbEntity::localId, &WarrantiesTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &WarrantyDbEntity::serverId, &WarrantiesTableCompanion::serverId, kUnique),
-        column("name", &WarrantyDbEntity::name, &WarrantiesTableCompanion::name),
-        column("description", &WarrantyDbEntity::description, &WarrantiesTableCompanion::description),
-        column("duration", &WarrantyDbEntity::duration, &WarrantiesTableCompanion::duration),
-        column("duration_type", &WarrantyDbEntity::durationType, &WarrantiesTableCompanion::durationType),
-        column("business_id", &WarrantyDbEntity::businessId, &WarrantiesTableCompanion::businessId),
-        column("needs_sync", &WarrantyDbEntity::needsSync, &WarrantiesTableCompanion::needsSync)
+        column("local_id", "localId", &WarrantyDbEntity::localId, &WarrantiesTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &WarrantyDbEntity::serverId, &WarrantiesTableCompanion::serverId, kUnique),
+        column("name", "name", &WarrantyDbEntity::name, &WarrantiesTableCompanion::name),
+        column("description", "description", &WarrantyDbEntity::description, &WarrantiesTableCompanion::description),
+        column("duration", "duration", &WarrantyDbEntity::duration, &WarrantiesTableCompanion::duration),
+        column("duration_type", "durationType", &WarrantyDbEntity::durationType, &WarrantiesTableCompanion::durationType),
+        column("business_id", "businessId", &WarrantyDbEntity::businessId, &WarrantiesTableCompanion::businessId),
+        column("needs_sync", "needsSync", &WarrantyDbEntity::needsSync, &WarrantiesTableCompanion::needsSync)
             .withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", &WarrantyDbEntity::isDeletedLocally, &WarrantiesTableCompanion::isDeletedLocally)
+        column("is_deleted_locally", "isDeletedLocally", &WarrantyDbEntity::isDeletedLocally, &WarrantiesTableCompanion::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
     }};
 

@@ -1,1 +1,0 @@
-#include "features/business_details/database/business_details_table.h"
