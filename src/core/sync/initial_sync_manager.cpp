@@ -9,6 +9,7 @@
 #include "core/sync/sync_progress.h"
 #include "core/utils/app_exception.h"
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
@@ -29,12 +30,18 @@ QCoro::Task<void> sleepMs(int ms)
     co_await timer;
 }
 
-// Runs a task and reports completion through a shared counter, so that a group
-// can be awaited as a whole.
-struct GroupLatch {
-    int remaining = 0;
-    std::coroutine_handle<> waiter;
-};
+// Runs a step's task on by itself and records how it ended, so that a bounded
+// wait can stop waiting for it.
+QCoro::Task<void> runDetached(std::function<QCoro::Task<void>()> task, std::shared_ptr<StepCompletion> completion)
+{
+    try {
+        co_await task();
+    } catch (...) {
+        completion->failure = std::current_exception();
+    }
+    completion->done = true;
+    Q_EMIT completion->finished();
+}
 
 } // namespace
 
@@ -47,6 +54,20 @@ InitialSyncManager::InitialSyncManager(Ref& ref, Options options)
 
 QDateTime InitialSyncManager::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
 
+QCoro::Task<void> InitialSyncManager::awaitBounded(const QString& key, std::function<QCoro::Task<void>()> task)
+{
+    auto completion = std::make_shared<StepCompletion>();
+    runDetached(std::move(task), completion);
+    if (!completion->done)
+        co_await qCoro(completion.get(), &StepCompletion::finished, options_.stepTimeout);
+    if (!completion->done)
+        throw AppException(QStringLiteral("The step '%1' did not finish within %2 s.")
+                               .arg(key)
+                               .arg(std::chrono::duration_cast<std::chrono::seconds>(options_.stepTimeout).count()));
+    if (completion->failure)
+        std::rethrow_exception(completion->failure);
+}
+
 void InitialSyncManager::publish(const QString& key, double pct) { ref_.read(syncProgressProvider).update(key, pct); }
 
 QCoro::Task<void> InitialSyncManager::runSyncStep(QString messageKey, double percentage,
@@ -57,7 +78,7 @@ QCoro::Task<void> InitialSyncManager::runSyncStep(QString messageKey, double per
     QString failure;
     bool failed = false;
     try {
-        co_await task();
+        co_await awaitBounded(messageKey, task);
     } catch (const std::exception& e) {
         failed = true;
         failure = errorText(e);
@@ -273,6 +294,7 @@ QCoro::Task<void> InitialSyncManager::runSteps()
     co_await runInBatches(second);
 
     // One more try for what failed.
+    QStringList stillFailed;
     if (!failedTasks_.isEmpty()) {
         logger().info(QStringLiteral("[Initial Sync] Retrying %1 failed tasks...").arg(failedTasks_.size()));
         publish(QStringLiteral("sync_step_retrying_failed"), 0.97);
@@ -280,12 +302,21 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         for (const FailedTask& failed : retry) {
             logger().info(QStringLiteral("[Initial Sync] Retrying: ") + failed.key);
             try {
-                co_await failed.task();
+                co_await awaitBounded(failed.key, failed.task);
                 logger().info(QStringLiteral("[Initial Sync] SUCCESS on retry: ") + failed.key);
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[Initial Sync] FAILED on retry: ") + failed.key, e);
+                if (!stillFailed.contains(failed.key))
+                    stillFailed << failed.key;
             }
         }
+    }
+    // Downloads that failed twice make the run a failure: it is not reported as
+    // complete, and the mode settings stay as they were, so the next run is full.
+    if (!stillFailed.isEmpty()) {
+        logger().error(QStringLiteral("[Initial Sync] Steps failed after their retry: ") + stillFailed.join(QStringLiteral(", ")));
+        ref_.read(syncProgressProvider).setStepsFailed(stillFailed);
+        co_return;
     }
 
     publish(QStringLiteral("sync_step_finalizing"), 0.98);

@@ -6,11 +6,26 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <exception>
 #include <functional>
 
 class Ref;
+
+// How a step that is awaited with a bound ended (see InitialSyncManager::Options::stepTimeout).
+class StepCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    bool done = false;
+    std::exception_ptr failure;
+
+Q_SIGNALS:
+    void finished();
+};
 
 // Downloads what the signed-in user may see after an online sign-in, in full
 // (local caches cleared first) or changes only, and reports each step
@@ -26,6 +41,9 @@ public:
         std::function<QDateTime()> clock;      // the machine's clock by default
         int dbRetryDelayMs = 500;
         int completedPauseMs = 800;             // shown "completed" before returning
+        // The longest wait for one step: a step that has not ended by then
+        // counts as failed (it runs on by itself, unheard).
+        std::chrono::milliseconds stepTimeout = std::chrono::minutes(5);
     };
 
     explicit InitialSyncManager(Ref& ref);
@@ -53,6 +71,7 @@ private:
     };
 
     QCoro::Task<void> runSteps();
+    QCoro::Task<void> awaitBounded(const QString& key, std::function<QCoro::Task<void>()> task);
     void publish(const QString& key, double pct);
     QDateTime now() const;
 

@@ -42,6 +42,15 @@ void SyncProgressNotifier::setError(const QString& details)
                               std::optional<QString>(QStringLiteral("sync_error_prefix")), std::optional<QString>(details)));
 }
 
+void SyncProgressNotifier::setStepsFailed(const QStringList& stepKeys)
+{
+    SyncProgress next = state().copyWith(QStringLiteral("sync_failedTitle"), std::nullopt, true,
+                                         std::optional<QString>(QStringLiteral("sync_error_prefix")),
+                                         std::optional<QString>(QStringLiteral("Steps failed: ") + stepKeys.join(QStringLiteral(", "))));
+    next.failedSteps = stepKeys;
+    setState(next);
+}
+
 void SyncProgressNotifier::reset() { setState(SyncProgress::initial()); }
 
 const Provider<SyncProgressNotifier> syncProgressProvider{

@@ -3,6 +3,7 @@
 #include "core/providers/provider.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,8 @@ struct SyncProgress {
     bool hasError = false;
     std::optional<QString> errorMessageKey;
     std::optional<QString> errorDetails;
+    // The message keys of the steps that still failed after their retry.
+    QStringList failedSteps;
 
     static SyncProgress initial() { return {}; }
 
@@ -33,6 +36,9 @@ public:
     void update(const QString& messageKey, double percentage);
     // Keeps the percentage reached; the heading key becomes "sync_error_prefix".
     void setError(const QString& details);
+    // A run whose downloads failed even on their retry ends as a failure too,
+    // naming those steps.
+    void setStepsFailed(const QStringList& stepKeys);
     void reset();
 };
 

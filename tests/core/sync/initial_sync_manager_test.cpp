@@ -67,6 +67,8 @@ protected:
         sources.localProductCount = [this](Ref&) -> QCoro::Task<qint64> { co_return localProducts_; };
         registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10, {},
                                       [this](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+                                          while (businessHangs_)
+                                              co_await sleepFor(5);
                                           if (businessFails_)
                                               throw AppException(QStringLiteral("Business profile unavailable"));
                                           run.businessId = 1;
@@ -100,14 +102,17 @@ protected:
     qint64 userId_ = 7;
     qint64 localProducts_ = 0;
     bool businessFails_ = false;
+    bool businessHangs_ = false;
     bool lastRunQuick_ = false;
     QJsonArray locations_{QJsonObject{{QStringLiteral("id"), 1}}};
     QDateTime now_ = QDateTime::currentDateTime();
+    std::chrono::milliseconds stepTimeout_ = std::chrono::seconds(30);
     const Provider<InitialSyncManager> managerProvider_{QStringLiteral("testInitialSync"), [this](Ref& ref) {
         InitialSyncManager::Options options;
         options.clock = [this] { return now_; };
         options.dbRetryDelayMs = 5;
         options.completedPauseMs = 0;
+        options.stepTimeout = stepTimeout_;
         return std::make_unique<InitialSyncManager>(ref, options);
     }};
 };
@@ -324,6 +329,56 @@ TEST_F(InitialSyncTest, EachBatchedStepIsLoggedUnderItsOwnKey)
             EXPECT_EQ(retried.count(keys[i]), 1);
         }
     }
+}
+
+TEST_F(InitialSyncTest, DownloadsThatFailAgainOnRetryEndTheRunAsAFailureNamingThem)
+{
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    for (const char* key : {"sync_step_fetching_units", "sync_step_fetching_taxes"})
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QString::fromLatin1(key), 0.2, {},
+                                      [](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          co_await sleepFor(1);
+                                          throw AppException(QStringLiteral("The connection errored"));
+                                      }});
+    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, &InitialSyncPermissions::brands);
+    const SyncProgress end = perform();
+    EXPECT_TRUE(end.hasError);
+    EXPECT_EQ(end.messageKey, QStringLiteral("sync_failedTitle"));
+    EXPECT_EQ(end.errorMessageKey, QStringLiteral("sync_error_prefix"));
+    EXPECT_EQ(end.failedSteps, (QStringList{QStringLiteral("sync_step_fetching_units"), QStringLiteral("sync_step_fetching_taxes")}));
+    EXPECT_FALSE(published_.contains(QStringLiteral("sync_step_completed")));
+    EXPECT_TRUE(ran_.contains(QStringLiteral("sync_step_fetching_brands"))) << "the other downloads still ran";
+    EXPECT_FALSE(QCoro::waitFor(settings().getValue(InitialSyncManager::kSyncIdentityKey)).has_value())
+        << "the next run downloads everything again";
+    EXPECT_FALSE(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullDownloadKey)).has_value());
+}
+
+TEST_F(InitialSyncTest, AStepThatNeverEndsIsGivenUpAfterItsBound)
+{
+    stepTimeout_ = std::chrono::milliseconds(150);
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    auto hold = std::make_shared<bool>(true);
+    registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.2, {},
+                                  [hold](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      while (*hold)
+                                          co_await sleepFor(5);
+                                  }});
+    QElapsedTimer clock;
+    clock.start();
+    SyncProgress end = perform();
+    EXPECT_TRUE(end.hasError);
+    EXPECT_EQ(end.failedSteps, QStringList{QStringLiteral("sync_step_fetching_units")});
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    // A critical step that hangs ends the run as well.
+    *hold = false;
+    businessHangs_ = true;
+    container_.invalidate(managerProvider_);
+    end = perform();
+    EXPECT_TRUE(end.hasError);
+    EXPECT_TRUE(end.errorDetails->contains(QStringLiteral("sync_step_fetching_business"))) << end.errorDetails->toStdString();
+    businessHangs_ = false;
+    pump(20); // the abandoned steps end
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ protected:
     int businessCalls_ = 0;
     bool businessFails_ = false;
     bool holdBusiness_ = false;
+    QJsonObject profile_;
 };
 
 TEST_F(SyncScreenTest, ACompletedSyncShowsTheCheckMarkThenOpensTheMainWindow)
@@ -111,6 +113,54 @@ TEST_F(SyncScreenTest, AFailureOffersRetryAndContinueAnyway)
     EXPECT_EQ(text(screen, "percentLabel"), QStringLiteral("10%")) << "the run is on its business step";
     holdBusiness_ = false;
     ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 2 && !screen->isRunning(); }));
+    EXPECT_FALSE(onHome());
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("continueAnywayButton")), Qt::LeftButton);
+    EXPECT_TRUE(onHome());
+}
+
+TEST_F(SyncScreenTest, ASyncWhoseDownloadsAllFailedIsShownAsFailed)
+{
+    profile_ = QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}};
+    registry_.initialSync.loadPermissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
+    bool downloadsFail = true;
+    for (const char* key : {"sync_step_fetching_units", "sync_step_fetching_taxes"})
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QString::fromLatin1(key), 0.2, {},
+                                      [&downloadsFail](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                          co_await sleepFor(1);
+                                          if (downloadsFail)
+                                              throw AppException(QStringLiteral("The connection errored"));
+                                      }});
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1 && !screen->isRunning(); }));
+    auto* views = screen->findChild<QStackedWidget*>();
+    EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("errorView"));
+    EXPECT_EQ(text(screen, "errorTitle"), QStringLiteral("Sync Failed"));
+    EXPECT_EQ(text(screen, "errorMessage"), QStringLiteral("An error occurred during sync"));
+    EXPECT_EQ(text(screen, "failedSteps"), QStringLiteral("\u2022 Syncing units...\n\u2022 Syncing taxes..."));
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("failedSteps"))->isVisible());
+    EXPECT_NE(text(screen, "stepMessage"), QStringLiteral("Sync completed successfully!"));
+    pump(100);
+    EXPECT_FALSE(onHome()) << "the main window waits for the user";
+
+    // Retry with the server back: the run completes and the main window opens.
+    downloadsFail = false;
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }));
+}
+
+TEST_F(SyncScreenTest, AfterFailedDownloadsContinueAnywayOpensTheMainWindow)
+{
+    registry_.initialSync.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+        co_return QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}};
+    };
+    registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.2, {},
+                                  [](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      co_await sleepFor(1);
+                                      throw AppException(QStringLiteral("offline"));
+                                  }});
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1 && !screen->isRunning(); }));
+    EXPECT_EQ(screen->findChild<QStackedWidget*>()->currentWidget()->objectName(), QStringLiteral("errorView"));
     EXPECT_FALSE(onHome());
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("continueAnywayButton")), Qt::LeftButton);
     EXPECT_TRUE(onHome());

@@ -224,6 +224,14 @@ SyncScreenDesktop::SyncScreenDesktop(ProviderContainer& container, QWidget* pare
     errorMessage_->setStyleSheet(
         QStringLiteral("background: rgba(196, 43, 28, 0.08); border-radius: 6px; padding: 12px;"));
     el->addWidget(errorMessage_);
+    // The downloads that failed even on their retry, one a line.
+    failedSteps_ = new QLabel(error);
+    failedSteps_->setObjectName(QStringLiteral("failedSteps"));
+    failedSteps_->setAlignment(Qt::AlignCenter);
+    failedSteps_->setWordWrap(true);
+    failedSteps_->setTextFormat(Qt::PlainText);
+    failedSteps_->hide();
+    el->addWidget(failedSteps_);
     retry_ = new QPushButton(s.sync_retryButton(), error);
     retry_->setObjectName(QStringLiteral("retryButton"));
     retry_->setDefault(true);
@@ -312,6 +320,11 @@ void SyncScreenDesktop::render(const SyncProgress& progress)
     views_->setCurrentIndex(progress.hasError ? 1 : 0);
     if (progress.hasError) {
         errorMessage_->setText(syncStepMessage(s, progress.errorMessageKey, s.sync_unknownError()));
+        QStringList steps;
+        for (const QString& key : progress.failedSteps)
+            steps << QStringLiteral("\u2022 ") + syncStepMessage(s, key, key);
+        failedSteps_->setText(steps.join(QLatin1Char('\n')));
+        failedSteps_->setVisible(!steps.isEmpty());
         return;
     }
     const bool completed = progress.percentage >= 1.0;

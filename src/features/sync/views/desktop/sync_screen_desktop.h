@@ -78,6 +78,7 @@ private:
     SyncProgressBar* bar_ = nullptr;
     QLabel* errorTitle_ = nullptr;
     QLabel* errorMessage_ = nullptr;
+    QLabel* failedSteps_ = nullptr;
     QPushButton* retry_ = nullptr;
     QPushButton* continueAnyway_ = nullptr;
     QVariantAnimation* particles_ = nullptr;
