@@ -176,6 +176,29 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
         EXPECT_EQ(row.size(), data.headers.size());
 }
 
+// Offline the list shows the saved copy under the offline bar; when the
+// server is back it reads the server page again by itself.
+TEST_F(ContactsScreenTest, ListReadsTheServerAgainWhenTheConnectionReturns)
+{
+    awaitTask(repo().performFullCustomerSync());
+    setOnline(false);
+    server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
+    auto screen = openTable();
+    ASSERT_TRUE(screen->offline());
+    ASSERT_TRUE(screen->offlineBar()->isVisibleTo(screen.get()));
+
+    server_->clearFaults();
+    const std::size_t before = server_->stats().requests().size();
+    setOnline(true);
+    ASSERT_TRUE(waitUntil([&] { return !screen->offline() && screen->hasLoaded(); }, 5000));
+    EXPECT_FALSE(screen->offlineBar()->isVisibleTo(screen.get()));
+    EXPECT_EQ(screen->total(), 4);
+    bool asked = false;
+    for (std::size_t i = before; i < server_->stats().requests().size(); ++i)
+        asked = asked || server_->stats().requests()[i].path.find("/contacts-list") != std::string::npos;
+    EXPECT_TRUE(asked);
+}
+
 TEST_F(ContactsScreenTest, SuppliersHaveTheirOwnColumns)
 {
     auto screen = openTable(true);

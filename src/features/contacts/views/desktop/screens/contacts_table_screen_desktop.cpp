@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/services/connectivity_service.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -155,6 +157,16 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this,
                                                [this](UserAuthProfileNotifier&) { updatePermissions(); });
     updatePermissions();
+    // Back online, a list showing the saved copy reads the server page again
+    // and drops the offline bar by itself.
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
+        if (!n.value())
+            return;
+        if (loading_)
+            refetchWhenDone_ = true;
+        else if (offline_ || error_)
+            fetch(true);
+    });
     QTimer::singleShot(0, this, [this] { fetch(); });
 }
 
@@ -637,6 +649,8 @@ QCoro::Task<void> ContactsTableScreenDesktop::fetch(bool fresh)
             table_->setLoading(false);
             table_->setError(error_);
             refresh_->setEnabled(true);
+            if (std::exchange(refetchWhenDone_, false) && container_.read(isConnectedProvider).value())
+                fetch(true);
             co_return;
         }
         rows_ = std::move(local->first);
@@ -652,6 +666,9 @@ QCoro::Task<void> ContactsTableScreenDesktop::fetch(bool fresh)
     updated_->setText(QStringLiteral("Updated ") + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
     rebuildTable();
     updatePager();
+    // The connection came back while this read may still have seen it gone.
+    if (std::exchange(refetchWhenDone_, false) && offline_ && container_.read(isConnectedProvider).value())
+        fetch(true);
 }
 
 void ContactsTableScreenDesktop::goToPage(int p)

@@ -119,6 +119,7 @@ private:
     int lastPage_ = 1;
     bool loading_ = false;
     bool offline_ = false;
+    bool refetchWhenDone_ = false;
     std::optional<QString> error_;
     std::optional<QDateTime> updatedAt_;
     QString sortBy_ = QStringLiteral("created_at");

@@ -1,0 +1,156 @@
+// Renders the signed-in main window at a laptop's 1366x768 with the customers
+// list, the customer groups and the delete confirmation, in Arabic and
+// Portuguese, light and dark, for a look by eye:
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots build/tests/app/test_app_startup --gtest_filter=*Screenshots*
+#include "app_desktop.h"
+#include "app_registrations.h"
+
+#include "core/database/database_providers.h"
+#include "core/navigation/app_navigator.h"
+#include "core/providers/provider_container.h"
+#include "core/services/config_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/network_status_source.h"
+#include "core/theme/locale_provider.h"
+#include "core/theme/theme_provider.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/auth/providers/auth_provider.h"
+#include "features/auth/service/secure_storage_service.h"
+#include "features/auth/service/secure_store_backend.h"
+#include "features/dashboard/views/desktop/home_screen_desktop.h"
+#include "core/navigation/navigation_item.h"
+#include "features/auth/views/desktop/login_screen_desktop.h"
+#include "features/schema/app_schema.h"
+#include "sandbox_server/sandbox_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
+namespace {
+
+const QString kSecret = QStringLiteral("screenshot-secret-0123456789abcdefghijkl");
+
+class FixedConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+class AppScreenshots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+        QDir().mkpath(out);
+        registerFeatures();
+        sandbox::SandboxOptions options;
+        options.dataDir = dir.filePath(QStringLiteral("sandbox")).toStdString();
+        options.clientSecret = kSecret.toStdString();
+        server = std::make_unique<sandbox::SandboxServer>(options);
+        server->start();
+        container.overrideWith(secureStoreBackendProvider,
+                               std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
+        container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [this](Ref&) {
+            return std::make_unique<AppDatabase>(
+                DatabaseOptions{dir.filePath(QStringLiteral("pos.sqlite")), app_schema::schema()});
+        });
+        auto config = std::make_unique<FixedConfig>();
+        config->set({{ConfigService::kBaseUrl, QString::fromStdString(server->baseUrl())},
+                     {ConfigService::kClientId, QStringLiteral("1")},
+                     {ConfigService::kClientSecret, kSecret},
+                     {ConfigService::kAppName, QStringLiteral("Morquent POS")}});
+        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+        container.overrideWith(connectivityInstanceProvider,
+                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                                   QList<ConnectivityResult>{ConnectivityResult::ethernet})));
+        container.read(connectivityServiceProvider);
+        root = std::make_unique<MyAppDesktop>(container);
+        root->resize(1366, 768);
+        root->show();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        if (server)
+            server->stop();
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    QWidget* page() { return container.read(appNavigatorProvider).current(); }
+    HomeScreenDesktop* home() { return qobject_cast<HomeScreenDesktop*>(page()); }
+    void settle(int ms = 400) { waitUntil([] { return false; }, ms); }
+    void shoot(QWidget* w, const QString& name) { w->grab().save(QDir(out).filePath(name + QStringLiteral(".png"))); }
+    bool select(const QString& key)
+    {
+        const auto entries = home()->selectableEntries();
+        for (int i = 0; i < int(entries.size()); ++i)
+            if (entries[i]->key == key) {
+                home()->selectIndex(i);
+                return true;
+            }
+        return false;
+    }
+
+    QString out;
+    QTemporaryDir dir;
+    std::unique_ptr<sandbox::SandboxServer> server;
+    ProviderContainer container;
+    std::unique_ptr<MyAppDesktop> root;
+};
+
+TEST_F(AppScreenshots, Screenshots)
+{
+    ASSERT_TRUE(waitUntil([&] { return page() && page()->objectName() == QLatin1String("loginScreen"); }, 10000));
+    page()->findChild<QLineEdit*>(QStringLiteral("usernameField"))->setText(QStringLiteral("admin"));
+    page()->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("admin-demo"));
+    shoot(root.get(), QStringLiteral("app_login_en"));
+    qobject_cast<LoginScreenDesktop*>(page())->submit();
+    ASSERT_TRUE(waitUntil([&] { return home() && home()->phase() == HomeScreenDesktop::Phase::Ready; }, 30000));
+
+    for (const bool dark : {false, true}) {
+        awaitTask(container.read(themeProvider).changeTheme(dark ? ThemeMode::Dark : ThemeMode::Light));
+        for (const char* lang : {"ar", "pt", "en"}) {
+            awaitTask(container.read(localeProvider).setLocale(QString::fromLatin1(lang)));
+            const QString suffix = QStringLiteral("%1_%2").arg(QString::fromLatin1(lang), dark ? "dark" : "light");
+            ASSERT_TRUE(select(QStringLiteral("customers_list")));
+            settle(800);
+            shoot(root.get(), QStringLiteral("customers_") + suffix);
+            ASSERT_TRUE(select(QStringLiteral("customer_groups")));
+            settle(800);
+            shoot(root.get(), QStringLiteral("customer_groups_") + suffix);
+            QPushButton* del = nullptr;
+            for (QPushButton* b : home()->currentBody()->findChildren<QPushButton*>())
+                if (b->isVisible() && b->objectName() == QLatin1String("deleteGroup"))
+                    del = b;
+            if (!del)
+                for (QPushButton* b : home()->currentBody()->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->icon().cacheKey() != 0 && !del && b->text().contains("Del"))
+                        del = b;
+            if (del) {
+                del->click();
+                ConfirmDialog* dialog = nullptr;
+                waitUntil([&] { return (dialog = root->findChild<ConfirmDialog*>()) && dialog->isVisible(); }, 3000);
+                if (dialog) {
+                    settle(200);
+                    shoot(dialog, QStringLiteral("delete_dialog_") + suffix);
+                    dialog->reject();
+                    settle(200);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
