@@ -18,6 +18,7 @@
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
+#include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 #include "core/navigation/navigation_item.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/schema/app_schema.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +57,7 @@ protected:
             GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
         QDir().mkpath(out);
         registerFeatures();
+        QSettings().setValue(HomeScreenDesktop::kFirstSessionKey, false);
         sandbox::SandboxOptions options;
         options.dataDir = dir.filePath(QStringLiteral("sandbox")).toStdString();
         options.clientSecret = kSecret.toStdString();
@@ -124,9 +128,26 @@ TEST_F(AppScreenshots, Screenshots)
         for (const char* lang : {"ar", "pt", "en"}) {
             awaitTask(container.read(localeProvider).setLocale(QString::fromLatin1(lang)));
             const QString suffix = QStringLiteral("%1_%2").arg(QString::fromLatin1(lang), dark ? "dark" : "light");
+            RightAppBarActions* actions = home()->appBar()->actions();
+            actions->showUserMenuFlyout();
+            if (QMenu* menu = actions->lastUserMenu()) {
+                settle(200);
+                shoot(menu, QStringLiteral("user_menu_") + suffix);
+                menu->close();
+            }
+            QWidget* language = actions->part(QStringLiteral("language"));
+            if (auto* menu = language ? language->findChild<QMenu*>(QStringLiteral("languageMenu")) : nullptr) {
+                menu->popup(QPoint(0, 0));
+                settle(200);
+                shoot(menu, QStringLiteral("language_menu_") + suffix);
+                menu->close();
+            }
             ASSERT_TRUE(select(QStringLiteral("customers_list")));
             settle(800);
             shoot(root.get(), QStringLiteral("customers_") + suffix);
+            if (qEnvironmentVariableIsSet("DEBUG_SIZES"))
+                for (QWidget* w = home()->currentBody(); w && w != root.get(); w = w->parentWidget())
+                    qInfo() << w->metaObject()->className() << w->objectName() << w->size() << w->minimumSizeHint() << w->minimumSize() << w->sizePolicy();
             ASSERT_TRUE(select(QStringLiteral("customer_groups")));
             settle(800);
             shoot(root.get(), QStringLiteral("customer_groups_") + suffix);

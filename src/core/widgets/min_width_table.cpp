@@ -11,7 +11,9 @@ MinWidthTable::MinWidthTable(QWidget* child, double minWidth, QWidget* parent)
     setObjectName(QStringLiteral("MinWidthTable"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A page whose own content needs more room than it gets (long texts in
+    // some languages, many toolbar buttons) scrolls rather than being cut.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(child);
     applyWidth();
 }
@@ -34,7 +36,7 @@ void MinWidthTable::applyWidth()
     const bool scroll = windowWidth < kFixedHeightMinWindowWidth && width() < minWidth_;
     if (scroll != scrolling_ || !widget()) {
         scrolling_ = scroll;
-        setHorizontalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     }
     if (widget())
         widget()->setMinimumWidth(scroll ? minWidth_ : 0);

@@ -6,7 +6,8 @@
 
 // Gives a page a minimum width on narrow windows: below 1,024 pixels of
 // window width, when less than `minWidth` is available, the page is laid out
-// `minWidth` wide and scrolls sideways; otherwise it fills the space as usual.
+// `minWidth` wide and scrolls sideways; otherwise it fills the space as usual
+// and scrolls only when its content needs more room than there is.
 class MinWidthTable : public QScrollArea
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -264,4 +265,27 @@ TEST(MinWidthTable, ScrollsSidewaysOnlyInNarrowWindows)
     wrap.setWindowWidthForTesting(1200);
     EXPECT_FALSE(wrap.isScrolling());
     EXPECT_EQ(page->minimumWidth(), 0);
+}
+
+// Content wider than a wide window's page is not cut off: the page scrolls.
+TEST(MinWidthTable, ContentWiderThanThePageScrollsInWideWindows)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* wide = new QWidget(page);
+    wide->setFixedSize(1500, 200);
+    row->addWidget(wide);
+    MinWidthTable wrap(page);
+    wrap.setWindowWidthForTesting(1366);
+    wrap.resize(1086, 600);
+    wrap.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wrap.isScrolling());
+    EXPECT_TRUE(wrap.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(wrap.horizontalScrollBar()->maximum(), 1500 - wrap.viewport()->width());
+    wide->setFixedSize(1000, 200);
+    wrap.resize(1200, 600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wrap.horizontalScrollBar()->isVisible());
 }

@@ -60,6 +60,8 @@ void NavigationPaneView::applyTheme(bool dark)
 {
     dark_ = dark;
     setStyleSheet(sidebarPaneTheme(dark));
+    header_->setDark(dark);
+    card_->setDark(dark);
     searchIcon_->setIcon(glyphs::icon(u'\uE721', iconColor(dark), 20));
     // Icons are drawn in the theme's text colour.
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {

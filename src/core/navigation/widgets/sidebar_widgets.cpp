@@ -66,9 +66,7 @@ QString sidebarPaneTheme(bool dark)
 SidebarLogoHeader::SidebarLogoHeader(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("sidebarLogoHeader"));
-    setStyleSheet(QStringLiteral("#sidebarLogoHeader { background: #FFFFFF; border: 1px solid #E5E7EB;"
-                                 " border-radius: 10px; }"
-                                 "#sidebarLogoHeader QLabel { color: #5A49B8; background: transparent; }"));
+    setDark(false);
     setFixedHeight(66);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
@@ -83,6 +81,17 @@ SidebarLogoHeader::SidebarLogoHeader(QWidget* parent) : QFrame(parent)
     row->addWidget(mark);
     row->addWidget(name);
     row->addStretch();
+}
+
+void SidebarLogoHeader::setDark(bool dark)
+{
+    dark_ = dark;
+    setStyleSheet(dark ? QStringLiteral("#sidebarLogoHeader { background: #2B2B2B; border: 1px solid #3F3F46;"
+                                        " border-radius: 10px; }"
+                                        "#sidebarLogoHeader QLabel { color: #C4B5FD; background: transparent; }")
+                       : QStringLiteral("#sidebarLogoHeader { background: #FFFFFF; border: 1px solid #E5E7EB;"
+                                        " border-radius: 10px; }"
+                                        "#sidebarLogoHeader QLabel { color: #5A49B8; background: transparent; }"));
 }
 
 // ---- SidebarSearchBox -------------------------------------------------------
@@ -173,9 +182,6 @@ SidebarUserCard::SidebarUserCard(QWidget* parent)
       more_(new QToolButton(this)), logout_(new QToolButton(this)), ring_(new ProgressRing(this, 16))
 {
     setObjectName(QStringLiteral("sidebarUserCard"));
-    setStyleSheet(QStringLiteral("#sidebarUserCard { background: #F3F4F6; border-radius: 10px; }"
-                                 "#sidebarUserCard QToolButton { border: none; background: transparent; }"
-                                 "#sidebarUserCard QToolButton:hover { background: #E5E7EB; border-radius: 6px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
@@ -183,7 +189,7 @@ SidebarUserCard::SidebarUserCard(QWidget* parent)
     auto* mark = new QLabel(this);
     mark->setFixedSize(36, 36);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(QStringLiteral("background: #FFFFFF; border-radius: 18px;"));
+    mark->setObjectName(QStringLiteral("userCardMark"));
     mark->setPixmap(sidebar::brandMark(26));
     row->addWidget(mark);
 
@@ -191,18 +197,14 @@ SidebarUserCard::SidebarUserCard(QWidget* parent)
     text->setSpacing(0);
     name_->setObjectName(QStringLiteral("userCardName"));
     name_->setMaxLines(1);
-    name_->setStyleSheet(QStringLiteral("color: #5A49B8; font-weight: bold; background: transparent;"));
     subtitle_->setObjectName(QStringLiteral("userCardSubtitle"));
     subtitle_->setMaxLines(1);
-    subtitle_->setStyleSheet(QStringLiteral("color: #6B7280; background: transparent;"));
     text->addWidget(name_);
     text->addWidget(subtitle_);
     row->addLayout(text, 1);
 
     more_->setObjectName(QStringLiteral("userCardMore"));
-    more_->setIcon(glyphs::icon(u'\uE77B', QColor(0x37, 0x41, 0x51), 18));
     logout_->setObjectName(QStringLiteral("userCardLogout"));
-    logout_->setIcon(glyphs::icon(u'\uF3B1', QColor(0x99, 0x1B, 0x1B), 18));
     logout_->setToolTip(QStringLiteral("Log out"));
     ring_->hide();
     row->addWidget(more_);
@@ -214,7 +216,27 @@ SidebarUserCard::SidebarUserCard(QWidget* parent)
         if (!loggingOut_)
             Q_EMIT logoutRequested();
     });
+    setDark(false);
     setUser(false, QString());
+}
+
+void SidebarUserCard::setDark(bool dark)
+{
+    dark_ = dark;
+    setStyleSheet(dark ? QStringLiteral("#sidebarUserCard { background: #2B2B2B; border-radius: 10px; }"
+                                        "#sidebarUserCard QToolButton { border: none; background: transparent; }"
+                                        "#sidebarUserCard QToolButton:hover { background: #3F3F46; border-radius: 6px; }"
+                                        "#userCardMark { background: #3F3F46; border-radius: 18px; }"
+                                        "#userCardName { color: #C4B5FD; font-weight: bold; background: transparent; }"
+                                        "#userCardSubtitle { color: #9CA3AF; background: transparent; }")
+                       : QStringLiteral("#sidebarUserCard { background: #F3F4F6; border-radius: 10px; }"
+                                        "#sidebarUserCard QToolButton { border: none; background: transparent; }"
+                                        "#sidebarUserCard QToolButton:hover { background: #E5E7EB; border-radius: 6px; }"
+                                        "#userCardMark { background: #FFFFFF; border-radius: 18px; }"
+                                        "#userCardName { color: #5A49B8; font-weight: bold; background: transparent; }"
+                                        "#userCardSubtitle { color: #6B7280; background: transparent; }"));
+    more_->setIcon(glyphs::icon(u'\uE77B', dark ? QColor(0xE5, 0xE7, 0xEB) : QColor(0x37, 0x41, 0x51), 18));
+    logout_->setIcon(glyphs::icon(u'\uF3B1', dark ? QColor(0xF8, 0x71, 0x71) : QColor(0x99, 0x1B, 0x1B), 18));
 }
 
 void SidebarUserCard::setUser(bool signedIn, const QString& displayName)

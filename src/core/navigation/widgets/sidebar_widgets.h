@@ -27,12 +27,18 @@ QPixmap brandMark(int size);
 // The look of the navigation pane's entries (a style sheet for the pane).
 QString sidebarPaneTheme(bool dark = false);
 
-// The maker's logo on a white rounded card across the pane's width.
+// The maker's logo on a rounded card across the pane's width, in the
+// colours of the theme.
 class SidebarLogoHeader : public QFrame
 {
     Q_OBJECT
 public:
     explicit SidebarLogoHeader(QWidget* parent = nullptr);
+    void setDark(bool dark);
+    bool isDark() const { return dark_; }
+
+private:
+    bool dark_ = false;
 };
 
 // Jumps to any pane entry by name: suggests the entries whose label contains
@@ -86,6 +92,9 @@ public:
     void setLogoutTooltip(const QString& text);
     // While true the log-out button shows a ring and cannot be pressed.
     void setLoggingOut(bool loggingOut);
+    // The card's colours follow the theme.
+    void setDark(bool dark);
+    bool isDark() const { return dark_; }
 
     bool signedIn() const { return signedIn_; }
     bool loggingOut() const { return loggingOut_; }
@@ -101,6 +110,7 @@ Q_SIGNALS:
 private:
     bool signedIn_ = false;
     bool loggingOut_ = false;
+    bool dark_ = false;
     ElidedLabel* name_ = nullptr;
     ElidedLabel* subtitle_ = nullptr;
     QToolButton* more_ = nullptr;

@@ -369,13 +369,17 @@ QMenu* buildUserMenuFlyout(QWidget* context, bool loggingOut, std::function<void
     });
     menu->addSeparator();
 
-    auto* logoutRow = new QToolButton(menu);
+    // A flat push button lays its icon out before the text; a tool button
+    // with padding drew the icon over the first letters.
+    const bool dark = themeIsDark(container);
+    const QColor logoutColor = dark ? QColor(0xF8, 0x71, 0x71) : kDarkRed;
+    auto* logoutRow = new QPushButton(glyphs::icon(u'\uF3B1', logoutColor, 18), s.appBar_logout(), menu);
     logoutRow->setObjectName(QStringLiteral("userMenuLogout"));
-    logoutRow->setText(s.appBar_logout());
-    logoutRow->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    logoutRow->setAutoRaise(true);
-    logoutRow->setIcon(glyphs::icon(u'\uF3B1', kDarkRed, 18));
-    logoutRow->setStyleSheet(QStringLiteral("QToolButton { color: #8B0000; padding: 6px 12px; text-align: left; }"));
+    logoutRow->setFlat(true);
+    logoutRow->setCursor(Qt::PointingHandCursor);
+    logoutRow->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 6px 12px; border: none; text-align: left; }"
+                                            "QPushButton:hover { background: %2; border-radius: 6px; }")
+                                 .arg(logoutColor.name(), dark ? QStringLiteral("#3F3F46") : QStringLiteral("#F3F4F6")));
     logoutRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* logoutBox = new QWidget(menu);
     auto* logoutLayout = new QHBoxLayout(logoutBox);
@@ -391,7 +395,7 @@ QMenu* buildUserMenuFlyout(QWidget* context, bool loggingOut, std::function<void
     logoutAction->setDefaultWidget(logoutBox);
     logoutAction->setEnabled(!loggingOut);
     menu->addAction(logoutAction);
-    QObject::connect(logoutRow, &QToolButton::clicked, menu, [menu, logout] {
+    QObject::connect(logoutRow, &QPushButton::clicked, menu, [menu, logout] {
         menu->close();
         if (logout)
             logout();
