@@ -5,51 +5,39 @@
 #include "app_desktop.h"
 #include "app_registrations.h"
 
-#include "core/database/database_providers.h"
 #include "core/navigation/app_navigator.h"
-#include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
-#include "core/services/connectivity_service.h"
-#include "core/services/network_status_source.h"
+#include "core/navigation/navigation_item.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
 #include "core/widgets/confirm_dialog.h"
-#include "features/auth/providers/auth_provider.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"
+#include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
-#include "core/navigation/navigation_item.h"
-#include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/schema/app_schema.h"
-#include "sandbox_server/sandbox_server.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSettings>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QSettings>
 #include <gtest/gtest.h>
 
-#include "test_support/await_task.h"
-#include "test_support/wait.h"
+#include "test_support/sandbox_fixture.h"
 
 namespace {
 
-const QString kSecret = QStringLiteral("screenshot-secret-0123456789abcdefghijkl");
-
-class FixedConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
-
-class AppScreenshots : public ::testing::Test
+class AppScreenshots : public SandboxTest
 {
 protected:
+    AppScreenshots()
+    {
+        setup_.connectivityService = true;
+        setup_.config.insert(ConfigService::kAppName, QStringLiteral("Morquent POS"));
+    }
+
     void SetUp() override
     {
         out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
@@ -58,41 +46,28 @@ protected:
         QDir().mkpath(out);
         registerFeatures();
         QSettings().setValue(HomeScreenDesktop::kFirstSessionKey, false);
-        sandbox::SandboxOptions options;
-        options.dataDir = dir.filePath(QStringLiteral("sandbox")).toStdString();
-        options.clientSecret = kSecret.toStdString();
-        server = std::make_unique<sandbox::SandboxServer>(options);
-        server->start();
-        container.overrideWith(secureStoreBackendProvider,
-                               std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
-        container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [this](Ref&) {
-            return std::make_unique<AppDatabase>(
-                DatabaseOptions{dir.filePath(QStringLiteral("pos.sqlite")), app_schema::schema()});
-        });
-        auto config = std::make_unique<FixedConfig>();
-        config->set({{ConfigService::kBaseUrl, QString::fromStdString(server->baseUrl())},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, kSecret},
-                     {ConfigService::kAppName, QStringLiteral("Morquent POS")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::ethernet})));
-        container.read(connectivityServiceProvider);
-        root = std::make_unique<MyAppDesktop>(container);
+        setup_.schema = app_schema::schema();
+        SandboxTest::SetUp();
+        root = std::make_unique<MyAppDesktop>(container());
         root->resize(1366, 768);
         root->show();
     }
+
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(secureStoreBackendProvider,
+                               std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
+    }
+
     void TearDown() override
     {
         root.reset();
-        if (server)
-            server->stop();
+        SandboxTest::TearDown();
         QLocale::setDefault(QLocale(QStringLiteral("en")));
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
-    QWidget* page() { return container.read(appNavigatorProvider).current(); }
+    QWidget* page() { return container().read(appNavigatorProvider).current(); }
     HomeScreenDesktop* home() { return qobject_cast<HomeScreenDesktop*>(page()); }
     void settle(int ms = 400) { waitUntil([] { return false; }, ms); }
     void shoot(QWidget* w, const QString& name) { w->grab().save(QDir(out).filePath(name + QStringLiteral(".png"))); }
@@ -108,9 +83,6 @@ protected:
     }
 
     QString out;
-    QTemporaryDir dir;
-    std::unique_ptr<sandbox::SandboxServer> server;
-    ProviderContainer container;
     std::unique_ptr<MyAppDesktop> root;
 };
 
@@ -124,9 +96,9 @@ TEST_F(AppScreenshots, Screenshots)
     ASSERT_TRUE(waitUntil([&] { return home() && home()->phase() == HomeScreenDesktop::Phase::Ready; }, 30000));
 
     for (const bool dark : {false, true}) {
-        awaitTask(container.read(themeProvider).changeTheme(dark ? ThemeMode::Dark : ThemeMode::Light));
+        awaitTask(container().read(themeProvider).changeTheme(dark ? ThemeMode::Dark : ThemeMode::Light));
         for (const char* lang : {"ar", "pt", "en"}) {
-            awaitTask(container.read(localeProvider).setLocale(QString::fromLatin1(lang)));
+            awaitTask(container().read(localeProvider).setLocale(QString::fromLatin1(lang)));
             const QString suffix = QStringLiteral("%1_%2").arg(QString::fromLatin1(lang), dark ? "dark" : "light");
             RightAppBarActions* actions = home()->appBar()->actions();
             actions->showUserMenuFlyout();

@@ -181,7 +181,7 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
 TEST_F(ContactsScreenTest, ListReadsTheServerAgainWhenTheConnectionReturns)
 {
     awaitTask(repo().performFullCustomerSync());
-    setOnline(false);
+    setConnected(false);
     server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
     auto screen = openTable();
     ASSERT_TRUE(screen->offline());
@@ -189,7 +189,7 @@ TEST_F(ContactsScreenTest, ListReadsTheServerAgainWhenTheConnectionReturns)
 
     server_->clearFaults();
     const std::size_t before = server_->stats().requests().size();
-    setOnline(true);
+    setConnected(true);
     ASSERT_TRUE(waitUntil([&] { return !screen->offline() && screen->hasLoaded(); }, 5000));
     EXPECT_FALSE(screen->offlineBar()->isVisibleTo(screen.get()));
     EXPECT_EQ(screen->total(), 4);
