@@ -3,6 +3,7 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/brands/sync/brand_sync_steps.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -48,6 +49,8 @@ void registerFeatures()
         co_return co_await repository.getUserAuthProfile();
     });
 }
+
+void provideFeatureValues(ProviderContainer& container) { provideSignInGateway(container); }
 
 void registerScreens(ProviderContainer& container)
 {

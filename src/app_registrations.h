@@ -7,5 +7,10 @@ void registerFeatures();
 
 class ProviderContainer;
 
+// The values each container needs from the features before anything reads
+// it (the sign-in behind the session, ...). Reading one that was not filled
+// throws UnfilledProviderError.
+void provideFeatureValues(ProviderContainer& container);
+
 // The screens the navigation pane opens, by entry key.
 void registerScreens(ProviderContainer& container);

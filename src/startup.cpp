@@ -5,11 +5,12 @@
 #include "core/logging/logger.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
-#include "core/services/connectivity_service.h"
-#include "core/services/user_activity.h"
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/http/connectivity_probe.h"
+#include "core/utils/user_activity.h"
 #include "core/utils/app_exception.h"
-#include "core/utils/platform_helper.h"
+#include "core/widgets/platform_helper.h"
 #include "core/widgets/table_prefs.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "features/pos/views/desktop/customer_display_app.h"
@@ -71,6 +72,7 @@ QWidget* startMainApplication(ProviderContainer& container)
 {
     MyAppDesktop* root = nullptr;
     try {
+        provideFeatureValues(container);
         logger().info(QStringLiteral("[Startup] Loading configuration"));
         container.read(configServiceProvider).init();
         const ConfigMap& config = container.read(configServiceProvider).state();

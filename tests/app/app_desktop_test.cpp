@@ -7,8 +7,8 @@
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
-#include "core/services/connectivity_service.h"
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
 
@@ -38,6 +38,7 @@ struct ProgramRun {
             options.schema = app_schema::schema();
             return std::make_unique<AppDatabase>(options);
         });
+        provideFeatureValues(container);
         root = std::make_unique<MyAppDesktop>(container);
     }
     ~ProgramRun() { root.reset(); }

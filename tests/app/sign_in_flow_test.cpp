@@ -5,7 +5,7 @@
 #include "app_registrations.h"
 
 #include "core/navigation/app_navigator.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
@@ -35,6 +35,7 @@ protected:
         registerFeatures();
         setup_.schema = app_schema::schema();
         SandboxTest::SetUp();
+        provideFeatureValues(container());
         root = std::make_unique<MyAppDesktop>(container());
         root->resize(1280, 800);
         root->show();

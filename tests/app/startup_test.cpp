@@ -3,8 +3,8 @@
 
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
-#include "core/utils/platform_helper.h"
+#include "core/config/config_service.h"
+#include "core/widgets/platform_helper.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "features/pos/views/desktop/customer_display_app.h"
 

@@ -4,7 +4,7 @@
 #include "core/database/database_providers.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
+#include "core/config/config_service.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_progress.h"
 #include "core/utils/app_exception.h"

@@ -1,6 +1,6 @@
 #include "core/sync/sync_errors.h"
 
-#include "core/services/api_error.h"
+#include "core/http/api_error.h"
 #include "core/utils/app_exception.h"
 
 #include <QJsonObject>

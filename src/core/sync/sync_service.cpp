@@ -5,8 +5,8 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
-#include "core/services/api_session.h"
-#include "core/services/connectivity_service.h"
+#include "core/http/api_session.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 

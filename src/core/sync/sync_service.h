@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/services/network_status_source.h"
+#include "core/connectivity/network_status_source.h"
 #include "core/sync/full_data_refresher.h"
 #include "core/sync/initial_sync_manager.h"
 #include "core/sync/queue_processor.h"

@@ -1,7 +1,7 @@
 #include "core/sync/sync_status.h"
 
 #include "core/providers/provider_container.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 
 QString syncStatusName(SyncStatus status)
 {

@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 

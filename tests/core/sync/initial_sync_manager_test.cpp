@@ -1,4 +1,4 @@
-#include "core/services/config_service.h"
+#include "core/config/config_service.h"
 #include "core/sync/initial_sync_manager.h"
 #include "core/sync/sync_progress.h"
 #include "core/utils/app_exception.h"

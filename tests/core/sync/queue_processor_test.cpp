@@ -1,4 +1,4 @@
-#include "core/services/api_error.h"
+#include "core/http/api_error.h"
 #include "core/sync/queue_processor.h"
 #include "core/utils/app_exception.h"
 #include "sync_test_support.h"

@@ -16,8 +16,8 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
-#include "core/services/api_session.h"
-#include "core/services/connectivity_service.h"
+#include "core/http/api_session.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_registry.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,8 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"
-#include "features/auth/providers/auth_sync_hooks.h"
+#include "core/session/auth_sync_hooks.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/users/database/users_table.h"
 #include "test_support/sandbox_fixture.h"
@@ -74,6 +75,7 @@ protected:
         hooks->retryQueuedOperationsAfterLogin = [this] { ++retries_; };
         hooks->forceSync = [this] { return forceSync(); };
         container.overrideWith(authSyncHooksProvider, std::move(hooks));
+        provideSignInGateway(container);
     }
 
     virtual QCoro::Task<void> forceSync()

@@ -2,9 +2,9 @@
 
 #include "core/database/queued_operation_dao.h"
 #include "core/widgets/info_bar.h"
-#include "features/auth/providers/auth_provider.h"
-#include "features/auth/providers/business_state_registry.h"
-#include "features/auth/providers/logout_flow.h"
+#include "core/session/auth_provider.h"
+#include "core/session/business_state_registry.h"
+#include "features/dashboard/views/desktop/logout_flow.h"
 #include "features/auth/repositories/auth_repository.h"
 
 #include <QWidget>

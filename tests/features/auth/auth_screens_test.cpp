@@ -1,7 +1,7 @@
 #include "auth_fixture.h"
 
 #include "core/navigation/app_navigator.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/auth/views/desktop/auth_layout.h"
 #include "features/auth/views/desktop/forgot_password_screen_desktop.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"

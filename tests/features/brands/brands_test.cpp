@@ -4,7 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/brands/database/brand_dao.h"
 #include "features/brands/models/brand.h"
 #include "test_support/await_task.h"

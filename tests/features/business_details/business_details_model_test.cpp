@@ -1,5 +1,5 @@
 #include "business_profile_json.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/business_details/models/business_details.h"
 #include "features/business_locations/business_test_support.h"
 

@@ -3,7 +3,7 @@
 // The shared sandbox fixture with the business tables in its database and a
 // way to mark the user signed in without the sign-in screens.
 
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/business_locations/business_test_support.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
@@ -25,6 +25,13 @@ protected:
         user.id = 1;
         container().overrideWith(authProvider,
                                  std::make_unique<AuthNotifier>(nullptr, nullptr, AuthState::authenticated(user)));
+    }
+
+    // The sign-in state as signed out, without the sign-in feature.
+    void markSignedOut()
+    {
+        container().overrideWith(authProvider,
+                                 std::make_unique<AuthNotifier>(nullptr, nullptr, AuthState::unauthenticated()));
     }
 
 };

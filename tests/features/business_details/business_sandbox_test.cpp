@@ -80,6 +80,7 @@ TEST_F(BusinessSandboxTest, TheProfilesSecretsNeverReachTheLocalFile)
 
 TEST_F(BusinessSandboxTest, SignedOutThereIsNoProfileAndNoRequest)
 {
+    markSignedOut();
     const auto requestsBefore = server_->stats().requests().size();
     EXPECT_FALSE(profileOf(container()).has_value());
     EXPECT_EQ(currentMoneyFormat(container()).format(5), QStringLiteral("5.00"));

@@ -2,7 +2,7 @@
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/models/business_location.h"
 #include "features/business_locations/models/location.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonArray>
 

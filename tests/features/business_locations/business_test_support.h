@@ -12,9 +12,9 @@
 #include "core/database/app_database.h"
 #include "core/database/schema.h"
 #include "core/logging/logging_service.h"
-#include "core/services/api_client.h"
-#include "core/services/api_error.h"
-#include "core/services/api_interceptor.h"
+#include "core/http/api_client.h"
+#include "core/http/api_error.h"
+#include "core/http/api_interceptor.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
 

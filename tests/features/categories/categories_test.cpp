@@ -4,7 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/categories/database/category_dao.h"
 #include "features/categories/models/category.h"
 #include "test_support/await_task.h"

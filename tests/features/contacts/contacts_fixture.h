@@ -19,7 +19,7 @@
 #include "features/customer_groups/database/customer_groups_table.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/sync/customer_group_sync_handler.h"
-#include "core/services/services_test_support.h"
+#include "core/http/services_test_support.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonDocument>

@@ -11,8 +11,8 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/sell/workflow/table_export.h"
 #include "features/sell/workflow/widgets/export_buttons.h"
-#include "core/services/connectivity_service.h"
-#include "core/utils/virtual_keyboard_util.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
 #include "generated/l10n/s.h"
 

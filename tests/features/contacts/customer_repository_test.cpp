@@ -1,6 +1,6 @@
 #include "contacts_fixture.h"
 
-#include "core/services/api_error.h"
+#include "core/http/api_error.h"
 
 #include <QJsonArray>
 

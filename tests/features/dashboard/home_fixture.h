@@ -3,7 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "features/auth/auth_fixture.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 

@@ -1,6 +1,6 @@
 // The discount rule record that travels with each product variation.
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/discounts/models/discount.h"
 
 #include <QJsonDocument>

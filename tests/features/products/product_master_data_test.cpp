@@ -2,7 +2,7 @@
 // JSON form, their attachment when products are assembled from local rows,
 // and copies of the product records.
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/brands/database/brands_table.h"
 #include "features/categories/database/categories_table.h"
 #include "features/products/products_test_support.h"

@@ -1,5 +1,5 @@
 #include "core/navigation/app_navigator.h"
-#include "core/services/config_service.h"
+#include "core/config/config_service.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
 #include "core/utils/app_exception.h"

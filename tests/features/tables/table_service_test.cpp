@@ -2,7 +2,7 @@
 #include "features/tables/models/table_model.h"
 #include "features/tables/repositories/table_repository.h"
 #include "features/tables/service/table_service.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonArray>
 

@@ -6,7 +6,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/warranties/database/warranty_dao.h"
 #include "features/warranties/models/warranty.h"
 #include "test_support/await_task.h"

@@ -2,9 +2,9 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
-#include "core/services/api_client.h"
-#include "core/services/api_error.h"
-#include "core/services/config_service.h"
+#include "core/http/api_client.h"
+#include "core/http/api_error.h"
+#include "core/config/config_service.h"
 #include "features/auth/service/secure_storage_service.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
+#include "core/config/config_service.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>

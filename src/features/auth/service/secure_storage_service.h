@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "core/services/api_session.h"
+#include "core/http/api_session.h"
 #include "features/auth/service/secure_store_backend.h"
 
 #include <QCoroTask>

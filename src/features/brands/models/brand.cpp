@@ -1,7 +1,7 @@
 #include "features/brands/models/brand.h"
 
 #include "features/brands/database/brands_table.h"
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHashFunctions>
 

@@ -1,9 +1,9 @@
 #include "features/business_details/providers/business_details_provider.h"
 
 #include "core/logging/logger.h"
-#include "core/services/connectivity_service.h"
-#include "features/auth/providers/auth_provider.h"
-#include "features/auth/providers/business_state_registry.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/session/auth_provider.h"
+#include "core/session/business_state_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
 
 #include <QCoroSignal>

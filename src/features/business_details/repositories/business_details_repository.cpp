@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "features/business_locations/database/location_dao.h"
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/business_locations/service/business_location_service.h"
 
 using namespace jsonfields;

@@ -1,8 +1,8 @@
 #include "features/business_details/service/business_service.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
-#include "core/services/log_masking.h"
+#include "core/json/json_readers.h"
+#include "core/http/log_masking.h"
 
 QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
 {

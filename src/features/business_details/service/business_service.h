@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "core/services/base_service.h"
+#include "core/http/base_service.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

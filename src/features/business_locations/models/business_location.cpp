@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "features/business_locations/database/business_locations_table.h"
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/business_locations/models/location.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHash>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

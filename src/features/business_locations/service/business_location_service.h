@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "core/services/base_service.h"
-#include "core/services/paginated_response.h"
+#include "core/http/base_service.h"
+#include "core/json/paginated_response.h"
 #include "features/business_locations/models/business_location.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/categories/models/category.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/categories/database/categories_table.h"
 
 #include <QHashFunctions>

@@ -1,6 +1,6 @@
 #include "features/contacts/models/contact.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/contacts/models/json_fields.h"
 

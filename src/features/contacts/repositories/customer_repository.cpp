@@ -2,8 +2,8 @@
 
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
-#include "core/services/connectivity_service.h"
-#include "core/services/json_readers.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/json/json_readers.h"
 #include "features/contacts/models/json_fields.h"
 #include "features/customer_groups/service/write_fallback.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/database/queued_operation_dao.h"
 #include "core/providers/provider_container.h"
-#include "core/services/network_status_source.h"
+#include "core/connectivity/network_status_source.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"

@@ -1,7 +1,7 @@
 #include "features/contacts/service/contact_service.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/contacts/models/json_fields.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/base_service.h"
+#include "core/http/base_service.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/payment_line.h"
 

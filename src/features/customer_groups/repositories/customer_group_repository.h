@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/queued_operation_dao.h"
-#include "core/services/network_status_source.h"
+#include "core/connectivity/network_status_source.h"
 #include "features/customer_groups/database/customer_group_dao.h"
 #include "features/customer_groups/models/customer_group.h"
 #include "features/customer_groups/service/customer_group_service.h"

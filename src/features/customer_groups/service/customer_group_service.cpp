@@ -1,7 +1,7 @@
 #include "features/customer_groups/service/customer_group_service.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

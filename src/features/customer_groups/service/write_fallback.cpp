@@ -1,6 +1,6 @@
 #include "features/customer_groups/service/write_fallback.h"
 
-#include "core/services/api_error.h"
+#include "core/http/api_error.h"
 #include "core/sync/sync_errors.h"
 
 bool shouldQueueAfterFailure(const std::exception& error)

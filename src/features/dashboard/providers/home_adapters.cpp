@@ -4,7 +4,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
 #include "core/logging/logger.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/business_details/database/business_details_table.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/provider.h"
-#include "core/utils/virtual_keyboard_util.h"
+#include "core/keyboard/virtual_keyboard_util.h"
 
 #include <QString>
 

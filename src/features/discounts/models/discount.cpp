@@ -1,6 +1,6 @@
 #include "features/discounts/models/discount.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHashFunctions>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "features/payments_methods/models/payment_method_map.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
 #include <QJsonArray>

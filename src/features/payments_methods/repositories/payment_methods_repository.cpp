@@ -2,7 +2,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/payments_methods/service/payment_methods_service.h"
 

@@ -1,7 +1,7 @@
 #include "features/payments_methods/service/payment_methods_service.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 QCoro::Task<PaymentMethodMap> PaymentMethodsService::getPaymentMethods()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/base_service.h"
+#include "core/http/base_service.h"
 #include "features/payments_methods/models/payment_method_map.h"
 
 #include <QCoroTask>

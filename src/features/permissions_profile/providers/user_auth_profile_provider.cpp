@@ -1,7 +1,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 
 #include "core/database/database_providers.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "features/permissions_profile/service/user_auth_profile_service.h"
 
 #include <QPointer>

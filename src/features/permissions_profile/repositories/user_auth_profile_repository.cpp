@@ -3,7 +3,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/session_settings.h"
 #include "core/logging/logger.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "features/permissions_profile/service/user_auth_profile_service.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "features/products/models/product.h"
 
-#include "core/services/json_keys.h"
-#include "core/services/json_readers.h"
-#include "core/services/json_fields.h"
+#include "core/json/json_keys.h"
+#include "core/json/json_readers.h"
+#include "core/json/json_fields.h"
 #include "features/products/models/price_text.h"
 
 #include <QHashFunctions>

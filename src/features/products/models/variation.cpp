@@ -1,7 +1,7 @@
 #include "features/products/models/variation.h"
 
-#include "core/services/json_readers.h"
-#include "core/services/json_fields.h"
+#include "core/json/json_readers.h"
+#include "core/json/json_fields.h"
 #include "features/products/models/price_text.h"
 
 #include <QHashFunctions>

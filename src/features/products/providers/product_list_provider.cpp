@@ -1,8 +1,8 @@
 #include "features/products/providers/product_list_provider.h"
 
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_service.h"
-#include "features/auth/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 

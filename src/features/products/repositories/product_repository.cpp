@@ -5,7 +5,7 @@
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/pos_settings.h"
 #include "features/products/models/price_text.h"

@@ -4,7 +4,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 #include "features/products/models/price_text.h"
 #include "features/products/service/products_service.h"

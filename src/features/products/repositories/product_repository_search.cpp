@@ -3,7 +3,7 @@
 #include "features/products/repositories/product_repository.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
 namespace {

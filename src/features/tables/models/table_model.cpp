@@ -1,6 +1,6 @@
 #include "features/tables/models/table_model.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHash>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "core/services/base_service.h"
+#include "core/http/base_service.h"
 #include "features/tables/models/table_model.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/tax_rates/models/tax_rate.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QHashFunctions>
 

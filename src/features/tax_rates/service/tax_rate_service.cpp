@@ -1,6 +1,6 @@
 #include "features/tax_rates/service/tax_rate_service.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/base_service.h"
+#include "core/http/base_service.h"
 #include "features/tax_rates/models/tax_rate.h"
 
 #include <QCoroTask>

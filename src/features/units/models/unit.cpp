@@ -1,6 +1,6 @@
 #include "features/units/models/unit.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/units/database/units_table.h"
 
 #include <QHashFunctions>

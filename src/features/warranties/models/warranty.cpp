@@ -1,6 +1,6 @@
 #include "features/warranties/models/warranty.h"
 
-#include "core/services/json_fields.h"
+#include "core/json/json_fields.h"
 
 using namespace jsonfields;
 

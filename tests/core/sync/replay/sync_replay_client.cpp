@@ -12,12 +12,13 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
-#include "core/services/api_client.h"
-#include "core/services/api_session.h"
-#include "core/services/config_service.h"
-#include "core/services/connectivity_service.h"
-#include "core/services/http_cache_store_provider.h"
-#include "core/services/http_cache_store.h"
+#include "core/http/api_client.h"
+#include "core/http/api_session.h"
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/http/connectivity_probe.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/http/http_cache_store.h"
 #include "core/sync/sync_service.h"
 #include "replay/replay_schema.h"
 
@@ -134,10 +135,10 @@ int main(int argc, char** argv)
                            std::unique_ptr<NetworkStatusSource>(new ManualNetworkStatusSource({ConnectivityResult::ethernet})));
     container.overrideWithBuild<ConnectivityService>(connectivityServiceProvider, [baseUrl](Ref& ref) {
         ConnectivityService::Options options;
-        options.probeBaseUrl = ConnectivityService::probeBaseFor(baseUrl);
         options.reachableInterval = std::chrono::milliseconds(500);
         options.unreachableInterval = std::chrono::milliseconds(200);
-        return std::make_unique<ConnectivityService>(ref.container(), options);
+        return std::make_unique<ConnectivityService>(
+            ref.container(), options, std::make_shared<HttpServerProbe>(HttpServerProbe::probeBaseFor(baseUrl)));
     });
     container.overrideWithBuild<ApiClient>(dioProvider, [baseUrl](Ref& ref) {
         ApiClientOptions options;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/models/auth_state.h"
+#include "core/session/auth_state.h"
 
 #include <QPointer>
 #include <QWidget>

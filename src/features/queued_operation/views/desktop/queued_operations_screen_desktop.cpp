@@ -4,7 +4,7 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"

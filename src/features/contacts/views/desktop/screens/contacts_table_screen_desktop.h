@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/services/api_request.h"
+#include "core/http/api_request.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/export_buttons_hook.h"
 #include "features/contacts/models/contact.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/services/config_service.h"
+#include "core/config/config_service.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/info_bar.h"
 #include "features/users/models/user.h"

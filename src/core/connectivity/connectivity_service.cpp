@@ -1,0 +1,170 @@
+#include "core/connectivity/connectivity_service.h"
+
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+
+ConnectivityService::ConnectivityService(ProviderContainer& container, Options options,
+                                         std::shared_ptr<ServerProbe> probe)
+    : container_(container), options_(std::move(options)), probe_(std::move(probe))
+{
+    probeTimer_.setSingleShot(true);
+    probeTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&probeTimer_, &QTimer::timeout, this, [this] {
+        [](QPointer<ConnectivityService> self) -> QCoro::Task<void> {
+            co_await self->probe();
+            if (self)
+                self->scheduleProbe();
+        }(QPointer<ConnectivityService>(this));
+    });
+    listen();
+    scheduleProbe();
+}
+
+ConnectivityService::~ConnectivityService()
+{
+    probeTimer_.stop();
+    if (changedConnection_)
+        logger().warning(QStringLiteral("[ConnectivityService] Adapter subscription cancelled."));
+    disconnect(changedConnection_);
+    disconnect(failedConnection_);
+}
+
+bool ConnectivityService::isConnected() const
+{
+    return IsConnectedNotifier::connectedFor(container_.read(connectivityStateProvider).state());
+}
+
+int ConnectivityService::nextProbeInMs() const { return probeTimer_.isActive() ? probeTimer_.remainingTime() : -1; }
+
+QCoro::Task<void> ConnectivityService::listen()
+{
+    QPointer<ConnectivityService> self(this);
+    logger().info(QStringLiteral("[ConnectivityService] Listening to network adapter changes."));
+    disconnect(changedConnection_);
+    disconnect(failedConnection_);
+    NetworkStatusSource* source = nullptr;
+    try {
+        source = &container_.read(connectivityInstanceProvider);
+        source_ = source;
+        const QList<ConnectivityResult> adapters = co_await source->checkConnectivity();
+        if (!self)
+            co_return;
+        const ConnectivityResult primary = primaryKind(adapters);
+        logger().info(QStringLiteral("[ConnectivityService] Initial check: ") + connectivityListText(adapters)
+                      + QStringLiteral(" -> Primary: ") + connectivityResultName(primary));
+        setAdapter(primary);
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        logger().error(QStringLiteral("[ConnectivityService] Adapter check failed"), e);
+        publishError(QString::fromUtf8(e.what()));
+    }
+    if (!source_)
+        co_return;
+    changedConnection_ = connect(source_, &NetworkStatusSource::changed, this, [this](const QList<ConnectivityResult>& list) {
+        const ConnectivityResult primary = primaryKind(list);
+        logger().info(QStringLiteral("[ConnectivityService] Stream update: ") + connectivityListText(list)
+                      + QStringLiteral(" -> Primary: ") + connectivityResultName(primary));
+        setAdapter(primary);
+    });
+    failedConnection_ = connect(source_, &NetworkStatusSource::failed, this, [this](const QString& error) {
+        logger().error(QStringLiteral("[ConnectivityService] Adapter stream failed"), error);
+        publishError(error);
+    });
+}
+
+void ConnectivityService::setAdapter(ConnectivityResult kind)
+{
+    adapter_ = kind;
+    publish();
+    probe();
+}
+
+void ConnectivityService::publish()
+{
+    container_.read(connectivityStateProvider)
+        .set(ConnectivityState::data(reachable_ ? adapter_ : ConnectivityResult::none));
+    Q_EMIT changed();
+}
+
+void ConnectivityService::publishError(const QString& error)
+{
+    container_.read(connectivityStateProvider).set(ConnectivityState::error(error));
+    Q_EMIT changed();
+}
+
+void ConnectivityService::scheduleProbe()
+{
+    probeTimer_.stop();
+    probeTimer_.start(reachable_ ? options_.reachableInterval : options_.unreachableInterval);
+}
+
+QCoro::Task<void> ConnectivityService::probe()
+{
+    if (probing_ || adapter_ == ConnectivityResult::none || adapter_ == ConnectivityResult::bluetooth)
+        co_return;
+    QPointer<ConnectivityService> self(this);
+    probing_ = true;
+    const bool ping = pingMode_;
+    bool verdict = false;
+    // The probe stays alive with this frame should the service go meanwhile.
+    const std::shared_ptr<ServerProbe> prober = probe_;
+    if (prober) {
+        const ServerProbe::Kind kind = ping ? ServerProbe::Kind::ping : ServerProbe::Kind::head;
+        try {
+            verdict = co_await prober->reach(kind);
+        } catch (const std::exception&) {
+            verdict = false;
+        }
+    }
+    if (!self)
+        co_return;
+    probing_ = false;
+    if (ping && verdict) {
+        pingMode_ = false;
+        apiFailures_ = 0;
+    }
+    if (verdict != reachable_) {
+        logger().info(QStringLiteral("[ConnectivityService] Server reachable: ")
+                      + (verdict ? QStringLiteral("true") : QStringLiteral("false")));
+        reachable_ = verdict;
+        publish();
+        scheduleProbe();
+    }
+}
+
+void ConnectivityService::reportApiResult(bool failed)
+{
+    if (!failed) {
+        apiFailures_ = 0;
+        return;
+    }
+    ++apiFailures_;
+    if (apiFailures_ >= 3 && !pingMode_) {
+        logger().warning(QStringLiteral("[ConnectivityService] %1 server failures in a row; the server counts as "
+                                        "unreachable until a ping succeeds.")
+                             .arg(apiFailures_));
+        pingMode_ = true;
+        reachable_ = false;
+        publish();
+        scheduleProbe();
+    }
+}
+
+ConnectivityNotifier::ConnectivityNotifier(ConnectivityStateNotifier& source) : Notifier<ConnectivityState>(source.state())
+{
+    connect(&source, &NotifierBase::changed, this, [this, &source] { setState(source.state()); });
+}
+
+IsConnectedNotifier::IsConnectedNotifier(ConnectivityStateNotifier& source) : Notifier<bool>(connectedFor(source.state()))
+{
+    connect(&source, &NotifierBase::changed, this, [this, &source] { setState(connectedFor(source.state())); });
+}
+
+bool IsConnectedNotifier::connectedFor(const ConnectivityState& state)
+{
+    if (!state.isData())
+        return false;
+    const ConnectivityResult r = state.value();
+    return r != ConnectivityResult::none && r != ConnectivityResult::bluetooth;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/providers/async_value.h"
+#include "core/providers/provider_container.h"
+#include "core/connectivity/network_status_source.h"
+#include "core/connectivity/server_probe.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+class ProviderContainer;
+
+using ConnectivityState = AsyncValue<ConnectivityResult>;
+
+// The published connectivity result: loading until the platform first answers,
+// then the adapter kind while the server is reachable and none while it is not.
+class ConnectivityStateNotifier : public ValueNotifier<ConnectivityState>
+{
+public:
+    ConnectivityStateNotifier() : ValueNotifier<ConnectivityState>(ConnectivityState::loading()) {}
+};
+
+// Decides whether the business server can be reached, from the platform's
+// adapter status, its own probes (HEAD "/favicon.ico", or GET
+// "/desktopapi/api/ping" after repeated API failures) and the API results that
+// ServerHealth reports. At most one probe runs at a time.
+class ConnectivityService : public NotifierBase
+{
+    Q_OBJECT
+public:
+    struct Options {
+        std::chrono::milliseconds reachableInterval{20000};
+        std::chrono::milliseconds unreachableInterval{8000};
+    };
+
+    // Starts listening to the platform and schedules the first probe, which
+    // asks the server through `probe`.
+    ConnectivityService(ProviderContainer& container, Options options, std::shared_ptr<ServerProbe> probe);
+    ~ConnectivityService() override;
+
+    // The published result is an adapter kind other than none and bluetooth.
+    bool isConnected() const;
+    bool reachable() const { return reachable_; }
+    bool pingMode() const { return pingMode_; }
+    int apiFailureCount() const { return apiFailures_; }
+    ConnectivityResult adapter() const { return adapter_; }
+    bool probing() const { return probing_; }
+    // Milliseconds until the next scheduled probe, -1 when none is scheduled.
+    int nextProbeInMs() const;
+
+    // After an API exchange: `failed` for a server failure.
+    void reportApiResult(bool failed);
+    // Asks the server now (skipped while another probe runs or without adapter).
+    QCoro::Task<void> probe();
+
+
+private:
+    QCoro::Task<void> listen();
+    void setAdapter(ConnectivityResult kind);
+    void publish();
+    void publishError(const QString& error);
+    void scheduleProbe();
+
+    ProviderContainer& container_;
+    Options options_;
+    std::shared_ptr<ServerProbe> probe_;
+    ConnectivityResult adapter_ = ConnectivityResult::none;
+    bool reachable_ = true;
+    bool probing_ = false;
+    bool pingMode_ = false;
+    int apiFailures_ = 0;
+    QTimer probeTimer_;
+    QPointer<NetworkStatusSource> source_;
+    QMetaObject::Connection changedConnection_;
+    QMetaObject::Connection failedConnection_;
+};
+
+// Written only by ConnectivityService.
+inline const Provider<ConnectivityStateNotifier> connectivityStateProvider{
+    QStringLiteral("connectivityState"), [](Ref&) { return std::make_unique<ConnectivityStateNotifier>(); }};
+
+// The connectivity result as an asynchronous value (mirrors the state provider).
+class ConnectivityNotifier : public Notifier<ConnectivityState>
+{
+public:
+    explicit ConnectivityNotifier(ConnectivityStateNotifier& source);
+};
+
+// True when the result is present and neither none nor bluetooth. Listeners
+// hear only of changes of the bool.
+class IsConnectedNotifier : public Notifier<bool>
+{
+public:
+    explicit IsConnectedNotifier(ConnectivityStateNotifier& source);
+    bool value() const { return state(); }
+    static bool connectedFor(const ConnectivityState& state);
+};
+
+inline const Provider<ConnectivityNotifier> connectivityProvider{
+    QStringLiteral("connectivity"),
+    [](Ref& ref) { return std::make_unique<ConnectivityNotifier>(ref.read(connectivityStateProvider)); }};
+
+inline const Provider<IsConnectedNotifier> isConnectedProvider{
+    QStringLiteral("isConnected"),
+    [](Ref& ref) { return std::make_unique<IsConnectedNotifier>(ref.read(connectivityStateProvider)); }};
+
+// The single platform network-status object.
+inline const Provider<NetworkStatusSource> connectivityInstanceProvider{
+    QStringLiteral("connectivityInstance"), [](Ref&) { return std::make_unique<QtNetworkStatusSource>(); }};
+
+// connectivityServiceProvider (creating the service starts it) lives with the
+// HTTP layer in core/http/connectivity_probe.h, which owns the probe's
+// transport: reading the state above needs no HTTP stack.
+
+// Set by the application root on every pointer press: true for a touch screen.
+inline const Provider<ValueNotifier<bool>> isTouchModeProvider{
+    QStringLiteral("isTouchMode"), [](Ref&) { return std::make_unique<ValueNotifier<bool>>(false); }};

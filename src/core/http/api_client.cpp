@@ -1,0 +1,154 @@
+#include "core/http/api_client.h"
+
+#include "core/providers/provider_container.h"
+#include "core/http/api_auth_interceptor.h"
+#include "core/http/api_client_interceptor.h"
+#include "core/config/config_service.h"
+#include "core/http/http_transport.h"
+#include "core/http/offline_get_cache.h"
+#include "core/http/rate_limit_retry.h"
+#include "core/http/server_health.h"
+
+#include <QNetworkAccessManager>
+
+class ApiClient::Core : public ApiPipeline, public std::enable_shared_from_this<ApiClient::Core>
+{
+public:
+    explicit Core(ApiClientOptions options)
+        : options_(std::move(options)), manager_(new QNetworkAccessManager), transport_(manager_, options_.caFile)
+    {
+    }
+    // The last request may end inside one of the manager's own signals.
+    ~Core() override { manager_->deleteLater(); }
+
+    QCoro::Task<ApiResponse> fetch(ApiRequest request) override
+    {
+        // Keeps the chain alive for as long as any of its requests runs.
+        auto self = shared_from_this();
+        for (const auto& interceptor : interceptors_) {
+            RequestStep step = co_await interceptor->onRequest(std::move(request));
+            if (step.action == RequestStep::Action::Resolve)
+                co_return std::move(*step.response);
+            if (step.action == RequestStep::Action::Reject)
+                throw std::move(*step.error);
+            request = std::move(*step.next);
+        }
+
+        std::optional<ApiResponse> response;
+        std::optional<ApiError> failure;
+        try {
+            ApiResponse answer = co_await transport_.send(request);
+            if (answer.isOk())
+                response = std::move(answer);
+            else
+                failure = ApiError::badResponse(std::move(answer));
+        } catch (const ApiError& e) {
+            failure = e;
+        }
+
+        if (response) {
+            for (const auto& interceptor : interceptors_) {
+                ResponseStep step = co_await interceptor->onResponse(std::move(*response));
+                if (step.action == ResponseStep::Action::Resolve)
+                    co_return std::move(*step.response);
+                if (step.action == ResponseStep::Action::Reject)
+                    throw std::move(*step.error);
+                response = std::move(*step.next);
+            }
+            co_return std::move(*response);
+        }
+
+        for (const auto& interceptor : interceptors_) {
+            ErrorStep step = co_await interceptor->onError(std::move(*failure));
+            if (step.action == ErrorStep::Action::Resolve)
+                co_return std::move(*step.response);
+            if (step.action == ErrorStep::Action::Reject)
+                throw std::move(*step.error);
+            failure = std::move(*step.next);
+        }
+        throw std::move(*failure);
+    }
+
+    ApiClientOptions options_;
+    QNetworkAccessManager* manager_;
+    HttpTransport transport_;
+    std::vector<std::unique_ptr<ApiInterceptor>> interceptors_;
+};
+
+ApiClient::ApiClient(ApiClientOptions options) : core_(std::make_shared<Core>(std::move(options))) {}
+
+ApiClient::~ApiClient() = default;
+
+void ApiClient::addInterceptor(std::unique_ptr<ApiInterceptor> interceptor)
+{
+    interceptor->pipeline_ = core_.get();
+    core_->interceptors_.push_back(std::move(interceptor));
+}
+
+const ApiClientOptions& ApiClient::options() const { return core_->options_; }
+
+ApiRequest ApiClient::request(const QByteArray& method, const QString& path, ApiQuery query, ApiBody body) const
+{
+    ApiRequest r;
+    r.method = method;
+    r.path = path;
+    r.query = std::move(query);
+    r.body = std::move(body);
+    r.baseUrl = core_->options_.baseUrl;
+    r.headers = core_->options_.headers;
+    r.connectTimeout = core_->options_.connectTimeout;
+    r.receiveTimeout = core_->options_.receiveTimeout;
+    return r;
+}
+
+QCoro::Task<ApiResponse> ApiClient::fetch(ApiRequest request)
+{
+    // The core, not this object, owns the chain: a client replaced while a request
+    // runs stays alive until the request ends.
+    std::shared_ptr<Core> core = core_;
+    co_return co_await core->fetch(std::move(request));
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(const QString& path, ApiQuery query)
+{
+    return fetch(request(QByteArrayLiteral("GET"), path, std::move(query)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(const QString& path, ApiBody body, ApiQuery query)
+{
+    return fetch(request(QByteArrayLiteral("POST"), path, std::move(query), std::move(body)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(const QString& path, ApiBody body, ApiQuery query)
+{
+    return fetch(request(QByteArrayLiteral("PUT"), path, std::move(query), std::move(body)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(const QString& path, ApiBody body, ApiQuery query)
+{
+    return fetch(request(QByteArrayLiteral("PATCH"), path, std::move(query), std::move(body)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(const QString& path, ApiBody body, ApiQuery query)
+{
+    return fetch(request(QByteArrayLiteral("DELETE"), path, std::move(query), std::move(body)));
+}
+
+std::unique_ptr<ApiClient> buildApiClient(ProviderContainer& container, ApiClientOptions options)
+{
+    auto client = std::make_unique<ApiClient>(std::move(options));
+    client->addInterceptor(std::make_unique<ApiAuthInterceptor>(container));
+    client->addInterceptor(std::make_unique<ApiClientInterceptor>(container));
+    client->addInterceptor(std::make_unique<RateLimitRetry>());
+    client->addInterceptor(std::make_unique<ServerHealth>(container));
+    client->addInterceptor(std::make_unique<OfflineGetCache>(container));
+    return client;
+}
+
+const Provider<ApiClient> dioProvider{QStringLiteral("dio"), [](Ref& ref) {
+                                          const ConfigService& config = ref.watch(configServiceProvider);
+                                          ApiClientOptions options;
+                                          options.baseUrl = config.value(ConfigService::kBaseUrl);
+                                          options.caFile = configuredCaFile();
+                                          return buildApiClient(ref.container(), std::move(options));
+                                      }};

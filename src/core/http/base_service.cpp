@@ -1,0 +1,170 @@
+#include "core/http/base_service.h"
+
+#include "core/logging/logger.h"
+#include "core/json/json_readers.h"
+#include "core/http/log_masking.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+std::optional<QString> apiErrorMessage(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonObject object = body.toObject();
+    QJsonValue value = object.value(QStringLiteral("message"));
+    if (value.isUndefined() || value.isNull())
+        value = object.value(QStringLiteral("msg"));
+    if (value.isUndefined()) {
+        value = object.value(QStringLiteral("error"));
+        if (value.isObject())
+            value = value.toObject().value(QStringLiteral("message"));
+    }
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    const QString text = jsonValueText(value).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+namespace {
+std::optional<QString> serverErrorsMap(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonValue errors = body.toObject().value(QStringLiteral("errors"));
+    if (!errors.isObject())
+        return std::nullopt;
+    QStringList fields;
+    const QJsonObject map = errors.toObject();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.value().isArray()) {
+            QStringList messages;
+            for (const QJsonValue& m : it.value().toArray())
+                messages << jsonValueText(m);
+            fields << messages.join(QStringLiteral(", "));
+        } else {
+            fields << jsonValueText(it.value());
+        }
+    }
+    return fields.join(QStringLiteral("; "));
+}
+
+QString statusText(const ApiError& failure)
+{
+    return failure.response() ? QString::number(failure.response()->statusCode) : QStringLiteral("null");
+}
+
+QString bodyText(const ApiError& failure)
+{
+    return failure.response() ? log_masking::maskedText(failure.response()->body) : QStringLiteral("null");
+}
+} // namespace
+
+QString BaseService::parseDioError(const ApiError& failure, const QString& fallback)
+{
+    if (failure.response() && failure.response()->data.isObject()) {
+        const QJsonValue& body = failure.response()->data;
+        if (auto errors = serverErrorsMap(body))
+            return *errors;
+        if (auto message = apiErrorMessage(body))
+            return *message;
+    }
+    return failure.message().isEmpty() ? fallback : failure.message();
+}
+
+AppException BaseService::handleDioError(const ApiError& failure, const QString& fallback)
+{
+    logger().error(QStringLiteral("[BaseService] Transport failure (%1): Status %2 - %3, Message: %4")
+                       .arg(ApiError::kindName(failure.kind()), statusText(failure), bodyText(failure), failure.message()));
+    return AppException(parseDioError(failure, fallback));
+}
+
+AppException BaseService::handleGenericError(const std::exception& error, const QString& context)
+{
+    logger().error(QStringLiteral("[BaseService] General Error: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n')
+                   + stackTraceOf(error));
+    if (const auto* read = dynamic_cast<const JsonReadError*>(&error))
+        return AppException(QStringLiteral("Failed to parse data from server: ") + read->message());
+    if (dynamic_cast<const DataFormatError*>(&error))
+        return AppException(QStringLiteral("Error processing data from server: ") + DataFormatError::typeName());
+    if (dynamic_cast<const DataTypeError*>(&error))
+        return AppException(QStringLiteral("Error processing data from server: ") + DataTypeError::typeName());
+    return AppException(context + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+}
+
+ApiError BaseService::handleError(const ApiResponse& response, const QString& fallback)
+{
+    logger().error(QStringLiteral("[BaseService] API Error: Status %1, Data: %2")
+                       .arg(response.statusCode)
+                       .arg(log_masking::maskedText(response.body)));
+    QString message = fallback;
+    if (response.data.isObject()) {
+        const QJsonValue value = response.data.toObject().value(QStringLiteral("message"));
+        if (!value.isNull() && !value.isUndefined())
+            message = jsonValueText(value);
+    }
+    return ApiError::badResponse(response, message);
+}
+
+AppException BaseService::handleException(const QString& operation, const std::exception& error)
+{
+    logger().info(QStringLiteral("Error in EssentialsService.") + operation + QStringLiteral(": ")
+                  + QString::fromUtf8(error.what()));
+    const auto* failure = dynamic_cast<const ApiError*>(&error);
+    if (!failure)
+        return AppException(QStringLiteral("Unexpected error in ") + operation + QStringLiteral(": ")
+                            + QString::fromUtf8(error.what()));
+
+    const QJsonValue body = failure->response() ? failure->response()->data : QJsonValue();
+    QString serverText = apiErrorMessage(body).value_or(failure->message());
+    if (serverText.isEmpty())
+        serverText = QStringLiteral("API Error");
+    const std::optional<int> status = failure->statusCode();
+    if (status == 401)
+        return AppException(QStringLiteral("Unauthenticated."));
+    if (status == 403)
+        return AppException(QStringLiteral("Permission Denied."));
+    if (status == 404)
+        return AppException(operation + QStringLiteral(": Resource not found."));
+    if (status == 422) {
+        const QJsonValue errors = body.isObject() ? body.toObject().value(QStringLiteral("errors")) : QJsonValue();
+        if (errors.isObject() && !errors.toObject().isEmpty()) {
+            const QJsonObject map = errors.toObject();
+            const QString field = map.begin().key();
+            const QJsonValue messages = map.begin().value();
+            std::optional<QString> first;
+            if (messages.isArray() && !messages.toArray().isEmpty())
+                first = jsonValueText(messages.toArray().first());
+            else if (messages.isString())
+                first = messages.toString();
+            if (first)
+                return AppException(QStringLiteral("Validation Error: ") + field + QStringLiteral(" - ") + *first);
+        }
+        return AppException(QStringLiteral("Validation Error: ") + serverText);
+    }
+    return AppException(operation + QStringLiteral(" Failed: ") + serverText + QStringLiteral(" (Status: ")
+                        + (status ? QString::number(*status) : QStringLiteral("null")) + QLatin1Char(')'));
+}
+
+QString BaseService::answerMessageOr(const ApiError& failure, const QString& fallback)
+{
+    QString detail;
+    const std::optional<ApiResponse>& answer = failure.response();
+    if (answer && answer->data.isObject()) {
+        const QJsonValue message = answer->data.toObject().value(QStringLiteral("message"));
+        if (!message.isNull() && !message.isUndefined())
+            detail = jsonValueText(message);
+    }
+    if (detail.isEmpty())
+        detail = failure.message();
+    return detail.isEmpty() ? fallback : detail;
+}
+
+bool BaseService::isDataError(const std::exception& error)
+{
+    return dynamic_cast<const JsonReadError*>(&error) || dynamic_cast<const DataFormatError*>(&error)
+           || dynamic_cast<const DataTypeError*>(&error);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/http/api_error.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+// Sends one ApiRequest over a QNetworkAccessManager and returns the answer as it
+// came, whatever its status. Transport failures throw ApiError (time-outs,
+// refused or dropped connections, certificate failures). HTTPS trusts the
+// system's authorities plus those of `caFile`, when one is given.
+class HttpTransport
+{
+public:
+    // Uses `manager` without owning it, or a manager of its own when null.
+    explicit HttpTransport(QNetworkAccessManager* manager = nullptr, QString caFile = {});
+    ~HttpTransport();
+    HttpTransport(const HttpTransport&) = delete;
+    HttpTransport& operator=(const HttpTransport&) = delete;
+
+    QCoro::Task<ApiResponse> send(ApiRequest request);
+    // Ends every open connection of this transport's manager at once.
+    void closeConnections();
+
+    const QString& caFile() const { return caFile_; }
+
+private:
+    QNetworkAccessManager* manager();
+
+    QNetworkAccessManager* external_ = nullptr;
+    std::unique_ptr<QNetworkAccessManager> own_;
+    QString caFile_;
+};
+
+// The CA file that HTTPS clients of the program trust besides the system's:
+// the environment variable MORQUENT_CA_FILE, empty when unset.
+QString configuredCaFile();

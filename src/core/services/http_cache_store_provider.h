@@ -1,6 +1,0 @@
-#pragma once
-
-#include "core/services/http_cache_store.h"
-
-// The store of the offline read cache.
-extern const Provider<HttpCacheStore> httpCacheStoreProvider;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/providers/async_value.h"
+#include "core/providers/provider.h"
+#include "core/session/auth_state.h"
+
+#include <QCoroTask>
+#include <QVariantMap>
+
+#include <optional>
+
+class ProviderContainer;
+class SignInGateway;
+
+// Holds the application's sign-in state. Sign-in, the check of a stored
+// sign-in and sign-out go through here; failures become the state, nothing
+// is thrown. A notifier without gateway (the sign-in failed to build)
+// refuses everything.
+class AuthNotifier : public Notifier<AuthState>
+{
+    Q_OBJECT
+public:
+    AuthNotifier(SignInGateway* gateway, ProviderContainer* container, AuthState initial = AuthState::initial());
+
+    QCoro::Task<void> login(QString username, QString password, bool rememberMe);
+    QCoro::Task<void> checkAuthStatus();
+    QCoro::Task<void> logout();
+    QCoro::Task<QVariantMap> getSavedCredentials();
+
+    bool hasRepository() const { return gateway_ != nullptr; }
+
+    static inline const QString kNotInitialized = QStringLiteral("Auth repository not initialized.");
+    static inline const QString kSessionExpired = QStringLiteral("Session expired.");
+    static inline const QString kCheckFailed = QStringLiteral("Error checking login status.");
+    static inline const QString kLoggingOut = QStringLiteral("Logging out...");
+    static inline const QString kLoggedOut = QStringLiteral("Logged out");
+
+private:
+    void resetBusinessState();
+    void set(AuthState next);
+
+    SignInGateway* gateway_;
+    ProviderContainer* container_;
+};
+
+extern const Provider<AuthNotifier> authProvider;
+
+// The signed-in user for the rest of the program: loading while the state is
+// initial or loading; the user; none when signed out without a message (or
+// after an initialisation error); an error carrying any other sign-out message.
+using LoggedInUser = AsyncValue<std::optional<User>>;
+LoggedInUser loggedInUserFor(const AuthState& state);
+
+class LoggedInUserNotifier : public Notifier<LoggedInUser>
+{
+public:
+    explicit LoggedInUserNotifier(const AuthState& state) : Notifier<LoggedInUser>(loggedInUserFor(state)) {}
+};
+
+extern const Provider<LoggedInUserNotifier> loggedInUserProvider;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/providers/required_provider.h"
+#include "features/users/models/user.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QVariantMap>
+
+#include <exception>
+#include <optional>
+
+// What the sign-in state needs of the sign-in feature (tokens, keychain,
+// offline logins), so that everything that only asks who is signed in links
+// this session library and not the sign-in screens and their keychain.
+class SignInGateway
+{
+public:
+    virtual ~SignInGateway() = default;
+
+    // The stored "signed in" flag of the last run.
+    virtual QCoro::Task<bool> hasStoredSignIn() = 0;
+    // None when there is no stored access token (and then signed out).
+    virtual QCoro::Task<std::optional<User>> getLoggedInUser() = 0;
+    // Online unless `offline`. Throws the failure that failureText() words.
+    virtual QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) = 0;
+    virtual QCoro::Task<void> logout() = 0;
+    virtual QCoro::Task<QVariantMap> getSavedCredentials() = 0;
+    // The text a failed sign-in shows for `error`.
+    virtual QString failureText(std::exception_ptr error) const = 0;
+};
+
+// Filled by the start-up from the sign-in feature (provideSignInGateway).
+inline const Provider<SignInGateway> signInGatewayProvider{QStringLiteral("signInGateway"),
+                                                           filledAtStartUp<SignInGateway>(QStringLiteral("signInGateway"))};

@@ -1,0 +1,115 @@
+#include "core/http/base_service.h"
+#include "core/json/json_readers.h"
+#include "services_test_support.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+ApiError failure(int status, const QByteArray& body, const QString& message = QStringLiteral("transport message"))
+{
+    ApiResponse response;
+    response.statusCode = status;
+    response.setBody(body);
+    response.request.path = QStringLiteral("/desktopapi/api/x");
+    return ApiError::badResponse(response, message);
+}
+
+ApiError noAnswer(const QString& message)
+{
+    ApiRequest request;
+    request.path = QStringLiteral("/desktopapi/api/x");
+    return ApiError(ApiError::Kind::ReceiveTimeout, request, std::nullopt, message);
+}
+} // namespace
+
+TEST(BaseService, ApiErrorMessage)
+{
+    struct Case {
+        const char* body;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {R"({"message":"  Nope  "})", QString("Nope")},
+        {R"({"message":null,"msg":"m"})", QString("m")},
+        {R"({"error":{"message":"  inner "}})", QString("inner")},
+        {R"({"error":"plain"})", QString("plain")},
+        {R"({"message":"   "})", std::nullopt},
+        {R"([{"message":"x"}])", std::nullopt},
+        {R"("text")", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(apiErrorMessage(decodeResponseData(c.body)), c.expected);
+    }
+}
+
+TEST(BaseService, DioErrorMapping)
+{
+    testLog();
+    struct Case {
+        ApiError error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {failure(422, R"({"errors":{"a":["A","B"],"b":"C"},"message":"ignored"})"), "A, B; C"},
+        {failure(400, R"({"message":"Bad thing"})"), "Bad thing"},
+        {failure(400, R"({"error":{"message":"  trimmed  "}})"), "trimmed"},
+        {failure(400, R"({"message":"   "})"), "transport message"},
+        {failure(400, R"(["a list"])"), "transport message"},
+        {failure(500, "plain text"), "transport message"},
+        {failure(500, "", QString()), "fallback"},
+        {noAnswer("timed out"), "timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(BaseService::parseDioError(c.error, "fallback"), c.expected);
+        EXPECT_EQ(BaseService::handleDioError(c.error, "fallback").message(), c.expected);
+    }
+}
+
+TEST(BaseService, GenericAndUnexpectedAnswers)
+{
+    testLog();
+    EXPECT_EQ(BaseService::handleGenericError(JsonReadError("id", "expected a number"), "Load").message(),
+              "Failed to parse data from server: Error reading key 'id': expected a number");
+    EXPECT_EQ(BaseService::handleGenericError(DataFormatError("bad"), "Load").message(),
+              "Error processing data from server: FormatException");
+    EXPECT_EQ(BaseService::handleGenericError(DataTypeError("bad"), "Load").message(),
+              "Error processing data from server: TypeError");
+    EXPECT_EQ(BaseService::handleGenericError(std::runtime_error("boom"), "Load items").message(), "Load items: boom");
+
+    ApiResponse response;
+    response.statusCode = 201;
+    response.setBody(R"({"message":"odd"})");
+    const ApiError e = BaseService::handleError(response, "fallback");
+    EXPECT_EQ(e.message(), "odd");
+    EXPECT_EQ(e.statusCode(), 201);
+    response.setBody(R"({"message":null})");
+    EXPECT_EQ(BaseService::handleError(response, "fallback").message(), "fallback");
+}
+
+TEST(BaseService, EssentialsStatusMapping)
+{
+    testLog();
+    struct Case {
+        ApiError error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {failure(401, R"({"message":"x"})"), "Unauthenticated."},
+        {failure(403, R"({})"), "Permission Denied."},
+        {failure(404, R"({})"), "getLeaves: Resource not found."},
+        {failure(422, R"({"errors":{"start_date":["is required","other"]}})"), "Validation Error: start_date - is required"},
+        {failure(422, R"({"errors":["not a map"],"message":"Invalid"})"), "Validation Error: Invalid"},
+        {failure(422, R"({"errors":{}})"), "Validation Error: transport message"},
+        {failure(500, R"({"message":"Server down"})"), "getLeaves Failed: Server down (Status: 500)"},
+        {noAnswer("The request took longer"), "getLeaves Failed: The request took longer (Status: null)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(BaseService::handleException("getLeaves", c.error).message(), c.expected);
+    }
+    EXPECT_EQ(BaseService::handleException("getLeaves", std::runtime_error("x")).message(),
+              "Unexpected error in getLeaves: x");
+}

@@ -1,0 +1,45 @@
+#include "core/http/log_masking.h"
+#include "core/http/rate_limit_retry.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+TEST(LogMasking, SensitiveKeysAtAnyDepthAndCase)
+{
+    const QString text = log_masking::maskedText(
+        R"({"user":"ann","Password":"p1","items":[{"PIN":"1234","note":"ok"},{"deep":{"Access_Token":"t"}}],"pin_code":"keep"})");
+    EXPECT_FALSE(text.contains("p1"));
+    EXPECT_FALSE(text.contains("1234"));
+    EXPECT_FALSE(text.contains("\"t\""));
+    EXPECT_TRUE(text.contains("\"Password\":\"***\""));
+    EXPECT_TRUE(text.contains("\"PIN\":\"***\""));
+    EXPECT_TRUE(text.contains("\"note\":\"ok\""));
+    EXPECT_TRUE(text.contains("\"pin_code\":\"keep\"")) << "only the nine keys themselves are secret";
+}
+
+TEST(LogMasking, FormBodiesAndPlainText)
+{
+    const QString form = log_masking::maskedText("grant_type=refresh_token&refresh_token=abc%2Fdef&client_secret=s");
+    EXPECT_FALSE(form.contains("abc"));
+    EXPECT_FALSE(form.contains("\"s\""));
+    EXPECT_TRUE(form.contains("\"grant_type\":\"refresh_token\""));
+    EXPECT_EQ(log_masking::maskedText("Server exploded"), "Server exploded");
+    EXPECT_EQ(log_masking::maskedFields({{"token", "x"}, {"name", "y"}}), R"({"name":"y","token":"***"})");
+}
+
+TEST(RateLimitRetry, DelaysAreClamped)
+{
+    struct Case {
+        const char* retryAfter;
+        int tries;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"0", 0, 1},   {"120", 0, 15}, {"7", 2, 7},  {"", 0, 2}, {"", 1, 4}, {"", 2, 8},
+        {"Wed, 21 Oct 2026 07:28:00 GMT", 0, 2}, {"Wed, 21 Oct 2026 07:28:00 GMT", 2, 8}, {"-5", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.retryAfter) + " / " + std::to_string(c.tries));
+        EXPECT_EQ(RateLimitRetry::delayFor(c.retryAfter, c.tries).count(), c.seconds);
+    }
+}

@@ -1,0 +1,121 @@
+#include "core/json/json_keys.h"
+#include "core/json/json_readers.h"
+#include "core/http/services_test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+QJsonValue json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
+}
+
+struct NumberCase {
+    const char* input;
+    std::optional<double> asDouble;
+    std::optional<int> asInt;
+    std::optional<int> asIntOptional;
+    double parsed;
+};
+} // namespace
+
+TEST(JsonReaders, NumbersFromTextsAndNumbers)
+{
+    testLog();
+    const NumberCase cases[] = {
+        {"null", std::nullopt, std::nullopt, std::nullopt, 0},
+        {"12", 12, 12, 12, 12},
+        {"12.9", 12.9, 12, 12, 12.9},
+        {"-7.9", -7.9, -7, -7, -7.9},
+        {"\"12,5\"", 12.5, 12, std::nullopt, 12.5},
+        {"\"1,234.5\"", std::nullopt, std::nullopt, std::nullopt, 0},
+        {"\"7,9\"", 7.9, 7, std::nullopt, 7.9},
+        {"\"\"", std::nullopt, std::nullopt, std::nullopt, 0},
+        {"\" 15 \"", 15, 15, 15, 15},
+        {"\"abc\"", std::nullopt, std::nullopt, std::nullopt, 0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        const QJsonValue v = json(c.input);
+        EXPECT_EQ(doubleFromString(v), c.asDouble);
+        EXPECT_EQ(intFromString(v), c.asInt);
+        EXPECT_EQ(intFromStringOptional(v), c.asIntOptional);
+        EXPECT_EQ(intFromStringRequired(v), c.asIntOptional.value_or(0));
+        EXPECT_DOUBLE_EQ(parseDouble(v), c.parsed);
+    }
+}
+
+TEST(JsonReaders, OtherTypesLogAWarning)
+{
+    testLog().clear();
+    EXPECT_EQ(doubleFromString(json("true")), std::nullopt);
+    EXPECT_TRUE(testLog().text().contains("Warning: Could not convert value 'true' of type bool to double?"));
+    EXPECT_EQ(intFromString(json("[1]")), std::nullopt);
+    EXPECT_TRUE(testLog().text().contains("to int?"));
+    testLog().clear();
+    EXPECT_EQ(intFromStringOptional(json("{}")), std::nullopt);
+    EXPECT_TRUE(testLog().text().isEmpty());
+}
+
+TEST(JsonReaders, StrictBoolsAndTexts)
+{
+    testLog().clear();
+    EXPECT_FALSE(boolFromIntStrict(json("null")));
+    EXPECT_TRUE(boolFromIntStrict(json("true")));
+    EXPECT_TRUE(boolFromIntStrict(json("1")));
+    EXPECT_TRUE(boolFromIntStrict(json("\"1\"")));
+    EXPECT_FALSE(boolFromIntStrict(json("\"0\"")));
+    EXPECT_FALSE(boolFromIntStrict(json("2")));
+    EXPECT_TRUE(testLog().text().isEmpty()) << "an integer other than 1 is simply false";
+    EXPECT_FALSE(boolFromIntStrict(json("\"yes\"")));
+    EXPECT_TRUE(testLog().text().contains(
+        "Warning: Unexpected value/type (yes / String) for bool parsing in boolFromIntStrict. Returning false."));
+
+    EXPECT_EQ(jsonStringParser(json("\"a\"")), QString("a"));
+    EXPECT_EQ(jsonStringParser(json("null")), std::nullopt);
+    EXPECT_EQ(jsonStringParser(json("5")), QString("5"));
+    EXPECT_EQ(jsonStringParser(json("true")), QString("true"));
+}
+
+TEST(JsonKeys, NumericIdsFromText)
+{
+    const QJsonValue in = json(R"({"id":"  15 ","productId":"1.5","unitId":"abc","name":"12",
+                                  "rows":[{"brandId":"3"}],"taxId":4})");
+    const QJsonObject out = numericIdsFromText(in).toObject();
+    EXPECT_EQ(out["id"], QJsonValue(15));
+    EXPECT_EQ(out["productId"], QJsonValue(1.5));
+    EXPECT_TRUE(out["unitId"].isNull());
+    EXPECT_EQ(out["name"], QJsonValue("12")) << "not an id key";
+    EXPECT_EQ(out["rows"].toArray().at(0).toObject()["brandId"], QJsonValue(3));
+    EXPECT_EQ(out["taxId"], QJsonValue(4));
+    EXPECT_EQ(numericIdsFromText(json("\"7\"")), json("\"7\"")) << "a scalar at the top stays";
+}
+
+TEST(JsonKeys, WithCamelKeys)
+{
+    const QJsonObject out = withCamelKeys(json(R"({"user_id":"5","userId":9,"business_id":"12","line_2":"x",
+                                                   "employee_ids":["3","x"],"final_total":"1,5","name":42,
+                                                   "is_allowed_auto_clockout":"true","nested":[{"location_id":"7"}]})"))
+                                .toObject();
+    EXPECT_EQ(out["userId"], QJsonValue(9)) << "the existing camelCase key wins";
+    EXPECT_EQ(out["user_id"], QJsonValue("5")) << "user_id is not a numeric key";
+    EXPECT_EQ(out["businessId"], QJsonValue(12));
+    EXPECT_EQ(out["business_id"], QJsonValue("12"));
+    EXPECT_EQ(out["line2"], QJsonValue("x"));
+    const QJsonArray ids{3, "x"};
+    EXPECT_EQ(out["employee_ids"], QJsonValue(ids));
+    EXPECT_EQ(out["employeeIds"], QJsonValue(ids));
+    EXPECT_TRUE(out["finalTotal"].isNull()) << "1,5 is not a number";
+    EXPECT_EQ(out["name"], QJsonValue("42"));
+    EXPECT_EQ(out["isAllowedAutoClockout"], QJsonValue(true));
+    EXPECT_EQ(out["nested"].toArray().at(0).toObject()["locationId"], QJsonValue(7));
+
+    const QJsonArray list = withCamelKeys(json(R"([{"a_b":1},2])")).toArray();
+    EXPECT_EQ(list.at(0).toObject()["aB"], QJsonValue(1));
+    EXPECT_EQ(list.at(1), QJsonValue(2));
+    EXPECT_EQ(camelCaseKey("business_id"), "businessId");
+    EXPECT_EQ(camelCaseKey("line_2"), "line2");
+}
