@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
-#include "core/services/connectivity_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
