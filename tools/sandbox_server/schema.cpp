@@ -114,6 +114,11 @@ CREATE TABLE variations (
   default_purchase_price REAL NOT NULL, dpp_inc_tax REAL NOT NULL, profit_percent REAL NOT NULL,
   default_sell_price REAL NOT NULL, sell_price_inc_tax REAL NOT NULL,
   created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE TABLE variation_group_prices (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, variation_id INTEGER NOT NULL, price_group_id INTEGER NOT NULL,
+  price_inc_tax REAL NOT NULL, price_type TEXT NOT NULL DEFAULT 'fixed', created_at TEXT, updated_at TEXT);
+CREATE TABLE customer_overdue (
+  contact_id INTEGER PRIMARY KEY, count INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0);
 CREATE TABLE variation_location_details (
   id INTEGER PRIMARY KEY AUTOINCREMENT, product_id INTEGER NOT NULL,
   product_variation_id INTEGER NOT NULL, variation_id INTEGER NOT NULL,

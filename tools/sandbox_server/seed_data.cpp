@@ -223,6 +223,12 @@ INSERT INTO variations (id, product_id, product_variation_id, name, sub_sku, def
 INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, qty_available) VALUES
   (1, 1, 1, 1, 40), (1, 1, 1, 2, 12), (2, 2, 2, 1, 15), (2, 2, 3, 1, 20), (2, 2, 4, 1, 0),
   (3, 3, 5, 1, 60), (3, 3, 5, 2, 24), (4, 4, 6, 1, 7.5), (5, 5, 7, 3, 100);
+INSERT INTO variation_group_prices (id, variation_id, price_group_id, price_inc_tax, price_type, created_at, updated_at) VALUES
+  (1, 1, 1, 14.5, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (2, 1, 2, 13.0, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (3, 2, 1, 12.5, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (4, 5, 2, 1.2, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z');
+INSERT INTO customer_overdue (contact_id, count, amount) VALUES (3, 1, 250.5);
 
 INSERT INTO customer_groups (id, business_id, name, amount, price_calculation_type, created_by) VALUES
   (1, 1, 'Regulars', 5.0, 'percentage', 1),

@@ -9,6 +9,8 @@
 #include "features/categories/database/categories_table.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/customer_groups/database/customer_groups_table.h"
+#include "features/pos/database/selling_price_groups_table.h"
+#include "features/pos/database/suspended_sales_table.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
@@ -88,8 +90,8 @@ std::shared_ptr<Schema> build()
     // 33 sell_payment_lines_table
     // 34 variation_templates
     // 35 variation_template_values
-    // 36 selling_price_groups
-    // 37 suspended_sales_table
+    s->table(sellingPriceGroupsTable); // 36
+    s->table(suspendedSalesTable);     // 37
     s->table(productLocationsTable); // 38
 
     // Named indexes, after the tables, each joining with its table:
@@ -140,6 +142,11 @@ std::shared_ptr<Schema> build()
     // Files written at this version before the master-data tables were
     // registered lack them; they are made here (their unique indexes follow
     // with the missing named indexes).
+    // Likewise the point-of-sale tables (price-group prices, suspended carts).
+    s->onOpen(QStringLiteral("point-of-sale tables"), [](Connection& c) {
+        c.executeScript(sellingPriceGroupsTable.createSql());
+        c.executeScript(suspendedSalesTable.createSql());
+    });
     s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
         for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,
                                                                           &warrantiesTable, &taxRatesTable})

@@ -63,6 +63,8 @@ const QStringList kTables = {
     QStringLiteral("products_fts"),
     QStringLiteral("products_table"),
     QStringLiteral("queued_operations_table"),
+    QStringLiteral("selling_price_groups"),
+    QStringLiteral("suspended_sales_table"),
     QStringLiteral("tax_rates_table"),
     QStringLiteral("units_table"),
     QStringLiteral("users"),

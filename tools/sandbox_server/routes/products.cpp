@@ -75,6 +75,19 @@ QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, 
             {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
             {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
     }
+    std::map<long long, QJsonArray> pricesOf;
+    for (const QJsonValue& r : db.rows("SELECT g.* FROM variation_group_prices g JOIN variations v ON v.id = "
+                                       "g.variation_id WHERE v.product_id IN (" + in + ") ORDER BY g.id")) {
+        const QJsonObject o = r.toObject();
+        pricesOf[intOf(o.value(QStringLiteral("variation_id")))].append(QJsonObject{
+            {QStringLiteral("id"), o.value(QStringLiteral("id"))},
+            {QStringLiteral("variationId"), o.value(QStringLiteral("variation_id"))},
+            {QStringLiteral("priceGroupId"), o.value(QStringLiteral("price_group_id"))},
+            {QStringLiteral("priceIncTax"), o.value(QStringLiteral("price_inc_tax")).toDouble()},
+            {QStringLiteral("priceType"), o.value(QStringLiteral("price_type"))},
+            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
+            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
+    }
     std::map<long long, QJsonArray> variationsOf;
     for (const QJsonValue& r : db.rows("SELECT * FROM variations WHERE product_id IN (" + in +
                                        ") AND deleted_at IS NULL ORDER BY id")) {
@@ -94,7 +107,7 @@ QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, 
             {QStringLiteral("variationLocationDetails"), stockOf[id]},
             {QStringLiteral("media"), QJsonArray()},
             {QStringLiteral("discounts"), QJsonArray()},
-            {QStringLiteral("sellingPriceGroup"), QJsonArray()},
+            {QStringLiteral("sellingPriceGroup"), pricesOf[id]},
             {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
             {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
     }

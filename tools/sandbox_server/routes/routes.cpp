@@ -15,6 +15,7 @@ void registerAllRoutes(Routes& routes)
     registerTableRoutes(routes);
     registerContactRoutes(routes);
     registerCustomerGroupRoutes(routes);
+    registerCustomerOverdueRoutes(routes);
     registerProductRoutes(routes);
     registerTaxRateRoutes(routes);
     registerControlRoutes(routes);

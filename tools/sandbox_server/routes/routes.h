@@ -18,6 +18,7 @@ void registerProductRoutes(Routes& routes);       // "/new_product", "/products"
 void registerControlRoutes(Routes& routes);       // "/__sandbox/..."
 void registerContactRoutes(Routes& routes);       // "/contacts", "/contacts-list", "/contact-pay"
 void registerCustomerGroupRoutes(Routes& routes); // "/customer-groups"
+void registerCustomerOverdueRoutes(Routes& routes); // "/customers/{id}/overdue"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

@@ -15,6 +15,10 @@ namespace {
 
 const QString kSyncDoneKey = QStringLiteral("initial_product_sync_done_v1");
 const QString kTimestampKey = QStringLiteral("last_full_product_sync_timestamp_v1");
+// Set by a full download that stored the selling-price group prices; a
+// catalogue downloaded before they were kept lacks them, and is downloaded
+// once more in full instead of by changes.
+const QString kPriceGroupsStoredKey = QStringLiteral("product_price_groups_stored_v1");
 constexpr int kPageSize = 1000;
 
 class GateHold
@@ -286,6 +290,7 @@ QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<Bu
     }
     try {
         co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
+        co_await settings_.setValue(kPriceGroupsStoredKey, QStringLiteral("true"));
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag after sync attempt: %1")
                              .arg(QString::fromUtf8(e.what())));
@@ -301,6 +306,11 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
     const std::optional<qint64> stored = co_await settings_.getIntValue(kTimestampKey);
     if (!stored)
         co_return std::nullopt;
+    if (co_await settings_.getValue(kPriceGroupsStoredKey) != QStringLiteral("true")) {
+        logger().info(QStringLiteral("ProductRepository: the stored catalogue has no selling-price group prices yet; a full "
+                                     "download is needed."));
+        co_return std::nullopt;
+    }
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(*stored - 600 * 1000);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QList<BusinessLocation> locations;

@@ -1,0 +1,14 @@
+#pragma once
+
+// Where the selling screen puts its panels.
+struct PosLayoutConfig {
+    bool isCartOnLeft = true;
+    bool isProductPanelVisible = false;
+    bool operator==(const PosLayoutConfig&) const = default;
+};
+
+// The receipt page types of the print-format menu.
+enum class PdfPageType { roll80, a4, a5, letter };
+
+// How the sale details show an invoice.
+enum class InvoiceLayoutType { web, local };

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/providers/notifier.h"
+#include "core/utils/app_exception.h"
+#include "features/pos/models/cart_state.h"
+#include "features/pos/models/pos_permissions.h"
+#include "features/units/models/unit.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class AppSettingsDao;
+
+// Adding beyond the stock of the selected location.
+class CartStockError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// A cart change the cashier's rights do not allow (price group, order tax).
+class CartPermissionError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// What the cart needs of the running program, as plain functions.
+struct CartContext {
+    // The settings table, for the autosave; none: no autosave.
+    AppSettingsDao* settings = nullptr;
+    // The business's point-of-sale settings ("allow_overselling").
+    std::function<std::optional<QJsonObject>()> posSettings;
+    // Whether a stored sale is being edited (no autosave, no restore).
+    std::function<bool()> isEditingSale;
+    // Every local customer, for the default (walk-in) customer.
+    std::function<QCoro::Task<QList<Contact>>()> loadCustomers;
+    // The cashier's point-of-sale rights; none: every choice is allowed.
+    std::function<PosPermissions()> permissions;
+    int autosaveDelayMs = 500;
+};
+
+// What the autosave knows across notifiers (process-wide).
+struct CartAutosaveMemory {
+    std::optional<QString> lastAutosavedCart;
+    bool autosaveStateKnown = false;
+    bool orderRestoredFromAutosave = false;
+};
+
+// The one cart of the point of sale. Every change replaces the state; a call
+// that would change nothing notifies nobody. Lines are named by their
+// variation id. The cart saves itself to "pos_autosave_cart" 500 ms after the
+// last change of a cart with lines, and deletes that copy when it empties.
+class CartNotifier : public Notifier<CartState>
+{
+    Q_OBJECT
+public:
+    static inline const QString kAutosaveKey = QStringLiteral("pos_autosave_cart");
+    static inline const QString kBusinessIdKey = QStringLiteral("local_data_business_id");
+
+    explicit CartNotifier(CartContext context);
+    ~CartNotifier() override;
+
+    // The last customer other than the default one set on a cart (process-wide).
+    static std::optional<Contact>& rememberedCustomer();
+    static CartAutosaveMemory& autosaveMemory();
+    // The first default contact, else "walk-in customer"/"consumidor final",
+    // else the lowest positive id, else the first; none for an empty list.
+    static std::optional<Contact> defaultCustomerOf(const QList<Contact>& contacts);
+    // "3.0", "2.5": shortest form with at least one decimal.
+    static QString quantityText(double value);
+
+    // Throws CartStockError when the location's stock does not cover the
+    // base units of the variation already in the cart plus the new ones.
+    void addItem(const Product& product, const VariationDetail& variation, int locationId, double quantity,
+                 bool bypassStockCheck = false);
+    // The stock message when the line of the variation may not hold `quantity`
+    // of its unit at the location; none when it may (or no limit applies).
+    std::optional<QString> checkQuantity(int variationId, int locationId, double quantity) const;
+    // The most units of its unit the variation's line may hold; none without a limit.
+    std::optional<double> maxQuantityFor(int variationId, int locationId) const;
+    void updateQuantity(int variationId, double quantity);
+    void removeItem(int variationId);
+    void updateUnitPrice(int variationId, double price);
+    void setItemUnit(int variationId, const Unit& unit, int baseUnitId);
+    void updateLineDiscount(int variationId, const QString& type, double value);
+    // Throws CartPermissionError when the cashier may not use that price.
+    void setSellingPriceGroup(std::optional<int> priceGroupId);
+    void applyOverallDiscount(const QString& type, double value);
+    void applyShippingCharges(double amount);
+    // Throws CartPermissionError when the business disables the order tax.
+    void setOverallTax(std::optional<int> taxId, std::optional<double> percent);
+    void setSaleNote(std::optional<QString> note);
+    void setStaffNote(std::optional<QString> note);
+    void setExchangeRate(double rate);
+    void setCommissionAgent(std::optional<int> agentId);
+    void setPackingCharges(double amount);
+    void updateShippingDetails(std::optional<QString> address, std::optional<QString> details,
+                               std::optional<QString> deliveredToName = std::nullopt,
+                               std::optional<QString> status = std::nullopt);
+    void setPayments(std::optional<QList<QJsonObject>> payments);
+    void setOriginallyPaidAmount(double amount);
+    void setCustomer(std::optional<Contact> customer);
+    QCoro::Task<void> initializeDefaultCustomer();
+    QCoro::Task<void> resetToDefaultCustomer();
+    QCoro::Task<void> resetCartAndCustomer();
+    void clearEntireCart();
+    void resetCart();
+    // Empties the lines, with the order discount and shipping that belonged to them.
+    void clearCartItems();
+    void updateCartState(CartState state);
+
+    // True when the saved cart of this business, at most 7 days old, was put back.
+    QCoro::Task<bool> restoreAutosavedOrder();
+    // Drops a pending autosave; later calls change nothing.
+    void dispose();
+    bool isDisposed() const { return disposed_; }
+    bool autosavePending() const { return autosaveTimer_.isActive(); }
+
+private:
+    void onCartChanged();
+    void persistAutosave(std::optional<QString> text);
+    QCoro::Task<void> writeAutosave(CartState state);
+    QCoro::Task<std::optional<QString>> businessId();
+    bool oversellingAllowed() const;
+    double priceFor(const VariationDetail& variation, std::optional<int> priceGroupId, double multiplier) const;
+    QCoro::Task<std::optional<Contact>> loadDefaultCustomer();
+    void replaceItems(QList<CartItem> items);
+
+    CartContext context_;
+    QTimer autosaveTimer_;
+    CartState pendingAutosave_;
+    bool disposed_ = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/providers/notifier.h"
+#include "features/pos/models/cart_state.h"
+#include "features/pos/models/held_order.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <optional>
+
+class AppSettingsDao;
+
+// The carts held on this computer, newest first, kept in "pos_held_orders".
+// They belong to the business of the local data: the stored value keeps each
+// business's orders apart, so another business signed in here neither sees
+// nor overwrites them.
+class HeldOrdersNotifier : public Notifier<QList<HeldOrder>>
+{
+    Q_OBJECT
+public:
+    static inline const QString kKey = QStringLiteral("pos_held_orders");
+
+    explicit HeldOrdersNotifier(AppSettingsDao* settings);
+
+    // Reads the stored orders of the current business (the provider starts it).
+    QCoro::Task<void> load();
+    bool loaded() const { return loaded_; }
+
+    QCoro::Task<HeldOrder> hold(CartState cart, QString label);
+    // The held cart, removed from the list; none when the id is not held.
+    QCoro::Task<std::optional<CartState>> take(QString id);
+    QCoro::Task<void> remove(QString id);
+    QCoro::Task<void> rename(QString id, QString label);
+
+private:
+    QCoro::Task<void> save();
+    QCoro::Task<QString> business();
+    void setOrders(QList<HeldOrder> orders) { setState(std::move(orders)); }
+
+    AppSettingsDao* settings_;
+    bool loaded_ = false;
+};

@@ -1,0 +1,111 @@
+#include "features/pos/providers/pos_providers.h"
+
+#include "core/utils/app_exception.h"
+#include "core/utils/pos_settings.h"
+#include "features/auth/providers/business_state_registry.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/providers/product_list_provider.h"
+
+namespace {
+
+std::optional<QJsonObject> currentPosSettings(ProviderContainer& container)
+{
+    const BusinessDetails* details = container.read(businessDetailsProvider).current();
+    if (!details)
+        return std::nullopt;
+    return details->posSettings;
+}
+
+QCoro::Task<QList<Contact>> allLocalCustomers(ProviderContainer* container)
+{
+    ContactListNotifier& list = container->read(customerListProviderFamily(0));
+    if (!list.state().isData())
+        co_await list.reload();
+    if (list.state().hasError())
+        throw AppException(list.state().error());
+    co_return list.state().valueOrNull() ? list.state().value() : QList<Contact>();
+}
+
+} // namespace
+
+const Provider<ValueNotifier<PosPermissions>> posPermissionsProvider{
+    QStringLiteral("posPermissions"), [](Ref& ref) {
+        const UserAuthProfileNotifier& profile = ref.watch(userAuthProfileProvider);
+        const BusinessDetailsNotifier& business = ref.watch(businessDetailsProvider);
+        const UserAuthProfile map = profile.state().isData() ? profile.state().value() : UserAuthProfile();
+        const BusinessDetails* details = business.current();
+        const QJsonObject settings = details && details->posSettings ? *details->posSettings : QJsonObject();
+        return std::make_unique<ValueNotifier<PosPermissions>>(
+            PosPermissions::fromProfile(user_auth_profile::texts(map, user_auth_profile::kRoles),
+                                        user_auth_profile::texts(map, user_auth_profile::kPermissions), settings));
+    }};
+
+CartContext cartContext(Ref& ref)
+{
+    ProviderContainer* container = &ref.container();
+    CartContext context;
+    context.settings = &ref.read(appSettingsDaoProvider);
+    context.posSettings = [container] { return currentPosSettings(*container); };
+    context.isEditingSale = [] { return false; };
+    context.loadCustomers = [container] { return allLocalCustomers(container); };
+    context.permissions = [container] { return container->read(posPermissionsProvider).state(); };
+    return context;
+}
+
+const Provider<CartNotifier> cartProvider{QStringLiteral("cart"), [](Ref& ref) {
+                                              auto notifier = std::make_unique<CartNotifier>(cartContext(ref));
+                                              CartNotifier* raw = notifier.get();
+                                              ref.onDispose([raw] { raw->dispose(); });
+                                              return notifier;
+                                          }};
+
+const Provider<HeldOrdersNotifier> heldOrdersProvider{QStringLiteral("heldOrders"), [](Ref& ref) {
+                                                          auto notifier = std::make_unique<HeldOrdersNotifier>(
+                                                              &ref.read(appSettingsDaoProvider));
+                                                          notifier->load();
+                                                          return notifier;
+                                                      }};
+
+const Provider<PaginatedProductsNotifier> paginatedProductsProvider{
+    QStringLiteral("paginatedProducts"),
+    [](Ref& ref) { return std::make_unique<PaginatedProductsNotifier>(ref.watch(productRepositoryProvider)); }};
+
+const Provider<SuspendedSalesStore> suspendedSalesStoreProvider{
+    QStringLiteral("suspendedSalesStore"), [](Ref& ref) {
+        return std::make_unique<SuspendedSalesStore>(ref.watch(suspendedSaleDaoProvider), ref.watch(appSettingsDaoProvider));
+    }};
+
+const Provider<PosLayoutNotifier> posLayoutProvider{QStringLiteral("posLayout"),
+                                                    [](Ref&) { return std::make_unique<PosLayoutNotifier>(); }};
+
+const Provider<PreferencesStore> sharedPreferencesProvider{
+    QStringLiteral("sharedPreferences"), [](Ref&) { return std::make_unique<SettingsPreferences>(); }};
+
+const Provider<SoundNotifier> soundMutedProvider{
+    QStringLiteral("soundMuted"), [](Ref& ref) { return std::make_unique<SoundNotifier>(ref.watch(sharedPreferencesProvider)); }};
+
+const Provider<ValueNotifier<PdfPageType>> selectedPrintFormatProvider{
+    QStringLiteral("selectedPrintFormat"),
+    [](Ref&) { return std::make_unique<ValueNotifier<PdfPageType>>(PdfPageType::roll80); }};
+
+const Provider<ValueNotifier<bool>> showInStockOnlyProvider{
+    QStringLiteral("showInStockOnly"), [](Ref& ref) {
+        const BusinessDetails* details = ref.watch(businessDetailsProvider).current();
+        const bool overselling = details && details->posSettings
+                                 && settingOn(details->posSettings->value(QStringLiteral("allow_overselling")));
+        return std::make_unique<ValueNotifier<bool>>(!overselling);
+    }};
+
+const Provider<ValueNotifier<InvoiceLayoutType>> invoiceLayoutProvider{
+    QStringLiteral("invoiceLayout"),
+    [](Ref&) { return std::make_unique<ValueNotifier<InvoiceLayoutType>>(InvoiceLayoutType::web); }};
+
+void registerPosBusinessState(BusinessStateRegistry& registry)
+{
+    registry.add(cartProvider);
+    registry.add(heldOrdersProvider);
+    registry.add(paginatedProductsProvider);
+    registry.addAction([](ProviderContainer&) { CartNotifier::rememberedCustomer().reset(); });
+}

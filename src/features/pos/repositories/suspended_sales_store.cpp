@@ -1,0 +1,37 @@
+#include "features/pos/repositories/suspended_sales_store.h"
+
+#include "core/database/app_settings_dao.h"
+#include "core/utils/app_exception.h"
+#include "features/pos/providers/cart_notifier.h"
+
+#include <QJsonDocument>
+
+QCoro::Task<std::optional<QString>> SuspendedSalesStore::business()
+{
+    co_return co_await settings_.getValue(CartNotifier::kBusinessIdKey);
+}
+
+QCoro::Task<qint64> SuspendedSalesStore::suspend(CartState cart, qint64 locationId, std::optional<QString> referenceNote)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(cart.toJson()).toJson(QJsonDocument::Compact));
+    const std::optional<QString> businessId = co_await business();
+    co_return co_await dao_.suspendSale(SuspendedSalesTableCompanion::insert(json, locationId, referenceNote), businessId);
+}
+
+QCoro::Task<QList<SuspendedSaleDbEntity>> SuspendedSalesStore::list(qint64 locationId)
+{
+    const std::optional<QString> businessId = co_await business();
+    co_return co_await dao_.getSuspendedSales(locationId, businessId);
+}
+
+QCoro::Task<CartState> SuspendedSalesStore::resume(SuspendedSaleDbEntity row)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(row.cartStateJson.toUtf8());
+    if (!doc.isObject())
+        throw AppException(QStringLiteral("The suspended cart could not be read."));
+    CartState cart = CartState::fromJson(doc.object());
+    const std::optional<QString> businessId = co_await business();
+    if (co_await dao_.deleteSuspendedSale(row.id, businessId) == 0)
+        throw AppException(QStringLiteral("This suspended sale is no longer available."));
+    co_return cart;
+}
