@@ -44,11 +44,11 @@ struct SellingPriceGroupsCompanion {
 inline const Table<SellingPriceGroupDbEntity, SellingPriceGroupsCompanion> sellingPriceGroupsTable{
     QStringLiteral("selling_price_groups"),
     {
-        column("local_id", &SellingPriceGroupDbEntity::localId, &SellingPriceGroupsCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", &SellingPriceGroupDbEntity::serverId, &SellingPriceGroupsCompanion::serverId, kUnique),
-        column("variation_server_id", &SellingPriceGroupDbEntity::variationServerId,
+        column("local_id", "localId", &SellingPriceGroupDbEntity::localId, &SellingPriceGroupsCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &SellingPriceGroupDbEntity::serverId, &SellingPriceGroupsCompanion::serverId, kUnique),
+        column("variation_server_id", "variationServerId", &SellingPriceGroupDbEntity::variationServerId,
                &SellingPriceGroupsCompanion::variationServerId),
-        column("price_group_id", &SellingPriceGroupDbEntity::priceGroupId, &SellingPriceGroupsCompanion::priceGroupId),
-        column("price_inc_tax", &SellingPriceGroupDbEntity::priceIncTax, &SellingPriceGroupsCompanion::priceIncTax),
-        column("price_type", &SellingPriceGroupDbEntity::priceType, &SellingPriceGroupsCompanion::priceType),
+        column("price_group_id", "priceGroupId", &SellingPriceGroupDbEntity::priceGroupId, &SellingPriceGroupsCompanion::priceGroupId),
+        column("price_inc_tax", "priceIncTax", &SellingPriceGroupDbEntity::priceIncTax, &SellingPriceGroupsCompanion::priceIncTax),
+        column("price_type", "priceType", &SellingPriceGroupDbEntity::priceType, &SellingPriceGroupsCompanion::priceType),
     }};
