@@ -1,6 +1,6 @@
 #include "features/pos/models/cart_item.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonValue>
 

@@ -1,6 +1,6 @@
 #include "features/pos/models/cart_state.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #include "features/pos/models/held_order.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 HeldOrder HeldOrder::fromJson(const QJsonObject& json)
 {

@@ -1,7 +1,7 @@
 #include "features/pos/models/sell_payload_mapper.h"
 
 #include "core/logging/logger.h"
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
 #include <QDateTime>

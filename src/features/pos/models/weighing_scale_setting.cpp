@@ -1,6 +1,6 @@
 #include "features/pos/models/weighing_scale_setting.h"
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 #include "features/business_details/models/business_details.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/pos_settings.h"
-#include "features/auth/providers/business_state_registry.h"
+#include "core/session/business_state_registry.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
