@@ -263,6 +263,40 @@ public:
         return comp;
     }
 
+    // A companion with every column present except the null ones, which stay
+    // absent: written as an update, it keeps what those columns hold.
+    Comp toCompanionWithoutNulls(const Row& row) const
+    {
+        Comp comp{};
+        for (const auto& c : columns_)
+            if (!c->rowValue(row).isNull())
+                c->copyToCompanion(row, comp);
+        return comp;
+    }
+
+    // The integrity check of a write. An insert must give every NOT NULL
+    // column without a default (the row key aside); no write may set a NOT
+    // NULL column to null. Throws DataException listing every failure under
+    // its property, after "Sorry, <companion text> cannot be used for that because:".
+    void validateIntegrity(const Comp& comp, bool isInsert) const
+    {
+        QString failures;
+        for (const auto& c : columns_) {
+            const ColumnInfo& info = c->info;
+            if (c->isPresent(comp)) {
+                if (info.notNull && c->isPresentNull(comp))
+                    failures += QStringLiteral("\u2022 ") + info.property
+                                + QStringLiteral(": This column is not nullable and doesn't have a default value. "
+                                                 "Null fields thus can't be inserted.\n");
+            } else if (isInsert && info.notNull && info.defaultSql.isEmpty() && !isRowKey(info)) {
+                failures += QStringLiteral("\u2022 ") + info.property + QStringLiteral(": This value was required, but isn't present\n");
+            }
+        }
+        if (!failures.isEmpty())
+            throw DataException(QStringLiteral("Sorry, ") + text(comp) + QStringLiteral(" cannot be used for that because: \n")
+                                + failures);
+    }
+
     // Throws DataException naming the first NOT NULL column that an insert of
     // `comp` would leave without a value (no default, not the row key).
     void validateInsert(const Comp& comp) const
@@ -417,6 +451,11 @@ public:
     int deleteAll(Connection& c) const { return deleteWhere(c, {}); }
 
 private:
+    bool isRowKey(const ColumnInfo& info) const
+    {
+        return info.primaryKey && primaryKey_.size() == 1 && info.sqlType == QLatin1String("INTEGER");
+    }
+
     const ColumnInfo& infoOf(const QString& column) const
     {
         for (const ColumnInfo* info : infos_)

@@ -193,6 +193,8 @@ public:
     virtual ~ColumnBase() = default;
     virtual void bindRow(Statement& s, int index, const Row& row) const = 0;
     virtual bool isPresent(const Comp& comp) const = 0;
+    // Present with null: an empty optional, or a null text, blob or date-time.
+    virtual bool isPresentNull(const Comp& comp) const = 0;
     virtual void bindCompanion(Statement& s, int index, const Comp& comp) const = 0;
     virtual void read(const Statement& s, int column, Row& row, const QString& table) const = 0;
     virtual void copyToCompanion(const Row& row, Comp& comp) const = 0;
@@ -216,6 +218,20 @@ public:
         table_detail::bindValue(s, index, row.*field);
     }
     bool isPresent(const Comp& comp) const override { return (comp.*slot).present(); }
+    bool isPresentNull(const Comp& comp) const override
+    {
+        const Value<T>& v = comp.*slot;
+        if (!v.present())
+            return false;
+        if constexpr (table_detail::ColumnType<T>::nullable)
+            return !v.value().has_value();
+        else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>)
+            return v.value().isNull();
+        else if constexpr (std::is_same_v<T, QDateTime>)
+            return !v.value().isValid();
+        else
+            return false;
+    }
     void bindCompanion(Statement& s, int index, const Comp& comp) const override
     {
         table_detail::bindValue(s, index, (comp.*slot).value());

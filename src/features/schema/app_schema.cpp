@@ -18,6 +18,9 @@
 #include "features/products/database/variation_location_details_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/database/variations_table.h"
+#include "features/sell/database/sell_lines_table.h"
+#include "features/sell/database/sell_payment_lines_table.h"
+#include "features/sell/database/sells_table.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
 #include "features/users/database/users_table.h"
@@ -61,8 +64,8 @@ std::shared_ptr<Schema> build()
     s->table(customersTable);                //  4
     //  5 permissions_table
     //  6 cash_register_details_table
-    //  7 sells_table
-    //  8 sell_lines_table
+    s->table(sellsTable);                    //  7
+    s->table(sellLinesTable);                //  8
     //  9 purchases_table
     // 10 purchase_lines_table
     // 11 cash_registers_table
@@ -87,7 +90,7 @@ std::shared_ptr<Schema> build()
     // 30 stock_transfers_table
     // 31 stock_transfer_lines_table
     // 32 expense_categories
-    // 33 sell_payment_lines_table
+    s->table(sellPaymentLinesTable); // 33
     // 34 variation_templates
     // 35 variation_template_values
     s->table(sellingPriceGroupsTable); // 36
@@ -108,6 +111,8 @@ std::shared_ptr<Schema> build()
     s->index(QStringLiteral("brand_server_id_idx"), kBrandServerIdIndexSql);
     s->index(QStringLiteral("warranty_server_id_idx"), kWarrantyServerIdIndexSql);
     s->index(QStringLiteral("taxrate_server_id_idx"), kTaxRateServerIdIndexSql);
+    for (const auto& [name, sql] : kSellIndexes)
+        s->index(name, sql);
     //  s_adjustment_server_id_idx, s_adjustment_local_id_idx
     //  (stock_adjustments_table); variation_template_name_idx (variation_templates).
 
@@ -150,6 +155,11 @@ std::shared_ptr<Schema> build()
     s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
         for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,
                                                                           &warrantiesTable, &taxRatesTable})
+            c.executeScript(t->createSql());
+    });
+    s->onOpen(QStringLiteral("sales tables"), [](Connection& c) {
+        for (const TableBase* t :
+             std::initializer_list<const TableBase*>{&sellsTable, &sellLinesTable, &sellPaymentLinesTable})
             c.executeScript(t->createSql());
     });
     return s;

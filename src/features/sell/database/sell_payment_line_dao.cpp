@@ -1,0 +1,25 @@
+#include "features/sell/database/sell_payment_line_dao.h"
+
+#include "core/database/connection.h"
+
+QCoro::Task<QList<SellPaymentLineDbEntity>> SellPaymentLineDao::getPaymentsForSell(qint64 localSellId)
+{
+    auto query = [localSellId](Connection& c) {
+        return sellPaymentLinesTable.select(
+            c, Query(sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == localSellId));
+    };
+    co_return co_await db_.run(query);
+}
+
+QCoro::Task<void> SellPaymentLineDao::batchInsert(QList<SellPaymentLinesTableCompanion> payments)
+{
+    auto work = [](Connection& c, const QList<SellPaymentLinesTableCompanion>& rows) { batchInsertIn(c, rows); };
+    co_await db_.run(work, payments);
+}
+
+void SellPaymentLineDao::batchInsertIn(Connection& c, const QList<SellPaymentLinesTableCompanion>& payments)
+{
+    for (const auto& p : payments)
+        validateIntegrity(p, true);
+    sellPaymentLinesTable.insertAll(c, payments, InsertMode::InsertOrReplace);
+}

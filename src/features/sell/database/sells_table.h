@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/database/table.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// One sale or sale return known on this computer: made here and waiting to be
+// sent, or a local copy of a server sale. The lines and payments point at
+// `localId`; a row without a server id is named by its negated local id.
+
+struct SellsTableCompanion;
+
+struct SellDbEntity {
+    qint64 localId = 0;
+    std::optional<qint64> serverId;
+    std::optional<QString> invoiceNo;
+    qint64 contactLocalId = 0;
+    std::optional<qint64> contactServerId;
+    qint64 locationId = 0;
+    QDateTime transactionDate;
+    QString status;
+    std::optional<QString> paymentStatus;
+    std::optional<QString> type;
+    std::optional<qint64> returnParentId;
+    std::optional<double> totalBeforeTax;
+    std::optional<double> discountAmount;
+    std::optional<QString> discountType;
+    std::optional<double> taxAmount;
+    std::optional<qint64> taxId;
+    std::optional<double> shippingCharges;
+    std::optional<double> packingCharge;
+    std::optional<double> roundOffAmount;
+    double finalTotal = 0.0;
+    std::optional<QString> additionalNotes;
+    std::optional<QString> staffNote;
+    std::optional<QString> shippingDetails;
+    std::optional<QString> shippingAddress;
+    std::optional<QString> shippingStatus;
+    std::optional<QString> deliveredTo;
+    std::optional<QString> invoiceUrl;
+    std::optional<qint64> createdBy;
+    bool isQuotation = false;
+    bool isSynced = false;
+    bool needsSync = false;
+    bool isDeletedLocally = false;
+    std::optional<QDateTime> lastModifiedOffline;
+
+    bool operator==(const SellDbEntity&) const = default;
+    // Every non-nullable column, and a nullable one only when it holds a value.
+    SellsTableCompanion toCompanion() const;
+    // All keys, camelCase, nulls as null, date-times as milliseconds since the epoch.
+    QJsonObject toJson() const;
+    QString toString() const;
+};
+
+size_t qHash(const SellDbEntity& row, size_t seed = 0);
+
+// A partial row: absent fields are not written.
+struct SellsTableCompanion {
+    Value<qint64> localId;
+    Value<std::optional<qint64>> serverId;
+    Value<std::optional<QString>> invoiceNo;
+    Value<qint64> contactLocalId;
+    Value<std::optional<qint64>> contactServerId;
+    Value<qint64> locationId;
+    Value<QDateTime> transactionDate;
+    Value<QString> status;
+    Value<std::optional<QString>> paymentStatus;
+    Value<std::optional<QString>> type;
+    Value<std::optional<qint64>> returnParentId;
+    Value<std::optional<double>> totalBeforeTax;
+    Value<std::optional<double>> discountAmount;
+    Value<std::optional<QString>> discountType;
+    Value<std::optional<double>> taxAmount;
+    Value<std::optional<qint64>> taxId;
+    Value<std::optional<double>> shippingCharges;
+    Value<std::optional<double>> packingCharge;
+    Value<std::optional<double>> roundOffAmount;
+    Value<double> finalTotal;
+    Value<std::optional<QString>> additionalNotes;
+    Value<std::optional<QString>> staffNote;
+    Value<std::optional<QString>> shippingDetails;
+    Value<std::optional<QString>> shippingAddress;
+    Value<std::optional<QString>> shippingStatus;
+    Value<std::optional<QString>> deliveredTo;
+    Value<std::optional<QString>> invoiceUrl;
+    Value<std::optional<qint64>> createdBy;
+    Value<bool> isQuotation;
+    Value<bool> isSynced;
+    Value<bool> needsSync;
+    Value<bool> isDeletedLocally;
+    Value<std::optional<QDateTime>> lastModifiedOffline;
+
+    bool operator==(const SellsTableCompanion&) const = default;
+    QString toString() const;
+};
+
+inline const Table<SellDbEntity, SellsTableCompanion> sellsTable{
+    QStringLiteral("sells_table"),
+    {
+        column("local_id", "localId", &SellDbEntity::localId, &SellsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &SellDbEntity::serverId, &SellsTableCompanion::serverId, kUnique),
+        column("invoice_no", "invoiceNo", &SellDbEntity::invoiceNo, &SellsTableCompanion::invoiceNo),
+        column("contact_local_id", "contactLocalId", &SellDbEntity::contactLocalId, &SellsTableCompanion::contactLocalId).references(QStringLiteral("customers_table"), QStringLiteral("local_id"), QString()),
+        column("contact_server_id", "contactServerId", &SellDbEntity::contactServerId, &SellsTableCompanion::contactServerId),
+        column("location_id", "locationId", &SellDbEntity::locationId, &SellsTableCompanion::locationId),
+        column("transaction_date", "transactionDate", &SellDbEntity::transactionDate, &SellsTableCompanion::transactionDate),
+        column("status", "status", &SellDbEntity::status, &SellsTableCompanion::status),
+        column("payment_status", "paymentStatus", &SellDbEntity::paymentStatus, &SellsTableCompanion::paymentStatus),
+        column("type", "type", &SellDbEntity::type, &SellsTableCompanion::type),
+        column("return_parent_id", "returnParentId", &SellDbEntity::returnParentId, &SellsTableCompanion::returnParentId),
+        column("total_before_tax", "totalBeforeTax", &SellDbEntity::totalBeforeTax, &SellsTableCompanion::totalBeforeTax),
+        column("discount_amount", "discountAmount", &SellDbEntity::discountAmount, &SellsTableCompanion::discountAmount),
+        column("discount_type", "discountType", &SellDbEntity::discountType, &SellsTableCompanion::discountType),
+        column("tax_amount", "taxAmount", &SellDbEntity::taxAmount, &SellsTableCompanion::taxAmount),
+        column("tax_id", "taxId", &SellDbEntity::taxId, &SellsTableCompanion::taxId),
+        column("shipping_charges", "shippingCharges", &SellDbEntity::shippingCharges, &SellsTableCompanion::shippingCharges),
+        column("packing_charge", "packingCharge", &SellDbEntity::packingCharge, &SellsTableCompanion::packingCharge),
+        column("round_off_amount", "roundOffAmount", &SellDbEntity::roundOffAmount, &SellsTableCompanion::roundOffAmount),
+        column("final_total", "finalTotal", &SellDbEntity::finalTotal, &SellsTableCompanion::finalTotal),
+        column("additional_notes", "additionalNotes", &SellDbEntity::additionalNotes, &SellsTableCompanion::additionalNotes),
+        column("staff_note", "staffNote", &SellDbEntity::staffNote, &SellsTableCompanion::staffNote),
+        column("shipping_details", "shippingDetails", &SellDbEntity::shippingDetails, &SellsTableCompanion::shippingDetails),
+        column("shipping_address", "shippingAddress", &SellDbEntity::shippingAddress, &SellsTableCompanion::shippingAddress),
+        column("shipping_status", "shippingStatus", &SellDbEntity::shippingStatus, &SellsTableCompanion::shippingStatus),
+        column("delivered_to", "deliveredTo", &SellDbEntity::deliveredTo, &SellsTableCompanion::deliveredTo),
+        column("invoice_url", "invoiceUrl", &SellDbEntity::invoiceUrl, &SellsTableCompanion::invoiceUrl),
+        column("created_by", "createdBy", &SellDbEntity::createdBy, &SellsTableCompanion::createdBy),
+        column("is_quotation", "isQuotation", &SellDbEntity::isQuotation, &SellsTableCompanion::isQuotation).withDefault(QStringLiteral("0")),
+        column("is_synced", "isSynced", &SellDbEntity::isSynced, &SellsTableCompanion::isSynced).withDefault(QStringLiteral("0")),
+        column("needs_sync", "needsSync", &SellDbEntity::needsSync, &SellsTableCompanion::needsSync).withDefault(QStringLiteral("1")),
+        column("is_deleted_locally", "isDeletedLocally", &SellDbEntity::isDeletedLocally, &SellsTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("last_modified_offline", "lastModifiedOffline", &SellDbEntity::lastModifiedOffline, &SellsTableCompanion::lastModifiedOffline),
+    }};
+
+// Checks a write before it runs; throws DataException with every failure.
+inline void validateIntegrity(const SellsTableCompanion& comp, bool isInsert)
+{
+    sellsTable.validateIntegrity(comp, isInsert);
+}
+
+// The named indexes of the sales lists: by type and date (the list order), by
+// status and date, by customer, by the sync flag, and the lines and payments
+// of a sale.
+inline const std::pair<QString, QString> kSellIndexes[] = {
+    {QStringLiteral("sells_type_date_idx"),
+     QStringLiteral("CREATE INDEX sells_type_date_idx ON sells_table (type, is_deleted_locally, transaction_date)")},
+    {QStringLiteral("sells_status_date_idx"),
+     QStringLiteral("CREATE INDEX sells_status_date_idx ON sells_table (status, transaction_date)")},
+    {QStringLiteral("sells_contact_idx"), QStringLiteral("CREATE INDEX sells_contact_idx ON sells_table (contact_local_id)")},
+    {QStringLiteral("sells_needs_sync_idx"), QStringLiteral("CREATE INDEX sells_needs_sync_idx ON sells_table (needs_sync)")},
+    {QStringLiteral("sell_lines_sell_idx"),
+     QStringLiteral("CREATE INDEX sell_lines_sell_idx ON sell_lines_table (local_sell_id)")},
+    {QStringLiteral("sell_payment_lines_sell_idx"),
+     QStringLiteral("CREATE INDEX sell_payment_lines_sell_idx ON sell_payment_lines_table (local_sell_id)")},
+};
