@@ -11,7 +11,7 @@
 // - date-times keep whether they are UTC: equal only with the same instant
 //   and the same flag, written as 2024-03-05T14:07:00.000 (+ "Z" for UTC).
 
-#include "core/services/json_readers.h"
+#include "core/json/json_readers.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
