@@ -14,6 +14,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/sync/views/desktop/sync_screen_desktop.h"
@@ -64,6 +65,7 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     BusinessStateRegistry& businessState = container_.read(businessStateRegistryProvider);
     registerBusinessState(businessState);
     registerPosBusinessState(businessState);
+    registerPosSaleBusinessState(businessState);
     businessState.addAfterSignIn(userAuthProfileProvider);
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.

@@ -1,4 +1,5 @@
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
 
 #include "core/utils/app_exception.h"
 #include "core/utils/pos_settings.h"
@@ -9,6 +10,8 @@
 #include "features/products/providers/product_list_provider.h"
 
 namespace {
+
+bool isEditingSale(ProviderContainer& container);
 
 std::optional<QJsonObject> currentPosSettings(ProviderContainer& container)
 {
@@ -27,6 +30,8 @@ QCoro::Task<QList<Contact>> allLocalCustomers(ProviderContainer* container)
         throw AppException(list.state().error());
     co_return list.state().valueOrNull() ? list.state().value() : QList<Contact>();
 }
+
+bool isEditingSale(ProviderContainer& container) { return container.read(posEditingSaleProvider).state().has_value(); }
 
 } // namespace
 
@@ -48,7 +53,7 @@ CartContext cartContext(Ref& ref)
     CartContext context;
     context.settings = &ref.read(appSettingsDaoProvider);
     context.posSettings = [container] { return currentPosSettings(*container); };
-    context.isEditingSale = [] { return false; };
+    context.isEditingSale = [container] { return isEditingSale(*container); };
     context.loadCustomers = [container] { return allLocalCustomers(container); };
     context.permissions = [container] { return container->read(posPermissionsProvider).state(); };
     return context;

@@ -429,14 +429,17 @@ QCoro::Task<int> ProductDao::decreaseVariationStock(qint64 variationId, qint64 l
     });
 }
 
+int ProductDao::decreaseStockForSaleIn(Connection& c, const QList<std::tuple<qint64, qint64, double>>& lines)
+{
+    int changed = 0;
+    for (const auto& [variationId, locationId, quantity] : lines)
+        changed += decreaseOne(c, variationId, locationId, quantity);
+    return changed;
+}
+
 QCoro::Task<int> ProductDao::decreaseStockForSale(QList<std::tuple<qint64, qint64, double>> lines)
 {
-    auto work = [lines](Connection& c) {
-        int changed = 0;
-        for (const auto& [variationId, locationId, quantity] : lines)
-            changed += decreaseOne(c, variationId, locationId, quantity);
-        return changed;
-    };
+    auto work = [lines](Connection& c) { return decreaseStockForSaleIn(c, lines); };
     co_return co_await db_.transaction(work);
 }
 

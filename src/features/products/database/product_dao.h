@@ -107,6 +107,8 @@ public:
     QCoro::Task<int> decreaseVariationStock(qint64 variationId, qint64 locationId, double quantity);
     // A whole sale in one transaction: (variation id, location id, quantity) per line.
     QCoro::Task<int> decreaseStockForSale(QList<std::tuple<qint64, qint64, double>> lines);
+    // The same on the worker's connection, inside the caller's transaction.
+    static int decreaseStockForSaleIn(Connection& c, const QList<std::tuple<qint64, qint64, double>>& lines);
 
     // Deletes the catalogue (sale lines, stock, variations, products), keeping
     // only the products in `keep` with their variations and stock.

@@ -1,0 +1,75 @@
+#include "features/pos/providers/pos_sale_providers.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/database/database_providers.h"
+#include "core/session/auth_provider.h"
+#include "core/session/business_state_registry.h"
+#include "core/sync/sync_service.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/sell/database/sell_dao.h"
+
+const Provider<ValueNotifier<std::optional<SellDetailsModel>>> posEditingSaleProvider{
+    QStringLiteral("posEditingSale"),
+    [](Ref&) { return std::make_unique<ValueNotifier<std::optional<SellDetailsModel>>>(std::nullopt); }};
+
+PosRepositoryContext posRepositoryContext(Ref& ref)
+{
+    ProviderContainer* container = &ref.container();
+    PosRepositoryContext context;
+    context.online = ref.watch(isConnectedProvider).value();
+    context.currentUserId = [container]() -> std::optional<qint64> {
+        const LoggedInUser& user = container->read(loggedInUserProvider).state();
+        if (!user.isData() || !user.value())
+            return std::nullopt;
+        return user.value()->id;
+    };
+    context.startSync = [container] { container->read(syncServiceProvider).startSync(false); };
+    return context;
+}
+
+const Provider<PosRepository> posRepositoryProvider{
+    QStringLiteral("posRepository"), [](Ref& ref) {
+        return std::make_unique<PosRepository>(ref.watch(posServiceProvider), ref.watch(localDatabaseProvider),
+                                               ref.watch(cashRegisterTotalsProvider), posRepositoryContext(ref));
+    }};
+
+const Provider<PosActions> posActionsProvider{
+    QStringLiteral("posActions"), [](Ref& ref) {
+        ProviderContainer* c = &ref.container();
+        PosActionsContext context;
+        context.cart = [c]() -> CartNotifier& { return c->read(cartProvider); };
+        context.selectedLocationId = [c] { return c->read(selectedLocationIdProvider).state(); };
+        context.editingSale = [c] { return c->read(posEditingSaleProvider).state(); };
+        context.clearEditingSale = [c] { c->read(posEditingSaleProvider).set(std::nullopt); };
+        context.repository = [c]() -> PosRepository& { return c->read(posRepositoryProvider); };
+        context.settings = &ref.read(appSettingsDaoProvider);
+        context.customerOverdue = [c](qint64 id) { return c->read(posServiceProvider).getCustomerOverdue(id); };
+        context.lowerShownStock = [c](int product, int variation, int location, double quantity) {
+            c->read(paginatedProductsProvider).updateProductQuantityInList(product, variation, location, quantity);
+        };
+        context.afterSave = [c] {
+            if (c->exists(unsyncedSellsProvider))
+                c->read(unsyncedSellsProvider).loadUnsyncedSells();
+        };
+        context.forceSync = [c] { c->read(syncServiceProvider).startSync(true); };
+        return std::make_unique<PosActions>(std::move(context));
+    }};
+
+const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider{
+    QStringLiteral("unsyncedSells"),
+    [](Ref& ref) {
+        AppDatabase& db = ref.watch(localDatabaseProvider);
+        auto notifier = std::make_unique<UnsyncedSellsNotifier>(db.dao<SellDao>(), ref.watch(customerDaoProvider),
+                                                                ref.watch(queuedOperationDaoProvider));
+        notifier->loadUnsyncedSells();
+        return notifier;
+    },
+    ProviderOptions{.autoDispose = true}};
+
+void registerPosSaleBusinessState(BusinessStateRegistry& registry)
+{
+    registry.add(posEditingSaleProvider);
+    registry.add(unsyncedSellsProvider);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/pos/providers/pos_actions.h"
+#include "features/pos/providers/unsynced_sells_notifier.h"
+#include "features/pos/repositories/pos_repository.h"
+#include "features/sell/models/sell_details_model.h"
+
+#include <optional>
+
+class BusinessStateRegistry;
+
+// The stored sale being edited at the point of sale, or none. While it holds
+// a sale the cart is neither autosaved nor restored and orders are not held.
+extern const Provider<ValueNotifier<std::optional<SellDetailsModel>>> posEditingSaleProvider;
+
+// Rebuilt when the connectivity changes.
+extern const Provider<PosRepository> posRepositoryProvider;
+extern const Provider<PosActions> posActionsProvider;
+// Loads when made; dropped when no screen watches it.
+extern const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider;
+
+PosRepositoryContext posRepositoryContext(Ref& ref);
+
+// The sale-editing state that sign-in and sign-out drop.
+void registerPosSaleBusinessState(BusinessStateRegistry& registry);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/providers/notifier.h"
+#include "core/sync/sync_status.h"
+#include "features/sell/models/sales_list_item.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class CustomerDao;
+class QueuedOperationDao;
+class SellDao;
+
+struct UnsyncedSellsState {
+    QList<SalesListItem> sells;          // newest first; id is minus the local id
+    QHash<qint64, SyncStatus> syncStatuses; // by local id
+    bool isLoading = false;
+    std::optional<QString> error;
+
+    bool operator==(const UnsyncedSellsState&) const = default;
+    QString toString() const;
+};
+
+// The sales that exist only here or carry local changes not yet sent, each
+// with the status of its queued operation.
+class UnsyncedSellsNotifier : public Notifier<UnsyncedSellsState>
+{
+    Q_OBJECT
+public:
+    UnsyncedSellsNotifier(SellDao& sells, CustomerDao& customers, QueuedOperationDao& queue);
+    ~UnsyncedSellsNotifier() override;
+
+    // Never throws: a failure goes into `error`, the previous list stays.
+    QCoro::Task<void> loadUnsyncedSells();
+    void updateSyncStatus(qint64 localId, SyncStatus status);
+    void removeSellLocally(qint64 localId);
+
+private:
+    SellDao& sells_;
+    CustomerDao& customers_;
+    QueuedOperationDao& queue_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

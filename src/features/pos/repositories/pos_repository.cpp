@@ -1,0 +1,553 @@
+#include "features/pos/repositories/pos_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/json/json_readers.h"
+#include "core/logging/logger.h"
+#include "core/sync/sync_errors.h"
+#include "features/contacts/models/contact.h"
+#include "features/pos/database/pos_sale_dao.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/sell/database/sell_payment_line_dao.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCreateSell = QStringLiteral("createSell");
+const QString kUpdateSell = QStringLiteral("updateSell");
+
+bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+
+std::optional<double> num(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return absent(v) ? std::nullopt : doubleFromString(v);
+}
+
+std::optional<qint64> integer(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (absent(v))
+        return std::nullopt;
+    const std::optional<int> i = intFromString(v);
+    return i ? std::optional<qint64>(*i) : std::nullopt;
+}
+
+std::optional<QString> text(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return absent(v) ? std::nullopt : jsonStringParser(v);
+}
+
+std::optional<QDateTime> dateTime(const QJsonObject& o, const char* key)
+{
+    const std::optional<QString> t = text(o, key);
+    if (!t)
+        return std::nullopt;
+    QDateTime d = QDateTime::fromString(*t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(*t, Qt::ISODateWithMs);
+    return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+}
+
+QList<QJsonObject> maps(const QJsonObject& o, const char* key)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : o.value(QLatin1String(key)).toArray())
+        if (v.isObject())
+            out.append(v.toObject());
+    return out;
+}
+
+// A final sale lowers the stock; drafts and quotations only reserve nothing.
+bool lowersStock(const QString& status, bool quotation) { return status == QLatin1String("final") && !quotation; }
+
+bool payloadIsQuotation(const QJsonObject& payload)
+{
+    const QJsonValue q = payload.value(QStringLiteral("is_quotation"));
+    return payload.value(QStringLiteral("status")).toString() == QLatin1String("quotation")
+           || (!absent(q) && (q.toBool() || q.toInt() == 1 || q.toString() == QLatin1String("1")));
+}
+
+QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+struct OfflineRows {
+    SellsTableCompanion sell;
+    QList<SellLinesTableCompanion> lines;
+    QList<SellPaymentLinesTableCompanion> payments;
+    QList<std::tuple<qint64, qint64, double>> stock;
+};
+
+// The rows of an offline sale; throws AppException naming a missing customer or product.
+OfflineRows offlineRows(Connection& c, const QJsonObject& payload, const QString& invoiceNo, const QDateTime& now)
+{
+    OfflineRows rows;
+    const std::optional<qint64> contactId = integer(payload, "contact_id");
+    std::optional<CustomerDbEntity> customer;
+    if (!contactId) {
+        customer = PosSaleDao::customerByServerId(c, 1);
+        if (!customer)
+            throw AppException(QStringLiteral("Default walk-in customer (ID: 1) not found in local database."));
+    } else {
+        customer = *contactId < 0 ? PosSaleDao::customerByLocalId(c, -*contactId)
+                                  : PosSaleDao::customerByServerId(c, *contactId);
+        if (!customer)
+            throw AppException(QStringLiteral("Customer with ID %1 not found locally.").arg(*contactId));
+    }
+    const qint64 locationId = integer(payload, "location_id").value_or(0);
+    const QString status = text(payload, "status").value_or(QStringLiteral("final"));
+
+    SellsTableCompanion& s = rows.sell;
+    s.invoiceNo = std::optional<QString>(invoiceNo);
+    s.contactLocalId = customer->localId;
+    s.contactServerId = contactId ? contactId : customer->serverId;
+    s.locationId = locationId;
+    s.transactionDate = dateTime(payload, "transaction_date").value_or(now);
+    s.status = status;
+    s.paymentStatus = std::optional<QString>(PosRepository::inferPaymentStatus(payload));
+    s.type = std::optional<QString>(QStringLiteral("sell"));
+    s.totalBeforeTax = num(payload, "total_before_tax");
+    s.discountAmount = num(payload, "discount_amount");
+    s.discountType = text(payload, "discount_type");
+    s.taxAmount = num(payload, "tax_amount");
+    s.taxId = integer(payload, "tax_rate_id") ? integer(payload, "tax_rate_id") : integer(payload, "tax_id");
+    s.shippingCharges = num(payload, "shipping_charges");
+    s.packingCharge = num(payload, "packing_charge");
+    s.finalTotal = num(payload, "final_total").value_or(0.0);
+    s.additionalNotes = text(payload, "sale_note");
+    s.staffNote = text(payload, "staff_note");
+    s.shippingDetails = text(payload, "shipping_details");
+    s.shippingAddress = text(payload, "shipping_address");
+    s.shippingStatus = text(payload, "shipping_status");
+    s.deliveredTo = text(payload, "delivered_to");
+    s.createdBy = integer(payload, "created_by");
+    s.isSynced = false;
+    s.needsSync = true;
+    s.isDeletedLocally = false;
+    s.lastModifiedOffline = std::optional<QDateTime>(now);
+
+    const bool stock = lowersStock(status, payloadIsQuotation(payload));
+    for (const QJsonObject& p : maps(payload, "products")) {
+        const std::optional<qint64> productId = integer(p, "product_id");
+        if (!productId)
+            continue;
+        const std::optional<ProductDbEntity> product = *productId < 0 ? PosSaleDao::productByLocalId(c, -*productId)
+                                                                      : PosSaleDao::productByServerId(c, *productId);
+        if (!product)
+            throw AppException(QStringLiteral("Product with ID %1 not found locally.").arg(*productId));
+        SellLinesTableCompanion l;
+        l.productLocalId = product->localId;
+        l.productServerId = product->serverId ? product->serverId : productId;
+        l.variationServerId = integer(p, "variation_id").value_or(0);
+        l.quantity = num(p, "quantity").value_or(0.0);
+        l.unitPrice = num(p, "unit_price");
+        l.unitPriceBeforeDiscount = num(p, "unit_price_before_discount");
+        l.unitPriceIncTax = num(p, "unit_price_inc_tax");
+        l.lineDiscountAmount = num(p, "line_discount_amount");
+        l.lineDiscountType = text(p, "line_discount_type");
+        l.itemTax = num(p, "item_tax");
+        l.taxId = integer(p, "tax_rate_id") ? integer(p, "tax_rate_id") : integer(p, "tax_id");
+        l.sellLineNote = text(p, "sell_line_note");
+        l.subUnitId = integer(p, "sub_unit_id");
+        rows.lines.append(l);
+        if (stock && l.quantity.value() > 0)
+            rows.stock.append({l.variationServerId.value(), locationId, l.quantity.value()});
+    }
+    for (const QJsonObject& p : maps(payload, "payments")) {
+        SellPaymentLinesTableCompanion pay;
+        pay.amount = num(p, "amount").value_or(0.0);
+        pay.method = text(p, "method").value_or(QStringLiteral("unknown"));
+        pay.paidOn = dateTime(p, "paid_on").value_or(now);
+        rows.payments.append(pay);
+    }
+    return rows;
+}
+
+SellsTableCompanion serverSaleRow(const SellDetailsModel& sale, qint64 contactLocalId, const QDateTime& modified)
+{
+    SellsTableCompanion s;
+    s.serverId = std::optional<qint64>(sale.id);
+    s.invoiceNo = std::optional<QString>(sale.invoiceNo);
+    s.contactLocalId = contactLocalId;
+    s.contactServerId = std::optional<qint64>(sale.contactId);
+    s.locationId = sale.locationId.value_or(0);
+    s.transactionDate = sale.transactionDate.value_or(modified);
+    s.status = sale.status.value_or(QStringLiteral("final"));
+    s.paymentStatus = sale.paymentStatus;
+    s.type = sale.type;
+    s.returnParentId = sale.returnParentId;
+    s.totalBeforeTax = sale.totalBeforeTax;
+    s.discountAmount = sale.discountAmount;
+    s.discountType = sale.discountType;
+    s.taxAmount = sale.taxAmount;
+    s.taxId = sale.taxId;
+    s.shippingCharges = sale.shippingCharges;
+    s.packingCharge = sale.packingCharge;
+    s.roundOffAmount = sale.roundOffAmount;
+    s.finalTotal = sale.finalTotal.value_or(0.0);
+    s.additionalNotes = sale.sellNote;
+    s.staffNote = sale.staffNote;
+    s.invoiceUrl = sale.invoiceUrl;
+    s.createdBy = sale.createdBy;
+    s.isQuotation = sale.isQuotation.value_or(0) == 1;
+    s.isSynced = true;
+    s.needsSync = false;
+    s.isDeletedLocally = false;
+    s.lastModifiedOffline = std::optional<QDateTime>(modified);
+    return s;
+}
+
+VariationDetail variationFromRow(const VariationDbEntity& v)
+{
+    VariationDetail d;
+    d.id = int(v.serverId.value_or(-v.localId));
+    d.localId = int(v.localId);
+    d.name = v.name;
+    d.productId = v.productServerId ? std::optional<int>(int(*v.productServerId)) : std::nullopt;
+    d.productLocalId = int(v.productLocalId);
+    d.subSku = v.subSku;
+    d.productVariationId = v.productVariationId ? std::optional<int>(int(*v.productVariationId)) : std::nullopt;
+    d.defaultSellPrice = QString::number(v.defaultSellPrice.value_or(0.0), 'f', 4);
+    d.sellPriceIncTax = QString::number(v.sellPriceIncTax.value_or(0.0), 'f', 4);
+    return d;
+}
+
+} // namespace
+
+PosRepository::PosRepository(PosService& service, AppDatabase& db, CashRegisterTotals& registers,
+                             PosRepositoryContext context)
+    : service_(service), db_(db), registers_(registers), context_(std::move(context))
+{
+}
+
+QDateTime PosRepository::now() const { return context_.now ? context_.now() : QDateTime::currentDateTime(); }
+
+QString PosRepository::localInvoiceNumber(const QDateTime& time)
+{
+    return QStringLiteral("OFFLINE-") + time.toString(QStringLiteral("yyMMdd-HHmmss"));
+}
+
+QString PosRepository::inferPaymentStatus(const QJsonObject& payload)
+{
+    const double total = num(payload, "final_total").value_or(0.0);
+    if (!(total > 0.001))
+        return QStringLiteral("paid");
+    double paid = 0;
+    for (const QJsonObject& p : maps(payload, "payments"))
+        paid += num(p, "amount").value_or(0.0);
+    if (paid >= total - 0.001)
+        return QStringLiteral("paid");
+    return paid > 0.001 ? QStringLiteral("partial") : QStringLiteral("due");
+}
+
+CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& payload)
+{
+    CashRegisterTotals::Amounts a;
+    double paid = 0;
+    for (const QJsonObject& p : maps(payload, "payments")) {
+        const double amount = num(p, "amount").value_or(0.0);
+        paid += amount;
+        const QString method = text(p, "method").value_or(QString()).trimmed().toLower();
+        if (method == QLatin1String("cash"))
+            a.cash += amount;
+        else if (method == QLatin1String("card"))
+            a.card += amount;
+        else
+            a.other += amount;
+    }
+    // The change handed back leaves the drawer: only what was kept is added.
+    double change = std::max(paid - num(payload, "final_total").value_or(0.0), 0.0);
+    for (double* part : {&a.cash, &a.other, &a.card}) {
+        const double taken = std::min(*part, change);
+        *part -= taken;
+        change -= taken;
+    }
+    return a;
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
+{
+    logger().info(QStringLiteral("[PosRepository] createSell called (Online: %1)")
+                      .arg(context_.online ? QStringLiteral("true") : QStringLiteral("false")));
+    const QDateTime time = now();
+    payload.remove(QStringLiteral("invoice_no"));
+    const QString status = text(payload, "status").value_or(QStringLiteral("final"));
+    // Fixed before the first attempt: the post and any replay of the queued
+    // copy carry the same number, by which the replay finds a sale the server
+    // already took.
+    if (status == QLatin1String("final") && absent(payload.value(QStringLiteral("is_quotation")))
+        && absent(payload.value(QStringLiteral("terminal_invoice_no"))))
+        payload.insert(QStringLiteral("terminal_invoice_no"), localInvoiceNumber(time));
+
+    if (!context_.online) {
+        logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
+        co_return co_await createSellOfflineAndQueue(payload, time);
+    }
+    std::optional<SellDetailsModel> sale;
+    try {
+        const QJsonObject answer = co_await service_.createSell(payload);
+        if (!answer.contains(QStringLiteral("id")))
+            throw AppException(QStringLiteral("Failed to extract valid sell data from API response."));
+        SellDetailsModel created = SellDetailsModel::fromJson(answer);
+        co_await storeServerCopy(created, time,
+                                 lowersStock(created.status.value_or(QStringLiteral("final")),
+                                             created.isQuotation.value_or(0) == 1 || payloadIsQuotation(payload)));
+        sale = std::move(created);
+    } catch (const SellCreationException& e) {
+        if (!e.isNetworkError()) {
+            logger().error(QStringLiteral("PosRepository: Server rejected the sell creation with a logical error. NOT "
+                                          "queueing for sync. Error: ")
+                           + e.message());
+            throw;
+        }
+        logger().warning(QStringLiteral("PosRepository: Server unreachable (") + e.message()
+                         + QStringLiteral("). Saving sell locally and queuing for sync."));
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("PosRepository: API createSell failed with a connection/unexpected error (")
+                         + errorText(e) + QStringLiteral("). Saving locally and queuing for sync."));
+    }
+    if (sale)
+        co_return *sale;
+    co_return co_await createSellOfflineAndQueue(payload, time);
+}
+
+QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock)
+{
+    auto work = [sale, modified, lowerStock](Connection& c) {
+        const std::optional<CustomerDbEntity> customer = PosSaleDao::customerByServerId(c, sale.contactId);
+        if (!customer)
+            return; // a customer this computer does not have: no local copy
+        const SellsTableCompanion row = serverSaleRow(sale, customer->localId, modified);
+        QList<SellLinesTableCompanion> lines;
+        QList<std::tuple<qint64, qint64, double>> stock;
+        for (const SellLine& line : sale.sellLines) {
+            const std::optional<ProductDbEntity> product = PosSaleDao::productByServerId(c, line.productId);
+            if (!product)
+                continue; // a line row must name a local product
+            SellLinesTableCompanion l;
+            l.serverSellId = std::optional<qint64>(sale.id);
+            l.serverId = std::optional<qint64>(line.id);
+            l.productLocalId = product->localId;
+            l.productServerId = std::optional<qint64>(line.productId);
+            l.variationServerId = line.variationId;
+            l.quantity = line.quantity.value_or(0.0);
+            l.unitPrice = line.unitPrice;
+            l.unitPriceBeforeDiscount = line.unitPriceBeforeDiscount;
+            l.unitPriceIncTax = line.unitPriceIncTax;
+            l.lineDiscountAmount = line.lineDiscountAmount;
+            l.lineDiscountType = line.lineDiscountType;
+            l.itemTax = line.itemTax;
+            l.taxId = line.taxId;
+            l.sellLineNote = line.sellLineNote;
+            l.subUnitId = line.subUnitId;
+            lines.append(l);
+            if (lowerStock && line.quantity.value_or(0.0) > 0)
+                stock.append({line.variationId, sale.locationId.value_or(0), *line.quantity});
+        }
+        SellDao::upsertSellWithLinesIn(c, row, lines, true);
+        PosSaleDao::decreaseStock(c, stock);
+    };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time)
+{
+    try {
+        const QString invoiceNo = localInvoiceNumber(time);
+        const std::optional<qint64> userId = context_.currentUserId ? context_.currentUserId() : std::nullopt;
+        const CashRegisterTotals::Amounts amounts = registerAmounts(payload);
+        CashRegisterTotals* registers = &registers_;
+        const QString payloadText = jsonText(payload);
+        // The sale, its lines and payments, the stock, the queued operation and
+        // the register totals are one unit: a failure leaves none of them.
+        auto work = [payload, invoiceNo, time, userId, amounts, registers, payloadText](Connection& c) {
+            OfflineRows rows = offlineRows(c, payload, invoiceNo, time);
+            const qint64 localId = SellDao::insertSellWithLinesIn(c, rows.sell, rows.lines);
+            for (SellPaymentLinesTableCompanion& p : rows.payments)
+                p.localSellId = localId;
+            if (!rows.payments.isEmpty())
+                SellPaymentLineDao::batchInsertIn(c, rows.payments);
+            PosSaleDao::decreaseStock(c, rows.stock);
+            QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
+                kCreateSell, kEntityType, localId, std::optional<QString>(payloadText));
+            op.createdAt = time;
+            PosSaleDao::queueOperation(c, op);
+            if (!userId)
+                logger().warning(QStringLiteral("PosRepository: nobody is signed in; the sale adds to no register."));
+            else if (!registers->addSaleTotals(c, *userId, amounts))
+                logger().info(QStringLiteral("PosRepository: no open register; the sale adds to no register totals."));
+            return localId;
+        };
+        const qint64 localId = co_await db_.transaction(work);
+        co_return co_await readBack(localId,
+                                    QStringLiteral("Failed to retrieve locally saved sell details immediately after insert."));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("PosRepository: Error during offline sell save/queue: ") + errorText(e)
+                       + QLatin1Char('\n') + stackTraceOf(e));
+        throw;
+    }
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::readBack(qint64 localId, const QString& missingText)
+{
+    SellDao& sells = db_.dao<SellDao>();
+    const std::optional<SellWithLinesAndCustomer> stored = co_await sells.getSellWithLinesByLocalId(localId);
+    if (!stored)
+        throw AppException(missingText);
+    QList<qint64> productIds;
+    QList<qint64> variationIds;
+    for (const SellLineDbEntity& l : stored->lines) {
+        if (l.productServerId && !productIds.contains(*l.productServerId))
+            productIds.append(*l.productServerId);
+        if (!variationIds.contains(l.variationServerId))
+            variationIds.append(l.variationServerId);
+    }
+    struct Extras {
+        QList<ProductDbEntity> products;
+        QList<VariationDbEntity> variations;
+    };
+    auto read = [productIds, variationIds](Connection& c) {
+        return Extras{PosSaleReadDao::productsByServerIds(c, productIds),
+                      PosSaleReadDao::variationsByServerIds(c, variationIds)};
+    };
+    const Extras extras = co_await db_.run(read);
+    const QList<SellPaymentLineDbEntity> payments = co_await db_.dao<SellPaymentLineDao>().getPaymentsForSell(localId);
+
+    const SellDbEntity& row = stored->sell;
+    SellDetailsModel sale;
+    sale.id = row.serverId.value_or(-row.localId);
+    sale.invoiceNo = row.invoiceNo.value_or(QStringLiteral("Local%1").arg(row.localId));
+    sale.contactId = row.contactServerId.value_or(-row.contactLocalId);
+    sale.locationId = row.locationId;
+    sale.type = row.type;
+    sale.transactionDate = row.transactionDate;
+    sale.status = row.status;
+    sale.paymentStatus = row.paymentStatus;
+    sale.totalBeforeTax = row.totalBeforeTax;
+    sale.taxAmount = row.taxAmount;
+    sale.taxId = row.taxId;
+    sale.discountAmount = row.discountAmount;
+    sale.discountType = row.discountType;
+    sale.shippingCharges = row.shippingCharges;
+    sale.finalTotal = row.finalTotal;
+    sale.roundOffAmount = row.roundOffAmount;
+    sale.packingCharge = row.packingCharge;
+    sale.sellNote = row.additionalNotes;
+    sale.staffNote = row.staffNote;
+    sale.shippingDetails = row.shippingDetails;
+    sale.shippingAddress = row.shippingAddress;
+    sale.shippingStatus = row.shippingStatus;
+    sale.deliveredTo = row.deliveredTo;
+    sale.createdBy = row.createdBy;
+    sale.returnParentId = row.returnParentId;
+    sale.invoiceUrl = row.invoiceUrl;
+    sale.createdAt = row.lastModifiedOffline;
+    sale.updatedAt = row.lastModifiedOffline;
+    if (stored->customer)
+        sale.contact = Contact::fromDbEntity(*stored->customer);
+    for (const SellLineDbEntity& l : stored->lines) {
+        SellLine line;
+        line.id = l.serverId.value_or(-l.localId);
+        line.productId = l.productServerId.value_or(-l.productLocalId);
+        line.variationId = l.variationServerId;
+        line.transactionId = sale.id;
+        line.quantity = l.quantity;
+        line.unitPrice = l.unitPrice;
+        line.unitPriceBeforeDiscount = l.unitPriceBeforeDiscount;
+        line.unitPriceIncTax = l.unitPriceIncTax;
+        line.itemTax = l.itemTax;
+        line.taxId = l.taxId;
+        line.lineDiscountAmount = l.lineDiscountAmount;
+        line.lineDiscountType = l.lineDiscountType;
+        line.sellLineNote = l.sellLineNote;
+        line.subUnitId = l.subUnitId;
+        for (const ProductDbEntity& p : extras.products)
+            if (p.serverId == l.productServerId) {
+                line.product = ProductRepository::fromDbEntity(p, {}, {}, {});
+                line.productName = p.name;
+                break;
+            }
+        for (const VariationDbEntity& v : extras.variations)
+            if (v.serverId == l.variationServerId) {
+                line.variation = variationFromRow(v).toApiVariation();
+                break;
+            }
+        sale.sellLines.append(line);
+    }
+    for (const SellPaymentLineDbEntity& p : payments) {
+        PaymentLine pay(p.method, p.paidOn.toString(Qt::ISODateWithMs));
+        pay.id = p.serverId.value_or(-p.localId);
+        pay.transactionId = sale.id;
+        pay.isReturn = false;
+        pay.amount = p.amount;
+        pay.paymentRefNo = p.paymentRefNo;
+        sale.paymentLines.append(pay);
+    }
+    co_return sale;
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject payload)
+{
+    logger().info(QStringLiteral("[PosRepo] updateSell called for ID: %1 (Online: %2)")
+                      .arg(id)
+                      .arg(context_.online ? QStringLiteral("true") : QStringLiteral("false")));
+    SellDao& sells = db_.dao<SellDao>();
+    std::optional<SellDbEntity> row;
+    if (id <= 0)
+        row = co_await sells.getSellByLocalId(-id);
+    else
+        row = co_await sells.getSellByServerId(id);
+    if (!row)
+        throw AppException(QStringLiteral("Sell with ID %1 not found for update.").arg(id));
+    if (context_.online && row->serverId) {
+        std::optional<SellDetailsModel> updated;
+        try {
+            updated = co_await pushSellUpdateToServer(*row->serverId, payload);
+        } catch (const std::exception& e) {
+            if (!isTransientSaleError(e))
+                throw;
+            logger().error(QStringLiteral("[PosRepo] API updateSell failed (") + errorText(e)
+                           + QStringLiteral("). Falling back to offline update."));
+        }
+        if (updated)
+            co_return *updated;
+    } else {
+        logger().info(QStringLiteral("[PosRepo] Offline/Local-only: Queuing update for sell %1.").arg(row->localId));
+    }
+    co_return co_await updateSellOfflineAndQueue(*row, payload);
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload)
+{
+    const QDateTime time = now();
+    const QString payloadText = jsonText(payload);
+    auto work = [row, payload, time, payloadText](Connection& c) {
+        std::optional<std::optional<QString>> note;
+        if (payload.contains(QStringLiteral("sale_note")))
+            note = text(payload, "sale_note");
+        PosSaleDao::markSellEdited(c, row.localId, note, time);
+        QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
+            kUpdateSell, kEntityType, row.localId, std::optional<QString>(payloadText),
+            row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>());
+        op.createdAt = time;
+        PosSaleDao::queueOperation(c, op);
+    };
+    co_await db_.transaction(work);
+    logger().info(QStringLiteral("[PosRepo] Queued update operation for local sell %1.").arg(row.localId));
+    if (context_.startSync)
+        context_.startSync();
+    co_return co_await readBack(row.localId, QStringLiteral("Failed to reload sell details after offline update."));
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::pushSellUpdateToServer(qint64 serverId, QJsonObject payload)
+{
+    SellDetailsModel sale = co_await service_.updateSell(serverId, payload);
+    logger().info(QStringLiteral("[PosRepo] Successfully updated sell via API (Server ID: %1).").arg(serverId));
+    co_await storeServerCopy(sale, now(), false);
+    logger().info(QStringLiteral("[PosRepo] Cached updated sell details %1 locally.").arg(serverId));
+    co_return sale;
+}

@@ -1,0 +1,386 @@
+// Completing sales: the failure tests of the sale service, the offline save
+// with its single transaction, the register amounts, the sale actions, and a
+// sale against the sandbox server, online and then with the server down.
+
+#include "pos_test_support.h"
+
+#include "core/database/connection.h"
+#include "core/database/queued_operation_dao.h"
+#include "features/contacts/database/customers_table.h"
+#include "features/pos/models/sell_payload_mapper.h"
+#include "features/pos/providers/fill_cart_from_sale.h"
+#include "features/pos/providers/pos_actions.h"
+#include "features/pos/providers/unsynced_sells_notifier.h"
+#include "features/pos/repositories/pos_repository.h"
+#include "features/pos/service/pos_service.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_location_details_table.h"
+#include "features/products/database/variations_table.h"
+#include "features/contacts/database/customer_dao.h"
+#include "features/sell/database/sell_dao.h"
+#include "features/sell/database/sell_payment_line_dao.h"
+#include "sandbox_server/fault_switches.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace postest;
+
+namespace {
+
+ApiError transport(ApiError::Kind kind, std::optional<int> status = std::nullopt)
+{
+    std::optional<ApiResponse> response;
+    if (status) {
+        ApiResponse r;
+        r.statusCode = *status;
+        response = r;
+    }
+    return ApiError(kind, ApiRequest{}, response, QStringLiteral("transport"));
+}
+
+TEST(SaleFailures, TheTransientTable)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> test;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"connection_timeout", [] { return isTransientSaleError(transport(ApiError::Kind::ConnectionTimeout)); }, true},
+        {"receive_timeout", [] { return isTransientSaleError(transport(ApiError::Kind::ReceiveTimeout)); }, true},
+        {"refused_connection", [] { return isTransientSaleError(transport(ApiError::Kind::ConnectionError)); }, true},
+        {"cancelled", [] { return isTransientSaleError(transport(ApiError::Kind::Cancel)); }, false},
+        {"bad_certificate", [] { return isTransientSaleError(transport(ApiError::Kind::BadCertificate)); }, false},
+        {"unknown_without_answer", [] { return isTransientSaleError(transport(ApiError::Kind::Unknown)); }, true},
+        {"status_429", [] { return isTransientSaleError(transport(ApiError::Kind::BadResponse, 429)); }, true},
+        {"status_503", [] { return isTransientSaleError(transport(ApiError::Kind::BadResponse, 503)); }, true},
+        {"status_500", [] { return isTransientSaleError(transport(ApiError::Kind::BadResponse, 500)); }, false},
+        {"status_422", [] { return isTransientSaleError(transport(ApiError::Kind::BadResponse, 422)); }, false},
+        {"host_lookup_text", [] { return isTransientSaleError(AppException(QStringLiteral("Failed HOST lookup"))); }, true},
+        {"plain_text", [] { return isTransientSaleError(AppException(QStringLiteral("Invalid product"))); }, false},
+        {"sale_with_cause", [] {
+             return isTransientSaleError(SellCreationException(QStringLiteral("x"), std::nullopt,
+                                                               transport(ApiError::Kind::ConnectionError)));
+         }, true},
+        {"sale_status_502", [] { return isTransientSaleError(SellCreationException(QStringLiteral("x"), 502)); }, true},
+        {"sale_status_409", [] { return isTransientSaleError(SellCreationException(QStringLiteral("x"), 409)); }, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.test(), c.expected) << c.name;
+}
+
+TEST(SaleFailures, StatusFiveHundredCountsAsOutOfReachForACreation)
+{
+    for (int status : {500, 502, 503, 504, 429})
+        EXPECT_TRUE(SellCreationException(QStringLiteral("x"), status,
+                                          transport(ApiError::Kind::BadResponse, status)).isNetworkError())
+            << status;
+    for (int status : {400, 401, 403, 404, 409, 422})
+        EXPECT_FALSE(SellCreationException(QStringLiteral("x"), status,
+                                           transport(ApiError::Kind::BadResponse, status)).isNetworkError())
+            << status;
+    EXPECT_TRUE(SellCreationException(QStringLiteral("x"), std::nullopt, transport(ApiError::Kind::ReceiveTimeout))
+                    .isNetworkError());
+    EXPECT_FALSE(SellCreationException(QStringLiteral("Out of stock")).isNetworkError());
+}
+
+TEST(SaleFailures, CreationAnswersAreUnwrapped)
+{
+    const QJsonObject sale{{QStringLiteral("id"), 9}};
+    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("data"), sale}}), sale);
+    EXPECT_EQ(PosService::unwrapCreated(QJsonArray{sale}), sale);
+    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("data"), QJsonArray{sale}}}), sale);
+    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("original"), QJsonObject()}}),
+              (QJsonObject{{QStringLiteral("original"), QJsonObject()}}));
+    const QJsonObject ok = PosService::unwrapCreated(QStringLiteral("OK"));
+    EXPECT_FALSE(ok.contains(QStringLiteral("id")));
+    EXPECT_EQ(ok.value(QStringLiteral("data")).toString(), QStringLiteral("OK"));
+}
+
+TEST(SaleFailures, RegisterAmountsKeepWhatStaysInTheDrawer)
+{
+    auto payload = [](QJsonArray payments, double total) {
+        return QJsonObject{{QStringLiteral("payments"), payments},
+                           {QStringLiteral("final_total"), SellPayloadMapper::fourDecimals(total)}};
+    };
+    auto pay = [](const char* method, double amount) {
+        QJsonObject p{{QStringLiteral("amount"), amount}};
+        if (method)
+            p.insert(QStringLiteral("method"), QString::fromLatin1(method));
+        return p;
+    };
+    CashRegisterTotals::Amounts a = PosRepository::registerAmounts(
+        payload({pay("cash", 50), pay("card", 30), pay("Cash", 20), pay(nullptr, 5)}, 105));
+    EXPECT_DOUBLE_EQ(a.cash, 70);
+    EXPECT_DOUBLE_EQ(a.card, 30);
+    EXPECT_DOUBLE_EQ(a.other, 5);
+    // 100 tendered in cash for 80: 20 go back, 80 stay.
+    a = PosRepository::registerAmounts(payload({pay("cash", 100)}, 80));
+    EXPECT_DOUBLE_EQ(a.cash, 80);
+    a = PosRepository::registerAmounts(payload({pay("card", 60), pay("cash", 10)}, 65));
+    EXPECT_DOUBLE_EQ(a.cash, 5);
+    EXPECT_DOUBLE_EQ(a.card, 60);
+
+    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 99.9995)}, 100)), QStringLiteral("paid"));
+    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 0.001)}, 100)), QStringLiteral("due"));
+    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 0.0011)}, 100)), QStringLiteral("partial"));
+    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({}, 0.001)), QStringLiteral("paid"));
+}
+
+TEST(SaleActions, NewPaymentsOfOneMethodStayApart)
+{
+    PaymentLine firstCash(QStringLiteral("cash"), QString());
+    firstCash.id = 11;
+    PaymentLine card(QStringLiteral("card"), QString());
+    card.id = 12;
+    PaymentLine secondCash(QStringLiteral("cash"), QString());
+    secondCash.id = 13;
+    auto p = [](const char* method) { return QJsonObject{{QStringLiteral("method"), QString::fromLatin1(method)}}; };
+    const QList<QJsonObject> out =
+        PosActions::withPaymentIds({p("cash"), p("cash"), p("cash"), p("cheque")}, {firstCash, card, secondCash});
+    EXPECT_EQ(out[0].value(QStringLiteral("payment_id")).toInteger(), 11);
+    EXPECT_EQ(out[1].value(QStringLiteral("payment_id")).toInteger(), 13);
+    EXPECT_FALSE(out[2].contains(QStringLiteral("payment_id")));
+    EXPECT_FALSE(out[3].contains(QStringLiteral("payment_id")));
+}
+
+// --- the local store -----------------------------------------------------------------
+
+class LocalSaleTest : public SandboxTest
+{
+protected:
+    LocalSaleTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        db().runBlocking([](Connection& c) {
+            CustomersTableCompanion walkIn;
+            walkIn.serverId = std::optional<qint64>(1);
+            walkIn.name = QStringLiteral("Walk-In Customer");
+            walkIn.type = QStringLiteral("customer");
+            walkIn.isDefault = true;
+            walkIn.isSynced = true;
+            customersTable.insert(c, walkIn);
+            for (qint64 id : {101, 102}) {
+                ProductsTableCompanion p;
+                p.serverId = std::optional<qint64>(id);
+                p.name = QStringLiteral("Product %1").arg(id);
+                p.sku = QStringLiteral("P%1").arg(id);
+                p.type = QStringLiteral("single");
+                p.enableStock = true;
+                p.businessId = qint64(1);
+                p.isInactive = false;
+                p.notForSelling = false;
+                p.isSynced = true;
+                p.needsSync = false;
+                const qint64 local = productsTable.insert(c, p);
+                VariationsCompanion v;
+                v.serverId = std::optional<qint64>(id * 10);
+                v.productLocalId = local;
+                v.productServerId = std::optional<qint64>(id);
+                v.name = QStringLiteral("DUMMY");
+                v.sellPriceIncTax = std::optional<double>(10.0);
+                variationsTable.insert(c, v);
+                VariationLocationDetailsTableCompanion s;
+                s.productId = id;
+                s.productLocalId = local;
+                s.productVariationId = qint64(0);
+                s.variationServerId = std::optional<qint64>(id * 10);
+                s.locationId = qint64(1);
+                s.qtyAvailable = 20.0;
+                variationLocationDetailsTable.insert(c, s);
+            }
+        });
+    }
+
+    QJsonObject payload(const QString& status = QStringLiteral("final"), qint64 productId = 101) const
+    {
+        CartState cart;
+        Product p = product(int(productId), QStringLiteral("Product"));
+        cart.items = {CartItem(p, variation(int(productId * 10), 10), 3, 10)};
+        cart.customer = customer(1, QStringLiteral("Walk-In Customer"), true);
+        cart.payments = QList<QJsonObject>{{{QStringLiteral("amount"), 50}, {QStringLiteral("method"), QStringLiteral("cash")}}};
+        return SellPayloadMapper::fromCartState(cart, std::nullopt, 1, status);
+    }
+
+    struct RecordingRegisters : CashRegisterTotals {
+        bool addSaleTotals(Connection&, qint64 userId, const Amounts& a) override
+        {
+            calls.append({userId, a.cash});
+            return true;
+        }
+        QList<QPair<qint64, double>> calls;
+    };
+
+    PosRepository repository(bool online = false)
+    {
+        PosRepositoryContext context;
+        context.online = online;
+        context.currentUserId = [] { return std::optional<qint64>(7); };
+        return PosRepository(container().read(posServiceProvider), db(), registers, context);
+    }
+
+    qint64 scalar(const QString& sql)
+    {
+        return db().runBlocking([sql](Connection& c) { return c.scalar(sql).value_or(SqlValue(-1)).toInt64(); });
+    }
+    double stock(qint64 variation)
+    {
+        return db().runBlocking([variation](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT qty_available FROM variation_location_details_table WHERE "
+                                           "variation_server_id = ?"),
+                            {variation})
+                ->toDouble();
+        });
+    }
+
+    RecordingRegisters registers;
+};
+
+TEST_F(LocalSaleTest, AnOfflineSaleIsStoredQueuedAndCountedOnce)
+{
+    PosRepository repo = repository();
+    const SellDetailsModel sale = await(repo.createSell(payload()));
+    EXPECT_LT(sale.id, 0);
+    EXPECT_TRUE(sale.invoiceNo.startsWith(QStringLiteral("OFFLINE-")));
+    EXPECT_EQ(sale.paymentStatus, QStringLiteral("paid"));
+    ASSERT_EQ(sale.sellLines.size(), 1);
+    EXPECT_EQ(sale.sellLines[0].productName, QStringLiteral("Product 101"));
+    ASSERT_EQ(sale.paymentLines.size(), 1);
+    EXPECT_EQ(stock(1010), 17);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'createSell' "
+                                    "AND status = 'pending' AND local_entity_id = %1")
+                         .arg(-sale.id)),
+              1);
+    const QString queued = db().runBlocking([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT payload FROM queued_operations_table"))->toString();
+    });
+    const QJsonObject sent = QJsonDocument::fromJson(queued.toUtf8()).object();
+    EXPECT_TRUE(sent.value(QStringLiteral("terminal_invoice_no")).toString().startsWith(QStringLiteral("OFFLINE-")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("invoice_no")));
+    ASSERT_EQ(registers.calls.size(), 1);
+    EXPECT_EQ(registers.calls[0].first, 7);
+    EXPECT_DOUBLE_EQ(registers.calls[0].second, 30); // 50 tendered, 20 back
+}
+
+TEST_F(LocalSaleTest, DraftsAndQuotationsLowerNoStock)
+{
+    PosRepository repo = repository();
+    for (const QString status : {QStringLiteral("draft"), QStringLiteral("quotation")}) {
+        const SellDetailsModel sale = await(repo.createSell(payload(status)));
+        EXPECT_LT(sale.id, 0) << status.toStdString();
+        EXPECT_EQ(stock(1010), 20) << status.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE payload LIKE "
+                                    "'%terminal_invoice_no%'")),
+              0);
+}
+
+TEST_F(LocalSaleTest, AMissingProductOrCustomerStoresNothing)
+{
+    PosRepository repo = repository();
+    try {
+        await(repo.createSell(payload(QStringLiteral("final"), 999)));
+        FAIL();
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Product with ID 999 not found locally."));
+    }
+    QJsonObject stranger = payload();
+    stranger.insert(QStringLiteral("contact_id"), -7);
+    EXPECT_THROW(await(repo.createSell(stranger)), AppException);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table")), 0);
+    EXPECT_EQ(stock(1010), 20);
+    EXPECT_TRUE(registers.calls.isEmpty());
+}
+
+TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
+{
+    PosRepository repo = repository();
+    const SellDetailsModel a = await(repo.createSell(payload()));
+    const SellDetailsModel b = await(repo.createSell(payload()));
+    db().runBlocking([b](Connection& c) {
+        c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed' WHERE local_entity_id = ?"), {-b.id});
+    });
+    UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
+    await(list.loadUnsyncedSells());
+    ASSERT_EQ(list.state().sells.size(), 2);
+    EXPECT_FALSE(list.state().isLoading);
+    EXPECT_EQ(list.state().syncStatuses.value(-b.id), SyncStatus::failed);
+    EXPECT_EQ(list.state().syncStatuses.value(-a.id), SyncStatus::idle);
+    EXPECT_EQ(list.state().sells[0].contactName, QStringLiteral("Walk-In Customer"));
+    list.removeSellLocally(-a.id);
+    EXPECT_EQ(list.state().sells.size(), 1);
+}
+
+// A 5xx, or a server that stops answering, may have taken the sale: it is
+// kept and queued with the terminal invoice number the post carried.
+TEST_F(LocalSaleTest, ASaleTheServerMayHaveTakenIsKeptWithItsTerminalNumber)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        {"status_500", [this] { server().addFault(sandbox::FaultRule::fail(500, 1, "/sell")); }},
+        {"status_503", [this] { server().addFault(sandbox::FaultRule::fail(503, 3, "/sell")); }},
+        {"server_down", [this] { stopServer(); }},
+    };
+    int queued = 0;
+    for (const Case& c : cases) {
+        c.fault();
+        PosRepository repo = repository(true);
+        const SellDetailsModel sale = await(repo.createSell(payload()));
+        EXPECT_LT(sale.id, 0) << c.name;
+        ++queued;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = "
+                                        "'createSell' AND payload LIKE '%terminal_invoice_no%OFFLINE-%'")),
+                  queued)
+            << c.name;
+    }
+}
+
+TEST_F(LocalSaleTest, ARefusalOnTheMeritsIsShownAndNotQueued)
+{
+    server().addFault(sandbox::FaultRule::fail(422, 1, "/sell"));
+    PosRepository repo = repository(true);
+    EXPECT_THROW(await(repo.createSell(payload())), SellCreationException);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table")), 0);
+    EXPECT_EQ(stock(1010), 20);
+}
+
+TEST_F(LocalSaleTest, TheOverdueCheckUsesTheServerThenTheLastKnownCount)
+{
+    PosActionsContext context;
+    context.settings = &db().appSettingsDao();
+    context.customerOverdue = [this](qint64 id) { return container().read(posServiceProvider).getCustomerOverdue(id); };
+    PosActions actions(context);
+    try {
+        await(actions.checkCustomerOverdue(3));
+        FAIL();
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("This customer has 1 overdue invoice(s) (250.50 due). Clear them before a "
+                                              "new sale. You can still save a Draft or Quotation."));
+    }
+    await(actions.checkCustomerOverdue(2));
+    await(actions.checkCustomerOverdue(-4)); // not on the server: not checked
+    stopServer();
+    try {
+        await(actions.checkCustomerOverdue(3));
+        FAIL();
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("This customer has 1 overdue invoice(s). Clear them before a new sale. You "
+                                              "can still save a Draft or Quotation."));
+    }
+}
+
+} // namespace
