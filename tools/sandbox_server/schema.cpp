@@ -85,14 +85,18 @@ CREATE TABLE tax_rates (
 CREATE TABLE units (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, actual_name TEXT NOT NULL,
   short_name TEXT NOT NULL, allow_decimal INTEGER NOT NULL DEFAULT 0, base_unit_id INTEGER,
-  base_unit_multiplier REAL, created_by INTEGER, created_at TEXT, updated_at TEXT);
+  base_unit_multiplier REAL, created_by INTEGER, deleted_at TEXT, created_at TEXT, updated_at TEXT);
 CREATE TABLE brands (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
-  description TEXT, created_by INTEGER, created_at TEXT, updated_at TEXT);
+  description TEXT, use_for_repair INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
 CREATE TABLE categories (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
   short_code TEXT, parent_id INTEGER NOT NULL DEFAULT 0, category_type TEXT NOT NULL DEFAULT 'product',
-  created_by INTEGER, created_at TEXT, updated_at TEXT);
+  description TEXT, slug TEXT, created_by INTEGER, created_at TEXT, updated_at TEXT);
+CREATE TABLE warranties (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  description TEXT, duration INTEGER NOT NULL, duration_type TEXT NOT NULL,
+  created_at TEXT, updated_at TEXT);
 
 CREATE TABLE products (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,

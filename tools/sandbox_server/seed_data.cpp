@@ -192,14 +192,22 @@ INSERT INTO tax_rates (id, business_id, name, amount, created_by, created_at, up
   (2, 1, 'VAT 7%', 7.0, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
   (3, 2, 'Zero rated', 0.0, 4, '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z');
 
-INSERT INTO units (id, business_id, actual_name, short_name, allow_decimal, created_by) VALUES
-  (1, 1, 'Pieces', 'Pc(s)', 0, 1), (2, 1, 'Kilogram', 'kg', 1, 1), (3, 2, 'Pieces', 'Pc(s)', 0, 4);
+INSERT INTO units (id, business_id, actual_name, short_name, allow_decimal, base_unit_id, base_unit_multiplier, created_by) VALUES
+  (1, 1, 'Pieces', 'Pc(s)', 0, NULL, NULL, 1), (2, 1, 'Kilogram', 'kg', 1, NULL, NULL, 1),
+  (3, 2, 'Pieces', 'Pc(s)', 0, NULL, NULL, 4), (4, 1, 'Dozen', 'dz', 0, 1, 12, 1),
+  (5, 1, 'Gram', 'g', 1, 2, 0.001, 1);
 INSERT INTO brands (id, business_id, name, description, created_by) VALUES
-  (1, 1, 'Harbour Roasters', 'Our own coffee', 1), (2, 1, 'Northwind', NULL, 1);
-INSERT INTO categories (id, business_id, name, short_code, parent_id, category_type, created_by) VALUES
-  (1, 1, 'Beverages', 'BEV', 0, 'product', 1), (2, 1, 'Bakery', 'BAK', 0, 'product', 1),
-  (3, 1, 'Clothing', 'CLO', 0, 'product', 1), (4, 1, 'Tea', 'TEA', 1, 'product', 1),
-  (5, 2, 'General', 'GEN', 0, 'product', 4);
+  (1, 1, 'Harbour Roasters', 'Our own coffee', 1), (2, 1, 'Northwind', NULL, 1), (3, 2, 'Oasis', NULL, 4);
+INSERT INTO categories (id, business_id, name, short_code, parent_id, category_type, description, created_by) VALUES
+  (1, 1, 'Beverages', 'BEV', 0, 'product', 'Hot and cold drinks', 1), (2, 1, 'Bakery', 'BAK', 0, 'product', NULL, 1),
+  (3, 1, 'Clothing', 'CLO', 0, 'product', NULL, 1), (4, 1, 'Tea', 'TEA', 1, 'product', NULL, 1),
+  (5, 2, 'General', 'GEN', 0, 'product', NULL, 4), (6, 1, 'Green Tea', 'GRT', 4, 'product', NULL, 1),
+  (7, 1, 'Coffee', 'COF', 1, 'product', NULL, 1), (8, 1, 'Office supplies', NULL, 0, 'expense', NULL, 1);
+INSERT INTO warranties (id, business_id, name, description, duration, duration_type, created_at, updated_at) VALUES
+  (1, 1, 'Standard', 'Maker''s warranty', 1, 'years', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (2, 1, 'Extended', NULL, 3, 'years', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (3, 1, 'Return window', NULL, 30, 'days', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (4, 2, 'Six months', NULL, 6, 'months', '2024-02-02T08:00:00.000000Z', '2024-02-02T08:00:00.000000Z');
 
 INSERT INTO products (id, business_id, name, type, unit_id, brand_id, category_id, sub_category_id, tax,
                       tax_type, enable_stock, alert_quantity, sku, created_by, created_at, updated_at) VALUES

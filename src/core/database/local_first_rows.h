@@ -4,6 +4,11 @@
 #include "core/database/database_exception.h"
 #include "core/database/table.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <functional>
 #include <optional>
 
 // Row operations shared by the tables whose rows are downloaded from the
@@ -69,6 +74,49 @@ QList<Row> byServerIds(Connection& c, const Table<Row, Comp>& table, const QList
     for (qsizetype i = 0; i < serverIds.size(); i += kIdsPerStatement)
         rows += table.select(c, Query(table.col(&Row::serverId).in(serverIds.mid(i, kIdsPerStatement))));
     return rows;
+}
+
+// The download's writer, run inside the caller's transaction once the server's
+// list has arrived: every row of `inScope` that the server no longer lists and
+// that carries no unsent change goes; each downloaded row is stored under its
+// server id, keeping the local id of the row that already has it. A row with
+// an unsent change (needs_sync set, or its local id in `keep`, the rows whose
+// queued operation has not reached the server) is left as it stands: the
+// download neither overwrites its edit nor brings back a row deleted here.
+// Answers the rows written.
+template <class Row, class Comp>
+int replaceSynced(Connection& c, const Table<Row, Comp>& table, const QList<Comp>& downloaded, const QSet<qint64>& keep,
+                  const std::function<bool(const Row&)>& inScope = {})
+{
+    const QList<Row> existing = table.select(c);
+    QHash<qint64, Row> byServerId;
+    QSet<qint64> listed;
+    for (const Comp& comp : downloaded)
+        if (comp.serverId.present() && comp.serverId.value())
+            listed.insert(*comp.serverId.value());
+    const auto isUnsent = [&keep](const Row& row) { return row.needsSync || keep.contains(row.localId); };
+    for (const Row& row : existing) {
+        if (row.serverId)
+            byServerId.insert(*row.serverId, row);
+        const bool scoped = !inScope || inScope(row);
+        if (scoped && !isUnsent(row) && !(row.serverId && listed.contains(*row.serverId)))
+            table.deleteWhere(c, table.col(&Row::localId) == row.localId);
+    }
+    int written = 0;
+    for (const Comp& comp : downloaded) {
+        const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+        const auto it = serverId ? byServerId.constFind(*serverId) : byServerId.constEnd();
+        if (it != byServerId.constEnd()) {
+            if (isUnsent(*it))
+                continue;
+            table.update(c, comp, table.col(&Row::localId) == it->localId);
+        } else {
+            table.validateInsert(comp);
+            table.insert(c, comp);
+        }
+        ++written;
+    }
+    return written;
 }
 
 } // namespace local_first

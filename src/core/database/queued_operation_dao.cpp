@@ -151,3 +151,38 @@ QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getOperationsByLocalEnti
     };
     co_return co_await db_.run(work);
 }
+
+qint64 QueuedOperationDao::addOperationIn(Connection& c, const QueuedOperationsTableCompanion& operation)
+{
+    return t.insert(c, operation);
+}
+
+int QueuedOperationDao::deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId)
+{
+    return t.deleteWhere(c, t.col(&QueuedOperation::entityType) == entityType
+                                && t.col(&QueuedOperation::localEntityId) == localEntityId);
+}
+
+int QueuedOperationDao::deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId,
+                                           const QString& operationType)
+{
+    return t.deleteWhere(c, t.col(&QueuedOperation::entityType) == entityType
+                                && t.col(&QueuedOperation::localEntityId) == localEntityId
+                                && t.col(&QueuedOperation::operationType) == operationType);
+}
+
+QList<QueuedOperation> QueuedOperationDao::operationsOfIn(Connection& c, const QString& entityType, qint64 localEntityId)
+{
+    return t.select(c, Query(t.col(&QueuedOperation::entityType) == entityType
+                             && t.col(&QueuedOperation::localEntityId) == localEntityId)
+                           .orderBy(idColumn().asc()));
+}
+
+int QueuedOperationDao::setPayloadIn(Connection& c, qint64 id, const QString& payload)
+{
+    QueuedOperationsTableCompanion changes;
+    changes.payload = std::optional<QString>(payload);
+    return t.update(c, changes, idColumn() == id);
+}
+
+int QueuedOperationDao::deleteOperationIn(Connection& c, qint64 id) { return t.deleteWhere(c, idColumn() == id); }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class Connection;
+
 // The operation queue ("queued_operations_table"). Features add rows while
 // they work offline; the sync service and queue processor read, mark, count
 // and clean them; the queued-operations screen watches them. Stateless: every
@@ -46,6 +48,17 @@ public:
     QCoro::Task<QList<QueuedOperation>> getOperationsByLocalEntityIds(QList<qint64> localIds);
 
     static constexpr int kPendingBatchSize = 10;
+
+    // The same statements on a connection already on the worker, so that a
+    // feature writes its local row and its queued operation in one transaction.
+    static qint64 addOperationIn(Connection& c, const QueuedOperationsTableCompanion& operation);
+    static int deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId);
+    static int deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId,
+                                  const QString& operationType);
+    // The entity's rows, oldest first.
+    static QList<QueuedOperation> operationsOfIn(Connection& c, const QString& entityType, qint64 localEntityId);
+    static int deleteOperationIn(Connection& c, qint64 id);
+    static int setPayloadIn(Connection& c, qint64 id, const QString& payload);
 
     AppDatabase& database() const { return db_; }
 

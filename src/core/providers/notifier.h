@@ -96,3 +96,21 @@ public:
 private:
     quint64 generation_ = 0;
 };
+
+// An AsyncNotifier that loads from one function when it is made and again on
+// reload(): the list providers that screens watch.
+template <class T>
+class FetchNotifier : public AsyncNotifier<T>
+{
+public:
+    explicit FetchNotifier(std::function<QCoro::Task<T>()> fetch) : fetch_(std::move(fetch)) { reload(); }
+
+    QCoro::Task<void> reload()
+    {
+        const std::function<QCoro::Task<T>()> fetch = fetch_;
+        co_await this->load(fetch);
+    }
+
+private:
+    std::function<QCoro::Task<T>()> fetch_;
+};

@@ -19,6 +19,14 @@ private:
     QString stackTrace_;
 };
 
+// The server answered that the record is not there (status 404), with the
+// message a screen shows. A delete that meets it has nothing left to do.
+class NotFoundException : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
 // The call stack at this point, one frame a line (best effort).
 QString currentStackTrace(int skipFrames = 1);
 

@@ -18,10 +18,12 @@ QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(te
 
 TEST(WarrantyJson, ReadsDurationTypesAndWritesOnlySetKeys)
 {
-    const Warranty weeks = Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "weeks"})"));
-    EXPECT_EQ(weeks.durationType, DurationType::days);
+    // An unknown duration type is refused rather than taken as days.
+    EXPECT_THROW(Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "weeks"})")), JsonReadError);
+    EXPECT_FALSE(durationTypeFromName(QStringLiteral("Days")));
     EXPECT_EQ(Warranty::fromJson(obj(R"({"name": "Y", "duration": 1.9, "durationType": "years"})")).duration, 1);
-    EXPECT_EQ(weeks.toJson(), obj(R"({"name": "W", "duration": 2, "durationType": "days"})"));
+    EXPECT_EQ(Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "days"})")).toJson(),
+              obj(R"({"name": "W", "duration": 2, "durationType": "days"})"));
 
     const Warranty full = Warranty::fromJson(obj(R"({"id": 5, "name": "Full", "duration": 6, "durationType": "months",
                                                      "description": "d", "businessId": 1})"));

@@ -18,6 +18,10 @@ void registerAllRoutes(Routes& routes)
     registerCustomerOverdueRoutes(routes);
     registerProductRoutes(routes);
     registerTaxRateRoutes(routes);
+    registerCategoryRoutes(routes);
+    registerUnitRoutes(routes);
+    registerBrandRoutes(routes);
+    registerWarrantyRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

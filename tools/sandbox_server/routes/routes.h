@@ -19,6 +19,10 @@ void registerControlRoutes(Routes& routes);       // "/__sandbox/..."
 void registerContactRoutes(Routes& routes);       // "/contacts", "/contacts-list", "/contact-pay"
 void registerCustomerGroupRoutes(Routes& routes); // "/customer-groups"
 void registerCustomerOverdueRoutes(Routes& routes); // "/customers/{id}/overdue"
+void registerCategoryRoutes(Routes& routes);      // "/categories"
+void registerUnitRoutes(Routes& routes);          // "/unit"
+void registerBrandRoutes(Routes& routes);         // "/brands"
+void registerWarrantyRoutes(Routes& routes);      // "/warranties"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

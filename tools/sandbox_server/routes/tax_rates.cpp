@@ -1,4 +1,4 @@
-// Tax rates: the list the client caches.
+// Tax rates: the list the client caches, create, update and delete.
 
 #include "sandbox_server/routes/tax_rates.h"
 
@@ -41,8 +41,77 @@ void listTaxRates(Call& call)
     call.json(200, paginated(items, int(page), int(size), int(all.size()), call.ctx.baseUrl() + "/desktopapi/api/tax-rates"));
 }
 
+QJsonObject findRate(Call& call, long long id)
+{
+    const auto row = call.ctx.db().row(
+        "SELECT id, business_id, name, amount, is_tax_group, for_tax_group, created_by, deleted_at, created_at, "
+        "updated_at FROM tax_rates WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
+        {id, call.me().businessId});
+    if (!row)
+        throw HttpError(404, "Tax rate not found.");
+    return *row;
+}
+
+struct RateFields {
+    std::string name;
+    double amount = 0;
+    long long forTaxGroup = 0;
+};
+
+RateFields fieldsOf(const QJsonObject& body)
+{
+    RateFields f;
+    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+    if (name.isEmpty())
+        throw HttpError::validation("name", "The name field is required.");
+    const QJsonValue amount = body.value(QStringLiteral("amount"));
+    if (!amount.isDouble())
+        throw HttpError::validation("amount", "The amount must be a number.");
+    f.name = name.toStdString();
+    f.amount = amount.toDouble();
+    f.forTaxGroup = body.value(QStringLiteral("for_tax_group")).toBool() ? 1 : 0;
+    return f;
+}
+
+void createTaxRate(Call& call)
+{
+    const RateFields f = fieldsOf(call.input());
+    const long long id = call.ctx.db().insert(
+        "INSERT INTO tax_rates (business_id, name, amount, for_tax_group, created_by, created_at, updated_at) VALUES "
+        "(?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+        {call.me().businessId, f.name, f.amount, f.forTaxGroup, call.me().id});
+    call.json(201, QJsonObject{{QStringLiteral("data"), rateJson(findRate(call, id))}});
+}
+
+void updateTaxRate(Call& call)
+{
+    const long long id = call.pathId(1);
+    findRate(call, id);
+    const RateFields f = fieldsOf(call.input());
+    call.ctx.db().exec("UPDATE tax_rates SET name = ?, amount = ?, for_tax_group = ?, "
+                       "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
+                       {f.name, f.amount, f.forTaxGroup, id});
+    call.json(200, QJsonObject{{QStringLiteral("data"), rateJson(findRate(call, id))}});
+}
+
+void deleteTaxRate(Call& call)
+{
+    const long long id = call.pathId(1);
+    findRate(call, id);
+    if (call.ctx.db().row("SELECT 1 FROM products WHERE tax = ?", {id}))
+        throw HttpError(409, "This tax rate is used by products.");
+    call.ctx.db().exec("UPDATE tax_rates SET deleted_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?", {id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}});
+}
+
 } // namespace
 
-void registerTaxRateRoutes(Routes& routes) { routes.get("/tax-rates", Access::User, listTaxRates); }
+void registerTaxRateRoutes(Routes& routes)
+{
+    routes.get("/tax-rates", Access::User, listTaxRates);
+    routes.post("/tax-rates", Access::User, createTaxRate);
+    routes.put(R"(/tax-rates/(\d+))", Access::User, updateTaxRate);
+    routes.del(R"(/tax-rates/(\d+))", Access::User, deleteTaxRate);
+}
 
 } // namespace sandbox

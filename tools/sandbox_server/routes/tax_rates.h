@@ -4,7 +4,8 @@
 
 namespace sandbox {
 
-// "/tax-rates": the business's rates, all at once with "per_page" = -1, else paged.
+// "/tax-rates": the business's rates, all at once with "per_page" = -1, else
+// paged; create, update and delete (409 while products use the rate).
 void registerTaxRateRoutes(Routes& routes);
 
 } // namespace sandbox

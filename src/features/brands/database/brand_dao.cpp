@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
+#include "core/sync/unsent_operations.h"
 
 namespace {
 
@@ -93,4 +94,47 @@ QCoro::Task<QList<BrandDbEntity>> BrandDao::getAllBrands()
 QList<BrandDbEntity> BrandDao::brandsByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
     return local_first::byServerIds(c, brandsTable, serverIds);
+}
+
+QCoro::Task<int> BrandDao::replaceSyncedBrands(QList<BrandsTableCompanion> downloaded)
+{
+    auto work = [](Connection& c, const QList<BrandsTableCompanion>& list) {
+        const QSet<qint64> keep = UnsentOperations::read(c).idsOf(QStringLiteral("Brand"));
+        return local_first::replaceSynced(c, brandsTable, list, keep);
+    };
+    const int written = co_await db_.transaction(work, downloaded);
+    logger().info(QStringLiteral("DAO: Stored %1 downloaded brands; rows with unsent changes kept.").arg(written));
+    co_return written;
+}
+
+QCoro::Task<int> BrandDao::clearNeedsSync(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        BrandsTableCompanion changes;
+        changes.needsSync = false;
+        return brandsTable.update(c, changes, brandsTable.col(&BrandDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+BrandDbEntity BrandDao::insertLocalIn(Connection& c, BrandsTableCompanion companion)
+{
+    return local_first::insertLocal(c, brandsTable, std::move(companion));
+}
+
+int BrandDao::updateLocalIn(Connection& c, qint64 localId, BrandsTableCompanion companion)
+{
+    return local_first::updateLocal(c, brandsTable, localId, std::move(companion));
+}
+
+int BrandDao::markForDeletionIn(Connection& c, qint64 localId) { return local_first::markForDeletion(c, brandsTable, localId); }
+
+int BrandDao::deleteIn(Connection& c, qint64 localId)
+{
+    return brandsTable.deleteWhere(c, brandsTable.col(&BrandDbEntity::localId) == localId);
+}
+
+std::optional<BrandDbEntity> BrandDao::byLocalIdIn(Connection& c, qint64 localId)
+{
+    return brandsTable.selectOne(c, Query(brandsTable.col(&BrandDbEntity::localId) == localId));
 }

@@ -40,6 +40,25 @@ public:
     // (the product assembly reads several tables in one job).
     static QList<BrandDbEntity> brandsByServerIds(Connection& c, const QList<qint64>& serverIds);
 
+    AppDatabase& database() const { return db_; }
+
+    // The download's writer, once the server's list has arrived: in one
+    // transaction the synced rows the server no longer lists go and
+    // each downloaded row is stored under its server id, keeping its local id.
+    // Rows with an unsent change (needs_sync, or a "Brand" operation still
+    // queued) stay as they are. Answers the rows written.
+    QCoro::Task<int> replaceSyncedBrands(QList<BrandsTableCompanion> downloaded);
+    // A replayed update: nothing left to send; no other column changes.
+    QCoro::Task<int> clearNeedsSync(qint64 localId);
+
+    // On a connection already on the worker, so that a local write and its
+    // queued operation are one transaction.
+    static BrandDbEntity insertLocalIn(Connection& c, BrandsTableCompanion companion);
+    static int updateLocalIn(Connection& c, qint64 localId, BrandsTableCompanion companion);
+    static int markForDeletionIn(Connection& c, qint64 localId);
+    static int deleteIn(Connection& c, qint64 localId);
+    static std::optional<BrandDbEntity> byLocalIdIn(Connection& c, qint64 localId);
+
 private:
     AppDatabase& db_;
 };

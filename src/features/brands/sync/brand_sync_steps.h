@@ -2,6 +2,6 @@
 
 class SyncRegistry;
 
-// In full mode the initial sync empties the local brands that wait for no
-// sync before the downloads fill them again; rows with unsent changes stay.
+// The "Brand" sync handler and the brands' initial-sync download, which
+// replaces the synced rows only once the server's list has arrived.
 void registerBrandSyncSteps(SyncRegistry& registry);

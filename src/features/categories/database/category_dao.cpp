@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
+#include "core/sync/unsent_operations.h"
 
 namespace {
 
@@ -124,4 +125,58 @@ QCoro::Task<QList<CategoryDbEntity>> CategoryDao::getSubCategoriesFromDb(qint64 
 QList<CategoryDbEntity> CategoryDao::categoriesByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
     return local_first::byServerIds(c, categoriesTable, serverIds);
+}
+
+QCoro::Task<int> CategoryDao::replaceSyncedCategories(QList<CategoriesTableCompanion> downloaded)
+{
+    const auto isProduct = [](const CategoryDbEntity& r) { return r.categoryType == QStringLiteral("product"); };
+    auto work = [isProduct](Connection& c, const QList<CategoriesTableCompanion>& list) {
+        const QSet<qint64> keep = UnsentOperations::read(c).idsOf(QStringLiteral("Category"));
+        return local_first::replaceSynced(c, categoriesTable, list, keep, std::function<bool(const CategoryDbEntity&)>(isProduct));
+    };
+    const int written = co_await db_.transaction(work, downloaded);
+    logger().info(QStringLiteral("DAO: Stored %1 downloaded categories; rows with unsent changes kept.").arg(written));
+    co_return written;
+}
+
+QCoro::Task<int> CategoryDao::clearNeedsSync(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        CategoriesTableCompanion changes;
+        changes.needsSync = false;
+        return categoriesTable.update(c, changes, categoriesTable.col(&CategoryDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+CategoryDbEntity CategoryDao::insertLocalIn(Connection& c, CategoriesTableCompanion companion)
+{
+    return local_first::insertLocal(c, categoriesTable, std::move(companion));
+}
+
+int CategoryDao::updateLocalIn(Connection& c, qint64 localId, CategoriesTableCompanion companion)
+{
+    return local_first::updateLocal(c, categoriesTable, localId, std::move(companion));
+}
+
+int CategoryDao::markForDeletionIn(Connection& c, qint64 localId) { return local_first::markForDeletion(c, categoriesTable, localId); }
+
+int CategoryDao::deleteIn(Connection& c, qint64 localId)
+{
+    return categoriesTable.deleteWhere(c, categoriesTable.col(&CategoryDbEntity::localId) == localId);
+}
+
+std::optional<CategoryDbEntity> CategoryDao::byLocalIdIn(Connection& c, qint64 localId)
+{
+    return categoriesTable.selectOne(c, Query(categoriesTable.col(&CategoryDbEntity::localId) == localId));
+}
+
+QCoro::Task<int> CategoryDao::repointChildren(qint64 fromParentId, qint64 toParentId)
+{
+    auto work = [fromParentId, toParentId](Connection& c) {
+        CategoriesTableCompanion changes;
+        changes.parentId = std::optional<qint64>(toParentId);
+        return categoriesTable.update(c, changes, categoriesTable.col(&CategoryDbEntity::parentId) == fromParentId);
+    };
+    co_return co_await db_.run(work);
 }

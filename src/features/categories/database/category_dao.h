@@ -42,6 +42,28 @@ public:
     // The rows of these server ids, on a connection already on the worker.
     static QList<CategoryDbEntity> categoriesByServerIds(Connection& c, const QList<qint64>& serverIds);
 
+    AppDatabase& database() const { return db_; }
+
+    // The download's writer, once the server's list has arrived: in one
+    // transaction the synced rows of type "product" the server no longer lists go and
+    // each downloaded row is stored under its server id, keeping its local id.
+    // Rows with an unsent change (needs_sync, or a "Category" operation still
+    // queued) stay as they are. Answers the rows written.
+    QCoro::Task<int> replaceSyncedCategories(QList<CategoriesTableCompanion> downloaded);
+    // The children that named a parent not yet sent by its negated local id
+    // name it by its server id from now on; answers the rows changed.
+    QCoro::Task<int> repointChildren(qint64 fromParentId, qint64 toParentId);
+    // A replayed update: nothing left to send; no other column changes.
+    QCoro::Task<int> clearNeedsSync(qint64 localId);
+
+    // On a connection already on the worker, so that a local write and its
+    // queued operation are one transaction.
+    static CategoryDbEntity insertLocalIn(Connection& c, CategoriesTableCompanion companion);
+    static int updateLocalIn(Connection& c, qint64 localId, CategoriesTableCompanion companion);
+    static int markForDeletionIn(Connection& c, qint64 localId);
+    static int deleteIn(Connection& c, qint64 localId);
+    static std::optional<CategoryDbEntity> byLocalIdIn(Connection& c, qint64 localId);
+
 private:
     AppDatabase& db_;
 };

@@ -1,7 +1,28 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
 #include "features/categories/database/category_dao.h"
+#include "features/categories/models/category.h"
+#include "features/categories/repositories/category_repository.h"
+
+#include <QList>
+#include <QString>
 
 inline const MemberProvider<CategoryDao> categoryDaoProvider =
     databaseMemberProvider<CategoryDao>(QStringLiteral("categoryDao"));
+
+// Kept for the run.
+extern const Provider<CategoryRepository> categoryRepositoryProvider;
+
+using CategoryListNotifier = FetchNotifier<QList<Category>>;
+
+// The category tree of one type, from the local table; dropped when unwatched.
+extern const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider;
+// The tree of "product" categories.
+extern const Provider<CategoryListNotifier> productCategoryListProvider;
+// Every product category at every depth in one name order (the parent choice
+// of the category form, the product list filters).
+extern const Provider<CategoryListNotifier> flatProductCategoryListProvider;
+// The direct sub-categories of one parent id.
+extern const ProviderFamily<CategoryListNotifier, qint64> subCategoryListProvider;

@@ -2,6 +2,6 @@
 
 class SyncRegistry;
 
-// In full mode the initial sync empties the local categories that wait for no
-// sync before the downloads fill them again; rows with unsent changes stay.
+// The "Category" sync handler and the categories' initial-sync download, which
+// replaces the synced rows only once the server's list has arrived.
 void registerCategorySyncSteps(SyncRegistry& registry);

@@ -52,6 +52,19 @@ QCoro::Task<int> TaxRateDao::clearAllTaxRates()
     co_return deleted;
 }
 
+QCoro::Task<void> TaxRateDao::replaceAllTaxRates(QList<TaxRatesTableCompanion> companions)
+{
+    logger().info(QStringLiteral("DAO: Replacing the cached tax rates with %1 rates...").arg(companions.size()));
+    auto work = [](Connection& c, const QList<TaxRatesTableCompanion>& list) {
+        for (const TaxRatesTableCompanion& comp : list)
+            taxRatesTable.validateInsert(comp);
+        taxRatesTable.deleteAll(c);
+        if (!list.isEmpty())
+            taxRatesTable.insertAll(c, list, InsertMode::Upsert);
+    };
+    co_await db_.transaction(work, companions);
+}
+
 QCoro::Task<QList<TaxRateDbEntity>> TaxRateDao::getAllTaxRates()
 {
     auto work = [](Connection& c) {

@@ -22,6 +22,10 @@ public:
     QCoro::Task<void> cacheTaxRates(QList<TaxRatesTableCompanion> companions);
     // Answers the rows deleted.
     QCoro::Task<int> clearAllTaxRates();
+    // The refresh's writer: empties the cache and stores the list in one
+    // transaction, so readers never see it empty and two refreshes never
+    // interleave (the later one wins).
+    QCoro::Task<void> replaceAllTaxRates(QList<TaxRatesTableCompanion> companions);
     // By name.
     QCoro::Task<QList<TaxRateDbEntity>> getAllTaxRates();
     // Every row as a rate, keyed by server id.

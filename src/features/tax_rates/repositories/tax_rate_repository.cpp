@@ -22,8 +22,7 @@ QCoro::Task<void> TaxRateRepository::syncAndCacheAllTaxes()
         companions.reserve(rates.size());
         for (const TaxRate& rate : rates)
             companions.append(TaxRateDao::toCompanion(rate));
-        co_await dao_.clearAllTaxRates();
-        co_await dao_.cacheTaxRates(companions);
+        co_await dao_.replaceAllTaxRates(companions);
         logger().info(QStringLiteral("[TaxRateRepository] Successfully synced and cached %1 tax rates.").arg(rates.size()));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[TaxRateRepository] Error during full tax sync and cache: ") + errorText(e));
@@ -56,3 +55,38 @@ QCoro::Task<QList<TaxRate>> TaxRateRepository::getAllTaxesForDropdown()
         throw;
     }
 }
+
+QCoro::Task<void> TaxRateRepository::refreshAfterWrite()
+{
+    // The server has the change: a refresh that fails now is logged, and the
+    // next refresh brings the cache up to date.
+    try {
+        co_await syncAndCacheAllTaxes();
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[TaxRateRepository] The change is saved on the server; refreshing the cache "
+                                        "failed: ")
+                         + errorText(e));
+    }
+}
+
+QCoro::Task<TaxRate> TaxRateRepository::createTaxRate(QJsonObject data)
+{
+    const TaxRate created = co_await service_.createTaxRate(data);
+    co_await refreshAfterWrite();
+    co_return created;
+}
+
+QCoro::Task<TaxRate> TaxRateRepository::updateTaxRate(int id, QJsonObject data)
+{
+    const TaxRate updated = co_await service_.updateTaxRate(id, data);
+    co_await refreshAfterWrite();
+    co_return updated;
+}
+
+QCoro::Task<void> TaxRateRepository::deleteTaxRate(int id)
+{
+    co_await service_.deleteTaxRate(id);
+    co_await refreshAfterWrite();
+}
+
+QCoro::Task<PaginatedResponse<TaxRate>> TaxRateRepository::getTaxRates() { co_return co_await service_.listTaxRates(); }

@@ -5,6 +5,7 @@
 #include "features/tax_rates/service/tax_rate_service.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QList>
 
 // The tax-rate cache: replaced wholesale from the server, read by the pickers.
@@ -19,8 +20,18 @@ public:
     // The cached rates by name; with an empty cache, the full refresh first.
     QCoro::Task<QList<TaxRate>> getAllTaxesForDropdown();
 
+    // Writes go to the server only ("name", "amount", "for_tax_group"); once
+    // the server has taken one, the whole cache is refreshed. A failure of
+    // that refresh is logged and does not turn the saved change into a failure.
+    QCoro::Task<TaxRate> createTaxRate(QJsonObject data);
+    QCoro::Task<TaxRate> updateTaxRate(int id, QJsonObject data);
+    QCoro::Task<void> deleteTaxRate(int id);
+    // The first page of 15, unfiltered, as the server sends it.
+    QCoro::Task<PaginatedResponse<TaxRate>> getTaxRates();
+
 private:
     QCoro::Task<QList<TaxRate>> getCachedTaxes();
+    QCoro::Task<void> refreshAfterWrite();
 
     TaxRateService& service_;
     TaxRateDao& dao_;

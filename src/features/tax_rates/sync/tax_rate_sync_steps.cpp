@@ -5,13 +5,8 @@
 
 void registerTaxRateSyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep clear;
-    clear.phase = InitialSyncPhase::Clearing;
-    clear.key = QStringLiteral("sync_step_initializing_local");
-    clear.pct = 0.15;
-    clear.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { co_await ref.read(taxRateDaoProvider).clearAllTaxRates(); };
-    registry.addInitialSyncStep(std::move(clear));
-
+    // The download replaces the cache in one transaction once the list has
+    // arrived, so nothing is cleared before it.
     InitialSyncStep step;
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_taxes");

@@ -2,6 +2,6 @@
 
 class SyncRegistry;
 
-// The tax-rate cache's part of the initial sync: emptied with the local
-// caches in full mode, then filled from the server in the first group.
+// The tax-rate cache's part of the initial sync: filled from the server in
+// the first group, the old rows replaced in the same transaction.
 void registerTaxRateSyncSteps(SyncRegistry& registry);

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
+#include "core/sync/unsent_operations.h"
 
 namespace {
 
@@ -100,4 +101,47 @@ QCoro::Task<QList<UnitDbEntity>> UnitDao::getAllUnits()
 QList<UnitDbEntity> UnitDao::unitsByServerIds(Connection& c, const QList<qint64>& serverIds)
 {
     return local_first::byServerIds(c, unitsTable, serverIds);
+}
+
+QCoro::Task<int> UnitDao::replaceSyncedUnits(QList<UnitsTableCompanion> downloaded)
+{
+    auto work = [](Connection& c, const QList<UnitsTableCompanion>& list) {
+        const QSet<qint64> keep = UnsentOperations::read(c).idsOf(QStringLiteral("Unit"));
+        return local_first::replaceSynced(c, unitsTable, list, keep);
+    };
+    const int written = co_await db_.transaction(work, downloaded);
+    logger().info(QStringLiteral("DAO: Stored %1 downloaded units; rows with unsent changes kept.").arg(written));
+    co_return written;
+}
+
+QCoro::Task<int> UnitDao::clearNeedsSync(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        UnitsTableCompanion changes;
+        changes.needsSync = false;
+        return unitsTable.update(c, changes, unitsTable.col(&UnitDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+UnitDbEntity UnitDao::insertLocalIn(Connection& c, UnitsTableCompanion companion)
+{
+    return local_first::insertLocal(c, unitsTable, std::move(companion));
+}
+
+int UnitDao::updateLocalIn(Connection& c, qint64 localId, UnitsTableCompanion companion)
+{
+    return local_first::updateLocal(c, unitsTable, localId, std::move(companion));
+}
+
+int UnitDao::markForDeletionIn(Connection& c, qint64 localId) { return local_first::markForDeletion(c, unitsTable, localId); }
+
+int UnitDao::deleteIn(Connection& c, qint64 localId)
+{
+    return unitsTable.deleteWhere(c, unitsTable.col(&UnitDbEntity::localId) == localId);
+}
+
+std::optional<UnitDbEntity> UnitDao::byLocalIdIn(Connection& c, qint64 localId)
+{
+    return unitsTable.selectOne(c, Query(unitsTable.col(&UnitDbEntity::localId) == localId));
 }

@@ -37,6 +37,25 @@ public:
     // The rows of these server ids, on a connection already on the worker.
     static QList<UnitDbEntity> unitsByServerIds(Connection& c, const QList<qint64>& serverIds);
 
+    AppDatabase& database() const { return db_; }
+
+    // The download's writer, once the server's list has arrived: in one
+    // transaction the synced rows the server no longer lists go and
+    // each downloaded row is stored under its server id, keeping its local id.
+    // Rows with an unsent change (needs_sync, or a "Unit" operation still
+    // queued) stay as they are. Answers the rows written.
+    QCoro::Task<int> replaceSyncedUnits(QList<UnitsTableCompanion> downloaded);
+    // A replayed update: nothing left to send; no other column changes.
+    QCoro::Task<int> clearNeedsSync(qint64 localId);
+
+    // On a connection already on the worker, so that a local write and its
+    // queued operation are one transaction.
+    static UnitDbEntity insertLocalIn(Connection& c, UnitsTableCompanion companion);
+    static int updateLocalIn(Connection& c, qint64 localId, UnitsTableCompanion companion);
+    static int markForDeletionIn(Connection& c, qint64 localId);
+    static int deleteIn(Connection& c, qint64 localId);
+    static std::optional<UnitDbEntity> byLocalIdIn(Connection& c, qint64 localId);
+
 private:
     AppDatabase& db_;
 };

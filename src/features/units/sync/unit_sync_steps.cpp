@@ -2,13 +2,23 @@
 
 #include "core/sync/sync_registry.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/units/sync/unit_sync_handler.h"
 
 void registerUnitSyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep clear;
-    clear.phase = InitialSyncPhase::Clearing;
-    clear.key = QStringLiteral("sync_step_initializing_local");
-    clear.pct = 0.15;
-    clear.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { co_await ref.read(unitDaoProvider).clearAllSyncedUnits(); };
-    registry.addInitialSyncStep(std::move(clear));
+    registry.addHandler(QStringLiteral("Unit"), [](Ref& ref) { return std::make_unique<UnitSyncHandler>(ref); });
+
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::FirstGroup;
+    step.key = QStringLiteral("sync_step_fetching_units");
+    step.pct = 0.20;
+    step.enabled = [](const InitialSyncPermissions& p) { return p.units; };
+    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        co_await ref.read(unitRepositoryProvider).syncAndCacheUnits();
+    };
+    registry.addInitialSyncStep(std::move(step));
+
+    registry.fullRefresh.units = [](Ref& ref) -> QCoro::Task<void> {
+        co_await ref.read(unitRepositoryProvider).syncAndCacheUnits();
+    };
 }

@@ -2,6 +2,7 @@
 
 class SyncRegistry;
 
-// In full mode the initial sync empties the local units that wait for no
-// sync before the downloads fill them again; rows with unsent changes stay.
+// The "Unit" sync handler, the units' initial-sync download and their part of
+// the full data refresh. The download replaces the synced rows only once the
+// server's list has arrived; rows with unsent changes stay.
 void registerUnitSyncSteps(SyncRegistry& registry);

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
 #include "core/logging/logger.h"
+#include "core/sync/unsent_operations.h"
 
 namespace {
 ColumnRef localIdCol() { return warrantiesTable.col(&WarrantyDbEntity::localId); }
@@ -88,4 +89,47 @@ QCoro::Task<QList<WarrantyDbEntity>> WarrantyDao::getAllWarranties()
         return warrantiesTable.select(c, q);
     };
     co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> WarrantyDao::replaceSyncedWarranties(QList<WarrantiesTableCompanion> downloaded)
+{
+    auto work = [](Connection& c, const QList<WarrantiesTableCompanion>& list) {
+        const QSet<qint64> keep = UnsentOperations::read(c).idsOf(QStringLiteral("Warranty"));
+        return local_first::replaceSynced(c, warrantiesTable, list, keep);
+    };
+    const int written = co_await db_.transaction(work, downloaded);
+    logger().info(QStringLiteral("DAO: Stored %1 downloaded warranties; rows with unsent changes kept.").arg(written));
+    co_return written;
+}
+
+QCoro::Task<int> WarrantyDao::clearNeedsSync(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        WarrantiesTableCompanion changes;
+        changes.needsSync = false;
+        return warrantiesTable.update(c, changes, warrantiesTable.col(&WarrantyDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+WarrantyDbEntity WarrantyDao::insertLocalIn(Connection& c, WarrantiesTableCompanion companion)
+{
+    return local_first::insertLocal(c, warrantiesTable, std::move(companion));
+}
+
+int WarrantyDao::updateLocalIn(Connection& c, qint64 localId, WarrantiesTableCompanion companion)
+{
+    return local_first::updateLocal(c, warrantiesTable, localId, std::move(companion));
+}
+
+int WarrantyDao::markForDeletionIn(Connection& c, qint64 localId) { return local_first::markForDeletion(c, warrantiesTable, localId); }
+
+int WarrantyDao::deleteIn(Connection& c, qint64 localId)
+{
+    return warrantiesTable.deleteWhere(c, warrantiesTable.col(&WarrantyDbEntity::localId) == localId);
+}
+
+std::optional<WarrantyDbEntity> WarrantyDao::byLocalIdIn(Connection& c, qint64 localId)
+{
+    return warrantiesTable.selectOne(c, Query(warrantiesTable.col(&WarrantyDbEntity::localId) == localId));
 }

@@ -17,13 +17,15 @@ QString durationTypeName(DurationType type)
     return QStringLiteral("days");
 }
 
-DurationType durationTypeFromName(const QString& name)
+std::optional<DurationType> durationTypeFromName(const QString& name)
 {
+    if (name == QLatin1String("days"))
+        return DurationType::days;
     if (name == QLatin1String("months"))
         return DurationType::months;
     if (name == QLatin1String("years"))
         return DurationType::years;
-    return DurationType::days;
+    return std::nullopt;
 }
 
 QList<QPair<DurationType, QString>> durationTypeChoices()
@@ -40,7 +42,11 @@ Warranty Warranty::fromJson(const QJsonObject& o)
     w.name = requiredString(o, QStringLiteral("name"));
     w.description = optionalString(o, QStringLiteral("description"));
     w.duration = requiredInt(o, QStringLiteral("duration"));
-    w.durationType = durationTypeFromName(requiredString(o, QStringLiteral("durationType")));
+    const QString typeName = requiredString(o, QStringLiteral("durationType"));
+    const std::optional<DurationType> type = durationTypeFromName(typeName);
+    if (!type)
+        fail(QStringLiteral("durationType"), QStringLiteral("\"days\", \"months\" or \"years\""), QJsonValue(typeName));
+    w.durationType = *type;
     w.durationDisplay = optionalString(o, QStringLiteral("durationDisplay"));
     w.businessId = optionalInt(o, QStringLiteral("businessId"));
     w.createdAt = optionalDate(o, QStringLiteral("createdAt"));

@@ -12,8 +12,8 @@ enum class DurationType { days, months, years };
 
 // "days", "months" or "years": the JSON text and the stored form.
 QString durationTypeName(DurationType type);
-// By name; any other text reads as days.
-DurationType durationTypeFromName(const QString& name);
+// By name; nothing for any other text (a warranty never silently becomes days).
+std::optional<DurationType> durationTypeFromName(const QString& name);
 // The choices of the warranty form, in order: (days, "Days"), (months, "Months"), (years, "Years").
 QList<QPair<DurationType, QString>> durationTypeChoices();
 
@@ -31,7 +31,8 @@ struct Warranty {
     std::optional<QDateTime> createdAt;
     std::optional<QDateTime> updatedAt;
 
-    // "name", "duration" and "durationType" are required. Throws JsonReadError.
+    // "name", "duration" and "durationType" are required; a duration type
+    // other than "days", "months" or "years" fails too. Throws JsonReadError.
     static Warranty fromJson(const QJsonObject& json);
     // "name", "duration" and "durationType" always; the others when set.
     QJsonObject toJson() const;

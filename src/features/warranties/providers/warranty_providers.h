@@ -1,7 +1,34 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
 #include "features/warranties/database/warranty_dao.h"
+#include "features/warranties/models/warranty.h"
+#include "features/warranties/repositories/warranty_repository.h"
+
+#include <QList>
+#include <QPair>
 
 inline const MemberProvider<WarrantyDao> warrantyDaoProvider =
     databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
+
+// Kept for the run.
+extern const Provider<WarrantyRepository> warrantyRepositoryProvider;
+
+// The warranties of the local table. Warranties have no value equality, so a
+// fresh read always counts as a change.
+struct WarrantyList {
+    QList<Warranty> items;
+    bool operator==(const WarrantyList&) const { return false; }
+};
+// Dropped when no screen watches it.
+extern const Provider<FetchNotifier<WarrantyList>> warrantyListProvider;
+
+// The duration choices of the warranty form: days, months, years in that order.
+class DurationTypes
+{
+public:
+    QList<QPair<DurationType, QString>> choices() const { return durationTypeChoices(); }
+};
+inline const Provider<DurationTypes> durationTypesProvider{QStringLiteral("durationTypes"),
+                                                           [](Ref&) { return std::make_unique<DurationTypes>(); }};

@@ -2,13 +2,19 @@
 
 #include "core/sync/sync_registry.h"
 #include "features/warranties/providers/warranty_providers.h"
+#include "features/warranties/sync/warranty_sync_handler.h"
 
 void registerWarrantySyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep clear;
-    clear.phase = InitialSyncPhase::Clearing;
-    clear.key = QStringLiteral("sync_step_initializing_local");
-    clear.pct = 0.15;
-    clear.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { co_await ref.read(warrantyDaoProvider).clearSyncedWarranties(); };
-    registry.addInitialSyncStep(std::move(clear));
+    registry.addHandler(QStringLiteral("Warranty"), [](Ref& ref) { return std::make_unique<WarrantySyncHandler>(ref); });
+
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::FirstGroup;
+    step.key = QStringLiteral("sync_step_fetching_warranties");
+    step.pct = 0.35;
+    step.enabled = [](const InitialSyncPermissions& p) { return p.products; };
+    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        co_await ref.read(warrantyRepositoryProvider).syncAndCacheWarranties();
+    };
+    registry.addInitialSyncStep(std::move(step));
 }

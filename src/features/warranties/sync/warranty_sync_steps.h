@@ -2,6 +2,6 @@
 
 class SyncRegistry;
 
-// In full mode the initial sync empties the local warranties that wait for no
-// sync before the downloads fill them again; rows with unsent changes stay.
+// The "Warranty" sync handler and the warranties' initial-sync download, which
+// replaces the synced rows only once the server's list has arrived.
 void registerWarrantySyncSteps(SyncRegistry& registry);

@@ -1,0 +1,25 @@
+#include "features/brands/providers/brand_providers.h"
+
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/sync/sync_service.h"
+#include "features/brands/service/brand_service.h"
+
+const Provider<BrandRepository> brandRepositoryProvider{
+    QStringLiteral("brandRepository"), [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        return std::make_unique<BrandRepository>(ref.watch(brandServiceProvider), ref.watch(brandDaoProvider),
+                                                 ref.watch(queuedOperationDaoProvider),
+                                                 [&container]() { container.read(syncServiceProvider).startSync(); });
+    }};
+
+const Provider<FetchNotifier<QList<Brand>>> brandListProvider{
+    QStringLiteral("brandList"),
+    [](Ref& ref) {
+        BrandRepository* repository = &ref.watch(brandRepositoryProvider);
+        return std::make_unique<FetchNotifier<QList<Brand>>>([repository] {
+            logger().info(QStringLiteral("[brandListProvider] Fetching brands from the repository..."));
+            return repository->getBrands();
+        });
+    },
+    ProviderOptions{.autoDispose = true}};

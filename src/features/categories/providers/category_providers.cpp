@@ -1,0 +1,56 @@
+#include "features/categories/providers/category_providers.h"
+
+#include "core/database/queued_operation_dao.h"
+#include "core/logging/logger.h"
+#include "core/sync/sync_service.h"
+#include "features/categories/service/category_service.h"
+
+const Provider<CategoryRepository> categoryRepositoryProvider{
+    QStringLiteral("categoryRepository"), [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        return std::make_unique<CategoryRepository>(ref.watch(categoryServiceProvider), ref.watch(categoryDaoProvider),
+                                                    ref.watch(queuedOperationDaoProvider),
+                                                    [&container]() { container.read(syncServiceProvider).startSync(); });
+    }};
+
+const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider{
+    QStringLiteral("taxonomyList"),
+    [](Ref& ref, const QString& type) {
+        CategoryRepository* repository = &ref.watch(categoryRepositoryProvider);
+        return std::make_unique<CategoryListNotifier>([repository, type] {
+            logger().info(QStringLiteral("[taxonomyListProvider(type: %1)] Fetching list from repo...").arg(type));
+            return repository->getTaxonomies(type);
+        });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<CategoryListNotifier> productCategoryListProvider{
+    QStringLiteral("productCategoryList"),
+    [](Ref& ref) {
+        CategoryRepository* repository = &ref.watch(categoryRepositoryProvider);
+        return std::make_unique<CategoryListNotifier>([repository] {
+            logger().info(QStringLiteral("[productCategoryListProvider] Fetching the product category tree..."));
+            return repository->getTaxonomies(QStringLiteral("product"));
+        });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<CategoryListNotifier> flatProductCategoryListProvider{
+    QStringLiteral("flatProductCategoryList"),
+    [](Ref& ref) {
+        CategoryRepository* repository = &ref.watch(categoryRepositoryProvider);
+        return std::make_unique<CategoryListNotifier>([repository]() -> QCoro::Task<QList<Category>> {
+            const QList<Category> tree = co_await repository->getTaxonomies(QStringLiteral("product"));
+            co_return CategoryRepository::flatten(tree);
+        });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const ProviderFamily<CategoryListNotifier, qint64> subCategoryListProvider{
+    QStringLiteral("subCategoryList"),
+    [](Ref& ref, const qint64& parentId) {
+        CategoryRepository* repository = &ref.watch(categoryRepositoryProvider);
+        return std::make_unique<CategoryListNotifier>(
+            [repository, parentId] { return repository->getSubCategoriesFromCache(parentId); });
+    },
+    ProviderOptions{.autoDispose = true}};

@@ -1,0 +1,34 @@
+#include "features/units/providers/unit_providers.h"
+
+#include "core/database/queued_operation_dao.h"
+#include "core/sync/sync_service.h"
+#include "core/session/auth_provider.h"
+#include "features/units/service/unit_service.h"
+
+const Provider<UnitRepository> unitRepositoryProvider{
+    QStringLiteral("unitRepository"), [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        UnitRepository::Context context;
+        context.startSync = [&container]() { container.read(syncServiceProvider).startSync(); };
+        context.signedInUser = [&container]() -> std::optional<UnitRepository::SignedInUser> {
+            const LoggedInUser& state = container.read(loggedInUserProvider).state();
+            const std::optional<User>* user = state.valueOrNull();
+            if (!user || !*user)
+                return std::nullopt;
+            UnitRepository::SignedInUser out;
+            out.id = (*user)->id;
+            if ((*user)->businessId)
+                out.businessId = qint64(*(*user)->businessId);
+            return out;
+        };
+        return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
+                                                ref.watch(queuedOperationDaoProvider), std::move(context));
+    }};
+
+const Provider<FetchNotifier<QList<Unit>>> unitsProvider{
+    QStringLiteral("units"),
+    [](Ref& ref) {
+        UnitRepository* repository = &ref.watch(unitRepositoryProvider);
+        return std::make_unique<FetchNotifier<QList<Unit>>>([repository] { return repository->getUnits(); });
+    },
+    ProviderOptions{.autoDispose = true}};

@@ -1,0 +1,140 @@
+// Categories (the server's taxonomies): the tree of one type, create, update, delete.
+
+#include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/routes.h"
+
+#include <QJsonArray>
+
+#include <map>
+
+namespace sandbox {
+
+namespace {
+
+QJsonObject categoryJson(const QJsonObject& row)
+{
+    QJsonObject o = camelKeys(row);
+    o.insert(QStringLiteral("subCategories"), QJsonArray());
+    return o;
+}
+
+QJsonObject findCategory(Call& call, long long id)
+{
+    const auto row = call.ctx.db().row("SELECT * FROM categories WHERE id = ? AND business_id = ?", {id, call.me().businessId});
+    if (!row)
+        throw HttpError(404, "Category not found.");
+    return *row;
+}
+
+std::optional<std::string> text(const QJsonObject& body, const char* key)
+{
+    const QJsonValue v = body.value(QLatin1String(key));
+    if (!v.isString() || v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return v.toString().trimmed().toStdString();
+}
+
+SqlValue orNull(const std::optional<std::string>& v) { return v ? SqlValue(*v) : sqlNull(); }
+
+// The parent a body names: 0 for a top-level category; a sub-category needs a
+// parent of the same business.
+long long parentOf(Call& call, const QJsonObject& body, long long self)
+{
+    if (!body.value(QStringLiteral("add_as_sub_cat")).toBool())
+        return 0;
+    const QJsonValue parent = body.value(QStringLiteral("parent_id"));
+    if (!parent.isDouble() || parent.toDouble() < 1)
+        throw HttpError::validation("parent_id", "The parent id field is required when add as sub cat is true.");
+    const long long id = static_cast<long long>(parent.toDouble());
+    if (id == self)
+        throw HttpError::validation("parent_id", "A category cannot be its own parent.");
+    findCategory(call, id);
+    return id;
+}
+
+void listCategories(Call& call)
+{
+    const std::string type = call.param("type").value_or("product");
+    const QJsonArray rows = call.ctx.db().rows(
+        "SELECT * FROM categories WHERE business_id = ? AND category_type = ? ORDER BY name, id", {call.me().businessId, type});
+    std::map<long long, std::vector<QJsonObject>> children;
+    std::vector<QJsonObject> top;
+    for (const QJsonValue& r : rows) {
+        const QJsonObject row = r.toObject();
+        const long long parent = intOf(row.value(QStringLiteral("parent_id")));
+        if (parent == 0)
+            top.push_back(row);
+        else
+            children[parent].push_back(row);
+    }
+    // Nested to any depth, each level by name.
+    std::function<QJsonObject(const QJsonObject&, int)> nest = [&](const QJsonObject& row, int depth) {
+        QJsonObject o = categoryJson(row);
+        QJsonArray subs;
+        if (depth < 16)
+            for (const QJsonObject& child : children[intOf(row.value(QStringLiteral("id")))])
+                subs.append(nest(child, depth + 1));
+        o.insert(QStringLiteral("subCategories"), subs);
+        return o;
+    };
+    QJsonArray items;
+    for (const QJsonObject& row : top)
+        items.append(nest(row, 0));
+    call.json(200, QJsonObject{{QStringLiteral("data"), items}});
+}
+
+void createCategory(Call& call)
+{
+    const QJsonObject body = call.input();
+    const auto name = text(body, "name");
+    if (!name)
+        throw HttpError::validation("name", "The name field is required.");
+    const long long parent = parentOf(call, body, 0);
+    const std::string type = text(body, "category_type").value_or("product");
+    const long long id = call.ctx.db().insert(
+        "INSERT INTO categories (business_id, name, short_code, parent_id, category_type, description, created_by, "
+        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), "
+        "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+        {call.me().businessId, *name, orNull(text(body, "short_code")), parent, type, orNull(text(body, "description")),
+         call.me().id});
+    call.json(201, QJsonObject{{QStringLiteral("data"), categoryJson(findCategory(call, id))}});
+}
+
+void updateCategory(Call& call)
+{
+    const long long id = call.pathId(1);
+    findCategory(call, id);
+    const QJsonObject body = call.input();
+    const auto name = text(body, "name");
+    if (!name)
+        throw HttpError::validation("name", "The name field is required.");
+    const long long parent = parentOf(call, body, id);
+    call.ctx.db().exec("UPDATE categories SET name = ?, short_code = ?, description = ?, parent_id = ?, "
+                       "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
+                       {*name, orNull(text(body, "short_code")), orNull(text(body, "description")), parent, id});
+    call.json(200, QJsonObject{{QStringLiteral("data"), categoryJson(findCategory(call, id))}});
+}
+
+void deleteCategory(Call& call)
+{
+    const long long id = call.pathId(1);
+    findCategory(call, id);
+    if (call.ctx.db().row("SELECT 1 FROM categories WHERE parent_id = ?", {id}))
+        throw HttpError(409, "Category cannot be deleted, it has sub-categories.");
+    if (call.ctx.db().row("SELECT 1 FROM products WHERE category_id = ? OR sub_category_id = ?", {id, id}))
+        throw HttpError(409, "Category cannot be deleted, products use it.");
+    call.ctx.db().exec("DELETE FROM categories WHERE id = ?", {id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}});
+}
+
+} // namespace
+
+void registerCategoryRoutes(Routes& routes)
+{
+    routes.get("/categories", Access::User, listCategories);
+    routes.post("/categories", Access::User, createCategory);
+    routes.put(R"(/categories/(\d+))", Access::User, updateCategory);
+    routes.del(R"(/categories/(\d+))", Access::User, deleteCategory);
+}
+
+} // namespace sandbox

@@ -1,0 +1,104 @@
+// Warranties: list, create, update, delete.
+
+#include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/routes.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace sandbox {
+
+namespace {
+
+QJsonObject warrantyJson(const QJsonObject& row) { return camelKeys(row); }
+
+QJsonObject findWarranty(Call& call, long long id)
+{
+    const auto row =
+        call.ctx.db().row("SELECT * FROM warranties WHERE id = ? AND business_id = ?", {id, call.me().businessId});
+    if (!row)
+        throw HttpError(404, "Warranty not found.");
+    return *row;
+}
+
+struct WarrantyFields {
+    std::string name;
+    SqlValue description = sqlNull();
+    long long duration = 0;
+    std::string durationType;
+};
+
+WarrantyFields fieldsOf(const QJsonObject& body)
+{
+    WarrantyFields f;
+    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+    if (name.isEmpty())
+        throw HttpError::validation("name", "The name field is required.");
+    f.name = name.toStdString();
+    const QJsonValue description = body.value(QStringLiteral("description"));
+    if (description.isString() && !description.toString().trimmed().isEmpty())
+        f.description = description.toString().trimmed().toStdString();
+    const QJsonValue duration = body.value(QStringLiteral("duration"));
+    if (!duration.isDouble() || duration.toDouble() < 0)
+        throw HttpError::validation("duration", "The duration must be a whole number of at least 0.");
+    f.duration = intOf(duration);
+    f.durationType = body.value(QStringLiteral("duration_type")).toString().toStdString();
+    if (f.durationType != "days" && f.durationType != "months" && f.durationType != "years")
+        throw HttpError::validation("duration_type", "The selected duration type is invalid.");
+    return f;
+}
+
+void listWarranties(Call& call)
+{
+    const long long perPage = std::clamp(call.intParam("per_page", 15), 1LL, 1000LL);
+    const long long page = std::max(call.intParam("page", 1), 1LL);
+    const QJsonArray all =
+        call.ctx.db().rows("SELECT * FROM warranties WHERE business_id = ? ORDER BY id", {call.me().businessId});
+    QJsonArray items;
+    for (long long i = (page - 1) * perPage; i < std::min<long long>(all.size(), page * perPage); ++i)
+        items.append(warrantyJson(all.at(i).toObject()));
+    call.json(200,
+              paginated(items, int(page), int(perPage), int(all.size()), call.ctx.baseUrl() + "/desktopapi/api/warranties"));
+}
+
+void createWarranty(Call& call)
+{
+    const WarrantyFields f = fieldsOf(call.input());
+    const long long id = call.ctx.db().insert(
+        "INSERT INTO warranties (business_id, name, description, duration, duration_type, created_at, updated_at) VALUES "
+        "(?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+        {call.me().businessId, f.name, f.description, f.duration, f.durationType});
+    call.json(201, QJsonObject{{QStringLiteral("data"), warrantyJson(findWarranty(call, id))}});
+}
+
+void updateWarranty(Call& call)
+{
+    const long long id = call.pathId(1);
+    findWarranty(call, id);
+    const WarrantyFields f = fieldsOf(call.input());
+    call.ctx.db().exec("UPDATE warranties SET name = ?, description = ?, duration = ?, duration_type = ?, "
+                       "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
+                       {f.name, f.description, f.duration, f.durationType, id});
+    call.json(200, QJsonObject{{QStringLiteral("data"), warrantyJson(findWarranty(call, id))}});
+}
+
+void deleteWarranty(Call& call)
+{
+    const long long id = call.pathId(1);
+    findWarranty(call, id);
+    call.ctx.db().exec("DELETE FROM warranties WHERE id = ?", {id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}});
+}
+
+} // namespace
+
+void registerWarrantyRoutes(Routes& routes)
+{
+    routes.get("/warranties", Access::User, listWarranties);
+    routes.post("/warranties", Access::User, createWarranty);
+    routes.put(R"(/warranties/(\d+))", Access::User, updateWarranty);
+    routes.del(R"(/warranties/(\d+))", Access::User, deleteWarranty);
+}
+
+} // namespace sandbox
