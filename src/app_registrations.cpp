@@ -21,7 +21,6 @@
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
-#include "features/sell/workflow/widgets/export_buttons.h"
 #include "features/sync/initial_sync_sources.h"
 
 void registerFeatures()
@@ -31,7 +30,6 @@ void registerFeatures()
         return;
     done = true;
     app_schema::install();
-    ExportButtons::install();
     SyncRegistry& sync = syncRegistry();
     registerSignInSyncSources(sync);
     registerBusinessSyncSteps(sync);

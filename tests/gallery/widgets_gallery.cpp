@@ -20,7 +20,7 @@
 #include "core/widgets/info_tile.h"
 #include "core/widgets/key_value_info_tile.h"
 #include "core/widgets/key_value_row.h"
-#include "core/widgets/local_list_table.h"
+#include "core/list_table/local_list_table.h"
 #include "core/widgets/offline_strip.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/placeholder_screen.h"

@@ -3,7 +3,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
-#include "core/widgets/local_list_table.h"
+#include "core/list_table/local_list_table.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -9,8 +9,8 @@
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
 #include "features/contacts/views/desktop/widgets/contact_payment_dialog_desktop.h"
 #include "features/business_details/providers/business_details_provider.h"
-#include "features/sell/workflow/table_export.h"
-#include "features/sell/workflow/widgets/export_buttons.h"
+#include "core/export/widgets/table_export.h"
+#include "core/export/widgets/export_buttons.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
@@ -303,7 +303,6 @@ TEST_F(ContactsScreenTest, OnlineExportReadsThePagesAgainAndWritesNumbersUnforma
 
 TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
 {
-    ExportButtons::install();
     const QString path = dir_.filePath("customers.csv");
     TableExport::setSaveChooser([&](const QString&, const QString&) -> std::optional<QString> { return path; });
     awaitTask(repo().performFullCustomerSync());
@@ -319,7 +318,6 @@ TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "Contact ID,Business Name,Name,Email"));
     EXPECT_EQ(csv.count('\n'), 5);
     TableExport::setSaveChooser({});
-    setExportButtonsFactory({});
 }
 
 TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
@@ -446,7 +444,6 @@ TEST_F(ContactsScreenTest, Screenshots)
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     awaitTask(repo().performFullCustomerSync());
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ExportButtons::install(); // as the running program has them
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
@@ -494,7 +491,6 @@ TEST_F(ContactsScreenTest, Screenshots)
     }
     AppTheme::apply(*app, false);
     QLocale::setDefault(QLocale(QLocale::English));
-    setExportButtonsFactory({});
 }
 
 } // namespace

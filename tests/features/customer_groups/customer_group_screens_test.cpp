@@ -6,8 +6,8 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 
 #include "core/widgets/info_bar.h"
-#include "features/sell/workflow/table_export.h"
-#include "features/sell/workflow/widgets/export_buttons.h"
+#include "core/export/widgets/table_export.h"
+#include "core/export/widgets/export_buttons.h"
 #include "generated/l10n/s.h"
 
 #include <QApplication>
@@ -77,7 +77,6 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
 
 TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
 {
-    ExportButtons::install();
     const QString path = dir_.filePath("groups.csv");
     TableExport::setSaveChooser([&](const QString& suggested, const QString& ext) -> std::optional<QString> {
         EXPECT_TRUE(suggested.startsWith("Customer Groups 20"));
@@ -108,7 +107,6 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
     EXPECT_EQ(lines[0], "\xEF\xBB\xBF" "Customer Group Name,Calculation Percentage (%),Selling Price Group");
     EXPECT_TRUE(lines[1].contains(screen.table()->rows().front().name.toUtf8()));
     TableExport::setSaveChooser({});
-    setExportButtonsFactory({});
 }
 
 TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
@@ -145,7 +143,6 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ExportButtons::install(); // as the running program has them
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
@@ -169,7 +166,6 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
     }
     AppTheme::apply(*app, false);
     QLocale::setDefault(QLocale(QLocale::English));
-    setExportButtonsFactory({});
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
-#include "core/widgets/local_list_table.h"
+#include "core/list_table/local_list_table.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"

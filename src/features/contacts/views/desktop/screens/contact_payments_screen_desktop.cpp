@@ -2,7 +2,7 @@
 
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/widgets/export_buttons.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
@@ -131,7 +131,7 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     header->addLayout(titles, 1);
     header->addWidget(add_, 0, Qt::AlignTop);
     // The payments on show, through the export feature's buttons when it is installed.
-    export_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, false, this);
+    export_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, false, this);
     if (export_)
         header->addWidget(export_, 0, Qt::AlignTop);
     column->addLayout(header);

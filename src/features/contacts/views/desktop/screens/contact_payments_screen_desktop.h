@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
 #include "features/contacts/providers/contacts_providers.h"

@@ -6,7 +6,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/widgets/export_buttons.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
@@ -362,7 +362,7 @@ void ContactsTableScreenDesktop::build()
     toolbar->addWidget(pageSize_);
     toolbar->addWidget(new QLabel(QStringLiteral(" entries"), card));
     // The export feature's buttons (with the density toggle); without them the toggle alone.
-    exportButtons_ = createExportButtons([this] { return exportData(); }, true, card);
+    exportButtons_ = new ExportButtons([this] { return exportData(); }, true, card);
     if (exportButtons_)
         toolbar->addWidget(exportButtons_);
     columns_ = new QToolButton(card);

@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/http/api_request.h"
 #include "core/widgets/app_data_table.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 #include "features/contacts/models/contact.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/widgets/export_buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/progress_ring.h"
@@ -112,7 +112,7 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     pageSize_ = new PageSizeBox(TablePrefs::choiceOf(perPage_ == kAll ? -1 : perPage_), toolbarHolder);
     toolbar->addWidget(pageSize_);
     toolbar->addWidget(new QLabel(QStringLiteral("entries"), toolbarHolder));
-    exportButtons_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true,
+    exportButtons_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true,
                                          toolbarHolder);
     toolbar->addWidget(exportButtons_ ? exportButtons_ : new DensityToggle(toolbarHolder));
     search_ = new QLineEdit(toolbarHolder);

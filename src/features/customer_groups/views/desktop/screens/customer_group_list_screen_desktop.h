@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/app_data_table.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 #include "features/customer_groups/models/customer_group.h"
 
 #include <QCoroTask>

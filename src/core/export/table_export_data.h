@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QWidget;
-
 // The data of one export of a list: its title, the column headers and one row
 // of values per exported line, one value per header. A value is a text, an
 // integer, a real number (written as the export's cell rules say) or null.
@@ -23,15 +21,3 @@ struct TableExportData {
 // the rows as they are then; a screen may fetch further pages while building.
 // A failure is shown to the user and changes nothing.
 using TableExportBuilder = std::function<QCoro::Task<TableExportData>()>;
-
-// Makes the row of export buttons around a builder; `showDensityToggle` asks
-// for the table density toggle after the buttons. Installed once at start-up
-// by the export feature, so lower layers can show its buttons without linking it.
-using ExportButtonsFactory =
-    std::function<QWidget*(TableExportBuilder build, bool showDensityToggle, QWidget* parent)>;
-
-void setExportButtonsFactory(ExportButtonsFactory factory);
-bool hasExportButtonsFactory();
-
-// The export buttons from the installed factory, or nullptr when none is installed.
-QWidget* createExportButtons(TableExportBuilder build, bool showDensityToggle, QWidget* parent);

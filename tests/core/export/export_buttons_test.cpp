@@ -1,11 +1,11 @@
-#include "features/sell/workflow/widgets/export_buttons.h"
+#include "core/export/widgets/export_buttons.h"
 
 #include "core/utils/app_exception.h"
 #include "core/widgets/density_toggle.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
-#include "features/sell/workflow/table_export.h"
-#include "features/sell/workflow/workflow_notices.h"
+#include "core/export/widgets/table_export.h"
+#include "core/export/widgets/workflow_notices.h"
 #include "test_support/wait.h"
 
 #include <QCoroTimer>
@@ -54,7 +54,6 @@ protected:
     {
         TableExport::setSaveChooser({});
         TableExport::setPrintRunner({});
-        setExportButtonsFactory({});
     }
 
     ExportButtons* make(TableExportBuilder build, bool density = false)
@@ -165,17 +164,6 @@ TEST_F(ExportButtonsTest, LabelsFollowTheLanguageAndDensityToggleIsOptional)
     EXPECT_EQ(labels(), QStringList({"Exportar CSV", "Exportar Excel", "Imprimir", "Exportar PDF"}));
     b->setLocale(QLocale(QLocale::Spanish));
     EXPECT_EQ(labels(), QStringList({"Export CSV", "Export Excel", "Print", "Export PDF"}));
-}
-
-TEST_F(ExportButtonsTest, InstallMakesTheCoreHookCreateTheseButtons)
-{
-    EXPECT_EQ(createExportButtons({}, false, &window_), nullptr);
-    ExportButtons::install();
-    QWidget* made = createExportButtons([]() -> QCoro::Task<TableExportData> { co_return noRows(); }, true, &window_);
-    auto* buttons = qobject_cast<ExportButtons*>(made);
-    ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(buttons->parent(), &window_);
-    EXPECT_NE(buttons->densityToggle(), nullptr);
 }
 
 TEST(WorkflowNotices, ErrorDropsTheFirstExceptionPrefixAndHiddenContextShowsNothing)

@@ -1,4 +1,4 @@
-#include "features/sell/workflow/workflow_notices.h"
+#include "core/export/widgets/workflow_notices.h"
 
 #include "core/utils/app_exception.h"
 #include "core/widgets/info_bar.h"

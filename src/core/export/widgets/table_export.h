@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QDateTime>
-#include <QList>
-#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -17,10 +13,11 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
-class QWidget;
 
 // One table of the user interface (title, headers, rows of values) made for
 // one export run: CSV, spreadsheet (XLSX), A4 landscape PDF, or the printer.
+// The files come from the format writers of core/export; this class asks
+// where to save and talks to the printer.
 //
 //   TableExport e(QStringLiteral("Customers"), {"Name", "Due"}, {{"Ann", 12.5}});
 //   std::optional<QString> path = co_await e.toCsv();   // none when cancelled
@@ -38,11 +35,12 @@ public:
     using PrintRunner = std::function<bool(QPrinter& printer)>;
 
     TableExport(QString title, QStringList headers, QList<QVariantList> rows);
-    explicit TableExport(const TableExportData& data);
+    explicit TableExport(TableExportData data);
 
-    const QString& title() const { return title_; }
-    const QStringList& headers() const { return headers_; }
-    const QList<QVariantList>& rows() const { return rows_; }
+    const QString& title() const { return data_.title; }
+    const QStringList& headers() const { return data_.headers; }
+    const QList<QVariantList>& rows() const { return data_.rows; }
+    const TableExportData& data() const { return data_; }
 
     // Each builds the file and saves it where the user chooses; the result is
     // the saved path, or none when the save dialog was cancelled. Failures of
@@ -54,34 +52,11 @@ public:
     // table, landscape, on the page the dialog chose.
     QCoro::Task<void> printTable() const;
 
-    // The files themselves.
-    QByteArray csvBytes() const;
-    QByteArray xlsxBytes() const;
-    // The PDF on `pageSize` turned to landscape with 18 pt margins.
-    QByteArray pdfBytes(const QPageSize& pageSize = QPageSize(QPageSize::A4)) const;
-    // Draws the table on a paged device whose layout is already set; returns the page count.
-    int paint(QPainter& painter, QPagedPaintDevice& device) const;
-
-    // The text of a cell: empty for null, a whole real number without decimals
-    // (12.0 → "12"), any other real number with two (2.5 → "2.50"), else its text.
-    static QString cellText(const QVariant& value);
-    // The title without characters other than ASCII letters, digits, "_", "-"
-    // and blanks, trimmed, then a blank and the time as yyyy-MM-dd_HH-mm-ss.
-    static QString fileBase(const QString& title, const QDateTime& at = QDateTime::currentDateTime());
-    // The chosen path with "." + extension appended unless it already ends so (any case).
-    static QString withExtension(const QString& path, const QString& extension);
-    // Spreadsheet column letters of a 0-based column: A … Z, AA … AZ, BA …
-    static QString columnLetters(int column);
-    // The table's font size in points for that many headers.
-    static double pdfFontSize(int headerCount);
-
     static void setSaveChooser(SaveChooser chooser); // an empty function restores the system dialog
     static void setPrintRunner(PrintRunner runner);  // likewise
 
 private:
     QCoro::Task<std::optional<QString>> save(QString suggestedName, QString extension, QByteArray bytes) const;
 
-    QString title_;
-    QStringList headers_;
-    QList<QVariantList> rows_;
+    TableExportData data_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/app_data_table.h"
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class PageSizeBox;
 class DensityToggle;
+class ExportButtons;
 
 // One column of a LocalListTable: its text drives the cell, search, sort and export.
 template <class Row>
@@ -65,8 +66,9 @@ public:
     PageSizeBox* pageSizeBox() const { return pageSize_; }
     QPushButton* previousButton() const { return previous_; }
     QPushButton* nextButton() const { return next_; }
-    QWidget* exportButtons() const { return exportButtons_; }
-    DensityToggle* densityToggle() const { return density_; }
+    ExportButtons* exportButtons() const { return exportButtons_; }
+    // The density toggle at the end of the export buttons.
+    DensityToggle* densityToggle() const;
 
     void setPerPage(int size);
     void setPage(int page);
@@ -98,8 +100,7 @@ private:
     QLabel* showLabel_ = nullptr;
     QLabel* entriesLabel_ = nullptr;
     PageSizeBox* pageSize_ = nullptr;
-    QWidget* exportButtons_ = nullptr;
-    DensityToggle* density_ = nullptr;
+    ExportButtons* exportButtons_ = nullptr;
     QLineEdit* search_ = nullptr;
     QLabel* summary_ = nullptr;
     QPushButton* previous_ = nullptr;

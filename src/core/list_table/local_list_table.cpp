@@ -1,8 +1,8 @@
-#include "core/widgets/local_list_table.h"
+#include "core/list_table/local_list_table.h"
 
+#include "core/export/widgets/export_buttons.h"
 #include "core/l10n/tr.h"
 #include "core/utils/formatters.h"
-#include "core/widgets/density_toggle.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/table_prefs.h"
@@ -95,14 +95,8 @@ LocalListTableBase::LocalListTableBase(const QString& title, QWidget* parent)
     flow->addWidget(pageSize_);
     flow->addWidget(entriesLabel_);
     // The data is taken when a button is pressed; the buttons die with this table.
-    exportButtons_ = createExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true, toolbar);
-    if (exportButtons_)
-        flow->addWidget(exportButtons_);
-    if (!exportButtons_) {
-        // Without export buttons the density toggle still has its place.
-        density_ = new DensityToggle(toolbar);
-        flow->addWidget(density_);
-    }
+    exportButtons_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true, toolbar);
+    flow->addWidget(exportButtons_);
     search_ = new QLineEdit(toolbar);
     search_->setObjectName(QStringLiteral("listSearch"));
     search_->setFixedWidth(260);
@@ -204,6 +198,8 @@ QString LocalListTableBase::summaryText() const
 }
 
 QString LocalListTableBase::pageText() const { return QStringLiteral("%1 / %2").arg(view_.page).arg(view_.pageCount); }
+
+DensityToggle* LocalListTableBase::densityToggle() const { return exportButtons_->densityToggle(); }
 
 TableExportData LocalListTableBase::exportData() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/export_buttons_hook.h"
+#include "core/export/table_export_data.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -20,9 +20,6 @@ class ExportButtons : public QWidget
     Q_OBJECT
 public:
     ExportButtons(TableExportBuilder buildExport, bool showDensityToggle = false, QWidget* parent = nullptr);
-
-    // Makes these the buttons that lists without a link to this feature show.
-    static void install();
 
     bool isBusy() const { return busy_; }
     QPushButton* csvButton() const { return csv_; }

@@ -1,9 +1,15 @@
-#include "core/widgets/local_list_table.h"
+#include "core/list_table/local_list_table.h"
+
+#include "core/export/widgets/export_buttons.h"
+#include "core/export/widgets/table_export.h"
 #include "core/widgets/page_size_box.h"
 #include "test_support/await_task.h"
-#include "widgets_test_support.h"
+#include "core/widgets/widgets_test_support.h"
+#include "test_support/wait.h"
 
+#include <QFile>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,9 +64,14 @@ protected:
     void SetUp() override
     {
         useTemporaryPreferences();
-        setExportButtonsFactory({});
+        ASSERT_TRUE(dir_.isValid());
+        TableExport::setSaveChooser([this](const QString&, const QString& extension) -> std::optional<QString> {
+            return dir_.filePath(QStringLiteral("list.") + extension);
+        });
     }
-    void TearDown() override { setExportButtonsFactory({}); }
+    void TearDown() override { TableExport::setSaveChooser({}); }
+
+    QTemporaryDir dir_;
 };
 
 } // namespace
@@ -198,32 +209,30 @@ TEST_F(LocalListTableTest, PageSizeIsKeptPerTable)
     EXPECT_EQ(TablePrefs::pageSize("local_Brands"), 100);
 }
 
-TEST_F(LocalListTableTest, ExportButtonsAbsentUntilInstalledThenExportEveryFilteredRow)
+TEST_F(LocalListTableTest, ExportCsvSavesEveryFilteredRowInTheShownOrder)
 {
-    BrandTable before("Brands", brandColumns());
-    EXPECT_EQ(before.exportButtons(), nullptr);
-    EXPECT_NE(before.densityToggle(), nullptr);
-
-    TableExportBuilder source;
-    setExportButtonsFactory([&](TableExportBuilder s, bool density, QWidget* parent) {
-        EXPECT_TRUE(density);
-        source = std::move(s);
-        return new QPushButton("Export CSV", parent);
-    });
     BrandTable t("Brands", brandColumns(), nullptr, [](const Brand&, QWidget* p) { return new QWidget(p); });
     ASSERT_NE(t.exportButtons(), nullptr);
-    EXPECT_EQ(t.densityToggle(), nullptr);
+    EXPECT_NE(t.densityToggle(), nullptr);
     t.setRows(numbered(120));
     choosePageSize(t, 25);
     t.searchBox()->setText(QStringLiteral("brand 0"));   // every row with a 0: 111 of them
     t.sortBy(0);                                         // descending by name
-    ASSERT_TRUE(source);
-    const TableExportData data = awaitTask(source());
+
+    const TableExportData data = t.exportData();
     EXPECT_EQ(data.title, "Brands");
     EXPECT_EQ(data.headers, QStringList({"Name", "Note", "Price"})); // no action column
     ASSERT_EQ(data.rows.size(), 111);                                // all pages, not just 25
     EXPECT_EQ(data.rows.front(), QVariantList({"Brand 120", "", "120"}));
     EXPECT_EQ(data.rows.back(), QVariantList({"Brand 001", "", "1"}));
+
+    QTest::mouseClick(t.exportButtons()->csvButton(), Qt::LeftButton);
+    QFile file(dir_.filePath(QStringLiteral("list.csv")));
+    ASSERT_TRUE(waitUntil([&] { return file.exists() && !t.exportButtons()->isBusy(); }));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 1 + 111 + 1); // header, rows, the empty text after the last line break
+    EXPECT_EQ(lines.at(1), QByteArray("Brand 120,,120"));
 }
 
 TEST(LocalListView, NumericSortUnderstandsGroupingAndDecimalMarks)

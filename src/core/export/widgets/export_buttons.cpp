@@ -1,4 +1,4 @@
-#include "features/sell/workflow/widgets/export_buttons.h"
+#include "core/export/widgets/export_buttons.h"
 
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
@@ -7,8 +7,8 @@
 #include "core/widgets/density_toggle.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
-#include "features/sell/workflow/table_export.h"
-#include "features/sell/workflow/workflow_notices.h"
+#include "core/export/widgets/table_export.h"
+#include "core/export/widgets/workflow_notices.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -60,13 +60,6 @@ ExportButtons::ExportButtons(TableExportBuilder buildExport, bool showDensityTog
 
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
-}
-
-void ExportButtons::install()
-{
-    setExportButtonsFactory([](TableExportBuilder build, bool showDensityToggle, QWidget* parent) -> QWidget* {
-        return new ExportButtons(std::move(build), showDensityToggle, parent);
-    });
 }
 
 void ExportButtons::retranslate()

@@ -1,4 +1,9 @@
-#include "features/sell/workflow/table_export.h"
+#include "core/export/widgets/table_export.h"
+
+#include "core/export/csv_export.h"
+#include "core/export/export_cells.h"
+#include "core/export/pdf_export.h"
+#include "core/export/xlsx_export.h"
 
 #include "core/utils/app_exception.h"
 #include "test_support/await_task.h"
@@ -123,41 +128,41 @@ TEST(TableExportText, CellTextRules)
         {true, "true"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TableExport::cellText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+        EXPECT_EQ(ExportCells::cellText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
 }
 
 TEST(TableExportText, FileBaseCleansTheTitleAndStampsTheTime)
 {
     const QDateTime at(QDate(2026, 3, 5), QTime(14, 7, 9));
-    EXPECT_EQ(TableExport::fileBase(QStringLiteral("Register Report"), at), "Register Report 2026-03-05_14-07-09");
-    EXPECT_EQ(TableExport::fileBase(QStringLiteral("  Sales: 2026/03 (all) "), at), "Sales 202603 all 2026-03-05_14-07-09");
-    EXPECT_EQ(TableExport::fileBase(QStringLiteral("Ventes_été-1"), at), "Ventes_t-1 2026-03-05_14-07-09");
+    EXPECT_EQ(ExportCells::fileBase(QStringLiteral("Register Report"), at), "Register Report 2026-03-05_14-07-09");
+    EXPECT_EQ(ExportCells::fileBase(QStringLiteral("  Sales: 2026/03 (all) "), at), "Sales 202603 all 2026-03-05_14-07-09");
+    EXPECT_EQ(ExportCells::fileBase(QStringLiteral("Ventes_été-1"), at), "Ventes_t-1 2026-03-05_14-07-09");
     // Only symbols: the base is a blank and the time stamp.
-    EXPECT_EQ(TableExport::fileBase(QStringLiteral("%%/\\:*"), at), " 2026-03-05_14-07-09");
-    EXPECT_EQ(TableExport::fileBase(QStringLiteral("عملاء"), at), " 2026-03-05_14-07-09");
+    EXPECT_EQ(ExportCells::fileBase(QStringLiteral("%%/\\:*"), at), " 2026-03-05_14-07-09");
+    EXPECT_EQ(ExportCells::fileBase(QStringLiteral("عملاء"), at), " 2026-03-05_14-07-09");
 }
 
 TEST(TableExportText, ColumnLettersAreBijectiveBase26)
 {
     const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
     for (const auto& [column, letters] : cases)
-        EXPECT_EQ(TableExport::columnLetters(column), QString::fromLatin1(letters)) << column;
+        EXPECT_EQ(XlsxExport::columnLetters(column), QString::fromLatin1(letters)) << column;
 }
 
 TEST(TableExportText, PdfFontSizeFollowsHeaderCount)
 {
     const std::pair<int, double> cases[] = {{1, 8.5}, {9, 8.5}, {10, 7}, {14, 7}, {15, 6}, {40, 6}};
     for (const auto& [count, size] : cases)
-        EXPECT_DOUBLE_EQ(TableExport::pdfFontSize(count), size) << count;
+        EXPECT_DOUBLE_EQ(PdfExport::fontSize(count), size) << count;
 }
 
 TEST(TableExportText, ExtensionIsAddedUnlessPresentInAnyCase)
 {
-    EXPECT_EQ(TableExport::withExtension("/tmp/a.csv", "csv"), "/tmp/a.csv");
-    EXPECT_EQ(TableExport::withExtension("/tmp/A.CSV", "csv"), "/tmp/A.CSV");
-    EXPECT_EQ(TableExport::withExtension("/tmp/a", "csv"), "/tmp/a.csv");
-    EXPECT_EQ(TableExport::withExtension("/tmp/a.txt", "csv"), "/tmp/a.txt.csv");
-    EXPECT_EQ(TableExport::withExtension("/tmp/acsv", "csv"), "/tmp/acsv.csv");
+    EXPECT_EQ(ExportCells::withExtension("/tmp/a.csv", "csv"), "/tmp/a.csv");
+    EXPECT_EQ(ExportCells::withExtension("/tmp/A.CSV", "csv"), "/tmp/A.CSV");
+    EXPECT_EQ(ExportCells::withExtension("/tmp/a", "csv"), "/tmp/a.csv");
+    EXPECT_EQ(ExportCells::withExtension("/tmp/a.txt", "csv"), "/tmp/a.txt.csv");
+    EXPECT_EQ(ExportCells::withExtension("/tmp/acsv", "csv"), "/tmp/acsv.csv");
 }
 
 TEST_F(TableExportTest, CsvBytesHaveBomQuotingAndLineFeeds)
@@ -171,11 +176,11 @@ TEST_F(TableExportTest, CsvBytesHaveBomQuotingAndLineFeeds)
                                 "Ann, lead blank,12\n"
                                 "\"Bo, \"\"the\"\" best\",\"two\nlines\",2.50\n"
                                 "\"cr\rhere\",,7\n";
-    EXPECT_EQ(e.csvBytes(), expected);
+    EXPECT_EQ(CsvExport::bytes(e.data()), expected);
 
     const TableExport empty(QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")}, {});
-    EXPECT_EQ(empty.csvBytes(), QByteArray("\xEF\xBB\xBF" "A,B\n"));
-    EXPECT_EQ(TableExport(QStringLiteral("T"), {QStringLiteral("Ünïcode €")}, {}).csvBytes(),
+    EXPECT_EQ(CsvExport::bytes(empty.data()), QByteArray("\xEF\xBB\xBF" "A,B\n"));
+    EXPECT_EQ(CsvExport::bytes(TableExport(QStringLiteral("T"), {QStringLiteral("Ünïcode €")}, {}).data()),
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ünïcode €\n").toUtf8());
 }
 
@@ -190,7 +195,7 @@ TEST_F(TableExportTest, CsvIsSavedWhereChosenWithTheExtensionRule)
         const std::optional<QString> path = awaitTask(sample().toCsv());
         ASSERT_TRUE(path.has_value()) << c.chosen;
         EXPECT_EQ(*path, dir_.filePath(QString::fromLatin1(c.saved)));
-        EXPECT_EQ(readFile(*path), sample().csvBytes());
+        EXPECT_EQ(readFile(*path), CsvExport::bytes(sample().data()));
     }
     EXPECT_EQ(extension_, "csv");
     EXPECT_TRUE(suggested_.startsWith("Customers 20")) << suggested_.toStdString();
@@ -206,7 +211,7 @@ TEST_F(TableExportTest, OverwritesAnExistingFile)
         f.write(QByteArray(10000, 'x'));
     }
     ASSERT_TRUE(awaitTask(sample().toCsv()).has_value());
-    EXPECT_EQ(readFile(*answer_), sample().csvBytes());
+    EXPECT_EQ(readFile(*answer_), CsvExport::bytes(sample().data()));
 }
 
 TEST_F(TableExportTest, CancelWritesNothingAndGivesNoPath)
@@ -282,7 +287,7 @@ TEST_F(TableExportTest, SpreadsheetHasSixEntriesInOrderAndTypedCells)
 TEST_F(TableExportTest, SpreadsheetWithoutRowsHoldsTheHeaderRowOnly)
 {
     const TableExport e(QStringLiteral("Empty"), {QStringLiteral("A")}, {});
-    const QString sheet = QString::fromUtf8(entry(unzip(e.xlsxBytes()), "xl/worksheets/sheet1.xml"));
+    const QString sheet = QString::fromUtf8(entry(unzip(XlsxExport::bytes(e.data())), "xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.endsWith("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\">A</t>"
                                "</is></c></row></sheetData></worksheet>"));
 }
@@ -298,7 +303,7 @@ TEST_F(TableExportTest, PdfIsA4LandscapeAndRepeatsPagesForManyRows)
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, dir_.filePath("many.PDF"));
 
-    // For a look by eye: MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_sell_export
+    // For a look by eye: MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_core_export
     if (const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !out.isEmpty())
         QFile::copy(*path, out + QStringLiteral("/table_export.pdf"));
 
@@ -320,7 +325,7 @@ TEST_F(TableExportTest, PdfIsA4LandscapeAndRepeatsPagesForManyRows)
 
     const TableExport empty(QStringLiteral("Nothing"), {QStringLiteral("Only header")}, {});
     QBuffer emptyBuffer;
-    auto one = openPdf(empty.pdfBytes(), emptyBuffer);
+    auto one = openPdf(PdfExport::bytes(empty.data()), emptyBuffer);
     ASSERT_EQ(one->status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(one->pageCount(), 1);
     EXPECT_TRUE(one->getAllText(0).text().contains("Only header"));

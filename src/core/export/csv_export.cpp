@@ -1,0 +1,35 @@
+#include "core/export/csv_export.h"
+
+#include "core/export/export_cells.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString csvEscape(const QString& text)
+{
+    static const QRegularExpression kNeedsQuotes(QStringLiteral("[\",\n\r]"));
+    if (!text.contains(kNeedsQuotes))
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace
+
+QByteArray CsvExport::bytes(const TableExportData& data)
+{
+    QString text;
+    QStringList line;
+    for (const QString& h : data.headers)
+        line.append(csvEscape(h));
+    text += line.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const QVariantList& row : data.rows) {
+        line.clear();
+        for (const QVariant& v : row)
+            line.append(csvEscape(ExportCells::cellText(v)));
+        text += line.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
