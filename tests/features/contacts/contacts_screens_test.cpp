@@ -360,7 +360,7 @@ TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
     EXPECT_EQ(data.headers.size(), 5);
     EXPECT_EQ(data.rows.front().front(), QVariant(1));
     EXPECT_EQ(data.rows.front()[1].typeId(), QMetaType::Double); // the amount as a number
-    EXPECT_EQ(payments.exportButtons(), nullptr);                // no export feature installed here
+    EXPECT_NE(qobject_cast<ExportButtons*>(payments.exportButtons()), nullptr); // linked, not installed
 }
 
 TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
