@@ -23,6 +23,7 @@
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace postest;
@@ -381,6 +382,149 @@ TEST_F(LocalSaleTest, TheOverdueCheckUsesTheServerThenTheLastKnownCount)
         EXPECT_EQ(e.message(), QStringLiteral("This customer has 1 overdue invoice(s). Clear them before a new sale. You "
                                               "can still save a Draft or Quotation."));
     }
+}
+
+TEST_F(LocalSaleTest, CompletingOfflineForcesASyncAndDraftsLeaveTheShownStock)
+{
+    CartContext cartContext;
+    cartContext.loadCustomers = []() -> QCoro::Task<QList<Contact>> {
+        co_return QList<Contact>{customer(1, QStringLiteral("Walk-In Customer"), true)};
+    };
+    CartNotifier cart(cartContext);
+    PosRepository repo = repository();
+    int forced = 0;
+    QList<double> lowered;
+    PosActionsContext context;
+    context.cart = [&]() -> CartNotifier& { return cart; };
+    context.selectedLocationId = [] { return std::optional<int>(1); };
+    context.editingSale = [] { return std::optional<SellDetailsModel>(); };
+    context.repository = [&]() -> PosRepository& { return repo; };
+    context.settings = &db().appSettingsDao();
+    context.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{QStringLiteral("count"), 0}}; };
+    context.lowerShownStock = [&](int, int, int, double q) { lowered.append(q); };
+    context.forceSync = [&] { ++forced; };
+    PosActions actions(context);
+    auto fill = [&] {
+        cart.setCustomer(customer(1, QStringLiteral("Walk-In Customer"), true));
+        cart.addItem(product(101, QStringLiteral("Product")), variation(1010, 10), 1, 2, true);
+    };
+    fill();
+    const SellDetailsModel sale = await(actions.finalizeAndCreateSell(
+        {{{QStringLiteral("amount"), 20}, {QStringLiteral("method"), QStringLiteral("cash")}}}));
+    EXPECT_LT(sale.id, 0);
+    EXPECT_EQ(forced, 1);
+    EXPECT_EQ(lowered, QList<double>{2});
+    EXPECT_TRUE(cart.state().items.isEmpty());
+    EXPECT_EQ(cart.state().customer->id, 1);
+
+    fill();
+    await(actions.saveAsDraft());
+    EXPECT_EQ(lowered.size(), 1);
+    EXPECT_EQ(stock(1010), 18);
+    EXPECT_THROW(await(actions.finalizeAndCreateSell({})), AppException); // empty cart
+}
+
+SellDetailsModel storedSale()
+{
+    SellDetailsModel sale;
+    sale.id = 55;
+    sale.invoiceNo = QStringLiteral("INV-55");
+    sale.contactId = 2;
+    sale.locationId = 1;
+    sale.status = QStringLiteral("final");
+    Contact c = customer(2, QStringLiteral("Jamie"));
+    sale.contact = c;
+    SellLine line;
+    line.id = 1;
+    line.productId = 101;
+    line.variationId = 1010;
+    line.quantity = 3;
+    line.lineDiscountAmount = 4.5455; // per unit, without tax, as the payload sends it
+    line.lineDiscountType = QStringLiteral("fixed");
+    sale.sellLines = {line};
+    sale.taxId = 3;
+    sale.taxAmount = 1.0;
+    sale.packingCharge = 2;
+    sale.staffNote = QStringLiteral("fragile");
+    sale.commissionAgent = 4;
+    sale.sellingPriceGroupId = 2;
+    sale.exchangeRate = 1.25;
+    sale.shippingAddress = QStringLiteral("Hafenstrasse 12");
+    PaymentLine cash(QStringLiteral("cash"), QStringLiteral("2024-05-01 10:00:00"));
+    cash.amount = QStringLiteral("10.50");
+    PaymentLine broken(QStringLiteral("card"), QStringLiteral("2024-05-01 10:00:00"));
+    broken.amount = QStringLiteral("n/a");
+    sale.paymentLines = {cash, broken};
+    return sale;
+}
+
+TEST(FillCartFromSale, AnEditedSaleKeepsItsChargesNotesRatesAndDiscounts)
+{
+    ensureLogging();
+    CartItem::setTaxRates({{3, 5.0}});
+    CartNotifier cart(CartContext{});
+    Product p = product(101, QStringLiteral("Product"), 10);
+    VariationDetail v = variation(1010, 11);
+    SellingPriceGroupPrice group;
+    group.id = 1;
+    group.variationId = 1010;
+    group.priceGroupId = 2;
+    group.priceIncTax = 10;
+    v.sellingPriceGroup = {group};
+    ProductVariation groupOfVariations;
+    groupOfVariations.variations = {v};
+    p.productVariations = {groupOfVariations};
+    auto lookup = [p](qint64 id) -> QCoro::Task<std::optional<Product>> {
+        co_return id == 101 ? std::optional<Product>(p) : std::nullopt;
+    };
+    bool left = false;
+    await(fillCartFromSale(cart, lookup, storedSale(), [&] { left = true; }));
+    EXPECT_FALSE(left);
+    const CartState& s = cart.state();
+    ASSERT_EQ(s.items.size(), 1);
+    EXPECT_EQ(s.items[0].quantity, 3);
+    EXPECT_EQ(s.items[0].unitPrice, 10); // the sale's price group
+    EXPECT_EQ(s.items[0].lineDiscountType, CartItem::kFixed);
+    EXPECT_NEAR(s.items[0].lineDiscountValue, 5.0, 0.001); // per unit, with tax again
+    EXPECT_EQ(s.overallTaxId, 3);
+    EXPECT_EQ(s.overallTaxPercent, 5);
+    EXPECT_EQ(s.packingCharges, 2);
+    EXPECT_EQ(s.staffNote, QStringLiteral("fragile"));
+    EXPECT_EQ(s.commissionAgentId, 4);
+    EXPECT_EQ(s.sellingPriceGroupId, 2);
+    EXPECT_EQ(s.exchangeRate, 1.25);
+    EXPECT_EQ(s.shippingAddress, QStringLiteral("Hafenstrasse 12"));
+    EXPECT_EQ(s.originallyPaidAmount, 10.5);
+    EXPECT_EQ(s.customer->id, 2);
+    ASSERT_TRUE(s.payments.has_value());
+    EXPECT_EQ(s.payments->size(), 2);
+    EXPECT_FALSE(s.payments->at(0).contains(QStringLiteral("note")));
+
+    // The payload of the edit sends the same discount as the stored sale.
+    const QJsonObject payload = SellPayloadMapper::fromCartState(s, QStringLiteral("INV-55"), 1, QStringLiteral("final"));
+    EXPECT_EQ(payload.value(QStringLiteral("products")).toArray()[0].toObject().value(QStringLiteral("line_discount_amount")).toString(),
+              QStringLiteral("4.5455"));
+    CartItem::setTaxRates({});
+}
+
+TEST(FillCartFromSale, AFailedLoadLeavesNoHalfFilledCartInEditMode)
+{
+    ensureLogging();
+    CartNotifier cart(CartContext{});
+    cart.addItem(product(1, QStringLiteral("Earlier")), variation(1, 1), 1, 1);
+    SellDetailsModel sale = storedSale();
+    SellLine second = sale.sellLines[0];
+    second.productId = 202;
+    sale.sellLines.append(second);
+    auto failing = [](qint64 id) -> QCoro::Task<std::optional<Product>> {
+        if (id == 202)
+            throw AppException(QStringLiteral("store closed"));
+        co_return std::nullopt;
+    };
+    bool left = false;
+    EXPECT_THROW(await(fillCartFromSale(cart, failing, sale, [&] { left = true; })), AppException);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(cart.state(), CartState{});
 }
 
 } // namespace
