@@ -5,13 +5,17 @@
 #include "app_registrations.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/database/database_providers.h"
+#include "core/http/token_refresher.h"
 #include "core/session/auth_provider.h"
+#include "features/contacts/providers/contacts_providers.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,17 +39,50 @@ protected:
         registerFeatures();
         setup_.schema = app_schema::schema();
         SandboxTest::SetUp();
-        provideFeatureValues(container());
-        root = std::make_unique<MyAppDesktop>(container());
-        root->resize(1280, 800);
-        root->show();
+        startApp();
     }
 
     void configure(ProviderContainer& container) override
     {
+        // One keyring for every container, as the computer's keyring outlives a restart.
         container.overrideWith(secureStoreBackendProvider,
-                               std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
+                               std::unique_ptr<SecureStoreBackend>(std::make_unique<SharedSecureStore>(keyring)));
     }
+
+    // The keyring of this computer, kept across restarts of the client.
+    class SharedSecureStore : public SecureStoreBackend
+    {
+    public:
+        explicit SharedSecureStore(std::shared_ptr<MemorySecureStoreBackend> store) : store_(std::move(store)) {}
+        QCoro::Task<std::optional<QString>> read(QString key) override { return store_->read(std::move(key)); }
+        QCoro::Task<void> write(QString key, QString value) override { return store_->write(std::move(key), std::move(value)); }
+        QCoro::Task<void> remove(QString key) override { return store_->remove(std::move(key)); }
+
+    private:
+        std::shared_ptr<MemorySecureStoreBackend> store_;
+    };
+
+    // Quits the client and starts it again over the same files and keyring.
+    void restartApp()
+    {
+        root.reset();
+        restartClient();
+        visited.clear();
+        startApp();
+    }
+    void startApp()
+    {
+        provideFeatureValues(container());
+        root = std::make_unique<MyAppDesktop>(container());
+        QObject::connect(&container().read(appNavigatorProvider), &AppNavigator::currentChanged, root.get(),
+                         [this](QWidget* page) {
+                             if (page)
+                                 visited << page->objectName();
+                         });
+        root->resize(1280, 800);
+        root->show();
+    }
+    int localCustomers() { return awaitTask(container().read(customerDaoProvider).countSyncedContacts()); }
 
     void TearDown() override
     {
@@ -90,7 +127,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return onLogin(); }, 10000));
     }
 
+    std::shared_ptr<MemorySecureStoreBackend> keyring = std::make_shared<MemorySecureStoreBackend>();
     std::unique_ptr<MyAppDesktop> root;
+    QStringList visited; // the object names of the pages shown, in order
 };
 
 TEST_F(SignInFlowTest, OnlineThenOfflineSignInAndAnOfflineRefusal)
@@ -111,6 +150,77 @@ TEST_F(SignInFlowTest, OnlineThenOfflineSignInAndAnOfflineRefusal)
     QTest::qWait(500);
     EXPECT_TRUE(onLogin()) << "a wrong password is refused offline";
     EXPECT_FALSE(container().read(authProvider).state().isAuthenticated());
+}
+
+TEST_F(SignInFlowTest, AStartAfterTheServerEndedTheSessionEndsOnTheSignInScreen)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+
+    // Overnight the server revoked the session: both tokens are long past.
+    root.reset();
+    server().advanceClock(400LL * 24 * 3600);
+    restartApp();
+
+    auto& auth = container().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return auth.state().isUnauthenticated() && onLogin() && !visited.isEmpty(); }, 15000))
+        << "the start-up check ends signed out";
+    EXPECT_TRUE(waitUntil([&] { return !container().read(tokenRefresherProvider).signOutPending(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_TRUE(onLogin());
+    EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << visited.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(awaitTask(session().tokens().getToken()).has_value());
+    const auto refused = lastRecord("/oauth/token");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400) << "the renewal was tried and refused";
+
+    // The sign-in screen works as usual afterwards.
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+}
+
+TEST_F(SignInFlowTest, AnOfflineSignInKeepsTheCustomersAndDownloadsNothing)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+    const int customers = localCustomers();
+    ASSERT_GT(customers, 0);
+    signOut();
+
+    // The server is stopped while the network adapter stays up: the sign-in
+    // falls back to the offline one.
+    stopServer();
+    visited.clear();
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 15000));
+    EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << "no initial sync for an offline session";
+    EXPECT_EQ(localCustomers(), customers);
+}
+
+TEST_F(SignInFlowTest, AFailedCustomerDownloadKeepsTheCustomersAndShowsTheSyncAsFailed)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+    const int customers = localCustomers();
+    ASSERT_GT(customers, 0);
+    signOut();
+
+    // A full download this time (another identity on record), and the contacts
+    // cannot be fetched.
+    awaitTask(container().read(appSettingsDaoProvider).deleteValue(QStringLiteral("sync_identity_v1")));
+    server().addFault(sandbox::FaultRule::fail(500, -1, "/contacts"));
+    container().read(customerRepositoryProvider).setDownloadPauses(std::chrono::milliseconds(10), std::chrono::milliseconds(0));
+    visited.clear();
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    QPushButton* goOn = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        goOn = page() ? page()->findChild<QPushButton*>(QStringLiteral("continueAnywayButton")) : nullptr;
+        return goOn && goOn->isVisible();
+    }, 30000)) << "the sync ends on its error view";
+    EXPECT_TRUE(page()->findChild<QLabel*>(QStringLiteral("failedSteps"))->text().contains(QStringLiteral("Syncing customers...")));
+    EXPECT_EQ(localCustomers(), customers) << "nothing was cleared before the download that failed";
+    QTest::mouseClick(goOn, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return onHome(); }, 5000));
 }
 
 } // namespace

@@ -34,6 +34,8 @@ AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container,
 
 void AuthNotifier::set(AuthState next) { setState(std::move(next)); }
 
+bool AuthNotifier::sessionIsOffline() const { return gateway_ && gateway_->sessionIsOffline(); }
+
 QCoro::Task<void> AuthNotifier::checkAuthStatus()
 {
     if (!gateway_ || !container_) {

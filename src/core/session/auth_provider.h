@@ -28,6 +28,9 @@ public:
     QCoro::Task<QVariantMap> getSavedCredentials();
 
     bool hasRepository() const { return gateway_ != nullptr; }
+    // True while the signed-in user was read from this computer because the
+    // server could not be reached: nothing is downloaded for that session.
+    bool sessionIsOffline() const;
 
     static inline const QString kNotInitialized = QStringLiteral("Auth repository not initialized.");
     static inline const QString kSessionExpired = QStringLiteral("Session expired.");

@@ -21,7 +21,11 @@ public:
     // The stored "signed in" flag of the last run.
     virtual QCoro::Task<bool> hasStoredSignIn() = 0;
     // None when there is no stored access token (and then signed out).
+    // Also none when the server ended the session while the user was fetched.
     virtual QCoro::Task<std::optional<User>> getLoggedInUser() = 0;
+    // True when the last getLoggedInUser could not reach the server and
+    // answered the user saved on this computer.
+    virtual bool sessionIsOffline() const { return false; }
     // Online unless `offline`. Throws the failure that failureText() words.
     virtual QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) = 0;
     virtual QCoro::Task<void> logout() = 0;

@@ -23,6 +23,7 @@ public:
         co_return co_await settings_.getBoolValue(AuthRepository::kIsLoggedInKey);
     }
     QCoro::Task<std::optional<User>> getLoggedInUser() override { return repository_.getLoggedInUser(); }
+    bool sessionIsOffline() const override { return repository_.sessionIsOffline(); }
     QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) override
     {
         co_await repository_.login(std::move(username), std::move(password), rememberMe, offline);

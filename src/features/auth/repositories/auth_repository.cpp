@@ -197,8 +197,18 @@ QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
         fetched = true;
     } catch (...) {
     }
-    if (!fetched)
+    if (!fetched) {
+        // A refused renewal has already deleted the tokens: the server ended
+        // this session, and the saved user must not carry on without one.
+        if (!(co_await storage_.getToken())) {
+            logger().warning(QStringLiteral("[AuthRepository] The server ended the session; signing out."));
+            co_await logout();
+            co_return std::nullopt;
+        }
+        sessionOffline_ = true;
         co_return co_await getCachedUserDetails();
+    }
+    sessionOffline_ = false;
     co_await saveLoginState(user, kOfflineSessionSeconds);
     co_return user;
 }

@@ -39,8 +39,14 @@ public:
     // the failure whose text the sign-in state shows; after a failure no token
     // and no sign-in flag is left.
     QCoro::Task<User> login(QString username, QString password, bool rememberMe, bool offline);
-    // None when there is no stored access token (and then signed out).
+    // None when there is no stored access token (and then signed out), also
+    // when the server ended the session while the user was fetched (the
+    // renewal was refused). When the server cannot be reached, the user saved
+    // on this computer.
     QCoro::Task<std::optional<User>> getLoggedInUser();
+    // True when the last getLoggedInUser could not reach the server and answered
+    // the saved user: the session runs on local data only.
+    bool sessionIsOffline() const { return sessionOffline_; }
     QCoro::Task<std::optional<User>> getCachedUserDetails();
     // "rememberMe" (bool); when true also "username" and "password" (text or null).
     QCoro::Task<QVariantMap> getSavedCredentials();
@@ -63,6 +69,7 @@ private:
     AppDatabase& db_;
     UserDao& userDao_;
     AppSettingsDao& settings_;
+    bool sessionOffline_ = false;
 };
 
 extern const Provider<AuthRepository> authRepositoryProvider;

@@ -169,7 +169,8 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
             if (page == 1) {
                 logger().error(QStringLiteral("CustomerRepository: the first page of contacts could not be fetched; "
                                               "local customers are left as they are."));
-                co_return;
+                // Reported to the caller: the sync must not count this download as done.
+                throw AppException(QStringLiteral("The contacts could not be downloaded."));
             }
             failedPages.append(page);
             continue;

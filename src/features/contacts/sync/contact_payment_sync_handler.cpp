@@ -100,17 +100,9 @@ void registerContactsSync(SyncRegistry& registry)
                                        co_return co_await ref.read(customerDaoProvider).deleteSyncedDeletedCustomer(localId);
                                    }});
 
-    // Before a full download: rows whose change is queued, and rows that
-    // unsynced sales point to, stay.
-    InitialSyncStep clear;
-    clear.phase = InitialSyncPhase::Clearing;
-    clear.key = QStringLiteral("sync_step_initializing_local");
-    clear.pct = 0.15;
-    clear.task = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
-        co_await ref.read(customerDaoProvider).clearCustomersKeepingUnsent(run.unsent.idsOf(QStringLiteral("Customer")));
-    };
-    registry.addInitialSyncStep(std::move(clear));
-
+    // No clearing before the download: the full customer download removes the
+    // customers the server no longer lists only once it has every page, so an
+    // offline or failed download leaves the customers there are.
     registry.initialSync.waitForCustomerCache = [](Ref& ref) -> QCoro::Task<void> {
         co_await ref.read(customerRepositoryProvider).waitForOngoingCache();
     };

@@ -3,16 +3,16 @@
 #include "core/database/connection.h"
 #include "core/utils/app_exception.h"
 
+#include <QSet>
+
 namespace {
 ColumnRef localIdCol() { return customerGroupsTable.col(&CustomerGroupDbEntity::localId); }
 ColumnRef serverIdCol() { return customerGroupsTable.col(&CustomerGroupDbEntity::serverId); }
 } // namespace
 
-QCoro::Task<void> CustomerGroupDao::cacheCustomerGroups(QList<CustomerGroupsTableCompanion> companions)
+namespace {
+void storeDownloaded(Connection& c, const QList<CustomerGroupsTableCompanion>& list)
 {
-    if (companions.isEmpty())
-        co_return;
-    auto work = [](Connection& c, const QList<CustomerGroupsTableCompanion>& list) {
         for (const CustomerGroupsTableCompanion& comp : list) {
             const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
             if (serverId) {
@@ -27,6 +27,28 @@ QCoro::Task<void> CustomerGroupDao::cacheCustomerGroups(QList<CustomerGroupsTabl
             customerGroupsTable.validateInsert(comp);
             customerGroupsTable.insert(c, comp);
         }
+}
+} // namespace
+
+QCoro::Task<void> CustomerGroupDao::cacheCustomerGroups(QList<CustomerGroupsTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return;
+    co_await db_.transaction(storeDownloaded, companions);
+}
+
+QCoro::Task<void> CustomerGroupDao::replaceSyncedCustomerGroups(QList<CustomerGroupsTableCompanion> companions)
+{
+    auto work = [](Connection& c, const QList<CustomerGroupsTableCompanion>& list) {
+        QSet<qint64> listed;
+        for (const CustomerGroupsTableCompanion& comp : list)
+            if (comp.serverId.present() && comp.serverId.value())
+                listed.insert(*comp.serverId.value());
+        const auto synced = customerGroupsTable.select(c, Query(customerGroupsTable.col(&CustomerGroupDbEntity::needsSync) == false));
+        for (const CustomerGroupDbEntity& row : synced)
+            if (!row.serverId || !listed.contains(*row.serverId))
+                customerGroupsTable.deleteWhere(c, localIdCol() == row.localId);
+        storeDownloaded(c, list);
     };
     co_await db_.transaction(work, companions);
 }

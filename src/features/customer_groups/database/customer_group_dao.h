@@ -17,6 +17,10 @@ public:
     // the row has an unsent change or deletion, which is kept as it is; a
     // group not stored yet is inserted.
     QCoro::Task<void> cacheCustomerGroups(QList<CustomerGroupsTableCompanion> companions);
+    // The whole list as the server sent it, in one transaction: stored as
+    // cacheCustomerGroups does, and the groups without an unsent change that
+    // the server no longer lists are removed. Kept groups keep their local ids.
+    QCoro::Task<void> replaceSyncedCustomerGroups(QList<CustomerGroupsTableCompanion> companions);
     // Not marked deleted, by name.
     QCoro::Task<QList<CustomerGroupDbEntity>> getAllCustomerGroups();
     QCoro::Task<qint64> createLocalCustomerGroup(CustomerGroupsTableCompanion companion);

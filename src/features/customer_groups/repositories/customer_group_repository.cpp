@@ -96,7 +96,8 @@ QCoro::Task<void> CustomerGroupRepository::syncAndCacheCustomerGroups()
         QList<CustomerGroupsTableCompanion> companions;
         for (const CustomerGroup& g : groups)
             companions.append(mapModelToCompanionForSync(g));
-        co_await dao_.cacheCustomerGroups(companions);
+        // Replaced only now that the download succeeded, in one transaction.
+        co_await dao_.replaceSyncedCustomerGroups(companions);
         logger().info(QStringLiteral("[CustomerGroupRepo] Synced/Replaced %1 groups.").arg(companions.size()));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[CustomerGroupRepo] Error during sync: ") + errorText(e));

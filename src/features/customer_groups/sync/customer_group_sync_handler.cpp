@@ -93,15 +93,8 @@ void registerCustomerGroupsSync(SyncRegistry& registry)
     registry.addHandler(QStringLiteral("CustomerGroup"),
                         [](Ref& ref) { return std::make_unique<CustomerGroupSyncHandler>(ref); });
 
-    InitialSyncStep clear;
-    clear.phase = InitialSyncPhase::Clearing;
-    clear.key = QStringLiteral("sync_step_initializing_local");
-    clear.pct = 0.15;
-    clear.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
-        co_await ref.read(customerGroupDaoProvider).clearAllCustomerGroups();
-    };
-    registry.addInitialSyncStep(std::move(clear));
-
+    // No clearing before the download: the download replaces the synced groups
+    // itself once it has them, so a failed one leaves the groups there are.
     InitialSyncStep step;
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_customer_groups");

@@ -376,7 +376,10 @@ void LoginScreenDesktop::onState(const AuthState& next)
     if (next.isAuthenticated()) {
         logger().info(QStringLiteral("[LoginScreenDesktop] Signed in; leaving the login screen."));
         const ConnectivityState& connectivity = container_.read(connectivityProvider).state();
-        const bool online = connectivity.isData() && connectivity.value() != ConnectivityResult::none;
+        // A session that could not reach the server downloads nothing: the
+        // initial sync would only fail, and the main window works on local data.
+        const bool online = connectivity.isData() && connectivity.value() != ConnectivityResult::none
+                            && !container_.read(authProvider).sessionIsOffline();
         goTo(online ? routes::kInitialSync : routes::kHome);
         return;
     }
