@@ -53,7 +53,7 @@ TEST_F(ContactsTest, FirstPageFailingThreeTimesLeavesTheTableAlone)
 {
     awaitTask(repo().performFullCustomerSync());
     server_->addFault(sandbox::FaultRule::fail(500, 3, "/contacts"));
-    awaitTask(repo().performFullCustomerSync());
+    EXPECT_THROW(awaitTask(repo().performFullCustomerSync()), AppException) << "the caller hears the download failed";
     EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
 }
 
