@@ -29,24 +29,37 @@ std::optional<QString> apiErrorMessage(const QJsonValue& body)
     return text;
 }
 
-namespace {
-std::optional<QString> serverErrorsMap(const QJsonValue& body)
+JsonMembers serverErrorFields(const ApiResponse& response)
 {
-    if (!body.isObject())
-        return std::nullopt;
-    const QJsonValue errors = body.toObject().value(QStringLiteral("errors"));
+    const QJsonValue errors = response.data.isObject() ? response.data.toObject().value(QStringLiteral("errors"))
+                                                       : QJsonValue();
+    if (!errors.isObject())
+        return {};
+    // The decoded answer has its keys sorted; the raw text keeps the server's order.
+    if (std::optional<JsonMembers> ordered = jsonMembersInOrder(response.body, {QStringLiteral("errors")}))
+        return *ordered;
+    JsonMembers members;
+    const QJsonObject map = errors.toObject();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        members.append({it.key(), it.value()});
+    return members;
+}
+
+namespace {
+std::optional<QString> serverErrorsMap(const ApiResponse& response)
+{
+    const QJsonValue errors = response.data.toObject().value(QStringLiteral("errors"));
     if (!errors.isObject())
         return std::nullopt;
     QStringList fields;
-    const QJsonObject map = errors.toObject();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (it.value().isArray()) {
+    for (const auto& [key, value] : serverErrorFields(response)) {
+        if (value.isArray()) {
             QStringList messages;
-            for (const QJsonValue& m : it.value().toArray())
+            for (const QJsonValue& m : value.toArray())
                 messages << jsonValueText(m);
             fields << messages.join(QStringLiteral(", "));
         } else {
-            fields << jsonValueText(it.value());
+            fields << jsonValueText(value);
         }
     }
     return fields.join(QStringLiteral("; "));
@@ -67,7 +80,7 @@ QString BaseService::parseDioError(const ApiError& failure, const QString& fallb
 {
     if (failure.response() && failure.response()->data.isObject()) {
         const QJsonValue& body = failure.response()->data;
-        if (auto errors = serverErrorsMap(body))
+        if (auto errors = serverErrorsMap(*failure.response()))
             return *errors;
         if (auto message = apiErrorMessage(body))
             return *message;
@@ -130,11 +143,11 @@ AppException BaseService::handleException(const QString& operation, const std::e
     if (status == 404)
         return AppException(operation + QStringLiteral(": Resource not found."));
     if (status == 422) {
-        const QJsonValue errors = body.isObject() ? body.toObject().value(QStringLiteral("errors")) : QJsonValue();
-        if (errors.isObject() && !errors.toObject().isEmpty()) {
-            const QJsonObject map = errors.toObject();
-            const QString field = map.begin().key();
-            const QJsonValue messages = map.begin().value();
+        const JsonMembers fields = failure->response() ? serverErrorFields(*failure->response()) : JsonMembers();
+        if (!fields.isEmpty()) {
+            // The first field as the server listed it.
+            const QString field = fields.first().first;
+            const QJsonValue messages = fields.first().second;
             std::optional<QString> first;
             if (messages.isArray() && !messages.toArray().isEmpty())
                 first = jsonValueText(messages.toArray().first());

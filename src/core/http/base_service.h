@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/http/api_client.h"
 #include "core/http/api_error.h"
+#include "core/json/ordered_json.h"
 #include "core/utils/app_exception.h"
 
 #include <QJsonValue>
@@ -13,6 +14,10 @@
 // The server's own error text in an answer body: "message", else "msg", else
 // "error" (or the "message" of an "error" map), trimmed; nothing when empty.
 std::optional<QString> apiErrorMessage(const QJsonValue& body);
+
+// The fields of the "errors" map of a server answer (a validation refusal),
+// in the order the server sent them; empty when the answer has no such map.
+JsonMembers serverErrorFields(const ApiResponse& response);
 
 // Base of every server service: the shared client and the helpers that turn
 // failures into exceptions whose message a screen shows as it stands. The

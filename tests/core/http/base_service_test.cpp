@@ -53,6 +53,9 @@ TEST(BaseService, DioErrorMapping)
     };
     const Case cases[] = {
         {failure(422, R"({"errors":{"a":["A","B"],"b":"C"},"message":"ignored"})"), "A, B; C"},
+        // Joined in the server's order, not the alphabet's.
+        {failure(422, R"({"errors":{"start_date":["Start first"],"end_date":["End second"]}})"),
+         "Start first; End second"},
         {failure(400, R"({"message":"Bad thing"})"), "Bad thing"},
         {failure(400, R"({"error":{"message":"  trimmed  "}})"), "trimmed"},
         {failure(400, R"({"message":"   "})"), "transport message"},
@@ -101,6 +104,9 @@ TEST(BaseService, EssentialsStatusMapping)
         {failure(403, R"({})"), "Permission Denied."},
         {failure(404, R"({})"), "getLeaves: Resource not found."},
         {failure(422, R"({"errors":{"start_date":["is required","other"]}})"), "Validation Error: start_date - is required"},
+        // The first field is the first the server sent ("end_date" sorts before it).
+        {failure(422, R"({"errors":{"start_date":["is required"],"end_date":["must be later"]}})"),
+         "Validation Error: start_date - is required"},
         {failure(422, R"({"errors":["not a map"],"message":"Invalid"})"), "Validation Error: Invalid"},
         {failure(422, R"({"errors":{}})"), "Validation Error: transport message"},
         {failure(500, R"({"message":"Server down"})"), "getLeaves Failed: Server down (Status: 500)"},

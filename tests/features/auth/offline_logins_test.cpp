@@ -108,6 +108,14 @@ TEST_F(OfflineLoginsTest, RememberedLoginVerifiesUnderAnySpellingOfTheName)
     EXPECT_EQ(QByteArray::fromBase64(stored.value("hash").toString().toLatin1()).size(), 32);
     EXPECT_FALSE(stored.value("hash").toString().contains("s3cret"));
     EXPECT_EQ(stored.value("business_id").toInt(), 7);
+    // The record's keys are written in their documented order.
+    const QString text = *secret(SecureStorageService::kOfflineLoginsKey);
+    qsizetype last = -1;
+    for (const char* key : {"salt", "iterations", "hash", "user", "business_id", "access_token", "refresh_token", "saved_at"}) {
+        const qsizetype at = text.indexOf(QStringLiteral("\"%1\":").arg(QLatin1String(key)));
+        EXPECT_GT(at, last) << key << " in " << text.toStdString();
+        last = at;
+    }
 
     const OfflineLogin login = authtest::sync(logins.verify(7, "s3cret pass", "CASHIER"));
     EXPECT_EQ(login.user.id, 5);

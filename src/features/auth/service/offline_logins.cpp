@@ -1,5 +1,7 @@
 #include "features/auth/service/offline_logins.h"
 
+#include "core/json/ordered_json.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
@@ -52,7 +54,12 @@ QCoro::Task<void> OfflineLogins::writeAll(QJsonObject records)
         co_await storage_.setOfflineLogins(std::nullopt);
         co_return;
     }
-    const QString text = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
+    // Each record's keys in their documented order (QJsonObject would sort them).
+    static const QStringList kRecordKeyOrder{QStringLiteral("salt"),         QStringLiteral("iterations"),
+                                             QStringLiteral("hash"),         QStringLiteral("user"),
+                                             QStringLiteral("business_id"),  QStringLiteral("access_token"),
+                                             QStringLiteral("refresh_token"), QStringLiteral("saved_at")};
+    const QString text = QString::fromUtf8(compactJsonInKeyOrder(records, kRecordKeyOrder));
     co_await storage_.setOfflineLogins(text);
 }
 

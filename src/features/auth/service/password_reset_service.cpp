@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
+#include "core/json/ordered_json.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
@@ -115,10 +116,11 @@ QCoro::Task<QString> PasswordResetService::sendResetLink(QString email)
         co_return message.value_or(QStringLiteral("We have emailed your password reset link."));
 
     std::optional<QString> firstError;
-    const QJsonValue errors = map.value(QStringLiteral("errors"));
-    const QJsonObject errorMap = errors.toObject();
+    const QJsonObject errorMap = map.value(QStringLiteral("errors")).toObject();
     if (!errorMap.isEmpty()) {
-        QJsonValue first = *errorMap.begin();
+        // The first field as the server listed it.
+        const std::optional<JsonMembers> ordered = jsonMembersInOrder(answer.body, {QStringLiteral("errors")});
+        QJsonValue first = ordered && !ordered->isEmpty() ? ordered->first().second : *errorMap.begin();
         if (first.isArray())
             first = first.toArray().isEmpty() ? QJsonValue() : first.toArray().first();
         firstError = textOf(first);

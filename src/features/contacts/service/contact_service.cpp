@@ -62,16 +62,15 @@ QString validationMessage(const ApiError& e, const QString& unknown)
     if (errors.isObject()) {
         QStringList parts;
         bool ok = true;
-        const QJsonObject map = errors.toObject();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!it.value().isArray()) {
+        for (const auto& [key, value] : serverErrorFields(*e.response())) {
+            if (!value.isArray()) {
                 ok = false;
                 break;
             }
             QStringList msgs;
-            for (const QJsonValue& v : it.value().toArray())
+            for (const QJsonValue& v : value.toArray())
                 msgs << contact_json::textOf(v);
-            parts << it.key() + QStringLiteral(": ") + msgs.join(QStringLiteral(", "));
+            parts << key + QStringLiteral(": ") + msgs.join(QStringLiteral(", "));
         }
         message = ok ? parts.join(QStringLiteral(" | ")) : message + QStringLiteral(" (Validation errors occurred)");
     }

@@ -48,15 +48,14 @@ QString CustomerGroupService::parseTransportError(const ApiError& error, const Q
         const QJsonValue errors = body.value(QStringLiteral("errors"));
         if (errors.isObject()) {
             QStringList parts;
-            const QJsonObject map = errors.toObject();
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                if (it.value().isArray()) {
+            for (const auto& [key, value] : serverErrorFields(*error.response())) {
+                if (value.isArray()) {
                     QStringList items;
-                    for (const QJsonValue& v : it.value().toArray())
+                    for (const QJsonValue& v : value.toArray())
                         items << jsonValueText(v);
                     parts << items.join(QStringLiteral(", "));
                 } else {
-                    parts << jsonValueText(it.value());
+                    parts << jsonValueText(value);
                 }
             }
             return parts.join(QStringLiteral("; "));

@@ -39,19 +39,25 @@ bool successTrue(const ApiResponse& r, bool acceptOne = false)
     return s == QJsonValue(true) || (acceptOne && s.isDouble() && s.toDouble() == 1);
 }
 
-QString detailsText(const QJsonValue& details)
+// `details` is the map at `path` of the answer; its fields come in the server's order.
+QString detailsText(const ApiResponse& answer, const QStringList& path, const QJsonValue& details)
 {
     if (details.isObject()) {
         QStringList lines;
-        const QJsonObject o = details.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) {
+        JsonMembers fields = jsonMembersInOrder(answer.body, path).value_or(JsonMembers());
+        if (fields.isEmpty()) {
+            const QJsonObject o = details.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                fields.append({it.key(), it.value()});
+        }
+        for (const auto& [key, value] : fields) {
             QStringList values;
-            if (it.value().isArray())
-                for (const QJsonValue& v : it.value().toArray())
+            if (value.isArray())
+                for (const QJsonValue& v : value.toArray())
                     values.append(valueText(v));
             else
-                values.append(valueText(it.value()));
-            lines.append(it.key() + QStringLiteral(": ") + values.join(QStringLiteral(", ")));
+                values.append(valueText(value));
+            lines.append(key + QStringLiteral(": ") + values.join(QStringLiteral(", ")));
         }
         return QStringLiteral("\nDetails: ") + lines.join(QLatin1Char('\n'));
     }
@@ -277,9 +283,9 @@ QCoro::Task<Product> ProductService::createProduct(QJsonObject productData)
                                   : (!e.message().isEmpty() ? e.message() : QStringLiteral("Failed to create product"));
             const QJsonValue details = body.value(QStringLiteral("data")).toObject().value(QStringLiteral("error_details"));
             if (!details.isUndefined() && !details.isNull())
-                message += detailsText(details);
+                message += detailsText(*e.response(), {QStringLiteral("data"), QStringLiteral("error_details")}, details);
             else if (body.contains(QStringLiteral("errors")))
-                message += detailsText(body.value(QStringLiteral("errors")));
+                message += detailsText(*e.response(), {QStringLiteral("errors")}, body.value(QStringLiteral("errors")));
             throw AppException(message);
         }
         const QJsonObject body = bodyObject(r);
@@ -297,9 +303,9 @@ QCoro::Task<Product> ProductService::createProduct(QJsonObject productData)
                                     : QStringLiteral("Failed to create product on server.");
         const QJsonValue details = body.value(QStringLiteral("data")).toObject().value(QStringLiteral("error_details"));
         if (!details.isUndefined() && !details.isNull())
-            message += detailsText(details);
+            message += detailsText(r, {QStringLiteral("data"), QStringLiteral("error_details")}, details);
         else if (body.contains(QStringLiteral("errors")))
-            message += detailsText(body.value(QStringLiteral("errors")));
+            message += detailsText(r, {QStringLiteral("errors")}, body.value(QStringLiteral("errors")));
         throw std::runtime_error(("Exception: " + message).toStdString());
     } catch (const AppException&) {
         throw;
