@@ -100,8 +100,11 @@ protected:
         auto* name = page()->findChild<QLineEdit*>(QStringLiteral("usernameField"));
         auto* secret = page()->findChild<QLineEdit*>(QStringLiteral("passwordField"));
         ASSERT_TRUE(name && secret);
-        name->setText(user);
-        secret->setText(password);
+        for (auto [field, text] : {std::pair{name, user}, std::pair{secret, password}}) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, text);
+        }
         QPushButton* button = nullptr;
         // The button is enabled once the screen's own start-up check is done.
         ASSERT_TRUE(waitUntil([&] {

@@ -10,7 +10,23 @@
 #include "core/http/http_cache_store.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/connectivity/network_status_source.h"
+#include "core/database/connection.h"
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/sync/queue_processor.h"
+#include "core/sync/sync_registry.h"
 #include "sandbox_server/sandbox_database.h"
+
+namespace {
+// The handlers the registry names, built once per container as the sync service builds them.
+const Provider<SyncHandlerMap> registeredSyncHandlersProvider{
+    QStringLiteral("registeredSyncHandlersForTests"), [](Ref& ref) {
+        auto handlers = std::make_unique<SyncHandlerMap>();
+        for (const auto& [entityType, factory] : ref.read(syncRegistryProvider).handlerFactories())
+            handlers->emplace(entityType, factory(ref));
+        return handlers;
+    }};
+} // namespace
 
 SandboxTest::SandboxTest() = default;
 SandboxTest::~SandboxTest() = default;
@@ -118,6 +134,42 @@ void SandboxTest::setConnected(bool connected)
     const ConnectivityResult result = connected ? ConnectivityResult::ethernet : ConnectivityResult::none;
     container().read(connectivityStateProvider).set(ConnectivityState::data(result));
     adapters_->setAdapters({result});
+}
+
+int SandboxTest::replayQueue(const QString& entityType)
+{
+    auto select = [](Connection& c, const QString& type) {
+        return queuedOperationsTable.select(c, Query(queuedOperationsTable.col(&QueuedOperation::entityType) == type)
+                                                   .orderBy(queuedOperationsTable.col(&QueuedOperation::id).asc()));
+    };
+    const QList<QueuedOperation> operations = awaitTask(db().run(select, entityType));
+    SyncHandlerMap& handlers = container().read(registeredSyncHandlersProvider);
+    const auto handler = handlers.find(entityType);
+    if (handler == handlers.end()) {
+        ADD_FAILURE() << "no sync handler is registered for " << entityType.toStdString();
+        return 0;
+    }
+    int done = 0;
+    for (const QueuedOperation& op : operations) {
+        if (op.status == QueuedOperation::kStatusCompleted)
+            continue;
+        if (awaitTask(handler->second->handle(op))) {
+            awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
+            ++done;
+        }
+    }
+    return done;
+}
+
+bool SandboxTest::handleQueued(const QueuedOperation& operation)
+{
+    SyncHandlerMap& handlers = container().read(registeredSyncHandlersProvider);
+    const auto handler = handlers.find(operation.entityType);
+    if (handler == handlers.end()) {
+        ADD_FAILURE() << "no sync handler is registered for " << operation.entityType.toStdString();
+        return false;
+    }
+    return awaitTask(handler->second->handle(operation));
 }
 
 void SandboxTest::signIn(const QString& user, const QString& password)

@@ -25,6 +25,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/database_providers.h"
+#include "core/database/queued_operation.h"
 #include "core/providers/provider_container.h"
 #include "core/http/api_client.h"
 #include "core/http/api_session.h"
@@ -107,6 +108,13 @@ protected:
     void setConfig(const QString& secret = kSecret);
     // The published connectivity and the adapters the connectivity service sees.
     void setConnected(bool connected);
+    // Hands every open queued operation of the entity type, oldest first, to
+    // the sync handler registered for it (as the queue processor does) and
+    // marks the handled ones completed. Returns how many were handled.
+    int replayQueue(const QString& entityType);
+    // One operation to its registered handler, nothing marked: what the handler answered.
+    bool handleQueued(const QueuedOperation& operation);
+
     // The password grant through the client; the tokens go to its session.
     void signIn(const QString& user = QStringLiteral("admin"), const QString& password = QStringLiteral("admin-demo"));
 

@@ -129,7 +129,7 @@ ProviderElement* ProviderContainer::build(const ProviderBase& provider)
     if (NotifierBase* notifier = provider.notifierOf(element->value.get())) {
         const ProviderBase* key = &provider;
         element->changedConnection =
-            QObject::connect(notifier, &NotifierBase::changed, [this, key] { onNotifierChanged(key); });
+            QObject::connect(notifier, &NotifierBase::changed, notifier, [this, key] { onNotifierChanged(key); });
     }
     return element;
 }

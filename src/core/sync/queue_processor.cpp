@@ -105,7 +105,7 @@ QCoro::Task<void> QueueProcessor::process()
                             Ref* ref = &ref_;
                             auto remove = hooks_.removeSellLocally;
                             const qint64 localId = op.localEntityId;
-                            QTimer::singleShot(2000, [ref, remove, localId] {
+                            QTimer::singleShot(2000, &timers_, [ref, remove, localId] {
                                 try {
                                     remove(*ref, localId);
                                 } catch (...) {

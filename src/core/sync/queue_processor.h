@@ -5,6 +5,7 @@
 #include "core/sync/sync_registry.h"
 
 #include <QCoroTask>
+#include <QObject>
 
 #include <functional>
 #include <map>
@@ -44,4 +45,7 @@ private:
     const SyncHooks& hooks_;
     std::function<bool()> isCancelled_;
     bool waitingForConnection_ = false;
+    // Context of the delayed clean-ups: they are dropped with the processor
+    // instead of running against a Ref that is gone.
+    QObject timers_;
 };

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -240,13 +243,28 @@ TEST(AsyncNotifierTest, OnlyTheLatestLoadWritesItsResult)
     EXPECT_EQ(notifier.state().value(), 2);
 }
 
+QCoro::Task<int> delayedAndMarked(int value, int ms, bool* finished)
+{
+    const int result = co_await delayed(value, ms);
+    *finished = true;
+    co_return result;
+}
+
 TEST(AsyncNotifierTest, ALoadFinishingAfterTheNotifierIsGoneWritesNothing)
 {
-    auto notifier = std::make_unique<AsyncNotifier<int>>();
-    auto task = notifier->load([] { return delayed(1, 10); });
-    notifier.reset();
-    QCoro::waitFor(std::move(task)); // would crash on a dangling write
-    SUCCEED();
+    // The notifier lives in memory the test owns, so that a write through a
+    // dangling pointer shows as changed bytes even without a sanitizer.
+    alignas(AsyncNotifier<int>) unsigned char storage[sizeof(AsyncNotifier<int>)];
+    auto* notifier = new (storage) AsyncNotifier<int>();
+    bool finished = false;
+    auto task = notifier->load([&finished] { return delayedAndMarked(1, 10, &finished); });
+    notifier->~AsyncNotifier<int>();
+    std::memset(storage, 0xA5, sizeof storage);
+
+    QCoro::waitFor(std::move(task));
+    EXPECT_TRUE(finished) << "the load ran to its end";
+    EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == 0xA5; }))
+        << "the finished load wrote into the destroyed notifier";
 }
 
 } // namespace

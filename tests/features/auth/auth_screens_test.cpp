@@ -63,11 +63,25 @@ protected:
     AuthNotifier& auth() { return container().read(authProvider); }
     LoginScreenDesktop* screen() { return qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current()); }
     QString currentName() { return container().read(appNavigatorProvider).current()->objectName(); }
+    // Replaces what the field holds by typing, as a user would.
+    static void retype(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
     void type(const QString& user, const QString& password)
     {
-        screen()->usernameField()->setText(user);
-        screen()->passwordField()->setText(password);
+        retype(screen()->usernameField(), user);
+        retype(screen()->passwordField(), password);
     }
+    // A click on the button once it takes one.
+    static void press(QAbstractButton* button)
+    {
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); })) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void pressSignIn() { press(screen()->signInButton()); }
 
     std::unique_ptr<QStackedWidget> host_;
 };
@@ -87,7 +101,7 @@ TEST_F(LoginScreenTest, ValidationRunsBeforeAnySignIn)
     };
     for (const Case& c : cases) {
         type(c.user, c.password);
-        screen()->submit();
+        pressSignIn();
         EXPECT_EQ(screen()->usernameError()->isHidden() ? QString() : screen()->usernameError()->text(), c.userError);
         EXPECT_EQ(screen()->passwordError()->isHidden() ? QString() : screen()->passwordError()->text(), c.passwordError);
         waitUntil([&] { return !auth().state().isLoading(); });
@@ -138,7 +152,7 @@ TEST_F(LoginScreenTest, PasswordWithBlanksIsSentAsTyped)
     // The sandbox knows no password " cashier-demo ": sending it trimmed would
     // sign in with a different credential than the one typed.
     type("  cashier  ", " cashier-demo ");
-    screen()->submit();
+    pressSignIn();
     ASSERT_TRUE(waitUntil([&] { return !screen()->errorBar()->isHidden(); }));
     EXPECT_TRUE(auth().state().isUnauthenticated());
 }
@@ -146,8 +160,9 @@ TEST_F(LoginScreenTest, PasswordWithBlanksIsSentAsTyped)
 TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
 {
     type("  cashier ", "cashier-demo");
-    screen()->rememberBox()->setChecked(true);
-    screen()->submit();
+    QTest::keyClick(screen()->rememberBox(), Qt::Key_Space);
+    ASSERT_TRUE(screen()->rememberBox()->isChecked());
+    pressSignIn();
     ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
     EXPECT_EQ(setting("auth_saved_username"), std::optional<QString>("cashier"));
 
@@ -168,7 +183,7 @@ TEST_F(LoginScreenTest, OfflineSignInOpensTheMainWindow)
     server_->stop();
     setConnected(false);
     type("cashier", "cashier-demo");
-    screen()->submit();
+    pressSignIn();
     ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kHome; }));
 }
 
@@ -222,21 +237,21 @@ TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)
         {"a@b@example.com", "Please enter a valid email address."},
     };
     for (const Case& c : refused) {
-        page.emailField()->setText(c.email);
-        page.submit();
+        retype(page.emailField(), c.email);
+        press(page.sendButton());
         EXPECT_EQ(page.errorLabel()->text(), c.error) << c.email;
     }
     EXPECT_TRUE(reset->sentTo.isEmpty());
 
     reset->failure = "Exception: We can't find a user with that email address.";
-    page.emailField()->setText("nobody@example.com");
-    page.submit();
+    retype(page.emailField(), "nobody@example.com");
+    press(page.sendButton());
     ASSERT_TRUE(waitUntil([&] { return !page.isSubmitting(); }));
     EXPECT_EQ(page.errorLabel()->text(), "We can't find a user with that email address.");
 
     reset->failure.clear();
-    page.emailField()->setText("  cashier@harbour-store.test ");
-    page.submit();
+    retype(page.emailField(), "  cashier@harbour-store.test ");
+    press(page.sendButton());
     ASSERT_TRUE(waitUntil([&] { return page.sentMessage().has_value(); }));
     EXPECT_EQ(reset->sentTo.last(), "cashier@harbour-store.test");
     EXPECT_EQ(page.sentAddressLabel()->text(), "cashier@harbour-store.test");

@@ -20,16 +20,10 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/sync/customer_group_sync_handler.h"
 #include "core/http/services_test_support.h"
+#include "core/sync/sync_registry.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonDocument>
-
-inline const Provider<CustomerSyncHandler> testCustomerHandlerProvider{
-    QStringLiteral("testCustomerHandler"), [](Ref& ref) { return std::make_unique<CustomerSyncHandler>(ref); }};
-inline const Provider<ContactPaymentSyncHandler> testPaymentHandlerProvider{
-    QStringLiteral("testPaymentHandler"), [](Ref& ref) { return std::make_unique<ContactPaymentSyncHandler>(ref); }};
-inline const Provider<CustomerGroupSyncHandler> testGroupHandlerProvider{
-    QStringLiteral("testGroupHandler"), [](Ref& ref) { return std::make_unique<CustomerGroupSyncHandler>(ref); }};
 
 inline std::shared_ptr<Schema> contactsTestSchema()
 {
@@ -53,6 +47,15 @@ protected:
         setup_.signIn = true;
     }
 
+    // The sync registry as the start-up fills it for these two features.
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerContactsSync(*registry);
+        registerCustomerGroupsSync(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+    }
+
     void SetUp() override
     {
         SandboxTest::SetUp();
@@ -73,23 +76,6 @@ protected:
                        .orderBy(queuedOperationsTable.col(&QueuedOperation::id).asc()));
         };
         return awaitTask(db().run(work, entityType));
-    }
-
-    // Hands every open operation of the entity type to `handler`, oldest first,
-    // and marks the done ones completed (what the queue processor does).
-    template <class Handler>
-    int replay(Handler& handler, const QString& entityType)
-    {
-        int done = 0;
-        for (const QueuedOperation& op : queued(entityType)) {
-            if (op.status == QueuedOperation::kStatusCompleted)
-                continue;
-            if (awaitTask(handler.handle(op))) {
-                awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
-                ++done;
-            }
-        }
-        return done;
     }
 
     qint64 addUnsyncedSale(qint64 contactLocalId)

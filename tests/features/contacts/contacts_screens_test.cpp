@@ -154,8 +154,8 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
     setConnected(false);
     const Contact local = awaitTask(repo().createContact(QJsonObject{{"first_name", "Zoe"}, {"mobile", "0170"}}));
     server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
-    awaitTask(screen->fetch(true));
-    EXPECT_TRUE(screen->offline());
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->offline() && !screen->table()->isLoading(); }));
     EXPECT_TRUE(screen->offlineBar()->isVisibleTo(screen.get()));
     EXPECT_EQ(screen->total(), 5);
     const auto& rows = screen->rows();
@@ -219,13 +219,14 @@ TEST_F(ContactsScreenTest, FormSavesThroughTheRepositoryAndShowsRefusals)
     ContactFormContentDesktop form(container(), std::nullopt, QStringLiteral("customer"), [] {},
                                    [&](const Contact&) { saved = true; });
     form.show();
-    form.box("first_name")->setText("Ida");
-    awaitTask(form.saveContact());
+    QTest::keyClicks(form.box("first_name")->lineEdit(), "Ida");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form.isSaving(); }));
     EXPECT_FALSE(saved); // no mobile
-    form.box("mobile")->setText("0170 555");
-    form.box("city")->setText("Kiel");
-    awaitTask(form.saveContact());
-    EXPECT_TRUE(saved);
+    QTest::keyClicks(form.box("mobile")->lineEdit(), "0170 555");
+    QTest::keyClicks(form.box("city")->lineEdit(), "Kiel");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return saved; }));
     EXPECT_TRUE(serverRow("SELECT * FROM contacts WHERE first_name = 'Ida' AND city = 'Kiel'"));
     EXPECT_FALSE(form.isSaving());
 }
@@ -236,11 +237,12 @@ TEST_F(ContactsScreenTest, PaymentDialogQueuesOfflineAndValidates)
     ContactPaymentDialogDesktop dialog(container(), storedContact());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
-    awaitTask(dialog.submitPayment());
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog.errorLabel()->text().isEmpty(); }));
     EXPECT_EQ(dialog.errorLabel()->text(), "Please enter a valid payment amount.");
-    dialog.amountBox()->setText("25");
-    awaitTask(dialog.submitPayment());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    QTest::keyClicks(dialog.amountBox(), "25");
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }));
     ASSERT_EQ(queued("ContactPayment").size(), 1);
 }
 
@@ -283,7 +285,7 @@ TEST_F(ContactsScreenTest, OnlineExportReadsThePagesAgainAndWritesNumbersUnforma
 
     // The export repeats the search of the screen, 500 rows a page, without "fresh".
     const QString name = screen->rows().front().name();
-    screen->searchBox()->setText(name);
+    QTest::keyClicks(screen->searchBox(), name);
     ASSERT_TRUE(waitUntil([&] {
         const auto r = lastRecord("/contacts-list");
         return r && r->query.find("search=") != std::string::npos && !screen->table()->isLoading();
@@ -309,7 +311,7 @@ TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
     auto screen = openTable();
     auto* buttons = qobject_cast<ExportButtons*>(screen->exportButtons());
     ASSERT_NE(buttons, nullptr);
-    buttons->csvButton()->click();
+    QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<InfoBar*>().isEmpty(); }));
     EXPECT_EQ(screen->findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 4 rows to ") + path);
     QFile file(path);
@@ -367,7 +369,7 @@ TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
 {
     ContactFormContentDesktop form(container(), std::nullopt, QStringLiteral("customer"), [] {}, [](const Contact&) {});
     form.show();
-    form.box("first_name")->setText("Ida");
+    QTest::keyClicks(form.box("first_name")->lineEdit(), "Ida");
     const QString englishTab = form.tabs()->tabText(0);
     const QString englishSave = form.saveButton()->text();
     form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
@@ -383,8 +385,9 @@ TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
     ContactPaymentDialogDesktop dialog(container(), storedContact());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
-    dialog.amountBox()->setText("0");
-    awaitTask(dialog.submitPayment());
+    QTest::keyClicks(dialog.amountBox(), "0");
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog.errorLabel()->text().isEmpty(); }));
     dialog.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     EXPECT_EQ(dialog.errorLabel()->text(), S::of(&dialog).paymentDialog_validation_invalidAmount());
     EXPECT_EQ(dialog.saveButton()->text(), S::of(&dialog).contacts_savePayment());

@@ -78,7 +78,7 @@ TEST_F(ContactsTest, CreatedOfflineContactIsListedAtOnceAndSentOnReconnection)
     EXPECT_EQ(ops.first().localEntityId, *local.localId);
 
     setConnected(true);
-    EXPECT_EQ(replay(container().read(testCustomerHandlerProvider), "Customer"), 1);
+    EXPECT_EQ(replayQueue("Customer"), 1);
     const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
     ASSERT_TRUE(row && row->serverId);
     EXPECT_FALSE(row->needsSync);
@@ -134,10 +134,9 @@ TEST_F(ContactsTest, EditQueuedBeforeTheFirstSyncIsSentAfterTheCreate)
     EXPECT_FALSE(ops.at(1).serverEntityId);
 
     setConnected(true);
-    CustomerSyncHandler& handler = container().read(testCustomerHandlerProvider);
     // Out of order, the edit waits for the create.
-    EXPECT_FALSE(awaitTask(handler.handle(ops.at(1))));
-    EXPECT_EQ(replay(handler, "Customer"), 2);
+    EXPECT_FALSE(handleQueued(ops.at(1)));
+    EXPECT_EQ(replayQueue("Customer"), 2);
     const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
     EXPECT_TRUE(serverRow("SELECT * FROM contacts WHERE id = ? AND city = 'Bremen'", {*row->serverId}));
 }
@@ -173,7 +172,7 @@ TEST_F(ContactsTest, DeletingAnOfflineContactForgetsItsQueuedCreate)
     EXPECT_EQ(ops.first().serverEntityId, "3");
     EXPECT_FALSE(ops.first().payload);
     setConnected(true);
-    EXPECT_EQ(replay(container().read(testCustomerHandlerProvider), "Customer"), 1);
+    EXPECT_EQ(replayQueue("Customer"), 1);
     EXPECT_TRUE(serverRow("SELECT * FROM contacts WHERE id = 3 AND deleted_at IS NOT NULL"));
     EXPECT_FALSE(awaitTask(dao().getCustomerByServerId(3)));
 }
@@ -196,11 +195,10 @@ TEST_F(ContactsTest, PaymentOfALocalContactWaitsForItsSync)
     const QList<QueuedOperation> payments = queued("ContactPayment");
     ASSERT_EQ(payments.size(), 1);
     EXPECT_EQ(payments.first().localEntityId, *local.localId);
-    ContactPaymentSyncHandler& payHandler = container().read(testPaymentHandlerProvider);
-    EXPECT_FALSE(awaitTask(payHandler.handle(payments.first())));
+    EXPECT_FALSE(handleQueued(payments.first()));
 
-    replay(container().read(testCustomerHandlerProvider), "Customer");
-    EXPECT_EQ(replay(payHandler, "ContactPayment"), 1);
+    replayQueue("Customer");
+    EXPECT_EQ(replayQueue("ContactPayment"), 1);
     const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
     EXPECT_TRUE(serverRow("SELECT * FROM contact_payments WHERE contact_id = ? AND amount = 25", {*row->serverId}));
 }
@@ -222,14 +220,14 @@ TEST_F(ContactsTest, PaymentWhoseAnswerWasLostIsNotBookedTwice)
     server_->database().exec("INSERT INTO contact_payments (business_id, contact_id, amount, method, paid_on) VALUES "
                              "(1, 2, 12.5, 'card', '2024-05-02 09:30:00')");
     const int posts = server_->stats().requestCount("/desktopapi/api/contact-pay");
-    EXPECT_EQ(replay(container().read(testPaymentHandlerProvider), "ContactPayment"), 1);
+    EXPECT_EQ(replayQueue("ContactPayment"), 1);
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/contact-pay"), posts);
     EXPECT_EQ(server_->database().row("SELECT COUNT(*) AS n FROM contact_payments WHERE amount = 12.5")->value("n").toInteger(), 1);
 
     // Not booked: the replay sends it.
     server_->database().exec("DELETE FROM contact_payments WHERE amount = 12.5");
     awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(ops.first().id, "pending"));
-    EXPECT_EQ(replay(container().read(testPaymentHandlerProvider), "ContactPayment"), 1);
+    EXPECT_EQ(replayQueue("ContactPayment"), 1);
     EXPECT_EQ(server_->database().row("SELECT COUNT(*) AS n FROM contact_payments WHERE amount = 12.5")->value("n").toInteger(), 1);
 }
 

@@ -10,6 +10,8 @@
 #include "core/export/widgets/export_buttons.h"
 #include "generated/l10n/s.h"
 
+#include <QTest>
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -59,19 +61,22 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
     EXPECT_EQ(screen.pagerLabel()->text(), "Showing 1 to 2 of 2 entries");
-    screen.searchBox()->setText("whole");
-    EXPECT_EQ(screen.table()->rows().size(), 1u);
+    QTest::keyClicks(screen.searchBox(), "whole");
+    ASSERT_TRUE(waitUntil([&] { return screen.table()->rows().size() == 1u; }));
 
     CustomerGroupFormScreenDesktop form(container(), std::nullopt);
     form.show();
-    form.amountBox()->setText("abc");
-    EXPECT_FALSE(form.requestMap());
+    QTest::keyClicks(form.amountBox()->lineEdit(), "abc");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.nameBox()->errorText().has_value(); }));
     EXPECT_EQ(form.nameBox()->errorText(), "Group name is required.");
     EXPECT_EQ(form.amountBox()->errorText(), "Please enter a valid number for amount.");
-    form.nameBox()->setText("  Staff ");
-    form.amountBox()->setText("15");
-    awaitTask(form.submitForm());
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    QTest::keyClicks(form.nameBox()->lineEdit(), "  Staff ");
+    form.amountBox()->lineEdit()->selectAll();
+    QTest::keyClicks(form.amountBox()->lineEdit(), "15");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"));
 }
 
@@ -93,11 +98,12 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
     EXPECT_EQ(all.headers, QStringList({"Customer Group Name", "Calculation Percentage (%)", "Selling Price Group"}));
     ASSERT_EQ(all.rows.size(), 2);
 
-    screen.searchBox()->setText("whole");
+    QTest::keyClicks(screen.searchBox(), "whole");
+    ASSERT_TRUE(waitUntil([&] { return screen.table()->rows().size() == 1u; }));
     auto* buttons = qobject_cast<ExportButtons*>(screen.exportButtons());
     ASSERT_NE(buttons, nullptr);
     EXPECT_NE(buttons->densityToggle(), nullptr);
-    buttons->csvButton()->click();
+    QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen.findChildren<InfoBar*>().isEmpty(); }));
     EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 rows to ") + path);
     QFile file(path);
@@ -113,9 +119,10 @@ TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
 {
     CustomerGroupFormScreenDesktop form(container(), std::nullopt);
     form.show();
-    form.nameBox()->setText("Staff");
-    form.amountBox()->setText("x");
-    EXPECT_FALSE(form.requestMap());
+    QTest::keyClicks(form.nameBox()->lineEdit(), "Staff");
+    QTest::keyClicks(form.amountBox()->lineEdit(), "x");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.amountBox()->errorText().has_value(); }));
     const QString englishTitle = form.windowTitle();
     form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     const S& pt = S::of(&form);

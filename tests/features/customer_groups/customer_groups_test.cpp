@@ -46,7 +46,7 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
 
     // The queue still finds every row, and the server ends up with the local changes.
     server_->database().exec("UPDATE contacts SET customer_group_id = NULL WHERE customer_group_id = 2");
-    EXPECT_EQ(replay(container().read(testGroupHandlerProvider), "CustomerGroup"), 3);
+    EXPECT_EQ(replayQueue("CustomerGroup"), 3);
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE id = 1 AND name = 'Regulars (local)'"));
     EXPECT_FALSE(serverRow("SELECT * FROM customer_groups WHERE id = 2"));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Made here'"));
@@ -64,7 +64,7 @@ TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
     ASSERT_EQ(ops.size(), 2);
     EXPECT_FALSE(ops.at(1).serverEntityId);
 
-    EXPECT_EQ(replay(container().read(testGroupHandlerProvider), "CustomerGroup"), 2);
+    EXPECT_EQ(replayQueue("CustomerGroup"), 2);
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Final' AND amount = 9"));
     const auto row = awaitTask(groupDao().findByLocalId(-*made.id));
     ASSERT_TRUE(row && row->serverId);

@@ -176,20 +176,23 @@ TEST_F(AppBarTest, UserMenuRefreshesPermissions)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
     RightAppBarActions* actions = home->appBar()->actions();
-    actions->showUserMenuFlyout();
-    QMenu* menu = actions->lastUserMenu();
+    ASSERT_TRUE(authtest::waitUntil([&] { return actions->part(QStringLiteral("user")) != nullptr; }));
+    QTest::mouseClick(actions->part(QStringLiteral("user")), Qt::LeftButton);
+    // The menu deletes itself once an item is chosen.
+    QPointer<QMenu> menu = actions->lastUserMenu();
     ASSERT_NE(menu, nullptr);
     QAction* refresh = menu->findChild<QAction*>(QStringLiteral("refreshPermissions"));
     ASSERT_NE(refresh, nullptr);
     const int before = int(server_->stats().requests().size());
-    refresh->trigger();
+    clickMenuItem(menu, refresh);
     ASSERT_TRUE(authtest::waitUntil([&] {
         for (std::size_t i = before; i < server_->stats().requests().size(); ++i)
             if (server_->stats().requests()[i].path.find("/permissions/current-permissions") != std::string::npos)
                 return true;
         return false;
     }));
-    menu->close();
+    if (menu)
+        menu->close();
 }
 
 TEST_F(AppBarTest, LanguageMenuMarksTheLanguageInUse)
@@ -210,9 +213,10 @@ TEST_F(AppBarTest, LanguageMenuMarksTheLanguageInUse)
         << checked().join(',').toStdString();
     QWidget* button = home->appBar()->actions()->part(QStringLiteral("language"));
     QMenu* menu = button->findChild<QMenu*>(QStringLiteral("languageMenu"));
+    QTest::mouseClick(button, Qt::LeftButton);
     for (QAction* a : menu->actions())
         if (a->data().toString() == QStringLiteral("pt"))
-            a->trigger();
+            clickMenuItem(menu, a);
     EXPECT_TRUE(authtest::waitUntil([&] { return checked() == QStringList{QStringLiteral("pt")}; }))
         << checked().join(',').toStdString();
     authtest::sync(container().read(localeProvider).setLocale(QStringLiteral("en")));

@@ -8,7 +8,9 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 
 #include <QJsonDocument>
+#include <QMenu>
 #include <QSettings>
+#include <QTest>
 #include <QStackedWidget>
 
 // A signed-in main window against the sandbox, inside a page stack as the
@@ -70,6 +72,13 @@ protected:
         auto* home = qobject_cast<HomeScreenDesktop*>(page);
         authtest::waitUntil([home] { return home->phase() == HomeScreenDesktop::Phase::Ready; });
         return home;
+    }
+
+    // Clicks an item of an open menu where it is drawn.
+    static void clickMenuItem(QMenu* menu, QAction* action)
+    {
+        ASSERT_TRUE(authtest::waitUntil([&] { return menu->isVisible() && !menu->actionGeometry(action).isEmpty(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
     std::unique_ptr<QStackedWidget> host_;

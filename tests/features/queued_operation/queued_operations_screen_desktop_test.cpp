@@ -165,12 +165,14 @@ TEST_F(QueuedOperationsScreenTest, DeletingAsksFirstAndRemovesOnlyTheQueueRow)
         ++asked;
         co_return answer;
     });
-    QCoro::waitFor(screen_->handleDelete(id));
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("deleteButton_%1").arg(id)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
     EXPECT_EQ(allRows().size(), 1) << "cancelled: nothing deleted";
     answer = true;
-    QCoro::waitFor(screen_->handleDelete(id));
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("deleteButton_%1").arg(id)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return allRows().isEmpty(); }));
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(allRows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !screen_->lastNotice().isEmpty(); }));
     EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Operation deleted successfully."));
     settle();
     EXPECT_EQ(text("allCaughtUpTitle"), QStringLiteral("All caught up"));

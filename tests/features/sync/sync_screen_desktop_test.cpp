@@ -182,7 +182,7 @@ TEST_F(SyncScreenTest, ARetryStartsFromPreparingAtZero)
     auto sub = container_.listen<SyncProgressNotifier>(syncProgressProvider, [&](SyncProgressNotifier&) {
         shown << text(screen, "percentLabel") + QLatin1Char(' ') + text(screen, "stepMessage");
     });
-    screen->startSync();
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("0% Preparing data"));
     EXPECT_EQ(screen->findChild<QStackedWidget*>()->currentWidget()->objectName(), QStringLiteral("syncingView"));

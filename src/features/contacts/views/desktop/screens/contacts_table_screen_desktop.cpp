@@ -589,14 +589,16 @@ QCoro::Task<std::pair<std::vector<ContactTableRow>, int>> ContactsTableScreenDes
     const int limit = rowsPerPage();
     const int offset = (page_ - 1) * limit;
     CustomerDao& dao = container_.read(customerDaoProvider);
+    // Copies: the screen may be closed while the reads run.
     const bool supplier = isSupplier_;
-    const QList<CustomerDbEntity> rows = co_await dao.getAllCustomers(limit, offset, search, typeWord_);
+    const QString type = typeWord_;
+    const QList<CustomerDbEntity> rows = co_await dao.getAllCustomers(limit, offset, search, type);
     std::vector<ContactTableRow> out;
     for (const CustomerDbEntity& r : rows)
         out.push_back(ContactTableRow::fromLocal(r, supplier));
     int total = int(rows.size());
     if (!search)
-        total = co_await dao.getCustomerCount(typeWord_);
+        total = co_await dao.getCustomerCount(type);
     co_return std::pair{out, total};
 }
 
@@ -771,6 +773,7 @@ QCoro::Task<Contact> ContactsTableScreenDesktop::contactOf(ContactTableRow row)
 {
     CustomerDao& dao = container_.read(customerDaoProvider);
     const qint64 id = row.id();
+    const QString type = typeWord_; // the screen may be closed while the read runs
     std::optional<CustomerDbEntity> local;
     if (id > 0)
         local = co_await dao.getCustomerByServerId(id);
@@ -779,7 +782,7 @@ QCoro::Task<Contact> ContactsTableScreenDesktop::contactOf(ContactTableRow row)
     if (local)
         co_return Contact::fromDbEntity(*local);
     QJsonObject map{{QStringLiteral("id"), double(id)},
-                    {QStringLiteral("type"), typeWord_},
+                    {QStringLiteral("type"), type},
                     {QStringLiteral("name"), row.name().isEmpty() ? row.displayName() : row.name()}};
     for (const auto& [from, to] : {std::pair{"business_name", "supplier_business_name"}, std::pair{"contact_id", "contact_id"},
                                    std::pair{"mobile", "mobile"}, std::pair{"email", "email"}, std::pair{"tax_number", "tax_number"}})

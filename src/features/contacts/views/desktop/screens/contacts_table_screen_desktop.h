@@ -69,6 +69,7 @@ public:
     QLabel* pagerLabel() const { return pagerText_; }
     QWidget* offlineBar() const { return offlineBar_; }
     QPushButton* addButton() const { return add_; }
+    QPushButton* refreshButton() const { return refresh_; }
     void setHiddenColumns(QSet<QString> keys);
     static constexpr int kExportPageSize = 500;
     static constexpr int kExportMaxPages = 60;
