@@ -1,6 +1,7 @@
 // Categories: the record's JSON form, the tree helpers and the mapping from a
 // row, and "categories_table" with its DAO on a real database file.
 
+#include "features/categories/repositories/category_repository.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
@@ -154,3 +155,35 @@ TEST_F(CategoryDaoTest, ClearingByTypeKeepsUnsentRowsAndOtherTypes)
 }
 
 } // namespace
+
+// The tree holds every level, whatever the name order of the rows; a child of
+// a parent not yet sent hangs under the parent's negated local id.
+TEST(CategoryTree, EveryLevelWhateverTheNameOrder)
+{
+    const auto row = [](qint64 localId, std::optional<qint64> serverId, const char* name, std::optional<qint64> parent) {
+        CategoryDbEntity r;
+        r.localId = localId;
+        r.serverId = serverId;
+        r.name = QString::fromLatin1(name);
+        r.parentId = parent;
+        r.categoryType = QStringLiteral("product");
+        return r;
+    };
+    // Names put the grandchild before its parent, and a local child before everything.
+    QList<CategoryDbEntity> rows{row(5, std::nullopt, "A local child", -4), row(3, 30, "Alpha grandchild", 20),
+                                 row(1, 10, "Drinks", 0), row(4, std::nullopt, "New", std::nullopt),
+                                 row(2, 20, "Tea", 10), row(6, 60, "Orphan", 99)};
+    const QList<Category> tree = CategoryRepository::buildTree(rows);
+    ASSERT_EQ(tree.size(), 3);
+    EXPECT_EQ(tree.at(0).name, QStringLiteral("Drinks"));
+    ASSERT_EQ(tree.at(0).subCategories.size(), 1);
+    ASSERT_EQ(tree.at(0).subCategories.at(0).subCategories.size(), 1);
+    EXPECT_EQ(tree.at(0).subCategories.at(0).subCategories.at(0).name, QStringLiteral("Alpha grandchild"));
+    EXPECT_EQ(tree.at(1).name, QStringLiteral("New"));
+    ASSERT_EQ(tree.at(1).subCategories.size(), 1);
+    EXPECT_EQ(tree.at(1).id, 0);
+    EXPECT_EQ(tree.at(2).name, QStringLiteral("Orphan"));
+    const QList<Category> flat = CategoryRepository::flatten(tree);
+    EXPECT_EQ(flat.size(), 6);
+    EXPECT_EQ(flat.first().name, QStringLiteral("A local child"));
+}

@@ -1,6 +1,8 @@
 // Units: the record's JSON form, base units and the mapping from a row, and
 // "units_table" with its DAO on a real database file.
 
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
@@ -73,7 +75,7 @@ protected:
     static std::shared_ptr<Schema> schema()
     {
         auto s = std::make_shared<Schema>(29);
-        s->table(unitsTable);
+        s->table(unitsTable).table(queuedOperationsTable);
         s->index(QStringLiteral("unit_server_id_idx"), kUnitServerIdIndexSql);
         return s;
     }
@@ -143,3 +145,39 @@ TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
 }
 
 } // namespace
+
+// A download never overwrites or brings back a row with an unsent change,
+// keeps every row's local id, and drops only synced rows the server left out.
+TEST_F(UnitDaoTest, ReplacingSyncedRowsKeepsUnsentChangesAndLocalIds)
+{
+    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Piece")), downloaded(2, QStringLiteral("Box")),
+                               downloaded(3, QStringLiteral("Crate")), downloaded(4, QStringLiteral("Pallet"))}));
+    const qint64 pieceId = awaitTask(dao_.getUnitByServerId(1))->localId;
+    const qint64 boxId = awaitTask(dao_.getUnitByServerId(2))->localId;
+    const qint64 crateId = awaitTask(dao_.getUnitByServerId(3))->localId;
+    UnitsTableCompanion edit;
+    edit.actualName = QStringLiteral("Box of ten");
+    awaitTask(dao_.updateLocalUnit(boxId, edit));
+    awaitTask(dao_.markUnitForDeletion(crateId));
+    const UnitDbEntity made = awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Tray"), QStringLiteral("tr"), false)));
+
+    // The server still lists 1 to 3 (with other names) and no longer 4.
+    awaitTask(dao_.replaceSyncedUnits({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Server box")),
+                                       downloaded(3, QStringLiteral("Crate"))}));
+    const auto piece = awaitTask(dao_.getUnitByServerId(1));
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->localId, pieceId);
+    EXPECT_EQ(piece->actualName, QStringLiteral("Pieces"));
+    EXPECT_EQ(awaitTask(dao_.getUnitByServerId(2))->actualName, QStringLiteral("Box of ten"));
+    EXPECT_TRUE(awaitTask(dao_.getUnitByServerId(3))->isDeletedLocally);
+    EXPECT_FALSE(awaitTask(dao_.getUnitByServerId(4)));
+    EXPECT_TRUE(awaitTask(dao_.getUnitByLocalId(made.localId)));
+
+    // A row whose queued operation is unsent stays even with needs_sync cleared.
+    awaitTask(dao_.clearNeedsSync(boxId));
+    QueuedOperationDao queue(db_);
+    awaitTask(queue.addOperation(QueuedOperationsTableCompanion::insert(QStringLiteral("updateUnit"), QStringLiteral("Unit"),
+                                                                        boxId, std::optional<QString>(QStringLiteral("{}")))));
+    awaitTask(dao_.replaceSyncedUnits({downloaded(1, QStringLiteral("Pieces"))}));
+    EXPECT_EQ(awaitTask(dao_.getUnitByLocalId(boxId))->actualName, QStringLiteral("Box of ten"));
+}
