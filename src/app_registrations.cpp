@@ -18,6 +18,7 @@
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
+#include "features/sell/sync/sell_sync_handler.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
@@ -41,6 +42,7 @@ void registerFeatures()
     registerCustomerGroupsSync(sync);
     registerTaxRateSyncSteps(sync);
     registerProductSyncSteps(sync);
+    registerSellSyncSteps(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);

@@ -14,6 +14,10 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("password"),     QStringLiteral("password_confirmation"), QStringLiteral("confirm_password"),
         QStringLiteral("client_secret"), QStringLiteral("refresh_token"),        QStringLiteral("access_token"),
         QStringLiteral("token"),        QStringLiteral("api_key"),               QStringLiteral("pin"),
+        // Payment and repair details of sale payloads and records.
+        QStringLiteral("card_number"), QStringLiteral("cardnumber"), QStringLiteral("card_security"),
+        QStringLiteral("cardsecurity"), QStringLiteral("bank_account_number"), QStringLiteral("bankaccountnumber"),
+        QStringLiteral("repair_security_pwd"), QStringLiteral("repairsecuritypwd"),
     };
     return keys.contains(key.toLower());
 }

@@ -14,7 +14,17 @@ TEST(LogMasking, SensitiveKeysAtAnyDepthAndCase)
     EXPECT_TRUE(text.contains("\"Password\":\"***\""));
     EXPECT_TRUE(text.contains("\"PIN\":\"***\""));
     EXPECT_TRUE(text.contains("\"note\":\"ok\""));
-    EXPECT_TRUE(text.contains("\"pin_code\":\"keep\"")) << "only the nine keys themselves are secret";
+    EXPECT_TRUE(text.contains("\"pin_code\":\"keep\"")) << "only the named keys themselves are secret";
+}
+
+TEST(LogMasking, SalePaymentAndRepairDetails)
+{
+    const QString text = log_masking::maskedText(
+        R"({"payments":[{"card_number":"4111111111111111","card_security":"123","bank_account_number":"DE89"}],)"
+        R"("repairSecurityPwd":"hunter2","cardNumber":"5500","method":"card"})");
+    for (const char* secret : {"4111111111111111", "\"123\"", "DE89", "hunter2", "5500"})
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
+    EXPECT_TRUE(text.contains("\"method\":\"card\""));
 }
 
 TEST(LogMasking, FormBodiesAndPlainText)

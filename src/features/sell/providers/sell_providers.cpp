@@ -1,0 +1,78 @@
+#include "features/sell/providers/sell_providers.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/sync/sync_service.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/permissions_profile/models/user_auth_profile.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/providers/product_list_provider.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+SellReceiptDocument& receiptDocument()
+{
+    static SellReceiptDocument document;
+    return document;
+}
+
+bool isOnline(const ConnectivityState& state)
+{
+    return state.hasValue() && state.value() != ConnectivityResult::none;
+}
+
+SellRepositoryContext contextFor(ProviderContainer& container)
+{
+    SellRepositoryContext context;
+    ProviderContainer* c = &container;
+    context.locationNames = [c]() -> QCoro::Task<QHash<qint64, QString>> {
+        QHash<qint64, QString> names;
+        try {
+            const QList<BusinessLocation> locations = co_await c->read(businessLocationsProvider).future();
+            for (const BusinessLocation& l : locations)
+                names.insert(l.id, l.name.value_or(QStringLiteral("ID ") + QString::number(l.id)));
+        } catch (const std::exception&) {
+        }
+        co_return names;
+    };
+    context.requestSync = [c] {
+        QTimer::singleShot(0, [c] { c->read(syncServiceProvider).startSync(false); });
+    };
+    context.currencyPrecision = [c] {
+        const BusinessDetails* business = c->read(businessDetailsProvider).current();
+        return business ? business->currencyPrecision : 2;
+    };
+    context.hasPermission = [c](const QString& permission) {
+        const auto& state = c->read(userAuthProfileProvider).state();
+        if (!state.hasValue())
+            return false;
+        const UserAuthProfile& profile = state.value();
+        return user_auth_profile::texts(profile, user_auth_profile::kRoles).contains(QStringLiteral("Admin"))
+               || user_auth_profile::texts(profile, user_auth_profile::kPermissions).contains(permission);
+    };
+    context.receiptDocument = receiptDocument();
+    return context;
+}
+
+} // namespace
+
+void setSellReceiptDocument(SellReceiptDocument document) { receiptDocument() = std::move(document); }
+
+const Provider<SellService> sellServiceProvider{QStringLiteral("sellService"), &createService<SellService>};
+
+const Provider<SellRepository> sellRepositoryProvider{QStringLiteral("sellRepository"), [](Ref& ref) {
+    SellService& service = ref.watch(sellServiceProvider);
+    SellDao& sells = ref.watch(sellDaoProvider);
+    SellPaymentLineDao& payments = ref.watch(sellPaymentLineDaoProvider);
+    QueuedOperationDao& queue = ref.watch(queuedOperationDaoProvider);
+    CustomerDao& customers = ref.watch(customerDaoProvider);
+    ProductDao& products = ref.watch(productDaoProvider);
+    AppDatabase& db = ref.watch(localDatabaseProvider);
+    const bool online = isOnline(ref.watch(connectivityProvider).state());
+    return std::make_unique<SellRepository>(service, sells, payments, queue, customers, products, db, online,
+                                            contextFor(ref.container()));
+}};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/database/database_providers.h"
+#include "features/sell/database/sell_dao.h"
+#include "features/sell/database/sell_payment_line_dao.h"
+#include "features/sell/repositories/sell_repository.h"
+#include "features/sell/service/sell_service.h"
+
+#include <functional>
+
+inline const MemberProvider<SellDao> sellDaoProvider = databaseMemberProvider<SellDao>(QStringLiteral("sellDao"));
+inline const MemberProvider<SellPaymentLineDao> sellPaymentLineDaoProvider =
+    databaseMemberProvider<SellPaymentLineDao>(QStringLiteral("sellPaymentLineDao"));
+
+extern const Provider<SellService> sellServiceProvider;
+// Rebuilt on every change of connectivity: read it at the time of use.
+extern const Provider<SellRepository> sellRepositoryProvider;
+
+// The local receipt of a sale, drawn by the receipts feature, which installs
+// it at start-up. Without it, SellRepository::generateInvoiceDocument fails
+// with a clear message.
+using SellReceiptDocument = std::function<QCoro::Task<QByteArray>(SellRepository&, qint64 saleId, QString pageType)>;
+void setSellReceiptDocument(SellReceiptDocument document);

@@ -1,0 +1,338 @@
+#include "features/sell/sync/sell_sync_handler.h"
+
+#include "core/database/connection.h"
+#include "core/logging/logger.h"
+#include "core/json/json_readers.h"
+#include "core/sync/sync_registry.h"
+#include "features/contacts/database/customer_dao.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/products/database/product_dao.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_dao.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/sell/providers/sell_providers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QString kSellEntity = QStringLiteral("Sell");
+
+QString errorOf(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+// An id given as a number or as the text of one.
+std::optional<qint64> idOf(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return qint64(v.toDouble());
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+QJsonObject decodePayload(const QString& text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw DataFormatError(QStringLiteral("The queued sale payload is not a JSON object."));
+    return doc.object();
+}
+
+std::optional<QString> referenceOf(const QJsonObject& payload)
+{
+    const QJsonValue v = payload.value(QStringLiteral("terminal_invoice_no"));
+    if (v.isString() && !v.toString().trimmed().isEmpty())
+        return v.toString();
+    return std::nullopt;
+}
+
+bool hasUsableId(const QJsonObject& answer) { return intFromString(answer.value(QStringLiteral("id"))).has_value(); }
+
+} // namespace
+
+QCoro::Task<bool> SellSyncHandler::handle(const QueuedOperation& op)
+{
+    if (op.operationType == QLatin1String("createSell"))
+        co_return co_await createSell(op);
+    if (op.operationType == QLatin1String("updateSell"))
+        co_return co_await updateSell(op);
+    if (op.operationType == QLatin1String("deleteSell"))
+        co_return co_await deleteSell(op);
+    throw AppException(QStringLiteral("Unsupported Sell operation: ") + op.operationType);
+}
+
+QCoro::Task<QJsonObject> SellSyncHandler::resolveSellPayload(QJsonObject payload)
+{
+    logger().info(QStringLiteral("[SellSync] Resolving local ids of a sale payload."));
+    const QJsonValue products = payload.value(QStringLiteral("products"));
+    if (!products.isArray() || products.toArray().isEmpty())
+        co_return payload;
+    ProductDao& productDao = ref_.read(productDaoProvider);
+    VariationDao& variationDao = ref_.read(variationDaoProvider);
+    QJsonArray lines;
+    for (const QJsonValue& v : products.toArray()) {
+        QJsonObject line = v.toObject();
+        if (const auto id = idOf(line.value(QStringLiteral("product_id"))); id && *id < 0) {
+            const auto product = co_await productDao.getProductByLocalId(-*id);
+            if (!product || !product->serverId)
+                throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for product "
+                                                  "with local ID %1.").arg(-*id));
+            line.insert(QStringLiteral("product_id"), double(*product->serverId));
+            logger().debug(QStringLiteral("Resolved sell line product localId %1 -> serverId %2").arg(-*id).arg(*product->serverId));
+        }
+        if (const auto id = idOf(line.value(QStringLiteral("variation_id"))); id && *id < 0) {
+            const auto variation = co_await variationDao.getVariationByLocalId(-*id);
+            if (!variation || !variation->serverId)
+                throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for variation "
+                                                  "with local ID %1.").arg(-*id));
+            line.insert(QStringLiteral("variation_id"), double(*variation->serverId));
+            logger().debug(QStringLiteral("Resolved sell line variation localId %1 -> serverId %2").arg(-*id).arg(*variation->serverId));
+        }
+        lines.append(line);
+    }
+    QJsonObject resolved = payload;
+    resolved.insert(QStringLiteral("products"), lines);
+    if (const auto contact = idOf(resolved.value(QStringLiteral("contact_id"))); contact && *contact < 0) {
+        logger().info(QStringLiteral("Resolving contact_id: localId %1").arg(-*contact));
+        const auto customer = co_await ref_.read(customerDaoProvider).getCustomerByLocalId(-*contact);
+        if (!customer || !customer->serverId)
+            throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for customer with "
+                                              "local ID %1. The 'createContact' operation might be pending or failed.")
+                                   .arg(-*contact));
+        resolved.insert(QStringLiteral("contact_id"), double(*customer->serverId));
+        logger().info(QStringLiteral("Resolved contact localId %1 -> serverId %2").arg(-*contact).arg(*customer->serverId));
+    }
+    co_return resolved;
+}
+
+QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
+{
+    if (!op.payload)
+        throw AppException(QStringLiteral("Payload missing for createSell operation."));
+    QJsonObject payload = co_await resolveSellPayload(decodePayload(*op.payload));
+    payload.remove(QStringLiteral("invoice_no"));
+    payload.insert(QStringLiteral("offline_sale"), 1);
+    logger().info(QStringLiteral("Attempting to sync 'createSell' for localId %1 using resolved payload.").arg(op.localEntityId));
+    logger().debug(QStringLiteral("Payload to be sent: ") + maskedSaleText(payload));
+    const QJsonValue contact = payload.value(QStringLiteral("contact_id"));
+    if (contact.isUndefined() || contact.isNull())
+        throw AppException(QStringLiteral("Sync failed: 'contact_id' is missing from the payload for sell %1.").arg(op.localEntityId));
+    const QJsonValue products = payload.value(QStringLiteral("products"));
+    if (!products.isArray() || products.toArray().isEmpty())
+        throw AppException(
+            QStringLiteral("Sync failed: 'products' list is missing or empty in the payload for sell %1.").arg(op.localEntityId));
+
+    SellService& service = ref_.read(sellServiceProvider);
+    const std::optional<QString> reference = referenceOf(payload);
+    std::optional<QJsonObject> answer;
+    // An earlier attempt may have reached the server and lost its answer (a
+    // time-out after sending, a 5xx, an unreadable answer, the process
+    // stopped): a sale booked under this reference is taken, not posted again.
+    if (reference) {
+        if (const auto booked = co_await service.findSellByReference(*reference)) {
+            logger().info(QStringLiteral("[SellSync] Sell %1 is already on the server as %2 (reference %3); adopting it.")
+                              .arg(op.localEntityId)
+                              .arg(*booked)
+                              .arg(*reference));
+            const SellDetailsModel details = co_await service.getSellDetails(*booked);
+            answer = details.toJson();
+        }
+    }
+    if (!answer) {
+        const QJsonObject posted = co_await service.createSell(payload);
+        if (hasUsableId(posted) || !reference) {
+            answer = posted;
+        } else if (const auto booked = co_await service.findSellByReference(*reference)) {
+            const SellDetailsModel details = co_await service.getSellDetails(*booked);
+            answer = details.toJson();
+        } else {
+            // Nothing readable and nothing booked: a later attempt asks again.
+            throw AppException(QStringLiteral("The server's answer to sell %1 names no sale.").arg(op.localEntityId));
+        }
+    }
+
+    bool stored = false;
+    QString storeError;
+    try {
+        co_await storeSyncedSell(op, *answer, payload);
+        stored = true;
+    } catch (const std::exception& e) {
+        storeError = errorOf(e);
+    }
+    if (!stored) {
+        logger().error(QStringLiteral("Sell %1 was created on the server but updating the local copy failed. Marking it "
+                                      "synced to avoid a duplicate.").arg(op.localEntityId),
+                       storeError);
+        // The same keys as every other sale answer.
+        SellsTableCompanion mark;
+        if (const auto id = intFromString(answer->value(QStringLiteral("id"))))
+            mark.serverId = std::optional<qint64>(*id);
+        const QJsonValue invoice = answer->value(QStringLiteral("invoiceNo"));
+        if (!invoice.isUndefined() && !invoice.isNull())
+            mark.invoiceNo = std::optional<QString>(jsonValueText(invoice));
+        mark.isSynced = true;
+        mark.needsSync = false;
+        auto work = [localId = op.localEntityId](Connection& c, const SellsTableCompanion& m) {
+            return sellsTable.update(c, m, sellsTable.col(&SellDbEntity::localId) == localId);
+        };
+        co_await ref_.read(localDatabaseProvider).run(work, mark);
+    }
+    co_return true;
+}
+
+QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJsonObject answer, QJsonObject sent)
+{
+    const SellDetailsModel model = SellDetailsModel::fromJson(answer);
+    const auto customer = co_await ref_.read(customerDaoProvider).getCustomerByServerId(model.contactId);
+    if (!customer)
+        throw AppException(QStringLiteral("Could not find local customer with server ID %1 needed to update synced sell.")
+                               .arg(model.contactId));
+    QSet<qint64> productIds;
+    for (const SellLine& l : model.sellLines)
+        productIds.insert(l.productId);
+    const QList<ProductDbEntity> found =
+        co_await ref_.read(productDaoProvider).getProductsByServerIds(QList<qint64>(productIds.begin(), productIds.end()));
+    QHash<qint64, qint64> products;
+    for (const ProductDbEntity& p : found)
+        if (p.serverId)
+            products.insert(*p.serverId, p.localId);
+
+    SellsTableCompanion sale;
+    sale.serverId = std::optional<qint64>(model.id);
+    sale.invoiceNo = std::optional<QString>(model.invoiceNo);
+    sale.contactServerId = std::optional<qint64>(model.contactId);
+    sale.invoiceUrl = model.invoiceUrl;
+    sale.isSynced = true;
+    sale.needsSync = false;
+    QList<SellLinesTableCompanion> lines;
+    for (const SellLine& l : model.sellLines) {
+        SellLinesTableCompanion c;
+        c.serverSellId = std::optional<qint64>(model.id);
+        c.serverId = std::optional<qint64>(l.id);
+        if (const auto it = products.constFind(l.productId); it != products.constEnd())
+            c.productLocalId = *it;
+        c.productServerId = std::optional<qint64>(l.productId);
+        c.variationServerId = l.variationId;
+        c.quantity = l.quantity.value_or(0.0);
+        c.unitPrice = l.unitPrice;
+        c.unitPriceBeforeDiscount = l.unitPriceBeforeDiscount;
+        c.unitPriceIncTax = l.unitPriceIncTax;
+        c.lineDiscountAmount = l.lineDiscountAmount;
+        c.lineDiscountType = l.lineDiscountType;
+        c.itemTax = l.itemTax;
+        c.taxId = l.taxId;
+        c.sellLineNote = l.sellLineNote;
+        c.localSellId = op.localEntityId;
+        lines.append(c);
+    }
+    auto work = [localId = op.localEntityId](Connection& c, const SellsTableCompanion& s,
+                                             const QList<SellLinesTableCompanion>& rows) {
+        validateIntegrity(s, false);
+        for (const auto& row : rows)
+            validateIntegrity(row, true);
+        sellsTable.update(c, s, sellsTable.col(&SellDbEntity::localId) == localId);
+        sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId) == localId);
+        sellLinesTable.insertAll(c, rows, InsertMode::InsertOrReplace);
+    };
+    co_await ref_.read(localDatabaseProvider).transaction(work, sale, lines);
+    logger().info(QStringLiteral("Successfully synced 'createSell' for localId %1. Server ID: %2. Updated local record.")
+                      .arg(op.localEntityId)
+                      .arg(model.id));
+
+    if (model.paymentStatus != QStringLiteral("paid")) {
+        const QJsonValue payments = sent.value(QStringLiteral("payments"));
+        if (!payments.isUndefined() && !payments.isNull() && !payments.isArray())
+            throw DataTypeError(QStringLiteral("'payments' of the sent sale is not a list"));
+        const double total = doubleFromString(sent.value(QStringLiteral("final_total"))).value_or(0.0);
+        const auto settled =
+            co_await ref_.read(sellRepositoryProvider).settleFullPaymentResidual(model.id, payments.toArray(), total);
+        if (settled)
+            logger().info(QStringLiteral("[SellSync] ") + settled->notice);
+    }
+}
+
+QCoro::Task<bool> SellSyncHandler::updateSell(const QueuedOperation& op)
+{
+    if (!op.payload || !op.serverEntityId)
+        throw AppException(QStringLiteral("Payload or serverEntityId is missing for updateSell operation for local sell ID: %1")
+                               .arg(op.localEntityId));
+    bool ok = false;
+    const qint64 serverId = op.serverEntityId->trimmed().toLongLong(&ok);
+    if (!ok)
+        throw AppException(QStringLiteral("Invalid serverEntityId for updateSell: ") + *op.serverEntityId);
+    const QJsonObject payload = co_await resolveSellPayload(decodePayload(*op.payload));
+    logger().info(QStringLiteral("Attempting to sync 'updateSell' for localId %1, Server ID: %2").arg(op.localEntityId).arg(serverId));
+    logger().debug(QStringLiteral("Payload for update: ") + maskedSaleText(payload));
+    co_await ref_.read(sellRepositoryProvider).pushSellUpdateToServer(serverId, payload);
+    auto work = [localId = op.localEntityId](Connection& c) {
+        SellsTableCompanion done;
+        done.needsSync = false;
+        done.lastModifiedOffline = std::optional<QDateTime>();
+        return sellsTable.update(c, done, sellsTable.col(&SellDbEntity::localId) == localId);
+    };
+    co_await ref_.read(localDatabaseProvider).run(work);
+    logger().info(QStringLiteral("Successfully synced 'updateSell' for localId %1, Server ID: %2.").arg(op.localEntityId).arg(serverId));
+    co_return true;
+}
+
+QCoro::Task<bool> SellSyncHandler::deleteSell(const QueuedOperation& op)
+{
+    if (!op.serverEntityId) {
+        logger().warning(QStringLiteral("Cannot sync deleteSell for localId %1 - serverId missing. Removing locally.").arg(op.localEntityId));
+        co_await ref_.read(sellDaoProvider).deleteLocalSellAndQueueEntry(op.localEntityId);
+        const SyncRegistry& registry = ref_.read(syncRegistryProvider);
+        if (registry.hooks.removeSellLocally)
+            registry.hooks.removeSellLocally(ref_, op.localEntityId);
+        co_return true;
+    }
+    bool ok = false;
+    const qint64 serverId = op.serverEntityId->trimmed().toLongLong(&ok);
+    if (!ok)
+        throw AppException(QStringLiteral("Invalid serverId in queue for deleteSell: ") + *op.serverEntityId);
+    co_await ref_.read(sellRepositoryProvider).pushSellDeleteToServer(serverId);
+    logger().info(QStringLiteral("Synced deleteSell for localId %1, Server ID: %2.").arg(op.localEntityId).arg(serverId));
+    co_return true;
+}
+
+void registerSellSyncSteps(SyncRegistry& registry)
+{
+    registry.addHandler(kSellEntity, [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
+    // Recent sales, for the initial sync and the full refresh: pages of the
+    // sales list, each stored as it arrives. Storing never clears: copies are
+    // updated in place, and rows with unsent changes or deleted here stay.
+    registry.fullRefresh.fetchSellsPage = [](Ref& ref, QString startDate, QString endDate, int page,
+                                             int perPage) -> QCoro::Task<QJsonObject> {
+        SellListQuery query;
+        query.page = page;
+        query.perPage = perPage;
+        query.startDate = startDate;
+        query.endDate = endDate;
+        co_return co_await ref.read(sellServiceProvider).getSells(query);
+    };
+    registry.fullRefresh.storeSells = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
+        QList<Sell> sells;
+        for (const QJsonValue& v : data) {
+            try {
+                sells.append(Sell::fromJson(v.toObject()));
+            } catch (const std::exception& e) {
+                logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + errorOf(e));
+            }
+        }
+        co_await ref.read(sellRepositoryProvider).batchUpsertSells(sells);
+    };
+    registry.addPermanentDeletion({kSellEntity, [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
+                                       co_return co_await ref.read(sellDaoProvider).deleteSyncedDeletedSell(localId);
+                                   }});
+}

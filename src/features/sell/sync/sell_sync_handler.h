@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/sync/sync_handler.h"
+
+#include <QJsonObject>
+
+class SyncRegistry;
+
+// Replays the queued "Sell" operations: "createSell" (local ids of customers,
+// products and variations made offline turned into server ids, the sale
+// posted, the server's copy written over the local row), "updateSell" and
+// "deleteSell". A sale is never created twice: a queued sale carries its
+// client reference ("terminal_invoice_no"), and before posting the handler
+// asks the server whether a sale with that reference is already booked (an
+// earlier attempt whose answer was lost) and adopts it.
+class SellSyncHandler : public ISyncHandler
+{
+public:
+    explicit SellSyncHandler(Ref& ref) : ref_(ref) {}
+    QCoro::Task<bool> handle(const QueuedOperation& operation) override;
+
+    // A copy of the payload with negative (local) ids replaced by server ids.
+    QCoro::Task<QJsonObject> resolveSellPayload(QJsonObject payload);
+
+private:
+    QCoro::Task<bool> createSell(const QueuedOperation& operation);
+    QCoro::Task<bool> updateSell(const QueuedOperation& operation);
+    QCoro::Task<bool> deleteSell(const QueuedOperation& operation);
+    QCoro::Task<void> storeSyncedSell(const QueuedOperation& operation, QJsonObject answer, QJsonObject sent);
+
+    Ref& ref_;
+};
+
+// The "Sell" handler, the recent-sales download of the initial sync and of
+// the full refresh, and the removal of confirmed deletions. Called once at start-up.
+void registerSellSyncSteps(SyncRegistry& registry);
