@@ -89,6 +89,21 @@ protected:
 TEST_F(AppScreenshots, Screenshots)
 {
     ASSERT_TRUE(waitUntil([&] { return page() && page()->objectName() == QLatin1String("loginScreen"); }, 10000));
+    // The long offline refusal, in both languages.
+    setConnected(false);
+    for (const char* lang : {"ar", "pt"}) {
+        awaitTask(container().read(localeProvider).setLocale(QString::fromLatin1(lang)));
+        auto* login = qobject_cast<LoginScreenDesktop*>(page());
+        ASSERT_NE(login, nullptr);
+        login->usernameField()->setText(QStringLiteral("stranger"));
+        login->passwordField()->setText(QStringLiteral("whatever-1"));
+        login->submit();
+        ASSERT_TRUE(waitUntil([&] { return !login->errorBar()->isHidden(); }, 10000));
+        settle(300);
+        shoot(root.get(), QStringLiteral("login_refused_") + QString::fromLatin1(lang));
+    }
+    awaitTask(container().read(localeProvider).setLocale(QStringLiteral("en")));
+    setConnected(true);
     page()->findChild<QLineEdit*>(QStringLiteral("usernameField"))->setText(QStringLiteral("admin"));
     page()->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("admin-demo"));
     shoot(root.get(), QStringLiteral("app_login_en"));

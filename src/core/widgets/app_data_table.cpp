@@ -1,6 +1,7 @@
 #include "core/widgets/app_data_table.h"
 
 #include "core/l10n/tr.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
@@ -64,7 +65,10 @@ public:
         const bool selected = opt.state & QStyle::State_Selected;
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
+        // Placed by the layout's direction, laid out in the text's own: an
+        // e-mail address or "30 Days" reads the same in an Arabic table.
         const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        painter->setLayoutDirection(bidi::ownDirection(shown));
         painter->drawText(r, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         painter->setPen(opt.palette.color(QPalette::Midlight));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -190,7 +194,9 @@ protected:
             iconRect = QStyle::visualRect(Qt::RightToLeft, area, iconRect);
         }
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(textRect, int(Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine), shown);
+        painter->setLayoutDirection(bidi::ownDirection(shown));
+        painter->drawText(textRect, int(Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute | Qt::TextSingleLine), shown);
+        painter->setLayoutDirection(layoutDirection());
         if (sortable) {
             const auto& col = table_->model()->columns()[size_t(logical)];
             const bool current = table_->sortKey() && col.sortKey && *table_->sortKey() == *col.sortKey;
@@ -263,6 +269,7 @@ protected:
             const QRect cell(x + kCellPadding, 0, header->sectionSize(c) - 2 * kCellPadding, height());
             const bool numeric = size_t(c) < table_->model()->columns().size() && table_->model()->columns()[size_t(c)].numeric;
             const QString text = fm.elidedText(table_->footerTextAt(c), Qt::ElideRight, qMax(0, cell.width()));
+            p.setLayoutDirection(bidi::ownDirection(text));
             p.drawText(cell, int(QStyle::visualAlignment(layoutDirection(), alignmentFor(numeric)) | Qt::TextSingleLine), text);
         }
     }

@@ -1,5 +1,7 @@
 #include "core/widgets/elided_label.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -126,6 +128,8 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
         y = r.bottom() - total + 1;
     const Qt::Alignment h = QStyle::visualAlignment(layoutDirection(), alignment_ & Qt::AlignHorizontal_Mask);
     for (const QString& line : lines_) {
+        // Each line in its own direction: "@admin" stays "@admin" in Arabic.
+        p.setLayoutDirection(bidi::ownDirection(line));
         p.drawText(QRect(r.left(), y, r.width(), fm.lineSpacing()), int(h | Qt::AlignVCenter), line);
         y += fm.lineSpacing();
     }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/progress_ring.h"
 
@@ -106,7 +107,7 @@ SidebarSearchBox::SidebarSearchBox(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     edit_->setObjectName(QStringLiteral("sidebarSearchEdit"));
-    edit_->setPlaceholderText(QStringLiteral("Search menu..."));
+    bidi::setPlaceholder(edit_, QStringLiteral("Search menu..."));
     edit_->addAction(glyphs::icon(u'\uE721', QColor(0x6B, 0x72, 0x80), 16), QLineEdit::LeadingPosition);
     edit_->setClearButtonEnabled(true);
     layout->addWidget(edit_);
@@ -127,7 +128,7 @@ SidebarSearchBox::SidebarSearchBox(QWidget* parent)
 
 void SidebarSearchBox::setEntries(Entries entries) { entries_ = std::move(entries); }
 
-void SidebarSearchBox::setPlaceholder(const QString& text) { edit_->setPlaceholderText(text); }
+void SidebarSearchBox::setPlaceholder(const QString& text) { bidi::setPlaceholder(edit_, text); }
 
 SidebarSearchBox::Entries SidebarSearchBox::suggestions(const Entries& entries, const QString& typed)
 {

@@ -7,6 +7,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/auth/providers/auth_keyboard_provider.h"
@@ -200,6 +201,7 @@ QWidget* LoginScreenDesktop::buildCard()
     connect(close, &QToolButton::clicked, this, [this] { hideError(); });
     errorRow->addWidget(close, 0, Qt::AlignTop);
     errorBar_->hide();
+    errorBar_->installEventFilter(this);
 
     usernameLabel_ = authFieldLabel(QString());
     username_ = authField(QString(), kPersonGlyph);
@@ -305,8 +307,9 @@ void LoginScreenDesktop::retranslate()
     language_->setCurrentIndex(current);
     if (errorMessage_ || !errorBar_->isHidden()) {
         const auto [title, detail] = errorTexts(this, errorMessage_.value_or(QString()));
-        errorTitle_->setText(title);
-        errorDetail_->setText(detail);
+        errorTitle_->setText(bidi::forLayout(title, errorTitle_));
+        errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
+        fitErrorTexts();
     }
     updateKeyboardButton();
 }
@@ -320,7 +323,21 @@ void LoginScreenDesktop::changeEvent(QEvent* event)
 
 bool LoginScreenDesktop::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == errorBar_ && event->type() == QEvent::Resize)
+        fitErrorTexts();
     return QWidget::eventFilter(watched, event);
+}
+
+void LoginScreenDesktop::fitErrorTexts()
+{
+    // The card's layout does not ask wrapped labels for their height at the
+    // width they get, so a long message (the offline refusal) lost its last
+    // lines; each label is given the height of all its lines at its width.
+    for (QLabel* label : {errorTitle_, errorDetail_}) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > 0 && label->minimumHeight() != needed)
+            label->setMinimumHeight(needed);
+    }
 }
 
 void LoginScreenDesktop::updateKeyboardButton()
@@ -418,10 +435,11 @@ void LoginScreenDesktop::showError(const QString& message)
 {
     errorMessage_ = message;
     const auto [title, detail] = errorTexts(this, message);
-    errorTitle_->setText(title);
-    errorDetail_->setText(detail);
+    errorTitle_->setText(bidi::forLayout(title, errorTitle_));
+    errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
     errorBar_->show();
     errorSpacer_->show();
+    fitErrorTexts();
 }
 
 void LoginScreenDesktop::hideError()

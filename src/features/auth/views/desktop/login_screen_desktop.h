@@ -60,6 +60,8 @@ private:
     void showPageFor(const AuthState& state);
     void showError(const QString& message);
     void hideError();
+    // Gives the wrapped error texts the height their lines need.
+    void fitErrorTexts();
     bool validate();
     void afterFirstShow();
     void loadSavedCredentials();

@@ -4,6 +4,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
 #include "core/export/widgets/export_buttons.h"
@@ -265,7 +266,8 @@ void ContactsTableScreenDesktop::build()
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(title_, this);
+    auto* title = new QLabel(this);
+    bidi::setText(title, title_);
     title->setProperty("role", "title");
     header->addWidget(title, 1);
     filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), QStringLiteral("Filters"), this);
@@ -392,7 +394,7 @@ void ContactsTableScreenDesktop::build()
     toolbar->addStretch(1);
     search_ = new QLineEdit(card);
     search_->setFixedWidth(210);
-    search_->setPlaceholderText(QStringLiteral("Search name, business, phone, ID..."));
+    bidi::setPlaceholder(search_, QStringLiteral("Search name, business, phone, ID..."));
     search_->setClearButtonEnabled(true);
     toolbar->addWidget(search_);
     refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QStringLiteral("Refresh"), card);

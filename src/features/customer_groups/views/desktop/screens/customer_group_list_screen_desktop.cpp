@@ -1,6 +1,7 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/widgets/bidi_text.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -117,7 +118,7 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     toolbar->addWidget(exportButtons_ ? exportButtons_ : new DensityToggle(toolbarHolder));
     search_ = new QLineEdit(toolbarHolder);
     search_->setFixedWidth(260);
-    search_->setPlaceholderText(QStringLiteral("Search ..."));
+    bidi::setPlaceholder(search_, QStringLiteral("Search ..."));
     search_->setClearButtonEnabled(true);
     search_->addAction(WidgetIcons::glyph(glyphs::kSearch, QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     toolbar->addWidget(search_);
@@ -282,7 +283,17 @@ void CustomerGroupListScreenDesktop::renderTable()
                    [](const CustomerGroup& g) { return customer_group_text::percent(g); }, {}};
     Column price{QStringLiteral("price_group"), QStringLiteral("Selling Price Group"), 220, QStringLiteral("price_group"), false,
                  [](const CustomerGroup& g) { return customer_group_text::priceGroup(g); }, {}};
-    Column action{QStringLiteral("action"), QStringLiteral("Action"), 180, std::nullopt, false, {},
+    // Wide enough for its buttons in every language ("Delete" was cut at a fixed width).
+    const auto buttonWidth = [](const QIcon& icon, const QString& text) {
+        QPushButton probe(icon, text);
+        return probe.sizeHint().width();
+    };
+    int actionWidth = 12 + 16; // the row's margins and the table's cell padding
+    if (mayUpdate)
+        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kEdit), QStringLiteral("Edit"));
+    if (mayDelete)
+        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kDelete, kRed), QStringLiteral("Delete")) + 6;
+    Column action{QStringLiteral("action"), QStringLiteral("Action"), double(std::max(180, actionWidth)), std::nullopt, false, {},
                   [this, mayUpdate, mayDelete](const CustomerGroup& g, QWidget* parent) -> QWidget* {
                       auto* holder = new QWidget(parent);
                       auto* line = new QHBoxLayout(holder);
@@ -336,7 +347,7 @@ QCoro::Task<void> CustomerGroupListScreenDesktop::deleteGroup(CustomerGroup grou
     QPointer<CustomerGroupListScreenDesktop> self(this);
     const S& s = S::of(this);
     const bool confirmed = co_await showConfirmDialog(this, s.contacts_confirmDelete(),
-                                                      s.customerGroups_deleteConfirmContent(group.name), s.common_delete());
+                                                      s.customerGroups_deleteConfirmContent(bidi::embed(group.name, this)), s.common_delete());
     if (!self || !confirmed)
         co_return;
     QString failure;

@@ -1,0 +1,107 @@
+#include "core/widgets/bidi_text.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+const char* const kTextProperty = "bidiText";
+
+void apply(QWidget* widget)
+{
+    const QString text = widget->property(kTextProperty).toString();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(bidi::forLayout(text, label));
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setPlaceholderText(bidi::forLayout(text, edit));
+}
+
+// Re-applies the kept text when a widget's layout direction changes.
+class DirectionFollower : public QObject
+{
+public:
+    static DirectionFollower* instance()
+    {
+        static DirectionFollower* follower = new DirectionFollower;
+        return follower;
+    }
+
+    void follow(QWidget* widget, const QString& text)
+    {
+        const bool known = widget->property(kTextProperty).isValid();
+        widget->setProperty(kTextProperty, text);
+        if (!known)
+            widget->installEventFilter(this);
+        apply(widget);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange && watched->isWidgetType())
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+namespace bidi {
+
+Qt::LayoutDirection ownDirection(const QString& text)
+{
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+QString isolate(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return QChar(kFirstStrongIsolate) + text + QChar(kPopDirectionalIsolate);
+}
+
+QString embed(const QString& text, const QWidget* widget)
+{
+    return widget && widget->layoutDirection() == Qt::RightToLeft ? isolate(text) : text;
+}
+
+QString forLayout(const QString& text, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft || text.isEmpty() || text.isRightToLeft())
+        return text;
+    // The mark makes the paragraph (and a label's alignment) right to left;
+    // the isolate keeps the text itself in its own order.
+    return QChar(kRightToLeftMark) + (QChar(kLeftToRightIsolate) + text + QChar(kPopDirectionalIsolate));
+}
+
+QString forLayout(const QString& text, const QWidget* widget)
+{
+    return forLayout(text, widget ? widget->layoutDirection() : Qt::LeftToRight);
+}
+
+QString plain(const QString& text)
+{
+    QString out = text;
+    out.remove(QChar(kRightToLeftMark));
+    out.remove(QChar(kFirstStrongIsolate));
+    out.remove(QChar(kLeftToRightIsolate));
+    out.remove(QChar(kPopDirectionalIsolate));
+    return out;
+}
+
+void setText(QLabel* label, const QString& text)
+{
+    if (label)
+        DirectionFollower::instance()->follow(label, text);
+}
+
+void setPlaceholder(QLineEdit* edit, const QString& text)
+{
+    if (edit)
+        DirectionFollower::instance()->follow(edit, text);
+}
+
+} // namespace bidi
