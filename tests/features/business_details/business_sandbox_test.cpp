@@ -11,6 +11,13 @@ using namespace businesstest;
 
 namespace {
 
+// Money follows the UI language, which the application sets as the default locale.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(saved); }
+    QLocale saved;
+};
+
 std::optional<BusinessDetails> profileOf(ProviderContainer& container)
 {
     return await(container.read(businessDetailsProvider).future());
@@ -26,13 +33,16 @@ QJsonObject locationBody(const QString& name)
 
 TEST_F(BusinessSandboxTest, TheProfileAndLocationsDownloadAndSurviveARestartOffline)
 {
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     signIn();
     markSignedIn();
     const std::optional<BusinessDetails> online = profileOf(container());
     ASSERT_TRUE(online);
     EXPECT_EQ(online->name, QStringLiteral("Morning Harbour Store"));
     EXPECT_EQ(online->locations.size(), 2);
-    EXPECT_EQ(currentMoneyFormat(container()).format(1234.5), QStringLiteral("€ 1.234,50"));
+    // The euro profile's "." groups and "," decimals are stored, not shown.
+    EXPECT_EQ(online->currency->thousandSeparator, QStringLiteral("."));
+    EXPECT_EQ(currentMoneyFormat(container()).format(1234.5), QStringLiteral("€ 1,234.50"));
     EXPECT_EQ(await(container().read(businessLocationsProvider).future()).size(), 2);
 
     // The program restarts without a connection and without the server.
@@ -46,7 +56,7 @@ TEST_F(BusinessSandboxTest, TheProfileAndLocationsDownloadAndSurviveARestartOffl
     EXPECT_EQ(offline->id, online->id);
     EXPECT_EQ(offline->currency, online->currency);
     EXPECT_EQ(offline->posSettings, online->posSettings);
-    EXPECT_EQ(currentMoneyFormat(container()).format(-9876.555), QStringLiteral("-€ 9.876,56"));
+    EXPECT_EQ(currentMoneyFormat(container()).format(-9876.555), QStringLiteral("-€ 9,876.56"));
 
     const QList<BusinessLocation> locations = await(container().read(businessLocationsProvider).future());
     ASSERT_EQ(locations.size(), 2);
@@ -80,6 +90,7 @@ TEST_F(BusinessSandboxTest, TheProfilesSecretsNeverReachTheLocalFile)
 
 TEST_F(BusinessSandboxTest, SignedOutThereIsNoProfileAndNoRequest)
 {
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     markSignedOut();
     const auto requestsBefore = server_->stats().requests().size();
     EXPECT_FALSE(profileOf(container()).has_value());

@@ -322,8 +322,10 @@ TEST_F(ContactsScreenTest, ExportButtonsOfTheTableSaveTheCsvAndReportIt)
     TableExport::setSaveChooser({});
 }
 
-TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
+TEST_F(ContactsScreenTest, AmountsUseTheLanguagesFormatWithTheBusinessSymbolAndPrecision)
 {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     BusinessDetailsNotifier& business = container().read(businessDetailsProvider);
     auto screen = openTable();
     ContactLedgerPageDesktop ledger(container(), storedContact());
@@ -333,16 +335,19 @@ TEST_F(ContactsScreenTest, AmountsFollowTheBusinessMoneyFormat)
 
     BusinessDetails euro;
     euro.currencyPrecision = 3;
-    euro.currencySymbolPlacement = QStringLiteral("after"); // the lists put the symbol first all the same
+    euro.currencySymbolPlacement = QStringLiteral("after"); // placement and separators are not shown
     BusinessDetailsCurrency currency;
     currency.symbol = QStringLiteral("€");
     currency.thousandSeparator = QStringLiteral(".");
     currency.decimalSeparator = QStringLiteral(",");
     euro.currency = currency;
     business.setData(euro);
-    EXPECT_EQ(screen->money(1234.5), "€ 1.234,500");
-    EXPECT_EQ(screen->money(-2), "-€ 2,000");
-    EXPECT_EQ(ledger.amount(1234.5), "1.234,500"); // the ledger shows no symbol
+    EXPECT_EQ(screen->money(1234.5), "€ 1,234.500");
+    EXPECT_EQ(screen->money(-2), "-€ 2.000");
+    EXPECT_EQ(ledger.amount(1234.5), "1,234.500"); // the ledger shows no symbol
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(screen->money(1234.5), QStringLiteral("1\u202F234,500\u00A0€"));
+    QLocale::setDefault(saved);
     EXPECT_TRUE(waitUntil([&] { return ledger.stateName() != "loading"; })); // no request outlives the test
 }
 

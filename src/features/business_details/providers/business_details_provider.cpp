@@ -64,9 +64,7 @@ MoneyFormat currentMoneyFormat(ProviderContainer& container)
 
 MoneyFormat listMoneyFormat(ProviderContainer& container)
 {
-    MoneyFormat format = currentMoneyFormat(container);
-    format.symbolAfter = false;
-    return format;
+    return currentMoneyFormat(container);
 }
 
 void registerBusinessState(BusinessStateRegistry& registry)

@@ -39,12 +39,12 @@ public:
 // Recomputed on every change of the sign-in state; kept for the whole run.
 extern const Provider<BusinessDetailsNotifier> businessDetailsProvider;
 
-// The money format of the current profile (empty symbol and 2 decimals without one).
+// The money format of the current profile in the UI language (empty symbol and
+// 2 decimals without one).
 MoneyFormat currentMoneyFormat(ProviderContainer& container);
 
-// The money format of the back-office lists, ledgers and payments: the business
-// currency symbol and a blank before the amount, the business currency
-// precision (2 while the profile is not loaded), the business separators.
+// The money format of the back-office lists, ledgers and payments; the same as
+// currentMoneyFormat.
 MoneyFormat listMoneyFormat(ProviderContainer& container);
 
 // Registers the business profile, the locations and the selected location with

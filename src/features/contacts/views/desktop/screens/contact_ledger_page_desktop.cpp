@@ -113,7 +113,7 @@ void ContactLedgerPageDesktop::retranslate()
 
 QString ContactLedgerPageDesktop::amount(double value) const
 {
-    // The business's precision and separators; the page shows no currency symbol.
+    // The business's precision in the UI language's format; the page shows no currency symbol.
     return listMoneyFormat(container_).formatNumber(value);
 }
 
