@@ -55,6 +55,7 @@ protected:
 
     void configure(ProviderContainer& container) override
     {
+        provideFeatureValues(container);
         container.overrideWith(secureStoreBackendProvider,
                                std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
     }
@@ -86,6 +87,15 @@ protected:
     std::unique_ptr<MyAppDesktop> root;
 };
 
+// MORQUENT_SCREENSHOT_LANGS=es,fr picks the languages of the main-window shots.
+QStringList screenshotLanguages()
+{
+    const QString chosen = qEnvironmentVariable("MORQUENT_SCREENSHOT_LANGS");
+    if (!chosen.isEmpty())
+        return chosen.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return {QStringLiteral("ar"), QStringLiteral("pt"), QStringLiteral("en")};
+}
+
 TEST_F(AppScreenshots, Screenshots)
 {
     ASSERT_TRUE(waitUntil([&] { return page() && page()->objectName() == QLatin1String("loginScreen"); }, 10000));
@@ -112,9 +122,9 @@ TEST_F(AppScreenshots, Screenshots)
 
     for (const bool dark : {false, true}) {
         awaitTask(container().read(themeProvider).changeTheme(dark ? ThemeMode::Dark : ThemeMode::Light));
-        for (const char* lang : {"ar", "pt", "en"}) {
-            awaitTask(container().read(localeProvider).setLocale(QString::fromLatin1(lang)));
-            const QString suffix = QStringLiteral("%1_%2").arg(QString::fromLatin1(lang), dark ? "dark" : "light");
+        for (const QString& lang : screenshotLanguages()) {
+            awaitTask(container().read(localeProvider).setLocale(lang));
+            const QString suffix = QStringLiteral("%1_%2").arg(lang, dark ? "dark" : "light");
             RightAppBarActions* actions = home()->appBar()->actions();
             actions->showUserMenuFlyout();
             if (QMenu* menu = actions->lastUserMenu()) {
