@@ -1,62 +1,19 @@
 #include "features/categories/service/category_service.h"
 
+#include "core/http/service_answers.h"
 #include "core/logging/logger.h"
-#include "core/http/api_error.h"
-#include "core/json/json_readers.h"
-#include "core/http/log_masking.h"
 #include "core/utils/app_exception.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
-QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return QStringLiteral("Exception: ") + app->message();
-    return QString::fromUtf8(e.what());
-}
-
 void logTransport(const QString& what, const ApiError& e)
 {
-    const std::optional<ApiResponse>& answer = e.response();
-    logger().error(QStringLiteral("[CategoryService] %1 Error: Status %2, Data: %3")
-                       .arg(what, answer ? QString::number(answer->statusCode) : QString(),
-                            answer ? bodyText(*answer) : QString()));
-}
-
-// The answer's own "message", when it has one.
-std::optional<QString> answerMessage(const ApiError& e)
-{
-    const std::optional<ApiResponse>& answer = e.response();
-    if (!answer || !answer->data.isObject())
-        return std::nullopt;
-    const QJsonValue v = answer->data.toObject().value(QStringLiteral("message"));
-    if (v.isNull() || v.isUndefined())
-        return std::nullopt;
-    return jsonValueText(v);
-}
-
-bool wellFormedObject(const ApiResponse& r)
-{
-    return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject();
-}
-
-// Reads "data" as a category; a failed read becomes the parse failure.
-Category readCategory(const ApiResponse& r, const QString& logLine, const QString& failure)
-{
-    try {
-        return Category::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
-    } catch (const std::exception& e) {
-        logger().error(logLine + errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
-        throw AppException(failure);
-    }
+    service_answers::logTransport(QStringLiteral("CategoryService"), what, e);
 }
 
 } // namespace
+
+using namespace service_answers;
 
 QCoro::Task<QList<Category>> CategoryService::listTaxonomies(QString categoryType)
 {
@@ -74,11 +31,7 @@ QCoro::Task<QList<Category>> CategoryService::listTaxonomies(QString categoryTyp
         }
         QList<Category> categories;
         try {
-            for (const QJsonValue& e : r.data.toObject().value(QStringLiteral("data")).toArray()) {
-                if (!e.isObject())
-                    throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(e)));
-                categories.append(Category::fromJson(e.toObject()));
-            }
+            categories = dataList<Category>(r);
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[CategoryService] Error parsing category data: ") + errorText(e)
                            + QStringLiteral("\n") + stackTraceOf(e));
@@ -104,7 +57,7 @@ QCoro::Task<Category> CategoryService::createTaxonomy(QJsonObject data)
 {
     try {
         logger().info(QStringLiteral("[CategoryService] Creating new category with data: ")
-                      + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+                      + compactJson(data));
         const ApiResponse r = co_await dio().post(QStringLiteral("/categories"), ApiBody::json(data));
         logger().info(QStringLiteral("[CategoryService] Create Category Response Status: %1").arg(r.statusCode));
         if ((r.statusCode != 200 && r.statusCode != 201) || !wellFormedObject(r)) {
@@ -114,8 +67,9 @@ QCoro::Task<Category> CategoryService::createTaxonomy(QJsonObject data)
                                .arg(bodyText(r)));
             throw ApiError::badResponse(r, QStringLiteral("Invalid create category response format or error status."));
         }
-        const Category created = readCategory(r, QStringLiteral("[CategoryService] Error parsing created category data: "),
-                                              QStringLiteral("Failed to parse created category data from API response."));
+        const Category created =
+            dataRecordOr<Category>(r, QStringLiteral("[CategoryService] Error parsing created category data: "),
+                                  QStringLiteral("Failed to parse created category data from API response."));
         logger().info(QStringLiteral("[CategoryService] Successfully created category ID: %1.").arg(created.id));
         co_return created;
     } catch (const ApiError& e) {
@@ -136,7 +90,7 @@ QCoro::Task<Category> CategoryService::updateTaxonomy(qint64 id, QJsonObject dat
 {
     try {
         logger().info(QStringLiteral("[CategoryService] Updating category ID %1 with data: ").arg(id)
-                      + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+                      + compactJson(data));
         const ApiResponse r = co_await dio().put(QStringLiteral("/categories/%1").arg(id), ApiBody::json(data));
         logger().info(QStringLiteral("[CategoryService] Update Category Response Status: %1").arg(r.statusCode));
         if (r.statusCode != 200 || !wellFormedObject(r)) {
@@ -147,8 +101,9 @@ QCoro::Task<Category> CategoryService::updateTaxonomy(qint64 id, QJsonObject dat
                                .arg(bodyText(r)));
             throw ApiError::badResponse(r, QStringLiteral("Invalid update category response format or error status."));
         }
-        const Category updated = readCategory(r, QStringLiteral("[CategoryService] Error parsing updated category data: "),
-                                              QStringLiteral("Failed to parse updated category data from API response."));
+        const Category updated =
+            dataRecordOr<Category>(r, QStringLiteral("[CategoryService] Error parsing updated category data: "),
+                                  QStringLiteral("Failed to parse updated category data from API response."));
         logger().info(QStringLiteral("[CategoryService] Successfully updated category ID: %1.").arg(id));
         co_return updated;
     } catch (const ApiError& e) {

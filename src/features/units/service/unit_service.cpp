@@ -1,62 +1,19 @@
 #include "features/units/service/unit_service.h"
 
+#include "core/http/service_answers.h"
 #include "core/logging/logger.h"
-#include "core/http/api_error.h"
-#include "core/json/json_readers.h"
-#include "core/http/log_masking.h"
 #include "core/utils/app_exception.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
-QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return QStringLiteral("Exception: ") + app->message();
-    return QString::fromUtf8(e.what());
-}
-
 void logTransport(const QString& what, const ApiError& e)
 {
-    const std::optional<ApiResponse>& answer = e.response();
-    logger().error(QStringLiteral("[UnitService] %1 Error: Status %2, Data: %3")
-                       .arg(what, answer ? QString::number(answer->statusCode) : QString(),
-                            answer ? bodyText(*answer) : QString()));
-}
-
-// The answer's own "message", when it has one.
-std::optional<QString> answerMessage(const ApiError& e)
-{
-    const std::optional<ApiResponse>& answer = e.response();
-    if (!answer || !answer->data.isObject())
-        return std::nullopt;
-    const QJsonValue v = answer->data.toObject().value(QStringLiteral("message"));
-    if (v.isNull() || v.isUndefined())
-        return std::nullopt;
-    return jsonValueText(v);
-}
-
-bool wellFormedObject(const ApiResponse& r)
-{
-    return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject();
-}
-
-// Reads "data" as a unit; a failed read becomes the parse failure.
-Unit readUnit(const ApiResponse& r, const QString& logLine, const QString& failure)
-{
-    try {
-        return Unit::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
-    } catch (const std::exception& e) {
-        logger().error(logLine + errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
-        throw AppException(failure);
-    }
+    service_answers::logTransport(QStringLiteral("UnitService"), what, e);
 }
 
 } // namespace
+
+using namespace service_answers;
 
 QCoro::Task<QList<Unit>> UnitService::listUnits()
 {
@@ -72,11 +29,7 @@ QCoro::Task<QList<Unit>> UnitService::listUnits()
         }
         QList<Unit> units;
         try {
-            for (const QJsonValue& e : r.data.toObject().value(QStringLiteral("data")).toArray()) {
-                if (!e.isObject())
-                    throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(e)));
-                units.append(Unit::fromJson(e.toObject()));
-            }
+            units = dataList<Unit>(r);
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[UnitService] Error parsing unit list data: ") + errorText(e)
                            + QStringLiteral("\n") + stackTraceOf(e));
@@ -102,7 +55,7 @@ QCoro::Task<Unit> UnitService::createUnit(QJsonObject data)
 {
     try {
         logger().info(QStringLiteral("[UnitService] Creating new unit with data: ")
-                      + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+                      + compactJson(data));
         const ApiResponse r = co_await dio().post(QStringLiteral("/unit"), ApiBody::json(data));
         logger().info(QStringLiteral("[UnitService] Create Unit Response Status: %1").arg(r.statusCode));
         if ((r.statusCode != 200 && r.statusCode != 201) || !wellFormedObject(r)) {
@@ -112,8 +65,9 @@ QCoro::Task<Unit> UnitService::createUnit(QJsonObject data)
                                .arg(bodyText(r)));
             throw ApiError::badResponse(r, QStringLiteral("Invalid create unit response format or error status."));
         }
-        const Unit created = readUnit(r, QStringLiteral("[UnitService] Error parsing created unit data: "),
-                                              QStringLiteral("Failed to parse created unit data from API response."));
+        const Unit created =
+            dataRecordOr<Unit>(r, QStringLiteral("[UnitService] Error parsing created unit data: "),
+                                  QStringLiteral("Failed to parse created unit data from API response."));
         if (!created.id)
             throw AppException(QStringLiteral("The server answered the unit create without an id."));
         logger().info(QStringLiteral("[UnitService] Successfully created unit ID: %1.").arg(*created.id));
@@ -136,7 +90,7 @@ QCoro::Task<Unit> UnitService::updateUnit(qint64 id, QJsonObject data)
 {
     try {
         logger().info(QStringLiteral("[UnitService] Updating unit ID %1 with data: ").arg(id)
-                      + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+                      + compactJson(data));
         const ApiResponse r = co_await dio().put(QStringLiteral("/unit/%1").arg(id), ApiBody::json(data));
         logger().info(QStringLiteral("[UnitService] Update Unit Response Status: %1").arg(r.statusCode));
         if (r.statusCode != 200 || !wellFormedObject(r)) {
@@ -147,8 +101,9 @@ QCoro::Task<Unit> UnitService::updateUnit(qint64 id, QJsonObject data)
                                .arg(bodyText(r)));
             throw ApiError::badResponse(r, QStringLiteral("Invalid update unit response format or error status."));
         }
-        const Unit updated = readUnit(r, QStringLiteral("[UnitService] Error parsing updated unit data: "),
-                                              QStringLiteral("Failed to parse updated unit data from API response."));
+        const Unit updated =
+            dataRecordOr<Unit>(r, QStringLiteral("[UnitService] Error parsing updated unit data: "),
+                                  QStringLiteral("Failed to parse updated unit data from API response."));
         logger().info(QStringLiteral("[UnitService] Successfully updated unit ID: %1.").arg(id));
         co_return updated;
     } catch (const ApiError& e) {

@@ -1,34 +1,10 @@
 #include "features/warranties/service/warranty_service.h"
 
+#include "core/http/service_answers.h"
 #include "core/logging/logger.h"
-#include "core/http/api_error.h"
-#include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-namespace {
-
-QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-
-std::optional<QString> answerMessage(const ApiError& e)
-{
-    const std::optional<ApiResponse>& answer = e.response();
-    if (!answer || !answer->data.isObject())
-        return std::nullopt;
-    const QJsonValue v = answer->data.toObject().value(QStringLiteral("message"));
-    if (v.isNull() || v.isUndefined())
-        return std::nullopt;
-    return jsonValueText(v);
-}
-
-bool wellFormedObject(const ApiResponse& r)
-{
-    return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject();
-}
-
-} // namespace
+using namespace service_answers;
 
 QCoro::Task<QList<Warranty>> WarrantyService::listWarranties()
 {
@@ -38,13 +14,7 @@ QCoro::Task<QList<Warranty>> WarrantyService::listWarranties()
         const ApiResponse r = co_await dio().get(QStringLiteral("/warranties"), query);
         if (r.statusCode != 200 || !r.data.isObject() || !r.data.toObject().value(QStringLiteral("data")).isArray())
             throw handleError(r, QStringLiteral("Invalid warranty list response."));
-        QList<Warranty> warranties;
-        for (const QJsonValue& e : r.data.toObject().value(QStringLiteral("data")).toArray()) {
-            if (!e.isObject())
-                throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(e)));
-            warranties.append(Warranty::fromJson(e.toObject()));
-        }
-        co_return warranties;
+        co_return dataList<Warranty>(r);
     } catch (const ApiError& e) {
         throw handleDioError(e, QStringLiteral("Failed to load warranties"));
     } catch (const std::exception& e) {
@@ -55,11 +25,11 @@ QCoro::Task<QList<Warranty>> WarrantyService::listWarranties()
 QCoro::Task<Warranty> WarrantyService::createWarranty(QJsonObject data)
 {
     try {
-        logger().info(QStringLiteral("[WarrantyService] Creating new warranty with data: ") + compact(data));
+        logger().info(QStringLiteral("[WarrantyService] Creating new warranty with data: ") + compactJson(data));
         const ApiResponse r = co_await dio().post(QStringLiteral("/warranties"), ApiBody::json(data));
         if ((r.statusCode != 200 && r.statusCode != 201) || !wellFormedObject(r))
             throw handleError(r, QStringLiteral("Invalid create warranty response."));
-        co_return Warranty::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
+        co_return dataRecord<Warranty>(r);
     } catch (const ApiError& e) {
         throw handleDioError(e, QStringLiteral("Failed to create warranty"));
     } catch (const std::exception& e) {
@@ -70,11 +40,11 @@ QCoro::Task<Warranty> WarrantyService::createWarranty(QJsonObject data)
 QCoro::Task<Warranty> WarrantyService::updateWarranty(qint64 id, QJsonObject data)
 {
     try {
-        logger().info(QStringLiteral("[WarrantyService] Updating warranty ID %1 with data: ").arg(id) + compact(data));
+        logger().info(QStringLiteral("[WarrantyService] Updating warranty ID %1 with data: ").arg(id) + compactJson(data));
         const ApiResponse r = co_await dio().put(QStringLiteral("/warranties/%1").arg(id), ApiBody::json(data));
         if (r.statusCode != 200 || !wellFormedObject(r))
             throw handleError(r, QStringLiteral("Invalid update warranty response."));
-        co_return Warranty::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
+        co_return dataRecord<Warranty>(r);
     } catch (const ApiError& e) {
         if (e.statusCode() == 404)
             throw NotFoundException(QStringLiteral("Warranty with ID %1 not found for update.").arg(id));

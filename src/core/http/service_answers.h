@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/http/api_error.h"
+#include "core/http/log_masking.h"
+#include "core/json/json_readers.h"
+#include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reading and logging the server's answers the way the master-data services
+// (brands, categories, units, warranties) do; each service keeps its own
+// paths, log tags and texts.
+namespace service_answers {
+
+inline QString compactJson(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+// The answer body as it may be logged (secrets masked).
+inline QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+
+inline QString errorText(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e))
+        return QStringLiteral("Exception: ") + app->message();
+    return QString::fromUtf8(e.what());
+}
+
+// "[<tag>] <what> Error: Status <status>, Data: <body>" for a failed call.
+inline void logTransport(const QString& tag, const QString& what, const ApiError& e)
+{
+    const std::optional<ApiResponse>& answer = e.response();
+    logger().error(QStringLiteral("[%1] %2 Error: Status %3, Data: %4")
+                       .arg(tag, what, answer ? QString::number(answer->statusCode) : QString(),
+                            answer ? bodyText(*answer) : QString()));
+}
+
+// The answer's own "message", when it has one.
+inline std::optional<QString> answerMessage(const ApiError& e)
+{
+    const std::optional<ApiResponse>& answer = e.response();
+    if (!answer || !answer->data.isObject())
+        return std::nullopt;
+    const QJsonValue v = answer->data.toObject().value(QStringLiteral("message"));
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    return jsonValueText(v);
+}
+
+// {"data": {...}}
+inline bool wellFormedObject(const ApiResponse& r)
+{
+    return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject();
+}
+
+// "data" read as one record.
+template <typename T>
+T dataRecord(const ApiResponse& r)
+{
+    return T::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
+}
+
+// "data" read as one record; a failed read is logged under `logLine` and
+// becomes `failure`.
+template <typename T>
+T dataRecordOr(const ApiResponse& r, const QString& logLine, const QString& failure)
+{
+    try {
+        return dataRecord<T>(r);
+    } catch (const std::exception& e) {
+        logger().error(logLine + errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
+        throw AppException(failure);
+    }
+}
+
+// The "data" array read as records; an entry that is not an object is a
+// JsonReadError.
+template <typename T>
+QList<T> dataList(const ApiResponse& r)
+{
+    QList<T> records;
+    for (const QJsonValue& e : r.data.toObject().value(QStringLiteral("data")).toArray()) {
+        if (!e.isObject())
+            throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(e)));
+        records.append(T::fromJson(e.toObject()));
+    }
+    return records;
+}
+
+} // namespace service_answers
