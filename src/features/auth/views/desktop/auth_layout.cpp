@@ -1,5 +1,6 @@
 #include "features/auth/views/desktop/auth_layout.h"
 
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
@@ -298,14 +299,17 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(new DesktopAppIdentity(132, this), 0, Qt::AlignLeading);
     column->addStretch(2);
-    auto* headline = new QLabel(QStringLiteral("Point of sale that works offline"), this);
+    // The panel's texts are English in every language; in a right-to-left
+    // layout they start at the right like the Arabic around them.
+    auto* headline = new QLabel(this);
+    bidi::setText(headline, QStringLiteral("Point of sale that works offline"));
     headline->setWordWrap(true);
     headline->setStyleSheet(QStringLiteral("font-size: 38px; font-weight: 800; color: white;"));
     column->addWidget(headline);
     column->addSpacing(18);
-    auto* paragraph = new QLabel(QStringLiteral("Keep selling with or without internet. Everything syncs to your "
-                                                "business automatically when you are back online."),
-                                 this);
+    auto* paragraph = new QLabel(this);
+    bidi::setText(paragraph, QStringLiteral("Keep selling with or without internet. Everything syncs to your "
+                                            "business automatically when you are back online."));
     paragraph->setWordWrap(true);
     paragraph->setMaximumWidth(460);
     paragraph->setStyleSheet(QStringLiteral("font-size: 15px; color: rgba(255,255,255,217);"));
@@ -326,14 +330,16 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
         tileLayout->setContentsMargins(9, 9, 9, 9);
         tileLayout->addWidget(glyphLabel(glyph, 16, Qt::white, tile));
         row->addWidget(tile);
-        auto* label = new QLabel(QLatin1String(text), this);
+        auto* label = new QLabel(this);
+        bidi::setText(label, QLatin1String(text));
         label->setStyleSheet(QStringLiteral("font-size: 15px; color: white;"));
         row->addWidget(label, 1);
         column->addLayout(row);
         column->addSpacing(14);
     }
     column->addStretch(3);
-    auto* contact = new QLabel(contactLine(), this);
+    auto* contact = new QLabel(this);
+    bidi::setText(contact, contactLine());
     contact->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(255,255,255,191);"));
     column->addWidget(contact);
 }
