@@ -1,6 +1,7 @@
 #include "features/brands/repositories/brand_repository.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -99,11 +100,7 @@ QCoro::Task<Brand> BrandRepository::createBrand(QJsonObject data)
         const BrandsTableCompanion row = rowOf(data);
         const QString payload = jsonText(data);
         auto work = [payload](Connection& c, const BrandsTableCompanion& comp) {
-            const BrandDbEntity stored = BrandDao::insertLocalIn(c, comp);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("createBrand"), kEntity, stored.localId,
-                                                          std::optional<QString>(payload)));
-            return stored;
+            return local_first::insertQueuedIn<BrandDao>(c, comp, kEntity, QStringLiteral("createBrand"), payload);
         };
         const BrandDbEntity stored = co_await dao_.database().transaction(work, row);
         if (startSync_)
@@ -158,18 +155,10 @@ QCoro::Task<void> BrandRepository::deleteBrand(Brand brand)
             throw AppException(QStringLiteral("Cannot delete a brand without a localId."));
         logger().info(QStringLiteral("[BrandRepo-Offline] Marking brand for deletion (localId: %1)...").arg(localId));
         auto work = [localId](Connection& c) {
-            const std::optional<BrandDbEntity> row = BrandDao::byLocalIdIn(c, localId);
-            if (!row || !row->serverId) {
-                logger().info(QStringLiteral("Deleting an offline-only brand (localId: %1).").arg(localId));
-                BrandDao::deleteIn(c, localId);
-                QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
-                return false;
-            }
-            BrandDao::markForDeletionIn(c, localId);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteBrand"), kEntity, localId, {},
-                                                          std::optional<QString>(QString::number(*row->serverId))));
-            return true;
+            return local_first::deleteOrQueueIn<BrandDao>(
+                c, localId,
+                {kEntity, QStringLiteral("deleteBrand"),
+                 QStringLiteral("Deleting an offline-only brand (localId: %1)."), false});
         };
         const bool queued = co_await dao_.database().transaction(work);
         if (queued && startSync_)

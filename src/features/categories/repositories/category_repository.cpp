@@ -1,6 +1,7 @@
 #include "features/categories/repositories/category_repository.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -104,11 +105,7 @@ QCoro::Task<Category> CategoryRepository::createTaxonomy(QJsonObject data)
             optionalString(data, QStringLiteral("short_code")));
         const QString payload = jsonText(data);
         auto work = [payload](Connection& c, const CategoriesTableCompanion& comp) {
-            const CategoryDbEntity stored = CategoryDao::insertLocalIn(c, comp);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("createCategory"), kEntity, stored.localId,
-                                                          std::optional<QString>(payload)));
-            return stored;
+            return local_first::insertQueuedIn<CategoryDao>(c, comp, kEntity, QStringLiteral("createCategory"), payload);
         };
         const CategoryDbEntity stored = co_await dao_.database().transaction(work, row);
         if (startSync_)
@@ -164,18 +161,10 @@ QCoro::Task<void> CategoryRepository::deleteTaxonomy(Category category)
     try {
         logger().info(QStringLiteral("[TaxonomyRepo-Offline] Marking category for deletion (localId: %1)...").arg(localId));
         auto work = [localId](Connection& c) {
-            const std::optional<CategoryDbEntity> row = CategoryDao::byLocalIdIn(c, localId);
-            if (!row || !row->serverId) {
-                logger().info(QStringLiteral("Deleting an offline-only category (localId: %1).").arg(localId));
-                CategoryDao::deleteIn(c, localId);
-                QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
-                return false;
-            }
-            CategoryDao::markForDeletionIn(c, localId);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteCategory"), kEntity, localId, {},
-                                                          std::optional<QString>(QString::number(*row->serverId))));
-            return true;
+            return local_first::deleteOrQueueIn<CategoryDao>(
+                c, localId,
+                {kEntity, QStringLiteral("deleteCategory"),
+                 QStringLiteral("Deleting an offline-only category (localId: %1)."), false});
         };
         const bool queued = co_await dao_.database().transaction(work);
         if (queued && startSync_)

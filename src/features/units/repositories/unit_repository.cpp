@@ -1,6 +1,7 @@
 #include "features/units/repositories/unit_repository.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -126,11 +127,7 @@ QCoro::Task<Unit> UnitRepository::createUnit(QJsonObject data)
         row.createdBy = std::optional<qint64>(user->id);
         const QString payload = jsonText(data);
         auto work = [payload](Connection& c, const UnitsTableCompanion& comp) {
-            const UnitDbEntity stored = UnitDao::insertLocalIn(c, comp);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("createUnit"), kEntity, stored.localId,
-                                                          std::optional<QString>(payload)));
-            return stored;
+            return local_first::insertQueuedIn<UnitDao>(c, comp, kEntity, QStringLiteral("createUnit"), payload);
         };
         const UnitDbEntity stored = co_await dao_.database().transaction(work, row);
         logger().info(QStringLiteral("[UnitRepository-Offline] Successfully created local unit (localId: %1) and queued "
@@ -235,19 +232,10 @@ QCoro::Task<void> UnitRepository::deleteUnit(Unit unit)
         // The row's own server id decides (a create replayed since the list
         // was read has given it one).
         auto work = [localId](Connection& c) {
-            const std::optional<UnitDbEntity> row = UnitDao::byLocalIdIn(c, localId);
-            if (!row || !row->serverId || *row->serverId < 1) {
-                logger().info(QStringLiteral("Deleting an offline-only unit (localId: %1). Removing from DB and queue.")
-                                  .arg(localId));
-                QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
-                UnitDao::deleteIn(c, localId);
-                return false;
-            }
-            UnitDao::markForDeletionIn(c, localId);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteUnit"), kEntity, localId, {},
-                                                          std::optional<QString>(QString::number(*row->serverId))));
-            return true;
+            return local_first::deleteOrQueueIn<UnitDao>(
+                c, localId,
+                {kEntity, QStringLiteral("deleteUnit"),
+                 QStringLiteral("Deleting an offline-only unit (localId: %1). Removing from DB and queue."), true});
         };
         const bool queued = co_await dao_.database().transaction(work);
         if (queued) {

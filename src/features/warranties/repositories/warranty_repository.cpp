@@ -1,6 +1,7 @@
 #include "features/warranties/repositories/warranty_repository.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -106,11 +107,7 @@ QCoro::Task<Warranty> WarrantyRepository::createWarranty(QJsonObject data)
         const WarrantiesTableCompanion row = rowOf(data);
         const QString payload = jsonText(data);
         auto work = [payload](Connection& c, const WarrantiesTableCompanion& comp) {
-            const WarrantyDbEntity stored = WarrantyDao::insertLocalIn(c, comp);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("createWarranty"), kEntity, stored.localId,
-                                                          std::optional<QString>(payload)));
-            return stored;
+            return local_first::insertQueuedIn<WarrantyDao>(c, comp, kEntity, QStringLiteral("createWarranty"), payload);
         };
         const WarrantyDbEntity stored = co_await dao_.database().transaction(work, row);
         if (startSync_)
@@ -202,18 +199,10 @@ QCoro::Task<void> WarrantyRepository::deleteWarranty(Warranty warranty)
     try {
         logger().info(QStringLiteral("[WarrantyRepo-Offline] Marking warranty for deletion (localId: %1)...").arg(localId));
         auto work = [localId](Connection& c) {
-            const std::optional<WarrantyDbEntity> row = WarrantyDao::byLocalIdIn(c, localId);
-            if (!row || !row->serverId || *row->serverId < 1) {
-                logger().info(QStringLiteral("Deleting an offline-only warranty (localId: %1).").arg(localId));
-                WarrantyDao::deleteIn(c, localId);
-                QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
-                return false;
-            }
-            WarrantyDao::markForDeletionIn(c, localId);
-            QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteWarranty"), kEntity, localId, {},
-                                                          std::optional<QString>(QString::number(*row->serverId))));
-            return true;
+            return local_first::deleteOrQueueIn<WarrantyDao>(
+                c, localId,
+                {kEntity, QStringLiteral("deleteWarranty"),
+                 QStringLiteral("Deleting an offline-only warranty (localId: %1)."), true});
         };
         const bool queued = co_await dao_.database().transaction(work);
         if (queued && startSync_)
