@@ -189,6 +189,10 @@ QWidget* LoginScreenDesktop::buildCard()
     errorTitle_ = new QLabel(errorBar_);
     errorTitle_->setWordWrap(true);
     errorTitle_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #DC2626; background: transparent;"));
+    // Semi-bold glyphs reach a pixel or two past the width their line was
+    // broken for; a little room on both sides keeps the first and last
+    // letters whole in either direction.
+    errorTitle_->setContentsMargins(3, 0, 3, 0);
     errorDetail_ = new QLabel(errorBar_);
     errorDetail_->setWordWrap(true);
     errorDetail_->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280; background: transparent;"));
