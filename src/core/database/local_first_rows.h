@@ -55,6 +55,29 @@ int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, q
     return table.update(c, comp, table.col(&Row::localId) == localId);
 }
 
+// The row of a local id, or none.
+template <class Row, class Comp>
+std::optional<Row> byLocalId(Connection& c, const Table<Row, Comp>& table, qint64 localId)
+{
+    return table.selectOne(c, Query(table.col(&Row::localId) == localId));
+}
+
+// Gone for good; answers the rows deleted.
+template <class Row, class Comp>
+int deleteByLocalId(Connection& c, const Table<Row, Comp>& table, qint64 localId)
+{
+    return table.deleteWhere(c, table.col(&Row::localId) == localId);
+}
+
+// The server has the row's latest change; its server id stays as it is.
+template <class Row, class Comp>
+int clearNeedsSync(Connection& c, const Table<Row, Comp>& table, qint64 localId)
+{
+    Comp comp;
+    comp.needsSync = false;
+    return table.update(c, comp, table.col(&Row::localId) == localId);
+}
+
 // The row of a server id, or none; throws DataException when several match.
 template <class Row, class Comp>
 std::optional<Row> singleByServerId(Connection& c, const Table<Row, Comp>& table, qint64 serverId)

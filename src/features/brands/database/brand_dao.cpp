@@ -5,13 +5,6 @@
 #include "core/logging/logger.h"
 #include "core/sync/unsent_operations.h"
 
-namespace {
-
-ColumnRef localIdCol() { return brandsTable.col(&BrandDbEntity::localId); }
-
-
-} // namespace
-
 QCoro::Task<void> BrandDao::cacheBrands(QList<BrandsTableCompanion> companions)
 {
     if (companions.isEmpty())
@@ -64,13 +57,13 @@ QCoro::Task<int> BrandDao::markBrandAsSynced(qint64 localId, qint64 serverId)
 QCoro::Task<int> BrandDao::deleteSyncedDeletedBrand(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Permanently deleting brand (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) { return brandsTable.deleteWhere(c, localIdCol() == localId); };
+    auto work = [localId](Connection& c) { return local_first::deleteByLocalId(c, brandsTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<std::optional<BrandDbEntity>> BrandDao::getBrandByLocalId(qint64 localId)
 {
-    auto work = [localId](Connection& c) { return brandsTable.selectOne(c, Query(localIdCol() == localId)); };
+    auto work = [localId](Connection& c) { return local_first::byLocalId(c, brandsTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -109,11 +102,7 @@ QCoro::Task<int> BrandDao::replaceSyncedBrands(QList<BrandsTableCompanion> downl
 
 QCoro::Task<int> BrandDao::clearNeedsSync(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        BrandsTableCompanion changes;
-        changes.needsSync = false;
-        return brandsTable.update(c, changes, brandsTable.col(&BrandDbEntity::localId) == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, brandsTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -131,10 +120,10 @@ int BrandDao::markForDeletionIn(Connection& c, qint64 localId) { return local_fi
 
 int BrandDao::deleteIn(Connection& c, qint64 localId)
 {
-    return brandsTable.deleteWhere(c, brandsTable.col(&BrandDbEntity::localId) == localId);
+    return local_first::deleteByLocalId(c, brandsTable, localId);
 }
 
 std::optional<BrandDbEntity> BrandDao::byLocalIdIn(Connection& c, qint64 localId)
 {
-    return brandsTable.selectOne(c, Query(brandsTable.col(&BrandDbEntity::localId) == localId));
+    return local_first::byLocalId(c, brandsTable, localId);
 }

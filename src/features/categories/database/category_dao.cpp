@@ -7,7 +7,6 @@
 
 namespace {
 
-ColumnRef localIdCol() { return categoriesTable.col(&CategoryDbEntity::localId); }
 ColumnRef serverIdCol() { return categoriesTable.col(&CategoryDbEntity::serverId); }
 ColumnRef notDeleted() { return categoriesTable.col(&CategoryDbEntity::isDeletedLocally); }
 
@@ -83,13 +82,13 @@ QCoro::Task<int> CategoryDao::markCategoryAsSynced(qint64 localId, qint64 server
 QCoro::Task<int> CategoryDao::deleteSyncedDeletedCategory(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Permanently deleting category (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) { return categoriesTable.deleteWhere(c, localIdCol() == localId); };
+    auto work = [localId](Connection& c) { return local_first::deleteByLocalId(c, categoriesTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<std::optional<CategoryDbEntity>> CategoryDao::getCategoryByLocalId(qint64 localId)
 {
-    auto work = [localId](Connection& c) { return categoriesTable.selectOne(c, Query(localIdCol() == localId)); };
+    auto work = [localId](Connection& c) { return local_first::byLocalId(c, categoriesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -141,11 +140,7 @@ QCoro::Task<int> CategoryDao::replaceSyncedCategories(QList<CategoriesTableCompa
 
 QCoro::Task<int> CategoryDao::clearNeedsSync(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        CategoriesTableCompanion changes;
-        changes.needsSync = false;
-        return categoriesTable.update(c, changes, categoriesTable.col(&CategoryDbEntity::localId) == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, categoriesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -163,12 +158,12 @@ int CategoryDao::markForDeletionIn(Connection& c, qint64 localId) { return local
 
 int CategoryDao::deleteIn(Connection& c, qint64 localId)
 {
-    return categoriesTable.deleteWhere(c, categoriesTable.col(&CategoryDbEntity::localId) == localId);
+    return local_first::deleteByLocalId(c, categoriesTable, localId);
 }
 
 std::optional<CategoryDbEntity> CategoryDao::byLocalIdIn(Connection& c, qint64 localId)
 {
-    return categoriesTable.selectOne(c, Query(categoriesTable.col(&CategoryDbEntity::localId) == localId));
+    return local_first::byLocalId(c, categoriesTable, localId);
 }
 
 QCoro::Task<int> CategoryDao::repointChildren(qint64 fromParentId, qint64 toParentId)

@@ -71,13 +71,13 @@ QCoro::Task<int> UnitDao::markUnitAsSynced(qint64 localId, qint64 serverId)
 QCoro::Task<int> UnitDao::deleteSyncedDeletedUnit(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Permanently deleting unit (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) { return unitsTable.deleteWhere(c, localIdCol() == localId); };
+    auto work = [localId](Connection& c) { return local_first::deleteByLocalId(c, unitsTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<std::optional<UnitDbEntity>> UnitDao::getUnitByLocalId(qint64 localId)
 {
-    auto work = [localId](Connection& c) { return unitsTable.selectOne(c, Query(localIdCol() == localId)); };
+    auto work = [localId](Connection& c) { return local_first::byLocalId(c, unitsTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -116,11 +116,7 @@ QCoro::Task<int> UnitDao::replaceSyncedUnits(QList<UnitsTableCompanion> download
 
 QCoro::Task<int> UnitDao::clearNeedsSync(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        UnitsTableCompanion changes;
-        changes.needsSync = false;
-        return unitsTable.update(c, changes, unitsTable.col(&UnitDbEntity::localId) == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, unitsTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -138,10 +134,10 @@ int UnitDao::markForDeletionIn(Connection& c, qint64 localId) { return local_fir
 
 int UnitDao::deleteIn(Connection& c, qint64 localId)
 {
-    return unitsTable.deleteWhere(c, unitsTable.col(&UnitDbEntity::localId) == localId);
+    return local_first::deleteByLocalId(c, unitsTable, localId);
 }
 
 std::optional<UnitDbEntity> UnitDao::byLocalIdIn(Connection& c, qint64 localId)
 {
-    return unitsTable.selectOne(c, Query(unitsTable.col(&UnitDbEntity::localId) == localId));
+    return local_first::byLocalId(c, unitsTable, localId);
 }

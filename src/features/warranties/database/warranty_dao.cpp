@@ -6,7 +6,6 @@
 #include "core/sync/unsent_operations.h"
 
 namespace {
-ColumnRef localIdCol() { return warrantiesTable.col(&WarrantyDbEntity::localId); }
 ColumnRef serverIdCol() { return warrantiesTable.col(&WarrantyDbEntity::serverId); }
 } // namespace
 
@@ -70,13 +69,13 @@ QCoro::Task<int> WarrantyDao::markWarrantyAsSynced(qint64 localId, qint64 server
 QCoro::Task<int> WarrantyDao::deleteSyncedDeletedWarranty(qint64 localId)
 {
     logger().info(QStringLiteral("DAO: Permanently deleting warranty (localId: %1)...").arg(localId));
-    auto work = [localId](Connection& c) { return warrantiesTable.deleteWhere(c, localIdCol() == localId); };
+    auto work = [localId](Connection& c) { return local_first::deleteByLocalId(c, warrantiesTable, localId); };
     co_return co_await db_.run(work);
 }
 
 QCoro::Task<std::optional<WarrantyDbEntity>> WarrantyDao::getWarrantyByLocalId(qint64 localId)
 {
-    auto work = [localId](Connection& c) { return warrantiesTable.selectOne(c, Query(localIdCol() == localId)); };
+    auto work = [localId](Connection& c) { return local_first::byLocalId(c, warrantiesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -104,11 +103,7 @@ QCoro::Task<int> WarrantyDao::replaceSyncedWarranties(QList<WarrantiesTableCompa
 
 QCoro::Task<int> WarrantyDao::clearNeedsSync(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        WarrantiesTableCompanion changes;
-        changes.needsSync = false;
-        return warrantiesTable.update(c, changes, warrantiesTable.col(&WarrantyDbEntity::localId) == localId);
-    };
+    auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, warrantiesTable, localId); };
     co_return co_await db_.run(work);
 }
 
@@ -126,10 +121,10 @@ int WarrantyDao::markForDeletionIn(Connection& c, qint64 localId) { return local
 
 int WarrantyDao::deleteIn(Connection& c, qint64 localId)
 {
-    return warrantiesTable.deleteWhere(c, warrantiesTable.col(&WarrantyDbEntity::localId) == localId);
+    return local_first::deleteByLocalId(c, warrantiesTable, localId);
 }
 
 std::optional<WarrantyDbEntity> WarrantyDao::byLocalIdIn(Connection& c, qint64 localId)
 {
-    return warrantiesTable.selectOne(c, Query(warrantiesTable.col(&WarrantyDbEntity::localId) == localId));
+    return local_first::byLocalId(c, warrantiesTable, localId);
 }
