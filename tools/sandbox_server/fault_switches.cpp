@@ -197,6 +197,19 @@ void FaultSwitches::clear()
 {
     std::lock_guard lock(mutex_);
     rules_.clear();
+    saleReferenceGuard_ = true;
+}
+
+void FaultSwitches::setSaleReferenceGuard(bool on)
+{
+    std::lock_guard lock(mutex_);
+    saleReferenceGuard_ = on;
+}
+
+bool FaultSwitches::saleReferenceGuard() const
+{
+    std::lock_guard lock(mutex_);
+    return saleReferenceGuard_;
 }
 
 std::vector<FaultRule> FaultSwitches::rules() const

@@ -66,6 +66,7 @@ class FaultSwitches
 {
 public:
     void add(FaultRule rule);
+    // Removes every rule and turns the switches below back on.
     void clear();
     std::vector<FaultRule> rules() const;
 
@@ -73,6 +74,13 @@ public:
     // up, the first matching answer-replacing rule and the first malformed rule
     // are used once.
     FaultDecision take(const std::string& fullPath, const std::string& apiPath);
+
+    // On (the default): a sale posted again under a client reference
+    // ("terminal_invoice_no") the business already has is answered with the
+    // booked sale. Off: it is booked again, as a server without that guard
+    // would, so that the client's own guard can be shown to hold.
+    void setSaleReferenceGuard(bool on);
+    bool saleReferenceGuard() const;
 
     // Sleeps up to `ms`, returning early when interrupt() is called.
     void sleep(int ms);
@@ -84,6 +92,7 @@ private:
     std::vector<FaultRule> rules_;
     std::condition_variable wake_;
     bool interrupted_ = false;
+    bool saleReferenceGuard_ = true;
 };
 
 } // namespace sandbox

@@ -148,6 +148,30 @@ CREATE TABLE contact_payments (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, contact_id INTEGER NOT NULL,
   amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL, note TEXT, payment_ref_no TEXT,
   created_by INTEGER, created_at TEXT);
+
+-- Sales. "terminal_invoice_no" is the client's own reference of a sale; the
+-- sale routes keep one sale per reference (not a UNIQUE index: a fault switch
+-- lets them forget that). transaction_date is local time "YYYY-MM-DD HH:MM:SS".
+CREATE TABLE transactions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
+  type TEXT NOT NULL DEFAULT 'sell', status TEXT NOT NULL, is_quotation INTEGER NOT NULL DEFAULT 0,
+  payment_status TEXT NOT NULL, contact_id INTEGER NOT NULL, invoice_no TEXT NOT NULL,
+  terminal_invoice_no TEXT, transaction_date TEXT NOT NULL, total_before_tax REAL NOT NULL DEFAULT 0,
+  tax_id INTEGER, tax_amount REAL NOT NULL DEFAULT 0, discount_type TEXT, discount_amount REAL NOT NULL DEFAULT 0,
+  shipping_details TEXT, shipping_address TEXT, shipping_status TEXT, delivered_to TEXT,
+  shipping_charges REAL NOT NULL DEFAULT 0, additional_notes TEXT, staff_note TEXT,
+  final_total REAL NOT NULL DEFAULT 0, created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE INDEX transactions_reference ON transactions (business_id, terminal_invoice_no);
+CREATE TABLE transaction_sell_lines (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, product_id INTEGER NOT NULL,
+  variation_id INTEGER NOT NULL, quantity REAL NOT NULL, unit_price_before_discount REAL NOT NULL DEFAULT 0,
+  unit_price REAL NOT NULL DEFAULT 0, line_discount_type TEXT, line_discount_amount REAL NOT NULL DEFAULT 0,
+  unit_price_inc_tax REAL NOT NULL DEFAULT 0, item_tax REAL NOT NULL DEFAULT 0, tax_id INTEGER,
+  sell_line_note TEXT, created_at TEXT, updated_at TEXT);
+CREATE TABLE transaction_payments (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, business_id INTEGER NOT NULL,
+  is_return INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL,
+  note TEXT, payment_ref_no TEXT, account_id INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
 )SQL");
 }
 

@@ -14,8 +14,10 @@
 //
 // Business 1 has two locations (1 "Main Store", 2 "Airport Kiosk"), payment methods
 // with default accounts, restaurant tables, tax rates, units, brands, categories,
-// four products (one with size variations) and customers; business 2 has one
-// location (3 "Traders HQ") with its own currency and data.
+// four products (one with size variations), customers and a few recent sales at
+// both locations (dated relative to the first start, so that the client's
+// recent-sales download finds them); business 2 has one location
+// (3 "Traders HQ") with its own currency and data.
 //
 // The passwords are stored only as salted hashes.
 
@@ -255,6 +257,29 @@ INSERT INTO contact_payments (id, business_id, contact_id, amount, method, paid_
   (1, 1, 2, 50.0, 'cash', '2024-03-01 10:15:00', 'Settles invoice 0007', 'SP2024/0001', 1, '2024-03-01T10:15:00.000000Z'),
   (2, 1, 2, 20.0, 'card', '2024-03-08 16:40:00', NULL, 'SP2024/0002', 1, '2024-03-08T16:40:00.000000Z'),
   (3, 1, 4, 300.0, 'bank_transfer', '2024-03-05 09:00:00', 'March delivery', 'PP2024/0001', 1, '2024-03-05T09:00:00.000000Z');
+
+-- Sales: 1 paid at the Main Store, 2 part-paid at the Airport Kiosk, 3 a draft, 4 of business 2.
+INSERT INTO transactions (id, business_id, location_id, status, is_quotation, payment_status, contact_id, invoice_no,
+                          terminal_invoice_no, transaction_date, total_before_tax, tax_amount, final_total, created_by,
+                          created_at, updated_at) VALUES
+  (1, 1, 1, 'final', 0, 'paid', 2, '0001', 'POS1-0001', datetime('now', 'localtime', '-1 day'), 34.5, 2.43, 36.93, 1,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day')),
+  (2, 1, 2, 'final', 0, 'partial', 1, '0002', NULL, datetime('now', 'localtime', '-2 days'), 15.0, 1.05, 16.05, 2,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days')),
+  (3, 1, 1, 'draft', 0, 'due', 3, '0003', NULL, datetime('now', 'localtime', '-3 days'), 12.0, 2.28, 14.28, 1,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days')),
+  (4, 2, 3, 'final', 0, 'paid', 5, '0001', NULL, datetime('now', 'localtime', '-1 day'), 7.0, 0, 7.0, 4,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'));
+INSERT INTO transaction_sell_lines (id, transaction_id, product_id, variation_id, quantity, unit_price_before_discount,
+                                    unit_price, unit_price_inc_tax, item_tax, tax_id) VALUES
+  (1, 1, 1, 1, 2, 15.0, 15.0, 16.05, 1.05, 2), (2, 1, 3, 5, 3, 1.5, 1.5, 1.61, 0.11, 2),
+  (3, 2, 1, 1, 1, 15.0, 15.0, 16.05, 1.05, 2), (4, 3, 2, 3, 1, 12.0, 12.0, 14.28, 2.28, 1),
+  (5, 4, 5, 7, 2, 3.5, 3.5, 3.5, 0, 3);
+INSERT INTO transaction_payments (id, transaction_id, business_id, amount, method, paid_on, payment_ref_no, account_id,
+                                  created_by) VALUES
+  (1, 1, 1, 36.93, 'cash', datetime('now', 'localtime', '-1 day'), 'SP2024/0003', 1, 1),
+  (2, 2, 1, 10.0, 'card', datetime('now', 'localtime', '-2 days'), 'SP2024/0004', 2, 2),
+  (3, 4, 2, 7.0, 'cash', datetime('now', 'localtime', '-1 day'), 'SP2024/0001', 4, 4);
 )SQL");
 
     insertUsers(db);

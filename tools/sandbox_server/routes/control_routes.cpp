@@ -1,7 +1,8 @@
 // The sandbox's own controls: fault switches and counters.
 //
 // POST "/__sandbox/faults" takes one fault object or
-//   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool}
+//   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool,
+//    "sale_reference_guard": bool}
 // where a fault is {"kind": "delay|drop|drop_after_read|status|rate_limit|malformed|unauthorized",
 //   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
 // The body is checked as a whole first; a bad one changes nothing.
@@ -19,7 +20,8 @@ QJsonObject faultList(SandboxContext& ctx)
     QJsonArray faults;
     for (const FaultRule& rule : ctx.faults().rules())
         faults.append(rule.toJson());
-    return QJsonObject{{QStringLiteral("faults"), faults}};
+    return QJsonObject{{QStringLiteral("faults"), faults},
+                       {QStringLiteral("sale_reference_guard"), ctx.faults().saleReferenceGuard()}};
 }
 
 void setFaults(Call& call)
@@ -39,7 +41,7 @@ void setFaults(Call& call)
                 rules.push_back(FaultRule::fromJson(item.toObject()));
             }
         }
-        for (const char* flag : {"replace", "clear", "expire_tokens"}) {
+        for (const char* flag : {"replace", "clear", "expire_tokens", "sale_reference_guard"}) {
             const QJsonValue value = body.value(QLatin1String(flag));
             if (!value.isUndefined() && !value.isBool())
                 throw std::invalid_argument(std::string("\"") + flag + "\" must be true or false");
@@ -52,6 +54,8 @@ void setFaults(Call& call)
         call.ctx.faults().clear();
     for (FaultRule& rule : rules)
         call.ctx.faults().add(std::move(rule));
+    if (const QJsonValue guard = body.value(QStringLiteral("sale_reference_guard")); guard.isBool())
+        call.ctx.faults().setSaleReferenceGuard(guard.toBool());
     if (body.value(QStringLiteral("expire_tokens")).toBool())
         call.ctx.tokens().expireAllAccessTokens(call.ctx.now());
     call.json(200, faultList(call.ctx));

@@ -22,6 +22,7 @@ void registerAllRoutes(Routes& routes)
     registerUnitRoutes(routes);
     registerBrandRoutes(routes);
     registerWarrantyRoutes(routes);
+    registerSellRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

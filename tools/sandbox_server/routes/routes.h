@@ -23,6 +23,7 @@ void registerCategoryRoutes(Routes& routes);      // "/categories"
 void registerUnitRoutes(Routes& routes);          // "/unit"
 void registerBrandRoutes(Routes& routes);         // "/brands"
 void registerWarrantyRoutes(Routes& routes);      // "/warranties"
+void registerSellRoutes(Routes& routes);         // "/new_sell", "/sell", "/sell/{id}", "/sell/{id}/add-payment"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);
