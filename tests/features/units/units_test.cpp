@@ -1,6 +1,7 @@
 // Units: the record's JSON form, base units and the mapping from a row, and
 // "units_table" with its DAO on a real database file.
 
+#include "core/database/local_first_queue.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/database/connection.h"
@@ -129,6 +130,68 @@ TEST_F(UnitDaoTest, LocalUnitsNeedSyncAndShareNoServerId)
     awaitTask(dao_.markUnitForDeletion(second.localId));
     EXPECT_TRUE(awaitTask(dao_.getAllUnits()).isEmpty());
     EXPECT_EQ(awaitTask(dao_.clearAllSyncedUnits()), 0); // both still wait for sync
+}
+
+// The offline-first writes the master-data repositories share: a unit made
+// here comes with its queued create; deleting it before the server has it
+// leaves neither row nor operation, while a unit the server has is hidden and
+// its delete queued under its server id (a stored id below 1 counts as none).
+TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
+{
+    const QString entity = QStringLiteral("Unit");
+    const auto opsOf = [&](qint64 localId) {
+        auto read = [entity, localId](Connection& c) { return QueuedOperationDao::operationsOfIn(c, entity, localId); };
+        return awaitTask(db_.run(read));
+    };
+    auto create = [entity](Connection& c, const UnitsTableCompanion& comp) {
+        return local_first::insertQueuedIn<UnitDao>(c, comp, entity, QStringLiteral("createUnit"), QStringLiteral("{\"a\":1}"));
+    };
+    const UnitsTableCompanion dozen = UnitsTableCompanion::insert(QStringLiteral("Dozen"), QStringLiteral("dz"), false);
+    const UnitDbEntity made = awaitTask(db_.transaction(create, dozen));
+    EXPECT_TRUE(made.needsSync);
+    const QList<QueuedOperation> queued = opsOf(made.localId);
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued[0].operationType, QStringLiteral("createUnit"));
+    EXPECT_EQ(queued[0].payload, std::optional<QString>(QStringLiteral("{\"a\":1}")));
+
+    const auto remove = [&](qint64 localId, bool belowOneIsNone) {
+        auto work = [entity, localId, belowOneIsNone](Connection& c) {
+            return local_first::deleteOrQueueIn<UnitDao>(
+                c, localId, {entity, QStringLiteral("deleteUnit"), QStringLiteral("offline-only %1"), belowOneIsNone});
+        };
+        return awaitTask(db_.transaction(work));
+    };
+    EXPECT_FALSE(remove(made.localId, true));
+    EXPECT_FALSE(awaitTask(dao_.getUnitByLocalId(made.localId)));
+    EXPECT_TRUE(opsOf(made.localId).isEmpty());
+
+    struct Case
+    {
+        qint64 serverId;
+        bool belowOneIsNone;
+        bool queuesDelete;
+    };
+    const Case cases[] = {{5, true, true}, {5, false, true}, {0, true, false}, {0, false, true}};
+    for (const Case& c : cases) {
+        const UnitDbEntity row =
+            awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+        awaitTask(dao_.markUnitAsSynced(row.localId, c.serverId));
+        EXPECT_EQ(remove(row.localId, c.belowOneIsNone), c.queuesDelete) << c.serverId;
+        const auto after = awaitTask(dao_.getUnitByLocalId(row.localId));
+        const QList<QueuedOperation> ops = opsOf(row.localId);
+        if (c.queuesDelete) {
+            ASSERT_TRUE(after);
+            EXPECT_TRUE(after->isDeletedLocally);
+            ASSERT_EQ(ops.size(), 1);
+            EXPECT_EQ(ops[0].operationType, QStringLiteral("deleteUnit"));
+            EXPECT_EQ(ops[0].serverEntityId, std::optional<QString>(QString::number(c.serverId)));
+            awaitTask(dao_.deleteSyncedDeletedUnit(row.localId));
+            awaitTask(QueuedOperationDao(db_).deleteOperationByLocalEntity(entity, row.localId));
+        } else {
+            EXPECT_FALSE(after);
+            EXPECT_TRUE(ops.isEmpty());
+        }
+    }
 }
 
 TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
