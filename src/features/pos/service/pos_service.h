@@ -10,8 +10,12 @@
 
 #include <optional>
 
+namespace pos {
+
 // The failure of a sale creation: the server's or the transport's words, the
 // answer's status when there was one, and the transport failure behind it.
+// Kept in its own namespace: the sales records feature has a class of the
+// same name, and a program that links both must see two distinct symbols.
 class SellCreationException : public AppException
 {
 public:
@@ -28,6 +32,10 @@ private:
     std::optional<int> statusCode_;
     std::optional<ApiError> cause_;
 };
+
+} // namespace pos
+
+using pos::SellCreationException;
 
 // The one test of a failure worth retrying or falling back to offline work,
 // sale creations included: their cause decides, else their status
