@@ -9,6 +9,7 @@
 #include "features/pos/database/pos_sale_dao.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/database/sell_payment_line_dao.h"
+#include "features/sell/repositories/sell_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,40 +168,6 @@ OfflineRows offlineRows(Connection& c, const QJsonObject& payload, const QString
     return rows;
 }
 
-SellsTableCompanion serverSaleRow(const SellDetailsModel& sale, qint64 contactLocalId, const QDateTime& modified)
-{
-    SellsTableCompanion s;
-    s.serverId = std::optional<qint64>(sale.id);
-    s.invoiceNo = std::optional<QString>(sale.invoiceNo);
-    s.contactLocalId = contactLocalId;
-    s.contactServerId = std::optional<qint64>(sale.contactId);
-    s.locationId = sale.locationId.value_or(0);
-    s.transactionDate = sale.transactionDate.value_or(modified);
-    s.status = sale.status.value_or(QStringLiteral("final"));
-    s.paymentStatus = sale.paymentStatus;
-    s.type = sale.type;
-    s.returnParentId = sale.returnParentId;
-    s.totalBeforeTax = sale.totalBeforeTax;
-    s.discountAmount = sale.discountAmount;
-    s.discountType = sale.discountType;
-    s.taxAmount = sale.taxAmount;
-    s.taxId = sale.taxId;
-    s.shippingCharges = sale.shippingCharges;
-    s.packingCharge = sale.packingCharge;
-    s.roundOffAmount = sale.roundOffAmount;
-    s.finalTotal = sale.finalTotal.value_or(0.0);
-    s.additionalNotes = sale.sellNote;
-    s.staffNote = sale.staffNote;
-    s.invoiceUrl = sale.invoiceUrl;
-    s.createdBy = sale.createdBy;
-    s.isQuotation = sale.isQuotation.value_or(0) == 1;
-    s.isSynced = true;
-    s.needsSync = false;
-    s.isDeletedLocally = false;
-    s.lastModifiedOffline = std::optional<QDateTime>(modified);
-    return s;
-}
-
 VariationDetail variationFromRow(const VariationDbEntity& v)
 {
     VariationDetail d;
@@ -321,28 +288,14 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
         const std::optional<CustomerDbEntity> customer = PosSaleDao::customerByServerId(c, sale.contactId);
         if (!customer)
             return; // a customer this computer does not have: no local copy
-        const SellsTableCompanion row = serverSaleRow(sale, customer->localId, modified);
+        const SellsTableCompanion row = sell_rows::saleCompanionOf(sale, customer->localId, modified);
         QList<SellLinesTableCompanion> lines;
         QList<std::tuple<qint64, qint64, double>> stock;
         for (const SellLine& line : sale.sellLines) {
             const std::optional<ProductDbEntity> product = PosSaleDao::productByServerId(c, line.productId);
             if (!product)
                 continue; // a line row must name a local product
-            SellLinesTableCompanion l;
-            l.serverSellId = std::optional<qint64>(sale.id);
-            l.serverId = std::optional<qint64>(line.id);
-            l.productLocalId = product->localId;
-            l.productServerId = std::optional<qint64>(line.productId);
-            l.variationServerId = line.variationId;
-            l.quantity = line.quantity.value_or(0.0);
-            l.unitPrice = line.unitPrice;
-            l.unitPriceBeforeDiscount = line.unitPriceBeforeDiscount;
-            l.unitPriceIncTax = line.unitPriceIncTax;
-            l.lineDiscountAmount = line.lineDiscountAmount;
-            l.lineDiscountType = line.lineDiscountType;
-            l.itemTax = line.itemTax;
-            l.taxId = line.taxId;
-            l.sellLineNote = line.sellLineNote;
+            SellLinesTableCompanion l = sell_rows::lineCompanionOf(sale, line, product->localId);
             l.subUnitId = line.subUnitId;
             lines.append(l);
             if (lowerStock && line.quantity.value_or(0.0) > 0)

@@ -13,6 +13,7 @@
 #include "features/products/database/products_table.h"
 #include "features/products/database/variations_table.h"
 #include "features/products/repositories/product_repository.h"
+#include "features/sell/repositories/sell_rows.h"
 #include "features/sell/service/sell_service.h"
 
 #include <QSet>
@@ -70,65 +71,6 @@ QHash<qint64, qint64> productLocalIds(Connection& c, const QSet<qint64>& serverI
         if (p.serverId)
             out.insert(*p.serverId, p.localId);
     return out;
-}
-
-SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now)
-{
-    SellsTableCompanion s;
-    s.serverId = std::optional<qint64>(d.id);
-    s.invoiceNo = std::optional<QString>(d.invoiceNo);
-    s.contactLocalId = customerLocalId;
-    s.contactServerId = std::optional<qint64>(d.contactId);
-    s.locationId = d.locationId.value_or(0);
-    s.transactionDate = d.transactionDate.value_or(now);
-    s.status = d.status.value_or(QStringLiteral("final"));
-    s.paymentStatus = d.paymentStatus;
-    s.type = d.type;
-    s.returnParentId = d.returnParentId;
-    s.totalBeforeTax = d.totalBeforeTax;
-    s.discountAmount = d.discountAmount;
-    s.discountType = d.discountType;
-    s.taxAmount = d.taxAmount;
-    s.taxId = d.taxId;
-    s.shippingCharges = d.shippingCharges;
-    s.packingCharge = d.packingCharge;
-    s.roundOffAmount = d.roundOffAmount;
-    s.finalTotal = d.finalTotal.value_or(0.0);
-    s.additionalNotes = d.sellNote;
-    s.staffNote = d.staffNote;
-    s.invoiceUrl = d.invoiceUrl;
-    s.createdBy = d.createdBy;
-    s.isQuotation = d.isQuotation == 1;
-    s.isSynced = true;
-    s.needsSync = false;
-    s.isDeletedLocally = false;
-    s.lastModifiedOffline = std::optional<QDateTime>(now);
-    return s;
-}
-
-QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& d, const QHash<qint64, qint64>& products)
-{
-    QList<SellLinesTableCompanion> lines;
-    for (const SellLine& l : d.sellLines) {
-        SellLinesTableCompanion c;
-        c.serverSellId = std::optional<qint64>(d.id);
-        c.serverId = std::optional<qint64>(l.id);
-        if (const auto it = products.constFind(l.productId); it != products.constEnd())
-            c.productLocalId = *it;
-        c.productServerId = std::optional<qint64>(l.productId);
-        c.variationServerId = l.variationId;
-        c.quantity = l.quantity.value_or(0.0);
-        c.unitPrice = l.unitPrice;
-        c.unitPriceBeforeDiscount = l.unitPriceBeforeDiscount;
-        c.unitPriceIncTax = l.unitPriceIncTax;
-        c.lineDiscountAmount = l.lineDiscountAmount;
-        c.lineDiscountType = l.lineDiscountType;
-        c.itemTax = l.itemTax;
-        c.taxId = l.taxId;
-        c.sellLineNote = l.sellLineNote;
-        lines.append(c);
-    }
-    return lines;
 }
 
 QSet<qint64> productIdsOf(const SellDetailsModel& d)
@@ -447,8 +389,8 @@ QCoro::Task<bool> SellRepository::storeServerCopy(SellDetailsModel details, bool
         const auto customer = customerLocalIdByServerId(c, d.contactId);
         if (!customer)
             return false;
-        const SellsTableCompanion sale = saleCompanionOf(d, *customer, QDateTime::currentDateTime());
-        const QList<SellLinesTableCompanion> lines = lineCompanionsOf(d, productLocalIds(c, productIdsOf(d)));
+        const SellsTableCompanion sale = sell_rows::saleCompanionOf(d, *customer, QDateTime::currentDateTime());
+        const QList<SellLinesTableCompanion> lines = sell_rows::lineCompanionsOf(d, productLocalIds(c, productIdsOf(d)));
         return SellDao::upsertSellWithLinesIn(c, sale, lines, overwriteUnsent).kind
                != SellDao::UpsertResult::KeptLocalChange;
     };

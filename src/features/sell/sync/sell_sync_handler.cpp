@@ -11,6 +11,7 @@
 #include "features/products/database/variation_dao.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/sell/providers/sell_providers.h"
+#include "features/sell/repositories/sell_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,27 +217,9 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
     sale.invoiceUrl = model.invoiceUrl;
     sale.isSynced = true;
     sale.needsSync = false;
-    QList<SellLinesTableCompanion> lines;
-    for (const SellLine& l : model.sellLines) {
-        SellLinesTableCompanion c;
-        c.serverSellId = std::optional<qint64>(model.id);
-        c.serverId = std::optional<qint64>(l.id);
-        if (const auto it = products.constFind(l.productId); it != products.constEnd())
-            c.productLocalId = *it;
-        c.productServerId = std::optional<qint64>(l.productId);
-        c.variationServerId = l.variationId;
-        c.quantity = l.quantity.value_or(0.0);
-        c.unitPrice = l.unitPrice;
-        c.unitPriceBeforeDiscount = l.unitPriceBeforeDiscount;
-        c.unitPriceIncTax = l.unitPriceIncTax;
-        c.lineDiscountAmount = l.lineDiscountAmount;
-        c.lineDiscountType = l.lineDiscountType;
-        c.itemTax = l.itemTax;
-        c.taxId = l.taxId;
-        c.sellLineNote = l.sellLineNote;
-        c.localSellId = op.localEntityId;
-        lines.append(c);
-    }
+    QList<SellLinesTableCompanion> lines = sell_rows::lineCompanionsOf(model, products);
+    for (SellLinesTableCompanion& line : lines)
+        line.localSellId = op.localEntityId;
     auto work = [localId = op.localEntityId](Connection& c, const SellsTableCompanion& s,
                                              const QList<SellLinesTableCompanion>& rows) {
         validateIntegrity(s, false);

@@ -1,0 +1,70 @@
+#include "features/sell/repositories/sell_rows.h"
+
+namespace sell_rows {
+
+SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now)
+{
+    SellsTableCompanion s;
+    s.serverId = std::optional<qint64>(d.id);
+    s.invoiceNo = std::optional<QString>(d.invoiceNo);
+    s.contactLocalId = customerLocalId;
+    s.contactServerId = std::optional<qint64>(d.contactId);
+    s.locationId = d.locationId.value_or(0);
+    s.transactionDate = d.transactionDate.value_or(now);
+    s.status = d.status.value_or(QStringLiteral("final"));
+    s.paymentStatus = d.paymentStatus;
+    s.type = d.type;
+    s.returnParentId = d.returnParentId;
+    s.totalBeforeTax = d.totalBeforeTax;
+    s.discountAmount = d.discountAmount;
+    s.discountType = d.discountType;
+    s.taxAmount = d.taxAmount;
+    s.taxId = d.taxId;
+    s.shippingCharges = d.shippingCharges;
+    s.packingCharge = d.packingCharge;
+    s.roundOffAmount = d.roundOffAmount;
+    s.finalTotal = d.finalTotal.value_or(0.0);
+    s.additionalNotes = d.sellNote;
+    s.staffNote = d.staffNote;
+    s.invoiceUrl = d.invoiceUrl;
+    s.createdBy = d.createdBy;
+    s.isQuotation = d.isQuotation == 1;
+    s.isSynced = true;
+    s.needsSync = false;
+    s.isDeletedLocally = false;
+    s.lastModifiedOffline = std::optional<QDateTime>(now);
+    return s;
+}
+
+SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& d, const SellLine& l, std::optional<qint64> productLocalId)
+{
+    SellLinesTableCompanion c;
+    c.serverSellId = std::optional<qint64>(d.id);
+    c.serverId = std::optional<qint64>(l.id);
+    if (productLocalId)
+        c.productLocalId = *productLocalId;
+    c.productServerId = std::optional<qint64>(l.productId);
+    c.variationServerId = l.variationId;
+    c.quantity = l.quantity.value_or(0.0);
+    c.unitPrice = l.unitPrice;
+    c.unitPriceBeforeDiscount = l.unitPriceBeforeDiscount;
+    c.unitPriceIncTax = l.unitPriceIncTax;
+    c.lineDiscountAmount = l.lineDiscountAmount;
+    c.lineDiscountType = l.lineDiscountType;
+    c.itemTax = l.itemTax;
+    c.taxId = l.taxId;
+    c.sellLineNote = l.sellLineNote;
+    return c;
+}
+
+QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& d, const QHash<qint64, qint64>& products)
+{
+    QList<SellLinesTableCompanion> lines;
+    for (const SellLine& l : d.sellLines) {
+        const auto it = products.constFind(l.productId);
+        lines.append(lineCompanionOf(d, l, it != products.constEnd() ? std::optional<qint64>(*it) : std::nullopt));
+    }
+    return lines;
+}
+
+} // namespace sell_rows

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/sell/database/sell_lines_table.h"
+#include "features/sell/database/sells_table.h"
+#include "features/sell/models/sell_details_model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+// The local rows of a sale the server answered with: the sales repository,
+// the point of sale and the sale sync handler all store server copies the
+// same way.
+namespace sell_rows {
+
+// The sale row of a server copy: synced, nothing waiting to be sent.
+SellsTableCompanion saleCompanionOf(const SellDetailsModel& sale, qint64 customerLocalId, const QDateTime& modified);
+
+// One line row of a server copy; `productLocalId` is the line's product here,
+// when this computer has it.
+SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& sale, const SellLine& line,
+                                        std::optional<qint64> productLocalId);
+
+// Every line row, with the local product ids looked up in `products` (server
+// id to local id).
+QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& sale, const QHash<qint64, qint64>& products);
+
+} // namespace sell_rows
