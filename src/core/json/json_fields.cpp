@@ -39,6 +39,34 @@ std::optional<int> optionalInt(const QJsonObject& o, const QString& key)
     return truncated(key, v);
 }
 
+namespace {
+qint64 truncated64(const QString& key, const QJsonValue& v)
+{
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= 9007199254740992.0)
+        fail(key, QStringLiteral("an integer"), v);
+    return qint64(std::trunc(d));
+}
+} // namespace
+
+qint64 requiredInt64(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isDouble())
+        fail(key, QStringLiteral("a number"), v);
+    return truncated64(key, v);
+}
+
+std::optional<qint64> optionalInt64(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    if (isAbsent(v))
+        return std::nullopt;
+    if (!v.isDouble())
+        fail(key, QStringLiteral("a number"), v);
+    return truncated64(key, v);
+}
+
 double requiredDouble(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
@@ -93,6 +121,16 @@ bool boolOr(const QJsonObject& o, const QString& key, bool fallback)
     return v.toBool();
 }
 
+std::optional<bool> optionalBool(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    if (isAbsent(v))
+        return std::nullopt;
+    if (!v.isBool())
+        fail(key, QStringLiteral("a bool"), v);
+    return v.toBool();
+}
+
 std::optional<QJsonObject> optionalObject(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
@@ -134,6 +172,7 @@ std::optional<QDateTime> optionalDate(const QJsonObject& o, const QString& key)
 
 QString text(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
 QString text(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString text(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
 QString text(const std::optional<double>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
 QString text(const std::optional<QDateTime>& v)
 {
@@ -152,6 +191,8 @@ QString text(const QJsonValue& v)
         return compactText(v.toArray());
     return jsonValueText(v);
 }
+
+QString textOrEmpty(const QJsonValue& v) { return isAbsent(v) ? QString() : text(v); }
 
 QString compactText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 QString compactText(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }

@@ -23,12 +23,16 @@ inline bool isAbsent(const QJsonValue& v) { return v.isUndefined() || v.isNull()
 
 int requiredInt(const QJsonObject& o, const QString& key);
 std::optional<int> optionalInt(const QJsonObject& o, const QString& key);
+// Ids and counts beyond the 32-bit range (record ids, sums of cents).
+qint64 requiredInt64(const QJsonObject& o, const QString& key);
+std::optional<qint64> optionalInt64(const QJsonObject& o, const QString& key);
 double requiredDouble(const QJsonObject& o, const QString& key);
 std::optional<double> optionalDouble(const QJsonObject& o, const QString& key);
 QString requiredString(const QJsonObject& o, const QString& key);
 std::optional<QString> optionalString(const QJsonObject& o, const QString& key);
 bool requiredBool(const QJsonObject& o, const QString& key);
 bool boolOr(const QJsonObject& o, const QString& key, bool fallback);
+std::optional<bool> optionalBool(const QJsonObject& o, const QString& key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& o, const QString& key);
 // An array of texts; nothing when absent or null.
 std::optional<QStringList> optionalStringList(const QJsonObject& o, const QString& key);
@@ -66,11 +70,16 @@ inline QJsonValue orNull(const std::optional<QDateTime>& v)
 // Text forms of values inside a model's toString().
 QString text(const std::optional<QString>& v);
 QString text(const std::optional<int>& v);
+QString text(const std::optional<qint64>& v);
 QString text(const std::optional<double>& v);
 QString text(const std::optional<QDateTime>& v);
 QString text(const std::optional<QStringList>& v);
 QString text(bool v);
 QString text(const QJsonValue& v);
+
+// The value as a screen shows it: a text itself, a whole number in plain
+// digits, a map or list as compact JSON; null and absent give an empty text.
+QString textOrEmpty(const QJsonValue& v);
 
 // Compact JSON text of a map or list, for text columns.
 QString compactText(const QJsonObject& o);

@@ -1,3 +1,4 @@
+#include "core/json/json_fields.h"
 #include "core/json/json_keys.h"
 #include "core/json/json_readers.h"
 #include "core/http/services_test_support.h"
@@ -118,4 +119,42 @@ TEST(JsonKeys, WithCamelKeys)
     EXPECT_EQ(list.at(1), QJsonValue(2));
     EXPECT_EQ(camelCaseKey("business_id"), "businessId");
     EXPECT_EQ(camelCaseKey("line_2"), "line2");
+}
+
+TEST(JsonFields, WideIdsAndOptionalFlags)
+{
+    const QJsonObject o = QJsonDocument::fromJson(R"({"id": 5000000000, "neg": -2.9, "text": "7", "flag": true, "gone": null})").object();
+    EXPECT_EQ(jsonfields::requiredInt64(o, "id"), 5000000000LL); // beyond what requiredInt takes
+    EXPECT_EQ(jsonfields::optionalInt64(o, "neg"), -2);
+    EXPECT_EQ(jsonfields::optionalInt64(o, "gone"), std::nullopt);
+    EXPECT_EQ(jsonfields::optionalBool(o, "flag"), true);
+    EXPECT_EQ(jsonfields::optionalBool(o, "missing"), std::nullopt);
+    try {
+        jsonfields::optionalInt64(o, "text");
+        FAIL() << "a text id must not read as a number";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(e.key(), "text");
+        EXPECT_EQ(e.message(), "Error reading key 'text': expected a number, got String");
+    }
+    EXPECT_THROW(jsonfields::requiredInt64(o, "gone"), JsonReadError);
+    EXPECT_THROW(jsonfields::optionalBool(o, "id"), JsonReadError);
+}
+
+TEST(JsonFields, TextOrEmptyShowsValuesAsAScreenDoes)
+{
+    const struct {
+        QJsonValue value;
+        QString text;
+    } cases[] = {
+        {QJsonValue(), ""},
+        {QJsonValue(QJsonValue::Undefined), ""},
+        {QJsonValue("abc"), "abc"},
+        {QJsonValue(12.0), "12"},
+        {QJsonValue(0.1), "0.1"}, // shortest form, not 0.10000000000000001
+        {QJsonValue(true), "true"},
+        {QJsonObject{{"a", 1}}, R"({"a":1})"},
+        {QJsonArray{1, "x"}, R"([1,"x"])"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jsonfields::textOrEmpty(c.value), c.text) << jsonfields::text(c.value).toStdString();
 }

@@ -1,7 +1,7 @@
 #include "features/contacts/database/customers_table.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/contacts/models/ledger_report.h"
 
 #include <QJsonArray>
@@ -49,7 +49,7 @@ TEST(ContactModel, MalformedMapsFailTheRead)
         R"({"id": 1, "sellDue": "2.5"})",          // amount as text
     };
     for (const char* text : cases)
-        EXPECT_THROW(Contact::fromJson(obj(text)), ContactFormatError) << text;
+        EXPECT_THROW(Contact::fromJson(obj(text)), JsonReadError) << text;
 }
 
 TEST(ContactModel, SnakeCaseKeysOfListRowsAreNormalised)
@@ -173,8 +173,8 @@ TEST(ContactPaymentModel, ReadsNestedPaymentsAndRefusesWrongKinds)
     ASSERT_EQ(p.childPayments.size(), 1);
     EXPECT_TRUE(p.childPayments.first().childPayments.isEmpty());
     EXPECT_THROW(ContactPayment::fromJson(obj(R"({"id": 4, "amount": "25", "method": "cash", "paidOn": "x"})")),
-                 ContactFormatError);
-    EXPECT_THROW(ContactPayment::fromJson(obj(R"({"id": 4, "amount": 25, "paidOn": "x"})")), ContactFormatError);
+                 JsonReadError);
+    EXPECT_THROW(ContactPayment::fromJson(obj(R"({"id": 4, "amount": 25, "paidOn": "x"})")), JsonReadError);
 }
 
 TEST(LedgerModel, ParticularsAndReading)
@@ -192,7 +192,7 @@ TEST(LedgerModel, ParticularsAndReading)
     EXPECT_TRUE(empty.entries.isEmpty());
     EXPECT_TRUE(empty.toJson().value("ledger").isArray());
     EXPECT_DOUBLE_EQ(*LedgerReport::fromJson(obj(R"({"ledger": [{"debit": 5}]})")).entries.first().debit, 5.0);
-    EXPECT_THROW(LedgerReport::fromJson(obj(R"({"ledger": [{"debit": "5"}]})")), ContactFormatError);
+    EXPECT_THROW(LedgerReport::fromJson(obj(R"({"ledger": [{"debit": "5"}]})")), JsonReadError);
 
     LedgerEntry two;
     two.type = QStringLiteral("Payment");

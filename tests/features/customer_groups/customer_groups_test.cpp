@@ -1,4 +1,5 @@
 #include "features/contacts/contacts_fixture.h"
+#include "core/json/json_readers.h"
 
 namespace {
 
@@ -113,10 +114,10 @@ TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
 
 TEST(CustomerGroupModel, ReadsStrictlyAndWritesSetKeys)
 {
-    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "amount": "5"})")), CustomerGroupFormatError);
-    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1})")), CustomerGroupFormatError);
+    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "amount": "5"})")), JsonReadError);
+    EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1})")), JsonReadError);
     EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "createdAt": "yesterday"})")),
-                 CustomerGroupFormatError);
+                 JsonReadError);
     EXPECT_DOUBLE_EQ(*CustomerGroup::fromJson(jsonObject(R"({"name": "A", "amount": 5})")).amount, 5.0);
     CustomerGroup g;
     g.id = 3;

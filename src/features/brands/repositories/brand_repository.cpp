@@ -17,20 +17,12 @@ namespace {
 
 const QString kEntity = QStringLiteral("Brand");
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QString errorText(const std::exception& e)
 {
     if (const auto* app = dynamic_cast<const AppException*>(&e))
         return QStringLiteral("Exception: ") + app->message();
     return QString::fromUtf8(e.what());
-}
-
-std::optional<bool> optionalBool(const QJsonObject& o, const QString& key)
-{
-    if (isAbsent(o.value(key)))
-        return std::nullopt;
-    return requiredBool(o, key);
 }
 
 BrandsTableCompanion rowOf(const QJsonObject& data)
@@ -96,9 +88,9 @@ QCoro::Task<void> BrandRepository::syncAndCacheBrands()
 QCoro::Task<Brand> BrandRepository::createBrand(QJsonObject data)
 {
     try {
-        logger().info(QStringLiteral("[BrandRepo-Offline] Creating local brand with data: ") + jsonText(data));
+        logger().info(QStringLiteral("[BrandRepo-Offline] Creating local brand with data: ") + jsonfields::compactText(data));
         const BrandsTableCompanion row = rowOf(data);
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [payload](Connection& c, const BrandsTableCompanion& comp) {
             return local_first::insertQueuedIn<BrandDao>(c, comp, kEntity, QStringLiteral("createBrand"), payload);
         };
@@ -120,7 +112,7 @@ QCoro::Task<Brand> BrandRepository::updateBrand(Brand brand, QJsonObject data)
     try {
         logger().info(QStringLiteral("[BrandRepo-Offline] Updating local brand (localId: %1)...").arg(localId));
         const BrandsTableCompanion row = rowOf(data);
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [localId, payload](Connection& c, const BrandsTableCompanion& comp) {
             BrandDao::updateLocalIn(c, localId, comp);
             const std::optional<BrandDbEntity> current = BrandDao::byLocalIdIn(c, localId);

@@ -21,7 +21,6 @@ namespace {
 
 const QString kEntity = QStringLiteral("Category");
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QString errorText(const std::exception& e)
 {
@@ -103,7 +102,7 @@ QCoro::Task<Category> CategoryRepository::createTaxonomy(QJsonObject data)
             requiredString(data, QStringLiteral("name")), optionalString(data, QStringLiteral("category_type")),
             optionalString(data, QStringLiteral("description")), wide(optionalInt(data, QStringLiteral("parent_id"))),
             optionalString(data, QStringLiteral("short_code")));
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [payload](Connection& c, const CategoriesTableCompanion& comp) {
             return local_first::insertQueuedIn<CategoryDao>(c, comp, kEntity, QStringLiteral("createCategory"), payload);
         };
@@ -129,7 +128,7 @@ QCoro::Task<void> CategoryRepository::updateTaxonomy(Category category, QJsonObj
         row.shortCode = optionalString(data, QStringLiteral("short_code"));
         row.description = optionalString(data, QStringLiteral("description"));
         row.parentId = wide(optionalInt(data, QStringLiteral("parent_id")));
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [localId, payload](Connection& c, const CategoriesTableCompanion& comp) {
             CategoryDao::updateLocalIn(c, localId, comp);
             const std::optional<CategoryDbEntity> current = CategoryDao::byLocalIdIn(c, localId);

@@ -2,7 +2,7 @@
 
 #include "core/json/json_readers.h"
 #include "features/contacts/database/customers_table.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QStringList>
 
-using namespace contact_json;
 
 namespace {
 
@@ -39,19 +38,16 @@ std::optional<QJsonObject> optMap(const QJsonObject& o, const QString& key)
     if (absent(v))
         return std::nullopt;
     if (!v.isObject())
-        throw ContactFormatError(QStringLiteral("type error: \"%1\" must be a map").arg(key));
+        jsonfields::fail(key, QStringLiteral("a map"), v);
     const QJsonObject map = v.toObject();
     // A category record needs its numeric id.
-    requiredInt(map, QStringLiteral("id"));
+    jsonfields::requiredInt64(map, QStringLiteral("id"));
     return map;
 }
 
 QString trimmed(const std::optional<QString>& v) { return v ? v->trimmed() : QString(); }
 
-QString text(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
-QString text(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
-QString text(const std::optional<double>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
-QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+using jsonfields::text;
 QString text(const std::optional<QJsonObject>& v)
 {
     return v ? QString::fromUtf8(QJsonDocument(*v).toJson(QJsonDocument::Compact)) : QStringLiteral("null");
@@ -76,7 +72,7 @@ QJsonObject Contact::normalizeKeys(const QJsonObject& json)
         if (flag.isBool()) {
             copy.insert(QStringLiteral("isDefault"), flag);
         } else {
-            const QString t = textOf(flag);
+            const QString t = jsonfields::textOrEmpty(flag);
             copy.insert(QStringLiteral("isDefault"), t == QLatin1String("1") || t == QLatin1String("true"));
         }
     }
@@ -91,13 +87,13 @@ QJsonObject Contact::normalizeKeys(const QJsonObject& json)
                 copy.insert(camelKey, v);
             } else {
                 bool ok = false;
-                const qint64 n = textOf(v).trimmed().toLongLong(&ok);
+                const qint64 n = jsonfields::textOrEmpty(v).trimmed().toLongLong(&ok);
                 copy.insert(camelKey, ok ? QJsonValue(double(n)) : QJsonValue());
             }
         } else {
             // A real shows its fraction; QJsonValue keeps no integer flag, so
             // whole numbers print as integers.
-            copy.insert(camelKey, textOf(v));
+            copy.insert(camelKey, jsonfields::textOrEmpty(v));
         }
     }
     return copy;
@@ -108,79 +104,78 @@ Contact Contact::fromJson(const QJsonObject& input)
     const QJsonObject j = normalizeKeys(input);
     const QJsonValue idValue = j.value(QStringLiteral("id"));
     if (!idValue.isDouble())
-        throw ContactFormatError(QStringLiteral("type error: \"id\" must be a number"));
+        jsonfields::fail(QStringLiteral("id"), QStringLiteral("a number"), idValue);
     Contact c;
     c.id = qint64(std::trunc(idValue.toDouble()));
-    c.businessId = optInt(j, QStringLiteral("businessId"));
-    c.type = optText(j, QStringLiteral("type"));
-    c.name = optText(j, QStringLiteral("name"));
-    c.prefix = optText(j, QStringLiteral("prefix"));
-    c.firstName = optText(j, QStringLiteral("firstName"));
-    c.middleName = optText(j, QStringLiteral("middleName"));
-    c.lastName = optText(j, QStringLiteral("lastName"));
-    c.email = optText(j, QStringLiteral("email"));
-    c.contactId = optText(j, QStringLiteral("contactId"));
-    c.contactStatus = optText(j, QStringLiteral("contactStatus"));
-    c.taxNumber = optText(j, QStringLiteral("taxNumber"));
-    c.city = optText(j, QStringLiteral("city"));
-    c.state = optText(j, QStringLiteral("state"));
-    c.country = optText(j, QStringLiteral("country"));
-    c.addressLine1 = optText(j, QStringLiteral("addressLine1"));
-    c.addressLine2 = optText(j, QStringLiteral("addressLine2"));
-    c.zipCode = optText(j, QStringLiteral("zipCode"));
-    c.dob = optText(j, QStringLiteral("dob"));
+    c.businessId = jsonfields::optionalInt64(j, QStringLiteral("businessId"));
+    c.type = jsonfields::optionalString(j, QStringLiteral("type"));
+    c.name = jsonfields::optionalString(j, QStringLiteral("name"));
+    c.prefix = jsonfields::optionalString(j, QStringLiteral("prefix"));
+    c.firstName = jsonfields::optionalString(j, QStringLiteral("firstName"));
+    c.middleName = jsonfields::optionalString(j, QStringLiteral("middleName"));
+    c.lastName = jsonfields::optionalString(j, QStringLiteral("lastName"));
+    c.email = jsonfields::optionalString(j, QStringLiteral("email"));
+    c.contactId = jsonfields::optionalString(j, QStringLiteral("contactId"));
+    c.contactStatus = jsonfields::optionalString(j, QStringLiteral("contactStatus"));
+    c.taxNumber = jsonfields::optionalString(j, QStringLiteral("taxNumber"));
+    c.city = jsonfields::optionalString(j, QStringLiteral("city"));
+    c.state = jsonfields::optionalString(j, QStringLiteral("state"));
+    c.country = jsonfields::optionalString(j, QStringLiteral("country"));
+    c.addressLine1 = jsonfields::optionalString(j, QStringLiteral("addressLine1"));
+    c.addressLine2 = jsonfields::optionalString(j, QStringLiteral("addressLine2"));
+    c.zipCode = jsonfields::optionalString(j, QStringLiteral("zipCode"));
+    c.dob = jsonfields::optionalString(j, QStringLiteral("dob"));
     c.mobile = j.contains(QStringLiteral("mobile")) ? j.value(QStringLiteral("mobile")) : QJsonValue(QJsonValue::Undefined);
-    c.landline = optText(j, QStringLiteral("landline"));
-    c.alternateNumber = optText(j, QStringLiteral("alternateNumber"));
-    c.supplierBusinessName = optText(j, QStringLiteral("supplierBusinessName"));
-    c.payTermNumber = optInt(j, QStringLiteral("payTermNumber"));
-    c.payTermType = optText(j, QStringLiteral("payTermType"));
-    c.creditLimit = optText(j, QStringLiteral("creditLimit"));
-    c.createdBy = optInt(j, QStringLiteral("createdBy"));
-    c.balance = optText(j, QStringLiteral("balance"));
-    c.totalRp = optInt(j, QStringLiteral("totalRp"));
-    c.totalRpUsed = optInt(j, QStringLiteral("totalRpUsed"));
-    c.totalRpExpired = optInt(j, QStringLiteral("totalRpExpired"));
-    c.isDefault = boolOr(j, QStringLiteral("isDefault"), false);
-    c.shippingAddress = optText(j, QStringLiteral("shippingAddress"));
-    c.position = optText(j, QStringLiteral("position"));
-    c.customerGroupId = optInt(j, QStringLiteral("customerGroupId"));
-    c.crmSourceId = optText(j, QStringLiteral("crmSourceId"));
-    c.crmLifeStageId = optText(j, QStringLiteral("crmLifeStageId"));
+    c.landline = jsonfields::optionalString(j, QStringLiteral("landline"));
+    c.alternateNumber = jsonfields::optionalString(j, QStringLiteral("alternateNumber"));
+    c.supplierBusinessName = jsonfields::optionalString(j, QStringLiteral("supplierBusinessName"));
+    c.payTermNumber = jsonfields::optionalInt64(j, QStringLiteral("payTermNumber"));
+    c.payTermType = jsonfields::optionalString(j, QStringLiteral("payTermType"));
+    c.creditLimit = jsonfields::optionalString(j, QStringLiteral("creditLimit"));
+    c.createdBy = jsonfields::optionalInt64(j, QStringLiteral("createdBy"));
+    c.balance = jsonfields::optionalString(j, QStringLiteral("balance"));
+    c.totalRp = jsonfields::optionalInt64(j, QStringLiteral("totalRp"));
+    c.totalRpUsed = jsonfields::optionalInt64(j, QStringLiteral("totalRpUsed"));
+    c.totalRpExpired = jsonfields::optionalInt64(j, QStringLiteral("totalRpExpired"));
+    c.isDefault = jsonfields::boolOr(j, QStringLiteral("isDefault"), false);
+    c.shippingAddress = jsonfields::optionalString(j, QStringLiteral("shippingAddress"));
+    c.position = jsonfields::optionalString(j, QStringLiteral("position"));
+    c.customerGroupId = jsonfields::optionalInt64(j, QStringLiteral("customerGroupId"));
+    c.crmSourceId = jsonfields::optionalString(j, QStringLiteral("crmSourceId"));
+    c.crmLifeStageId = jsonfields::optionalString(j, QStringLiteral("crmLifeStageId"));
     c.source = optMap(j, QStringLiteral("source"));
     c.lifeStage = optMap(j, QStringLiteral("lifeStage"));
     const QJsonValue users = j.value(QStringLiteral("leadUsers"));
     QList<User> leadUsers;
     if (!absent(users)) {
         if (!users.isArray())
-            throw ContactFormatError(QStringLiteral("type error: \"leadUsers\" must be a list"));
+            jsonfields::fail(QStringLiteral("leadUsers"), QStringLiteral("a list"), users);
         for (const QJsonValue& u : users.toArray()) {
             if (!u.isObject())
-                throw ContactFormatError(QStringLiteral("type error: an element of \"leadUsers\" is not a map"));
+                jsonfields::fail(QStringLiteral("leadUsers"), QStringLiteral("a list of maps"), u);
             try {
                 leadUsers.append(User::fromJson(u.toObject()));
             } catch (const std::exception& e) {
-                throw ContactFormatError(QStringLiteral("type error: lead user: ") + QString::fromUtf8(e.what()));
+                throw JsonReadError(QStringLiteral("leadUsers"), QString::fromUtf8(e.what()));
             }
         }
     }
     c.leadUsers = leadUsers;
-    c.openingBalance = optText(j, QStringLiteral("openingBalance"));
-    c.openingBalancePaid = optText(j, QStringLiteral("openingBalancePaid"));
-    c.totalPurchase = optText(j, QStringLiteral("totalPurchase"));
-    c.purchasePaid = optText(j, QStringLiteral("purchasePaid"));
-    c.purchaseDue = optReal(j, QStringLiteral("purchaseDue"));
-    c.sellDue = optReal(j, QStringLiteral("sellDue"));
-    c.purchaseReturnDue = optReal(j, QStringLiteral("purchaseReturnDue"));
-    c.sellReturnDue = optReal(j, QStringLiteral("sellReturnDue"));
-    c.isLocalOnly = boolOr(j, QStringLiteral("isLocalOnly"), false);
+    c.openingBalance = jsonfields::optionalString(j, QStringLiteral("openingBalance"));
+    c.openingBalancePaid = jsonfields::optionalString(j, QStringLiteral("openingBalancePaid"));
+    c.totalPurchase = jsonfields::optionalString(j, QStringLiteral("totalPurchase"));
+    c.purchasePaid = jsonfields::optionalString(j, QStringLiteral("purchasePaid"));
+    c.purchaseDue = jsonfields::optionalDouble(j, QStringLiteral("purchaseDue"));
+    c.sellDue = jsonfields::optionalDouble(j, QStringLiteral("sellDue"));
+    c.purchaseReturnDue = jsonfields::optionalDouble(j, QStringLiteral("purchaseReturnDue"));
+    c.sellReturnDue = jsonfields::optionalDouble(j, QStringLiteral("sellReturnDue"));
+    c.isLocalOnly = jsonfields::boolOr(j, QStringLiteral("isLocalOnly"), false);
     const QJsonValue status = j.value(QStringLiteral("syncStatus"));
     if (!absent(status)) {
         const std::optional<SyncStatus> s = status.isString() ? syncStatusFromName(status.toString()) : std::nullopt;
         if (!s)
-            throw ContactFormatError(QStringLiteral("argument error: \"%1\" is not a SyncStatus; supported: idle, "
-                                                    "syncing, success, failed, offline")
-                                         .arg(textOf(status)));
+            throw JsonReadError(QStringLiteral("syncStatus"), QStringLiteral("\"%1\" is not a SyncStatus; supported: idle, syncing, success, failed, offline")
+                                    .arg(jsonfields::textOrEmpty(status)));
         c.syncStatus = *s;
     }
     return c;
@@ -190,43 +185,43 @@ QJsonObject Contact::toJson() const
 {
     QJsonObject o;
     o.insert(QStringLiteral("id"), double(id));
-    put(o, QStringLiteral("businessId"), businessId);
-    put(o, QStringLiteral("type"), type);
-    put(o, QStringLiteral("name"), name);
-    put(o, QStringLiteral("prefix"), prefix);
-    put(o, QStringLiteral("firstName"), firstName);
-    put(o, QStringLiteral("middleName"), middleName);
-    put(o, QStringLiteral("lastName"), lastName);
-    put(o, QStringLiteral("email"), email);
-    put(o, QStringLiteral("contactId"), contactId);
-    put(o, QStringLiteral("contactStatus"), contactStatus);
-    put(o, QStringLiteral("taxNumber"), taxNumber);
-    put(o, QStringLiteral("city"), city);
-    put(o, QStringLiteral("state"), state);
-    put(o, QStringLiteral("country"), country);
-    put(o, QStringLiteral("addressLine1"), addressLine1);
-    put(o, QStringLiteral("addressLine2"), addressLine2);
-    put(o, QStringLiteral("zipCode"), zipCode);
-    put(o, QStringLiteral("dob"), dob);
+    jsonfields::putIfSet(o, QStringLiteral("businessId"), businessId);
+    jsonfields::putIfSet(o, QStringLiteral("type"), type);
+    jsonfields::putIfSet(o, QStringLiteral("name"), name);
+    jsonfields::putIfSet(o, QStringLiteral("prefix"), prefix);
+    jsonfields::putIfSet(o, QStringLiteral("firstName"), firstName);
+    jsonfields::putIfSet(o, QStringLiteral("middleName"), middleName);
+    jsonfields::putIfSet(o, QStringLiteral("lastName"), lastName);
+    jsonfields::putIfSet(o, QStringLiteral("email"), email);
+    jsonfields::putIfSet(o, QStringLiteral("contactId"), contactId);
+    jsonfields::putIfSet(o, QStringLiteral("contactStatus"), contactStatus);
+    jsonfields::putIfSet(o, QStringLiteral("taxNumber"), taxNumber);
+    jsonfields::putIfSet(o, QStringLiteral("city"), city);
+    jsonfields::putIfSet(o, QStringLiteral("state"), state);
+    jsonfields::putIfSet(o, QStringLiteral("country"), country);
+    jsonfields::putIfSet(o, QStringLiteral("addressLine1"), addressLine1);
+    jsonfields::putIfSet(o, QStringLiteral("addressLine2"), addressLine2);
+    jsonfields::putIfSet(o, QStringLiteral("zipCode"), zipCode);
+    jsonfields::putIfSet(o, QStringLiteral("dob"), dob);
     if (hasMobile())
         o.insert(QStringLiteral("mobile"), mobile);
-    put(o, QStringLiteral("landline"), landline);
-    put(o, QStringLiteral("alternateNumber"), alternateNumber);
-    put(o, QStringLiteral("supplierBusinessName"), supplierBusinessName);
-    put(o, QStringLiteral("payTermNumber"), payTermNumber);
-    put(o, QStringLiteral("payTermType"), payTermType);
-    put(o, QStringLiteral("creditLimit"), creditLimit);
-    put(o, QStringLiteral("createdBy"), createdBy);
-    put(o, QStringLiteral("balance"), balance);
-    put(o, QStringLiteral("totalRp"), totalRp);
-    put(o, QStringLiteral("totalRpUsed"), totalRpUsed);
-    put(o, QStringLiteral("totalRpExpired"), totalRpExpired);
+    jsonfields::putIfSet(o, QStringLiteral("landline"), landline);
+    jsonfields::putIfSet(o, QStringLiteral("alternateNumber"), alternateNumber);
+    jsonfields::putIfSet(o, QStringLiteral("supplierBusinessName"), supplierBusinessName);
+    jsonfields::putIfSet(o, QStringLiteral("payTermNumber"), payTermNumber);
+    jsonfields::putIfSet(o, QStringLiteral("payTermType"), payTermType);
+    jsonfields::putIfSet(o, QStringLiteral("creditLimit"), creditLimit);
+    jsonfields::putIfSet(o, QStringLiteral("createdBy"), createdBy);
+    jsonfields::putIfSet(o, QStringLiteral("balance"), balance);
+    jsonfields::putIfSet(o, QStringLiteral("totalRp"), totalRp);
+    jsonfields::putIfSet(o, QStringLiteral("totalRpUsed"), totalRpUsed);
+    jsonfields::putIfSet(o, QStringLiteral("totalRpExpired"), totalRpExpired);
     o.insert(QStringLiteral("isDefault"), isDefault);
-    put(o, QStringLiteral("shippingAddress"), shippingAddress);
-    put(o, QStringLiteral("position"), position);
-    put(o, QStringLiteral("customerGroupId"), customerGroupId);
-    put(o, QStringLiteral("crmSourceId"), crmSourceId);
-    put(o, QStringLiteral("crmLifeStageId"), crmLifeStageId);
+    jsonfields::putIfSet(o, QStringLiteral("shippingAddress"), shippingAddress);
+    jsonfields::putIfSet(o, QStringLiteral("position"), position);
+    jsonfields::putIfSet(o, QStringLiteral("customerGroupId"), customerGroupId);
+    jsonfields::putIfSet(o, QStringLiteral("crmSourceId"), crmSourceId);
+    jsonfields::putIfSet(o, QStringLiteral("crmLifeStageId"), crmLifeStageId);
     if (source)
         o.insert(QStringLiteral("source"), *source);
     if (lifeStage)
@@ -237,14 +232,14 @@ QJsonObject Contact::toJson() const
             users.append(u.toJson());
         o.insert(QStringLiteral("leadUsers"), users);
     }
-    put(o, QStringLiteral("openingBalance"), openingBalance);
-    put(o, QStringLiteral("openingBalancePaid"), openingBalancePaid);
-    put(o, QStringLiteral("totalPurchase"), totalPurchase);
-    put(o, QStringLiteral("purchasePaid"), purchasePaid);
-    put(o, QStringLiteral("purchaseDue"), purchaseDue);
-    put(o, QStringLiteral("sellDue"), sellDue);
-    put(o, QStringLiteral("purchaseReturnDue"), purchaseReturnDue);
-    put(o, QStringLiteral("sellReturnDue"), sellReturnDue);
+    jsonfields::putIfSet(o, QStringLiteral("openingBalance"), openingBalance);
+    jsonfields::putIfSet(o, QStringLiteral("openingBalancePaid"), openingBalancePaid);
+    jsonfields::putIfSet(o, QStringLiteral("totalPurchase"), totalPurchase);
+    jsonfields::putIfSet(o, QStringLiteral("purchasePaid"), purchasePaid);
+    jsonfields::putIfSet(o, QStringLiteral("purchaseDue"), purchaseDue);
+    jsonfields::putIfSet(o, QStringLiteral("sellDue"), sellDue);
+    jsonfields::putIfSet(o, QStringLiteral("purchaseReturnDue"), purchaseReturnDue);
+    jsonfields::putIfSet(o, QStringLiteral("sellReturnDue"), sellReturnDue);
     o.insert(QStringLiteral("isLocalOnly"), isLocalOnly);
     o.insert(QStringLiteral("syncStatus"), syncStatusName(syncStatus));
     return o;
@@ -325,7 +320,7 @@ CustomersTableCompanion Contact::toDbCompanion() const
     c.contactIdApi = contactId;
     c.contactStatus = contactStatus.value_or(QStringLiteral("active"));
     c.taxNumber = taxNumber;
-    c.mobile = hasMobile() ? std::optional<QString>(textOf(mobile)) : std::nullopt;
+    c.mobile = hasMobile() ? std::optional<QString>(jsonfields::textOrEmpty(mobile)) : std::nullopt;
     c.landline = landline;
     c.alternateNumber = alternateNumber;
     c.dob = dob;
@@ -363,7 +358,7 @@ CustomersTableCompanion Contact::toDbCompanion() const
     return c;
 }
 
-QString Contact::mobileText() const { return hasMobile() ? textOf(mobile) : QString(); }
+QString Contact::mobileText() const { return hasMobile() ? jsonfields::textOrEmpty(mobile) : QString(); }
 
 QString Contact::displayName() const
 {
@@ -390,7 +385,7 @@ QString Contact::toString() const
       << QStringLiteral("state: ") + text(state) << QStringLiteral("country: ") + text(country)
       << QStringLiteral("addressLine1: ") + text(addressLine1) << QStringLiteral("addressLine2: ") + text(addressLine2)
       << QStringLiteral("zipCode: ") + text(zipCode) << QStringLiteral("dob: ") + text(dob)
-      << QStringLiteral("mobile: ") + (hasMobile() ? textOf(mobile) : QStringLiteral("null"))
+      << QStringLiteral("mobile: ") + (hasMobile() ? jsonfields::textOrEmpty(mobile) : QStringLiteral("null"))
       << QStringLiteral("landline: ") + text(landline) << QStringLiteral("alternateNumber: ") + text(alternateNumber)
       << QStringLiteral("supplierBusinessName: ") + text(supplierBusinessName)
       << QStringLiteral("payTermNumber: ") + text(payTermNumber) << QStringLiteral("payTermType: ") + text(payTermType)
@@ -461,11 +456,11 @@ size_t qHash(const Contact& c, size_t seed)
 Pivot Pivot::fromJson(const QJsonObject& json)
 {
     Pivot p;
-    p.productId = optInt(json, QStringLiteral("productId"));
-    p.locationId = optInt(json, QStringLiteral("locationId"));
-    p.scheduleId = optInt(json, QStringLiteral("scheduleId"));
-    p.userId = optInt(json, QStringLiteral("userId"));
-    p.contactId = optInt(json, QStringLiteral("contactId"));
+    p.productId = jsonfields::optionalInt64(json, QStringLiteral("productId"));
+    p.locationId = jsonfields::optionalInt64(json, QStringLiteral("locationId"));
+    p.scheduleId = jsonfields::optionalInt64(json, QStringLiteral("scheduleId"));
+    p.userId = jsonfields::optionalInt64(json, QStringLiteral("userId"));
+    p.contactId = jsonfields::optionalInt64(json, QStringLiteral("contactId"));
     return p;
 }
 

@@ -72,7 +72,7 @@ struct Contact {
     SyncStatus syncStatus = SyncStatus::idle;
 
     // camelCase keys, and the thirteen snake_case keys of list rows. Throws
-    // ContactFormatError on a value of the wrong kind or a missing numeric "id".
+    // JsonReadError on a value of the wrong kind or a missing numeric "id".
     static Contact fromJson(const QJsonObject& json);
     // Keys in field order; "id", "isDefault", "isLocalOnly", "syncStatus" always,
     // every other key only when set.

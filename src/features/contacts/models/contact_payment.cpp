@@ -1,6 +1,6 @@
 #include "features/contacts/models/contact_payment.h"
 
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/contacts/models/ledger_report.h"
 #include "features/contacts/models/payment_line.h"
 
@@ -8,33 +8,32 @@
 #include <QJsonArray>
 #include <QStringList>
 
-using namespace contact_json;
 
 ContactPayment ContactPayment::fromJson(const QJsonObject& j)
 {
     ContactPayment p;
-    p.id = requiredInt(j, QStringLiteral("id"));
-    p.transactionId = optInt(j, QStringLiteral("transactionId"));
-    p.businessId = optInt(j, QStringLiteral("businessId"));
-    p.isReturn = optBool(j, QStringLiteral("isReturn"));
-    p.amount = requiredReal(j, QStringLiteral("amount"));
-    p.method = requiredText(j, QStringLiteral("method"));
-    p.paidOn = requiredText(j, QStringLiteral("paidOn"));
-    p.createdBy = optInt(j, QStringLiteral("createdBy"));
-    p.paymentFor = optInt(j, QStringLiteral("paymentFor"));
-    p.parentId = optInt(j, QStringLiteral("parentId"));
-    p.note = optText(j, QStringLiteral("note"));
-    p.paymentRefNo = optText(j, QStringLiteral("paymentRefNo"));
-    p.accountId = optInt(j, QStringLiteral("accountId"));
-    p.invoiceNo = optText(j, QStringLiteral("invoiceNo"));
-    p.transactionType = optText(j, QStringLiteral("transactionType"));
+    p.id = jsonfields::requiredInt64(j, QStringLiteral("id"));
+    p.transactionId = jsonfields::optionalInt64(j, QStringLiteral("transactionId"));
+    p.businessId = jsonfields::optionalInt64(j, QStringLiteral("businessId"));
+    p.isReturn = jsonfields::optionalBool(j, QStringLiteral("isReturn"));
+    p.amount = jsonfields::requiredDouble(j, QStringLiteral("amount"));
+    p.method = jsonfields::requiredString(j, QStringLiteral("method"));
+    p.paidOn = jsonfields::requiredString(j, QStringLiteral("paidOn"));
+    p.createdBy = jsonfields::optionalInt64(j, QStringLiteral("createdBy"));
+    p.paymentFor = jsonfields::optionalInt64(j, QStringLiteral("paymentFor"));
+    p.parentId = jsonfields::optionalInt64(j, QStringLiteral("parentId"));
+    p.note = jsonfields::optionalString(j, QStringLiteral("note"));
+    p.paymentRefNo = jsonfields::optionalString(j, QStringLiteral("paymentRefNo"));
+    p.accountId = jsonfields::optionalInt64(j, QStringLiteral("accountId"));
+    p.invoiceNo = jsonfields::optionalString(j, QStringLiteral("invoiceNo"));
+    p.transactionType = jsonfields::optionalString(j, QStringLiteral("transactionType"));
     const QJsonValue children = j.value(QStringLiteral("childPayments"));
     if (!children.isUndefined() && !children.isNull()) {
         if (!children.isArray())
-            throw ContactFormatError(QStringLiteral("type error: \"childPayments\" must be a list"));
+            jsonfields::fail(QStringLiteral("childPayments"), QStringLiteral("a list"), children);
         for (const QJsonValue& c : children.toArray()) {
             if (!c.isObject())
-                throw ContactFormatError(QStringLiteral("type error: a child payment is not a map"));
+                jsonfields::fail(QStringLiteral("childPayments"), QStringLiteral("a list of maps"), c);
             p.childPayments.append(fromJson(c.toObject()));
         }
     }
@@ -45,20 +44,20 @@ QJsonObject ContactPayment::toJson() const
 {
     QJsonObject o;
     o.insert(QStringLiteral("id"), double(id));
-    put(o, QStringLiteral("transactionId"), transactionId);
-    put(o, QStringLiteral("businessId"), businessId);
-    put(o, QStringLiteral("isReturn"), isReturn);
+    jsonfields::putIfSet(o, QStringLiteral("transactionId"), transactionId);
+    jsonfields::putIfSet(o, QStringLiteral("businessId"), businessId);
+    jsonfields::putIfSet(o, QStringLiteral("isReturn"), isReturn);
     o.insert(QStringLiteral("amount"), amount);
     o.insert(QStringLiteral("method"), method);
     o.insert(QStringLiteral("paidOn"), paidOn);
-    put(o, QStringLiteral("createdBy"), createdBy);
-    put(o, QStringLiteral("paymentFor"), paymentFor);
-    put(o, QStringLiteral("parentId"), parentId);
-    put(o, QStringLiteral("note"), note);
-    put(o, QStringLiteral("paymentRefNo"), paymentRefNo);
-    put(o, QStringLiteral("accountId"), accountId);
-    put(o, QStringLiteral("invoiceNo"), invoiceNo);
-    put(o, QStringLiteral("transactionType"), transactionType);
+    jsonfields::putIfSet(o, QStringLiteral("createdBy"), createdBy);
+    jsonfields::putIfSet(o, QStringLiteral("paymentFor"), paymentFor);
+    jsonfields::putIfSet(o, QStringLiteral("parentId"), parentId);
+    jsonfields::putIfSet(o, QStringLiteral("note"), note);
+    jsonfields::putIfSet(o, QStringLiteral("paymentRefNo"), paymentRefNo);
+    jsonfields::putIfSet(o, QStringLiteral("accountId"), accountId);
+    jsonfields::putIfSet(o, QStringLiteral("invoiceNo"), invoiceNo);
+    jsonfields::putIfSet(o, QStringLiteral("transactionType"), transactionType);
     QJsonArray children;
     for (const ContactPayment& c : childPayments)
         children.append(c.toJson());
@@ -72,15 +71,15 @@ QString ContactPayment::toString() const
     for (const ContactPayment& c : childPayments)
         kids << c.toString();
     QStringList p;
-    p << QStringLiteral("transactionId: ") + optToString(transactionId)
-      << QStringLiteral("businessId: ") + optToString(businessId)
+    p << QStringLiteral("transactionId: ") + jsonfields::text(transactionId)
+      << QStringLiteral("businessId: ") + jsonfields::text(businessId)
       << QStringLiteral("isReturn: ") + (isReturn ? (*isReturn ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"))
       << QStringLiteral("amount: ") + QString::number(amount) << QStringLiteral("method: ") + method
-      << QStringLiteral("paidOn: ") + paidOn << QStringLiteral("createdBy: ") + optToString(createdBy)
-      << QStringLiteral("paymentFor: ") + optToString(paymentFor) << QStringLiteral("parentId: ") + optToString(parentId)
-      << QStringLiteral("note: ") + optToString(note) << QStringLiteral("paymentRefNo: ") + optToString(paymentRefNo)
-      << QStringLiteral("accountId: ") + optToString(accountId) << QStringLiteral("invoiceNo: ") + optToString(invoiceNo)
-      << QStringLiteral("transactionType: ") + optToString(transactionType)
+      << QStringLiteral("paidOn: ") + paidOn << QStringLiteral("createdBy: ") + jsonfields::text(createdBy)
+      << QStringLiteral("paymentFor: ") + jsonfields::text(paymentFor) << QStringLiteral("parentId: ") + jsonfields::text(parentId)
+      << QStringLiteral("note: ") + jsonfields::text(note) << QStringLiteral("paymentRefNo: ") + jsonfields::text(paymentRefNo)
+      << QStringLiteral("accountId: ") + jsonfields::text(accountId) << QStringLiteral("invoiceNo: ") + jsonfields::text(invoiceNo)
+      << QStringLiteral("transactionType: ") + jsonfields::text(transactionType)
       << QStringLiteral("childPayments: [") + kids.join(QStringLiteral(", ")) + QLatin1Char(']');
     return QStringLiteral("ContactPayment(id: ") + QString::number(id) + QStringLiteral(", ") +
            p.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -109,16 +108,16 @@ PaymentLine PaymentLine::fromJson(const QJsonObject& j)
 {
     PaymentLine l;
     l.raw = j;
-    l.id = optInt(j, QStringLiteral("id"));
-    l.transactionId = optInt(j, QStringLiteral("transactionId"));
-    l.businessId = optInt(j, QStringLiteral("businessId"));
-    l.isReturn = boolOr(j, QStringLiteral("isReturn"), false);
+    l.id = jsonfields::optionalInt64(j, QStringLiteral("id"));
+    l.transactionId = jsonfields::optionalInt64(j, QStringLiteral("transactionId"));
+    l.businessId = jsonfields::optionalInt64(j, QStringLiteral("businessId"));
+    l.isReturn = jsonfields::boolOr(j, QStringLiteral("isReturn"), false);
     l.amount = j.value(QStringLiteral("amount"));
-    l.method = requiredText(j, QStringLiteral("method"));
-    l.note = optText(j, QStringLiteral("note"));
-    l.paymentRefNo = optText(j, QStringLiteral("paymentRefNo"));
-    l.accountId = optInt(j, QStringLiteral("accountId"));
-    l.paidOn = requiredText(j, QStringLiteral("paidOn"));
+    l.method = jsonfields::requiredString(j, QStringLiteral("method"));
+    l.note = jsonfields::optionalString(j, QStringLiteral("note"));
+    l.paymentRefNo = jsonfields::optionalString(j, QStringLiteral("paymentRefNo"));
+    l.accountId = jsonfields::optionalInt64(j, QStringLiteral("accountId"));
+    l.paidOn = jsonfields::requiredString(j, QStringLiteral("paidOn"));
     return l;
 }
 
@@ -147,30 +146,30 @@ QString LedgerEntry::particulars() const
 LedgerEntry LedgerEntry::fromJson(const QJsonObject& j)
 {
     LedgerEntry e;
-    e.transactionDate = optText(j, QStringLiteral("transactionDate"));
-    e.refNo = optText(j, QStringLiteral("refNo"));
-    e.type = optText(j, QStringLiteral("type"));
-    e.location = optText(j, QStringLiteral("location"));
-    e.debit = optReal(j, QStringLiteral("debit"));
-    e.credit = optReal(j, QStringLiteral("credit"));
-    e.balance = optReal(j, QStringLiteral("balance"));
-    e.paymentMethod = optText(j, QStringLiteral("paymentMethod"));
-    e.others = optText(j, QStringLiteral("others"));
+    e.transactionDate = jsonfields::optionalString(j, QStringLiteral("transactionDate"));
+    e.refNo = jsonfields::optionalString(j, QStringLiteral("refNo"));
+    e.type = jsonfields::optionalString(j, QStringLiteral("type"));
+    e.location = jsonfields::optionalString(j, QStringLiteral("location"));
+    e.debit = jsonfields::optionalDouble(j, QStringLiteral("debit"));
+    e.credit = jsonfields::optionalDouble(j, QStringLiteral("credit"));
+    e.balance = jsonfields::optionalDouble(j, QStringLiteral("balance"));
+    e.paymentMethod = jsonfields::optionalString(j, QStringLiteral("paymentMethod"));
+    e.others = jsonfields::optionalString(j, QStringLiteral("others"));
     return e;
 }
 
 QJsonObject LedgerEntry::toJson() const
 {
     QJsonObject o;
-    put(o, QStringLiteral("transactionDate"), transactionDate);
-    put(o, QStringLiteral("refNo"), refNo);
-    put(o, QStringLiteral("type"), type);
-    put(o, QStringLiteral("location"), location);
-    put(o, QStringLiteral("debit"), debit);
-    put(o, QStringLiteral("credit"), credit);
-    put(o, QStringLiteral("balance"), balance);
-    put(o, QStringLiteral("paymentMethod"), paymentMethod);
-    put(o, QStringLiteral("others"), others);
+    jsonfields::putIfSet(o, QStringLiteral("transactionDate"), transactionDate);
+    jsonfields::putIfSet(o, QStringLiteral("refNo"), refNo);
+    jsonfields::putIfSet(o, QStringLiteral("type"), type);
+    jsonfields::putIfSet(o, QStringLiteral("location"), location);
+    jsonfields::putIfSet(o, QStringLiteral("debit"), debit);
+    jsonfields::putIfSet(o, QStringLiteral("credit"), credit);
+    jsonfields::putIfSet(o, QStringLiteral("balance"), balance);
+    jsonfields::putIfSet(o, QStringLiteral("paymentMethod"), paymentMethod);
+    jsonfields::putIfSet(o, QStringLiteral("others"), others);
     return o;
 }
 
@@ -178,9 +177,9 @@ QString LedgerEntry::toString() const
 {
     return QStringLiteral("LedgerEntry(transactionDate: %1, refNo: %2, type: %3, location: %4, debit: %5, credit: %6, "
                           "balance: %7, paymentMethod: %8, others: %9)")
-        .arg(optToString(transactionDate), optToString(refNo), optToString(type), optToString(location),
-             optToString(debit), optToString(credit), optToString(balance), optToString(paymentMethod),
-             optToString(others));
+        .arg(jsonfields::text(transactionDate), jsonfields::text(refNo), jsonfields::text(type), jsonfields::text(location),
+             jsonfields::text(debit), jsonfields::text(credit), jsonfields::text(balance), jsonfields::text(paymentMethod),
+             jsonfields::text(others));
 }
 
 size_t qHash(const LedgerEntry& e, size_t seed)
@@ -195,17 +194,17 @@ LedgerReport LedgerReport::fromJson(const QJsonObject& j)
     const QJsonValue ledger = j.value(QStringLiteral("ledger"));
     if (!ledger.isUndefined() && !ledger.isNull()) {
         if (!ledger.isArray())
-            throw ContactFormatError(QStringLiteral("type error: \"ledger\" must be a list"));
+            jsonfields::fail(QStringLiteral("ledger"), QStringLiteral("a list"), ledger);
         for (const QJsonValue& v : ledger.toArray()) {
             if (!v.isObject())
-                throw ContactFormatError(QStringLiteral("type error: a ledger entry is not a map"));
+                jsonfields::fail(QStringLiteral("ledger"), QStringLiteral("a list of maps"), v);
             r.entries.append(LedgerEntry::fromJson(v.toObject()));
         }
     }
-    r.startDate = optText(j, QStringLiteral("startDate"));
-    r.endDate = optText(j, QStringLiteral("endDate"));
-    r.beginningBalance = optReal(j, QStringLiteral("beginningBalance"));
-    r.balanceDue = optReal(j, QStringLiteral("balanceDue"));
+    r.startDate = jsonfields::optionalString(j, QStringLiteral("startDate"));
+    r.endDate = jsonfields::optionalString(j, QStringLiteral("endDate"));
+    r.beginningBalance = jsonfields::optionalDouble(j, QStringLiteral("beginningBalance"));
+    r.balanceDue = jsonfields::optionalDouble(j, QStringLiteral("balanceDue"));
     return r;
 }
 
@@ -229,8 +228,8 @@ QString LedgerReport::toString() const
     for (const LedgerEntry& e : entries)
         es << e.toString();
     return QStringLiteral("LedgerReport(entries: [%1], startDate: %2, endDate: %3, beginningBalance: %4, balanceDue: %5)")
-        .arg(es.join(QStringLiteral(", ")), optToString(startDate), optToString(endDate),
-             optToString(beginningBalance), optToString(balanceDue));
+        .arg(es.join(QStringLiteral(", ")), jsonfields::text(startDate), jsonfields::text(endDate),
+             jsonfields::text(beginningBalance), jsonfields::text(balanceDue));
 }
 
 size_t qHash(const LedgerReport& r, size_t seed)

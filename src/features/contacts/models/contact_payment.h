@@ -26,7 +26,7 @@ struct ContactPayment {
     std::optional<QString> transactionType;
     QList<ContactPayment> childPayments;
 
-    // Throws ContactFormatError when "id", "amount", "method" or "paidOn" is
+    // Throws JsonReadError when "id", "amount", "method" or "paidOn" is
     // missing or a value has the wrong kind.
     static ContactPayment fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

@@ -21,7 +21,7 @@ struct LedgerEntry {
     // type, a line break and the reference number.
     QString particulars() const;
 
-    static LedgerEntry fromJson(const QJsonObject& json); // throws ContactFormatError
+    static LedgerEntry fromJson(const QJsonObject& json); // throws JsonReadError
     QJsonObject toJson() const;                           // set fields only
     QString toString() const;
     bool operator==(const LedgerEntry&) const = default;

@@ -12,7 +12,7 @@ struct LedgerReport {
     std::optional<double> beginningBalance;
     std::optional<double> balanceDue;
 
-    static LedgerReport fromJson(const QJsonObject& json); // throws ContactFormatError
+    static LedgerReport fromJson(const QJsonObject& json); // throws JsonReadError
     QJsonObject toJson() const;                            // all five keys, nulls included
     QString toString() const;
     bool operator==(const LedgerReport&) const = default;

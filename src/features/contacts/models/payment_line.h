@@ -24,7 +24,7 @@ struct PaymentLine {
     QString paidOn;
     QJsonObject raw; // every key of the answer, for callers that need more
 
-    // Throws ContactFormatError when "method" or "paidOn" is missing or not text.
+    // Throws JsonReadError when "method" or "paidOn" is missing or not text.
     static PaymentLine fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 };

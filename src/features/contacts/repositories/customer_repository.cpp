@@ -4,7 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/json/json_readers.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/customer_groups/service/write_fallback.h"
 
 #include <QDateTime>
@@ -18,7 +18,6 @@
 
 namespace {
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -352,7 +351,7 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         const qint64 localId = co_await dao_.insertCustomer(row);
         logger().info(QStringLiteral("CustomerRepository: Contact saved locally with localId: %1").arg(localId));
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
-            QStringLiteral("createContact"), kEntityType, localId, std::optional<QString>(jsonText(data)));
+            QStringLiteral("createContact"), kEntityType, localId, std::optional<QString>(jsonfields::compactText(data)));
         op.createdAt = now;
         co_await queue_.addOperation(op);
         logger().info(QStringLiteral("CustomerRepository: Contact creation queued (localId: %1).").arg(localId));
@@ -428,7 +427,7 @@ QCoro::Task<Contact> CustomerRepository::updateContactOfflineAndQueue(qint64 loc
             throw AppException(QStringLiteral("Local contact record %1 not found for update.").arg(localId));
         logger().info(QStringLiteral("CustomerRepository: Updated local contact record %1.").arg(localId));
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
-            QStringLiteral("updateContact"), kEntityType, localId, std::optional<QString>(jsonText(data)),
+            QStringLiteral("updateContact"), kEntityType, localId, std::optional<QString>(jsonfields::compactText(data)),
             serverId ? std::optional<QString>(QString::number(*serverId)) : std::optional<QString>());
         op.createdAt = now;
         co_await queue_.addOperation(op);
@@ -526,11 +525,11 @@ QCoro::Task<QList<ContactPayment>> CustomerRepository::getContactPayments(qint64
     const QJsonObject answer = co_await service_.getContactPayments(contactId);
     const QJsonValue data = answer.value(QStringLiteral("data"));
     if (!data.isArray())
-        throw ContactFormatError(QStringLiteral("type error: the payments answer has no \"data\" list"));
+        jsonfields::fail(QStringLiteral("data"), QStringLiteral("a list"), data);
     QList<ContactPayment> payments;
     for (const QJsonValue& v : data.toArray()) {
         if (!v.isObject())
-            throw ContactFormatError(QStringLiteral("type error: a payment is not a map"));
+            jsonfields::fail(QStringLiteral("data"), QStringLiteral("a list of maps"), v);
         payments.append(ContactPayment::fromJson(v.toObject()));
     }
     co_return payments;
@@ -573,7 +572,7 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject 
         // A contact made on this computer: the payment names it by its local id and waits for its sync.
         const qint64 localEntityId = contactId < 0 ? -contactId : -1;
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
-            QStringLiteral("addContactPayment"), kPaymentEntityType, localEntityId, std::optional<QString>(jsonText(data)));
+            QStringLiteral("addContactPayment"), kPaymentEntityType, localEntityId, std::optional<QString>(jsonfields::compactText(data)));
         op.createdAt = now;
         if (reason)
             op.failureReason = std::optional<QString>(*reason);
@@ -586,7 +585,7 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject 
     line.id = -1;
     line.isReturn = false;
     bool ok = false;
-    const double amount = contact_json::textOf(data.value(QStringLiteral("amount"))).toDouble(&ok);
+    const double amount = jsonfields::textOrEmpty(data.value(QStringLiteral("amount"))).toDouble(&ok);
     line.amount = ok ? amount : 0.0;
     const QJsonValue method = data.value(QStringLiteral("method"));
     line.method = method.isString() ? method.toString() : QStringLiteral("unknown");

@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -10,15 +10,6 @@
 #include <QStringList>
 
 namespace {
-
-QString jsonText(const QJsonValue& v)
-{
-    if (v.isObject())
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray())
-        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return contact_json::textOf(v);
-}
 
 QString statusOf(const ApiError& e)
 {
@@ -38,7 +29,7 @@ std::optional<QString> bodyMessage(const QJsonValue& body)
     const QJsonValue m = body.toObject().value(QStringLiteral("message"));
     if (m.isUndefined() || m.isNull())
         return std::nullopt;
-    return contact_json::textOf(m);
+    return jsonfields::textOrEmpty(m);
 }
 
 // A failure raised here reads "Exception: " and its message inside another message.
@@ -69,7 +60,7 @@ QString validationMessage(const ApiError& e, const QString& unknown)
             }
             QStringList msgs;
             for (const QJsonValue& v : value.toArray())
-                msgs << contact_json::textOf(v);
+                msgs << jsonfields::textOrEmpty(v);
             parts << key + QStringLiteral(": ") + msgs.join(QStringLiteral(", "));
         }
         message = ok ? parts.join(QStringLiteral(" | ")) : message + QStringLiteral(" (Validation errors occurred)");
@@ -97,7 +88,7 @@ void ContactService::checkNewContact(const QJsonObject& data)
         throw ContactArgumentError(QStringLiteral("Mobile number is required."));
     if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
         const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
-        if (b.isUndefined() || b.isNull() || contact_json::textOf(b).isEmpty())
+        if (b.isUndefined() || b.isNull() || jsonfields::textOrEmpty(b).isEmpty())
             throw ContactArgumentError(QStringLiteral("Supplier business name is required for type 'supplier'."));
     }
 }
@@ -112,7 +103,7 @@ void ContactService::checkContactUpdate(const QJsonObject& data)
         throw ContactArgumentError(QStringLiteral("Mobile number cannot be empty if provided for update."));
     if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
         const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
-        if (b.isUndefined() || b.isNull() || contact_json::textOf(b).isEmpty())
+        if (b.isUndefined() || b.isNull() || jsonfields::textOrEmpty(b).isEmpty())
             throw ContactArgumentError(QStringLiteral("Supplier business name is required if type is 'supplier'."));
     }
 }
@@ -146,10 +137,10 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
         try {
             for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
                 if (!v.isObject())
-                    throw ContactFormatError(QStringLiteral("type error: a contact is not a map"));
+                    jsonfields::fail(QStringLiteral("data"), QStringLiteral("a list of maps"), v);
                 result.data.append(Contact::fromJson(v.toObject()));
             }
-        } catch (const ContactFormatError& e) {
+        } catch (const JsonReadError& e) {
             logger().error(QStringLiteral("[ContactService] Error parsing contact data: ") + QString::fromUtf8(e.what()));
             throw AppException(QStringLiteral("Failed to parse contact data from API response."));
         }
@@ -174,7 +165,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
     if (!data.contains(QStringLiteral("type")))
         data.insert(QStringLiteral("type"), QStringLiteral("customer"));
     checkNewContact(data);
-    logger().info(QStringLiteral("[ContactService] Creating Contact with data: ") + jsonText(data));
+    logger().info(QStringLiteral("[ContactService] Creating Contact with data: ") + jsonfields::textOrEmpty(data));
     const ApiBody body = ApiBody::json(data);
     {
         const QString webPath = QStringLiteral("/contacts-web");
@@ -192,7 +183,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
             if (web->data.isObject() && success == QJsonValue(true) && answer.value(QStringLiteral("data")).isObject()) {
                 try {
                     co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
-                } catch (const ContactFormatError& e) {
+                } catch (const JsonReadError& e) {
                     logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
                     throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
                 }
@@ -201,7 +192,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
                 const QJsonValue msg = answer.value(QStringLiteral("msg"));
                 throw ApiError::badResponse(*web, msg.isUndefined() || msg.isNull()
                                                       ? QStringLiteral("Could not add the contact.")
-                                                      : contact_json::textOf(msg));
+                                                      : jsonfields::textOrEmpty(msg));
             }
         }
     }
@@ -214,7 +205,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
             answer.value(QStringLiteral("data")).isObject()) {
             try {
                 co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
-            } catch (const ContactFormatError& e) {
+            } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
                 throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
             }
@@ -248,7 +239,7 @@ QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
         if (r.statusCode == 200 && r.data.isObject() && answer.value(QStringLiteral("data")).isObject()) {
             try {
                 co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
-            } catch (const ContactFormatError& e) {
+            } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing updated contact data: ") + QString::fromUtf8(e.what()));
                 throw AppException(QStringLiteral("Failed to parse updated contact data from API response."));
             }
@@ -362,7 +353,7 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
             answer.value(QStringLiteral("data")).isObject()) {
             try {
                 co_return contacts::PaymentLine::fromJson(answer.value(QStringLiteral("data")).toObject());
-            } catch (const ContactFormatError& e) {
+            } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing payment line data: ") + QString::fromUtf8(e.what()));
                 throw AppException(QStringLiteral("Failed to parse payment line data from API response."));
             }

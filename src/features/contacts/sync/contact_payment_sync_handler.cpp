@@ -3,7 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_registry.h"
 #include "features/contacts/models/contact_payment.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/sync/customer_sync_handler.h"
 

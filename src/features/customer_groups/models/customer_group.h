@@ -5,14 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
-
-// A group object that does not fit the model (a value of the wrong kind, a date that does not parse).
-class CustomerGroupFormatError : public std::runtime_error
-{
-public:
-    explicit CustomerGroupFormatError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 // A named price rule for customers: a percentage, or a selling price group.
 // `id` is the server's id, or minus the local row id while only this computer has it.
@@ -27,7 +19,7 @@ struct CustomerGroup {
     std::optional<QDateTime> createdAt;
     std::optional<QDateTime> updatedAt;
 
-    // camelCase keys; throws CustomerGroupFormatError (type or format error).
+    // camelCase keys; throws JsonReadError (a value of the wrong kind, a date that does not parse).
     static CustomerGroup fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     bool operator==(const CustomerGroup&) const = default;

@@ -1,5 +1,6 @@
 #include "features/customer_groups/repositories/customer_group_repository.h"
 
+#include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "features/customer_groups/service/write_fallback.h"
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 std::optional<QString> textOrNull(const QJsonObject& data, const QString& key)
@@ -158,7 +158,7 @@ QCoro::Task<CustomerGroup> CustomerGroupRepository::createCustomerGroup(QJsonObj
     local.needsSync = true;
     const qint64 localId = co_await dao_.createLocalCustomerGroup(local);
     const auto op = QueuedOperationsTableCompanion::insert(QStringLiteral("createGroup"), kEntityType, localId,
-                                                           std::optional<QString>(jsonText(data)));
+                                                           std::optional<QString>(jsonfields::compactText(data)));
     co_await queue_.addOperation(op);
     CustomerGroup g;
     g.id = -localId;
@@ -202,7 +202,7 @@ QCoro::Task<CustomerGroup> CustomerGroupRepository::updateCustomerGroup(qint64 i
     changes.needsSync = true;
     co_await dao_.updateLocalCustomerGroup(row.localId, changes);
     const auto op = QueuedOperationsTableCompanion::insert(
-        QStringLiteral("updateGroup"), kEntityType, row.localId, std::optional<QString>(jsonText(data)),
+        QStringLiteral("updateGroup"), kEntityType, row.localId, std::optional<QString>(jsonfields::compactText(data)),
         row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>());
     co_await queue_.addOperation(op);
     const auto again = co_await dao_.findByLocalId(row.localId);

@@ -1,7 +1,7 @@
 #include "features/customer_groups/service/customer_group_service.h"
 
 #include "core/logging/logger.h"
-#include "core/json/json_readers.h"
+#include "core/json/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,6 @@ namespace {
 const QString kPath = QStringLiteral("/customer-groups");
 
 QString bodyText(const ApiResponse& r) { return QString::fromUtf8(r.body); }
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 // A transport failure rewritten with this feature's message; kind and answer
 // stay, so the queue still tells a lost connection from a refusal.
@@ -29,7 +28,7 @@ void logTransport(const QString& operation, const ApiError& e)
                             e.response() ? bodyText(*e.response()) : QStringLiteral("null")));
 }
 
-bool isFormatError(const std::exception& e) { return dynamic_cast<const CustomerGroupFormatError*>(&e) != nullptr; }
+bool isFormatError(const std::exception& e) { return dynamic_cast<const JsonReadError*>(&e) != nullptr; }
 
 QString errorTextOf(const std::exception& e)
 {
@@ -84,7 +83,7 @@ QCoro::Task<QList<CustomerGroup>> CustomerGroupService::listCustomerGroups()
         QList<CustomerGroup> groups;
         for (const QJsonValue& v : r.data.toObject().value(QStringLiteral("data")).toArray()) {
             if (!v.isObject())
-                throw CustomerGroupFormatError(QStringLiteral("type error: a customer group is not a map"));
+                jsonfields::fail(QStringLiteral("data"), QStringLiteral("a list of maps"), v);
             groups.append(CustomerGroup::fromJson(v.toObject()));
         }
         logger().info(QStringLiteral("[CustomerGroupService] Successfully parsed %1 customer groups.").arg(groups.size()));
@@ -102,7 +101,7 @@ QCoro::Task<QList<CustomerGroup>> CustomerGroupService::listCustomerGroups()
 
 QCoro::Task<CustomerGroup> CustomerGroupService::createCustomerGroup(QJsonObject data)
 {
-    logger().info(QStringLiteral("[CustomerGroupService] Creating new customer group with data: ") + jsonText(data));
+    logger().info(QStringLiteral("[CustomerGroupService] Creating new customer group with data: ") + jsonfields::compactText(data));
     try {
         const ApiBody body = ApiBody::json(data);
         const ApiResponse r = co_await dio().post(kPath, body);
@@ -131,7 +130,7 @@ QCoro::Task<CustomerGroup> CustomerGroupService::createCustomerGroup(QJsonObject
 
 QCoro::Task<CustomerGroup> CustomerGroupService::updateCustomerGroup(qint64 id, QJsonObject data)
 {
-    logger().info(QStringLiteral("[CustomerGroupService] Updating customer group ID %1 with data: %2").arg(id).arg(jsonText(data)));
+    logger().info(QStringLiteral("[CustomerGroupService] Updating customer group ID %1 with data: %2").arg(id).arg(jsonfields::compactText(data)));
     try {
         const QString path = kPath + QLatin1Char('/') + QString::number(id);
         const ApiBody body = ApiBody::json(data);

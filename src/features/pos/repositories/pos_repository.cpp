@@ -1,5 +1,6 @@
 #include "features/pos/repositories/pos_repository.h"
 
+#include "core/json/json_fields.h"
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/json/json_readers.h"
@@ -74,7 +75,6 @@ bool payloadIsQuotation(const QJsonObject& payload)
            || (!absent(q) && (q.toBool() || q.toInt() == 1 || q.toString() == QLatin1String("1")));
 }
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 struct OfflineRows {
     SellsTableCompanion sell;
@@ -314,7 +314,7 @@ QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObje
         const std::optional<qint64> userId = context_.currentUserId ? context_.currentUserId() : std::nullopt;
         const CashRegisterTotals::Amounts amounts = registerAmounts(payload);
         CashRegisterTotals* registers = &registers_;
-        const QString payloadText = jsonText(payload);
+        const QString payloadText = jsonfields::compactText(payload);
         // The sale, its lines and payments, the stock, the queued operation and
         // the register totals are one unit: a failure leaves none of them.
         auto work = [payload, invoiceNo, time, userId, amounts, registers, payloadText](Connection& c) {
@@ -477,7 +477,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject p
 QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload)
 {
     const QDateTime time = now();
-    const QString payloadText = jsonText(payload);
+    const QString payloadText = jsonfields::compactText(payload);
     auto work = [row, payload, time, payloadText](Connection& c) {
         std::optional<std::optional<QString>> note;
         if (payload.contains(QStringLiteral("sale_note")))

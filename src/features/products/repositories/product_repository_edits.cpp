@@ -1,6 +1,7 @@
 // Offline product edits and online-only actions of ProductRepository.
 #include "features/products/repositories/product_repository.h"
 
+#include "core/json/json_fields.h"
 #include "core/database/app_database.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QString kEntity = QStringLiteral("Product");
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QString requiredText(const QJsonObject& o, const QString& key)
 {
@@ -90,7 +90,7 @@ QList<QMap<QString, QString>> ProductRepository::generateVariationCombinations(c
 
 QCoro::Task<Product> ProductRepository::createProduct(QJsonObject data)
 {
-    logger().debug(QStringLiteral("[ProductRepository] Received product data: ") + jsonText(data));
+    logger().debug(QStringLiteral("[ProductRepository] Received product data: ") + jsonfields::compactText(data));
     const std::optional<qint64> businessId = context_.businessId ? context_.businessId() : std::nullopt;
     if (!businessId)
         throw AppException(QStringLiteral("Cannot create product: the signed-in user's business is unknown."));
@@ -190,7 +190,7 @@ QCoro::Task<Product> ProductRepository::createProduct(QJsonObject data)
         logger().info(QStringLiteral("[Repo-Create] Total variations prepared to be saved: %1").arg(variations.size()));
         const ProductDbEntity inserted = co_await productDao_.insertLocalProductWithDetails(row, stock, variations);
         logger().info(QStringLiteral("[ProductRepository] Local product created with localId: %1.").arg(inserted.localId));
-        const auto operation1 = QueuedOperationsTableCompanion::insert(QStringLiteral("createProduct"), kEntity, inserted.localId, std::optional<QString>(jsonText(data)));
+        const auto operation1 = QueuedOperationsTableCompanion::insert(QStringLiteral("createProduct"), kEntity, inserted.localId, std::optional<QString>(jsonfields::compactText(data)));
         co_await queue_.addOperation(operation1);
         logger().info(
             QStringLiteral("[ProductRepository] 'createProduct' operation queued for localId: %1.").arg(inserted.localId));
@@ -234,7 +234,7 @@ QCoro::Task<Product> ProductRepository::updateProduct(Product product, QJsonObje
         logger().info(QStringLiteral("[ProductRepo] Updated local product record for localId: %1.").arg(localId));
         const std::optional<QString> serverId =
             product.id >= 1 ? std::optional<QString>(QString::number(product.id)) : std::nullopt;
-        const auto operation2 = QueuedOperationsTableCompanion::insert(QStringLiteral("updateProduct"), kEntity, localId, std::optional<QString>(jsonText(data)), serverId);
+        const auto operation2 = QueuedOperationsTableCompanion::insert(QStringLiteral("updateProduct"), kEntity, localId, std::optional<QString>(jsonfields::compactText(data)), serverId);
         co_await queue_.addOperation(operation2);
         logger().info(QStringLiteral("[ProductRepo] Queued 'updateProduct' operation for localId: %1.").arg(localId));
         if (context_.startSync)

@@ -12,14 +12,6 @@ namespace {
 
 std::optional<int> narrow(const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; }
 
-std::optional<bool> optionalBool(const QJsonObject& o, const QString& key)
-{
-    const QJsonValue v = o.value(key);
-    if (isAbsent(v))
-        return std::nullopt;
-    return requiredBool(o, key);
-}
-
 } // namespace
 
 Unit Unit::fromJson(const QJsonObject& o)

@@ -18,7 +18,6 @@ namespace {
 
 const QString kEntity = QStringLiteral("Unit");
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QString errorText(const std::exception& e)
 {
@@ -116,7 +115,7 @@ QCoro::Task<void> UnitRepository::syncAndCacheUnits()
 QCoro::Task<Unit> UnitRepository::createUnit(QJsonObject data)
 {
     try {
-        logger().info(QStringLiteral("[UnitRepository-Offline] Creating local unit with data: ") + jsonText(data));
+        logger().info(QStringLiteral("[UnitRepository-Offline] Creating local unit with data: ") + jsonfields::compactText(data));
         const std::optional<SignedInUser> user = context_.signedInUser ? context_.signedInUser() : std::nullopt;
         if (!user || !user->businessId)
             throw AppException(QStringLiteral("Cannot create unit: Logged in user or businessId is not available."));
@@ -125,7 +124,7 @@ QCoro::Task<Unit> UnitRepository::createUnit(QJsonObject data)
         UnitsTableCompanion row = rowOf(data);
         row.businessId = std::optional<qint64>(*user->businessId);
         row.createdBy = std::optional<qint64>(user->id);
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [payload](Connection& c, const UnitsTableCompanion& comp) {
             return local_first::insertQueuedIn<UnitDao>(c, comp, kEntity, QStringLiteral("createUnit"), payload);
         };
@@ -149,7 +148,7 @@ QCoro::Task<Unit> UnitRepository::updateUnit(Unit unit, QJsonObject data)
     const qint64 localId = *unit.localId;
     try {
         logger().info(QStringLiteral("[UnitRepository-Offline] Updating local unit (localId: %1) with data: ").arg(localId)
-                      + jsonText(data));
+                      + jsonfields::compactText(data));
         const UnitsTableCompanion row = rowOf(data);
         const std::optional<qint64> knownId = unit.id && *unit.id >= 1 ? std::optional<qint64>(*unit.id) : std::nullopt;
         if (!knownId)
@@ -175,7 +174,7 @@ QCoro::Task<Unit> UnitRepository::updateUnit(Unit unit, QJsonObject data)
                         QueuedOperationDao::deleteOperationIn(c, op.id);
                 QueuedOperationDao::addOperationIn(
                     c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateUnit"), kEntity, localId,
-                                                              std::optional<QString>(jsonText(data)),
+                                                              std::optional<QString>(jsonfields::compactText(data)),
                                                               std::optional<QString>(QString::number(*serverId))));
                 logger().info(QStringLiteral("[UnitRepository-Offline] Queued 'updateUnit' for existing unit (localId: %1, "
                                              "serverId: %2).")
@@ -190,7 +189,7 @@ QCoro::Task<Unit> UnitRepository::updateUnit(Unit unit, QJsonObject data)
                 merged.insert(QStringLiteral("business_id"), *current->businessId);
             for (const QueuedOperation& op : ops) {
                 if (op.operationType == QLatin1String("createUnit") && isOpen(op)) {
-                    QueuedOperationDao::setPayloadIn(c, op.id, jsonText(merged));
+                    QueuedOperationDao::setPayloadIn(c, op.id, jsonfields::compactText(merged));
                     logger().info(QStringLiteral("[UnitRepository-Offline] Updated payload for pending 'createUnit' "
                                                  "operation (localId: %1).")
                                       .arg(localId));
@@ -205,7 +204,7 @@ QCoro::Task<Unit> UnitRepository::updateUnit(Unit unit, QJsonObject data)
             // unit is queued as a create again so that it is never lost.
             const QString type = createRunning ? QStringLiteral("updateUnit") : QStringLiteral("createUnit");
             QueuedOperationDao::addOperationIn(
-                c, QueuedOperationsTableCompanion::insert(type, kEntity, localId, std::optional<QString>(jsonText(merged))));
+                c, QueuedOperationsTableCompanion::insert(type, kEntity, localId, std::optional<QString>(jsonfields::compactText(merged))));
             logger().warning(QStringLiteral("[UnitRepository-Offline] No pending 'createUnit' for localId %1; queued '%2' "
                                             "so the update is not lost.")
                                  .arg(localId)

@@ -20,7 +20,6 @@ namespace {
 
 const QString kEntity = QStringLiteral("Warranty");
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QString errorText(const std::exception& e)
 {
@@ -105,7 +104,7 @@ QCoro::Task<Warranty> WarrantyRepository::createWarranty(QJsonObject data)
 {
     try {
         const WarrantiesTableCompanion row = rowOf(data);
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [payload](Connection& c, const WarrantiesTableCompanion& comp) {
             return local_first::insertQueuedIn<WarrantyDao>(c, comp, kEntity, QStringLiteral("createWarranty"), payload);
         };
@@ -132,7 +131,7 @@ QCoro::Task<void> WarrantyRepository::updateWarranty(Warranty warranty, QJsonObj
         if (!knownId)
             logger().warning(
                 QStringLiteral("[WarrantyRepo] Server ID not on object, resolving from DB for localId: %1").arg(localId));
-        const QString payload = jsonText(data);
+        const QString payload = jsonfields::compactText(data);
         auto work = [localId, knownId, payload](Connection& c, const WarrantiesTableCompanion& comp) {
             WarrantyDao::updateLocalIn(c, localId, comp);
             const std::optional<WarrantyDbEntity> current = WarrantyDao::byLocalIdIn(c, localId);

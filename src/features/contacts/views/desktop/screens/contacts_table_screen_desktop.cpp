@@ -12,7 +12,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
 #include "features/contacts/views/desktop/screens/contact_form_screen_desktop.h"
@@ -72,7 +72,7 @@ std::optional<QString> ContactTableRow::s(const QString& key) const
     const QJsonValue v = values.value(key);
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
-    const QString t = contact_json::textOf(v).trimmed();
+    const QString t = jsonfields::textOrEmpty(v).trimmed();
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
@@ -241,7 +241,7 @@ QString ContactsTableScreenDesktop::cellText(const ColumnDef& c, const ContactTa
         const auto type = row.s(QStringLiteral("pay_term_type"));
         if (n.isUndefined() || n.isNull() || !type)
             return {};
-        return contact_json::textOf(n) + QLatin1Char(' ') + titleCase(*type);
+        return jsonfields::textOrEmpty(n) + QLatin1Char(' ') + titleCase(*type);
     }
     if (c.key == QLatin1String("created_at")) {
         const auto t = row.s(QStringLiteral("created_at"));

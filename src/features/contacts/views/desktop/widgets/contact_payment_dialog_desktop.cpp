@@ -9,7 +9,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/progress_ring.h"
-#include "features/contacts/models/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/payments_methods/repositories/payment_methods_repository.h"
@@ -236,7 +236,7 @@ QCoro::Task<void> ContactPaymentDialogDesktop::submitPayment()
     if (!self)
         co_return;
     if (line) {
-        const QString amount = contact_json::textOf(line->amount);
+        const QString amount = jsonfields::textOrEmpty(line->amount);
         const QString message = S::of(this).paymentDialog_successMessage(amount, name);
         accept();
         AppUtils::showInfoBar(anchor ? anchor : this, message, InfoBarSeverity::success);
