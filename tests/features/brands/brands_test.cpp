@@ -7,6 +7,7 @@
 #include "core/json/json_readers.h"
 #include "features/brands/database/brand_dao.h"
 #include "features/brands/models/brand.h"
+#include "features/brands/providers/brand_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -152,3 +153,18 @@ TEST_F(BrandDaoTest, ClearingKeepsUnsentRowsAndListsSortByName)
 }
 
 } // namespace
+
+TEST(BrandFormTest, OpensWithTheBrandAndSendsABlankDescriptionAsNull)
+{
+    Brand b;
+    b.name = QStringLiteral("Acme");
+    EXPECT_EQ(BrandForm::initialValues(b).name, QStringLiteral("Acme"));
+    EXPECT_TRUE(BrandForm::initialValues(b).description.isEmpty());
+    EXPECT_TRUE(BrandForm::initialValues(std::nullopt).name.isEmpty());
+    for (const char* blank : {"", "   "})
+        EXPECT_EQ(BrandForm::dataMap({QStringLiteral(" Acme "), QString::fromLatin1(blank)}),
+                  obj(R"({"name": "Acme", "description": null})"));
+    EXPECT_EQ(BrandForm::dataMap({QStringLiteral("Acme"), QStringLiteral(" Tools ")}).value(QStringLiteral("description")),
+              QJsonValue(QStringLiteral("Tools")));
+    EXPECT_TRUE(BrandForm::nameError(QStringLiteral("  ")));
+}

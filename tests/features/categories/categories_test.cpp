@@ -8,6 +8,7 @@
 #include "core/json/json_readers.h"
 #include "features/categories/database/category_dao.h"
 #include "features/categories/models/category.h"
+#include "features/categories/providers/category_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -186,4 +187,108 @@ TEST(CategoryTree, EveryLevelWhateverTheNameOrder)
     const QList<Category> flat = CategoryRepository::flatten(tree);
     EXPECT_EQ(flat.size(), 6);
     EXPECT_EQ(flat.first().name, QStringLiteral("A local child"));
+}
+
+// The category form below its view: how it opens, the parents it offers and
+// the record it sends.
+namespace {
+
+Category listed(int id, std::optional<int> localId, const char* name, std::optional<int> parentId = {},
+                QList<Category> children = {})
+{
+    Category c;
+    c.id = id;
+    c.localId = localId;
+    c.name = QString::fromLatin1(name);
+    c.parentId = parentId;
+    c.subCategories = std::move(children);
+    return c;
+}
+
+QStringList namesOf(const QList<Category>& list)
+{
+    QStringList out;
+    for (const Category& c : list)
+        out << c.name.value_or(QString());
+    return out;
+}
+
+} // namespace
+
+TEST(CategoryFormTest, OpensWithTheCategorysTextsAndTheBoxOnlyForARealParent)
+{
+    const CategoryFormValues fresh = CategoryForm::initialValues(std::nullopt);
+    EXPECT_TRUE(fresh.name.isEmpty() && fresh.shortCode.isEmpty() && fresh.description.isEmpty());
+    EXPECT_FALSE(fresh.addAsSubCategory);
+
+    Category top = listed(3, 3, "Tea", 0);
+    top.shortCode = QStringLiteral("TEA");
+    const CategoryFormValues editTop = CategoryForm::initialValues(top);
+    EXPECT_EQ(editTop.name, QStringLiteral("Tea"));
+    EXPECT_EQ(editTop.shortCode, QStringLiteral("TEA"));
+    EXPECT_TRUE(editTop.description.isEmpty());
+    EXPECT_FALSE(editTop.addAsSubCategory) << "a parent id of 0 is no parent";
+    EXPECT_FALSE(editTop.parent);
+    EXPECT_TRUE(CategoryForm::initialValues(listed(4, 4, "Green", 7)).addAsSubCategory);
+}
+
+TEST(CategoryFormTest, ThePreselectedParentIsFoundByServerIdOrByTheNegatedLocalId)
+{
+    const QList<Category> flat{listed(7, 1, "Drinks"), listed(0, 5, "Not sent yet"), listed(9, 2, "Food")};
+    EXPECT_EQ(CategoryForm::initialParent(flat, listed(4, 4, "Green", 7))->name, QStringLiteral("Drinks"));
+    EXPECT_EQ(CategoryForm::initialParent(flat, listed(0, 6, "Child", -5))->name, QStringLiteral("Not sent yet"));
+    EXPECT_FALSE(CategoryForm::initialParent(flat, listed(4, 4, "Orphan", 70)));
+    EXPECT_FALSE(CategoryForm::initialParent(flat, std::nullopt));
+}
+
+TEST(CategoryFormTest, AnEditedCategoryCannotBecomeItsOwnOrItsDescendantsChild)
+{
+    const Category grandchild = listed(30, 3, "Sencha", 20);
+    const Category child = listed(20, 2, "Green", 10, {grandchild});
+    const Category edited = listed(10, 1, "Tea", 0, {child});
+    const QList<Category> flat{listed(5, 5, "Bakery"), child, grandchild, edited, listed(0, 6, "Local")};
+    // The record handed to the form may lack the children the list knows.
+    EXPECT_EQ(namesOf(CategoryForm::parentCandidates(flat, listed(10, 1, "Tea", 0))), (QStringList{"Bakery", "Local"}));
+    EXPECT_EQ(CategoryForm::parentCandidates(flat, std::nullopt).size(), 5);
+    // A category never sent is told apart by its local id only.
+    EXPECT_EQ(namesOf(CategoryForm::parentCandidates(flat, listed(0, 6, "Local"))),
+              (QStringList{"Bakery", "Green", "Sencha", "Tea"}));
+
+    Category coded = listed(5, 5, "Bakery");
+    EXPECT_EQ(CategoryForm::parentItemText(coded), QStringLiteral("Bakery "));
+    coded.shortCode = QStringLiteral("BAK");
+    EXPECT_EQ(CategoryForm::parentItemText(coded), QStringLiteral("Bakery (BAK)"));
+}
+
+TEST(CategoryFormTest, TheRecordSent)
+{
+    struct Case {
+        const char* what;
+        bool sub;
+        std::optional<Category> parent;
+        QJsonValue parentId; // undefined: no key
+    };
+    const Case cases[] = {
+        {"top level", false, std::nullopt, QJsonValue(QJsonValue::Undefined)},
+        {"under a synced parent", true, listed(14, 2, "Drinks"), QJsonValue(14)},
+        {"box cleared again", false, listed(14, 2, "Drinks"), QJsonValue(QJsonValue::Undefined)},
+        // Not yet on the server: named by its negated local id, so the sync waits for it.
+        {"under a parent not yet sent", true, listed(0, 5, "New"), QJsonValue(-5)},
+    };
+    for (const Case& c : cases) {
+        CategoryFormValues v;
+        v.name = QStringLiteral("  Green tea ");
+        v.shortCode = QStringLiteral("   ");
+        v.addAsSubCategory = c.sub;
+        v.parent = c.parent;
+        const QJsonObject data = CategoryForm::dataMap(v);
+        EXPECT_EQ(data.value(QStringLiteral("name")), QJsonValue(QStringLiteral("Green tea"))) << c.what;
+        EXPECT_EQ(data.value(QStringLiteral("category_type")), QJsonValue(QStringLiteral("product")));
+        EXPECT_TRUE(data.value(QStringLiteral("short_code")).isNull()) << c.what;
+        EXPECT_TRUE(data.value(QStringLiteral("description")).isNull());
+        EXPECT_EQ(data.value(QStringLiteral("add_as_sub_cat")), QJsonValue(c.sub));
+        EXPECT_EQ(data.value(QStringLiteral("parent_id")), c.parentId) << c.what;
+    }
+    EXPECT_TRUE(CategoryForm::nameError(QStringLiteral("   ")));
+    EXPECT_FALSE(CategoryForm::nameError(QStringLiteral("x")));
 }

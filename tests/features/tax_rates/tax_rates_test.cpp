@@ -7,6 +7,7 @@
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
+#include "features/tax_rates/providers/tax_rate_form.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
@@ -189,3 +190,26 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
 }
 
 } // namespace
+
+TEST(TaxRateFormTest, OpensWithTwoDecimalsAndSendsNumbers)
+{
+    TaxRate rate;
+    rate.id = 3;
+    rate.name = QStringLiteral("VAT");
+    rate.amount = 7.5;
+    rate.forTaxGroup = true;
+    const TaxRateFormValues v = TaxRateForm::initialValues(rate);
+    EXPECT_EQ(v.amount, QStringLiteral("7.50"));
+    EXPECT_TRUE(v.forTaxGroup);
+    const TaxRateFormValues fresh = TaxRateForm::initialValues(std::nullopt);
+    EXPECT_TRUE(fresh.name.isEmpty() && fresh.amount.isEmpty());
+    EXPECT_FALSE(fresh.forTaxGroup);
+
+    EXPECT_EQ(TaxRateForm::body({QStringLiteral(" GST "), QStringLiteral(" 7.5 "), false}),
+              obj(R"({"name": "GST", "amount": 7.5, "for_tax_group": false})"));
+    using E = TaxRateForm::FieldError;
+    EXPECT_EQ(TaxRateForm::fieldErrors({QStringLiteral("GST"), QStringLiteral("abc"), false}), QList<E>{E::amountInvalid});
+    EXPECT_EQ(TaxRateForm::fieldErrors({QString(), QString(), false}), (QList<E>{E::nameInvalid, E::amountInvalid}));
+    // Blanks only pass; the server judges the empty name.
+    EXPECT_TRUE(TaxRateForm::fieldErrors({QStringLiteral("  "), QStringLiteral("5"), false}).isEmpty());
+}

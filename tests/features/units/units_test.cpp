@@ -10,6 +10,7 @@
 #include "core/json/json_readers.h"
 #include "features/units/database/unit_dao.h"
 #include "features/units/models/unit.h"
+#include "features/units/providers/unit_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -243,4 +244,77 @@ TEST_F(UnitDaoTest, ReplacingSyncedRowsKeepsUnsentChangesAndLocalIds)
                                                                         boxId, std::optional<QString>(QStringLiteral("{}")))));
     awaitTask(dao_.replaceSyncedUnits({downloaded(1, QStringLiteral("Pieces"))}));
     EXPECT_EQ(awaitTask(dao_.getUnitByLocalId(boxId))->actualName, QStringLiteral("Box of ten"));
+}
+
+namespace {
+
+Unit unitNamed(std::optional<int> id, int localId, const char* name, const char* shortName)
+{
+    Unit u;
+    u.id = id;
+    u.localId = localId;
+    u.actualName = QString::fromLatin1(name);
+    u.shortName = QString::fromLatin1(shortName);
+    return u;
+}
+
+} // namespace
+
+TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
+{
+    const Unit piece = unitNamed(1, 1, "Pieces", "pc");
+    Unit dozen = unitNamed(4, 4, "Dozen", "dz");
+    dozen.baseUnitId = 1;
+    dozen.baseUnitMultiplier = 12;
+    dozen.baseUnit = std::make_shared<const Unit>(piece);
+    const UnitFormValues v = UnitForm::initialValues(dozen);
+    EXPECT_TRUE(v.defineBaseUnit);
+    EXPECT_EQ(v.multiplier, QStringLiteral("12.0"));
+    ASSERT_TRUE(v.baseUnit);
+    EXPECT_EQ(v.baseUnit->id, 1);
+    EXPECT_FALSE(v.allowDecimal);
+    EXPECT_EQ(UnitForm::multiplierText(0.001), QStringLiteral("0.001"));
+    // Saved unchanged, the multiplier goes back as 12.
+    EXPECT_EQ(UnitForm::dataMap(v),
+              obj(R"({"actual_name": "Dozen", "short_name": "dz", "allow_decimal": false, "define_base_unit": true,
+                      "base_unit_id": 1, "base_unit_multiplier": 12.0})"));
+    EXPECT_EQ(UnitForm::multiplierMeaning(v), (UnitMultiplierMeaning{"dz", "12.0", "pc"}));
+
+    UnitFormValues off = v;
+    off.defineBaseUnit = false;
+    EXPECT_FALSE(UnitForm::dataMap(off).contains(QStringLiteral("base_unit_id")));
+    EXPECT_FALSE(UnitForm::dataMap(off).contains(QStringLiteral("base_unit_multiplier")));
+    off.shortName.clear();
+    EXPECT_EQ(UnitForm::multiplierMeaning(off)->shortName, QStringLiteral("?"));
+    off.multiplier.clear();
+    EXPECT_FALSE(UnitForm::multiplierMeaning(off));
+
+    const QList<Unit> all{piece, dozen, unitNamed(std::nullopt, 9, "Tray", "tr")};
+    EXPECT_EQ(UnitForm::baseUnitCandidates(all, dozen).size(), 2);
+    EXPECT_EQ(UnitForm::baseUnitCandidates(all, all.at(2)).size(), 2); // a unit not yet sent, by its local id
+    EXPECT_EQ(UnitForm::baseUnitCandidates(all, std::nullopt).size(), 3);
+    EXPECT_EQ(UnitForm::baseUnitItemText(piece), QStringLiteral("Pieces (pc)"));
+}
+
+TEST(UnitFormTest, FieldChecks)
+{
+    using E = UnitForm::FieldError;
+    struct Case {
+        const char* multiplier;
+        bool relation;
+        QList<E> expected;
+    } cases[] = {
+        {"12", true, {}},          {"0.5", true, {}},   {"", true, {E::multiplierRequired}},
+        {"0", true, {E::multiplierInvalid}}, {"-2", true, {E::multiplierInvalid}}, {"twelve", true, {E::multiplierInvalid}},
+        {"", false, {}}, // only checked with the relation on
+    };
+    for (const Case& c : cases) {
+        UnitFormValues v;
+        v.actualName = QStringLiteral("Dozen");
+        v.shortName = QStringLiteral("dz");
+        v.defineBaseUnit = c.relation;
+        v.multiplier = QString::fromLatin1(c.multiplier);
+        EXPECT_EQ(UnitForm::fieldErrors(v), c.expected) << c.multiplier;
+    }
+    EXPECT_EQ(UnitForm::fieldErrors(UnitFormValues{}), (QList<E>{E::actualNameRequired, E::shortNameRequired}));
 }

@@ -6,6 +6,7 @@
 #include "core/json/json_readers.h"
 #include "features/warranties/database/warranty_dao.h"
 #include "features/warranties/models/warranty.h"
+#include "features/warranties/providers/warranty_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -110,3 +111,29 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
 }
 
 } // namespace
+
+TEST(WarrantyFormTest, OpensChecksAndBuildsTheRecord)
+{
+    const WarrantyFormValues fresh = WarrantyForm::initialValues(std::nullopt);
+    EXPECT_TRUE(fresh.duration.isEmpty());
+    EXPECT_EQ(fresh.durationType, DurationType::days);
+    const Warranty stored = Warranty::fromJson(obj(R"({"id": 2, "name": "Extended", "duration": 3, "durationType": "years"})"));
+    const WarrantyFormValues edit = WarrantyForm::initialValues(stored);
+    EXPECT_EQ(edit.duration, QStringLiteral("3"));
+    EXPECT_EQ(edit.durationType, DurationType::years);
+    EXPECT_TRUE(edit.description.isEmpty());
+
+    using E = WarrantyForm::FieldError;
+    const std::pair<const char*, std::optional<E>> durations[] = {
+        {" 12 ", std::nullopt}, {"0", std::nullopt}, {"", E::durationRequired}, {"  ", E::durationRequired},
+        {"1.5", E::durationInvalid}, {"-1", E::durationInvalid}, {"abc", E::durationInvalid}};
+    for (const auto& [text, expected] : durations)
+        EXPECT_EQ(WarrantyForm::durationError(QString::fromLatin1(text)), expected) << text;
+    EXPECT_EQ(WarrantyForm::nameError(QStringLiteral(" ")), E::nameRequired);
+
+    WarrantyFormValues v{QStringLiteral(" Return window "), QStringLiteral("  "), QStringLiteral(" 12 "), DurationType::months};
+    EXPECT_EQ(WarrantyForm::dataMap(v),
+              obj(R"({"name": "Return window", "description": null, "duration": 12, "duration_type": "months"})"));
+    v.duration = QStringLiteral("x");
+    EXPECT_EQ(WarrantyForm::dataMap(v).value(QStringLiteral("duration")).toInt(-1), 0);
+}
