@@ -13,6 +13,7 @@
 #include "features/pos/models/sell_payload_mapper.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/sell/service/sell_service.h"
 #include "features/pos/service/pos_service.h"
 #include "features/schema/app_schema.h"
 
@@ -101,7 +102,7 @@ struct Store {
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> db;
     std::unique_ptr<ApiClient> client;
-    std::unique_ptr<PosService> service;
+    std::unique_ptr<SellService> service;
     NoCashRegisterTotals registers;
     std::unique_ptr<PosRepository> repository;
     QJsonObject payload;
@@ -154,7 +155,7 @@ Store& store()
         });
         std::fprintf(stderr, "Seeded %d products in %lld ms\n", kProducts, static_cast<long long>(timer.elapsed()));
         st->client = std::make_unique<ApiClient>(ApiClientOptions{});
-        st->service = std::make_unique<PosService>(*st->client);
+        st->service = std::make_unique<SellService>(*st->client);
         PosRepositoryContext context;
         context.currentUserId = [] { return std::optional<qint64>(1); };
         st->repository = std::make_unique<PosRepository>(*st->service, *st->db, st->registers, context);

@@ -13,6 +13,8 @@
 #include "features/pos/providers/unsynced_sells_notifier.h"
 #include "features/pos/repositories/pos_repository.h"
 #include "features/pos/service/pos_service.h"
+#include "features/sell/providers/sell_providers.h"
+#include "features/sell/service/sell_service.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_location_details_table.h"
 #include "features/products/database/variations_table.h"
@@ -90,12 +92,12 @@ TEST(SaleFailures, StatusFiveHundredCountsAsOutOfReachForACreation)
 TEST(SaleFailures, CreationAnswersAreUnwrapped)
 {
     const QJsonObject sale{{QStringLiteral("id"), 9}};
-    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("data"), sale}}), sale);
-    EXPECT_EQ(PosService::unwrapCreated(QJsonArray{sale}), sale);
-    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("data"), QJsonArray{sale}}}), sale);
-    EXPECT_EQ(PosService::unwrapCreated(QJsonObject{{QStringLiteral("original"), QJsonObject()}}),
+    EXPECT_EQ(SellService::unwrapCreated(QJsonObject{{QStringLiteral("data"), sale}}), sale);
+    EXPECT_EQ(SellService::unwrapCreated(QJsonArray{sale}), sale);
+    EXPECT_EQ(SellService::unwrapCreated(QJsonObject{{QStringLiteral("data"), QJsonArray{sale}}}), sale);
+    EXPECT_EQ(SellService::unwrapCreated(QJsonObject{{QStringLiteral("original"), QJsonObject()}}),
               (QJsonObject{{QStringLiteral("original"), QJsonObject()}}));
-    const QJsonObject ok = PosService::unwrapCreated(QStringLiteral("OK"));
+    const QJsonObject ok = SellService::unwrapCreated(QStringLiteral("OK"));
     EXPECT_FALSE(ok.contains(QStringLiteral("id")));
     EXPECT_EQ(ok.value(QStringLiteral("data")).toString(), QStringLiteral("OK"));
 }
@@ -224,7 +226,7 @@ protected:
         PosRepositoryContext context;
         context.online = online;
         context.currentUserId = [] { return std::optional<qint64>(7); };
-        return PosRepository(container().read(posServiceProvider), db(), registers, context);
+        return PosRepository(container().read(sellServiceProvider), db(), registers, context);
     }
 
     qint64 scalar(const QString& sql)
@@ -268,6 +270,29 @@ TEST_F(LocalSaleTest, AnOfflineSaleIsStoredQueuedAndCountedOnce)
     ASSERT_EQ(registers.calls.size(), 1);
     EXPECT_EQ(registers.calls[0].first, 7);
     EXPECT_DOUBLE_EQ(registers.calls[0].second, 30); // 50 tendered, 20 back
+}
+
+// Two sales within one second must not share a client reference: the replay
+// of the second would take the first one's booking for its own.
+TEST_F(LocalSaleTest, EverySaleHasAClientReferenceOfItsOwn)
+{
+    PosRepositoryContext context;
+    const QDateTime instant(QDate(2026, 3, 4), QTime(10, 11, 12));
+    context.now = [instant] { return instant; };
+    PosRepository repo(container().read(sellServiceProvider), db(), registers, context);
+    const SellDetailsModel a = await(repo.createSell(payload()));
+    const SellDetailsModel b = await(repo.createSell(payload()));
+    EXPECT_EQ(a.invoiceNo, QStringLiteral("OFFLINE-260304-101112"));
+    EXPECT_EQ(b.invoiceNo, a.invoiceNo);
+    const QStringList references = db().runBlocking([](Connection& c) {
+        QStringList out;
+        for (const SqlRow& row : c.select(QStringLiteral("SELECT payload FROM queued_operations_table ORDER BY id")))
+            out << QJsonDocument::fromJson(row.at(0).toString().toUtf8()).object().value(QStringLiteral("terminal_invoice_no")).toString();
+        return out;
+    });
+    ASSERT_EQ(references.size(), 2);
+    EXPECT_TRUE(references[0].startsWith(QStringLiteral("OFFLINE-260304-101112-")));
+    EXPECT_NE(references[0], references[1]);
 }
 
 TEST_F(LocalSaleTest, DraftsAndQuotationsLowerNoStock)

@@ -86,9 +86,12 @@ QCoro::Task<SellDetailsModel> PosActions::finalizeAndCreateSell(QList<QJsonObjec
             }
         }
         if ((!details || details->paymentStatus != QStringLiteral("paid")) && context_.settleResidual) {
-            const std::optional<SellDetailsModel> settled = co_await context_.settleResidual(sale.id, payments, total);
-            if (settled)
-                details = settled;
+            const std::optional<SettledResidual> settled = co_await context_.settleResidual(sale.id, payments, total);
+            if (settled) {
+                details = settled->details;
+                if (context_.notice)
+                    context_.notice(settled->notice);
+            }
         }
         if (details)
             sale = *details;

@@ -3,6 +3,7 @@
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/repositories/pos_repository.h"
 #include "features/sell/models/sell_details_model.h"
+#include "features/sell/repositories/sell_repository.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -26,7 +27,9 @@ struct PosActionsContext {
     // The full details of a server sale, for the receipt; none: the created sale serves.
     std::function<QCoro::Task<std::optional<SellDetailsModel>>(qint64)> fetchSellDetails;
     // Posts a small unrecorded remainder of a sale tendered in full; none when nothing was posted.
-    std::function<QCoro::Task<std::optional<SellDetailsModel>>(qint64, QList<QJsonObject>, double)> settleResidual;
+    std::function<QCoro::Task<std::optional<SettledResidual>>(qint64, QList<QJsonObject>, double)> settleResidual;
+    // Tells the cashier something the sale did on its own (a settled remainder).
+    std::function<void(QString)> notice;
     // Lowers the stock the product pages show.
     std::function<void(int productId, int variationId, int locationId, double quantity)> lowerShownStock;
     // Register totals read again, unsynced sales reloaded (without waiting).

@@ -8,11 +8,19 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/service/pos_service.h"
 #include "features/sell/database/sell_dao.h"
+#include "features/sell/providers/sell_providers.h"
+
+#include <QJsonArray>
 
 const Provider<ValueNotifier<std::optional<SellDetailsModel>>> posEditingSaleProvider{
     QStringLiteral("posEditingSale"),
     [](Ref&) { return std::make_unique<ValueNotifier<std::optional<SellDetailsModel>>>(std::nullopt); }};
+
+const Provider<ValueNotifier<std::optional<QString>>> posSaleNoticeProvider{
+    QStringLiteral("posSaleNotice"),
+    [](Ref&) { return std::make_unique<ValueNotifier<std::optional<QString>>>(std::nullopt); }};
 
 PosRepositoryContext posRepositoryContext(Ref& ref)
 {
@@ -31,7 +39,7 @@ PosRepositoryContext posRepositoryContext(Ref& ref)
 
 const Provider<PosRepository> posRepositoryProvider{
     QStringLiteral("posRepository"), [](Ref& ref) {
-        return std::make_unique<PosRepository>(ref.watch(posServiceProvider), ref.watch(localDatabaseProvider),
+        return std::make_unique<PosRepository>(ref.watch(sellServiceProvider), ref.watch(localDatabaseProvider),
                                                ref.watch(cashRegisterTotalsProvider), posRepositoryContext(ref));
     }};
 
@@ -46,6 +54,16 @@ const Provider<PosActions> posActionsProvider{
         context.repository = [c]() -> PosRepository& { return c->read(posRepositoryProvider); };
         context.settings = &ref.read(appSettingsDaoProvider);
         context.customerOverdue = [c](qint64 id) { return c->read(posServiceProvider).getCustomerOverdue(id); };
+        // The sales repository is rebuilt on each change of connectivity: read at the time of use.
+        context.fetchSellDetails = [c](qint64 id) { return c->read(sellRepositoryProvider).getSellDetails(id); };
+        context.settleResidual = [c](qint64 id, QList<QJsonObject> payments,
+                                     double total) -> QCoro::Task<std::optional<SettledResidual>> {
+            QJsonArray tendered;
+            for (const QJsonObject& p : payments)
+                tendered.append(p);
+            co_return co_await c->read(sellRepositoryProvider).settleFullPaymentResidual(id, tendered, total);
+        };
+        context.notice = [c](QString text) { c->read(posSaleNoticeProvider).set(std::move(text)); };
         context.lowerShownStock = [c](int product, int variation, int location, double quantity) {
             c->read(paginatedProductsProvider).updateProductQuantityInList(product, variation, location, quantity);
         };

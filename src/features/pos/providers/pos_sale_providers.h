@@ -14,6 +14,10 @@ class BusinessStateRegistry;
 // a sale the cart is neither autosaved nor restored and orders are not held.
 extern const Provider<ValueNotifier<std::optional<SellDetailsModel>>> posEditingSaleProvider;
 
+// What a completed sale did on its own that the cashier must hear of (a
+// rounding remainder recorded as paid); the selling screen shows and clears it.
+extern const Provider<ValueNotifier<std::optional<QString>>> posSaleNoticeProvider;
+
 // Rebuilt when the connectivity changes.
 extern const Provider<PosRepository> posRepositoryProvider;
 extern const Provider<PosActions> posActionsProvider;

@@ -8,12 +8,15 @@
 #include "core/sync/sync_errors.h"
 #include "features/contacts/models/contact.h"
 #include "features/pos/database/pos_sale_dao.h"
+#include "features/pos/service/pos_service.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/database/sell_payment_line_dao.h"
 #include "features/sell/repositories/sell_rows.h"
+#include "features/sell/service/sell_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -185,7 +188,7 @@ VariationDetail variationFromRow(const VariationDbEntity& v)
 
 } // namespace
 
-PosRepository::PosRepository(PosService& service, AppDatabase& db, CashRegisterTotals& registers,
+PosRepository::PosRepository(SellService& service, AppDatabase& db, CashRegisterTotals& registers,
                              PosRepositoryContext context)
     : service_(service), db_(db), registers_(registers), context_(std::move(context))
 {
@@ -196,6 +199,12 @@ QDateTime PosRepository::now() const { return context_.now ? context_.now() : QD
 QString PosRepository::localInvoiceNumber(const QDateTime& time)
 {
     return QStringLiteral("OFFLINE-") + time.toString(QStringLiteral("yyMMdd-HHmmss"));
+}
+
+QString PosRepository::clientReference(const QDateTime& time)
+{
+    return localInvoiceNumber(time) + QLatin1Char('-')
+           + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
 }
 
 QString PosRepository::inferPaymentStatus(const QJsonObject& payload)
@@ -244,11 +253,13 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
     payload.remove(QStringLiteral("invoice_no"));
     const QString status = text(payload, "status").value_or(QStringLiteral("final"));
     // Fixed before the first attempt: the post and any replay of the queued
-    // copy carry the same number, by which the replay finds a sale the server
-    // already took.
+    // copy carry the same reference, by which the replay finds a sale the
+    // server already took. The time alone is not unique (two sales within one
+    // second, two tills of one business), and a shared reference would make
+    // one sale's replay adopt the other's.
     if (status == QLatin1String("final") && absent(payload.value(QStringLiteral("is_quotation")))
         && absent(payload.value(QStringLiteral("terminal_invoice_no"))))
-        payload.insert(QStringLiteral("terminal_invoice_no"), localInvoiceNumber(time));
+        payload.insert(QStringLiteral("terminal_invoice_no"), clientReference(time));
 
     if (!context_.online) {
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));

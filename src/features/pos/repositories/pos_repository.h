@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/pos/repositories/cash_register_totals.h"
-#include "features/pos/service/pos_service.h"
+#include "features/sell/service/sell_creation_exception.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/models/sell_details_model.h"
 
@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppDatabase;
+class SellService;
 
 // What the sale repository needs of the running program.
 struct PosRepositoryContext {
@@ -35,7 +36,7 @@ class PosRepository
 public:
     static inline const QString kEntityType = QStringLiteral("Sell");
 
-    PosRepository(PosService& service, AppDatabase& db, CashRegisterTotals& registers, PosRepositoryContext context);
+    PosRepository(SellService& service, AppDatabase& db, CashRegisterTotals& registers, PosRepositoryContext context);
 
     QCoro::Task<SellDetailsModel> createSell(QJsonObject payload);
     QCoro::Task<SellDetailsModel> updateSell(qint64 id, QJsonObject payload);
@@ -43,6 +44,9 @@ public:
 
     // "OFFLINE-" and the local time as yyMMdd-HHmmss.
     static QString localInvoiceNumber(const QDateTime& time);
+    // The client reference ("terminal_invoice_no") of a new final sale: the
+    // local invoice number and a random suffix, unique to this sale.
+    static QString clientReference(const QDateTime& time);
     // From "final_total" and "payments", with a tolerance of 0.001.
     static QString inferPaymentStatus(const QJsonObject& payload);
     // What the payments leave in the drawer by kind: cash, card and the rest,
@@ -59,7 +63,8 @@ private:
     QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload);
     QCoro::Task<SellDetailsModel> readBack(qint64 localId, const QString& missingText);
 
-    PosService& service_;
+    // The one create and update path, shared with the replay of queued sales.
+    SellService& service_;
     AppDatabase& db_;
     CashRegisterTotals& registers_;
     PosRepositoryContext context_;

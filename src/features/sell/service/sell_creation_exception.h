@@ -13,7 +13,8 @@
 class SellCreationException : public ApiError
 {
 public:
-    SellCreationException(const QString& message, std::optional<int> statusCode, std::optional<ApiError> cause);
+    explicit SellCreationException(const QString& message, std::optional<int> statusCode = std::nullopt,
+                                  std::optional<ApiError> cause = std::nullopt);
 
     std::optional<int> statusCode() const { return statusCode_; }
     const std::optional<ApiError>& cause() const { return cause_; }

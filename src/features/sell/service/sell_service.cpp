@@ -210,6 +210,28 @@ QCoro::Task<void> SellService::deleteSell(qint64 id)
     }
 }
 
+QJsonObject SellService::unwrapCreated(const QJsonValue& data)
+{
+    if (data.isObject()) {
+        const QJsonObject o = data.toObject();
+        const QJsonValue inner = o.value(QStringLiteral("data"));
+        if (inner.isObject())
+            return inner.toObject();
+        if (inner.isArray() && !inner.toArray().isEmpty()) {
+            if (!inner.toArray().first().isObject())
+                throw DataTypeError(QStringLiteral("'data' holds no sale"));
+            return inner.toArray().first().toObject();
+        }
+        return o;
+    }
+    if (data.isArray() && !data.toArray().isEmpty() && data.toArray().first().isObject())
+        return data.toArray().first().toObject();
+    logger().warning(QStringLiteral("Sell created successfully, but response format is unexpected: ") + jsonTypeName(data));
+    return QJsonObject{{QStringLiteral("success"), true},
+                       {QStringLiteral("message"), QStringLiteral("Sale created, but response format was unexpected.")},
+                       {QStringLiteral("data"), data}};
+}
+
 QCoro::Task<QJsonObject> SellService::createSell(QJsonObject payload)
 {
     try {
@@ -238,24 +260,7 @@ QCoro::Task<QJsonObject> SellService::createSell(QJsonObject payload)
                 throw SellCreationException(message, std::nullopt, std::nullopt);
             }
         }
-        if (data.isObject()) {
-            const QJsonObject o = data.toObject();
-            const QJsonValue inner = o.value(QStringLiteral("data"));
-            if (inner.isObject())
-                co_return inner.toObject();
-            if (inner.isArray() && !inner.toArray().isEmpty()) {
-                if (!inner.toArray().first().isObject())
-                    throw DataTypeError(QStringLiteral("'data' holds no sale"));
-                co_return inner.toArray().first().toObject();
-            }
-            co_return o;
-        }
-        if (!head.isEmpty())
-            co_return head;
-        logger().warning(QStringLiteral("Sell created successfully, but response format is unexpected: ") + jsonTypeName(data));
-        co_return QJsonObject{{QStringLiteral("success"), true},
-                              {QStringLiteral("message"), QStringLiteral("Sale created, but response format was unexpected.")},
-                              {QStringLiteral("data"), data}};
+        co_return unwrapCreated(data);
     } catch (const SellCreationException&) {
         throw;
     } catch (const ApiError& e) {

@@ -38,6 +38,10 @@ public:
     // Posts {"sells": [payload]}; answers the created sale's object. Every
     // failure is a SellCreationException.
     QCoro::Task<QJsonObject> createSell(QJsonObject payload);
+    // The sale inside a successful creation answer: "data" (a map or the first
+    // of a list), the first of a list, or the map itself; a map without "id"
+    // when the answer holds no sale.
+    static QJsonObject unwrapCreated(const QJsonValue& data);
     // Puts the payload to "/sell/<id>"; a transient transport failure passes
     // unchanged, any other failure becomes a message.
     QCoro::Task<SellDetailsModel> updateSell(qint64 serverId, QJsonObject payload);
