@@ -19,6 +19,7 @@
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
 #include "features/sell/sync/sell_sync_handler.h"
+#include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
@@ -43,6 +44,7 @@ void registerFeatures()
     registerTaxRateSyncSteps(sync);
     registerProductSyncSteps(sync);
     registerSellSyncSteps(sync);
+    registerSellReturnSync(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);

@@ -160,14 +160,15 @@ CREATE TABLE transactions (
   tax_id INTEGER, tax_amount REAL NOT NULL DEFAULT 0, discount_type TEXT, discount_amount REAL NOT NULL DEFAULT 0,
   shipping_details TEXT, shipping_address TEXT, shipping_status TEXT, delivered_to TEXT,
   shipping_charges REAL NOT NULL DEFAULT 0, additional_notes TEXT, staff_note TEXT,
-  final_total REAL NOT NULL DEFAULT 0, created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT);
+  final_total REAL NOT NULL DEFAULT 0, created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT,
+  return_parent_id INTEGER);
 CREATE INDEX transactions_reference ON transactions (business_id, terminal_invoice_no);
 CREATE TABLE transaction_sell_lines (
   id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, product_id INTEGER NOT NULL,
   variation_id INTEGER NOT NULL, quantity REAL NOT NULL, unit_price_before_discount REAL NOT NULL DEFAULT 0,
   unit_price REAL NOT NULL DEFAULT 0, line_discount_type TEXT, line_discount_amount REAL NOT NULL DEFAULT 0,
   unit_price_inc_tax REAL NOT NULL DEFAULT 0, item_tax REAL NOT NULL DEFAULT 0, tax_id INTEGER,
-  sell_line_note TEXT, created_at TEXT, updated_at TEXT);
+  sell_line_note TEXT, created_at TEXT, updated_at TEXT, quantity_returned REAL NOT NULL DEFAULT 0);
 CREATE TABLE transaction_payments (
   id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, business_id INTEGER NOT NULL,
   is_return INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL,

@@ -18,6 +18,8 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("card_number"), QStringLiteral("cardnumber"), QStringLiteral("card_security"),
         QStringLiteral("cardsecurity"), QStringLiteral("bank_account_number"), QStringLiteral("bankaccountnumber"),
         QStringLiteral("repair_security_pwd"), QStringLiteral("repairsecuritypwd"),
+        // The sales-return password.
+        QStringLiteral("pass"),
     };
     return keys.contains(key.toLower());
 }

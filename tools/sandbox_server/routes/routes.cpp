@@ -23,6 +23,7 @@ void registerAllRoutes(Routes& routes)
     registerBrandRoutes(routes);
     registerWarrantyRoutes(routes);
     registerSellRoutes(routes);
+    registerSellReturnRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -92,6 +92,7 @@ QJsonObject lineJson(const QJsonObject& r)
     copy("item_tax", "itemTax");
     copy("tax_id", "taxId");
     copy("sell_line_note", "sellLineNote");
+    copy("quantity_returned", "quantityReturned");
     return o;
 }
 
