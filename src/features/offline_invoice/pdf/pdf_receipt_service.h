@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/offline_invoice/models/invoice_template.h"
+#include "features/offline_invoice/models/receipt_data.h"
+#include "features/offline_invoice/pdf/pdf_font_service.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QMarginsF>
+#include <QSizeF>
+
+class S;
+
+// Draws a receipt or invoice as PDF from receipt data and the template that
+// is active for the page type: the 80 mm roll as one page exactly as tall as
+// its content, the sheet sizes as a flow over as many pages as needed.
+class PdfReceiptService
+{
+public:
+    struct PageFormat {
+        QSizeF size;      // points; the roll's height is the content's
+        QMarginsF margin; // of the drawn page
+    };
+    static PageFormat pageFormat(PdfPageType type);
+
+    // Fails with AppException("Failed to create PDF. Error: ...") on any
+    // failure; nothing is drawn in part.
+    QByteArray renderReceiptPdf(const InvoiceTemplateSettings& settings, const ReceiptData& data,
+                                const QString& language, PdfPageType pageType, const S& s) const;
+    // The same, drawn on a worker thread (fonts are loaded on the caller's).
+    QCoro::Task<QByteArray> generateReceiptPdf(InvoiceTemplateSettings settings, ReceiptData data, QString language,
+                                               PdfPageType pageType, const S& s) const;
+
+private:
+    PdfFontService fonts_;
+};
+
+namespace receipt_text {
+// The quantity with its decimals, without trailing zeros: 2, 1.5, 0.4.
+QString quantity(double q);
+// Texts such as "1,250.00" count as positive; "0.00", "-5", "abc" do not.
+bool hasPositiveAmount(const std::optional<QString>& text);
+// "cash"/"card" (or their Arabic words) as the catalogue's labels, else as stored.
+QString translatePaymentMethod(const QString& method, const S& s);
+} // namespace receipt_text
