@@ -7,8 +7,9 @@
 //        "discountType", "products": [{"sellLineId", "quantity", "unitPriceIncTax"}]} -> {"data": return}
 //   GET "/sell-return-lock" -> {"data": {"required", "salt", "hash", "iterations"}}, 404 without a lock
 //   POST "/sell-return-check" {"pass"} -> {"success": bool}
-//   POST "/__sandbox/sell-return-lock" {"password", "required", "iterations"} sets the lock
-//        ("required" and "iterations" are answered exactly as given); DELETE removes it.
+//   POST "/__sandbox/sell-return-lock" {"password", "required", "iterations", "check_answer"} sets the
+//        lock ("required" and "iterations" are answered exactly as given; "check_answer", when given,
+//        replaces the check's answer); DELETE removes it.
 //
 // A return is a transaction of type "sell_return" (the same id space as sales)
 // whose lines are kept in sell_return_lines; the returned quantity of every
@@ -41,7 +42,7 @@ CREATE TABLE IF NOT EXISTS sell_return_lines (
   tax_id INTEGER, created_at TEXT);
 CREATE TABLE IF NOT EXISTS sell_return_locks (
   business_id INTEGER PRIMARY KEY, password TEXT NOT NULL, salt BLOB NOT NULL, hash BLOB NOT NULL,
-  required_json TEXT NOT NULL, iterations_json TEXT NOT NULL);
+  required_json TEXT NOT NULL, iterations_json TEXT NOT NULL, check_answer_json TEXT);
 )SQL";
 
 QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue() : v; }
@@ -361,6 +362,11 @@ void checkPassword(Call& call)
     const QJsonValue pass = call.jsonBody().value(QStringLiteral("pass"));
     const auto lock = call.ctx.db().row("SELECT * FROM sell_return_locks WHERE business_id = ?", {call.me().businessId});
     const bool ok = lock && pass.isString() && pass.toString() == lock->value(QStringLiteral("password")).toString();
+    if (lock && lock->value(QStringLiteral("check_answer_json")).isString()) {
+        // A test asked for another answer (a server that answers "true" as text, say).
+        call.json(200, decoded(lock->value(QStringLiteral("check_answer_json"))));
+        return;
+    }
     call.json(200, QJsonObject{{QStringLiteral("success"), ok}});
 }
 
@@ -375,10 +381,12 @@ void setLock(Call& call)
         throw HttpError(500, "no random source");
     const int count = iterations.isDouble() ? iterations.toInt() : 60000;
     const QByteArray hash = derive(password, salt, count);
-    call.ctx.db().exec("INSERT OR REPLACE INTO sell_return_locks (business_id, password, salt, hash, required_json, iterations_json) "
-                       "VALUES (1, ?, ?, ?, ?, ?)",
+    const QJsonValue checkAnswer = body.value(QStringLiteral("check_answer"));
+    call.ctx.db().exec("INSERT OR REPLACE INTO sell_return_locks (business_id, password, salt, hash, required_json, iterations_json, "
+                       "check_answer_json) VALUES (1, ?, ?, ?, ?, ?, ?)",
                        {password, salt.toBase64().toStdString(), hash.toBase64().toStdString(), encoded(required),
-                        encoded(iterations.isUndefined() ? QJsonValue() : iterations)});
+                        encoded(iterations.isUndefined() ? QJsonValue() : iterations),
+                        checkAnswer.isUndefined() ? sqlNull() : SqlValue(encoded(checkAnswer))});
     call.json(200, QJsonObject{{QStringLiteral("success"), true}});
 }
 
