@@ -111,6 +111,13 @@ FaultRule FaultRule::unauthorized(int count, std::string pathPrefix)
     return r;
 }
 
+FaultRule FaultRule::onlyFor(std::string requestMethod) const
+{
+    FaultRule r = *this;
+    r.method = std::move(requestMethod);
+    return r;
+}
+
 FaultRule FaultRule::fromJson(const QJsonObject& json)
 {
     const QJsonValue kindValue = json.value(QLatin1String("kind"));
@@ -132,6 +139,12 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
         if (!path.isString())
             throw std::invalid_argument("\"path\" must be a text");
         r.pathPrefix = path.toString().toStdString();
+    }
+    const QJsonValue method = json.value(QLatin1String("method"));
+    if (!method.isUndefined() && !method.isNull()) {
+        if (!method.isString())
+            throw std::invalid_argument("\"method\" must be a text");
+        r.method = method.toString().toUpper().toStdString();
     }
     r.remaining = intField(json, "count", r.kind == Kind::Delay ? -1 : 1, -1, 1000000);
     r.delayMs = intField(json, "delay_ms", 0, 0, 120000);
@@ -169,6 +182,8 @@ QJsonObject FaultRule::toJson() const
     }
     json.insert(QStringLiteral("path"), QString::fromStdString(pathPrefix));
     json.insert(QStringLiteral("count"), remaining);
+    if (!method.empty())
+        json.insert(QStringLiteral("method"), QString::fromStdString(method));
     if (kind == Kind::Status || kind == Kind::RateLimit || kind == Kind::Unauthorized)
         json.insert(QStringLiteral("status"), status);
     if (kind == Kind::RateLimit)
@@ -178,9 +193,11 @@ QJsonObject FaultRule::toJson() const
     return json;
 }
 
-bool FaultRule::matches(const std::string& fullPath, const std::string& apiPath) const
+bool FaultRule::matches(const std::string& fullPath, const std::string& apiPath, const std::string& requestMethod) const
 {
     if (remaining == 0)
+        return false;
+    if (!method.empty() && method != requestMethod)
         return false;
     if (pathPrefix.empty())
         return true;
@@ -218,7 +235,7 @@ std::vector<FaultRule> FaultSwitches::rules() const
     return rules_;
 }
 
-FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string& apiPath)
+FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string& apiPath, const std::string& requestMethod)
 {
     std::lock_guard lock(mutex_);
     FaultDecision decision;
@@ -227,7 +244,7 @@ FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string
             --rule.remaining;
     };
     for (FaultRule& rule : rules_) {
-        if (!rule.matches(fullPath, apiPath))
+        if (!rule.matches(fullPath, apiPath, requestMethod))
             continue;
         switch (rule.kind) {
         case FaultRule::Kind::Delay:

@@ -31,6 +31,8 @@ struct FaultRule
     std::string pathPrefix;
     // How many matching requests it still applies to; negative means no limit.
     int remaining = 1;
+    // Only requests of this method ("GET", "POST", ...); empty matches any.
+    std::string method;
     int status = 500;
     std::string retryAfter;
     int delayMs = 0;
@@ -43,14 +45,16 @@ struct FaultRule
     static FaultRule rateLimit(std::string retryAfter, int count = 1, std::string pathPrefix = {});
     static FaultRule malformed(int count = 1, std::string pathPrefix = {});
     static FaultRule unauthorized(int count = 1, std::string pathPrefix = {});
+    // The same rule, limited to requests of one method.
+    FaultRule onlyFor(std::string requestMethod) const;
 
     // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|status|rate_limit|
     // malformed|unauthorized", "path": "...", "count": n, "status": s,
-    // "retry_after": "...", "delay_ms": ms}. Throws std::invalid_argument.
+    // "retry_after": "...", "delay_ms": ms, "method": "GET"}. Throws std::invalid_argument.
     static FaultRule fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 
-    bool matches(const std::string& fullPath, const std::string& apiPath) const;
+    bool matches(const std::string& fullPath, const std::string& apiPath, const std::string& requestMethod = {}) const;
 };
 
 // What the faults decide for one request.
@@ -73,7 +77,7 @@ public:
     // Consumes the rules that apply to this request: every matching delay adds
     // up, the first matching answer-replacing rule and the first malformed rule
     // are used once.
-    FaultDecision take(const std::string& fullPath, const std::string& apiPath);
+    FaultDecision take(const std::string& fullPath, const std::string& apiPath, const std::string& requestMethod = {});
 
     // On (the default): a sale posted again under a client reference
     // ("terminal_invoice_no") the business already has is answered with the

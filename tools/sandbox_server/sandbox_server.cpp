@@ -239,7 +239,7 @@ void SandboxServer::installHandlers()
         if (isControlPath(req.path))
             return httplib::Server::HandlerResponse::Unhandled;
 
-        const FaultDecision decision = ctx->faults().take(req.path, apiRelativePath(req.path));
+        const FaultDecision decision = ctx->faults().take(req.path, apiRelativePath(req.path), req.method);
         if (decision.delayMs > 0)
             ctx->faults().sleep(decision.delayMs);
         tlMalformed = decision.malformed;

@@ -189,6 +189,123 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
     EXPECT_TRUE(taxRatesTable.json(row).value(QStringLiteral("createdBy")).isNull());
 }
 
+
+// Both tasks run side by side; the test waits for each to end.
+QCoro::Task<void> refreshInto(TaxRateRepository& repository, bool* done, QString* failure)
+{
+    try {
+        co_await repository.syncAndCacheAllTaxes();
+    } catch (const std::exception& e) {
+        *failure = QString::fromUtf8(e.what());
+    }
+    *done = true;
+}
+
+TEST_F(TaxRatesTest, TheFormsWritesGoToTheServerAndRefreshTheCache)
+{
+    TaxRateForm add(repo(), std::nullopt);
+    EXPECT_EQ(awaitTask(add.submit({QStringLiteral(" GST "), QStringLiteral(" 5 "), true})), FormSubmitResult::saved);
+    const auto stored = serverRow("SELECT id, amount, for_tax_group FROM tax_rates WHERE name = 'GST'");
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->value(QStringLiteral("amount")).toDouble(), 5.0);
+    EXPECT_EQ(stored->value(QStringLiteral("for_tax_group")).toInt(), 1);
+    const int id = stored->value(QStringLiteral("id")).toInt();
+    EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"GST", "VAT 19%", "VAT 7%"}));
+
+    const TaxRate gst = awaitTask(dao().getTaxRatesByServerId()).value(id);
+    TaxRateForm edit(repo(), gst);
+    TaxRateFormValues values = TaxRateForm::initialValues(gst);
+    EXPECT_EQ(values.amount, QStringLiteral("5.00"));
+    values.amount = QStringLiteral("6.5");
+    EXPECT_EQ(awaitTask(edit.submit(values)), FormSubmitResult::saved);
+    EXPECT_DOUBLE_EQ(awaitTask(dao().getTaxRatesByServerId()).value(id).amount, 6.5);
+
+    const int listsBefore = listRequests();
+    awaitTask(repo().deleteTaxRate(id));
+    EXPECT_EQ(listRequests(), listsBefore + 1);
+    EXPECT_FALSE(awaitTask(dao().getTaxRatesByServerId()).contains(id));
+    EXPECT_FALSE(serverRow("SELECT id FROM tax_rates WHERE id = ? AND deleted_at IS NULL", {qint64(id)}));
+}
+
+TEST_F(TaxRatesTest, AChangeTheServerSavedIsReportedSavedWhenTheRefreshAfterItFails)
+{
+    awaitTask(repo().syncAndCacheAllTaxes());
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/tax-rates").onlyFor("GET"));
+    const TaxRate created = awaitTask(repo().createTaxRate(
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("Excise")}, {QStringLiteral("amount"), 2}}));
+    EXPECT_EQ(created.name, QStringLiteral("Excise"));
+    EXPECT_TRUE(serverRow("SELECT id FROM tax_rates WHERE name = 'Excise'"));
+    EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2) << "the cache stays as it was";
+    awaitTask(repo().syncAndCacheAllTaxes());
+    EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 3) << "the next refresh brings it";
+}
+
+TEST_F(TaxRatesTest, ARefusedWriteChangesNothingAndSaysWhy)
+{
+    awaitTask(repo().syncAndCacheAllTaxes());
+    const QJsonObject body{{QStringLiteral("name"), QStringLiteral("X")}, {QStringLiteral("amount"), 1}};
+    struct Case {
+        const char* what;
+        std::function<QCoro::Task<void>()> write;
+        std::optional<sandbox::FaultRule> fault;
+        QString message; // empty: any
+    };
+    TaxRateRepository& r = repo();
+    const Case cases[] = {
+        {"delete of a rate products use", [&]() -> QCoro::Task<void> { co_await r.deleteTaxRate(2); }, std::nullopt,
+         QStringLiteral("This tax rate is used by products.")},
+        {"delete of a rate the server does not know", [&]() -> QCoro::Task<void> { co_await r.deleteTaxRate(999); },
+         std::nullopt, QStringLiteral("Tax rate not found.")},
+        {"update of a rate the server does not know",
+         [&]() -> QCoro::Task<void> { co_await r.updateTaxRate(999, body); }, std::nullopt,
+         QStringLiteral("Tax rate not found.")},
+        {"update answered 201", [&]() -> QCoro::Task<void> { co_await r.updateTaxRate(1, body); },
+         sandbox::FaultRule::fail(201, 1, "/tax-rates").onlyFor("PUT"), QString()},
+        {"create refused", [&]() -> QCoro::Task<void> { co_await r.createTaxRate(QJsonObject{}); }, std::nullopt,
+         QStringLiteral("The name field is required.")},
+    };
+    for (const Case& c : cases) {
+        if (c.fault)
+            server_->addFault(*c.fault);
+        const int lists = listRequests();
+        try {
+            awaitTask(c.write());
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const AppException& e) {
+            if (!c.message.isEmpty())
+                EXPECT_EQ(e.message(), c.message) << c.what;
+        }
+        EXPECT_EQ(listRequests(), lists) << c.what << ": no refresh after a refusal";
+        EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"VAT 19%", "VAT 7%"})) << c.what;
+    }
+    EXPECT_TRUE(serverRow("SELECT id FROM tax_rates WHERE id = 2 AND deleted_at IS NULL"));
+
+    // Without the server the form keeps its input and shows the failure.
+    server_->stop();
+    TaxRateForm form(repo(), std::nullopt);
+    EXPECT_EQ(awaitTask(form.submit({QStringLiteral("GST"), QStringLiteral("5"), false})), FormSubmitResult::failed);
+    EXPECT_EQ(form.error().kind, FormError::Kind::saveFailed);
+    EXPECT_TRUE(form.error().detail.startsWith(QStringLiteral("Exception: "))) << form.error().detail.toStdString();
+    EXPECT_FALSE(form.submitting());
+    EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2);
+}
+
+TEST_F(TaxRatesTest, RefreshesRunningSideBySideLeaveOneCompleteCopy)
+{
+    // Both lists are on the wire at once; each replaces the cache in a transaction of its own.
+    server_->addFault(sandbox::FaultRule::delay(150, "/tax-rates", 2));
+    bool firstDone = false;
+    bool secondDone = false;
+    QString firstFailure;
+    QString secondFailure;
+    auto first = refreshInto(repo(), &firstDone, &firstFailure);
+    auto second = refreshInto(repo(), &secondDone, &secondFailure);
+    ASSERT_TRUE(waitUntil([&] { return firstDone && secondDone; }, 10000));
+    EXPECT_TRUE(firstFailure.isEmpty()) << firstFailure.toStdString();
+    EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
+    EXPECT_EQ(listRequests(), 2);
+    EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2);
+}
 } // namespace
 
 TEST(TaxRateFormTest, OpensWithTwoDecimalsAndSendsNumbers)

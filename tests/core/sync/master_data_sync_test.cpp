@@ -1,0 +1,590 @@
+// Categories, units, brands and warranties made, edited and deleted while the
+// server cannot be reached, through their forms and offline-first
+// repositories, and replayed in order by their sync handlers once it can;
+// downloads that meet unsent changes; a delete the server no longer knows; a
+// sub-category whose parent has not reached the server yet.
+
+#include "core/database/queued_operation_dao.h"
+#include "features/brands/providers/brand_form.h"
+#include "features/brands/providers/brand_providers.h"
+#include "features/brands/repositories/brand_repository.h"
+#include "features/brands/service/brand_service.h"
+#include "features/brands/sync/brand_sync_handler.h"
+#include "features/categories/providers/category_form.h"
+#include "features/categories/providers/category_providers.h"
+#include "features/categories/repositories/category_repository.h"
+#include "features/categories/service/category_service.h"
+#include "features/categories/sync/category_sync_handler.h"
+#include "features/schema/app_schema.h"
+#include "features/units/providers/unit_form.h"
+#include "features/units/providers/unit_providers.h"
+#include "features/units/repositories/unit_repository.h"
+#include "features/units/service/unit_service.h"
+#include "features/units/sync/unit_sync_handler.h"
+#include "features/warranties/providers/warranty_form.h"
+#include "features/warranties/providers/warranty_providers.h"
+#include "features/warranties/repositories/warranty_repository.h"
+#include "features/warranties/service/warranty_service.h"
+#include "features/warranties/sync/warranty_sync_handler.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+enum class Kind { category, unit, brand, warranty };
+
+// Where each entity lives on both sides.
+struct Entity {
+    Kind kind;
+    QString type;            // queued entity type
+    const char* serverTable; // the sandbox's table
+    const char* serverName;  // its name column
+    const char* live;        // the condition of a row not deleted
+    const char* insertSql;   // a row made on the server, its name bound
+    QString localTable;
+    QString localName;
+};
+
+const Entity kEntities[] = {
+    {Kind::category, QStringLiteral("Category"), "categories", "name", "1",
+     "INSERT INTO categories (business_id, name, parent_id, category_type, created_by) VALUES (1, ?, 0, 'product', 1)",
+     QStringLiteral("categories_table"), QStringLiteral("name")},
+    {Kind::unit, QStringLiteral("Unit"), "units", "actual_name", "deleted_at IS NULL",
+     "INSERT INTO units (business_id, actual_name, short_name, allow_decimal, created_by) VALUES (1, ?, 'x', 0, 1)",
+     QStringLiteral("units_table"), QStringLiteral("actual_name")},
+    {Kind::brand, QStringLiteral("Brand"), "brands", "name", "1",
+     "INSERT INTO brands (business_id, name, created_by) VALUES (1, ?, 1)", QStringLiteral("brands_table"),
+     QStringLiteral("name")},
+    {Kind::warranty, QStringLiteral("Warranty"), "warranties", "name", "1",
+     "INSERT INTO warranties (business_id, name, duration, duration_type) VALUES (1, ?, 2, 'years')",
+     QStringLiteral("warranties_table"), QStringLiteral("name")},
+};
+
+// A local row as the tests look at it.
+struct LocalRow {
+    std::optional<qint64> serverId;
+    QString name;
+    bool needsSync = false;
+    bool deletedHere = false;
+};
+
+class MasterDataSyncTest : public SandboxTest
+{
+protected:
+    MasterDataSyncTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        QueuedOperationDao& queue = container().read(queuedOperationDaoProvider);
+        const auto startSync = [this] { ++syncRequests_; };
+        categories_ = std::make_unique<CategoryRepository>(container().read(categoryServiceProvider),
+                                                           container().read(categoryDaoProvider), queue, startSync);
+        UnitRepository::Context context;
+        context.startSync = startSync;
+        context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
+        units_ = std::make_unique<UnitRepository>(container().read(unitServiceProvider), container().read(unitDaoProvider),
+                                                  queue, context);
+        brands_ = std::make_unique<BrandRepository>(container().read(brandServiceProvider),
+                                                    container().read(brandDaoProvider), queue, startSync);
+        warranties_ = std::make_unique<WarrantyRepository>(container().read(warrantyServiceProvider),
+                                                           container().read(warrantyDaoProvider), queue, startSync);
+    }
+
+    void TearDown() override
+    {
+        categories_.reset();
+        units_.reset();
+        brands_.reset();
+        warranties_.reset();
+        SandboxTest::TearDown();
+    }
+
+    // Every request is dropped unanswered, as with no connection.
+    void goOffline()
+    {
+        server_->addFault(sandbox::FaultRule::drop(-1));
+        offlineFrom_ = server_->stats().totalRequests();
+    }
+    // No write made meanwhile reached the API (reachability probes may have).
+    void goOnline()
+    {
+        server_->clearFaults();
+        std::string calls;
+        const std::vector<sandbox::RequestRecord> all = server_->stats().requests();
+        for (size_t i = size_t(offlineFrom_); i < all.size(); ++i)
+            if (all[i].path.rfind("/desktopapi/api/", 0) == 0)
+                calls += all[i].method + " " + all[i].path + "; ";
+        EXPECT_TRUE(calls.empty()) << "an offline write called the server: " << calls;
+    }
+
+    // --- writes through the forms and repositories ----------------------------
+
+    // A new record through its form; its local id.
+    qint64 create(const Entity& e, const QString& name)
+    {
+        switch (e.kind) {
+        case Kind::category: {
+            CategoryForm form(*categories_, std::nullopt);
+            CategoryFormValues v;
+            v.name = name;
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+            break;
+        }
+        case Kind::unit: {
+            UnitForm form(*units_, std::nullopt);
+            UnitFormValues v;
+            v.actualName = name;
+            v.shortName = QStringLiteral("u");
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+            break;
+        }
+        case Kind::brand: {
+            BrandForm form(*brands_, std::nullopt);
+            EXPECT_EQ(awaitTask(form.submit({name, QStringLiteral("made here")})), FormSubmitResult::saved);
+            break;
+        }
+        case Kind::warranty: {
+            WarrantyForm form(*warranties_, std::nullopt);
+            EXPECT_EQ(awaitTask(form.submit({name, QString(), QStringLiteral("6"), DurationType::months})),
+                      FormSubmitResult::saved);
+            break;
+        }
+        }
+        return localIdOf(e, name);
+    }
+
+    // Renames the record through its form, opened on the record as the list has it.
+    void rename(const Entity& e, qint64 localId, const QString& name)
+    {
+        switch (e.kind) {
+        case Kind::category: {
+            const Category c = categoryOf(localId);
+            CategoryForm form(*categories_, c);
+            CategoryFormValues v = CategoryForm::initialValues(c);
+            v.name = name;
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            break;
+        }
+        case Kind::unit: {
+            const Unit u = unitOf(localId);
+            UnitForm form(*units_, u);
+            UnitFormValues v = UnitForm::initialValues(u);
+            v.actualName = name;
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            break;
+        }
+        case Kind::brand: {
+            const Brand b = brandOf(localId);
+            BrandForm form(*brands_, b);
+            BrandFormValues v = BrandForm::initialValues(b);
+            v.name = name;
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            break;
+        }
+        case Kind::warranty: {
+            const Warranty w = warrantyOf(localId);
+            WarrantyForm form(*warranties_, w);
+            WarrantyFormValues v = WarrantyForm::initialValues(w);
+            v.name = name;
+            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            break;
+        }
+        }
+    }
+
+    void remove(const Entity& e, qint64 localId)
+    {
+        switch (e.kind) {
+        case Kind::category:
+            awaitTask(categories_->deleteTaxonomy(categoryOf(localId)));
+            break;
+        case Kind::unit:
+            awaitTask(units_->deleteUnit(unitOf(localId)));
+            break;
+        case Kind::brand:
+            awaitTask(brands_->deleteBrand(brandOf(localId)));
+            break;
+        case Kind::warranty:
+            awaitTask(warranties_->deleteWarranty(warrantyOf(localId)));
+            break;
+        }
+    }
+
+    void download(const Entity& e)
+    {
+        switch (e.kind) {
+        case Kind::category:
+            awaitTask(categories_->syncAndCacheTaxonomiesByType(QStringLiteral("product")));
+            break;
+        case Kind::unit:
+            awaitTask(units_->syncAndCacheUnits());
+            break;
+        case Kind::brand:
+            awaitTask(brands_->syncAndCacheBrands());
+            break;
+        case Kind::warranty:
+            awaitTask(warranties_->syncAndCacheWarranties());
+            break;
+        }
+    }
+
+    // --- the sync -----------------------------------------------------------
+
+    std::unique_ptr<ISyncHandler> handlerFor(const Entity& e)
+    {
+        switch (e.kind) {
+        case Kind::category:
+            return std::make_unique<CategorySyncHandler>(container().read(categoryServiceProvider),
+                                                         container().read(categoryDaoProvider));
+        case Kind::unit:
+            return std::make_unique<UnitSyncHandler>(container().read(unitServiceProvider), container().read(unitDaoProvider));
+        case Kind::brand:
+            return std::make_unique<BrandSyncHandler>(container().read(brandServiceProvider),
+                                                      container().read(brandDaoProvider));
+        case Kind::warranty:
+            return std::make_unique<WarrantySyncHandler>(container().read(warrantyServiceProvider),
+                                                         container().read(warrantyDaoProvider));
+        }
+        return nullptr;
+    }
+
+    QList<QueuedOperation> openOperations(const Entity& e)
+    {
+        QList<QueuedOperation> open;
+        for (const QueuedOperation& op : db().runBlocking([type = e.type](Connection& c) {
+                 return queuedOperationsTable.select(c, Query(queuedOperationsTable.col(&QueuedOperation::entityType) == type)
+                                                            .orderBy(queuedOperationsTable.col(&QueuedOperation::id).asc()));
+             }))
+            if (op.status != QueuedOperation::kStatusCompleted)
+                open.append(op);
+        return open;
+    }
+
+    // One pass over the open operations, oldest first, as the queue processor
+    // makes it; the number handled.
+    int replay(const Entity& e)
+    {
+        const std::unique_ptr<ISyncHandler> handler = handlerFor(e);
+        QueuedOperationDao& queue = container().read(queuedOperationDaoProvider);
+        int handled = 0;
+        for (const QueuedOperation& op : openOperations(e)) {
+            if (awaitTask(handler->handle(op))) {
+                awaitTask(queue.updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
+                ++handled;
+            }
+        }
+        return handled;
+    }
+
+    // --- looking at both sides ----------------------------------------------
+
+    std::optional<LocalRow> localRow(const Entity& e, qint64 localId)
+    {
+        const QString sql = QStringLiteral("SELECT server_id, %1, needs_sync, is_deleted_locally FROM %2 WHERE local_id = ?")
+                                .arg(e.localName, e.localTable);
+        const QList<SqlRow> rows = db().runBlocking([sql, localId](Connection& c) { return c.select(sql, {localId}); });
+        if (rows.isEmpty())
+            return std::nullopt;
+        const QList<SqlValue>& v = rows.first().values;
+        return LocalRow{v.at(0).toOptionalInt64(), v.at(1).toString(), v.at(2).toInt64() != 0, v.at(3).toInt64() != 0};
+    }
+    qint64 localIdOf(const Entity& e, const QString& name)
+    {
+        const QString sql = QStringLiteral("SELECT local_id FROM %1 WHERE %2 = ?").arg(e.localTable, e.localName);
+        return db().runBlocking([sql, name](Connection& c) { return c.scalar(sql, {name}).value_or(SqlValue(-1)).toInt64(); });
+    }
+    // The ids of the live server rows of that name.
+    QList<qint64> serverIds(const Entity& e, const QString& name)
+    {
+        const std::string sql = std::string("SELECT id FROM ") + e.serverTable + " WHERE business_id = 1 AND " + e.serverName
+                                + " = ? AND " + e.live;
+        QList<qint64> ids;
+        for (const QJsonValue& row : server_->database().rows(sql, {name.toStdString()}))
+            ids.append(qint64(row.toObject().value(QStringLiteral("id")).toDouble()));
+        return ids;
+    }
+    void onServer(const std::string& sql, const sandbox::SqlArgs& args) { server_->database().exec(sql, args); }
+    void vanishOnServer(const Entity& e, qint64 id)
+    {
+        if (e.kind == Kind::unit)
+            onServer("UPDATE units SET deleted_at = '2024-06-01T00:00:00.000000Z' WHERE id = ?", {id});
+        else
+            onServer(std::string("DELETE FROM ") + e.serverTable + " WHERE id = ?", {id});
+    }
+
+    Category categoryOf(qint64 localId)
+    {
+        for (const Category& c : CategoryRepository::flatten(awaitTask(categories_->getTaxonomies(QStringLiteral("product")))))
+            if (c.localId == localId)
+                return c;
+        ADD_FAILURE() << "category " << localId << " is not listed";
+        return {};
+    }
+    Unit unitOf(qint64 localId)
+    {
+        for (const Unit& u : awaitTask(units_->getUnits()))
+            if (u.localId == localId)
+                return u;
+        ADD_FAILURE() << "unit " << localId << " is not listed";
+        return {};
+    }
+    Brand brandOf(qint64 localId)
+    {
+        for (const Brand& b : awaitTask(brands_->getBrands()))
+            if (b.localId == localId)
+                return b;
+        ADD_FAILURE() << "brand " << localId << " is not listed";
+        return {};
+    }
+    Warranty warrantyOf(qint64 localId)
+    {
+        for (const Warranty& w : awaitTask(warranties_->getWarranties()))
+            if (w.localId == localId)
+                return w;
+        ADD_FAILURE() << "warranty " << localId << " is not listed";
+        return {};
+    }
+
+    std::unique_ptr<CategoryRepository> categories_;
+    std::unique_ptr<UnitRepository> units_;
+    std::unique_ptr<BrandRepository> brands_;
+    std::unique_ptr<WarrantyRepository> warranties_;
+    int syncRequests_ = 0;
+    int offlineFrom_ = 0;
+};
+
+} // namespace
+
+TEST_F(MasterDataSyncTest, OfflineCreateEditAndDeleteAreReplayedInOrderOnceTheServerIsBack)
+{
+    for (const Entity& e : kEntities) {
+        SCOPED_TRACE(e.type.toStdString());
+        const QString kept = QStringLiteral("Kept ") + e.type;
+        const QString renamed = QStringLiteral("Renamed ") + e.type;
+        const QString again = QStringLiteral("Again ") + e.type;
+
+        // Made, edited, and a second one made and dropped, all without a connection.
+        goOffline();
+        const int requestsBefore = syncRequests_;
+        const qint64 local = create(e, kept);
+        rename(e, local, renamed);
+        if (e.kind == Kind::unit || e.kind == Kind::warranty) {
+            // The edit of a record never sent rewrites its pending create.
+            const QList<QueuedOperation> ops = openOperations(e);
+            ASSERT_EQ(ops.size(), 1);
+            const QJsonObject payload = QJsonDocument::fromJson(ops.first().payload->toUtf8()).object();
+            EXPECT_EQ(payload.value(e.kind == Kind::unit ? QStringLiteral("actual_name") : QStringLiteral("name")).toString(),
+                      renamed);
+            if (e.kind == Kind::unit)
+                EXPECT_EQ(payload.value(QStringLiteral("business_id")).toInt(), 1) << "the create keeps its business id";
+        }
+        const qint64 dropped = create(e, QStringLiteral("Dropped ") + e.type);
+        remove(e, dropped);
+        EXPECT_GE(syncRequests_, requestsBefore + 3) << "each write asks for a sync";
+        EXPECT_FALSE(localRow(e, dropped)) << "a row the server never had goes at once";
+        for (const QueuedOperation& op : openOperations(e))
+            EXPECT_NE(op.localEntityId, dropped) << "... with its queued operations";
+        ASSERT_TRUE(localRow(e, local));
+        EXPECT_TRUE(localRow(e, local)->needsSync);
+        goOnline();
+
+        EXPECT_GT(replay(e), 0);
+        EXPECT_TRUE(openOperations(e).isEmpty());
+        const QList<qint64> ids = serverIds(e, renamed);
+        ASSERT_EQ(ids.size(), 1) << "the edit reached the server with the create, once";
+        EXPECT_TRUE(serverIds(e, kept).isEmpty());
+        EXPECT_TRUE(serverIds(e, QStringLiteral("Dropped ") + e.type).isEmpty());
+        std::optional<LocalRow> row = localRow(e, local);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->serverId, ids.first());
+        EXPECT_FALSE(row->needsSync);
+
+        // An edit of the synced row, then its deletion, each replayed.
+        goOffline();
+        rename(e, local, again);
+        goOnline();
+        EXPECT_EQ(replay(e), 1);
+        EXPECT_EQ(serverIds(e, again), ids);
+
+        goOffline();
+        remove(e, local);
+        ASSERT_TRUE(localRow(e, local));
+        EXPECT_TRUE(localRow(e, local)->deletedHere) << "hidden until the server has the deletion";
+        goOnline();
+        EXPECT_EQ(replay(e), 1);
+        EXPECT_TRUE(serverIds(e, again).isEmpty());
+        EXPECT_FALSE(localRow(e, local));
+    }
+}
+
+TEST_F(MasterDataSyncTest, ADeleteTheServerNoLongerKnowsCountsAsDone)
+{
+    for (const Entity& e : kEntities) {
+        SCOPED_TRACE(e.type.toStdString());
+        const QString name = QStringLiteral("Gone ") + e.type;
+        const qint64 local = create(e, name);
+        ASSERT_EQ(replay(e), 1);
+        const std::optional<qint64> serverId = localRow(e, local)->serverId;
+        ASSERT_TRUE(serverId);
+        vanishOnServer(e, *serverId); // someone else deleted it meanwhile
+
+        remove(e, local);
+        EXPECT_EQ(replay(e), 1) << "the 404 answer ends the deletion";
+        EXPECT_TRUE(openOperations(e).isEmpty());
+        EXPECT_FALSE(localRow(e, local));
+    }
+}
+
+TEST_F(MasterDataSyncTest, ADownloadKeepsUnsentChangesAndLocalIds)
+{
+    for (const Entity& e : kEntities) {
+        SCOPED_TRACE(e.type.toStdString());
+        const QString edited = QStringLiteral("Edited ") + e.type;
+        const QString deleted = QStringLiteral("Deleted ") + e.type;
+        const QString untouched = QStringLiteral("Untouched ") + e.type;
+        const qint64 editedId = create(e, edited);
+        const qint64 deletedId = create(e, deleted);
+        const qint64 untouchedId = create(e, untouched);
+        ASSERT_EQ(replay(e), 3);
+        const qint64 editedServerId = *localRow(e, editedId)->serverId;
+        const qint64 untouchedServerId = *localRow(e, untouchedId)->serverId;
+
+        // Unsent here: an edit, a deletion and a new record.
+        rename(e, editedId, QStringLiteral("Edited here ") + e.type);
+        remove(e, deletedId);
+        const qint64 madeId = create(e, QStringLiteral("Made here ") + e.type);
+        // Meanwhile on the server: both synced rows renamed, one new.
+        const std::string rename = std::string("UPDATE ") + e.serverTable + " SET " + e.serverName + " = ? WHERE id = ?";
+        onServer(rename, {(QStringLiteral("Server ") + edited).toStdString(), editedServerId});
+        onServer(rename, {(QStringLiteral("Server ") + untouched).toStdString(), untouchedServerId});
+        onServer(e.insertSql, {(QStringLiteral("Fresh ") + e.type).toStdString()});
+
+        download(e);
+        ASSERT_TRUE(localRow(e, editedId));
+        EXPECT_EQ(localRow(e, editedId)->name, QStringLiteral("Edited here ") + e.type) << "the unsent edit stays";
+        ASSERT_TRUE(localRow(e, deletedId));
+        EXPECT_TRUE(localRow(e, deletedId)->deletedHere) << "the unsent deletion stays, not brought back";
+        ASSERT_TRUE(localRow(e, madeId));
+        EXPECT_FALSE(localRow(e, madeId)->serverId);
+        ASSERT_TRUE(localRow(e, untouchedId)) << "a downloaded row keeps its local id";
+        EXPECT_EQ(localRow(e, untouchedId)->name, QStringLiteral("Server ") + untouched);
+        EXPECT_GT(localIdOf(e, QStringLiteral("Fresh ") + e.type), 0);
+
+        // The queued operations still point at their rows and go through.
+        EXPECT_EQ(replay(e), 3);
+        EXPECT_EQ(serverIds(e, QStringLiteral("Edited here ") + e.type), QList<qint64>{editedServerId});
+        EXPECT_EQ(serverIds(e, QStringLiteral("Made here ") + e.type).size(), 1);
+        EXPECT_TRUE(serverIds(e, deleted).isEmpty());
+        EXPECT_FALSE(localRow(e, deletedId));
+    }
+}
+
+TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
+{
+    // A ticked box without a parent saves nothing.
+    {
+        CategoryForm form(*categories_, std::nullopt);
+        CategoryFormValues v;
+        v.name = QStringLiteral("Orphan");
+        v.addAsSubCategory = true;
+        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused);
+        EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
+        v.name = QStringLiteral("  ");
+        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused);
+        EXPECT_EQ(form.error().kind, FormError::Kind::invalidFields);
+    }
+    const Entity& category = kEntities[0];
+    EXPECT_TRUE(openOperations(category).isEmpty());
+
+    goOffline();
+    const qint64 parentId = create(category, QStringLiteral("Seasonal"));
+    EXPECT_EQ(categoryOf(parentId).id, 0) << "no server id yet";
+    {
+        CategoryForm form(*categories_, std::nullopt);
+        CategoryFormValues v;
+        v.name = QStringLiteral("Winter blends");
+        v.addAsSubCategory = true;
+        // Chosen from the parents the form offers, as its picker does.
+        const QList<Category> flat = CategoryRepository::flatten(awaitTask(categories_->getTaxonomies(QStringLiteral("product"))));
+        for (const Category& c : CategoryForm::parentCandidates(flat, std::nullopt))
+            if (c.localId == parentId)
+                v.parent = c;
+        ASSERT_TRUE(v.parent);
+        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+    }
+    const qint64 childId = localIdOf(category, QStringLiteral("Winter blends"));
+    // Listed under its parent already.
+    const Category listedParent = categoryOf(parentId);
+    ASSERT_EQ(listedParent.subCategories.size(), 1);
+    EXPECT_EQ(listedParent.subCategories.first().name, QStringLiteral("Winter blends"));
+    goOnline();
+
+    // The child's create alone waits; in order both go through.
+    const QList<QueuedOperation> ops = openOperations(category);
+    ASSERT_EQ(ops.size(), 2);
+    ASSERT_EQ(ops.at(1).localEntityId, childId);
+    EXPECT_FALSE(awaitTask(handlerFor(category)->handle(ops.at(1))));
+    EXPECT_TRUE(serverIds(category, QStringLiteral("Winter blends")).isEmpty());
+    EXPECT_EQ(replay(category), 2);
+    const QList<qint64> parentServer = serverIds(category, QStringLiteral("Seasonal"));
+    ASSERT_EQ(parentServer.size(), 1);
+    const auto child = serverRow("SELECT parent_id FROM categories WHERE name = 'Winter blends'");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(qint64(child->value(QStringLiteral("parent_id")).toDouble()), parentServer.first());
+
+    // After a download the tree is the same, now by server ids.
+    download(category);
+    const Category synced = categoryOf(parentId);
+    ASSERT_EQ(synced.subCategories.size(), 1);
+    EXPECT_EQ(synced.subCategories.first().parentId, parentServer.first());
+}
+
+TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeepsTheFormOpen)
+{
+    awaitTask(units_->syncAndCacheUnits());
+    std::optional<Unit> pieces;
+    for (const Unit& u : awaitTask(units_->getUnits()))
+        if (u.actualName == QStringLiteral("Pieces"))
+            pieces = u;
+    ASSERT_TRUE(pieces && pieces->id);
+
+    UnitForm form(*units_, std::nullopt);
+    UnitFormValues v;
+    v.actualName = QStringLiteral("Crate");
+    v.shortName = QStringLiteral("cr");
+    v.defineBaseUnit = true;
+    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused) << "no multiplier";
+    EXPECT_EQ(form.error().kind, FormError::Kind::invalidFields);
+    v.multiplier = QStringLiteral("24");
+    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused) << "no base unit";
+    EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
+    v.baseUnit = pieces;
+    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+    EXPECT_EQ(replay(kEntities[1]), 1);
+    const auto crate = serverRow("SELECT base_unit_id, base_unit_multiplier, business_id FROM units WHERE actual_name = 'Crate'");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(qint64(crate->value(QStringLiteral("base_unit_id")).toDouble()), *pieces->id);
+    EXPECT_DOUBLE_EQ(crate->value(QStringLiteral("base_unit_multiplier")).toDouble(), 24.0);
+    // The list resolves the base unit of the new unit.
+    for (const Unit& u : awaitTask(units_->getUnits()))
+        if (u.actualName == QStringLiteral("Crate")) {
+            ASSERT_TRUE(u.baseUnit);
+            EXPECT_EQ(u.baseUnit->actualName, QStringLiteral("Pieces"));
+        }
+
+    // A unit whose row went away meanwhile: the form says so and can try again.
+    const Unit crateUnit = unitOf(localIdOf(kEntities[1], QStringLiteral("Crate")));
+    db().runBlocking([id = *crateUnit.localId](Connection& c) { c.execute(QStringLiteral("DELETE FROM units_table WHERE local_id = ?"), {qint64(id)}); });
+    UnitForm edit(*units_, crateUnit);
+    EXPECT_EQ(awaitTask(edit.submit(UnitForm::initialValues(crateUnit))), FormSubmitResult::failed);
+    EXPECT_EQ(edit.error().kind, FormError::Kind::saveFailed);
+    EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))
+        << edit.error().detail.toStdString();
+    EXPECT_FALSE(edit.submitting());
+}
