@@ -9,6 +9,11 @@
 #include "core/http/token_refresher.h"
 #include "core/session/auth_provider.h"
 #include "features/contacts/providers/contacts_providers.h"
+#include "features/brands/providers/brand_providers.h"
+#include "features/categories/providers/category_providers.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/units/providers/unit_providers.h"
+#include "features/warranties/providers/warranty_providers.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
@@ -224,6 +229,55 @@ TEST_F(SignInFlowTest, AFailedCustomerDownloadKeepsTheCustomersAndShowsTheSyncAs
     EXPECT_EQ(localCustomers(), customers) << "nothing was cleared before the download that failed";
     QTest::mouseClick(goOn, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return onHome(); }, 5000));
+}
+
+// The sign-in's download fills the master tables, so that the products
+// assembled from local rows carry their unit (with its multiplier), brand,
+// category and sub-category, and their selling-price-group prices.
+TEST_F(SignInFlowTest, AfterTheSignInTheLocalProductsCarryTheirMasterData)
+{
+    // The croissants are sold by the dozen (12 pieces) in this run.
+    server().database().exec("UPDATE products SET unit_id = 4 WHERE id = 3");
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+
+    EXPECT_EQ(awaitTask(container().read(unitRepositoryProvider).getUnits()).size(), 4);
+    EXPECT_EQ(awaitTask(container().read(brandRepositoryProvider).getBrands()).size(), 2);
+    EXPECT_EQ(awaitTask(container().read(warrantyRepositoryProvider).getWarranties()).size(), 3);
+    const QList<Category> tree =
+        awaitTask(container().read(categoryRepositoryProvider).getTaxonomies(QStringLiteral("product")));
+    EXPECT_EQ(CategoryRepository::flatten(tree).size(), 6) << "three levels, the business's own only";
+
+    const ProductRepository::Page page = awaitTask(container().read(productRepositoryProvider)
+                                                       .getPaginatedProductsFromLocalDb(1, false, 1, 50, std::nullopt,
+                                                                                        std::nullopt, std::nullopt));
+    QHash<int, Product> byId;
+    for (const Product& p : page.data)
+        byId.insert(p.id, p);
+    ASSERT_TRUE(byId.contains(1) && byId.contains(3) && byId.contains(4)) << page.data.size();
+
+    const Product& beans = byId[1];
+    ASSERT_TRUE(beans.unit && beans.brand && beans.category);
+    EXPECT_EQ(beans.unit->actualName, QStringLiteral("Pieces"));
+    EXPECT_EQ(beans.brand->name, QStringLiteral("Harbour Roasters"));
+    EXPECT_EQ(beans.category->name, QStringLiteral("Beverages"));
+    ASSERT_TRUE(beans.firstVariation());
+    EXPECT_EQ(beans.firstVariation()->sellingPriceGroup.size(), 2);
+
+    const Product& croissant = byId[3];
+    ASSERT_TRUE(croissant.unit);
+    EXPECT_EQ(croissant.unit->actualName, QStringLiteral("Dozen"));
+    EXPECT_EQ(croissant.unit->baseUnitId, 1);
+    ASSERT_TRUE(croissant.unit->baseUnitMultiplier);
+    EXPECT_DOUBLE_EQ(*croissant.unit->baseUnitMultiplier, 12.0);
+    EXPECT_FALSE(croissant.brand);
+
+    const Product& tea = byId[4];
+    ASSERT_TRUE(tea.unit && tea.category && tea.subCategory);
+    EXPECT_EQ(tea.unit->allowDecimal, true);
+    EXPECT_EQ(tea.category->name, QStringLiteral("Beverages"));
+    EXPECT_EQ(tea.subCategory->name, QStringLiteral("Tea"));
+    EXPECT_EQ(tea.subCategory->parentId, 1);
 }
 
 } // namespace

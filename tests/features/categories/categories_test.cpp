@@ -187,6 +187,21 @@ TEST(CategoryTree, EveryLevelWhateverTheNameOrder)
     const QList<Category> flat = CategoryRepository::flatten(tree);
     EXPECT_EQ(flat.size(), 6);
     EXPECT_EQ(flat.first().name, QStringLiteral("A local child"));
+
+    // Rows in any order give the same tree.
+    rows.append(row(7, 70, "Black", 10));
+    std::sort(rows.begin(), rows.end(), [](const CategoryDbEntity& a, const CategoryDbEntity& b) { return a.localId < b.localId; });
+    const QList<Category> expected = CategoryRepository::buildTree(rows);
+    ASSERT_EQ(expected.at(0).subCategories.size(), 2);
+    EXPECT_EQ(expected.at(0).subCategories.at(0).name, QStringLiteral("Black"));
+    int orders = 0;
+    do {
+        ASSERT_EQ(CategoryRepository::buildTree(rows), expected) << "order " << orders;
+        ++orders;
+    } while (std::next_permutation(rows.begin(), rows.end(), [](const CategoryDbEntity& a, const CategoryDbEntity& b) {
+        return a.localId < b.localId;
+    }));
+    EXPECT_EQ(orders, 5040);
 }
 
 // The category form below its view: how it opens, the parents it offers and

@@ -183,6 +183,8 @@ QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& row
         byKey.insert(keyOf(c), c);
         order.append(keyOf(c));
     }
+    // Name order at every level, whatever order the rows came in.
+    std::stable_sort(order.begin(), order.end(), [&byKey](qint64 a, qint64 b) { return byName(byKey[a], byKey[b]); });
     // Children by parent key, in row (name) order.
     QHash<qint64, QList<qint64>> children;
     QList<qint64> roots;

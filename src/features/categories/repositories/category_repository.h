@@ -46,7 +46,7 @@ public:
 
     // id = server id, or 0 while the row has none.
     static Category toModel(const CategoryDbEntity& row);
-    // The tree of these rows (already in name order).
+    // The tree of these rows, in name order at every level.
     static QList<Category> buildTree(const QList<CategoryDbEntity>& rows);
     // Every category of the tree at every depth, by name.
     static QList<Category> flatten(const QList<Category>& tree);
