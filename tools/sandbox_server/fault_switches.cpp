@@ -19,6 +19,7 @@ constexpr KindName kKindNames[] = {
     {FaultRule::Kind::Delay, "delay"},
     {FaultRule::Kind::Drop, "drop"},
     {FaultRule::Kind::DropAfterRead, "drop_after_read"},
+    {FaultRule::Kind::SlowAfterRead, "slow_after_read"},
     {FaultRule::Kind::Status, "status"},
     {FaultRule::Kind::RateLimit, "rate_limit"},
     {FaultRule::Kind::Malformed, "malformed"},
@@ -68,6 +69,14 @@ FaultRule FaultRule::dropAfterRead(int count, std::string pathPrefix)
 {
     FaultRule r = drop(count, std::move(pathPrefix));
     r.kind = Kind::DropAfterRead;
+    return r;
+}
+
+FaultRule FaultRule::slowAfterRead(int ms, int count, std::string pathPrefix)
+{
+    FaultRule r = drop(count, std::move(pathPrefix));
+    r.kind = Kind::SlowAfterRead;
+    r.delayMs = ms;
     return r;
 }
 
@@ -122,7 +131,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
 {
     const QJsonValue kindValue = json.value(QLatin1String("kind"));
     if (!kindValue.isString())
-        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, status, rate_limit, malformed, unauthorized");
+        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, slow_after_read, status, rate_limit, malformed, unauthorized");
     FaultRule r;
     bool known = false;
     for (const KindName& k : kKindNames) {
@@ -168,7 +177,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
         r.retryAfter = std::to_string(static_cast<long long>(retryAfter.toDouble()));
     else if (!retryAfter.isUndefined() && !retryAfter.isNull())
         throw std::invalid_argument("\"retry_after\" must be a text or a number");
-    if (r.kind == Kind::Delay && r.delayMs <= 0)
+    if ((r.kind == Kind::Delay || r.kind == Kind::SlowAfterRead) && r.delayMs <= 0)
         throw std::invalid_argument("a delay needs a positive \"delay_ms\"");
     return r;
 }
@@ -188,7 +197,7 @@ QJsonObject FaultRule::toJson() const
         json.insert(QStringLiteral("status"), status);
     if (kind == Kind::RateLimit)
         json.insert(QStringLiteral("retry_after"), QString::fromStdString(retryAfter));
-    if (kind == Kind::Delay)
+    if (kind == Kind::Delay || kind == Kind::SlowAfterRead)
         json.insert(QStringLiteral("delay_ms"), delayMs);
     return json;
 }

@@ -18,6 +18,7 @@ struct FaultRule
         Delay,        // wait delayMs, then answer normally
         Drop,         // close the connection without any answer
         DropAfterRead, // read the request and serve it, then close the connection unanswered
+        SlowAfterRead, // read the request and serve it, then wait delayMs before answering
         Status,       // answer `status` with a JSON message
         RateLimit,    // answer 429 with "retry-after" = retryAfter (when not empty)
         Malformed,    // answer as usual, but with the JSON body cut in half
@@ -41,6 +42,9 @@ struct FaultRule
     static FaultRule drop(int count = 1, std::string pathPrefix = {});
     // The server has done what was asked (a sale booked) but the client never hears.
     static FaultRule dropAfterRead(int count = 1, std::string pathPrefix = {});
+    // The server has done what was asked but answers only after `ms`: past the
+    // client's time-out, the client gives up on a call that did its work.
+    static FaultRule slowAfterRead(int ms, int count = 1, std::string pathPrefix = {});
     static FaultRule fail(int status, int count = 1, std::string pathPrefix = {});
     static FaultRule rateLimit(std::string retryAfter, int count = 1, std::string pathPrefix = {});
     static FaultRule malformed(int count = 1, std::string pathPrefix = {});
@@ -48,7 +52,7 @@ struct FaultRule
     // The same rule, limited to requests of one method.
     FaultRule onlyFor(std::string requestMethod) const;
 
-    // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|status|rate_limit|
+    // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|
     // malformed|unauthorized", "path": "...", "count": n, "status": s,
     // "retry_after": "...", "delay_ms": ms, "method": "GET"}. Throws std::invalid_argument.
     static FaultRule fromJson(const QJsonObject& json);

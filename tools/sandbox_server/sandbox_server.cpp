@@ -25,6 +25,7 @@ namespace {
 thread_local bool tlMalformed = false;
 thread_local bool tlDropped = false;
 thread_local bool tlDropAfterRead = false;
+thread_local int tlSlowAfterReadMs = 0;
 
 int portOf(const sockaddr_storage& address)
 {
@@ -235,6 +236,7 @@ void SandboxServer::installHandlers()
         tlMalformed = false;
         tlDropped = false;
         tlDropAfterRead = false;
+        tlSlowAfterReadMs = 0;
         pendingFault() = PendingFault{};
         if (isControlPath(req.path))
             return httplib::Server::HandlerResponse::Unhandled;
@@ -246,6 +248,11 @@ void SandboxServer::installHandlers()
         if (!decision.terminal)
             return httplib::Server::HandlerResponse::Unhandled;
 
+        if (decision.terminal->kind == FaultRule::Kind::SlowAfterRead) {
+            // Served by its route as usual; the answer waits after routing.
+            tlSlowAfterReadMs = decision.terminal->delayMs;
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         if (decision.terminal->kind == FaultRule::Kind::DropAfterRead) {
             // Served by its route as usual; the connection is cut after routing.
             tlDropAfterRead = true;
@@ -291,6 +298,8 @@ void SandboxServer::installHandlers()
             shutdownConnections(req.local_port, req.remote_port);
             return;
         }
+        if (tlSlowAfterReadMs > 0)
+            ctx->faults().sleep(tlSlowAfterReadMs);
         PendingFault& fault = pendingFault();
         if (fault.rule && !fault.applied) {
             fault.applied = true;

@@ -1,0 +1,205 @@
+// A sale through the point of sale's repository and actions against the
+// sandbox: booked online with its local copy, or kept offline (server out of
+// reach, answer lost) and replayed to exactly one sale on the server.
+
+#include "features/sell/sell_sandbox_fixture.h"
+#include "pos_test_support.h"
+
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/pos/providers/pos_actions.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/repositories/pos_repository.h"
+#include "sandbox_server/fault_switches.h"
+
+using namespace postest;
+
+namespace {
+
+class PosSandboxSaleTest : public SellSandboxTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        SellSandboxTest::configure(container);
+        container.overrideWithBuild<CartNotifier>(cartProvider, [](Ref&) {
+            CartContext context;
+            context.loadCustomers = []() -> QCoro::Task<QList<Contact>> {
+                co_return QList<Contact>{customer(1, QStringLiteral("Walk-In Customer"), true)};
+            };
+            return std::make_unique<CartNotifier>(context);
+        });
+    }
+
+    PosRepository repository(bool online)
+    {
+        PosRepositoryContext context;
+        context.online = online;
+        return PosRepository(service(), db(), registers_, context);
+    }
+
+    // Two packs of product 1 for customer 2, paid in cash, as the cart sends it.
+    static QJsonObject sale()
+    {
+        QJsonObject p = payload(QString());
+        p.remove("terminal_invoice_no");
+        return p;
+    }
+
+    QString queuedReference(qint64 localId)
+    {
+        return db().runBlocking([localId](Connection& c) {
+            const QString text =
+                c.scalar(QStringLiteral("SELECT payload FROM queued_operations_table WHERE local_entity_id = ? AND "
+                                        "operation_type = 'createSell'"),
+                         {localId})
+                    ->toString();
+            return QJsonDocument::fromJson(text.toUtf8()).object().value("terminal_invoice_no").toString();
+        });
+    }
+
+    qint64 count(const QString& sql, const SqlArgs& args = {})
+    {
+        return db().runBlocking([sql, args](Connection& c) { return c.scalar(sql, args)->toInt64(); });
+    }
+
+    double localStock()
+    {
+        return db().runBlocking([](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT qty_available FROM variation_location_details_table WHERE "
+                                           "variation_server_id = 1 AND location_id = 1"))
+                ->toDouble();
+        });
+    }
+
+    NoCashRegisterTotals registers_;
+};
+
+TEST_F(PosSandboxSaleTest, AnOnlineSaleIsBookedOnceAndStoredHereWithTheServersNumber)
+{
+    PosRepository repo = repository(true);
+    const SellDetailsModel booked = awaitTask(repo.createSell(sale()));
+    ASSERT_GT(booked.id, 0);
+    EXPECT_FALSE(booked.invoiceNo.startsWith("OFFLINE-"));
+    EXPECT_EQ(booked.paymentStatus, "paid");
+    const auto row = serverRow("SELECT invoice_no, terminal_invoice_no, final_total FROM transactions WHERE id = ?",
+                               {static_cast<long long>(booked.id)});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("invoice_no").toString(), booked.invoiceNo);
+    EXPECT_TRUE(row->value("terminal_invoice_no").toString().startsWith("OFFLINE-"));
+    EXPECT_NEAR(row->value("final_total").toDouble(), 32.10, 1e-9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = ? AND invoice_no = ? AND is_synced = 1 AND "
+                    "needs_sync = 0",
+                    {booked.id, booked.invoiceNo}),
+              1);
+    EXPECT_EQ(localStock(), 38.0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 0);
+}
+
+// However the first attempt fares, the sale is kept here under its client
+// reference and the replay after reconnecting books it exactly once.
+TEST_F(PosSandboxSaleTest, ASaleKeptOfflineIsReplayedOnceAfterReconnecting)
+{
+    struct Case {
+        const char* name;
+        bool online;
+        std::function<void()> before;
+        bool bookedAtOnce;
+        bool serverStopped = false;
+    };
+    const Case cases[] = {
+        {"offline", false, [] {}, false},
+        {"server_down", true, [this] { stopServer(); }, false, true},
+        {"answer_lost", true, [this] {
+             server().faults().setSaleReferenceGuard(false);
+             server().addFault(sandbox::FaultRule::dropAfterRead(1, "/sell"));
+         }, true},
+    };
+    double stock = localStock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        PosRepository repo = repository(c.online);
+        const SellDetailsModel kept = awaitTask(repo.createSell(sale()));
+        ASSERT_LT(kept.id, 0);
+        EXPECT_TRUE(kept.invoiceNo.startsWith("OFFLINE-"));
+        stock -= 2;
+        EXPECT_EQ(localStock(), stock) << "an offline sale lowers the stock here";
+        const QString reference = queuedReference(-kept.id);
+        ASSERT_TRUE(reference.startsWith("OFFLINE-"));
+        if (c.serverStopped)
+            startServer();
+        EXPECT_EQ(serverSales(reference), c.bookedAtOnce ? 1 : 0);
+
+        EXPECT_EQ(replayQueue("Sell"), 1);
+        EXPECT_EQ(replayQueue("Sell"), 0) << "nothing left to send";
+        EXPECT_EQ(serverSales(reference), 1);
+        const auto booked = serverRow("SELECT id, invoice_no FROM transactions WHERE terminal_invoice_no = ?",
+                                      {reference.toStdString()});
+        ASSERT_TRUE(booked);
+        EXPECT_EQ(localServerId(-kept.id), std::optional<qint64>(booked->value("id").toInteger()));
+        server().clearFaults();
+    }
+}
+
+TEST_F(PosSandboxSaleTest, CompletingOnlineReadsTheFullSaleForTheReceipt)
+{
+    setConnected(true);
+    container().read(selectedLocationIdProvider).set(1);
+    CartNotifier& cart = container().read(cartProvider);
+    cart.setCustomer(customer(2, QStringLiteral("Jamie Rivera")));
+    cart.addItem(product(1, QStringLiteral("Espresso Beans 1kg")), variation(1, 16.05), 1, 2, true);
+    PosActions& actions = container().read(posActionsProvider);
+    const SellDetailsModel done =
+        awaitTask(actions.finalizeAndCreateSell({{{"amount", 32.10}, {"method", "cash"}}}));
+    ASSERT_GT(done.id, 0);
+    const auto read = lastRecord("/sell/" + std::to_string(done.id));
+    ASSERT_TRUE(read) << "the full details were fetched";
+    EXPECT_EQ(read->method, "GET");
+    EXPECT_FALSE(lastRecord("/sell/" + std::to_string(done.id) + "/add-payment")) << "a paid sale is not settled";
+    EXPECT_FALSE(container().read(posSaleNoticeProvider).state());
+    EXPECT_TRUE(cart.state().items.isEmpty());
+}
+
+// A sale the server shows as not quite paid is settled, the settled details
+// become the receipt's, and the cashier hears of it.
+TEST_F(PosSandboxSaleTest, ASettledRemainderReplacesTheDetailsAndIsTold)
+{
+    container().read(selectedLocationIdProvider).set(1);
+    CartNotifier& cart = container().read(cartProvider);
+    PosRepository repo = repository(true);
+    QList<double> totals;
+    QStringList notices;
+    PosActionsContext context;
+    context.cart = [&]() -> CartNotifier& { return cart; };
+    context.selectedLocationId = [] { return std::optional<int>(1); };
+    context.editingSale = [] { return std::optional<SellDetailsModel>(); };
+    context.repository = [&]() -> PosRepository& { return repo; };
+    context.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{}; };
+    context.fetchSellDetails = [](qint64 id) -> QCoro::Task<std::optional<SellDetailsModel>> {
+        SellDetailsModel partial;
+        partial.id = id;
+        partial.paymentStatus = QStringLiteral("partial");
+        co_return partial;
+    };
+    context.settleResidual = [&](qint64 id, QList<QJsonObject>, double total) -> QCoro::Task<std::optional<SettledResidual>> {
+        totals.append(total);
+        SettledResidual settled;
+        settled.details.id = id;
+        settled.details.paymentStatus = QStringLiteral("paid");
+        settled.notice = QStringLiteral("settled");
+        co_return settled;
+    };
+    context.notice = [&](QString text) { notices << text; };
+    PosActions actions(context);
+    cart.setCustomer(customer(2, QStringLiteral("Jamie Rivera")));
+    cart.addItem(product(1, QStringLiteral("Espresso Beans 1kg")), variation(1, 16.05), 1, 2, true);
+    const SellDetailsModel done = awaitTask(actions.finalizeAndCreateSell({{{"amount", 32.10}, {"method", "cash"}}}));
+    EXPECT_GT(done.id, 0);
+    EXPECT_EQ(done.paymentStatus, "paid");
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_NEAR(totals[0], 32.10, 1e-9);
+    EXPECT_EQ(notices, QStringList{"settled"});
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The sales repository against the sandbox: lists and details from the
+// server with the local copy as the fallback, server copies that spare
+// unsent changes, deletion online or queued, payments, the residual settle
+// and the receipt hook.
+
+#include "sell_sandbox_fixture.h"
+
+#include "core/database/queued_operation_dao.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/sell/database/sell_payment_line_dao.h"
+#include "features/sell/repositories/sell_repository.h"
+#include "sandbox_server/fault_switches.h"
+
+namespace {
+
+class SellRepositoryTest : public SellSandboxTest
+{
+protected:
+    std::unique_ptr<SellRepository> repository(bool online, SellRepositoryContext context = {})
+    {
+        if (!context.currencyPrecision)
+            context.currencyPrecision = [] { return 2; };
+        if (!context.hasPermission)
+            context.hasPermission = [](const QString&) { return true; };
+        if (!context.requestSync)
+            context.requestSync = [this] { ++syncRequests_; };
+        return std::make_unique<SellRepository>(service(), db().dao<SellDao>(), db().dao<SellPaymentLineDao>(),
+                                                db().queuedOperationDao(), container().read(customerDaoProvider),
+                                                container().read(productDaoProvider), db(), online, std::move(context));
+    }
+
+    qint64 count(const QString& sql, const SqlArgs& args = {})
+    {
+        return db().runBlocking([sql, args](Connection& c) { return c.scalar(sql, args)->toInt64(); });
+    }
+
+    // A synced local copy of a server sale of customer 2.
+    qint64 storeSynced(qint64 serverId, const QString& invoice, bool needsSync = false, bool deleted = false)
+    {
+        return db().runBlocking([=](Connection& c) {
+            SellsTableCompanion s;
+            s.serverId = std::optional<qint64>(serverId);
+            s.invoiceNo = std::optional<QString>(invoice);
+            s.contactLocalId = c.scalar(QStringLiteral("SELECT local_id FROM customers_table WHERE server_id = 2"))->toInt64();
+            s.contactServerId = std::optional<qint64>(2);
+            s.locationId = 1;
+            s.transactionDate = QDateTime::currentDateTime();
+            s.status = QStringLiteral("final");
+            s.type = std::optional<QString>(QStringLiteral("sell"));
+            s.finalTotal = 1.0;
+            s.isSynced = true;
+            s.needsSync = needsSync;
+            s.isDeletedLocally = deleted;
+            return SellDao::insertSellWithLinesIn(c, s, {});
+        });
+    }
+
+    int syncRequests_ = 0;
+};
+
+TEST_F(SellRepositoryTest, ListsComeFromTheServerAndFallBackToTheLocalPages)
+{
+    for (int i = 0; i < 27; ++i)
+        storeSynced(1000 + i, QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')));
+    SellsPageQuery query;
+    query.locationId = 1;
+
+    const SellsPage online = awaitTask(repository(true)->getSells(query));
+    ASSERT_FALSE(online.data.isEmpty());
+    for (const SalesListItem& item : online.data)
+        EXPECT_LT(item.id, 1000) << "the server's sales, not the local copies";
+    EXPECT_EQ(online.meta.value("total").toInt(), online.data.size()) << "the server's own paging facts";
+
+    // The server failing, then the repository offline: the same local page.
+    server().addFault(sandbox::FaultRule::fail(500, 1, "/new_sell"));
+    for (bool isOnline : {true, false}) {
+        SCOPED_TRACE(isOnline);
+        query.page = 2;
+        const SellsPage local = awaitTask(repository(isOnline)->getSells(query));
+        ASSERT_EQ(local.data.size(), 2);
+        EXPECT_EQ(local.meta, (QJsonObject{{"current_page", 2}, {"last_page", 2}, {"total", 27}, {"per_page", 25}}));
+        EXPECT_EQ(local.data[0].contactName, "Jamie Rivera");
+        EXPECT_EQ(local.data[0].locationName, "ID 1");
+        EXPECT_GT(local.data[0].id, 999);
+    }
+    query.page = 1;
+    query.searchTerm = QStringLiteral("L2");
+    EXPECT_EQ(awaitTask(repository(false)->getSells(query)).meta.value("total").toInt(), 7); // L20 ... L26
+}
+
+TEST_F(SellRepositoryTest, DetailsAreTheServersAndTheirLocalCopySparesUnsentChanges)
+{
+    // Sale 1 has a line of product 3 too: stored here as well, so that every line can be kept.
+    db().runBlocking([](Connection& c) {
+        ProductsTableCompanion p;
+        p.serverId = std::optional<qint64>(3);
+        p.name = QStringLiteral("Butter Croissant");
+        p.sku = QStringLiteral("MH0003");
+        p.type = QStringLiteral("single");
+        p.enableStock = true;
+        p.businessId = qint64(1);
+        p.isInactive = false;
+        p.notForSelling = false;
+        p.isSynced = true;
+        p.needsSync = false;
+        productsTable.insert(c, p);
+    });
+    // A fresh read is stored locally, keeping the local id of the old copy.
+    const qint64 localOne = storeSynced(1, QStringLiteral("stale"));
+    const std::optional<SellDetailsModel> one = awaitTask(repository(true)->getSellDetails(1));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->invoiceNo, "0001");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = 1 AND invoice_no = '0001' AND local_id = ?",
+                    {localOne}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?", {localOne}), 2);
+
+    // An unsent edit and a deletion made here are left as they are.
+    const qint64 edited = storeSynced(2, QStringLiteral("edited here"), true);
+    const qint64 deleted = storeSynced(3, QStringLiteral("deleted here"), true, true);
+    EXPECT_TRUE(awaitTask(repository(true)->getSellDetails(2)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ? AND invoice_no = 'edited here' AND needs_sync = 1",
+                    {edited}),
+              1);
+    QList<Sell> download;
+    for (qint64 id : {2, 3}) {
+        const SellDetailsModel d = awaitTask(service().getSellDetails(id));
+        download.append(Sell::fromJson(d.toJson()));
+    }
+    awaitTask(repository(true)->batchUpsertSells(download));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ? AND invoice_no = 'edited here'", {edited}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ? AND is_deleted_locally = 1", {deleted}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id IN (2, 3)"), 2) << "no second copy";
+
+    // A fresh answer reaches the caller even when it cannot be stored here.
+    db().runBlocking([](Connection& c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse_sales BEFORE UPDATE ON sells_table BEGIN SELECT RAISE(ABORT, 'disk "
+                                 "full'); END"));
+    });
+    const std::optional<SellDetailsModel> again = awaitTask(repository(true)->getSellDetails(1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->invoiceNo, "0001");
+    EXPECT_EQ(again->sellLines.size(), 2) << "the server's copy, not the local one";
+
+    // Offline: the local copy; a local-only id the server cannot know.
+    const std::optional<SellDetailsModel> local = awaitTask(repository(false)->getSellDetails(2));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->invoiceNo, "edited here");
+    EXPECT_FALSE(awaitTask(repository(false)->getSellDetails(-9999)));
+}
+
+// Only a server out of reach hides the sale and queues its deletion; a
+// refusal reaches the user and changes nothing here.
+TEST_F(SellRepositoryTest, ADeletionTheServerRefusesIsAFailureAndOnlyUnreachableQueuesOnce)
+{
+    struct Case {
+        const char* name;
+        qint64 serverId;
+        std::function<void()> fault;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"not_found", 999, [] {}, false},
+        {"forbidden", 3, [this] { server().addFault(sandbox::FaultRule::fail(403, 1, "/sell/3")); }, false},
+        {"unprocessable", 3, [this] { server().addFault(sandbox::FaultRule::fail(422, 1, "/sell/3")); }, false},
+        {"unavailable", 3, [this] { server().addFault(sandbox::FaultRule::fail(503, 1, "/sell/3")); }, true},
+        {"cut", 2, [this] { server().addFault(sandbox::FaultRule::drop(1, "/sell/2")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 localId = storeSynced(c.serverId, QString::fromLatin1(c.name));
+        c.fault();
+        if (c.queued) {
+            awaitTask(repository(true)->deleteSell(c.serverId));
+            EXPECT_EQ(count("SELECT is_deleted_locally FROM sells_table WHERE local_id = ?", {localId}), 1);
+            // Offline, again: still one deletion waits.
+            awaitTask(repository(false)->deleteSell(c.serverId));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'deleteSell' AND "
+                            "local_entity_id = ? AND server_entity_id = ?",
+                            {localId, QString::number(c.serverId)}),
+                      1);
+        } else {
+            EXPECT_THROW(awaitTask(repository(true)->deleteSell(c.serverId)), AppException);
+            EXPECT_EQ(count("SELECT is_deleted_locally FROM sells_table WHERE local_id = ?", {localId}), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE local_entity_id = ?", {localId}), 0);
+        }
+        db().runBlocking([localId](Connection& conn) {
+            conn.execute(QStringLiteral("DELETE FROM sells_table WHERE local_id = ?"), {localId});
+            conn.execute(QStringLiteral("DELETE FROM queued_operations_table"));
+        });
+        server().clearFaults();
+    }
+    EXPECT_GT(syncRequests_, 0);
+
+    // Online and reachable: gone on the server and here.
+    const qint64 localId = storeSynced(3, QStringLiteral("three"));
+    awaitTask(repository(true)->deleteSell(3));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ?", {localId}), 0);
+    EXPECT_THROW(awaitTask(service().getSellDetails(3)), ApiError);
+}
+
+TEST_F(SellRepositoryTest, ALocalSaleGoesWithItsQueueAndNeedsTheRightToDeleteSales)
+{
+    const qint64 localId = queueOfflineSale(QStringLiteral("OFFLINE-LOCAL-1"));
+    SellRepositoryContext noRight;
+    noRight.hasPermission = [](const QString& p) { return p != QLatin1String("sell.delete"); };
+    try {
+        awaitTask(repository(true, noRight)->deleteSell(-localId));
+        FAIL() << "a cashier without the right keeps the sale";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "You do not have permission to delete sales.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ?", {localId}), 1);
+    awaitTask(repository(true)->deleteSell(-localId));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ?", {localId}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE local_entity_id = ?", {localId}), 0);
+    EXPECT_EQ(serverSales("OFFLINE-LOCAL-1"), 0) << "nothing was sent";
+}
+
+TEST_F(SellRepositoryTest, APaymentTheServerRefusesShowsItsReason)
+{
+    const QJsonObject pay{{"amount", "1.00"}, {"method", "cash"}, {"paid_on", "2024-03-09 10:00:00"}};
+    const QString offline = QStringLiteral("Adding payments is only available when online.");
+    auto messageOf = [&](bool online) -> QString {
+        try {
+            awaitTask(repository(online)->addPayment(1, pay));
+        } catch (const AppException& e) {
+            return e.message();
+        }
+        return QStringLiteral("accepted");
+    };
+    EXPECT_EQ(messageOf(false), offline);
+    EXPECT_TRUE(messageOf(true).contains("This sale is already paid.")) << messageOf(true).toStdString();
+    server().addFault(sandbox::FaultRule::drop(1, "/sell/1/add-payment"));
+    EXPECT_EQ(messageOf(true), offline);
+    EXPECT_EQ(awaitTask(repository(true)->addPayment(2, pay)).paymentLines.size(), 2);
+}
+
+// Only a difference within the currency's precision that the customer's
+// money covers is paid; the notice names it.
+TEST_F(SellRepositoryTest, TheResidualSettleRecordsOnlyTenderedRoundingDifferences)
+{
+    struct Case {
+        const char* name;
+        double recorded;  // what the server booked as paid of 32.10
+        double tendered;  // what the customer handed over
+        int precision;
+        std::optional<double> settled;
+    };
+    const Case cases[] = {
+        {"one_cent_short", 32.09, 32.10, 2, 0.01},
+        {"covered_by_change", 32.09, 40.00, 2, 0.01},
+        {"five_cents_short", 32.05, 32.10, 2, std::nullopt},
+        {"not_tendered", 32.09, 32.09, 2, std::nullopt},
+        {"finer_currency", 32.09, 32.10, 3, std::nullopt},
+        {"paid_already", 32.10, 32.10, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject sale = payload(QStringLiteral("SETTLE-%1").arg(QLatin1String(c.name)));
+        sale.insert("payments", QJsonArray{QJsonObject{{"amount", QString::number(c.recorded, 'f', 4)}, {"method", "card"}}});
+        const qint64 id = SellDetailsModel::fromJson(awaitTask(service().createSell(sale))).id;
+        SellRepositoryContext context;
+        context.currencyPrecision = [p = c.precision] { return p; };
+        const QJsonArray tendered{QJsonObject{{"amount", c.tendered}, {"method", "card"}}};
+        const std::optional<SettledResidual> settled =
+            awaitTask(repository(true, context)->settleFullPaymentResidual(id, tendered, 32.10));
+        const SellDetailsModel after = awaitTask(service().getSellDetails(id));
+        if (c.settled) {
+            ASSERT_TRUE(settled);
+            EXPECT_NEAR(settled->amount, *c.settled, 1e-9);
+            EXPECT_EQ(settled->method, "card");
+            EXPECT_EQ(settled->details.paymentStatus, "paid");
+            EXPECT_TRUE(settled->notice.contains("0.01")) << settled->notice.toStdString();
+            EXPECT_TRUE(settled->notice.contains(after.invoiceNo));
+            EXPECT_EQ(after.paymentLines.size(), 2);
+        } else {
+            EXPECT_FALSE(settled);
+            EXPECT_EQ(after.paymentLines.size(), 1) << "nothing was recorded";
+        }
+    }
+}
+
+TEST_F(SellRepositoryTest, TheReceiptDocumentComesFromTheRegisteredHook)
+{
+    EXPECT_THROW(awaitTask(repository(true)->generateInvoiceDocument(1)), AppException);
+    SellRepositoryContext context;
+    context.receiptDocument = [](SellRepository& repo, qint64 id, QString pageType) -> QCoro::Task<QByteArray> {
+        const std::optional<SellDetailsModel> details = co_await repo.getSellDetails(id);
+        co_return (details ? details->invoiceNo : QStringLiteral("none")).toUtf8() + '/' + pageType.toUtf8();
+    };
+    EXPECT_EQ(awaitTask(repository(true, context)->generateInvoiceDocument(1, "a4")), QByteArray("0001/a4"));
+}
+
+} // namespace
