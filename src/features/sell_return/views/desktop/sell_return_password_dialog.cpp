@@ -198,7 +198,9 @@ private:
     }
 };
 
-QCoro::Task<bool> answerOf(QDialog* dialog)
+} // namespace
+
+QCoro::Task<bool> sellReturnDialogAnswer(QDialog* dialog)
 {
     QPointer<QDialog> guard(dialog);
     DialogWaiter waiter(dialog);
@@ -210,6 +212,8 @@ QCoro::Task<bool> answerOf(QDialog* dialog)
     co_return waiter.accepted;
 }
 
+namespace {
+
 QCoro::Task<void> showUnavailable(QWidget* context)
 {
     const S& s = S::of(context);
@@ -219,7 +223,7 @@ QCoro::Task<void> showUnavailable(QWidget* context)
     auto* dialog = new ConfirmDialog(s.sellReturnLock_title(), text, s.sellReturnLock_ok(), QString(), context->window());
     dialog->setObjectName(QStringLiteral("sellReturnLockUnavailable"));
     dialog->cancelButton()->hide();
-    co_await answerOf(dialog);
+    co_await sellReturnDialogAnswer(dialog);
 }
 
 } // namespace
@@ -252,7 +256,7 @@ QCoro::Task<bool> confirmSellReturnPassword(QWidget* context, ProviderContainer&
     if (!view || !view->isVisible())
         co_return false;
     auto* dialog = new SellReturnPasswordDialog(container, *lock, view->window());
-    co_return co_await answerOf(dialog);
+    co_return co_await sellReturnDialogAnswer(dialog);
 }
 
 #include "sell_return_password_dialog.moc"

@@ -54,3 +54,7 @@ private:
 // is explained in a message and answers false; so does a `context` that is
 // gone or hidden.
 QCoro::Task<bool> confirmSellReturnPassword(QWidget* context, ProviderContainer& container);
+
+// Opens the dialog and completes with whether it was accepted (false when it
+// went away unanswered); the dialog is deleted afterwards.
+QCoro::Task<bool> sellReturnDialogAnswer(QDialog* dialog);
