@@ -11,6 +11,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_providers.h"
@@ -66,6 +67,7 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     registerBusinessState(businessState);
     registerPosBusinessState(businessState);
     registerPosSaleBusinessState(businessState);
+    registerSalesWorkflowState(businessState);
     businessState.addAfterSignIn(userAuthProfileProvider);
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.

@@ -20,6 +20,7 @@
 #include "features/schema/app_schema.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
+#include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
@@ -45,6 +46,7 @@ void registerFeatures()
     registerProductSyncSteps(sync);
     registerSellSyncSteps(sync);
     registerSellReturnSync(sync);
+    registerSalesWorkflowSync(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);

@@ -2,7 +2,9 @@
 //
 //   sandbox_server --data DIR [--port 0|N] [--client-id ID] [--client-secret S]
 //                  [--https [--cert FILE --key FILE]] [--token-lifetime SECONDS]
-//                  [--refresh-lifetime SECONDS] [--max-skew SECONDS]
+//                  [--refresh-lifetime SECONDS] [--max-skew SECONDS] [--workflow-sales N]
+//
+// "--workflow-sales" adds N demo sales for the sales lists at the first start (default 3000).
 //
 // The client secret may come from the environment instead ("SANDBOX_CLIENT_SECRET",
 // and "SANDBOX_CLIENT_ID" for the id), which keeps it out of the process list.
@@ -11,6 +13,7 @@
 // Once listening it prints "SANDBOX_PORT <port>" on a line of its own; it runs
 // until SIGINT or SIGTERM.
 
+#include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/sandbox_server.h"
 #include "sandbox_server/test_certificates.h"
 
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
     if (const char* secret = std::getenv("SANDBOX_CLIENT_SECRET"))
         options.clientSecret = secret;
     bool https = false;
+    int workflowSales = 3000;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,6 +84,13 @@ int main(int argc, char** argv)
             options.certFile = argv[++i];
         } else if (arg == "--key") {
             options.keyFile = argv[++i];
+        } else if (arg == "--workflow-sales") {
+            const auto value = intValue(0, 200000);
+            if (!value) {
+                std::cerr << "sandbox_server: --workflow-sales needs a whole number in range\n";
+                return 2;
+            }
+            workflowSales = *value;
         } else if (arg == "--port" || arg == "--token-lifetime" || arg == "--refresh-lifetime" || arg == "--max-skew") {
             const auto value = arg == "--port" ? intValue(0, 65535) : intValue(0, 100000000);
             if (!value) {
@@ -126,6 +137,8 @@ int main(int argc, char** argv)
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
         sandbox::SandboxServer server(options);
+        if (workflowSales > 0)
+            server.database().transaction([workflowSales](SQLite::Database& db) { sandbox::seedWorkflowSales(db, workflowSales); });
         server.start();
         std::cout << "SANDBOX_PORT " << server.port() << std::endl;
         std::cerr << "[Sandbox] Serving " << server.baseUrl() << " from " << options.dataDir << std::endl;

@@ -60,6 +60,7 @@ void SandboxDatabase::migrate()
 {
     std::lock_guard lock(mutex_);
     const int version = db_.execAndGet("PRAGMA user_version;").getInt();
+    createWorkflowTables(db_);
     if (version >= kSchemaVersion)
         return;
     SQLite::Transaction tx(db_);

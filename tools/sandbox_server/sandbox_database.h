@@ -73,5 +73,10 @@ void bindAll(SQLite::Statement& statement, const SqlArgs& args);
 // Creates the schema and the demo business (seed_data.cpp).
 void createSchema(SQLite::Database& db);
 void seedDemoData(SQLite::Database& db);
+// The sales workflow's tables and riders (workflow_seed.cpp); made at every open.
+void createWorkflowTables(SQLite::Database& db);
+// Adds `count` demo sales of business 1 ("WF00001" ...) unless some are there;
+// answers how many it added.
+int seedWorkflowSales(SQLite::Database& db, int count);
 
 } // namespace sandbox

@@ -137,6 +137,12 @@ std::shared_ptr<Schema> build()
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_list_date_idx ON wf_sales (list, transaction_date)"));
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_invoice_idx ON wf_sales (invoice_no)"));
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_token_idx ON wf_sales (invoice_token)"));
+    // Every column the offline sales list filters and sorts by, so that a page is counted and chosen without the row texts.
+    s->onOpenSql(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS wf_sales_list_page_idx ON wf_sales (list, transaction_date, status, sub_status, "
+        "is_direct_sale, payment_status, shipping_status, location_id, contact_id, created_by, rider_id, is_verified, "
+        "workflow_status, final_total, total_paid, total_items, customer, mobile, location, route, rider, added_by, "
+        "invoice_no, search)"));
     s->onOpenSql(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS http_cache (key TEXT PRIMARY KEY, body TEXT NOT NULL, saved_at TEXT NOT NULL)"));
     s->onOpenSql(kCreateWfPurchases);

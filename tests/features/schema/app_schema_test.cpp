@@ -91,7 +91,8 @@ const QStringList kIndexes = {
     QStringLiteral("vld_variation_local_idx"),    QStringLiteral("vld_variation_server_idx"),
     QStringLiteral("warranty_server_id_idx"),
     QStringLiteral("wf_purchases_type_date_idx"), QStringLiteral("wf_sales_invoice_idx"),
-    QStringLiteral("wf_sales_list_date_idx"),     QStringLiteral("wf_sales_token_idx"),
+    QStringLiteral("wf_sales_list_date_idx"),     QStringLiteral("wf_sales_list_page_idx"),
+    QStringLiteral("wf_sales_token_idx"),
 };
 
 TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)

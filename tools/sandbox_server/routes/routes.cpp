@@ -24,6 +24,7 @@ void registerAllRoutes(Routes& routes)
     registerWarrantyRoutes(routes);
     registerSellRoutes(routes);
     registerSellReturnRoutes(routes);
+    registerSellsWorkflowRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

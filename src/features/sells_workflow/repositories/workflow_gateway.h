@@ -1,0 +1,71 @@
+#pragma once
+
+#include "features/sells_workflow/database/workflow_offline_store.h"
+#include "features/sells_workflow/models/sales_permissions.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class AppDatabase;
+class SalesWorkflowService;
+
+// What the gateway takes from the rest of the application; its provider
+// fills it, tests give their own.
+struct WorkflowGatewayContext {
+    std::function<bool()> isConnected;
+    std::function<SalesWorkflowService&()> api;
+    // The signed-in user's sales permissions (may fail).
+    std::function<QCoro::Task<SalesPermissions>()> permissions;
+    // The local clock.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+// Decides for every read of a sales list between the server and the offline
+// copy, remembers for 60 s that the server was out of reach, and keeps the
+// copy fresh (one refresh at a time; full download weekly per list, changes
+// since the last server time otherwise, the id list at most hourly).
+class WorkflowGateway : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kOfflineMarkSeconds = 60;
+    static constexpr int kRefreshSpacingSeconds = 180;
+    static constexpr int kIdCheckSeconds = 3600;
+    static constexpr int kFullDownloadSeconds = 604800;
+    static constexpr int kMaxPages = 200;
+
+    WorkflowGateway(AppDatabase& db, WorkflowGatewayContext context, QObject* parent = nullptr);
+
+    bool isOffline() const;
+    // The page of a sales list: the server's answer, or from the copy with "offline" true.
+    QCoro::Task<QJsonObject> getSellsList(QJsonObject query);
+    // Refreshes the copy when due; joins a refresh that runs. Never fails for
+    // a server or database error (they are logged).
+    QCoro::Task<void> refresh(bool force = false);
+    WorkflowOfflineStore store() const { return WorkflowOfflineStore(db_); }
+
+    bool isRefreshing() const { return running_; }
+    int refreshCount() const { return refreshes_; }
+    std::optional<QDateTime> offlineUntil() const { return offlineUntil_; }
+
+Q_SIGNALS:
+    void refreshEnded();
+
+private:
+    void markOffline();
+    QCoro::Task<QJsonObject> offlineList(QJsonObject query);
+    QCoro::Task<void> runRefresh();
+    QCoro::Task<void> refreshKind(QString kind);
+
+    AppDatabase& db_;
+    WorkflowGatewayContext context_;
+    std::optional<QDateTime> offlineUntil_;
+    std::optional<QDateTime> lastRefresh_;
+    bool running_ = false;
+    int refreshes_ = 0;
+};
