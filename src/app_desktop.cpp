@@ -19,6 +19,7 @@
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/sync/views/desktop/sync_screen_desktop.h"
+#include "features/pos/views/desktop/screens/pos_initialization_wrapper_desktop.h"
 #include "core/sync/sync_service.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ void MyAppDesktop::registerRoutes()
     navigator.registerRoute(routes::kLogin, &makeLoginScreen);
     navigator.registerRoute(routes::kInitialSync, [](ProviderContainer& c) { return new SyncScreenDesktop(c); });
     navigator.registerRoute(routes::kHome, [](ProviderContainer& c) { return new HomeScreenDesktop(c); });
+    navigator.registerRoute(routes::kPos, [](ProviderContainer& c) { return new PosInitializationWrapperDesktop(c); });
 }
 
 QWidget* MyAppDesktop::currentPage() const

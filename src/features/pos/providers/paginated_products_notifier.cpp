@@ -38,16 +38,19 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchInitial(ProductFilter filter)
     setState(state().copyWith([&](PaginatedProductsState& s) {
         s.currentFilter = filter;
         s.isLoadingInitial = true;
+        s.isLoadingMore = false;
         s.error.reset();
         s.stackTrace.reset();
     }));
     const std::shared_ptr<bool> alive = alive_;
+    // A newer initial load supersedes this one: its late answer is dropped.
+    const quint64 generation = ++generation_;
     try {
         const ProductRepository::Page page = co_await repository_.getPaginatedProductsFromLocalDb(
             filter.locationId, filter.onlyInStock, 1, kPageSize, filter.searchTerm,
             filter.brandId ? std::optional<qint64>(*filter.brandId) : std::nullopt,
             filter.categoryId ? std::optional<qint64>(*filter.categoryId) : std::nullopt);
-        if (!*alive)
+        if (!*alive || generation != generation_)
             co_return;
         setState(state().copyWith([&](PaginatedProductsState& s) {
             s.products = page.data;
@@ -59,7 +62,7 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchInitial(ProductFilter filter)
                           .arg(page.data.size())
                           .arg(state().hasMore ? QStringLiteral("true") : QStringLiteral("false")));
     } catch (const std::exception& e) {
-        if (!*alive)
+        if (!*alive || generation != generation_)
             co_return;
         const QString trace = stackTraceOf(e);
         logger().error(QStringLiteral("PaginatedProductsNotifier: Error fetching initial products: ")
@@ -87,12 +90,13 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchMore()
     }));
     logger().info(QStringLiteral("PaginatedProductsNotifier: Fetching MORE, page %1...").arg(page));
     const std::shared_ptr<bool> alive = alive_;
+    const quint64 generation = generation_;
     try {
         const ProductRepository::Page result = co_await repository_.getPaginatedProductsFromLocalDb(
             filter.locationId, filter.onlyInStock, page, kPageSize, filter.searchTerm,
             filter.brandId ? std::optional<qint64>(*filter.brandId) : std::nullopt,
             filter.categoryId ? std::optional<qint64>(*filter.categoryId) : std::nullopt);
-        if (!*alive)
+        if (!*alive || generation != generation_)
             co_return;
         setState(state().copyWith([&](PaginatedProductsState& s) {
             s.products += result.data;
@@ -106,7 +110,7 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchMore()
                           .arg(state().products.size())
                           .arg(state().hasMore ? QStringLiteral("true") : QStringLiteral("false")));
     } catch (const std::exception& e) {
-        if (!*alive)
+        if (!*alive || generation != generation_)
             co_return;
         const QString trace = stackTraceOf(e);
         logger().error(QStringLiteral("PaginatedProductsNotifier: Error loading more products: ")

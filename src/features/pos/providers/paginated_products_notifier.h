@@ -26,4 +26,6 @@ public:
 private:
     ProductRepository& repository_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Raised by every initial load; a load answers only while it is the latest.
+    quint64 generation_ = 0;
 };

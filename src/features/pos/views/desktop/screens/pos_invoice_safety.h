@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace posinvoice {
+
+// An invoice page may be shown only from the configured server: same scheme
+// (http or https) and host, and the same port when either names one.
+bool isAllowedInvoiceUrl(const QUrl& url, const QUrl& serverBase);
+
+// "Invoice_" + number + ".pdf" with every character outside letters, digits,
+// "-", "_" and "." replaced by "_", leading dots removed and the number cut to
+// 80 characters: an invoice number from the server never leaves the folder
+// nor names a device.
+QString receiptFileName(const QString& invoiceNo);
+
+} // namespace posinvoice

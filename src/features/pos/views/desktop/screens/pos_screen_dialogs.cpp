@@ -1,0 +1,200 @@
+// The selling screen's part that opens its dialogs and acts on what they return.
+#include "features/pos/views/desktop/screens/pos_screen_desktop.h"
+
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
+
+#include <QJsonDocument>
+
+QCoro::Task<void> PosScreenDesktop::showPaymentDialog()
+{
+    const CartState cart = container_.read(cartProvider).state();
+    if (cart.items.isEmpty()) {
+        showPosInfoBar(S::of(this).pos_cartIsEmptyWarning(), PosSeverity::warning);
+        co_return;
+    }
+    if (!selectedLocationId())
+        co_return;
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).paymentDialog;
+    const std::optional<QList<QJsonObject>> lines = co_await hook(*this, cart.finalTotal());
+    if (!self)
+        co_return;
+    if (lines && !lines->isEmpty()) {
+        logger().info(QStringLiteral("Payment Dialog returned: %1 line(s)").arg(lines->size()));
+        self->finalizeAndCreateSell(*lines);
+        co_return;
+    }
+    logger().info(QStringLiteral("Payment Dialog returned no payment."));
+    if (lines)
+        self->showPosInfoBar(S::of(self).pos_noValidPaymentsEntered(), PosSeverity::warning);
+    self->requestFocusOnSearch();
+}
+
+void PosScreenDesktop::suspendSale()
+{
+    const CartState cart = container_.read(cartProvider).state();
+    if (cart.items.isEmpty())
+        return;
+    const std::optional<QString> reference = container_.read(posScreenHooksProvider).suspendReference(*this);
+    if (reference) {
+        const qint64 location = selectedLocationId().value_or(0);
+        QPointer<PosScreenDesktop> self(this);
+        ProviderContainer* container = &container_;
+        const std::optional<QString> note = reference->isEmpty() ? std::nullopt : reference;
+        [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, qint64 location,
+           std::optional<QString> note) -> QCoro::Task<void> {
+            try {
+                co_await c->read(suspendedSalesStoreProvider).suspend(cart, location, note);
+                c->read(cartProvider).resetCart();
+                if (self)
+                    self->showPosInfoBar(S::of(self).pos_saleSuspended(), PosSeverity::success);
+            } catch (const std::exception& e) {
+                if (self)
+                    self->showPosInfoBar(QString::fromUtf8(e.what()), PosSeverity::error);
+            }
+        }(self, container, cart, location, note);
+    }
+    requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::showSuspendedSalesDialog()
+{
+    const std::optional<int> location = selectedLocationId();
+    if (!location)
+        co_return;
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).suspendedSales;
+    const std::optional<PosScreenHooks::SuspendedChoice> chosen = co_await hook(*this, *location);
+    if (!self)
+        co_return;
+    if (chosen)
+        co_await self->resumeSale(chosen->id, chosen->cartStateJson);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::resumeSale(int id, QString cartStateJson)
+{
+    CartNotifier& cart = container_.read(cartProvider);
+    if (!cart.state().items.isEmpty()) {
+        const std::optional<bool> answer =
+            showConfirmationDialog(QStringLiteral("Unsaved Sale"),
+                                   QStringLiteral("The current cart has items. Do you want to discard them and resume the "
+                                                  "selected sale?"),
+                                   QStringLiteral("Discard & Resume"), QStringLiteral("Cancel"));
+        if (answer != true)
+            co_return;
+    }
+    QPointer<PosScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    try {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(cartStateJson.toUtf8(), &error);
+        if (!doc.isObject())
+            throw AppException(QStringLiteral("The suspended cart is not readable: ") + error.errorString());
+        container->read(cartProvider).updateCartState(CartState::fromJson(doc.object()));
+        co_await container->read(suspendedSaleDaoProvider).deleteSuspendedSale(id, std::nullopt);
+        if (self)
+            self->showPosInfoBar(QStringLiteral("Sale resumed successfully."), PosSeverity::success);
+    } catch (const std::exception& e) {
+        if (self)
+            self->showPosInfoBar(QStringLiteral("Failed to resume sale: ") + QString::fromUtf8(e.what()), PosSeverity::error);
+    }
+}
+
+QCoro::Task<void> PosScreenDesktop::showAddExpenseDialog(int locationId)
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).addExpense;
+    const bool saved = co_await hook(*this, locationId);
+    if (!self)
+        co_return;
+    if (saved)
+        self->showPosInfoBar(S::of(self).pos_expenseAddedSuccess(), PosSeverity::success);
+    self->requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::showCalculatorDialog()
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).calculator;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::showRegisterDetailsDialog()
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).registerDetails;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::closeRegister()
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).closeRegister;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
+void PosScreenDesktop::holdCurrentOrder()
+{
+    const bool pt = portuguese();
+    const CartState cart = container_.read(cartProvider).state();
+    if (cart.items.isEmpty()) {
+        showPosInfoBar(pt ? QStringLiteral("O carrinho está vazio: não há nada para reter.")
+                          : QStringLiteral("The cart is empty: nothing to hold."),
+                       PosSeverity::warning);
+        return;
+    }
+    if (container_.read(posEditingSaleProvider).state()) {
+        showPosInfoBar(pt ? QStringLiteral("Uma venda em edição não pode ser retida. Guarde-a ou cancele a edição.")
+                          : QStringLiteral("A sale being edited cannot be held. Save it or cancel the edit."),
+                       PosSeverity::warning);
+        return;
+    }
+    const std::optional<QString> label = container_.read(posScreenHooksProvider).holdLabel(*this);
+    if (!label)
+        return;
+    QPointer<PosScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, QString label, bool pt) -> QCoro::Task<void> {
+        try {
+            co_await c->read(heldOrdersProvider).hold(cart, label);
+            co_await c->read(cartProvider).resetCartAndCustomer();
+            if (self)
+                self->showPosInfoBar(pt ? QStringLiteral("Pedido retido. Pode atender o próximo cliente.")
+                                        : QStringLiteral("Order held. You can serve the next customer."),
+                                     PosSeverity::success);
+        } catch (const std::exception& e) {
+            if (self)
+                self->showPosInfoBar(QString::fromUtf8(e.what()), PosSeverity::error);
+        }
+    }(self, container, cart, *label, pt);
+    requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::showHeldOrders()
+{
+    if (container_.read(posEditingSaleProvider).state()) {
+        showPosInfoBar(portuguese() ? QStringLiteral("Termine ou cancele a venda em edição antes de retomar um pedido.")
+                                    : QStringLiteral("Finish or cancel the sale being edited before resuming an order."),
+                       PosSeverity::warning);
+        co_return;
+    }
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).heldOrders;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}

@@ -1,0 +1,153 @@
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+
+#include "core/logging/logger.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
+#include "features/pos/views/desktop/screens/pos_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// A small question with one text box; none when cancelled.
+std::optional<QString> askText(QWidget* parent, const QString& objectName, const QString& title, const QString& text,
+                               const QString& placeholder, const QString& cancel, const QString& confirm)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    dialog.setMaximumWidth(368);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel(title, &dialog);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    column->addWidget(heading);
+    if (!text.isEmpty()) {
+        auto* body = new QLabel(text, &dialog);
+        body->setWordWrap(true);
+        column->addWidget(body);
+    }
+    auto* box = new QLineEdit(&dialog);
+    box->setObjectName(QStringLiteral("answerBox"));
+    box->setPlaceholderText(placeholder);
+    column->addWidget(box);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QPushButton* yes = buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
+    yes->setDefault(true);
+    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(box, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+    column->addWidget(buttons);
+    box->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box->text();
+}
+} // namespace
+
+PosScreenHooks defaultPosScreenHooks()
+{
+    PosScreenHooks h;
+    h.notYet = [](PosScreenDesktop& screen, const QString& dialog) {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(dialog), PosSeverity::info);
+    };
+    h.paymentDialog = [](PosScreenDesktop& screen, double) -> QCoro::Task<std::optional<QList<QJsonObject>>> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posActions_multiplePayButton()),
+                              PosSeverity::info);
+        co_return std::nullopt;
+    };
+    h.calculator = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        auto* dialog = new CalculatorDialogDesktop(&screen);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        co_return;
+    };
+    h.addExpense = [](PosScreenDesktop& screen, int) -> QCoro::Task<bool> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posHeader_action_addExpense()),
+                              PosSeverity::info);
+        co_return false;
+    };
+    h.registerDetails = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posHeader_action_shiftDetails()),
+                              PosSeverity::info);
+        co_return;
+    };
+    h.closeRegister = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posHeader_action_closeShift()),
+                              PosSeverity::info);
+        co_return;
+    };
+    h.suspendedSales = [](PosScreenDesktop& screen, int) -> QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).suspendedSales_title()), PosSeverity::info);
+        co_return std::nullopt;
+    };
+    h.suspendReference = [](PosScreenDesktop& screen) {
+        return askText(&screen, QStringLiteral("suspendDialog"), QStringLiteral("Suspend Sale"), QString(),
+                       QStringLiteral("Enter a reference name (e.g., Customer Name)"), QStringLiteral("Cancel"),
+                       QStringLiteral("Suspend"));
+    };
+    h.holdLabel = [](PosScreenDesktop& screen) {
+        const bool pt = screen.portuguese();
+        return askText(&screen, QStringLiteral("holdDialog"), pt ? QStringLiteral("Reter pedido") : QStringLiteral("Hold order"),
+                       pt ? QStringLiteral("O pedido fica guardado e o carrinho fica livre para o próximo cliente.")
+                          : QStringLiteral("The order is put aside and the cart is cleared for the next customer."),
+                       pt ? QStringLiteral("Ex.: Sr. João – balança") : QStringLiteral("e.g. Mr. John – scale"),
+                       pt ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"),
+                       pt ? QStringLiteral("Reter (Enter)") : QStringLiteral("Hold (Enter)"));
+    };
+    h.heldOrders = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(screen.portuguese() ? QStringLiteral("Pedidos retidos")
+                                                                                    : QStringLiteral("Held orders")),
+                              PosSeverity::info);
+        co_return;
+    };
+    h.receipt = [](PosScreenDesktop&, SellDetailsModel sale) -> QCoro::Task<void> {
+        logger().info(QStringLiteral("[Receipt] Printing is not available yet; invoice ") + sale.invoiceNo + QStringLiteral(" kept."));
+        co_return;
+    };
+    h.confirm = [](PosScreenDesktop& screen, const QString& title, const QString& content, const QString& confirm,
+                   const QString& cancel) -> std::optional<bool> {
+        auto* text = new QLabel(content);
+        text->setWordWrap(true);
+        ConfirmDialog dialog(title, text, confirm, cancel, &screen);
+        dialog.setObjectName(QStringLiteral("posConfirmDialog"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return h;
+}
+
+const Provider<PosScreenHooks> posScreenHooksProvider{
+    QStringLiteral("posScreenHooks"), [](Ref&) { return std::make_unique<PosScreenHooks>(defaultPosScreenHooks()); }};
+
+PosRegisterHooks defaultPosRegisterHooks()
+{
+    PosRegisterHooks h;
+    // Until registers exist every user may sell.
+    h.hasOpenRegister = [](ProviderContainer&) -> QCoro::Task<bool> { co_return true; };
+    h.openRegisterPage = [](ProviderContainer&, std::function<void()> opened) -> QWidget* {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("openRegisterPlaceholder"));
+        auto* column = new QVBoxLayout(page);
+        column->addStretch();
+        auto* text = new QLabel(QStringLiteral("No cash register is open."), page);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+        auto* open = new QPushButton(QStringLiteral("Open register"), page);
+        open->setObjectName(QStringLiteral("openRegisterButton"));
+        QObject::connect(open, &QPushButton::clicked, page, [opened] { opened(); });
+        column->addWidget(open, 0, Qt::AlignCenter);
+        column->addStretch();
+        return page;
+    };
+    return h;
+}
+
+const Provider<PosRegisterHooks> posRegisterHooksProvider{
+    QStringLiteral("posRegisterHooks"), [](Ref&) { return std::make_unique<PosRegisterHooks>(defaultPosRegisterHooks()); }};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "features/sell/models/sell_details_model.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PosScreenDesktop;
+class ProviderContainer;
+class QWidget;
+
+// What the selling screen opens but does not own: its dialogs, the register
+// step of the entry and the receipt. Each hook has a stand-in that says the
+// feature is not there yet; the features that build them replace the hook
+// (container.overrideWith, or set the field on the instance at start-up).
+struct PosScreenHooks {
+    // The payment dialog for `total`: the payment lines entered ("amount",
+    // "method", "paid_on"), or none when it was closed without paying.
+    std::function<QCoro::Task<std::optional<QList<QJsonObject>>>(PosScreenDesktop&, double total)> paymentDialog;
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> calculator;
+    // True when an expense was saved.
+    std::function<QCoro::Task<bool>(PosScreenDesktop&, int locationId)> addExpense;
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> registerDetails;
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> closeRegister;
+    // The suspended sale chosen (its stored cart JSON and row id), or none.
+    struct SuspendedChoice {
+        int id = 0;
+        QString cartStateJson;
+    };
+    std::function<QCoro::Task<std::optional<SuspendedChoice>>(PosScreenDesktop&, int locationId)> suspendedSales;
+    // The reference note of a suspension, or none when cancelled.
+    std::function<std::optional<QString>(PosScreenDesktop&)> suspendReference;
+    // The label of a held order, or none when cancelled.
+    std::function<std::optional<QString>(PosScreenDesktop&)> holdLabel;
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> heldOrders;
+    std::function<void(PosScreenDesktop&, const QString& dialog)> notYet;
+    // Receipt of a created sale: printed or previewed. Throws on failure.
+    std::function<QCoro::Task<void>(PosScreenDesktop&, SellDetailsModel sale)> receipt;
+    // Yes/no questions (clear cart, refresh, resume); none when dismissed.
+    std::function<std::optional<bool>(PosScreenDesktop&, const QString& title, const QString& content,
+                                      const QString& confirm, const QString& cancel)>
+        confirm;
+};
+
+// The hooks with their stand-ins.
+PosScreenHooks defaultPosScreenHooks();
+extern const Provider<PosScreenHooks> posScreenHooksProvider;
+
+// What the point-of-sale entry needs of the cash registers.
+struct PosRegisterHooks {
+    // Whether the signed-in user has an open register; throws on failure.
+    std::function<QCoro::Task<bool>(ProviderContainer&)> hasOpenRegister;
+    // The page shown while no register is open; it calls `opened` once a
+    // register has been opened.
+    std::function<QWidget*(ProviderContainer&, std::function<void()> opened)> openRegisterPage;
+};
+PosRegisterHooks defaultPosRegisterHooks();
+extern const Provider<PosRegisterHooks> posRegisterHooksProvider;

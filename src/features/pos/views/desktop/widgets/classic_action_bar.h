@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/pos/models/pos_permissions.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The bar along the bottom of the selling screen: the sale actions the
+// cashier's rights allow, enabled while the cart has lines and no sale is
+// being completed (final sales also need a customer without overdue
+// invoices), and the total payable.
+class ClassicActionBar : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Inputs {
+        PosPermissions permissions;
+        bool actionsEnabled = false;
+        int overdueCount = 0;
+        QString totalText;
+        int heldCount = 0;
+        // The interface language is Portuguese.
+        bool portuguese = false;
+        bool operator==(const Inputs&) const = default;
+    };
+
+    explicit ClassicActionBar(QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+    // "cancel", "draft", "quotation", "suspend", "credit", "card", "hold",
+    // "held", "recent", "multiplePay", "cash".
+    QPushButton* button(const QString& role) const { return buttons_.value(role); }
+    QLabel* totalLabel() const { return total_; }
+    QLabel* overdueNote() const { return overdue_; }
+    QLabel* heldBadge() const { return heldBadge_; }
+
+Q_SIGNALS:
+    void cancelRequested();
+    void draftRequested();
+    void quotationRequested();
+    void suspendRequested();
+    void creditRequested();
+    void cardRequested();
+    void holdRequested();
+    void heldRequested();
+    void recentRequested();
+    void multiplePayRequested();
+    void cashRequested();
+
+private:
+    QPushButton* add(const QString& role, char16_t glyph, const QString& color, bool filled);
+
+    QHash<QString, QPushButton*> buttons_;
+    QLabel* total_ = nullptr;
+    QLabel* overdue_ = nullptr;
+    QLabel* heldBadge_ = nullptr;
+    QWidget* row_ = nullptr;
+};

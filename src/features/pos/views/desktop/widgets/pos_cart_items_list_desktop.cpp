@@ -1,0 +1,173 @@
+#include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+
+#include "core/theme/glyphs.h"
+#include "generated/l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posCartItems"));
+    const S& s = S::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("cartHeader"));
+    header->setStyleSheet(QStringLiteral("#cartHeader { border-top: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(6, 4, 6, 4);
+    headerRow->setSpacing(6);
+    auto title = [&](const QString& text, int weight, Qt::Alignment align) {
+        auto* l = new QLabel(text, header);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setMinimumWidth(10);
+        headerRow->addWidget(l, weight);
+    };
+    title(s.posScreen_product(), 5, Qt::AlignLeading);
+    title(s.posScreen_qty(), 3, Qt::AlignHCenter);
+    title(s.posScreen_price(), 2, Qt::AlignHCenter);
+    title(QStringLiteral("Profit Margin"), 2, Qt::AlignHCenter);
+    title(s.posScreen_subtotal(), 3, Qt::AlignTrailing);
+    clear_ = new QToolButton(header);
+    clear_->setObjectName(QStringLiteral("clearCartButton"));
+    clear_->setIcon(glyphs::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
+    clear_->setToolTip(s.posActions_clearCartButton());
+    clear_->setFixedWidth(40);
+    clear_->setAutoRaise(true);
+    connect(clear_, &QToolButton::clicked, this, &PosCartItemsListDesktop::clearCartRequested);
+    headerRow->addWidget(clear_);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(this);
+    auto* empty = new QWidget(body_);
+    empty->setObjectName(QStringLiteral("cartEmpty"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    auto* circle = new QLabel(empty);
+    circle->setFixedSize(64, 64);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: palette(alternate-base); border-radius: 32px;"));
+    circle->setPixmap(glyphs::icon(u'\uE7BF', palette().color(QPalette::Highlight), 24).pixmap(24, 24));
+    emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
+    emptyColumn->addSpacing(14);
+    auto* emptyTitle = new QLabel(s.posUi_cartEmpty(), empty);
+    QFont ef = emptyTitle->font();
+    ef.setPixelSize(16);
+    emptyTitle->setFont(ef);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    emptyColumn->addSpacing(6);
+    auto* hint = new QLabel(s.posUi_cartEmptyHint(), empty);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    emptyColumn->addWidget(hint);
+    emptyColumn->addStretch();
+    scroll_ = new QScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("cartRows"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    rowsHost_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rowsHost_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    rowsLayout_->addStretch();
+    scroll_->setWidget(rowsHost_);
+    body_->addWidget(empty);
+    body_->addWidget(scroll_);
+    column->addWidget(body_, 1);
+    clear_->setEnabled(false);
+}
+
+QList<Unit> PosCartItemsListDesktop::availableUnits(const CartItem& item, const QList<Unit>& allUnits)
+{
+    if (!item.product)
+        return {};
+    const Product& p = *item.product;
+    std::optional<Unit> base = p.unit;
+    if (!base && p.unitId)
+        for (const Unit& u : allUnits)
+            if (u.id == p.unitId) {
+                base = u;
+                break;
+            }
+    QList<Unit> candidates;
+    if (p.subUnitIds && !p.subUnitIds->isEmpty()) {
+        for (int id : *p.subUnitIds)
+            for (const Unit& u : allUnits)
+                if (u.id == id) {
+                    candidates.append(u);
+                    break;
+                }
+    } else if (base) {
+        for (const Unit& u : allUnits)
+            if (u.baseUnitId && base->id && *u.baseUnitId == *base->id)
+                candidates.append(u);
+    }
+    QList<Unit> result;
+    if (base)
+        result.append(*base);
+    for (const Unit& u : candidates)
+        if (!base || u.id != base->id)
+            result.append(u);
+    return result;
+}
+
+CartTableRowDesktop::Inputs PosCartItemsListDesktop::rowInputs(const CartItem& item, const Inputs& inputs) const
+{
+    CartTableRowDesktop::Inputs r;
+    r.money = inputs.money;
+    r.locationId = inputs.locationId;
+    r.allowOverselling = inputs.allowOverselling;
+    r.canEditPrice = inputs.canEditPrice;
+    r.canViewPurchasePrice = inputs.canViewPurchasePrice;
+    const QList<Unit> units = availableUnits(item, inputs.allUnits);
+    if (!units.isEmpty())
+        r.units = units;
+    r.unitChoice = units.size() >= 2;
+    const int variationId = item.variationId();
+    r.remove = [f = inputs.remove, variationId] {
+        if (f)
+            f(variationId);
+    };
+    r.setQuantity = [f = inputs.setQuantity, variationId](double q) {
+        if (f)
+            f(variationId, q);
+    };
+    if (r.unitChoice) {
+        const int baseId = units.first().id.value_or(0);
+        r.setUnit = [f = inputs.setUnit, variationId, baseId](const Unit& u) {
+            if (f)
+                f(variationId, u, baseId);
+        };
+    }
+    r.setPrice = inputs.setPrice;
+    r.showError = inputs.showError;
+    return r;
+}
+
+void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Inputs& inputs)
+{
+    clear_->setEnabled(!items.isEmpty());
+    while (rows_.size() > items.size())
+        delete rows_.takeLast();
+    for (int i = 0; i < items.size(); ++i) {
+        if (i < rows_.size()) {
+            rows_[i]->setInputs(rowInputs(items[i], inputs));
+            rows_[i]->setItem(items[i]);
+        } else {
+            auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
+            rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
+            rows_.append(row);
+        }
+    }
+    body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/pos/models/cart_item.h"
+#include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
+#include "features/units/models/unit.h"
+
+#include <QList>
+#include <QWidget>
+
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// The cart table: its header with the clear-cart button, then one row per
+// line (rows belong to positions and follow the line now at theirs), or the
+// invitation to start selling when the cart is empty.
+class PosCartItemsListDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    // What every row gets besides its line.
+    struct Inputs {
+        MoneyFormat money;
+        int locationId = 0;
+        bool allowOverselling = false;
+        bool canEditPrice = false;
+        bool canViewPurchasePrice = false;
+        QList<Unit> allUnits;
+        std::function<void(int variationId)> remove;
+        std::function<void(int variationId, double quantity)> setQuantity;
+        std::function<void(int variationId, const Unit& unit, int baseUnitId)> setUnit;
+        std::function<void(int variationId, double price)> setPrice;
+        std::function<void(const QString&)> showError;
+    };
+
+    explicit PosCartItemsListDesktop(QWidget* parent = nullptr);
+
+    // The product's own unit first, then its sub-units (listed ids, else the
+    // units based on it), each once.
+    static QList<Unit> availableUnits(const CartItem& item, const QList<Unit>& allUnits);
+
+    void setItems(const QList<CartItem>& items, const Inputs& inputs);
+    QList<CartTableRowDesktop*> rows() const { return rows_; }
+    QToolButton* clearButton() const { return clear_; }
+
+Q_SIGNALS:
+    void clearCartRequested();
+
+private:
+    CartTableRowDesktop::Inputs rowInputs(const CartItem& item, const Inputs& inputs) const;
+
+    QToolButton* clear_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* rowsHost_ = nullptr;
+    QVBoxLayout* rowsLayout_ = nullptr;
+    QList<CartTableRowDesktop*> rows_;
+};

@@ -1,0 +1,126 @@
+// The point-of-sale entry: the register step, the preparation, their error
+// views with retry, and the fresh selling screen after a connectivity change.
+#include "pos_screen_fixture.h"
+
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/views/desktop/screens/pos_initialization_wrapper_desktop.h"
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/pos/views/desktop/widgets/product_search_box.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class PosEntryTest : public PosScreenTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        PosScreenTest::configure(container);
+        container.overrideWithBuild(posRegisterHooksProvider, [this](Ref&) {
+            auto hooks = std::make_unique<PosRegisterHooks>(defaultPosRegisterHooks());
+            hooks->hasOpenRegister = [this](ProviderContainer&) -> QCoro::Task<bool> {
+                ++registerChecks_;
+                if (registerFailure_)
+                    throw AppException(*registerFailure_);
+                co_return registerOpen_;
+            };
+            return hooks;
+        });
+    }
+    void TearDown() override
+    {
+        entry_.reset();
+        PosScreenTest::TearDown();
+    }
+    PosInitializationWrapperDesktop& openEntry()
+    {
+        entry_ = std::make_unique<PosInitializationWrapperDesktop>(container());
+        entry_->resize(1366, 768);
+        entry_->show();
+        return *entry_;
+    }
+    bool registerOpen_ = true;
+    std::optional<QString> registerFailure_;
+    int registerChecks_ = 0;
+    std::unique_ptr<PosInitializationWrapperDesktop> entry_;
+};
+
+using Phase = PosInitializationWrapperDesktop::Phase;
+
+TEST_F(PosEntryTest, WithoutAnOpenRegisterTheRegisterStepShowsAndNothingIsPrepared)
+{
+    registerOpen_ = false;
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::noRegister; }));
+    ASSERT_NE(entry.registerPage(), nullptr);
+    EXPECT_FALSE(container().read(paginatedProductsProvider).state().currentFilter);
+    registerOpen_ = true;
+    auto* open = entry.registerPage()->findChild<QPushButton*>(QStringLiteral("openRegisterButton"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    ASSERT_NE(entry.screen(), nullptr);
+    EXPECT_EQ(entry.screen()->key(), 0);
+    EXPECT_EQ(registerChecks_, 2);
+}
+
+TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)
+{
+    registerFailure_ = QStringLiteral("Exception: register service down");
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::registerError; }));
+    EXPECT_EQ(entry.errorText(), QStringLiteral("Exception: register service down"));
+    registerFailure_.reset();
+    QTest::mouseClick(entry.retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+}
+
+TEST_F(PosEntryTest, NoLocationFailsThePreparationUntilOneIsChosen)
+{
+    container().read(selectedLocationIdProvider).set(std::nullopt);
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::initError; }));
+    EXPECT_EQ(entry.errorText(), QStringLiteral("Exception: No location selected for initialization."));
+    // A retry keeps the error view until its answer arrives.
+    QTest::mouseClick(entry.retryButton(), Qt::LeftButton);
+    EXPECT_EQ(entry.phase(), Phase::initError);
+    container().read(selectedLocationIdProvider).set(1);
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    const auto& filter = container().read(paginatedProductsProvider).state().currentFilter;
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->locationId, 1);
+}
+
+TEST_F(PosEntryTest, AConnectivityChangeReplacesTheScreenWithAFreshOne)
+{
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    QPointer<PosScreenDesktop> first = entry.screen();
+    first->searchField()->setText(QStringLiteral("half typed"));
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready && entry.screen() != first.data(); }));
+    EXPECT_EQ(entry.screenKey(), 1);
+    EXPECT_EQ(entry.screen()->key(), 1);
+    EXPECT_TRUE(entry.screen()->searchField()->text().isEmpty());
+    EXPECT_EQ(entry.screen()->selectedDiscountType(), QStringLiteral("fixed"));
+    EXPECT_EQ(entry.screen()->productPanelTab(), 0);
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+}
+
+TEST_F(PosEntryTest, TheScreenWithoutALocationShowsOnlyItsLoadingView)
+{
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    PosScreenDesktop* screen = entry.screen();
+    // The entry prepares again for a new location; the screen alone waits.
+    PosScreenDesktop lone(container(), 7);
+    container().read(selectedLocationIdProvider).set(std::nullopt);
+    EXPECT_TRUE(lone.showsLoadingOnly());
+    (void)screen;
+}
+
+} // namespace

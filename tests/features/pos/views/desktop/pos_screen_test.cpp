@@ -1,0 +1,390 @@
+// The selling screen driven as a cashier and a scanner drive it: key events
+// into the search box, clicks on cards, rows and the action bar.
+#include "pos_screen_fixture.h"
+
+#include "core/database/connection.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
+#include "features/pos/views/desktop/widgets/classic_action_bar.h"
+#include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_product_card_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_sound_player.h"
+#include "features/pos/views/desktop/widgets/pos_totals_details_desktop.h"
+#include "features/pos/views/desktop/widgets/product_search_box.h"
+#include "features/pos/views/desktop/widgets/variation_choice_list.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const CartItem* lineOf(const CartState& cart, int variationId) { return cart.lineOf(variationId); }
+
+PosProductCardDesktop* cardOf(PosScreenDesktop& screen, int productId)
+{
+    for (PosProductCardDesktop* card : screen.productPanel()->cards())
+        if (card->product().id == productId)
+            return card;
+    return nullptr;
+}
+
+// --- scanning and searching ------------------------------------------------------------
+
+TEST_F(PosScreenTest, AScannerAddsASkuWithoutEnterAndTheBoxIsReadyForTheNext)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), false);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+    EXPECT_EQ(lineOf(cart(), 1010)->quantity, 1);
+    EXPECT_TRUE(screen.searchField()->text().isEmpty());
+    EXPECT_EQ(infoBarText(), QStringLiteral("Cola 330ml (COLA330) added to cart"));
+    ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+    // The same code again raises the line.
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) && lineOf(cart(), 1010)->quantity == 2; }));
+    ASSERT_EQ(screen.cartList()->rows().size(), 1);
+    EXPECT_EQ(screen.cartList()->rows()[0]->quantityBox()->text(), QStringLiteral("2"));
+}
+
+TEST_F(PosScreenTest, ASubSkuAddsThatVariationAndAScaleLabelItsWeight)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("TSH-RED"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021) != nullptr; }));
+    EXPECT_EQ(lineOf(cart(), 1022), nullptr);
+
+    scan(QStringLiteral("201234502345"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1030) != nullptr; }));
+    EXPECT_NEAR(lineOf(cart(), 1030)->quantity, 2.345, 1e-9);
+    EXPECT_EQ(screen.cartList()->rows().size(), 2);
+    EXPECT_EQ(screen.cartList()->rows()[1]->quantityBox()->text(), QString::number(lineOf(cart(), 1030)->quantity, 'f', 2));
+}
+
+TEST_F(PosScreenTest, ACodeThatMatchesNothingSaysSoAndStaysSelected)
+{
+    PosScreenDesktop& screen = openScreen();
+    const int sounds = screen.soundPlayer()->playCount();
+    scan(QStringLiteral("999000111"), true);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText().contains(QStringLiteral("999000111")); }));
+    EXPECT_EQ(screen.infoBar()->severity(), PosSeverity::warning);
+    EXPECT_EQ(screen.soundPlayer()->lastPlayed(), PosSeverity::warning);
+    EXPECT_GT(screen.soundPlayer()->playCount(), sounds);
+    EXPECT_EQ(screen.searchField()->selectedText(), QStringLiteral("999000111"));
+    EXPECT_TRUE(cart().items.isEmpty());
+    // The next scan replaces the code.
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+}
+
+TEST_F(PosScreenTest, SlowTypingSearchesButAddsNothingUntilEnter)
+{
+    PosScreenDesktop& screen = openScreen();
+    typeSlowly(QStringLiteral("Col"), 80);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& f = container().read(paginatedProductsProvider).state();
+        return !f.isLoadingInitial && f.currentFilter && f.currentFilter->searchTerm == QStringLiteral("Col");
+    }));
+    EXPECT_TRUE(cart().items.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return screen.searchBox()->tiles().size() == 1; }));
+    // One product listed: Enter picks it.
+    QTest::keyClick(screen.searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+}
+
+TEST_F(PosScreenTest, MutedSoundsStaySilentButTheNoticeShows)
+{
+    PosScreenDesktop& screen = openScreen();
+    container().read(soundMutedProvider).toggleMute();
+    const int sounds = screen.soundPlayer()->playCount();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+    EXPECT_FALSE(infoBarText().isEmpty());
+    EXPECT_EQ(screen.soundPlayer()->playCount(), sounds);
+    container().read(soundMutedProvider).toggleMute();
+}
+
+// --- products and variations --------------------------------------------------------------
+
+TEST_F(PosScreenTest, AVariableProductAsksForItsVariationAndAnEmptyOneCannotBePicked)
+{
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 102) != nullptr; }));
+    QTest::mouseClick(cardOf(screen, 102), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() != nullptr; }));
+    VariationSelectionDialogDesktop* dialog = screen.openVariationDialog();
+    EXPECT_TRUE(cart().items.isEmpty());
+    ASSERT_EQ(dialog->entries().size(), 2);
+    VariationChoiceEntry* blue = dialog->entries()[1];
+    EXPECT_EQ(blue->stockText(), QStringLiteral("Out of Stock"));
+    QTest::mouseClick(blue, Qt::LeftButton);
+    EXPECT_TRUE(cart().items.isEmpty());
+    VariationChoiceEntry* red = dialog->entries()[0];
+    EXPECT_EQ(red->stockText(), QStringLiteral("Low Stock: 3"));
+    QTest::mouseClick(red, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() == nullptr; }));
+    EXPECT_EQ(infoBarText(), QStringLiteral("T-Shirt (Red) added to cart"));
+    ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+}
+
+TEST_F(PosScreenTest, ACardShowsStockLeftAfterTheCartAndRefusesWhenNoneIsLeft)
+{
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 101) != nullptr; }));
+    EXPECT_EQ(cardOf(screen, 103)->stockText(), QStringLiteral("No stock tracking"));
+    container().read(cartProvider).addItem(cardOf(screen, 101)->product(),
+                                           cardOf(screen, 101)->product().productVariations[0].variations[0], 1, 40);
+    EXPECT_TRUE(cardOf(screen, 101)->isOutOfStock());
+    EXPECT_EQ(cardOf(screen, 101)->stockText(), QStringLiteral("0.00 UN in stock"));
+    QTest::mouseClick(cardOf(screen, 101), Qt::LeftButton);
+    EXPECT_EQ(lineOf(cart(), 1010)->quantity, 40);
+}
+
+// --- cart rows ----------------------------------------------------------------------------------
+
+TEST_F(PosScreenTest, ARowTakesTypedQuantitiesAndRefusesMoreThanTheStock)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("TSH-RED"), true);
+    ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
+    CartTableRowDesktop* row = screen.cartList()->rows()[0];
+    QLineEdit* qty = row->quantityBox();
+
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("2,5"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021)->quantity == 2.5; }));
+    EXPECT_EQ(qty->text(), QStringLiteral("2.50"));
+
+    // The stock at the location is 3.
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("4"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("Maximum available stock is 3."); }));
+    EXPECT_EQ(screen.infoBar()->severity(), PosSeverity::error);
+    EXPECT_EQ(lineOf(cart(), 1021)->quantity, 2.5);
+    EXPECT_EQ(qty->text(), QStringLiteral("2.50"));
+
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("0"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    EXPECT_EQ(qty->text(), QStringLiteral("2.50"));
+
+    // The step is not cut back to the stock; at the stock the button stops.
+    QTest::mouseClick(row->increaseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021)->quantity == 3.5; }));
+    EXPECT_FALSE(screen.cartList()->rows()[0]->increaseButton()->isEnabled());
+    EXPECT_EQ(screen.cartList()->rows()[0]->increaseButton()->toolTip(), QStringLiteral("Maximum available stock is 3."));
+    // 1 or less: decreasing removes the line.
+    container().read(cartProvider).updateQuantity(1021, 1);
+    QTest::mouseClick(screen.cartList()->rows()[0]->decreaseButton(), Qt::LeftButton);
+    EXPECT_TRUE(cart().items.isEmpty());
+}
+
+TEST_F(PosScreenTest, ARowSendsAChangedPriceAndIgnoresATinyOne)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
+    QLineEdit* price = screen.cartList()->rows()[0]->priceBox();
+    EXPECT_EQ(price->text(), QStringLiteral("2.50"));
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("2.5004"));
+    QTest::keyClick(price, Qt::Key_Return);
+    EXPECT_EQ(lineOf(cart(), 1010)->unitPrice, 2.5);
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("3,25"));
+    QTest::keyClick(price, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010)->unitPrice == 3.25; }));
+    // Margin 1.5 → 3.25 without tax.
+    EXPECT_TRUE(screen.cartList()->rows()[0]->marginBadge()->text().contains(QStringLiteral("116.7%")));
+}
+
+TEST_F(PosScreenTest, ARowOffersTheUnitsOfItsProduct)
+{
+    Unit piece;
+    piece.id = 1;
+    piece.actualName = QStringLiteral("Piece");
+    piece.shortName = QStringLiteral("pc");
+    Unit box = piece;
+    box.id = 2;
+    box.actualName = QStringLiteral("Box");
+    box.shortName = QStringLiteral("box");
+    box.baseUnitId = 1;
+    box.baseUnitMultiplier = 6;
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 103) != nullptr; }));
+    Product cheese = cardOf(screen, 103)->product();
+    cheese.unit = piece;
+    cheese.subUnitIds = QList<int>{2};
+    container().read(cartProvider).addItem(cheese, cheese.productVariations[0].variations[0], 1, 1);
+    // The list of every unit has not loaded: only the product's own unit is known.
+    ASSERT_EQ(screen.cartList()->rows().size(), 1);
+    QComboBox* units = screen.cartList()->rows()[0]->unitBox();
+    EXPECT_EQ(units->count(), 1);
+    EXPECT_FALSE(units->isEnabled());
+
+    PosCartItemsListDesktop::Inputs in;
+    in.allUnits = {piece, box};
+    in.setUnit = [this](int id, const Unit& u, int base) { container().read(cartProvider).setItemUnit(id, u, base); };
+    screen.cartList()->setItems(cart().items, in);
+    units = screen.cartList()->rows()[0]->unitBox();
+    ASSERT_EQ(units->count(), 2);
+    EXPECT_TRUE(units->isEnabled());
+    units->showPopup();
+    QTest::keyClick(units->view(), Qt::Key_Down);
+    QTest::keyClick(units->view(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1030)->unitMultiplier == 6; }));
+    EXPECT_EQ(lineOf(cart(), 1030)->selectedSubUnitId, 2);
+}
+
+// --- totals and actions -----------------------------------------------------------------------
+
+TEST_F(PosScreenTest, TypedDiscountReachesTheCartOnlyWhenCommitted)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    QLineEdit* discount = screen.discountField();
+    discount->setFocus();
+    QTest::keyClicks(discount, QStringLiteral("12,345"));
+    EXPECT_EQ(discount->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(cart().overallDiscountValue, 0);
+    screen.totals()->discountTypeBox()->setCurrentIndex(1);
+    Q_EMIT screen.totals()->discountTypeChanged(QStringLiteral("percentage"));
+    EXPECT_EQ(cart().overallDiscountType, QStringLiteral("percentage"));
+    EXPECT_NEAR(cart().overallDiscountValue, 12.34, 1e-9);
+    QTest::keyClick(discount, Qt::Key_Return);
+    EXPECT_NEAR(cart().overallDiscountAmount(), 2.5 * 0.1234, 1e-9);
+}
+
+TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
+{
+    PosScreenDesktop& screen = openScreen();
+    ClassicActionBar* bar = screen.actionBar();
+    for (const char* role : {"cancel", "draft", "quotation", "suspend", "credit", "card", "hold", "multiplePay", "cash"})
+        EXPECT_FALSE(bar->button(QString::fromLatin1(role))->isEnabled()) << role;
+    EXPECT_TRUE(bar->button(QStringLiteral("held"))->isEnabled());
+    EXPECT_TRUE(bar->button(QStringLiteral("recent"))->isEnabled());
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return bar->button(QStringLiteral("cash"))->isEnabled(); }));
+    EXPECT_TRUE(bar->totalLabel()->text().contains(QStringLiteral("Total Payable: ")));
+
+    ClassicActionBar::Inputs overdue;
+    overdue.permissions = PosPermissions(true, {}, QJsonObject());
+    overdue.actionsEnabled = true;
+    overdue.overdueCount = 2;
+    overdue.heldCount = 3;
+    bar->setInputs(overdue);
+    EXPECT_TRUE(bar->button(QStringLiteral("draft"))->isEnabled());
+    EXPECT_FALSE(bar->button(QStringLiteral("cash"))->isEnabled());
+    EXPECT_FALSE(bar->button(QStringLiteral("credit"))->isEnabled());
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_FALSE(bar->overdueNote()->isHidden());
+    EXPECT_EQ(bar->heldBadge()->text(), QStringLiteral("3"));
+}
+
+TEST_F(PosScreenTest, QuickCashOfflineSavesTheSaleLocallyAndEmptiesTheCart)
+{
+    setConnected(false);
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return screen.actionBar()->button(QStringLiteral("cash"))->isEnabled(); }));
+    const QList<QJsonObject> lines = screen.prepareQuickPayment(QStringLiteral("cash"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value(QStringLiteral("amount")).toDouble(), 2.5);
+    EXPECT_EQ(lines[0].value(QStringLiteral("method")).toString(), QStringLiteral("cash"));
+    QSignalSpy finished(&screen, &PosScreenDesktop::saleFinished);
+    QTest::mouseClick(screen.actionBar()->button(QStringLiteral("cash")), Qt::LeftButton);
+    EXPECT_TRUE(screen.isProcessingSale());
+    EXPECT_TRUE(screen.processingCover()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(screen.isProcessingSale());
+    EXPECT_TRUE(infoBarText().startsWith(QStringLiteral("Invoice OFFLINE-")));
+    EXPECT_TRUE(infoBarText().endsWith(QStringLiteral(" saved locally.")));
+    EXPECT_EQ(screen.infoBar()->severity(), PosSeverity::warning);
+    EXPECT_TRUE(cart().items.isEmpty());
+    const qint64 queued = db().runBlocking([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'createSell'"))
+            ->toInt64();
+    });
+    EXPECT_EQ(queued, 1);
+    ASSERT_TRUE(waitUntil([&] { return container().read(unsyncedSellsProvider).state().sells.size() == 1; }));
+}
+
+TEST_F(PosScreenTest, ClearingTheCartAsksAndKeepsTheChargesOfTheCart)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    container().read(cartProvider).applyShippingCharges(10);
+    screen.shippingField()->setText(QStringLiteral("10"));
+    confirmAnswer_ = false;
+    QTest::mouseClick(screen.actionBar()->button(QStringLiteral("cancel")), Qt::LeftButton);
+    EXPECT_EQ(cart().items.size(), 1);
+    confirmAnswer_ = true;
+    QTest::mouseClick(screen.actionBar()->button(QStringLiteral("cancel")), Qt::LeftButton);
+    EXPECT_TRUE(cart().items.isEmpty());
+    EXPECT_TRUE(screen.shippingField()->text().isEmpty());
+    EXPECT_EQ(infoBarText(), QStringLiteral("Cart cleared"));
+}
+
+// --- a stored sale opened for editing ----------------------------------------------------------------
+
+TEST_F(PosScreenTest, TheEditingBannerNamesTheSaleAndF8DoesNothingWhileEditing)
+{
+    SellDetailsModel sale;
+    sale.id = 88;
+    sale.invoiceNo = QStringLiteral("0042");
+    sale.contactId = 1;
+    sale.isQuotation = 1;
+    sale.status = QStringLiteral("draft");
+    container().read(posEditingSaleProvider).set(sale);
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_FALSE(screen.editingBanner()->isHidden());
+    EXPECT_EQ(screen.editingBannerText()->text(),
+              QStringLiteral("Editing quotation 0042. Cash, Card or Multiple Pay saves it as a final sale; Draft or "
+                             "Quotation saves it as such."));
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    holdAnswer_ = QStringLiteral("Table 4");
+    QTest::keyClick(screen.searchField(), Qt::Key_F8);
+    EXPECT_EQ(cart().items.size(), 1);
+    EXPECT_TRUE(container().read(heldOrdersProvider).state().isEmpty());
+
+    sale.isQuotation = 0;
+    container().read(posEditingSaleProvider).set(sale);
+    EXPECT_TRUE(screen.editingBannerText()->text().startsWith(QStringLiteral("Editing draft 0042.")));
+
+    QTest::mouseClick(screen.cancelEditingButton(), Qt::LeftButton);
+    EXPECT_FALSE(container().read(posEditingSaleProvider).state());
+    ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty() && cart().customer; }));
+    EXPECT_TRUE(screen.editingBanner()->isHidden());
+}
+
+TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    holdAnswer_ = QStringLiteral("Table 4");
+    QTest::keyClick(screen.searchField(), Qt::Key_F8);
+    ASSERT_TRUE(waitUntil([&] { return container().read(heldOrdersProvider).state().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty(); }));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Rules of the selling screen's widgets that need no screen: scanner timing,
+// typed amounts, units of a line, the margin, the variation choices and the
+// invoice page and file name checks.
+#include "features/pos/views/desktop/screens/pos_invoice_safety.h"
+#include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "features/pos/views/desktop/widgets/product_search_box.h"
+#include "features/pos/views/desktop/widgets/variation_choice_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    QList<QPair<int, qint64>> changes; // new length, time in ms
+    bool scanner;
+};
+
+TEST(ScanDetector, TellsAScannerFromAPerson)
+{
+    const ScanCase cases[] = {
+        {"four fast keys", {{1, 0}, {2, 20}, {3, 40}, {4, 60}}, true},
+        {"three fast keys are too few", {{1, 0}, {2, 10}, {3, 20}}, false},
+        {"keys 50 ms apart are a person", {{1, 0}, {2, 50}, {3, 100}, {4, 150}}, false},
+        {"a paste of three characters", {{3, 0}}, true},
+        {"a pause restarts the measure", {{1, 0}, {2, 10}, {3, 20}, {4, 400}, {5, 410}}, false},
+        {"after the pause fast keys count again", {{1, 0}, {2, 400}, {3, 410}, {4, 420}, {5, 430}}, true},
+        {"deleting everything forgets the keys", {{1, 0}, {2, 10}, {3, 20}, {0, 30}, {1, 40}}, false},
+    };
+    for (const ScanCase& c : cases) {
+        ScanDetector d;
+        for (const auto& [length, ms] : c.changes)
+            d.textChanged(length, ms * 1000);
+        EXPECT_EQ(d.typedByScanner(), c.scanner) << c.name;
+    }
+}
+
+TEST(PosTypedNumbers, KeepTheLongestAmountPrefix)
+{
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("12.345"), 2), QStringLiteral("12.34"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("5,5"), 2), QStringLiteral("5,5"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("1.2.3"), 2), QStringLiteral("1.2"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("abc"), 2), QString());
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("10.00051"), 4), QStringLiteral("10.0005"));
+    EXPECT_EQ(posview::parseNumber(QStringLiteral("12,5")), 12.5);
+    EXPECT_FALSE(posview::parseNumber(QStringLiteral("")));
+    EXPECT_FALSE(posview::parseNumber(QStringLiteral("x")));
+    EXPECT_EQ(posview::quantityText(3), QStringLiteral("3"));
+    EXPECT_EQ(posview::quantityText(2.5), QStringLiteral("2.50"));
+}
+
+Unit unit(int id, const char* name, std::optional<int> base = std::nullopt)
+{
+    Unit u;
+    u.id = id;
+    u.actualName = QString::fromLatin1(name);
+    u.shortName = QString::fromLatin1(name);
+    u.baseUnitId = base;
+    return u;
+}
+
+QStringList names(const QList<Unit>& units)
+{
+    QStringList out;
+    for (const Unit& u : units)
+        out.append(*u.shortName);
+    return out;
+}
+
+TEST(CartLineUnits, BaseUnitFirstThenItsSubUnitsOnce)
+{
+    const QList<Unit> all = {unit(1, "Piece"), unit(2, "Box", 1), unit(3, "Dozen", 1), unit(4, "Litre")};
+    Product p;
+    p.unitId = 1;
+    VariationDetail v;
+    v.id = 9;
+    CartItem line(p, v, 1, 1);
+    EXPECT_EQ(names(PosCartItemsListDesktop::availableUnits(line, all)), (QStringList{"Piece", "Box", "Dozen"}));
+
+    p.subUnitIds = QList<int>{3, 99, 1};
+    line = CartItem(p, v, 1, 1);
+    EXPECT_EQ(names(PosCartItemsListDesktop::availableUnits(line, all)), (QStringList{"Piece", "Dozen"}));
+
+    Product without;
+    line = CartItem(without, v, 1, 1);
+    EXPECT_TRUE(PosCartItemsListDesktop::availableUnits(line, all).isEmpty());
+}
+
+// The purchase price carries no tax; a margin worked out against a price
+// with tax would show a loss-making line as profitable.
+TEST(CartRowMargin, ComparesPricesWithoutTax)
+{
+    Product p;
+    p.type = QStringLiteral("single");
+    TaxRate tax;
+    tax.id = 5;
+    tax.amount = 25;
+    p.productTax = tax;
+    VariationDetail v;
+    v.id = 7;
+    v.defaultPurchasePrice = QStringLiteral("10");
+    // 12.00 with 25 % tax is 9.60 without: below the cost of 10.
+    const CartItem taxed(p, v, 1, 12.0);
+    ASSERT_TRUE(CartTableRowDesktop::profitMargin(taxed));
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(taxed), -4.0, 1e-9);
+
+    Product untaxed;
+    VariationDetail cheap = v;
+    cheap.defaultPurchasePrice = QStringLiteral("8");
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(CartItem(untaxed, cheap, 1, 10.0)), 25.0, 1e-9);
+    cheap.defaultPurchasePrice = QStringLiteral("not a number");
+    EXPECT_FALSE(CartTableRowDesktop::profitMargin(CartItem(untaxed, cheap, 1, 10.0)));
+    CartItem boxes(untaxed, v, 1, 130.0);
+    boxes.unitMultiplier = 12; // a box of 12 costs 120
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(boxes), 130.0 / 120.0 * 100 - 100, 1e-9);
+}
+
+TEST(VariationChoices, StockLeftAfterTheCartDecides)
+{
+    Product p;
+    p.type = QStringLiteral("variable");
+    p.enableStock = true;
+    auto variation = [](int id, double stock) {
+        VariationDetail v;
+        v.id = id;
+        v.sellPriceIncTax = QStringLiteral("10");
+        VariationLocationDetail d;
+        d.locationId = 1;
+        d.variationId = id;
+        d.qtyAvailable = stock;
+        v.variationLocationDetails = {d};
+        return v;
+    };
+    ProductVariation group;
+    group.variations = {variation(1, 3), variation(2, 10), variation(3, 10), variation(4, 2.5), variation(5, -4)};
+    p.productVariations = {group};
+    CartState cart;
+    cart.items = {CartItem(p, group.variations[0], 3, 10), CartItem(p, group.variations[1], 6, 10),
+                  CartItem(p, group.variations[2], 4, 10)};
+    const QList<VariationChoice> choices = VariationChoice::of(p, cart, 1, false);
+    ASSERT_EQ(choices.size(), 5);
+    EXPECT_FALSE(choices[0].selectable);
+    EXPECT_TRUE(choices[1].selectable && choices[1].lowStock);
+    EXPECT_EQ(choices[1].remaining, 4);
+    EXPECT_TRUE(choices[2].selectable && !choices[2].lowStock);
+    EXPECT_TRUE(choices[3].lowStock);
+    EXPECT_EQ(choices[4].remaining, 0);
+    EXPECT_FALSE(choices[4].selectable);
+    for (const VariationChoice& c : VariationChoice::of(p, cart, 1, true))
+        EXPECT_TRUE(c.selectable && !c.showStock);
+}
+
+TEST(InvoiceSafety, ThePageComesOnlyFromTheConfiguredServer)
+{
+    const QUrl server(QStringLiteral("https://shop.example.com/api"));
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://shop.example.com/invoice/abc", true},
+        {"https://SHOP.example.com:443/invoice/abc", true},
+        {"http://shop.example.com/invoice/abc", false},
+        {"https://shop.example.com.evil.net/invoice", false},
+        {"https://evil.net/?u=shop.example.com", false},
+        {"https://shop.example.com:8443/invoice", false},
+        {"https://user@shop.example.com/invoice", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(posinvoice::isAllowedInvoiceUrl(QUrl(QString::fromLatin1(c.url)), server), c.allowed) << c.url;
+}
+
+TEST(InvoiceSafety, AnInvoiceNumberBecomesAPlainFileName)
+{
+    EXPECT_EQ(posinvoice::receiptFileName(QStringLiteral("OFFLINE-261215-101500")),
+              QStringLiteral("Invoice_OFFLINE-261215-101500.pdf"));
+    const QString climbing = posinvoice::receiptFileName(QStringLiteral("../../etc/passwd"));
+    EXPECT_FALSE(climbing.contains(QLatin1Char('/')) || climbing.contains(QStringLiteral(".."))) << climbing.toStdString();
+    EXPECT_TRUE(climbing.startsWith(QStringLiteral("Invoice_")) && climbing.endsWith(QStringLiteral("etc_passwd.pdf")));
+    EXPECT_EQ(posinvoice::receiptFileName(QStringLiteral("A/B\\C:D")), QStringLiteral("Invoice_A_B_C_D.pdf"));
+    EXPECT_EQ(posinvoice::receiptFileName(QString()), QStringLiteral("Invoice_receipt.pdf"));
+    EXPECT_LE(posinvoice::receiptFileName(QString(500, QLatin1Char('9'))).size(), 80 + 12);
+}
+
+} // namespace
