@@ -4,10 +4,13 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
+#include "features/pos/repositories/cash_register_totals.h"
 #include "features/brands/sync/brand_sync_steps.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/cash_register/database/cash_register_dao.h"
+#include "features/cash_register/sync/cash_register_sync_handler.h"
 #include "features/categories/sync/category_sync_steps.h"
 #include "features/contacts/sync/contact_payment_sync_handler.h"
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
@@ -25,6 +28,26 @@
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/sync/initial_sync_sources.h"
+
+namespace {
+
+// An offline sale adds its amounts to the user's open register, inside the
+// sale's own transaction.
+class OpenRegisterTotals : public CashRegisterTotals
+{
+public:
+    bool addSaleTotals(Connection& connection, qint64 userId, const Amounts& amounts) override
+    {
+        return CashRegisterDetailsDao::addSaleToOpenRegisterIn(connection, userId, amounts.cash, amounts.card, amounts.other);
+    }
+};
+
+void provideCashRegisterTotals(ProviderContainer& container)
+{
+    container.overrideWith(cashRegisterTotalsProvider, std::unique_ptr<CashRegisterTotals>(new OpenRegisterTotals));
+}
+
+} // namespace
 
 void registerFeatures()
 {
@@ -47,6 +70,7 @@ void registerFeatures()
     registerSellSyncSteps(sync);
     registerSellReturnSync(sync);
     registerSalesWorkflowSync(sync);
+    registerCashRegisterSync(sync);
     // The locations a user may choose follow the permission profile.
     setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
         UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
@@ -54,7 +78,11 @@ void registerFeatures()
     });
 }
 
-void provideFeatureValues(ProviderContainer& container) { provideSignInGateway(container); }
+void provideFeatureValues(ProviderContainer& container)
+{
+    provideSignInGateway(container);
+    provideCashRegisterTotals(container);
+}
 
 void registerScreens(ProviderContainer& container)
 {

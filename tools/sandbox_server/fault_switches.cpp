@@ -224,6 +224,7 @@ void FaultSwitches::clear()
     std::lock_guard lock(mutex_);
     rules_.clear();
     saleReferenceGuard_ = true;
+    registerCloseStatus_ = 200;
 }
 
 void FaultSwitches::setSaleReferenceGuard(bool on)
@@ -297,6 +298,22 @@ void FaultSwitches::resetInterrupt()
 {
     std::lock_guard lock(mutex_);
     interrupted_ = false;
+}
+
+} // namespace sandbox
+
+namespace sandbox {
+
+void FaultSwitches::setRegisterCloseStatus(int status)
+{
+    std::lock_guard lock(mutex_);
+    registerCloseStatus_ = status;
+}
+
+int FaultSwitches::registerCloseStatus() const
+{
+    std::lock_guard lock(mutex_);
+    return registerCloseStatus_;
 }
 
 } // namespace sandbox

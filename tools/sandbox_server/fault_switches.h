@@ -90,6 +90,12 @@ public:
     void setSaleReferenceGuard(bool on);
     bool saleReferenceGuard() const;
 
+    // The status of a successful register close (PUT "/cash-register/{id}"):
+    // 200 by default; a test sets 201 to show that the client takes it as a
+    // success too.
+    void setRegisterCloseStatus(int status);
+    int registerCloseStatus() const;
+
     // Sleeps up to `ms`, returning early when interrupt() is called.
     void sleep(int ms);
     void interrupt();
@@ -101,6 +107,7 @@ private:
     std::condition_variable wake_;
     bool interrupted_ = false;
     bool saleReferenceGuard_ = true;
+    int registerCloseStatus_ = 200;
 };
 
 } // namespace sandbox

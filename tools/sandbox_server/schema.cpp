@@ -173,6 +173,18 @@ CREATE TABLE transaction_payments (
   id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, business_id INTEGER NOT NULL,
   is_return INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL,
   note TEXT, payment_ref_no TEXT, account_id INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
+
+-- Cash registers: one open register per user and location; every sale
+-- booked by a user with an open register adds its payments as "sell"
+-- transactions, the opening cash is the "initial" one.
+CREATE TABLE cash_registers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL, status TEXT NOT NULL, closed_at TEXT, closing_amount REAL,
+  total_card_slips INTEGER, total_cheques INTEGER, closing_note TEXT, created_at TEXT, updated_at TEXT);
+CREATE TABLE cash_register_transactions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, cash_register_id INTEGER NOT NULL, amount REAL NOT NULL,
+  pay_method TEXT NOT NULL, type TEXT NOT NULL, transaction_type TEXT NOT NULL, transaction_id INTEGER,
+  created_at TEXT, updated_at TEXT);
 )SQL");
 }
 

@@ -6,6 +6,7 @@
 #include "features/brands/database/brands_table.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
+#include "features/cash_register/database/cash_register_tables.h"
 #include "features/categories/database/categories_table.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/customer_groups/database/customer_groups_table.h"
@@ -63,12 +64,12 @@ std::shared_ptr<Schema> build()
     s->table(variationLocationDetailsTable); //  3
     s->table(customersTable);                //  4
     //  5 permissions_table
-    //  6 cash_register_details_table
+    s->table(cashRegisterDetailsTable);      //  6
     s->table(sellsTable);                    //  7
     s->table(sellLinesTable);                //  8
     //  9 purchases_table
     // 10 purchase_lines_table
-    // 11 cash_registers_table
+    s->table(cashRegistersTable);            // 11
     s->table(queuedOperationsTable); // 12
     // 13 expenses_table
     s->table(productsFts); // 14
@@ -161,6 +162,10 @@ std::shared_ptr<Schema> build()
     s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
         for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,
                                                                           &warrantiesTable, &taxRatesTable})
+            c.executeScript(t->createSql());
+    });
+    s->onOpen(QStringLiteral("cash register tables"), [](Connection& c) {
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&cashRegisterDetailsTable, &cashRegistersTable})
             c.executeScript(t->createSql());
     });
     s->onOpen(QStringLiteral("sales tables"), [](Connection& c) {

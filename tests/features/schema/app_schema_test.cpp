@@ -49,6 +49,8 @@ const QStringList kTables = {
     QStringLiteral("brands_table"),
     QStringLiteral("business_details"),
     QStringLiteral("business_locations"),
+    QStringLiteral("cash_register_details_table"),
+    QStringLiteral("cash_registers_table"),
     QStringLiteral("catalogue_search_docs"),
     QStringLiteral("catalogue_search_fts"),
     QStringLiteral("catalogue_search_fts_config"),

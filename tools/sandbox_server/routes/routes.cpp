@@ -25,6 +25,7 @@ void registerAllRoutes(Routes& routes)
     registerSellRoutes(routes);
     registerSellReturnRoutes(routes);
     registerSellsWorkflowRoutes(routes);
+    registerCashRegisterRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

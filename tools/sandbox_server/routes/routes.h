@@ -26,6 +26,7 @@ void registerWarrantyRoutes(Routes& routes);      // "/warranties"
 void registerSellRoutes(Routes& routes);         // "/new_sell", "/sell", "/sell/{id}", "/sell/{id}/add-payment"
 void registerSellReturnRoutes(Routes& routes);   // "/list-sell-return", "/sell-return...", "/sell-return-lock", "/sell-return-check"
 void registerSellsWorkflowRoutes(Routes& routes); // "/sells-list", "/sells-offline", "/riders", "/sells-workflow/{id}/...", "/retrieve-order/{id}/queue"
+void registerCashRegisterRoutes(Routes& routes); // "/cash-register...", "/cash-registers", "/register-details/{id}"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

@@ -17,6 +17,7 @@
 // business already has is answered with the booked sale, not booked twice;
 // the sale reference guard of the fault switches turns that off.
 
+#include "sandbox_server/routes/cash_registers.h"
 #include "sandbox_server/routes/presenters.h"
 #include "sandbox_server/routes/routes.h"
 
@@ -426,6 +427,8 @@ long long bookSale(Call& call, const SaleInput& sale)
     for (const PaymentInput& pay : sale.payments)
         insertPayment(call, id, pay);
     refreshPaymentStatus(call.ctx, id);
+    recordSellInRegister(call.ctx, businessId, call.me().id,
+                         static_cast<long long>(numberOf(p.value(QStringLiteral("location_id"))).value_or(0)), id);
     return id;
 }
 

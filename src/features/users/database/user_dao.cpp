@@ -25,6 +25,11 @@ QCoro::Task<std::optional<UserDbEntity>> UserDao::getUserByServerId(qint64 serve
     });
 }
 
+QCoro::Task<QList<UserDbEntity>> UserDao::getAllUsers()
+{
+    co_return co_await db_.run([](Connection& c) { return usersTable.select(c, Query().orderBy(usersTable.col(&UserDbEntity::id).asc())); });
+}
+
 QCoro::Task<void> UserDao::upsertUser(UsersTableCompanion user)
 {
     const QString idText = user.serverId.present() && user.serverId.value()

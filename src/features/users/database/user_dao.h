@@ -17,6 +17,8 @@ public:
     // The row with the highest local id (a warning when there are several).
     QCoro::Task<std::optional<UserDbEntity>> getTheUser();
     QCoro::Task<std::optional<UserDbEntity>> getUserByServerId(qint64 serverId);
+    // Every stored user, by local id.
+    QCoro::Task<QList<UserDbEntity>> getAllUsers();
     // Updates the row with the companion's server id, or inserts one, in one
     // transaction. Throws when the companion carries no server id.
     QCoro::Task<void> upsertUser(UsersTableCompanion user);

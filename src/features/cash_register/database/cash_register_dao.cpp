@@ -1,0 +1,283 @@
+#include "features/cash_register/database/cash_register_dao.h"
+
+#include "core/database/connection.h"
+#include "core/database/queued_operation.h"
+#include "core/logging/logger.h"
+
+namespace {
+
+const QString kEntity = QStringLiteral("CashRegister");
+
+ColumnRef col(auto field) { return cashRegistersTable.col(field); }
+
+std::optional<CashRegisterDbEntity> openRowsOfUser(Connection& c, qint64 userId, bool skipQueuedOpens)
+{
+    Query q(col(&CashRegisterDbEntity::userId) == userId && col(&CashRegisterDbEntity::status) == QStringLiteral("open"));
+    q.orderBy(col(&CashRegisterDbEntity::openedAt).desc());
+    q.orderBy(col(&CashRegisterDbEntity::localId).desc());
+    for (const CashRegisterDbEntity& row : cashRegistersTable.select(c, q)) {
+        if (skipQueuedOpens && !row.serverId) {
+            const qint64 queued = queuedOperationsTable.count(
+                c, queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
+                       && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("openRegister")
+                       && queuedOperationsTable.col(&QueuedOperation::localEntityId) == row.localId
+                       && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
+            if (queued > 0)
+                continue;
+        }
+        return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<CashRegisterDbEntity> queuedOpenOfUser(Connection& c, qint64 userId)
+{
+    Query q(col(&CashRegisterDbEntity::userId) == userId && col(&CashRegisterDbEntity::status) == QStringLiteral("open")
+            && col(&CashRegisterDbEntity::serverId).isNull());
+    q.orderBy(col(&CashRegisterDbEntity::openedAt).desc());
+    for (const CashRegisterDbEntity& row : cashRegistersTable.select(c, q)) {
+        const qint64 queued = queuedOperationsTable.count(
+            c, queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
+                   && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("openRegister")
+                   && queuedOperationsTable.col(&QueuedOperation::localEntityId) == row.localId
+                   && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
+        if (queued > 0)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QString idText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QStringLiteral("null"); }
+
+} // namespace
+
+QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::getRegisterByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return cashRegistersTable.selectOne(c, Query(col(&CashRegisterDbEntity::localId) == localId));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::getRegisterByServerId(qint64 serverId)
+{
+    auto work = [serverId](Connection& c) {
+        return cashRegistersTable.selectOne(c, Query(col(&CashRegisterDbEntity::serverId) == serverId));
+    };
+    co_return co_await db_.run(work);
+}
+
+std::optional<CashRegisterDbEntity> CashRegisterDao::findAnyOpenRegisterForUserIn(Connection& c, qint64 userId)
+{
+    return openRowsOfUser(c, userId, false);
+}
+
+QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findAnyOpenRegisterForUser(qint64 userId)
+{
+    logger().info(QStringLiteral("[CashRegisterDao] Searching for ANY open register for user: %1").arg(userId));
+    auto work = [userId](Connection& c) { return openRowsOfUser(c, userId, false); };
+    const std::optional<CashRegisterDbEntity> row = co_await db_.run(work);
+    logger().info(QStringLiteral("[CashRegisterDao] findAnyOpenRegisterForUser: Result localId ")
+                  + idText(row ? std::optional<qint64>(row->localId) : std::nullopt));
+    co_return row;
+}
+
+QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findOpenRegisterKnownToServer(qint64 userId)
+{
+    auto work = [userId](Connection& c) { return openRowsOfUser(c, userId, true); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findQueuedOpenRegister(qint64 userId)
+{
+    auto work = [userId](Connection& c) { return queuedOpenOfUser(c, userId); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion companion)
+{
+    const std::optional<qint64> serverId = companion.serverId.present() ? companion.serverId.value() : std::nullopt;
+    if (serverId && *serverId > 0) {
+        logger().info(QStringLiteral("[CashRegisterDao] Upserting register with ServerID: %1. Attempting UPDATE first.")
+                          .arg(*serverId));
+        const qint64 id = *serverId;
+        auto work = [id](Connection& c, CashRegistersTableCompanion comp) -> std::pair<bool, qint64> {
+            CashRegistersTableCompanion changes = comp;
+            changes.localId = Value<qint64>::absent();
+            changes.serverId = Value<std::optional<qint64>>::absent();
+            if (cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::serverId) == id) == 0) {
+                comp.localId = Value<qint64>::absent();
+                cashRegistersTable.validateIntegrity(comp, true);
+                return {false, cashRegistersTable.insert(c, comp)};
+            }
+            const auto row = cashRegistersTable.selectOne(c, Query(col(&CashRegisterDbEntity::serverId) == id));
+            return {true, row ? row->localId : 0};
+        };
+        const auto [updated, localId] = co_await db_.transaction(work, companion);
+        if (updated)
+            logger().info(QStringLiteral("[CashRegisterDao] Successfully UPDATED register with ServerID: %1.").arg(id));
+        else
+            logger().info(QStringLiteral("[CashRegisterDao] Register with ServerID: %1 not found for update. Performing INSERT.")
+                              .arg(id));
+        co_return localId;
+    }
+    logger().warning(QStringLiteral("[CashRegisterDao] Upsert attempt without valid ServerID. Falling back to "
+                                    "insertOrReplace (using localId as potential conflict target). LocalID: ")
+                     + (companion.localId.present() ? QString::number(companion.localId.value()) : QStringLiteral("null")));
+    auto work = [](Connection& c, const CashRegistersTableCompanion& comp) {
+        cashRegistersTable.validateIntegrity(comp, true);
+        return cashRegistersTable.insert(c, comp, InsertMode::InsertOrReplace);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<qint64> CashRegisterDao::insertNewRegister(CashRegistersTableCompanion companion)
+{
+    companion.serverId = Value<std::optional<qint64>>::absent();
+    companion.localId = Value<qint64>::absent();
+    auto work = [](Connection& c, const CashRegistersTableCompanion& comp) {
+        cashRegistersTable.validateIntegrity(comp, true);
+        return cashRegistersTable.insert(c, comp);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> CashRegisterDao::updateRegisterStatusAndSync(qint64 localId, bool needsSync, std::optional<QDateTime> closedAt,
+                                                              std::optional<double> closingAmount,
+                                                              std::optional<qint64> totalCardSlips,
+                                                              std::optional<qint64> totalCheques,
+                                                              std::optional<QString> closingNote)
+{
+    logger().info(QStringLiteral("[CashRegisterDao] Updating status/sync for LocalID: %1. New Status: close, NeedsSync: %2")
+                      .arg(localId)
+                      .arg(needsSync ? QStringLiteral("true") : QStringLiteral("false")));
+    CashRegistersTableCompanion comp;
+    comp.status = QStringLiteral("close");
+    comp.needsSync = needsSync;
+    comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    if (closedAt)
+        comp.closedAt = closedAt;
+    if (closingAmount)
+        comp.closingAmount = closingAmount;
+    if (totalCardSlips)
+        comp.totalCardSlips = totalCardSlips;
+    if (totalCheques)
+        comp.totalCheques = totalCheques;
+    if (closingNote)
+        comp.closingNote = closingNote;
+    auto work = [localId](Connection& c, const CashRegistersTableCompanion& changes) {
+        return cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work, comp);
+}
+
+QCoro::Task<int> CashRegisterDao::markRegisterSynced(qint64 localId, qint64 serverId, std::optional<QDateTime> serverCreatedAt,
+                                                     std::optional<QDateTime> serverUpdatedAt)
+{
+    logger().info(QStringLiteral("[CashRegisterDao] Marking register LocalID: %1 as synced with ServerID: %2")
+                      .arg(localId)
+                      .arg(serverId));
+    CashRegistersTableCompanion comp;
+    comp.serverId = std::optional<qint64>(serverId);
+    comp.serverCreatedAt = serverCreatedAt;
+    comp.serverUpdatedAt = serverUpdatedAt;
+    comp.isSynced = true;
+    comp.needsSync = false;
+    auto work = [localId](Connection& c, const CashRegistersTableCompanion& changes) {
+        return cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work, comp);
+}
+
+QCoro::Task<int> CashRegisterDao::markRegisterClosedSynced(qint64 serverId, std::optional<QDateTime> closedAt,
+                                                           std::optional<QDateTime> serverUpdatedAt)
+{
+    logger().info(QStringLiteral("[CashRegisterDao] Marking register ServerID: %1 as closed and synced.").arg(serverId));
+    CashRegistersTableCompanion comp;
+    comp.status = QStringLiteral("close");
+    if (closedAt)
+        comp.closedAt = closedAt;
+    comp.serverUpdatedAt = serverUpdatedAt;
+    comp.isSynced = true;
+    comp.needsSync = false;
+    auto work = [serverId](Connection& c, const CashRegistersTableCompanion& changes) {
+        return cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::serverId) == serverId);
+    };
+    co_return co_await db_.run(work, comp);
+}
+
+QCoro::Task<int> CashRegisterDao::replaceWithServerRegister(qint64 obsoleteLocalId, qint64 serverLocalId, qint64 serverId)
+{
+    auto work = [obsoleteLocalId, serverLocalId, serverId](Connection& c) {
+        QueuedOperationsTableCompanion target;
+        target.localEntityId = serverLocalId;
+        target.serverEntityId = std::optional<QString>(QString::number(serverId));
+        queuedOperationsTable.update(
+            c, target,
+            queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
+                && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("closeRegister")
+                && queuedOperationsTable.col(&QueuedOperation::localEntityId) == obsoleteLocalId
+                && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
+        cashRegisterDetailsTable.deleteWhere(
+            c, cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId) == obsoleteLocalId);
+        return cashRegistersTable.deleteWhere(c, col(&CashRegisterDbEntity::localId) == obsoleteLocalId);
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<std::optional<CashRegisterDetailEntity>> CashRegisterDetailsDao::getDetailsForRegister(qint64 registerLocalId)
+{
+    auto work = [registerLocalId](Connection& c) {
+        return cashRegisterDetailsTable.selectOne(
+            c, Query(cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId) == registerLocalId));
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<void> CashRegisterDetailsDao::upsertDetails(CashRegisterDetailsTableCompanion companion)
+{
+    logger().info(QStringLiteral("[CashRegisterDetailsDao] Upserting details for register localId: ")
+                  + (companion.cashRegisterLocalId.present() ? QString::number(companion.cashRegisterLocalId.value())
+                                                             : QStringLiteral("null")));
+    companion.localId = Value<qint64>::absent();
+    auto work = [](Connection& c, const CashRegisterDetailsTableCompanion& comp) {
+        cashRegisterDetailsTable.validateIntegrity(comp, true);
+        cashRegisterDetailsTable.insert(c, comp, InsertMode::InsertOrReplace);
+    };
+    co_await db_.run(work, companion);
+}
+
+bool CashRegisterDetailsDao::incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card,
+                                                       double other)
+{
+    const auto row = cashRegisterDetailsTable.selectOne(
+        c, Query(cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId) == registerLocalId));
+    if (!row) {
+        logger().error(QStringLiteral("[CashRegisterDetailsDao] Cannot increment totals: No existing details found for register %1")
+                           .arg(registerLocalId));
+        return false;
+    }
+    logger().info(QStringLiteral("[CashRegisterDetailsDao] Incrementing totals for register %1").arg(registerLocalId));
+    // One statement adds to the stored values, so two increments cannot lose one another.
+    Statement& s = c.cached(QStringLiteral(
+        "UPDATE cash_register_details_table SET total_cash_sales = total_cash_sales + ?, "
+        "total_card_sales = total_card_sales + ?, total_other_sales = total_other_sales + ?, "
+        "last_modified_offline = ? WHERE local_id = ?"));
+    s.bindAll({cash, card, other, QDateTime::currentSecsSinceEpoch(), row->localId});
+    s.exec();
+    return true;
+}
+
+bool CashRegisterDetailsDao::addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other)
+{
+    const auto reg = CashRegisterDao::findAnyOpenRegisterForUserIn(c, userId);
+    return reg && incrementRegisterTotalsIn(c, reg->localId, cash, card, other);
+}
+
+QCoro::Task<void> CashRegisterDetailsDao::incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other)
+{
+    auto work = [registerLocalId, cash, card, other](Connection& c) {
+        incrementRegisterTotalsIn(c, registerLocalId, cash, card, other);
+    };
+    co_await db_.run(work);
+}

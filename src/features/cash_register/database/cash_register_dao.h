@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/database/app_database.h"
+#include "features/cash_register/database/cash_register_tables.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class Connection;
+
+// Reads and writes of "cash_registers_table". Database failures reach the caller.
+class CashRegisterDao
+{
+public:
+    explicit CashRegisterDao(AppDatabase& db) : db_(db) {}
+
+    QCoro::Task<std::optional<CashRegisterDbEntity>> getRegisterByLocalId(qint64 localId);
+    QCoro::Task<std::optional<CashRegisterDbEntity>> getRegisterByServerId(qint64 serverId);
+    // The user's newest "open" row (by opened_at).
+    QCoro::Task<std::optional<CashRegisterDbEntity>> findAnyOpenRegisterForUser(qint64 userId);
+    // Like findAnyOpenRegisterForUser, but a register the server has not seen
+    // yet while its "openRegister" operation still waits in the queue is
+    // passed over: the server cannot know it, so its silence says nothing.
+    QCoro::Task<std::optional<CashRegisterDbEntity>> findOpenRegisterKnownToServer(qint64 userId);
+    // Whether the user has an open register whose opening is still queued.
+    QCoro::Task<std::optional<CashRegisterDbEntity>> findQueuedOpenRegister(qint64 userId);
+    // With a server id above 0: updates the row of that server id with every
+    // present column but the keys, or inserts when there is none. Otherwise an
+    // insert-or-replace. Answers the local id of the row written (0 when it
+    // cannot be read back).
+    QCoro::Task<qint64> upsertRegister(CashRegistersTableCompanion companion);
+    // A plain insert with the server id left out; the new local id.
+    QCoro::Task<qint64> insertNewRegister(CashRegistersTableCompanion companion);
+    // Sets status "close", needs_sync, last_modified_offline now and each
+    // closing value that is given; rows changed.
+    QCoro::Task<int> updateRegisterStatusAndSync(qint64 localId, bool needsSync,
+                                                 std::optional<QDateTime> closedAt = std::nullopt,
+                                                 std::optional<double> closingAmount = std::nullopt,
+                                                 std::optional<qint64> totalCardSlips = std::nullopt,
+                                                 std::optional<qint64> totalCheques = std::nullopt,
+                                                 std::optional<QString> closingNote = std::nullopt);
+    // The server now knows the row: its id and times, synced, nothing to send.
+    QCoro::Task<int> markRegisterSynced(qint64 localId, qint64 serverId, std::optional<QDateTime> serverCreatedAt,
+                                        std::optional<QDateTime> serverUpdatedAt);
+    // The server closed the register: status "close", synced, nothing to
+    // send. A closing time the answer lacks leaves the stored one in place.
+    QCoro::Task<int> markRegisterClosedSynced(qint64 serverId, std::optional<QDateTime> closedAt,
+                                              std::optional<QDateTime> serverUpdatedAt);
+    // A local register that the server's own register replaces: the row and
+    // its totals row go, and its queued "closeRegister" operations are
+    // pointed at the server's register (local row and server id), so the
+    // counted figures still reach the server. Answers the rows deleted.
+    QCoro::Task<int> replaceWithServerRegister(qint64 obsoleteLocalId, qint64 serverLocalId, qint64 serverId);
+
+    static std::optional<CashRegisterDbEntity> findAnyOpenRegisterForUserIn(Connection& c, qint64 userId);
+
+    AppDatabase& database() const { return db_; }
+
+private:
+    AppDatabase& db_;
+};
+
+// Reads and writes of "cash_register_details_table", the running totals.
+class CashRegisterDetailsDao
+{
+public:
+    explicit CashRegisterDetailsDao(AppDatabase& db) : db_(db) {}
+
+    QCoro::Task<std::optional<CashRegisterDetailEntity>> getDetailsForRegister(qint64 registerLocalId);
+    // Insert-or-replace: an existing totals row of the register is replaced
+    // whole (totals not given become 0).
+    QCoro::Task<void> upsertDetails(CashRegisterDetailsTableCompanion companion);
+    // Adds the amounts to the register's totals; nothing (logged) when the
+    // register has no totals row.
+    QCoro::Task<void> incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other);
+
+    // The same inside a transaction already open on the worker: false when
+    // the register has no totals row.
+    static bool incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card, double other);
+    // What an offline sale adds: the amounts go to the user's newest open
+    // register; false when the user has none (or it has no totals row).
+    static bool addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other);
+
+private:
+    AppDatabase& db_;
+};

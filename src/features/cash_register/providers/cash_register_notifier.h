@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/providers/async_value.h"
+#include "core/providers/notifier.h"
+#include "features/cash_register/models/cash_register.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class CashRegisterRepository;
+class ProviderContainer;
+
+using CashRegisterState = AsyncValue<std::optional<CashRegister>>;
+
+// The signed-in user's register state: loading while a check, an opening or
+// a close runs; then the open register, or none; or the failure.
+class CashRegisterNotifier : public Notifier<CashRegisterState>
+{
+    Q_OBJECT
+public:
+    static inline const QString kNotReady = QStringLiteral("CashRegisterNotifier not ready. User not authenticated.");
+    static inline const QString kNoOpenShift = QStringLiteral("Cannot close: No shift is currently open.");
+
+    // Starts loading and checks at once. Without a repository (nobody signed
+    // in) the user id is -1 and every operation reports that.
+    CashRegisterNotifier(CashRegisterRepository* repository, qint64 userId, ProviderContainer* container);
+
+    qint64 userId() const { return userId_; }
+    // The register held, when the state has one.
+    std::optional<CashRegister> current() const;
+
+    QCoro::Task<void> checkOpenRegister();
+    // Fails when the opening fails (after setting the error state).
+    QCoro::Task<void> openRegister(qint64 locationId, double initialAmount);
+    // Fails with kNoOpenShift when no open register is held, or with the
+    // close's own failure (the previous register is put back).
+    QCoro::Task<void> closeRegister(std::optional<QString> closingNote, double closingAmount,
+                                    std::optional<qint64> totalCardSlips = std::nullopt,
+                                    std::optional<qint64> totalCheques = std::nullopt);
+
+private:
+    void selectLocation(std::optional<qint64> registerLocation);
+
+    CashRegisterRepository* repository_;
+    qint64 userId_;
+    ProviderContainer* container_;
+};

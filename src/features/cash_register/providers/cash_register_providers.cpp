@@ -1,0 +1,85 @@
+#include "features/cash_register/providers/cash_register_providers.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/logging/logger.h"
+#include "core/session/auth_provider.h"
+#include "features/users/models/user.h"
+#include "features/users/providers/user_providers.h"
+
+namespace {
+
+std::optional<User> signedInUser(ProviderContainer& container)
+{
+    const LoggedInUser& state = container.read(loggedInUserProvider).state();
+    if (const auto* user = state.valueOrNull(); user && *user)
+        return **user;
+    return std::nullopt;
+}
+
+bool onlineNow(ProviderContainer& container)
+{
+    const ConnectivityState& state = container.read(connectivityProvider).state();
+    const ConnectivityResult* result = state.valueOrNull();
+    return result && *result != ConnectivityResult::none;
+}
+
+} // namespace
+
+QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
+{
+    QHash<qint64, QString> names;
+    const QList<UserDbEntity> rows = co_await container.read(userDaoProvider).getAllUsers();
+    for (const UserDbEntity& row : rows) {
+        const User user = User::fromDbEntity(row);
+        names.insert(user.id, user.fullName());
+    }
+    if (const std::optional<User> me = signedInUser(container))
+        names.insert(me->id, me->fullName());
+    co_return names;
+}
+
+const Provider<CashRegisterService> cashRegisterServiceProvider{
+    QStringLiteral("cashRegisterService"), [](Ref& ref) { return createService<CashRegisterService>(ref); }};
+
+const Provider<CashRegisterRepository> cashRegisterRepositoryProvider{
+    QStringLiteral("cashRegisterRepository"), [](Ref& ref) {
+        ref.watch(loggedInUserProvider);
+        ProviderContainer& container = ref.container();
+        const std::optional<User> user = signedInUser(container);
+        if (!user)
+            throw AppException(QStringLiteral("User must be logged in to use CashRegisterRepository"));
+        CashRegisterRepositoryContext context;
+        context.isOnline = [&container]() { return onlineNow(container); };
+        context.userNames = [&container]() { return userFullNames(container); };
+        const QString fullName = user->fullName();
+        if (!fullName.isEmpty())
+            context.signedInFullName = fullName;
+        return std::make_unique<CashRegisterRepository>(
+            ref.watch(cashRegisterServiceProvider), ref.watch(cashRegisterDaoProvider), ref.watch(cashRegisterDetailsDaoProvider),
+            ref.watch(queuedOperationDaoProvider), ref.watch(appSettingsDaoProvider), user->id, std::move(context));
+    }};
+
+const Provider<CashRegisterNotifier> cashRegisterProvider{
+    QStringLiteral("cashRegister"),
+    [](Ref& ref) {
+        ref.watch(loggedInUserProvider);
+        ProviderContainer& container = ref.container();
+        CashRegisterRepository* repository = nullptr;
+        qint64 userId = -1;
+        if (const std::optional<User> user = signedInUser(container)) {
+            repository = &ref.watch(cashRegisterRepositoryProvider);
+            userId = user->id;
+        }
+        auto notifier = std::make_unique<CashRegisterNotifier>(repository, userId, &container);
+        CashRegisterNotifier* raw = notifier.get();
+        // The connection came back or changed: check again.
+        container.listen<ConnectivityNotifier>(connectivityProvider, raw, [raw](ConnectivityNotifier& n) {
+            const ConnectivityResult* result = n.state().valueOrNull();
+            if (!result || *result == ConnectivityResult::none || !n.state().isData())
+                return;
+            logger().info(QStringLiteral("[cashRegisterProvider] Connectivity changed; checking the open register again."));
+            raw->checkOpenRegister();
+        });
+        return notifier;
+    },
+    ProviderOptions{.autoDispose = true}};

@@ -1,0 +1,278 @@
+// The register repository against the sandbox: opening online and offline,
+// the online check, and the close table (offline; online 200, 201, 403, 404,
+// 409, 500; no server id; missing local row) with its PUT body, queued
+// payload, settings and row flags.
+
+#include "register_fixture.h"
+
+namespace {
+
+using sandbox::FaultRule;
+
+class RegisterRepositoryTest : public RegisterSandboxTest
+{
+protected:
+    CashRegister openOnline(double amount = 100)
+    {
+        online_ = true;
+        return awaitTask(repo().openRegister(1, amount));
+    }
+    CashRegister openOffline(double amount = 100)
+    {
+        online_ = false;
+        CashRegister r = awaitTask(repo().openRegister(1, amount));
+        online_ = true;
+        return r;
+    }
+};
+
+TEST_F(RegisterRepositoryTest, AnOnlineOpeningIsASyncedRowWithItsTotalsAndTheRecord)
+{
+    const CashRegister reg = openOnline(100);
+    ASSERT_GE(reg.id, 1);
+    EXPECT_EQ(lastBody("/cash-register"),
+              (QJsonObject{{"location_id", 1}, {"status", "open"}, {"initial_amount", "100.0"}}));
+    ASSERT_TRUE(reg.localId);
+    const auto stored = row(*reg.localId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->serverId, reg.id);
+    EXPECT_TRUE(stored->isSynced);
+    EXPECT_FALSE(stored->needsSync);
+    // The totals row exists at once, so that an offline sale adds to it.
+    ASSERT_TRUE(totals(*reg.localId));
+    EXPECT_EQ(totals(*reg.localId)->initialCash, 100);
+    EXPECT_EQ(reg.userName, QStringLiteral("Mx Alex Morgan"));
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("open"));
+    EXPECT_EQ(setting("lastOpenRegisterId"), QString::number(reg.id));
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_THROW(
+        {
+            try {
+                awaitTask(repo().openRegister(1, 5));
+            } catch (const AppException& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("There is already an open register. Please close it first."));
+                throw;
+            }
+        },
+        AppException);
+    EXPECT_EQ(serverRegisterCount(), 1);
+}
+
+TEST_F(RegisterRepositoryTest, AnOfflineOpeningIsQueuedWithItsInitialCash)
+{
+    const CashRegister reg = openOffline(100);
+    ASSERT_TRUE(reg.localId);
+    EXPECT_EQ(reg.id, -*reg.localId);
+    const auto stored = row(*reg.localId);
+    EXPECT_FALSE(stored->isSynced);
+    EXPECT_TRUE(stored->needsSync);
+    EXPECT_EQ(totals(*reg.localId)->initialCash, 100);
+    EXPECT_FALSE(totals(*reg.localId)->lastModifiedOffline);
+    const QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops[0].operationType, QStringLiteral("openRegister"));
+    EXPECT_EQ(ops[0].entityType, QStringLiteral("CashRegister"));
+    EXPECT_EQ(ops[0].payload, QStringLiteral("{\"location_id\":1,\"initial_amount\":100.0}"));
+    EXPECT_FALSE(ops[0].serverEntityId);
+    EXPECT_EQ(setting("lastOpenRegisterId"), QString::number(reg.id));
+    EXPECT_EQ(serverRegisterCount(), 0);
+}
+
+TEST_F(RegisterRepositoryTest, AnOpeningWhoseAnswerWasLostAdoptsTheServersRegister)
+{
+    // The check before the opening finds nothing; the opening is booked but
+    // its answer never arrives.
+    server().addFault(FaultRule::fail(404, 1, "/cash-register/check-open"));
+    server().addFault(FaultRule::dropAfterRead(1, "/cash-register"));
+    const CashRegister reg = awaitTask(repo().openRegister(1, 40));
+    EXPECT_GE(reg.id, 1);
+    EXPECT_EQ(serverRegisterCount(), 1);
+    EXPECT_EQ(registerRows(), 1);
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_EQ(setting("lastOpenRegisterId"), QString::number(reg.id));
+}
+
+TEST_F(RegisterRepositoryTest, AServerFailureOpensLocally)
+{
+    server().addFault(FaultRule::fail(404, 1, "/cash-register/check-open"));
+    server().addFault(FaultRule::fail(500, 1, "/cash-register"));
+    const CashRegister local = awaitTask(repo().openRegister(1, 10));
+    EXPECT_LT(local.id, 0);
+    EXPECT_EQ(queued().size(), 1);
+    EXPECT_EQ(serverRegisterCount(), 0);
+}
+
+TEST_F(RegisterRepositoryTest, AConflictReachesTheCallerAndStoresNothing)
+{
+    server().addFault(FaultRule::fail(404, 1, "/cash-register/check-open"));
+    server().addFault(FaultRule::fail(409, 1, "/cash-register"));
+    try {
+        awaitTask(repo().openRegister(1, 10));
+        ADD_FAILURE() << "a conflict must reach the caller";
+    } catch (const CashRegisterApiException& e) {
+        EXPECT_TRUE(e.isConflict());
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(". You might already have an open register."))) << e.message().toStdString();
+    }
+    EXPECT_EQ(registerRows(), 0);
+    EXPECT_TRUE(queued().isEmpty());
+}
+
+TEST_F(RegisterRepositoryTest, TheOnlineCheckFollowsTheServerButSparesAQueuedOpening)
+{
+    const CashRegister online = openOnline();
+    // The server closed it behind our back: the check closes the local row.
+    server().database().exec("UPDATE cash_registers SET status = 'close'");
+    EXPECT_FALSE(awaitTask(repo().checkOpenRegister()));
+    EXPECT_EQ(row(*online.localId)->status, QStringLiteral("close"));
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+    EXPECT_FALSE(setting("lastOpenRegisterId"));
+
+    // Opened offline, its opening still queued: the server cannot know it yet.
+    const CashRegister offline = openOffline();
+    const auto found = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, offline.id);
+    EXPECT_EQ(row(*offline.localId)->status, QStringLiteral("open"));
+}
+
+TEST_F(RegisterRepositoryTest, TheOfflineAnswerIsTheSignedInUsersOwnRegisterOnly)
+{
+    const CashRegister reg = openOffline(25);
+    online_ = false;
+    const auto mine = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->localId, reg.localId);
+    EXPECT_EQ(mine->initialCash, 25);
+    EXPECT_EQ(mine->expectedCash, 25);
+
+    // A record pointing at another user's row finds nothing.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("UPDATE cash_registers_table SET user_id = 2")); });
+    EXPECT_FALSE(awaitTask(repo().checkOpenRegister()));
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+}
+
+// --- closing -------------------------------------------------------------------
+
+enum class Outcome { ClosedOnServer, Queued, Refused };
+
+struct CloseCase {
+    const char* name;
+    bool online;
+    // Prepares the server once the register is open there (its id given).
+    std::function<void(RegisterSandboxTest&, sandbox::SandboxServer&, long long)> prepare;
+    Outcome outcome;
+    const char* refusal = "";
+};
+
+class CloseTable : public RegisterRepositoryTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(CloseTable, ClosesOnTheServerQueuesOrShowsTheRefusal)
+{
+    const CloseCase& c = GetParam();
+    const CashRegister reg = openOnline(100);
+    c.prepare(*this, server(), reg.id);
+    online_ = c.online;
+    std::optional<QString> refused;
+    try {
+        awaitTask(repo().closeRegister(reg, 150, std::nullopt, 3, std::nullopt));
+    } catch (const AppException& e) {
+        refused = e.message();
+    }
+    const auto stored = row(*reg.localId);
+    const QList<QueuedOperation> ops = queued();
+    switch (c.outcome) {
+    case Outcome::ClosedOnServer: {
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(lastBody("/cash-register/" + std::to_string(reg.id)),
+                  (QJsonObject{{"status", "close"}, {"closing_amount", "150.0"}, {"total_card_slips", 0}, {"total_cheques", 3}}));
+        EXPECT_EQ(serverRegister(reg.id)->value("status").toString(), QStringLiteral("close"));
+        EXPECT_EQ(serverRegister(reg.id)->value("closing_amount").toDouble(), 150);
+        EXPECT_EQ(stored->status, QStringLiteral("close"));
+        EXPECT_TRUE(stored->isSynced);
+        EXPECT_FALSE(stored->needsSync);
+        EXPECT_TRUE(stored->closedAt);
+        EXPECT_TRUE(ops.isEmpty());
+        EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+        EXPECT_FALSE(setting("lastOpenRegisterId"));
+        break;
+    }
+    case Outcome::Queued: {
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(stored->status, QStringLiteral("close"));
+        EXPECT_TRUE(stored->needsSync);
+        EXPECT_TRUE(stored->isSynced) << "is_synced is left as it was";
+        EXPECT_EQ(stored->closingAmount, 150);
+        EXPECT_EQ(stored->totalCheques, 3);
+        EXPECT_FALSE(stored->totalCardSlips);
+        ASSERT_EQ(ops.size(), 1);
+        EXPECT_EQ(ops[0].operationType, QStringLiteral("closeRegister"));
+        EXPECT_EQ(ops[0].localEntityId, *reg.localId);
+        EXPECT_EQ(ops[0].serverEntityId, QString::number(reg.id));
+        EXPECT_EQ(ops[0].payload, QStringLiteral("{\"closing_amount\":150.0,\"total_card_slips\":null,\"total_cheques\":3,"
+                                                 "\"closing_note\":null}"));
+        EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+        EXPECT_FALSE(setting("lastOpenUserId"));
+        break;
+    }
+    case Outcome::Refused: {
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, QString::fromUtf8(c.refusal).arg(reg.id));
+        EXPECT_EQ(stored->status, QStringLiteral("open"));
+        EXPECT_TRUE(ops.isEmpty());
+        EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("open"));
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseTable,
+    ::testing::Values(
+        CloseCase{"offline", false, [](auto&, auto&, long long) {}, Outcome::Queued},
+        CloseCase{"online_200", true, [](auto&, auto&, long long) {}, Outcome::ClosedOnServer},
+        CloseCase{"online_201", true, [](auto&, sandbox::SandboxServer& s, long long) { s.faults().setRegisterCloseStatus(201); },
+                  Outcome::ClosedOnServer},
+        CloseCase{"online_403", true,
+                  [](auto&, sandbox::SandboxServer& s, long long) { s.database().exec("UPDATE cash_registers SET user_id = 2"); },
+                  Outcome::Refused, "Failed to close register: You are not authorized."},
+        CloseCase{"online_404", true,
+                  [](auto&, sandbox::SandboxServer& s, long long) { s.database().exec("DELETE FROM cash_registers"); },
+                  Outcome::Refused, "Failed to close register: Register with ID %1 not found."},
+        CloseCase{"online_409", true,
+                  [](auto&, sandbox::SandboxServer& s, long long) { s.database().exec("UPDATE cash_registers SET status = 'close'"); },
+                  Outcome::Refused, "Failed to close register: This cash register is already closed. It might already be closed."},
+        CloseCase{"online_500", true,
+                  [](auto&, sandbox::SandboxServer& s, long long) { s.addFault(FaultRule::fail(500, 1, "/cash-register/")); },
+                  Outcome::Queued}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RegisterRepositoryTest, ARegisterWithoutServerIdIsClosedLocallyWithoutServerEntityId)
+{
+    const CashRegister reg = openOffline(100);
+    awaitTask(repo().closeRegister(reg, 80, 2, std::nullopt, QStringLiteral("  ")));
+    EXPECT_FALSE(lastRecord("/cash-register/" + std::to_string(reg.id)));
+    const QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 2);
+    EXPECT_EQ(ops[1].operationType, QStringLiteral("closeRegister"));
+    EXPECT_FALSE(ops[1].serverEntityId);
+    EXPECT_EQ(ops[1].payload, QStringLiteral("{\"closing_amount\":80.0,\"total_card_slips\":2,\"total_cheques\":null,"
+                                             "\"closing_note\":\"  \"}"));
+    EXPECT_EQ(row(*reg.localId)->closingNote, QStringLiteral("  "));
+}
+
+TEST_F(RegisterRepositoryTest, AMissingLocalRowIsAnErrorAndQueuesNothing)
+{
+    const CashRegister reg = openOffline(100);
+    CashRegister gone = reg;
+    gone.localId = 999;
+    EXPECT_THROW(awaitTask(repo().closeRegister(gone, 80, std::nullopt, std::nullopt, std::nullopt)), AppException);
+    EXPECT_EQ(queued().size(), 1) << "only the opening";
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("open"));
+    CashRegister noLocal = reg;
+    noLocal.localId.reset();
+    EXPECT_THROW(awaitTask(repo().closeRegister(noLocal, 80, std::nullopt, std::nullopt, std::nullopt)), AppException);
+}
+
+} // namespace
