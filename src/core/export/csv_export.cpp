@@ -6,9 +6,21 @@
 
 namespace {
 
-QString csvEscape(const QString& text)
+// A spreadsheet opening the file runs a cell that starts with =, +, - or @
+// as a formula; such a cell gets a leading apostrophe, which shows it as
+// text. A plain signed number ("-12.50") stays a number.
+QString inert(const QString& text)
+{
+    static const QRegularExpression kPlainNumber(QStringLiteral("^[-+]?\\d+([.,]\\d+)*$"));
+    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()) && !kPlainNumber.match(text).hasMatch())
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
+QString csvEscape(const QString& raw)
 {
     static const QRegularExpression kNeedsQuotes(QStringLiteral("[\",\n\r]"));
+    const QString text = inert(raw);
     if (!text.contains(kNeedsQuotes))
         return text;
     QString inner = text;

@@ -18,6 +18,19 @@ struct PageSlice {
     int end = 0;   // one past the last
 };
 
+// The standard Helvetica of PDF readers covers Latin only: the export draws
+// with the Noto families (embedded by the PDF writer), so that Arabic,
+// Devanagari and Chinese cells are drawn too.
+QFont exportFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans Devanagari"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace
 
 double PdfExport::fontSize(int headerCount)
@@ -36,15 +49,10 @@ int PdfExport::paint(const TableExportData& data, QPainter& p, QPagedPaintDevice
     const double height = device.height();
     const double cellPadX = 3 * k, cellPadY = 2 * k;
 
-    QFont body(QStringLiteral("Helvetica"));
-    body.setPointSizeF(fontSize(int(data.headers.size())));
-    QFont headerFont = body;
-    headerFont.setBold(true);
-    QFont titleFont(QStringLiteral("Helvetica"));
-    titleFont.setPointSizeF(14);
-    titleFont.setBold(true);
-    QFont footerFont(QStringLiteral("Helvetica"));
-    footerFont.setPointSizeF(8);
+    const QFont body = exportFont(fontSize(int(data.headers.size())), false);
+    const QFont headerFont = exportFont(body.pointSizeF(), true);
+    const QFont titleFont = exportFont(14, true);
+    const QFont footerFont = exportFont(8, false);
     const QFontMetricsF bodyMetrics(body, &device);
     const QFontMetricsF headerMetrics(headerFont, &device);
     const QFontMetricsF titleMetrics(titleFont, &device);

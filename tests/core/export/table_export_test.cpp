@@ -184,6 +184,48 @@ TEST_F(TableExportTest, CsvBytesHaveBomQuotingAndLineFeeds)
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ünïcode €\n").toUtf8());
 }
 
+// A cell that a spreadsheet would run as a formula is written as text;
+// plain signed numbers stay numbers.
+TEST_F(TableExportTest, CsvCellsThatStartAFormulaAreMadeInert)
+{
+    const TableExport e(QStringLiteral("T"), {QStringLiteral("=Header")},
+                        {{QStringLiteral("=HYPERLINK(\"http://x\",\"y\")")},
+                         {QStringLiteral("+1+1")},
+                         {QStringLiteral("-2+3")},
+                         {QStringLiteral("@SUM(A1)")},
+                         {QStringLiteral("-12.50")},
+                         {-7},
+                         {QStringLiteral("a=b")}});
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
+                                "'=Header\n"
+                                "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\n"
+                                "'+1+1\n"
+                                "'-2+3\n"
+                                "'@SUM(A1)\n"
+                                "-12.50\n"
+                                "-7\n"
+                                "a=b\n";
+    EXPECT_EQ(CsvExport::bytes(e.data()), expected);
+}
+
+// Every language's cells are drawn, in fonts embedded in the file.
+TEST_F(TableExportTest, PdfDrawsEveryLanguageInEmbeddedFonts)
+{
+    const TableExport e(QStringLiteral("Lang"), {QStringLiteral("Name")},
+                        {{QStringLiteral("Ünïcode €")}, {QStringLiteral("عميل نقدي")}, {QStringLiteral("चाय")},
+                         {QStringLiteral("绿茶")}});
+    QBuffer buffer;
+    auto doc = openPdf(PdfExport::bytes(e.data()), buffer);
+    ASSERT_EQ(doc->status(), QPdfDocument::Status::Ready);
+    const QString text = doc->getAllText(0).text();
+    for (const char* word : {"Ünïcode €", "绿茶"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " in " << text.toStdString();
+    const QByteArray bytes = PdfExport::bytes(e.data());
+    EXPECT_FALSE(bytes.contains("/BaseFont /Helvetica")) << "an unembedded standard font";
+    EXPECT_TRUE(bytes.contains("FontFile2")) << "fonts are embedded";
+    EXPECT_TRUE(bytes.contains("NotoSansArabic") && bytes.contains("NotoSansDevanagari") && bytes.contains("NotoSansCJK"));
+}
+
 TEST_F(TableExportTest, CsvIsSavedWhereChosenWithTheExtensionRule)
 {
     struct Case {
