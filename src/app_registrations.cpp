@@ -21,6 +21,7 @@
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
+#include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -82,6 +83,7 @@ void provideFeatureValues(ProviderContainer& container)
 {
     provideSignInGateway(container);
     provideCashRegisterTotals(container);
+    installSellInvoiceDocument(container);
 }
 
 void registerScreens(ProviderContainer& container)

@@ -121,7 +121,7 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
         else
             amount = doubleFromString(QJsonValue(jsonValueText(amountValue))).value_or(0);
         const QJsonValue method = json.value(QStringLiteral("method"));
-        d.payments.append({method.isString() ? method.toString() : QStringLiteral("unknown"), today,
+        d.payments.append({method.isString() && !method.toString().isEmpty() ? method.toString() : QStringLiteral("unknown"), today,
                            formatAmount(amount, precision)});
         paid += amount;
     }

@@ -1,0 +1,180 @@
+#include "features/business_details/models/business_details.h"
+#include "features/offline_invoice/documents/sell_invoice_document.h"
+#include "features/offline_invoice/mappers/receipt_mapper.h"
+#include "features/sell/models/sell_details_model.h"
+#include "generated/l10n/s.h"
+#include "test_support/await_task.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+const S& english()
+{
+    static std::unique_ptr<S> s = lookupS(QLocale(QStringLiteral("en")));
+    return *s;
+}
+
+BusinessDetails business(const QString& symbol = QStringLiteral("$"), bool withLocation = true)
+{
+    BusinessDetails b;
+    b.name = QStringLiteral("Oasis");
+    b.currencyPrecision = 2;
+    b.currency = BusinessDetailsCurrency{};
+    b.currency->symbol = symbol;
+    b.taxLabel1 = QStringLiteral("VAT");
+    b.taxNumber1 = QStringLiteral("123");
+    if (withLocation) {
+        BusinessLocation l;
+        l.id = 1;
+        l.name = QStringLiteral("Main");
+        l.landmark = QStringLiteral("Corniche");
+        l.mobile = QStringLiteral("555");
+        l.website = QStringLiteral("oasis.example");
+        b.locations = {l};
+    }
+    return b;
+}
+
+QJsonObject line(double qty, double price, double discount, const QString& variation = {})
+{
+    QJsonObject o{{"id", 1}, {"productId", 1}, {"variationId", 1}, {"quantity", qty}, {"productName", "Tea"},
+                  {"unitPriceBeforeDiscount", price}, {"lineDiscountAmount", discount}};
+    if (!variation.isEmpty())
+        o.insert("variation", QJsonObject{{"id", 1}, {"name", variation}});
+    return o;
+}
+
+SellDetailsModel sale(QJsonArray lines, QJsonArray payments, QJsonObject extra = {})
+{
+    QJsonObject o{{"id", 7}, {"invoiceNo", "INV-7"}, {"contactId", 1}, {"sellLines", lines}, {"paymentLines", payments}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        o.insert(it.key(), it.value());
+    SellDetailsModel m = SellDetailsModel::fromJson(o);
+    for (SellLine& l : m.sellLines) {
+        Product p;
+        p.id = 1;
+        p.name = QStringLiteral("Tea");
+        p.sku = QStringLiteral("T1");
+        l.product = p;
+    }
+    return m;
+}
+
+QJsonObject payment(const QJsonValue& amount, const QJsonValue& method = QJsonValue::Undefined)
+{
+    QJsonObject p{{"amount", amount}, {"paidOn", "2026-01-01"}};
+    if (!method.isUndefined())
+        p.insert("method", method);
+    else
+        p.insert("method", "");
+    return p;
+}
+
+const SingleInvoiceTemplate& rollTemplate()
+{
+    static const InvoiceTemplateSettings s = InvoiceTemplateSettings::initial();
+    return *s.templateFor(PdfPageType::roll80);
+}
+
+TEST(ReceiptMapper, LinesDiscountsAndTotals)
+{
+    const SellDetailsModel s = sale({line(3, 100, 30), line(0, 100, 30, QStringLiteral("DUMMY"))},
+                                    {payment(60, "cash"), payment("50")});
+    const ReceiptData d = mapTransactionToReceiptData(business(), std::nullopt, QStringLiteral("Walk-in"), english(), s,
+                                                      rollTemplate());
+    ASSERT_EQ(d.lines.size(), 2);
+    EXPECT_EQ(d.lines[0].unitPriceAfterDiscount, 90);
+    EXPECT_EQ(d.lines[0].lineTotal, 270);
+    EXPECT_EQ(d.lines[1].unitPriceAfterDiscount, 100);
+    EXPECT_EQ(d.lines[1].lineTotal, 0);
+    EXPECT_EQ(d.lines[0].subSku, QStringLiteral("T1"));
+    // No final total: subtotal 300 − line discounts 60.
+    EXPECT_EQ(d.subtotal, 300);
+    EXPECT_EQ(d.total, 240);
+    EXPECT_EQ(d.totalLineDiscount, QStringLiteral("60.00"));
+    ASSERT_EQ(d.payments.size(), 2);
+    EXPECT_EQ(d.payments[1].method, QStringLiteral("unknown"));
+    EXPECT_EQ(d.payments[1].amount, QStringLiteral("50.00"));
+    EXPECT_EQ(d.totalPaid, QStringLiteral("110.00"));
+    EXPECT_EQ(d.totalDue, QStringLiteral("130.00"));
+    EXPECT_EQ(d.invoiceHeading, QStringLiteral("Invoice"));
+    EXPECT_EQ(d.footerText, QStringLiteral("Thank you!"));
+    EXPECT_EQ(d.address, QStringLiteral("Corniche"));
+    EXPECT_EQ(d.website, QStringLiteral("oasis.example"));
+
+    // Overpaid: the due amount is never negative; a given heading wins.
+    const ReceiptData paid = mapTransactionToReceiptData(
+        business(), QStringLiteral("Sell Return"), QStringLiteral("x"), english(),
+        sale({line(1, 100, 0)}, {payment(60, "cash"), payment(50, "card")}, {{"finalTotal", 100}}), rollTemplate());
+    EXPECT_EQ(paid.totalDue, QStringLiteral("0.00"));
+    EXPECT_EQ(paid.invoiceHeading, QStringLiteral("Sell Return"));
+}
+
+TEST(ReceiptMapper, DiscountDisplayCurrencyAndMissingLocations)
+{
+    struct Case {
+        const char* type;
+        double amount;
+        const char* shown;
+    } cases[] = {{"percentage", 10, "10.0%"}, {"fixed", 10, "10.00"}, {"fixed", 1234.5, "1,234.50"}};
+    for (const Case& c : cases) {
+        const ReceiptData d = mapTransactionToReceiptData(
+            business(), std::nullopt, QStringLiteral("x"), english(),
+            sale({}, {}, {{"discountType", c.type}, {"discountAmount", c.amount}}), rollTemplate());
+        EXPECT_EQ(d.discountDisplayValue, QString::fromLatin1(c.shown)) << c.type;
+    }
+    for (const char* riyal : {" ﷼ ", "ريال"})
+        EXPECT_EQ(mapTransactionToReceiptData(business(QString::fromUtf8(riyal)), std::nullopt, {}, english(), sale({}, {}),
+                                              rollTemplate())
+                      .currencySymbol,
+                  QStringLiteral("QAR"));
+    const ReceiptData bare = mapTransactionToReceiptData(business(QString(), false), std::nullopt, {}, english(),
+                                                         sale({}, {}), rollTemplate());
+    EXPECT_EQ(bare.currencySymbol, QString());
+    EXPECT_FALSE(bare.address.has_value());
+    EXPECT_FALSE(bare.website.has_value());
+}
+
+TEST(PurchaseMapper, TitlesDueAndUnreadableDate)
+{
+    ReceiptPurchase p;
+    p.transactionDate = QStringLiteral("2026-03-05 14:07:09");
+    p.finalTotal = 100;
+    p.supplierName = QStringLiteral("Acme");
+    p.paymentLines = {{QStringLiteral("60"), QStringLiteral("cash"), QStringLiteral("2026-03-05")},
+                      {QStringLiteral("50"), QStringLiteral("card"), QStringLiteral("2026-03-05")}};
+    p.purchaseLines = {{2, QStringLiteral("7.5"), QStringLiteral("Tea"), {}, {}, {}}};
+    const ReceiptData d = mapPurchaseToReceiptData(business(), p, english());
+    EXPECT_EQ(d.invoiceNo, QStringLiteral("Not available"));
+    EXPECT_FALSE(d.qrCodeText.has_value());
+    EXPECT_EQ(d.totalDue, QStringLiteral("-10.00"));
+    EXPECT_EQ(d.lines[0].lineTotal, 15);
+    EXPECT_EQ(d.customerInfo, QStringLiteral("Acme"));
+    EXPECT_EQ(mapPurchaseToReceiptData(business(), p, english(), true).invoiceHeading,
+              QStringLiteral("Purchase Return Invoice"));
+    p.transactionDate = QStringLiteral("yesterday");
+    EXPECT_THROW(mapPurchaseToReceiptData(business(), p, english()), std::runtime_error);
+}
+
+// A sale is found by its server id, by minus its local id, and by a positive
+// local id that no server copy has.
+TEST(LocalSaleLookup, FindsTheSaleByServerIdOrLocalId)
+{
+    QList<qint64> asked;
+    LocalSaleLookup lookup = [&asked](qint64 modelId) -> QCoro::Task<std::optional<SellDetailsModel>> {
+        asked.append(modelId);
+        if (modelId == 40 || modelId == -5)
+            co_return sale({}, {}, {{"id", modelId}});
+        co_return std::nullopt;
+    };
+    EXPECT_EQ(awaitTask(findLocalSale(lookup, 40))->id, 40);
+    EXPECT_EQ(awaitTask(findLocalSale(lookup, -5))->id, -5);
+    EXPECT_EQ(awaitTask(findLocalSale(lookup, 5))->id, -5);
+    EXPECT_FALSE(awaitTask(findLocalSale(lookup, 6)).has_value());
+    EXPECT_EQ(asked, (QList<qint64>{40, -5, 5, -5, 6, -6}));
+}
+
+} // namespace
