@@ -26,6 +26,7 @@ void registerAllRoutes(Routes& routes)
     registerSellReturnRoutes(routes);
     registerSellsWorkflowRoutes(routes);
     registerCashRegisterRoutes(routes);
+    registerSellPrintRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -27,6 +27,7 @@ void registerSellRoutes(Routes& routes);         // "/new_sell", "/sell", "/sell
 void registerSellReturnRoutes(Routes& routes);   // "/list-sell-return", "/sell-return...", "/sell-return-lock", "/sell-return-check"
 void registerSellsWorkflowRoutes(Routes& routes); // "/sells-list", "/sells-offline", "/riders", "/sells-workflow/{id}/...", "/retrieve-order/{id}/queue"
 void registerCashRegisterRoutes(Routes& routes); // "/cash-register...", "/cash-registers", "/register-details/{id}"
+void registerSellPrintRoutes(Routes& routes);    // "/sells-workflow/{id}/print", "/sells-workflow/{id}/log-print"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

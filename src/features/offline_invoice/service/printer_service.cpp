@@ -67,7 +67,9 @@ QCoro::Task<QList<DiscoveredPrinter>> PrinterService::discoverPrinters()
             addDevice(d);
         });
     }
-    if (scanWindow_.count() > 0)
+    // The wait gives the Bluetooth LE scan time to find printers; without
+    // Bluetooth there is nothing to wait for.
+    if (bluetoothReady_ && scanWindow_.count() > 0)
         co_await QCoro::sleepFor(scanWindow_);
     if (alive.expired())
         co_return {};

@@ -1,0 +1,174 @@
+#include "core/database/app_database.h"
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/offline_invoice/pdf/pdf_receipt_service.h"
+#include "features/offline_invoice/providers/offline_invoice_providers.h"
+#include "features/offline_invoice/receipt_samples.h"
+#include "features/offline_invoice/views/printer_settings_screen.h"
+#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
+#include "features/schema/app_schema.h"
+#include "generated/l10n/s.h"
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray receipt(PdfPageType type, int lines, const char* language = "en")
+{
+    const std::unique_ptr<S> s = lookupS(QLocale(QString::fromLatin1(language)));
+    return PdfReceiptService().renderReceiptPdf(InvoiceTemplateSettings::initial(),
+                                                sampleReceipt(lines, QByteArray(language) == "ar"),
+                                                QString::fromLatin1(language), type, *s);
+}
+
+class ScriptedPlatform : public PrinterPlatform
+{
+public:
+    QList<DiscoveredPrinter> system;
+    bool initializeBluetooth() override { return false; }
+    void releaseBluetooth() override {}
+    void startBluetoothScan(std::function<void(QString, QString)>) override {}
+    void stopBluetoothScan() override {}
+    QList<DiscoveredPrinter> systemPrinters() override { return system; }
+    QCoro::Task<void> printPdf(QString, QByteArray, QString) override { co_return; }
+    QCoro::Task<std::unique_ptr<BluetoothPrinterLink>> connectBluetooth(QString) override
+    {
+        throw std::runtime_error("none");
+    }
+};
+
+DiscoveredPrinter desk(const QString& name)
+{
+    DiscoveredPrinter p;
+    p.name = name;
+    return p;
+}
+
+class ReceiptScreensTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ProviderContainer container;
+    std::shared_ptr<ScriptedPlatform> platform = std::make_shared<ScriptedPlatform>();
+
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("views.sqlite"));
+        container.overrideWithBuild(localDatabaseProvider, [path](Ref&) { return app_schema::createDatabase(path); });
+        container.overrideWith(printerPlatformProvider, std::make_unique<std::shared_ptr<PrinterPlatform>>(platform));
+        platform->system = {desk(QStringLiteral("Office")), desk(QStringLiteral("Kitchen"))};
+    }
+    PrinterSettingsNotifier& settings() { return container.read(printerSettingsProvider); }
+};
+
+TEST_F(ReceiptScreensTest, PreviewShowsEveryPageAndItsBackButtonClosesTheDialog)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* preview = new ReceiptPreviewScreenDesktop(receipt(PdfPageType::a4, 60), QStringLiteral("Invoice_INV-1.pdf"), &dialog);
+    layout->addWidget(preview);
+    dialog.resize(800, 700);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return preview->document()->status() == QPdfDocument::Status::Ready; }));
+    EXPECT_GE(preview->document()->pageCount(), 2);
+    EXPECT_EQ(preview->view()->pageMode(), QPdfView::PageMode::MultiPage);
+
+    QTemporaryDir out;
+    preview->setSavePathForTests(out.filePath(QStringLiteral("saved")));
+    const QString saved = preview->share();
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("saved.pdf")));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    preview->setSavePathForTests(QString());
+    EXPECT_TRUE(preview->share().isEmpty()) << "a cancelled save writes nothing";
+
+    QTest::mouseClick(preview->backButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ReceiptScreensTest, PrinterSettingsListsDiscoveredPrintersAndStoresTheChoiceAtOnce)
+{
+    awaitTask(settings().whenLoaded());
+    awaitTask(settings().setPrinter(QStringLiteral("Kitchen")));
+    PrinterSettingsScreen screen(container);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.discoveryState() == QLatin1String("list"); }, 10000));
+    QComboBox* box = screen.printerBox();
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(1), QStringLiteral("Office (desktop)"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Kitchen (desktop)"));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return settings().state().printerName == QStringLiteral("Office"); }));
+    // "None" clears the printer; Cancel keeps what was chosen.
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_TRUE(waitUntil([&] { return !settings().state().printerName.has_value(); }));
+    QTest::mouseClick(screen.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(settings().state().printerName.has_value());
+}
+
+TEST_F(ReceiptScreensTest, NoPrinterFoundShowsTheInformationAndScanAgainFindsOne)
+{
+    platform->system.clear();
+    PrinterSettingsScreen screen(container);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.discoveryState() == QLatin1String("none"); }, 10000));
+    EXPECT_TRUE(screen.messageText().contains(QStringLiteral("No printers found")));
+    EXPECT_TRUE(screen.scanAgainButton()->isEnabled());
+    platform->system = {desk(QStringLiteral("Office"))};
+    QTest::mouseClick(screen.scanAgainButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.discoveryState() == QLatin1String("list"); }, 10000));
+    EXPECT_EQ(screen.printerBox()->count(), 2);
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-receipts ./test_feature_offline_invoice_views --gtest_filter=*Screenshots*
+TEST_F(ReceiptScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true})
+        for (const char* lang : {"en", "ar"}) {
+            AppTheme::apply(*app, dark);
+            const QLocale locale{QString::fromLatin1(lang)};
+            const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            QDialog dialog;
+            dialog.setLocale(locale);
+            dialog.setLayoutDirection(locale.textDirection());
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* preview = new ReceiptPreviewScreenDesktop(receipt(PdfPageType::roll80, 5, lang), QStringLiteral("INV-2026-0042"), &dialog);
+            layout->addWidget(preview);
+            dialog.resize(800, 700);
+            dialog.show();
+            waitUntil([&] { return preview->document()->status() == QPdfDocument::Status::Ready; });
+            waitUntil([] { return false; }, 400);
+            dialog.grab().save(QStringLiteral("%1/preview_%2_%3.png").arg(out, theme, QString::fromLatin1(lang)));
+
+            PrinterSettingsScreen screen(container);
+            screen.setLocale(locale);
+            screen.setLayoutDirection(locale.textDirection());
+            screen.resize(480, 320);
+            screen.show();
+            waitUntil([&] { return screen.discoveryState() == QLatin1String("list"); }, 10000);
+            waitUntil([] { return false; }, 200);
+            screen.grab().save(QStringLiteral("%1/printer_settings_%2_%3.png").arg(out, theme, QString::fromLatin1(lang)));
+        }
+    AppTheme::apply(*app, false);
+}
+
+} // namespace
