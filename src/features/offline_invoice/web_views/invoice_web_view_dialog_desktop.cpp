@@ -1,0 +1,287 @@
+#include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
+
+#include "core/logging/logger.h"
+#include "core/widgets/progress_ring.h"
+#include "features/offline_invoice/service/pdf_printing.h"
+#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
+#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "generated/l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// Goes only where the configured server is; anything else is refused.
+class ServerOnlyPage : public QWebEnginePage
+{
+public:
+    ServerOnlyPage(QUrl server, QObject* parent) : QWebEnginePage(parent), server_(std::move(server)) {}
+    bool allowLocalDocument = false;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (allowLocalDocument && (url.scheme() == QLatin1String("data") || url.isEmpty() || url.scheme() == QLatin1String("about")))
+            return true;
+        if (allowLocalDocument && type == NavigationTypeOther)
+            return true;
+        const bool ok = InvoiceWebViewDialogDesktop::isOnServer(url, server_);
+        if (!ok)
+            logger().warning(QStringLiteral("[InvoiceWebView] Refused to open a page outside the server: ") + url.host());
+        Q_UNUSED(isMainFrame);
+        return ok;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    QUrl server_;
+};
+
+} // namespace
+
+QString InvoiceWebViewDialogDesktop::invoiceNumberOf(const QString& title)
+{
+    static const QRegularExpression kPrefix(QStringLiteral("^(Fatura|Invoice)\\s+"));
+    QString number = title;
+    number.remove(kPrefix);
+    return number;
+}
+
+bool InvoiceWebViewDialogDesktop::isOnServer(const QUrl& url, const QUrl& server)
+{
+    if (!url.isValid() || !server.isValid() || server.host().isEmpty())
+        return false;
+    return url.scheme() == server.scheme() && url.host().compare(server.host(), Qt::CaseInsensitive) == 0
+           && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                  == server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting printing, QString invoiceUrl,
+                                                         QString title, qint64 saleId, QWidget* parent)
+    : QDialog(parent), printing_(std::move(printing)), title_(std::move(title)), saleId_(saleId)
+{
+    setObjectName(QStringLiteral("invoiceWebView"));
+    setWindowTitle(title_);
+    setMaximumSize(500, 700);
+    resize(500, 700);
+    auto* root = new QVBoxLayout(this);
+    root->addSpacing(12);
+    stack_ = new QStackedWidget(this);
+    ring_ = new QWidget(stack_);
+    auto* ringLayout = new QHBoxLayout(ring_);
+    ringLayout->addStretch();
+    ringLayout->addWidget(new ProgressRing(ring_, 32));
+    ringLayout->addStretch();
+    error_ = new QLabel(stack_);
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("QLabel{color:#C42B1C;}"));
+    view_ = new QWebEngineView(stack_);
+    const QUrl server(printing_.baseUrl ? printing_.baseUrl() : QString());
+    auto* page = new ServerOnlyPage(server, view_);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view_->setPage(page);
+    stack_->addWidget(ring_);
+    stack_->addWidget(error_);
+    stack_->addWidget(view_);
+    root->addWidget(stack_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const S& s = S::of(parent);
+    print_ = new QPushButton(s.common_print(), this);
+    print_->setObjectName(QStringLiteral("invoiceWebViewPrint"));
+    auto* close = new QPushButton(s.common_close(), this);
+    buttons->addWidget(print_);
+    buttons->addWidget(close);
+    root->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print_, &QPushButton::clicked, this, [this] { running_.emplace(printInvoice()); });
+
+    if (printing_.isConnected && printing_.isConnected()) {
+        connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (!ok)
+                loadFailed();
+        });
+        connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+            if (!url.isEmpty() && !offlineShown_) {
+                loading_ = false;
+                stack_->setCurrentWidget(view_);
+            }
+        });
+        const QUrl target(invoiceUrl);
+        if (isOnServer(target, server)) {
+            view_->load(target);
+        } else {
+            logger().warning(QStringLiteral("[InvoiceWebView] The invoice page is not on the configured server."));
+            loadFailed();
+        }
+    } else {
+        running_.emplace(showOffline());
+    }
+}
+
+InvoiceWebViewDialogDesktop::~InvoiceWebViewDialogDesktop() = default;
+
+QString InvoiceWebViewDialogDesktop::errorText() const
+{
+    return stack_->currentWidget() == error_ ? error_->text() : QString();
+}
+
+void InvoiceWebViewDialogDesktop::loadFailed()
+{
+    if (!offlineShown_)
+        running_.emplace(showOffline());
+}
+
+void InvoiceWebViewDialogDesktop::setError(const QString& text)
+{
+    loading_ = false;
+    error_->setText(text);
+    stack_->setCurrentWidget(error_);
+}
+
+void InvoiceWebViewDialogDesktop::showPreview(const QByteArray& pdf)
+{
+    pdf_ = pdf;
+    QString fileName = title_;
+    fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    preview_ = new ReceiptPreviewScreenDesktop(pdf, fileName + QStringLiteral(".pdf"), stack_);
+    stack_->addWidget(preview_);
+    stack_->setCurrentWidget(preview_);
+    loading_ = false;
+}
+
+QCoro::Task<void> InvoiceWebViewDialogDesktop::showOffline()
+{
+    if (offlineShown_)
+        co_return;
+    offlineShown_ = true;
+    QPointer<QDialog> self(this);
+    stack_->setCurrentWidget(ring_);
+    const QString invoiceNo = invoiceNumberOf(title_);
+    const qint64 location = printing_.selectedLocationId ? printing_.selectedLocationId().value_or(0) : 0;
+    std::optional<QString> html;
+    try {
+        html = co_await printing_.storedReceipt(invoiceNo, location);
+    } catch (const std::exception&) {
+        html.reset();
+    }
+    if (!self)
+        co_return;
+    if (html) {
+        // The stored copy is data: shown with scripts off.
+        auto* page = static_cast<ServerOnlyPage*>(view_->page());
+        page->allowLocalDocument = true;
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        const QString base = printing_.baseUrl ? printing_.baseUrl() : QString();
+        view_->setHtml(ReceiptHtmlDialog::documentFor(*html, base), QUrl(ReceiptHtmlDialog::baseWithSlash(base)));
+        stack_->setCurrentWidget(view_);
+        loading_ = false;
+        co_return;
+    }
+    QByteArray pdf;
+    bool failed = false;
+    try {
+        pdf = co_await printing_.localPdf(saleId_);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        const bool pt = printing_.portuguese && printing_.portuguese(this);
+        setError(pt ? QStringLiteral("Sem internet, e esta fatura não está guardada neste computador. Ligue-se à internet para a ver.")
+                    : QStringLiteral("No internet, and this invoice is not saved on this computer. Connect to the internet to see it."));
+        co_return;
+    }
+    showPreview(pdf);
+}
+
+bool InvoiceWebViewDialogDesktop::printPdf(const QByteArray& pdf)
+{
+    if (pdfPrintForTests_)
+        return pdfPrintForTests_(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title_);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printPdfOnPrinter(printer, pdf, title_);
+    return true;
+}
+
+QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
+{
+    if (busy_)
+        co_return;
+    if (!pdf_.isEmpty()) {
+        printPdf(pdf_);
+        co_return;
+    }
+    QPointer<QDialog> self(this);
+    busy_ = true;
+    print_->setEnabled(false);
+    QString failure;
+    try {
+        bool printed = false;
+        if (pagePrintForTests_) {
+            printed = pagePrintForTests_();
+        } else if (view_->page()) {
+            QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+            printer->setDocName(title_);
+            QPrintDialog dialog(printer, this);
+            if (dialog.exec() == QDialog::Accepted) {
+                connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },
+                        Qt::SingleShotConnection);
+                view_->print(printer);
+                printed = true;
+            } else {
+                delete printer;
+                printed = true; // cancelled: nothing to fall back to
+            }
+        }
+        if (!printed)
+            throw std::runtime_error("WebView print dialog failed: the page cannot be printed");
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty() && self) {
+        logger().error(QStringLiteral("WebView printing failed: ") + failure);
+        bool fellBack = false;
+        if (failure.contains(QLatin1String("WebView")) || failure.contains(QLatin1String("SocketException"))
+            || failure.contains(QLatin1String("TimeoutException")) || failure.contains(QLatin1String("HttpException"))) {
+            try {
+                // The roll receipt, whatever print format is chosen.
+                const QByteArray pdf = co_await (printing_.localRollPdf ? printing_.localRollPdf(saleId_) : printing_.localPdf(saleId_));
+                if (self)
+                    fellBack = printPdf(pdf) || true;
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("Local PDF fallback also failed: "), e);
+            }
+        }
+        if (!fellBack && self) {
+            const S& s = S::of(this);
+            QMessageBox box(QMessageBox::Warning, s.receipt_printError(failure), failure, QMessageBox::NoButton, this);
+            box.addButton(s.common_close(), QMessageBox::RejectRole);
+            box.exec();
+        }
+    }
+    if (self) {
+        busy_ = false;
+        print_->setEnabled(true);
+    }
+}

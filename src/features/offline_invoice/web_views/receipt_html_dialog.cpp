@@ -1,0 +1,143 @@
+#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+
+#include "core/export/widgets/workflow_notices.h"
+#include "core/widgets/progress_ring.h"
+#include "generated/l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// Shows what it was given and nothing else: no navigation away, no new windows.
+class DocumentOnlyPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl&, NavigationType type, bool isMainFrame) override
+    {
+        return !isMainFrame || type == NavigationTypeTyped || type == NavigationTypeOther
+               || type == NavigationTypeReload;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+} // namespace
+
+QString ReceiptHtmlDialog::baseWithSlash(const QString& baseUrl)
+{
+    if (baseUrl.isEmpty())
+        return QStringLiteral("/");
+    return baseUrl.endsWith(QLatin1Char('/')) ? baseUrl : baseUrl + QLatin1Char('/');
+}
+
+QString ReceiptHtmlDialog::documentFor(const QString& html, const QString& baseUrl)
+{
+    QString base = baseWithSlash(baseUrl);
+    base.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><base href=\"") + base
+           + QStringLiteral("\"><style>body{margin:8px;font-family:Arial,sans-serif;background:#fff}@media print{body{margin:0}}"
+                            "</style></head><body>")
+           + html + QStringLiteral("</body></html>");
+}
+
+ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
+                                     QWidget* parent)
+    : QDialog(parent), title_(std::move(title)), afterPrint_(std::move(afterPrint))
+{
+    setObjectName(QStringLiteral("receiptHtmlDialog"));
+    setWindowTitle(title_);
+    setMaximumSize(860, 820);
+    resize(760, 760);
+    auto* root = new QVBoxLayout(this);
+    stack_ = new QStackedWidget(this);
+    stack_->setFixedHeight(640);
+    auto* ringPage = new QWidget(stack_);
+    auto* ringLayout = new QHBoxLayout(ringPage);
+    ringLayout->addStretch();
+    ringLayout->addWidget(new ProgressRing(ringPage, 32));
+    ringLayout->addStretch();
+    error_ = new QLabel(stack_);
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    view_ = new QWebEngineView(stack_);
+    auto* page = new DocumentOnlyPage(view_);
+    QWebEngineSettings* settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    view_->setPage(page);
+    stack_->addWidget(ringPage);
+    stack_->addWidget(error_);
+    stack_->addWidget(view_);
+    root->addWidget(stack_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const S& s = S::of(parent);
+    print_ = new QPushButton(s.common_print(), this);
+    print_->setObjectName(QStringLiteral("receiptHtmlPrint"));
+    print_->setProperty("accent", true);
+    print_->setEnabled(false);
+    close_ = new QPushButton(s.common_close(), this);
+    close_->setObjectName(QStringLiteral("receiptHtmlClose"));
+    buttons->addWidget(print_);
+    buttons->addWidget(close_);
+    root->addLayout(buttons);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print_, &QPushButton::clicked, this, &ReceiptHtmlDialog::printPage);
+
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ready_)
+            return;
+        if (ok) {
+            ready_ = true;
+            stack_->setCurrentWidget(view_);
+            print_->setEnabled(true);
+        } else {
+            error_->setText(QStringLiteral("The document could not be shown."));
+            stack_->setCurrentWidget(error_);
+        }
+    });
+    view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
+}
+
+ReceiptHtmlDialog::~ReceiptHtmlDialog() = default;
+
+QString ReceiptHtmlDialog::errorText() const { return stack_->currentWidget() == error_ ? error_->text() : QString(); }
+
+void ReceiptHtmlDialog::printPage()
+{
+    if (!ready_)
+        return;
+    bool handed = false;
+    if (printForTests_) {
+        handed = printForTests_();
+    } else {
+        auto* printer = new QPrinter(QPrinter::HighResolution);
+        printer->setDocName(title_);
+        QPrintDialog dialog(printer, this);
+        dialog.setWindowTitle(title_);
+        if (dialog.exec() == QDialog::Accepted) {
+            connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },
+                    Qt::SingleShotConnection);
+            view_->print(printer);
+            handed = true;
+        } else {
+            delete printer;
+        }
+    }
+    if (handed && afterPrint_)
+        afterPrint_();
+}
