@@ -22,6 +22,7 @@
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
+#include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -99,6 +100,8 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, false); });
     screens.registerScreen(QStringLiteral("suppliers_list"),
                            [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
+    screens.registerScreen(QStringLiteral("printer_settings"),
+                           [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
     screens.registerScreen(QStringLiteral("customer_groups"),
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
 }

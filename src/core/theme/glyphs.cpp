@@ -79,6 +79,7 @@ const QHash<char16_t, QString>& table()
         {u'\uEA3F', QStringLiteral("calendar_month")},
         {u'\uE90F', QStringLiteral("history")},
         {u'\uEF46', QStringLiteral("settings")},
+        {u'\uE749', QStringLiteral("print")},
         {u'\uED26', QStringLiteral("location_on")},
         {u'\uEF0E', QStringLiteral("qr_code_2")},
         {u'\uEDCC', QStringLiteral("price_change")},

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "expense_report_main,register_report_main,web_report_sales_rep,web_report_monthly,"
                      "web_report_activity_log} "
                      "group_Settings{business_settings_main,business_locations_settings,invoice_settings_main,"
-                     "invoice_settings_main_offline,barcode_settings_main,tax_rates_settings,tables_settings,"
+                     "invoice_settings_main_offline,printer_settings,barcode_settings_main,tax_rates_settings,tables_settings,"
                      "modifiers_settings,types_of_service_settings}")}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 

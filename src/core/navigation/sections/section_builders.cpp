@@ -301,8 +301,10 @@ PaneEntries SettingsSectionBuilder::build() const
     }
     if (has("invoice_settings.access") && online())
         entries.push_back(item(QStringLiteral("invoice_settings_main"), s_.invoiceSettings(), u'\uEEC5'));
-    if (has("invoice_settings.access"))
+    if (has("invoice_settings.access")) {
         entries.push_back(item(QStringLiteral("invoice_settings_main_offline"), s_.invoiceSettingsOFF(), u'\uEEC5'));
+        entries.push_back(item(QStringLiteral("printer_settings"), s_.settings_printer_title(), u'\uE749'));
+    }
     if (has("barcode_settings.access") && online())
         entries.push_back(item(QStringLiteral("barcode_settings_main"), s_.barcodeSettings(), u'\uEF0E'));
     if (any({"tax_rate.view", "tax_rate.create"}) && online())

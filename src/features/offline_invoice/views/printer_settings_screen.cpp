@@ -20,9 +20,11 @@ namespace {
 enum Page { kDiscovering, kMessage, kList };
 }
 
-PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidget* parent)
-    : QDialog(parent), container_(container)
+PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidget* parent, bool embedded)
+    : QDialog(parent), container_(container), embedded_(embedded)
 {
+    if (embedded_)
+        setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("printerSettings"));
     setMaximumWidth(500);
     setMinimumSize(380, 300);
@@ -74,11 +76,15 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidg
     root->addLayout(actions);
 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    cancel_->setVisible(!embedded_);
+    if (embedded_)
+        setMaximumWidth(QWIDGETSIZE_MAX);
     connect(save_, &QPushButton::clicked, this, [this] {
         QWidget* host = parentWidget() ? parentWidget() : this;
-        showInfoBar(host, S::of(this).common_success(), S::of(this).settings_printer_saveSuccess(),
+        showInfoBar(embedded_ ? this : host, S::of(this).common_success(), S::of(this).settings_printer_saveSuccess(),
                     InfoBarSeverity::success);
-        accept();
+        if (!embedded_)
+            accept();
     });
     connect(rescan_, &QPushButton::clicked, this, [this] { container_.read(discoveredPrintersProvider).rediscover(); });
     connect(box_, &QComboBox::activated, this, [this](int index) {

@@ -16,7 +16,8 @@ class PrinterSettingsScreen : public QDialog
 {
     Q_OBJECT
 public:
-    PrinterSettingsScreen(ProviderContainer& container, QWidget* parent = nullptr);
+    // `embedded`: shown as a page of the main window (no Cancel; Save only confirms).
+    PrinterSettingsScreen(ProviderContainer& container, QWidget* parent = nullptr, bool embedded = false);
 
     QComboBox* printerBox() const { return box_; }
     QPushButton* scanAgainButton() const { return rescan_; }
@@ -43,4 +44,5 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     bool filling_ = false;
+    bool embedded_ = false;
 };
