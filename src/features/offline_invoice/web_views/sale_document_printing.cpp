@@ -8,7 +8,9 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/offline_invoice/service/sell_print_service.h"
+#include "features/offline_invoice/service/print_network_error.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/offline_invoice/web_receipt/web_receipt.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
@@ -24,9 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const Provider<SellPrintService> sellPrintServiceProvider{QStringLiteral("sellPrintService"),
-                                                          &createService<SellPrintService>};
 
 QString withoutExceptionPrefix(QString text)
 {
@@ -53,9 +52,9 @@ SaleDocumentPrinting saleDocumentPrintingFor(ProviderContainer& container)
     SaleDocumentPrinting p;
     p.isConnected = [c] { return c->read(isConnectedProvider).value(); };
     p.getPrintHtml = [c](qint64 id, bool deliveryNote, std::optional<qint64> layout, bool packageSlip) {
-        return c->read(sellPrintServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
+        return c->read(salesWorkflowServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
     };
-    p.logPrint = [c](qint64 id, QString type) { return c->read(sellPrintServiceProvider).logPrint(id, std::move(type)); };
+    p.logPrint = [c](qint64 id, QString type) { return c->read(salesWorkflowServiceProvider).logPrint(id, std::move(type)); };
     p.baseUrl = [c] { return c->read(configServiceProvider).value(QStringLiteral("OAUTH_BASE_URL")); };
     p.selectedLocationId = [c]() -> std::optional<qint64> {
         const std::optional<int> id = c->read(selectedLocationIdProvider).state();

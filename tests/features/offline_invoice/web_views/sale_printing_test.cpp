@@ -6,7 +6,8 @@
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
-#include "features/offline_invoice/service/sell_print_service.h"
+#include "features/offline_invoice/service/print_network_error.h"
+#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
@@ -199,18 +200,18 @@ TEST(SaleDocumentPrinting, PrintHistoryGuardsReprints)
     EXPECT_TRUE(r.calls.contains(QStringLiteral("log 9 invoice"))) << "no document type logs an invoice";
 }
 
-class SellPrintSandboxTest : public SandboxTest
+class SaleDocumentSandboxTest : public SandboxTest
 {
 protected:
-    SellPrintSandboxTest() { setup_.signIn = true; }
+    SaleDocumentSandboxTest() { setup_.signIn = true; }
 };
 
-TEST_F(SellPrintSandboxTest, PrintPageHistoryAndLock)
+TEST_F(SaleDocumentSandboxTest, PrintPageHistoryAndLock)
 {
     const auto sale = serverRow("SELECT id, invoice_no FROM transactions WHERE business_id = 1 ORDER BY id LIMIT 1");
     ASSERT_TRUE(sale.has_value());
     const qint64 id = qint64(sale->value(QStringLiteral("id")).toDouble());
-    SellPrintService service(container().read(dioProvider));
+    SalesWorkflowService service(container().read(dioProvider));
     QJsonObject page = awaitTask(service.getPrintHtml(id, false, std::nullopt, false));
     EXPECT_TRUE(page.value(QStringLiteral("receipt")).toObject().value(QStringLiteral("html_content")).toString().contains(
         sale->value(QStringLiteral("invoice_no")).toString()));
