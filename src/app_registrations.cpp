@@ -23,6 +23,7 @@
 #include "features/schema/app_schema.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
+#include "features/offline_invoice/web_views/pos_receipt_printing.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -85,6 +86,7 @@ void provideFeatureValues(ProviderContainer& container)
     provideSignInGateway(container);
     provideCashRegisterTotals(container);
     installSellInvoiceDocument(container);
+    installPosReceiptPrinting(container);
 }
 
 void registerScreens(ProviderContainer& container)

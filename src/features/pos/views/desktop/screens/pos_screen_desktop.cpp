@@ -231,9 +231,7 @@ void PosScreenDesktop::buildLayout()
     headerActions.quotations = [this] {
         container_.read(posScreenHooksProvider).notYet(*this, S::of(this).quotations_title());
     };
-    headerActions.printerSettings = [this] {
-        container_.read(posScreenHooksProvider).notYet(*this, S::of(this).settings_printer_title());
-    };
+    headerActions.printerSettings = [this] { container_.read(posScreenHooksProvider).printerSettings(*this); };
     header_ = new PosScreenHeaderDesktop(container_, headerActions, mainPage_);
     column->addWidget(header_);
 

@@ -1,5 +1,7 @@
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 
+#include "core/providers/provider_container.h"
+
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
@@ -111,6 +113,9 @@ PosScreenHooks defaultPosScreenHooks()
     h.receipt = [](PosScreenDesktop&, SellDetailsModel sale) -> QCoro::Task<void> {
         logger().info(QStringLiteral("[Receipt] Printing is not available yet; invoice ") + sale.invoiceNo + QStringLiteral(" kept."));
         co_return;
+    };
+    h.printerSettings = [](PosScreenDesktop& screen) {
+        screen.container().read(posScreenHooksProvider).notYet(screen, S::of(&screen).settings_printer_title());
     };
     h.confirm = [](PosScreenDesktop& screen, const QString& title, const QString& content, const QString& confirm,
                    const QString& cancel) -> std::optional<bool> {

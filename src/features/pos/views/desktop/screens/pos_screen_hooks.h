@@ -42,6 +42,8 @@ struct PosScreenHooks {
     std::function<void(PosScreenDesktop&, const QString& dialog)> notYet;
     // Receipt of a created sale: printed or previewed. Throws on failure.
     std::function<QCoro::Task<void>(PosScreenDesktop&, SellDetailsModel sale)> receipt;
+    // The printer settings of the header.
+    std::function<void(PosScreenDesktop&)> printerSettings;
     // Yes/no questions (clear cart, refresh, resume); none when dismissed.
     std::function<std::optional<bool>(PosScreenDesktop&, const QString& title, const QString& content,
                                       const QString& confirm, const QString& cancel)>
