@@ -295,3 +295,42 @@ TEST(InvoiceWebView, OfflineShowsStoredCopyOrLocalPdfOrWhy)
 }
 
 } // namespace
+
+namespace {
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-receipts ./test_feature_offline_invoice_web_views --gtest_filter=*Screenshots*
+TEST(WebViewsScreenshots, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the dialogs";
+    const QString receipt = QStringLiteral(
+        "<div class=\"ticket\"><p style=\"text-align:center\"><b>Oasis Market</b><br>12 King Street<br>Invoice</p>"
+        "<table width=\"100%\"><tr><th align=\"left\">Item</th><th>Qty</th><th align=\"right\">Total</th></tr>"
+        "<tr><td>Arabica Coffee</td><td align=\"center\">2</td><td align=\"right\">25.00</td></tr>"
+        "<tr><td>قهوة عربية</td><td align=\"center\">1</td><td align=\"right\">12.50</td></tr></table>"
+        "<p style=\"text-align:right\"><b>Total 37.50 QAR</b></p></div>");
+    for (const char* lang : {"en", "ar"}) {
+        QWidget host;
+        host.setLocale(QLocale(QString::fromLatin1(lang)));
+        host.setLayoutDirection(QLocale(QString::fromLatin1(lang)).textDirection());
+        ReceiptHtmlDialog dialog(QStringLiteral("INV-2026-0042"), receipt, QStringLiteral("http://127.0.0.1:1"), {}, &host);
+        dialog.setLayoutDirection(host.layoutDirection());
+        dialog.show();
+        waitUntil([&] { return dialog.isReady(); }, 30000);
+        waitUntil([] { return false; }, 800);
+        dialog.grab().save(QStringLiteral("%1/receipt_html_dialog_%2.png").arg(out, QString::fromLatin1(lang)));
+
+        Recorder r;
+        r.connected = false;
+        r.localFails = true;
+        InvoiceWebViewDialogDesktop offline(r.printing(), QString(), QStringLiteral("Invoice INV-2026-0042"), 7, &host);
+        offline.setLayoutDirection(host.layoutDirection());
+        offline.show();
+        waitUntil([&] { return !offline.isLoading(); }, 10000);
+        waitUntil([] { return false; }, 300);
+        offline.grab().save(QStringLiteral("%1/invoice_web_view_offline_%2.png").arg(out, QString::fromLatin1(lang)));
+    }
+}
+
+} // namespace
