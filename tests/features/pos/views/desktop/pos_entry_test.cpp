@@ -2,6 +2,7 @@
 // views with retry, and the fresh selling screen after a connectivity change.
 #include "pos_screen_fixture.h"
 
+#include "core/database/connection.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/desktop/screens/pos_initialization_wrapper_desktop.h"
@@ -81,6 +82,9 @@ TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)
 
 TEST_F(PosEntryTest, NoLocationFailsThePreparationUntilOneIsChosen)
 {
+    // No location is stored that the entry could take by itself.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("DELETE FROM business_locations_table")); });
+    container().invalidate(businessLocationsProvider);
     container().read(selectedLocationIdProvider).set(std::nullopt);
     PosInitializationWrapperDesktop& entry = openEntry();
     ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::initError; }));

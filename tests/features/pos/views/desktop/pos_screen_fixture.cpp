@@ -10,6 +10,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/business_locations/database/business_locations_table.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
@@ -115,6 +116,15 @@ void PosScreenTest::SetUp()
         walkIn.isDefault = true;
         walkIn.isSynced = true;
         customersTable.insert(c, walkIn);
+        for (int id : {1, 2}) {
+            BusinessLocationsTableCompanion shop;
+            shop.id = id;
+            shop.businessId = std::optional<int>(1);
+            shop.name = std::optional<QString>(id == 1 ? QStringLiteral("Main Street Shop") : QStringLiteral("Harbour Kiosk"));
+            shop.printReceiptOnInvoice = false;
+            shop.isActive = true;
+            businessLocationsTable.insert(c, shop);
+        }
         const qint64 cola = addProduct(c, 101, QStringLiteral("Cola 330ml"), QStringLiteral("COLA330"), QStringLiteral("single"), true);
         addVariation(c, 101, cola, 1010, QStringLiteral("DUMMY"), QStringLiteral("COLA330"), 2.5, 40, 1.5);
         const qint64 shirt = addProduct(c, 102, QStringLiteral("T-Shirt"), QStringLiteral("TSH"), QStringLiteral("variable"), true);

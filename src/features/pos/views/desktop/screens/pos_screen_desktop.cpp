@@ -9,6 +9,7 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/pos_settings.h"
 #include "core/widgets/offline_strip.h"
@@ -195,7 +196,7 @@ void PosScreenDesktop::buildLayout()
     auto* bannerRow = new QHBoxLayout(editingBanner_);
     bannerRow->setContentsMargins(14, 6, 14, 6);
     auto* bannerIcon = new QLabel(editingBanner_);
-    bannerIcon->setPixmap(glyphs::icon(u'\uE70F', QColor(0x9d, 0x5d, 0x00), 16).pixmap(16, 16));
+    bannerIcon->setPixmap(posview::icon(u'\uE70F', QColor(0x9d, 0x5d, 0x00), 16).pixmap(16, 16));
     bannerRow->addWidget(bannerIcon);
     editingText_ = new QLabel(editingBanner_);
     editingText_->setObjectName(QStringLiteral("posEditingText"));
@@ -241,7 +242,7 @@ void PosScreenDesktop::buildLayout()
     auto* networkRow = new QHBoxLayout(networkBanner_);
     networkRow->addStretch();
     auto* wifiOff = new QLabel(networkBanner_);
-    wifiOff->setPixmap(glyphs::icon(u'\uEB5E', Qt::white, 16).pixmap(16, 16));
+    wifiOff->setPixmap(posview::icon(u'\uEB5E', Qt::white, 16).pixmap(16, 16));
     networkRow->addWidget(wifiOff);
     networkRow->addWidget(new QLabel(s.pos_offlineMessage(), networkBanner_));
     networkRow->addStretch();

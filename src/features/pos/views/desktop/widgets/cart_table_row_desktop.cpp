@@ -55,7 +55,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     qtyRow->setSpacing(2);
     minus_ = new QToolButton(qtyControls_);
     minus_->setObjectName(QStringLiteral("qtyDecrease"));
-    minus_->setIcon(glyphs::icon(u'\uE738', QColor(0xC4, 0x2B, 0x1C), 14));
+    minus_->setIcon(posview::icon(u'\uE738', QColor(0xC4, 0x2B, 0x1C), 14));
     minus_->setToolTip(s.cart_quantityTooltip_decrease());
     qty_ = new QLineEdit(qtyControls_);
     qty_->setObjectName(QStringLiteral("qtyBox"));
@@ -66,7 +66,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     qty_->setFont(bold);
     plus_ = new QToolButton(qtyControls_);
     plus_->setObjectName(QStringLiteral("qtyIncrease"));
-    plus_->setIcon(glyphs::icon(u'\uE710', QColor(0x10, 0x7C, 0x10), 14));
+    plus_->setIcon(posview::icon(u'\uE710', QColor(0x10, 0x7C, 0x10), 14));
     qtyRow->addWidget(minus_);
     qtyRow->addWidget(qty_);
     qtyRow->addWidget(plus_);
@@ -94,7 +94,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remove_ = new QToolButton(this);
     remove_->setObjectName(QStringLiteral("rowRemove"));
-    remove_->setIcon(glyphs::icon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
+    remove_->setIcon(posview::icon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
     remove_->setToolTip(s.cart_removeItemTooltip());
     remove_->setFixedWidth(40);
     for (const QString& t : {s.posScreen_qty(), s.posScreen_price(), QStringLiteral("Margin"), s.posScreen_subtotal()})

@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QFrame>
@@ -83,7 +84,7 @@ QPushButton* ClassicActionBar::add(const QString& role, char16_t glyph, const QS
     b->setObjectName(QStringLiteral("action_") + role);
     b->setCursor(Qt::PointingHandCursor);
     if (filled) {
-        b->setIcon(glyphs::icon(glyph, Qt::white, 18));
+        b->setIcon(posview::icon(glyph, Qt::white, 18));
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border: none;"
                                         " border-radius: 6px; padding: 8px 16px; }"
                                         " QPushButton:disabled { background: rgba(%2, %3, %4, 115); }")
@@ -92,13 +93,13 @@ QPushButton* ClassicActionBar::add(const QString& role, char16_t glyph, const QS
                              .arg(QColor(color).green())
                              .arg(QColor(color).blue()));
     } else if (role != QLatin1String("cancel")) {
-        b->setIcon(glyphs::icon(glyph, QColor(color), 18));
+        b->setIcon(posview::icon(glyph, QColor(color), 18));
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-weight: bold; padding: 4px 8px; color: palette(text); }"
                                         " QPushButton:hover { color: %1; }"
                                         " QPushButton:disabled { color: rgba(128,128,128,115); }")
                              .arg(color));
     } else {
-        b->setIcon(glyphs::icon(glyph, QColor(color), 14));
+        b->setIcon(posview::icon(glyph, QColor(color), 14));
     }
     buttons_.insert(role, b);
     return b;

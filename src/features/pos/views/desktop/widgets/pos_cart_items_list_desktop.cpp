@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
 
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     title(s.posScreen_subtotal(), 3, Qt::AlignTrailing);
     clear_ = new QToolButton(header);
     clear_->setObjectName(QStringLiteral("clearCartButton"));
-    clear_->setIcon(glyphs::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
+    clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
     clear_->setToolTip(s.posActions_clearCartButton());
     clear_->setFixedWidth(40);
     clear_->setAutoRaise(true);
@@ -56,7 +57,7 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     circle->setFixedSize(64, 64);
     circle->setAlignment(Qt::AlignCenter);
     circle->setStyleSheet(QStringLiteral("background: palette(alternate-base); border-radius: 32px;"));
-    circle->setPixmap(glyphs::icon(u'\uE7BF', palette().color(QPalette::Highlight), 24).pixmap(24, 24));
+    circle->setPixmap(posview::icon(u'\uE7BF', palette().color(QPalette::Highlight), 24).pixmap(24, 24));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(14);
     auto* emptyTitle = new QLabel(s.posUi_cartEmpty(), empty);

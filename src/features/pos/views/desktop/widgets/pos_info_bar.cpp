@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/widgets/pos_info_bar.h"
 
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 8, 10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(glyphs::icon(glyphOf(severity), accent, 18).pixmap(18, 18));
+    icon->setPixmap(posview::icon(glyphOf(severity), accent, 18).pixmap(18, 18));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     title_ = new QLabel(title, this);
@@ -64,7 +65,7 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("posInfoBarClose"));
     close->setAutoRaise(true);
-    close->setIcon(glyphs::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
+    close->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     row->addWidget(close, 0, Qt::AlignTop);
     setMaximumWidth(kMaxWidth);

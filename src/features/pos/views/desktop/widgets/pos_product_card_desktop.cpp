@@ -3,6 +3,7 @@
 #include "core/theme/glyphs.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "features/pos/views/desktop/widgets/product_image_cache.h"
+#include "generated/l10n/s.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -88,10 +89,10 @@ QString PosProductCardDesktop::unitLabel(const Product& product)
 
 QString PosProductCardDesktop::stockText() const
 {
+    const S& s = S::of(this);
     if (!inputs_.product.enableStock)
-        return QStringLiteral("No stock tracking");
-    return QString::number(remainingStock(), 'f', 2) + QLatin1Char(' ') + unitLabel(inputs_.product)
-           + QStringLiteral(" in stock");
+        return s.pos_card_noStockTracking();
+    return s.pos_card_inStock(QString::number(remainingStock(), 'f', 2), unitLabel(inputs_.product));
 }
 
 void PosProductCardDesktop::showPicture(const QPixmap& pixmap)
@@ -109,7 +110,7 @@ void PosProductCardDesktop::showPicture(const QPixmap& pixmap)
         painter.fillRect(square.rect(), palette().color(QPalette::AlternateBase).darker(104));
         const int glyph = side / 2;
         painter.drawPixmap((side - glyph) / 2, (side - glyph) / 2,
-                           glyphs::icon(u'\uEB9F', palette().color(QPalette::PlaceholderText), glyph).pixmap(glyph, glyph));
+                           posview::icon(u'\uEB9F', palette().color(QPalette::PlaceholderText), glyph).pixmap(glyph, glyph));
     } else {
         const QPixmap filled = pixmap.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         painter.drawPixmap((side - filled.width()) / 2, (side - filled.height()) / 2, filled);

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/progress_ring.h"
 #include "features/brands/providers/brand_providers.h"
@@ -67,14 +68,14 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
     filters->setSpacing(12);
     categoryButton_ = filterButton(QStringLiteral("categoryFilter"),
                                    QStringLiteral("stop:0 #0078d4, stop:1 #00a2ed"), this);
-    categoryButton_->setIcon(glyphs::icon(u'\uE8FD', Qt::white, 18));
+    categoryButton_->setIcon(posview::icon(u'\uE8FD', Qt::white, 18));
     brandButton_ = filterButton(QStringLiteral("brandFilter"), QStringLiteral("stop:0 #8e44ad, stop:1 #c471ed"), this);
-    brandButton_->setIcon(glyphs::icon(u'\uE8EC', Qt::white, 18));
+    brandButton_->setIcon(posview::icon(u'\uE8EC', Qt::white, 18));
     for (QPushButton* b : {categoryButton_, brandButton_}) {
         auto* clear = new QToolButton(b);
         clear->setObjectName(b == categoryButton_ ? QStringLiteral("categoryClear") : QStringLiteral("brandClear"));
         clear->setAutoRaise(true);
-        clear->setIcon(glyphs::icon(u'\uE711', Qt::white, 12));
+        clear->setIcon(posview::icon(u'\uE711', Qt::white, 12));
         clear->setCursor(Qt::PointingHandCursor);
         (b == categoryButton_ ? categoryClear_ : brandClear_) = clear;
         b->installEventFilter(this);
@@ -121,7 +122,7 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
     unsyncedToggle_->setObjectName(QStringLiteral("unsyncedToggle"));
     unsyncedToggle_->setCheckable(true);
     unsyncedToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    unsyncedToggle_->setIcon(glyphs::icon(u'\uE895', palette().color(QPalette::WindowText), 16));
+    unsyncedToggle_->setIcon(posview::icon(u'\uE895', palette().color(QPalette::WindowText), 16));
     connect(unsyncedToggle_, &QToolButton::clicked, this, [this](bool on) { Q_EMIT toggleUnsynced(on); });
     tools->addWidget(unsyncedToggle_);
     sizes_ = new QButtonGroup(this);
@@ -132,7 +133,7 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
         auto* seg = new QToolButton(this);
         seg->setObjectName(QStringLiteral("tileSize%1").arg(i));
         seg->setCheckable(true);
-        seg->setIcon(glyphs::icon(sizeGlyphs[i], palette().color(QPalette::WindowText), 12 + 3 * i));
+        seg->setIcon(posview::icon(sizeGlyphs[i], palette().color(QPalette::WindowText), 12 + 3 * i));
         seg->setToolTip(s.productPanel_gridSizeTooltip());
         sizes_->addButton(seg, i);
         sizeRow->addWidget(seg);

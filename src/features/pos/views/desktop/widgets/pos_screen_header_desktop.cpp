@@ -7,6 +7,7 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/platform_helper.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -35,7 +36,7 @@ QToolButton* iconButton(QWidget* parent, const QString& name, char16_t glyph, co
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setFixedSize(38, 38);
-    b->setIcon(glyphs::icon(glyph, Qt::white, 18));
+    b->setIcon(posview::icon(glyph, Qt::white, 18));
     b->setToolTip(tip);
     b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,31); border: none; border-radius: 8px; }"
                                     " QToolButton:hover { background: rgba(255,255,255,56); }"
@@ -94,7 +95,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     auto* locationRow = new QHBoxLayout(locationPill);
     locationRow->setContentsMargins(8, 0, 8, 0);
     auto* locationIcon = new QLabel(locationPill);
-    locationIcon->setPixmap(glyphs::icon(u'\uE81D', Qt::white, 16).pixmap(16, 16));
+    locationIcon->setPixmap(posview::icon(u'\uE81D', Qt::white, 16).pixmap(16, 16));
     locationRow->addWidget(locationIcon);
     location_ = new QComboBox(locationPill);
     location_->setObjectName(QStringLiteral("headerLocation"));
@@ -116,7 +117,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     auto* clockRow = new QHBoxLayout(clockPill_);
     clockRow->setContentsMargins(8, 0, 8, 0);
     auto* clockIcon = new QLabel(clockPill_);
-    clockIcon->setPixmap(glyphs::icon(u'\uE917', Qt::white, 16).pixmap(16, 16));
+    clockIcon->setPixmap(posview::icon(u'\uE917', Qt::white, 16).pixmap(16, 16));
     clockRow->addWidget(clockIcon);
     clock_ = new QLabel(clockPill_);
     clock_->setObjectName(QStringLiteral("headerClock"));
@@ -148,7 +149,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
         {PdfPageType::roll80, s.printFormat_roll80()}, {PdfPageType::a4, QStringLiteral("A4")},
         {PdfPageType::a5, QStringLiteral("A5")}, {PdfPageType::letter, QStringLiteral("Letter")}};
     for (const auto& [type, text] : pageTypes) {
-        QAction* a = formats->addAction(glyphs::icon(type == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3',
+        QAction* a = formats->addAction(posview::icon(type == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3',
                                                      palette().color(QPalette::WindowText), 16),
                                         text);
         connect(a, &QAction::triggered, this, [this, type] { container_.read(selectedPrintFormatProvider).set(type); });
@@ -175,7 +176,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     menu_->setObjectName(QStringLiteral("headerMainMenu"));
     more_->setMenu(menu_);
     row->addWidget(more_);
-    back_ = new QPushButton(glyphs::icon(u'\uE76B', QColor(0x0f, 0x27, 0x47), 12), QStringLiteral("Go Back"), this);
+    back_ = new QPushButton(posview::icon(u'\uE76B', QColor(0x0f, 0x27, 0x47), 12), QStringLiteral("Go Back"), this);
     back_->setObjectName(QStringLiteral("headerBack"));
     back_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0f2747; border-radius: 8px; padding: 8px 14px;"
                                         " font-weight: 600; } QPushButton:disabled { background: rgba(255,255,255,120); }"));
@@ -249,7 +250,7 @@ void PosScreenHeaderDesktop::rebuild()
     keyboard_->setChecked(forced);
     keyboard_->setToolTip(forced ? QStringLiteral("Disable force keyboard") : QStringLiteral("Force virtual keyboard on focus"));
     const PdfPageType page = container_.read(selectedPrintFormatProvider).state();
-    printFormat_->setIcon(glyphs::icon(page == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3', Qt::white, 18));
+    printFormat_->setIcon(posview::icon(page == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3', Qt::white, 18));
     calculator_->setEnabled(!busy());
     location_->setEnabled(!busy());
     back_->setEnabled(!busy());
@@ -306,7 +307,7 @@ void PosScreenHeaderDesktop::rebuildMenu()
     entries.append({s.quotations_title(), u'\uF067', call(actions_.quotations), 7, {}});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
     for (const Entry& e : entries) {
-        QAction* a = menu_->addAction(glyphs::icon(e.glyph, e.color.value_or(palette().color(QPalette::WindowText)), 16),
+        QAction* a = menu_->addAction(posview::icon(e.glyph, e.color.value_or(palette().color(QPalette::WindowText)), 16),
                                       e.label);
         a->setEnabled(bool(e.action) && !busy());
         if (e.action)
@@ -390,7 +391,7 @@ void PosScreenHeaderDesktop::updateSync()
     case SyncStatus::offline: look = {u'\uEB5E', QColor(0xff, 0xb9, 0x00), s.posHeader_sync_offline()}; break;
     case SyncStatus::idle: break;
     }
-    sync_->setIcon(glyphs::icon(look.glyph, look.color, 18));
+    sync_->setIcon(posview::icon(look.glyph, look.color, 18));
     sync_->setToolTip(look.tip);
     sync_->setEnabled((effective == SyncStatus::failed || pending) && !busy());
     syncBadge_->setVisible(pending);

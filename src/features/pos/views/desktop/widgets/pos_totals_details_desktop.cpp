@@ -37,7 +37,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
         grid->setVerticalSpacing(1);
         auto* head = new QHBoxLayout;
         auto* icon = new QLabel(box);
-        icon->setPixmap(glyphs::icon(glyph, palette().color(QPalette::Highlight), 14).pixmap(14, 14));
+        icon->setPixmap(posview::icon(glyph, palette().color(QPalette::Highlight), 14).pixmap(14, 14));
         auto* t = new QLabel(title, box);
         QFont f = t->font();
         f.setWeight(QFont::DemiBold);
@@ -103,10 +103,10 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
     shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     shippingDetails_ = new QToolButton(this);
     shippingDetails_->setObjectName(QStringLiteral("shippingDetailsButton"));
-    shippingDetails_->setIcon(glyphs::icon(u'\uE70F', palette().color(QPalette::WindowText), 16));
+    shippingDetails_->setIcon(posview::icon(u'\uE70F', palette().color(QPalette::WindowText), 16));
     options_ = new QToolButton(this);
     options_->setObjectName(QStringLiteral("additionalOptionsButton"));
-    options_->setIcon(glyphs::icon(u'\uE713', palette().color(QPalette::WindowText), 16));
+    options_->setIcon(posview::icon(u'\uE713', palette().color(QPalette::WindowText), 16));
     options_->setToolTip(s.pos_additionalOptions());
     auto* discountGroup = new QHBoxLayout;
     discountGroup->addWidget(discount_, 1);

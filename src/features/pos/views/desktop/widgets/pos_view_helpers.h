@@ -3,6 +3,8 @@
 #include "features/products/models/product.h"
 #include "features/products/models/variation.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <optional>
@@ -24,5 +26,8 @@ bool isHiddenVariationName(const std::optional<QString>& name);
 QString variationNoticeName(const VariationDetail& variation);
 // The text without its first "Exception: ".
 QString withoutExceptionPrefix(QString text);
+// The glyph of the screen's icon font named by its Windows code point, drawn
+// with the bundled font's nearest symbol.
+QIcon icon(char16_t windowsCodePoint, const QColor& color, int size = 20);
 
 } // namespace posview

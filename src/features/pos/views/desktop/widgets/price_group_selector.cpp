@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "generated/l10n/s.h"
@@ -18,14 +19,14 @@ PriceGroupSelector::PriceGroupSelector(ProviderContainer& container, QWidget* pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(glyphs::icon(u'\uE8EC', palette().color(QPalette::WindowText), 16).pixmap(16, 16));
+    icon->setPixmap(posview::icon(u'\uE8EC', palette().color(QPalette::WindowText), 16).pixmap(16, 16));
     row->addWidget(icon);
     box_ = new QComboBox(this);
     box_->setObjectName(QStringLiteral("priceGroupBox"));
     box_->setPlaceholderText(S::of(this).pos_priceGroup());
     row->addWidget(box_, 1);
     error_ = new QLabel(this);
-    error_->setPixmap(glyphs::icon(u'\uEA39', QColor(0xC4, 0x2B, 0x1C), 18).pixmap(18, 18));
+    error_->setPixmap(posview::icon(u'\uEA39', QColor(0xC4, 0x2B, 0x1C), 18).pixmap(18, 18));
     row->addWidget(error_);
     error_->hide();
     setMinimumHeight(32);

@@ -6,6 +6,7 @@
 #include "core/widgets/progress_ring.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/business_details/providers/business_details_provider.h"
 
@@ -123,7 +124,7 @@ ProductSearchResultTile::ProductSearchResultTile(const Product& product, const M
     }
     if (product.type == QLatin1String("variable")) {
         auto* chevron = new QLabel(this);
-        chevron->setPixmap(glyphs::icon(isRightToLeft() ? u'\uE76B' : u'\uE76C', accent, 12).pixmap(12, 12));
+        chevron->setPixmap(posview::icon(isRightToLeft() ? u'\uE76B' : u'\uE76C', accent, 12).pixmap(12, 12));
         row->addWidget(chevron);
     }
 }
@@ -149,14 +150,14 @@ ProductSearchBox::ProductSearchBox(ProviderContainer& container, Actions actions
     row->setContentsMargins(0, 0, 0, 0);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("productSearchField"));
-    field_->setPlaceholderText(QStringLiteral("Search product by name / barcode..."));
-    field_->addAction(glyphs::icon(u'\uE721', palette().color(QPalette::PlaceholderText), 16), QLineEdit::LeadingPosition);
+    field_->setPlaceholderText(S::of(this).pos_searchPlaceholder());
+    field_->addAction(posview::icon(u'\uE721', palette().color(QPalette::PlaceholderText), 16), QLineEdit::LeadingPosition);
     field_->setMinimumHeight(34);
     clear_ = new QToolButton(field_);
     clear_->setObjectName(QStringLiteral("productSearchClear"));
     clear_->setAutoRaise(true);
     clear_->setCursor(Qt::ArrowCursor);
-    clear_->setIcon(glyphs::icon(u'\uE711', palette().color(QPalette::WindowText), 10));
+    clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 10));
     clear_->hide();
     row->addWidget(field_);
 

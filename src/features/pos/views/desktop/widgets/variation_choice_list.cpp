@@ -57,7 +57,7 @@ VariationChoiceEntry::VariationChoiceEntry(const VariationChoice& choice, const 
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(accent.name()));
-    tile->setPixmap(glyphs::icon(u'\uE7B8', Qt::white, 18).pixmap(18, 18));
+    tile->setPixmap(posview::icon(u'\uE7B8', Qt::white, 18).pixmap(18, 18));
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
     const VariationDetail& v = choice.variation;
@@ -102,7 +102,7 @@ VariationChoiceEntry::VariationChoiceEntry(const VariationChoice& choice, const 
     row->addWidget(price);
     if (choice.selectable) {
         auto* chevron = new QLabel(this);
-        chevron->setPixmap(glyphs::icon(isRightToLeft() ? u'\uE76B' : u'\uE76C', accent, 14).pixmap(14, 14));
+        chevron->setPixmap(posview::icon(isRightToLeft() ? u'\uE76B' : u'\uE76C', accent, 14).pixmap(14, 14));
         row->addWidget(chevron);
     }
 }
@@ -152,7 +152,7 @@ VariationSelectionDialogDesktop::VariationSelectionDialogDesktop(Inputs inputs, 
     auto* close = new QPushButton(header);
     close->setObjectName(QStringLiteral("variationClose"));
     close->setFlat(true);
-    close->setIcon(glyphs::icon(u'\uE711', Qt::white, 14));
+    close->setIcon(posview::icon(u'\uE711', Qt::white, 14));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close, 0, Qt::AlignTop);
     column->addWidget(header);
