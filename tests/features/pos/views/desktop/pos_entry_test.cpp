@@ -83,7 +83,7 @@ TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)
 TEST_F(PosEntryTest, NoLocationFailsThePreparationUntilOneIsChosen)
 {
     // No location is stored that the entry could take by itself.
-    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("DELETE FROM business_locations_table")); });
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("DELETE FROM business_locations")); });
     container().invalidate(businessLocationsProvider);
     container().read(selectedLocationIdProvider).set(std::nullopt);
     PosInitializationWrapperDesktop& entry = openEntry();
