@@ -411,9 +411,9 @@ QCoro::Task<void> CashRegisterRepository::closeRegister(CashRegister reg, double
             co_await service_.closeRegister(*serverId, closingAmount, totalCardSlips, totalCheques, closingNote);
         logger().info(kTag + QStringLiteral("Online: Register %1 closed via API.").arg(*serverId));
         // Without a closing time in the answer the one taken here is kept.
-        const std::optional<QDateTime> closedAt = parseRegisterTime(closed.closedAt);
-        co_await registers_.markRegisterClosedSynced(*serverId, closedAt ? closedAt : std::optional<QDateTime>(closingTime),
-                                                     parseRegisterTime(closed.updatedAt));
+        const std::optional<QDateTime> closedAt = parseRegisterTime(closed.closedAt).value_or(closingTime);
+        const std::optional<QDateTime> updatedAt = parseRegisterTime(closed.updatedAt);
+        co_await registers_.markRegisterClosedSynced(*serverId, closedAt, updatedAt);
         co_await updateRegisterState(CashRegister::kStatusClose);
         done = true;
     } catch (const CashRegisterApiException& e) {

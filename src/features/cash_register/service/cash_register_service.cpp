@@ -101,7 +101,9 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterService::checkMyOpenRegiste
     logger().info(QStringLiteral("[CashRegisterService] Calling CheckMyOpenRegister: /cash-register/check-open?location_id=ANY"));
     bool notFound = false;
     try {
-        const ApiResponse r = co_await dio().get(QStringLiteral("/cash-register/check-open"));
+        // Arguments are named: GCC 12 destroys temporaries inside co_await twice.
+        const QString path = QStringLiteral("/cash-register/check-open");
+        const ApiResponse r = co_await dio().get(path);
         logger().info(QStringLiteral("[CashRegisterService] CheckMyOpenRegister Response Status: %1").arg(r.statusCode));
         if (r.statusCode == 200 && r.data.isObject()) {
             if (const auto data = dataObject(r))
@@ -143,8 +145,9 @@ QCoro::Task<CashRegister> CashRegisterService::openRegister(qint64 locationId, d
         body.insert(QStringLiteral("initial_amount"), decimalText(initialAmount));
         const QByteArray bytes = compactJsonInKeyOrder(
             body, {QStringLiteral("location_id"), QStringLiteral("status"), QStringLiteral("initial_amount")});
-        const ApiResponse r = co_await dio().post(QStringLiteral("/cash-register"),
-                                                  ApiBody::raw(bytes, QByteArrayLiteral("application/json")));
+        const QString path = QStringLiteral("/cash-register");
+        const ApiBody payload = ApiBody::raw(bytes, QByteArrayLiteral("application/json"));
+        const ApiResponse r = co_await dio().post(path, payload);
         logger().info(QStringLiteral("[CashRegisterService] Open Register Response Status: %1").arg(r.statusCode));
         if (r.statusCode == 200 || r.statusCode == 201) {
             if (const auto data = dataObject(r)) {
@@ -179,7 +182,8 @@ QCoro::Task<CashRegister> CashRegisterService::closeRegister(qint64 serverId, do
     logger().info(QStringLiteral("[CashRegisterService] Calling CloseRegister: PUT ") + path);
     try {
         const QByteArray bytes = closeBody(closingAmount, totalCardSlips, totalCheques, closingNote);
-        const ApiResponse r = co_await dio().put(path, ApiBody::raw(bytes, QByteArrayLiteral("application/json")));
+        const ApiBody payload = ApiBody::raw(bytes, QByteArrayLiteral("application/json"));
+        const ApiResponse r = co_await dio().put(path, payload);
         logger().info(QStringLiteral("[CashRegisterService] Close Register Response Status: %1").arg(r.statusCode));
         // 201 is a success like 200: the close is done on the server.
         if (r.statusCode == 200 || r.statusCode == 201) {
@@ -228,7 +232,8 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
         shown.append(p.first + QStringLiteral(": ") + p.second);
     logger().info(QStringLiteral("[CashRegisterService] Query Params: {") + shown.join(QStringLiteral(", ")) + QLatin1Char('}'));
     try {
-        const ApiResponse r = co_await dio().get(QStringLiteral("/cash-registers"), query);
+        const QString path = QStringLiteral("/cash-registers");
+        const ApiResponse r = co_await dio().get(path, query);
         logger().info(QStringLiteral("[CashRegisterService] GetCashRegisters Response Status: %1").arg(r.statusCode));
         if (r.statusCode == 200 && r.data.isObject()) {
             const QJsonObject o = r.data.toObject();
@@ -259,5 +264,20 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
             QStringLiteral("An unexpected error occurred fetching cash registers: ") + errorText(e), std::nullopt);
+    }
+}
+
+QCoro::Task<QString> CashRegisterService::getRegisterDetailsHtml(qint64 id)
+{
+    try {
+        const QString path = QStringLiteral("/register-details/%1").arg(id);
+        const ApiResponse r = co_await dio().get(path);
+        if (r.statusCode == 200 && r.data.isObject())
+            co_return r.data.toObject().value(QStringLiteral("html")).toString();
+        throw ApiError::badResponse(r, QStringLiteral("Failed to load register details."));
+    } catch (const ApiError& e) {
+        throw CashRegisterApiException(QStringLiteral("Failed to load register details: ")
+                                           + answerMessageOr(e, QStringLiteral("Network error occurred")),
+                                       e.statusCode());
     }
 }

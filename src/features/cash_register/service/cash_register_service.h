@@ -52,6 +52,9 @@ public:
                                                            std::optional<QString> startDate = {},
                                                            std::optional<QString> endDate = {});
 
+    // The server's HTML page of one register ("html" of the answer, empty when missing).
+    virtual QCoro::Task<QString> getRegisterDetailsHtml(qint64 id);
+
     // The PUT body of a close, keys in order, nulls left out.
     static QByteArray closeBody(double closingAmount, std::optional<qint64> totalCardSlips,
                                 std::optional<qint64> totalCheques, const std::optional<QString>& closingNote);

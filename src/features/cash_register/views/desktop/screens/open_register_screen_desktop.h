@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+class ProgressRing;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Where a cashier starts a shift: the location, the cash in the drawer, and
+// "Start Shift". Never navigates: once the register state holds the opened
+// register the point of sale shows the selling screen in its place.
+class OpenRegisterScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OpenRegisterScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+
+    QComboBox* locationBox() const { return locations_; }
+    QLineEdit* amountField() const { return amount_; }
+    QPushButton* startButton() const { return start_; }
+    QLabel* locationError() const { return locationError_; }
+    QLabel* amountError() const { return amountError_; }
+    QLabel* locationMessage() const { return locationMessage_; }
+    std::optional<int> selectedLocationId() const { return selected_; }
+
+    // Keeps the leading part of `text` that is digits, at most one point or
+    // comma, and at most two digits after it.
+    static QString filterAmount(const QString& text);
+
+private:
+    void retranslate();
+    void showLocations();
+    void showRegisterState();
+    bool validateInput();
+    QCoro::Task<void> openRegister();
+
+    ProviderContainer& container_;
+    QLabel* title_;
+    QLabel* instruction_;
+    ProgressRing* locationsRing_;
+    QLabel* locationMessage_;
+    QComboBox* locations_;
+    QLabel* locationError_;
+    QLineEdit* amount_;
+    QLabel* amountError_;
+    QPushButton* start_;
+    ProgressRing* startRing_;
+    std::optional<int> selected_;
+    bool defaultApplied_ = false;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/export/table_export_data.h"
+#include "features/cash_register/models/register_report_rows.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ExportButtons;
+class ProviderContainer;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+// The business's registers from the server, page by page, filtered by user,
+// status and date range: opening and closing times, location, user, the sales
+// per payment method and their total, a footer of the page's sums, export of
+// the whole filtered list, each register's details, and closing the signed-in
+// user's own open register.
+class RegisterReportScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 25;
+
+    explicit RegisterReportScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+
+    // Today for the date ranges (tests set it; the local date by default).
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    // What opens the close dialog (tests replace it); the report reloads after it.
+    void setCloseDialog(std::function<void(QWidget*)> open) { openClose_ = std::move(open); }
+
+    QComboBox* userFilter() const { return user_; }
+    QComboBox* statusFilter() const { return status_; }
+    QComboBox* rangeFilter() const { return range_; }
+    QDateEdit* fromDate() const { return from_; }
+    QDateEdit* toDate() const { return to_; }
+    QTableWidget* table() const { return table_; }
+    QLabel* pagerLabel() const { return pager_; }
+    QLabel* pageIndicator() const { return pageIndicator_; }
+    QPushButton* previousButton() const { return previous_; }
+    QPushButton* nextButton() const { return next_; }
+    QPushButton* refreshButton() const { return refresh_; }
+    QLabel* errorLabel() const { return error_; }
+    ExportButtons* exportButtons() const { return export_; }
+    bool isLoading() const { return loading_; }
+    int page() const { return page_; }
+    const QList<register_report::RegisterRow>& rows() const { return rows_; }
+    // The action buttons of a row ("View", "Close").
+    QList<QPushButton*> actionButtons(int row) const;
+    // Whether the signed-in user may view / close registers (refused while the
+    // permission profile is loading or failed to load).
+    bool mayView() const;
+    bool mayClose() const;
+
+    // The filters' date range as sent, in "yyyy-MM-dd".
+    std::optional<std::pair<QString, QString>> sentRange() const;
+
+    // The local summary of one register (for the view when the server's page fails).
+    static QStringList localSummary(const register_report::RegisterRow& row, const std::function<QString(double)>& money,
+                                    const std::optional<QJsonObject>& customLabels = std::nullopt);
+
+    QCoro::Task<void> fetch();
+    QCoro::Task<TableExportData> buildExport();
+
+private:
+    void applyFilters();
+    void goToPage(int page);
+    void showRows();
+    QCoro::Task<void> view(int index);
+    void viewLocal(const register_report::RegisterRow& row);
+    void close(int index);
+    QString money(double amount) const;
+
+    ProviderContainer& container_;
+    std::function<QDate()> today_;
+    std::function<void(QWidget*)> openClose_;
+    ExportButtons* export_;
+    QPushButton* refresh_;
+    QToolButton* filtersToggle_;
+    QWidget* filters_;
+    QComboBox* user_;
+    QComboBox* status_;
+    QComboBox* range_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QTableWidget* table_;
+    QLabel* error_;
+    QLabel* pager_;
+    QLabel* pageIndicator_;
+    QPushButton* previous_;
+    QPushButton* next_;
+
+    std::optional<qint64> userFilter_;
+    std::optional<QString> statusFilter_;
+    QString rangeKey_ = QStringLiteral("today");
+    std::optional<QDate> customStart_;
+    std::optional<QDate> customEnd_;
+    QList<register_report::RegisterRow> rows_;
+    int page_ = 1;
+    int lastPage_ = 1;
+    int total_ = 0;
+    bool loading_ = false;
+    quint64 fetchGeneration_ = 0;
+    QHash<qint64, QString> userNames_;
+    QHash<qint64, QString> userEmails_;
+    QHash<qint64, QString> locationNames_;
+};

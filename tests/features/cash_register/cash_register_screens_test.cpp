@@ -1,0 +1,584 @@
+// The register screens through their widgets: the open-register screen, the
+// close and details dialogs, the report screen (filters, pages, sums,
+// permissions, date presets across a daylight-saving change) and the report
+// printout; PNGs of each when POS_SCREENSHOT_DIR is set.
+
+#include "register_fixture.h"
+
+#include "core/l10n/retranslate.h"
+#include "core/session/auth_provider.h"
+#include "core/theme/app_theme.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_locations/database/business_locations_table.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/cash_register/service/cash_register_printer_service.h"
+#include "features/cash_register/views/desktop/screens/open_register_screen_desktop.h"
+#include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
+#include "features/cash_register/views/desktop/widgets/cash_register_details_dialog_desktop.h"
+#include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
+#include "features/cash_register/views/desktop/widgets/register_figures_view.h"
+#include "features/cash_register/views/desktop/widgets/register_print.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "generated/l10n/s.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrlQuery>
+
+#include <ctime>
+
+namespace {
+
+User admin()
+{
+    User u;
+    u.id = 1;
+    u.surname = QStringLiteral("Mx");
+    u.firstName = QStringLiteral("Alex");
+    u.lastName = QStringLiteral("Morgan");
+    u.email = QStringLiteral("admin@harbour-store.test");
+    return u;
+}
+
+BusinessDetails business()
+{
+    BusinessDetails b;
+    b.name = QStringLiteral("Harbour Store");
+    BusinessDetailsCurrency c;
+    c.symbol = QStringLiteral("$");
+    c.code = QStringLiteral("USD");
+    b.currency = c;
+    b.currencyPrecision = 2;
+    b.dateFormat = QStringLiteral("d-m-Y");
+    b.timeFormat = 24;
+    return b;
+}
+
+class RegisterScreensTest : public RegisterSandboxTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        RegisterSandboxTest::configure(container);
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(admin())));
+        container.overrideWithBuild(businessDetailsProvider, [this](Ref&) {
+            auto n = std::make_unique<BusinessDetailsNotifier>();
+            n->setData(business_);
+            return n;
+        });
+        container.overrideWith(userAuthProfileSourceProvider, std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                                                  [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
+                                                                      co_return QJsonObject{{"isSuperadmin", true}};
+                                                                  }}));
+        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
+            if (profile_)
+                n->setData(*profile_);
+            return n;
+        });
+    }
+
+    void SetUp() override
+    {
+        RegisterSandboxTest::SetUp();
+        if (locations_)
+            db().runBlocking([](Connection& c) {
+                for (const auto& [id, name] : {std::pair{1, QStringLiteral("Harbour Street")}, std::pair{2, QString()}}) {
+                    BusinessLocationsTableCompanion l;
+                    l.id = id;
+                    l.businessId = std::optional<int>(1);
+                    if (!name.isEmpty())
+                        l.name = std::optional<QString>(name);
+                    businessLocationsTable.insert(c, l);
+                }
+            });
+    }
+    void TearDown() override
+    {
+        setRegisterPrintRunner({});
+        RegisterSandboxTest::TearDown();
+    }
+
+    CashRegisterNotifier& notifier() { return container().read(cashRegisterProvider); }
+    void waitForRegisterState()
+    {
+        waitUntil([&] { return !notifier().state().isLoading(); });
+    }
+    QString shotDir() const { return qEnvironmentVariable("POS_SCREENSHOT_DIR"); }
+
+    std::optional<BusinessDetails> business_ = business();
+    std::optional<QJsonObject> profile_ = QJsonObject{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}};
+    bool locations_ = true;
+};
+
+// --- the open-register screen ------------------------------------------------------
+
+TEST_F(RegisterScreensTest, OpeningChecksTheFormThenOpensWithTheTypedAmount)
+{
+    OpenRegisterScreenDesktop screen(container());
+    screen.resize(700, 600);
+    screen.show();
+    waitForRegisterState();
+    waitUntil([&] { return screen.selectedLocationId().has_value(); });
+    EXPECT_EQ(screen.selectedLocationId(), 1) << "the first location is chosen once";
+    EXPECT_EQ(screen.locationBox()->itemText(1), QStringLiteral("Unknown Location (2)"));
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* error;
+    };
+    for (const Case& c : {Case{"", "", "Please enter the initial amount (can be 0)"}, Case{",", ",", "Invalid value"},
+                          Case{".", ".", "Invalid value"}, Case{"12.345", "12.34", ""}, Case{"1a2", "12", ""}}) {
+        screen.amountField()->clear();
+        QTest::keyClicks(screen.amountField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(screen.amountField()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        if (*c.error) {
+            QTest::mouseClick(screen.startButton(), Qt::LeftButton);
+            EXPECT_TRUE(screen.amountError()->isVisible()) << c.typed;
+            EXPECT_EQ(screen.amountError()->text(), QString::fromLatin1(c.error));
+            QTest::keyClicks(screen.amountField(), QStringLiteral("1"));
+            EXPECT_FALSE(screen.amountError()->isVisible()) << "typing clears the error";
+        }
+    }
+
+    screen.locationBox()->setCurrentIndex(1);
+    emit screen.locationBox()->activated(1);
+    EXPECT_EQ(screen.selectedLocationId(), 2);
+    screen.amountField()->clear();
+    QTest::keyClicks(screen.amountField(), QStringLiteral("12,5"));
+    QTest::mouseClick(screen.startButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen.startButton()->isEnabled()) << "one opening at a time";
+    waitUntil([&] { return notifier().current().has_value(); });
+    EXPECT_EQ(notifier().current()->locationId, 2);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM cash_register_transactions WHERE amount = 12.5 AND transaction_type = 'initial'")
+                  ->value("n")
+                  .toInteger(),
+              1);
+}
+
+TEST_F(RegisterScreensTest, AFailedOpeningKeepsTheFormAndShowsTheError)
+{
+    OpenRegisterScreenDesktop screen(container());
+    screen.show();
+    waitForRegisterState();
+    waitUntil([&] { return screen.selectedLocationId().has_value(); });
+    server().addFault(sandbox::FaultRule::fail(404, 1, "/cash-register/check-open"));
+    server().addFault(sandbox::FaultRule::fail(409, 1, "/cash-register"));
+    QTest::keyClicks(screen.amountField(), QStringLiteral("5"));
+    QTest::mouseClick(screen.startButton(), Qt::LeftButton);
+    waitUntil([&] { return notifier().state().hasError(); });
+    EXPECT_TRUE(notifier().state().error().endsWith(QStringLiteral("You might already have an open register.")));
+    EXPECT_EQ(screen.amountField()->text(), QStringLiteral("5"));
+    EXPECT_EQ(screen.selectedLocationId(), 1);
+}
+
+class NoLocationsTest : public RegisterScreensTest
+{
+protected:
+    NoLocationsTest() { locations_ = false; }
+};
+
+TEST_F(NoLocationsTest, WithoutLocationsBothErrorsShowAtOnce)
+{
+    OpenRegisterScreenDesktop screen(container());
+    screen.show();
+    waitForRegisterState();
+    waitUntil([&] { return screen.locationMessage()->isVisible(); });
+    EXPECT_EQ(screen.locationMessage()->text(), QStringLiteral("No locations available."));
+    QTest::mouseClick(screen.startButton(), Qt::LeftButton);
+    EXPECT_EQ(screen.locationError()->text(), QStringLiteral("Please select a branch"));
+    EXPECT_EQ(screen.amountError()->text(), QStringLiteral("Please enter the initial amount (can be 0)"));
+}
+
+// --- the close and details dialogs ---------------------------------------------
+
+TEST_F(RegisterScreensTest, TheCloseDialogValidatesThenClosesTheOpenRegister)
+{
+    waitForRegisterState();
+    awaitTask(notifier().openRegister(1, 100));
+    const qint64 serverId = notifier().current()->id;
+    CloseRegisterDialogDesktop dialog(container());
+    dialog.show();
+    waitUntil([&] { return dialog.body() == RegisterDialogBase::Body::Figures; });
+    EXPECT_TRUE(dialog.figures()->rowTexts().contains(QStringLiteral("Initial Cash $ 100.00")) ||
+                dialog.figures()->rowTexts().join('|').contains(QStringLiteral("Initial Cash")));
+    EXPECT_TRUE(dialog.figures()->rowTexts().join('|').contains(QStringLiteral("User: Mx Alex Morgan")));
+
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.amountError()->text(), QStringLiteral("This field is required"));
+    QTest::keyClicks(dialog.amountField(), QStringLiteral(","));
+    EXPECT_FALSE(dialog.amountError()->isVisible());
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.amountError()->text(), QStringLiteral("Invalid value"));
+    dialog.amountField()->clear();
+    QTest::keyClicks(dialog.amountField(), QStringLiteral("150,5"));
+    QTest::keyClicks(dialog.cardSlipsField(), QStringLiteral("007"));
+    QTest::keyClicks(dialog.noteField(), QStringLiteral("drawer ok"));
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    waitUntil([&] { return dialog.result() == QDialog::Accepted; });
+    const QJsonObject closed = *serverRegister(serverId);
+    EXPECT_EQ(closed.value("status").toString(), QStringLiteral("close"));
+    EXPECT_DOUBLE_EQ(closed.value("closing_amount").toDouble(), 150.5);
+    EXPECT_EQ(closed.value("total_card_slips").toInteger(), 7);
+    EXPECT_EQ(closed.value("total_cheques").toInteger(), 0);
+    EXPECT_EQ(closed.value("closing_note").toString(), QStringLiteral("drawer ok"));
+    waitForRegisterState();
+    EXPECT_FALSE(notifier().current());
+}
+
+TEST_F(RegisterScreensTest, TheDetailsDialogShowsTheShiftAndPrintsIt)
+{
+    waitForRegisterState();
+    {
+        CashRegisterDetailsDialogDesktop none(container());
+        waitUntil([&] { return none.body() != RegisterDialogBase::Body::Loading; });
+        EXPECT_EQ(none.body(), RegisterDialogBase::Body::NoShift);
+        EXPECT_EQ(none.message()->text(), QStringLiteral("No shift is currently open or there was an error loading."));
+    }
+    awaitTask(notifier().openRegister(1, 40));
+    business_->currency->symbol.clear();
+    container().invalidate(businessDetailsProvider);
+    CashRegisterDetailsDialogDesktop dialog(container());
+    dialog.show();
+    waitUntil([&] { return dialog.body() == RegisterDialogBase::Body::Figures; });
+    EXPECT_TRUE(dialog.figures()->rowTexts().join('|').contains(QStringLiteral("Dollar"))) << dialog.figures()->rowTexts().join('|').toStdString();
+
+    QString job;
+    QByteArray pdf;
+    bool fail = false;
+    setRegisterPrintRunner([&](QWidget*, QByteArray bytes, QString name) -> QCoro::Task<void> {
+        job = name;
+        pdf = bytes;
+        if (fail)
+            throw AppException(QStringLiteral("printer gone"));
+        co_return;
+    });
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    waitUntil([&] { return !dialog.isPrinting(); });
+    EXPECT_EQ(job, QStringLiteral("register-report-%1.pdf").arg(notifier().current()->id));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    fail = true;
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    waitUntil([&] { return !dialog.isPrinting(); });
+    EXPECT_TRUE(dialog.printButton()->isEnabled()) << "the buttons come back after a failed print";
+    EXPECT_TRUE(dialog.closeButton()->isEnabled());
+}
+
+// --- the printout ---------------------------------------------------------------
+
+TEST(RegisterPrintout, SymbolsAndDigits)
+{
+    EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral(" \uFDFC ")), QStringLiteral("SAR"));
+    EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral("\u0631\u064A\u0627\u0644")), QStringLiteral("SAR"));
+    EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral("  ")), QString());
+    EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral(" € ")), QStringLiteral("€"));
+    EXPECT_EQ(CashRegisterPrinterService::toEnglishDigits(QStringLiteral("\u200F\u0661\u0662\u066B\u0665\u06F0")),
+              QStringLiteral("12\u066B50"));
+}
+
+TEST_F(RegisterScreensTest, TheReportPrintsInEnglishAndArabic)
+{
+    CashRegister reg;
+    reg.id = 57;
+    reg.status = CashRegister::kStatusClose;
+    reg.createdAt = QStringLiteral("2026-12-15 08:00:00");
+    reg.closedAt = QStringLiteral("2026-12-15 17:30:00");
+    reg.userName = QStringLiteral("Mx Alex Morgan");
+    reg.initialCash = 100;
+    reg.totalCashSales = 250.5;
+    reg.totalCardSales = 80;
+    reg.totalCashExpenses = 12;
+    reg.expectedCash = 338.5;
+    EXPECT_EQ(CashRegisterPrinterService::jobName(reg), QStringLiteral("register-report-57.pdf"));
+    QTemporaryDir out;
+    for (const char* language : {"en", "ar"}) {
+        QWidget place;
+        place.setLocale(QLocale(QString::fromLatin1(language)));
+        const S& s = S::of(&place);
+        const QByteArray pdf = CashRegisterPrinterService::generatePdf(s, reg, business());
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        const QString file = out.filePath(QStringLiteral("r_%1.pdf").arg(QString::fromLatin1(language)));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        if (!text.waitForFinished(20000) || text.exitCode() != 0)
+            GTEST_SKIP() << "pdftotext is not available";
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        // Arabic comes back in presentation forms: the figures are checked there.
+        if (QLatin1String(language) == QLatin1String("en"))
+            EXPECT_TRUE(content.contains(s.cashRegisterDetails_expectedCash())) << content.toStdString();
+        EXPECT_TRUE(content.contains(QStringLiteral("338"))) << content.toStdString();
+        EXPECT_TRUE(content.contains(QStringLiteral("/12/2026"))) << "dates with the digits 0-9: " << content.toStdString();
+        EXPECT_FALSE(content.contains(QRegularExpression(QStringLiteral("[\u0660-\u0669\u06F0-\u06F9]")))) << content.toStdString();
+        if (!shotDir().isEmpty()) {
+            QDir().mkpath(shotDir());
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                                           QStringLiteral("-singlefile"), file,
+                                                           QDir(shotDir()).filePath(QStringLiteral("register_report_pdf_%1").arg(QString::fromLatin1(language)))});
+        }
+    }
+    reg.createdAt = QStringLiteral("not a time");
+    EXPECT_THROW(CashRegisterPrinterService::generatePdf(S::of(nullptr), reg, business()), AppException);
+}
+
+// --- the report screen ----------------------------------------------------------
+
+class RegisterReportTest : public RegisterScreensTest
+{
+protected:
+    // A register of user 1 at location 1 opened on `day`, with sales by method.
+    long long seed(const QString& day, const QString& status, std::initializer_list<std::pair<const char*, double>> sales,
+                   long long user = 1)
+    {
+        const std::string stamp = (day + QStringLiteral("T09:00:00.000Z")).toStdString();
+        const long long id = server().database().insert(
+            "INSERT INTO cash_registers (business_id, location_id, user_id, status, closed_at, closing_amount, total_card_slips, "
+            "created_at, updated_at) VALUES (1, 1, ?, ?, ?, ?, 3, ?, ?)",
+            {user, status.toStdString(), status == QLatin1String("close") ? sandbox::SqlValue(stamp) : sandbox::sqlNull(),
+             status == QLatin1String("close") ? sandbox::SqlValue(90.0) : sandbox::sqlNull(), stamp, stamp});
+        for (const auto& [method, amount] : sales)
+            server().database().insert("INSERT INTO cash_register_transactions (cash_register_id, amount, pay_method, type, "
+                                       "transaction_type, created_at) VALUES (?, ?, ?, 'credit', 'sell', ?)",
+                                       {id, amount, std::string(method), stamp});
+        return id;
+    }
+    std::unique_ptr<RegisterReportScreenDesktop> open()
+    {
+        auto screen = std::make_unique<RegisterReportScreenDesktop>(container());
+        screen->setToday([] { return QDate(2026, 3, 30); });
+        screen->resize(1500, 700);
+        screen->show();
+        waitUntil([&] { return lastRecord("/cash-registers").has_value() && !screen->isLoading(); });
+        return screen;
+    }
+    QUrlQuery lastQuery()
+    {
+        return QUrlQuery(QString::fromStdString(lastRecord("/cash-registers")->query));
+    }
+    void choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+};
+
+TEST_F(RegisterReportTest, ListsSumsAndPagesTheRegisters)
+{
+    seed("2026-03-30", "close", {{"card", 120}, {"cash", 10}, {"Cash", 99}, {"cheque", 5}});
+    seed("2026-03-30", "open", {{"cash", 7}});
+    seed("2026-03-30", "open", {{"custom_pay_2", 3}}, 2);
+    auto screen = open();
+    EXPECT_EQ(lastQuery().queryItemValue("start_date"), QStringLiteral("2026-03-30"));
+    ASSERT_EQ(screen->rows().size(), 3);
+    // Newest first: the other user's, then the open one, then the closed one.
+    const register_report::RegisterRow& closed = screen->rows()[2];
+    EXPECT_DOUBLE_EQ(closed.total(), 135) << "\"Cash\" in other letters counts nowhere";
+    QTableWidget* t = screen->table();
+    const MoneyFormat money = MoneyFormat::of(business());
+    EXPECT_EQ(t->item(2, 4)->text(), money.format(120) + QStringLiteral(" (3)"));
+    EXPECT_EQ(t->item(2, 5)->text(), money.format(5) + QStringLiteral(" (0)"));
+    EXPECT_FALSE(t->item(2, 1)->text().isEmpty());
+    EXPECT_TRUE(t->item(1, 1)->text().isEmpty()) << "an open register has no closing time";
+    EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("Total:"));
+    EXPECT_EQ(t->item(3, 6)->text(), money.format(17));
+    EXPECT_EQ(t->item(3, 17)->text(), money.format(145));
+    EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 1 to 3 of 3 entries"));
+    EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("1 / 1"));
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    // View on every row; Close only on the signed-in user's open register.
+    EXPECT_EQ(screen->actionButtons(0).size(), 1);
+    EXPECT_EQ(screen->actionButtons(1).size(), 2);
+    EXPECT_EQ(screen->actionButtons(2).size(), 1);
+
+    int closes = 0;
+    screen->setCloseDialog([&](QWidget*) { ++closes; });
+    const auto before = server().stats().requestCount("/desktopapi/api/cash-registers");
+    QTest::mouseClick(screen->actionButtons(1).at(1), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    waitUntil([&] { return server().stats().requestCount("/desktopapi/api/cash-registers") > before && !screen->isLoading(); });
+
+    for (int i = 0; i < 60; ++i)
+        seed("2026-03-30", "close", {});
+    screen->fetch();
+    waitUntil([&] { return !screen->isLoading(); });
+    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+    waitUntil([&] { return !screen->isLoading() && screen->page() == 2; });
+    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+    waitUntil([&] { return !screen->isLoading() && screen->page() == 3; });
+    EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 51 to 63 of 63 entries"));
+    EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("3 / 3"));
+}
+
+TEST_F(RegisterReportTest, NoRightsWhileThePermissionsAreNotLoaded)
+{
+    profile_.reset();
+    seed("2026-03-30", "open", {{"cash", 7}});
+    auto screen = open();
+    ASSERT_EQ(screen->rows().size(), 1);
+    EXPECT_FALSE(screen->mayView());
+    EXPECT_FALSE(screen->mayClose());
+    EXPECT_TRUE(screen->actionButtons(0).isEmpty());
+}
+
+TEST_F(RegisterReportTest, EmptyListAndAFailedFetchKeepThePager)
+{
+    auto screen = open();
+    EXPECT_EQ(screen->table()->item(0, 0)->text(), QStringLiteral("No data available in table"));
+    EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 0 to 0 of 0 entries"));
+    EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("1 / 1"));
+    EXPECT_FALSE(screen->previousButton()->isEnabled());
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    server().addFault(sandbox::FaultRule::fail(500, 1, "/cash-registers"));
+    screen->fetch();
+    waitUntil([&] { return !screen->isLoading(); });
+    EXPECT_TRUE(screen->errorLabel()->isVisible());
+    EXPECT_TRUE(screen->errorLabel()->text().startsWith(QStringLiteral("Failed to fetch cash registers: ")));
+}
+
+// The presets are counted in calendar days, so a daylight-saving change in
+// the range moves no date (Europe/Berlin went to summer time on 29 March 2026).
+TEST_F(RegisterReportTest, DatePresetsAcrossADaylightSavingChange)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    auto screen = open();
+    struct Case {
+        const char* key;
+        const char* start;
+        const char* end;
+    };
+    for (const Case& c : {Case{"yesterday", "2026-03-29", "2026-03-29"}, Case{"last_7_days", "2026-03-24", "2026-03-30"},
+                          Case{"last_30_days", "2026-03-01", "2026-03-30"}, Case{"this_month", "2026-03-01", "2026-03-30"},
+                          Case{"last_month", "2026-02-01", "2026-02-28"}, Case{"this_year", "2026-01-01", "2026-03-30"},
+                          Case{"all", "", ""}, Case{"custom", "", ""}}) {
+        choose(screen->rangeFilter(), screen->rangeFilter()->findData(QString::fromLatin1(c.key)));
+        waitUntil([&] { return !screen->isLoading(); });
+        EXPECT_EQ(lastQuery().queryItemValue("start_date"), QString::fromLatin1(c.start)) << c.key;
+        EXPECT_EQ(lastQuery().queryItemValue("end_date"), QString::fromLatin1(c.end)) << c.key;
+    }
+    // A custom range is sent only once both dates are chosen.
+    screen->fromDate()->setDate(QDate(2026, 3, 28));
+    waitUntil([&] { return !screen->isLoading(); });
+    EXPECT_FALSE(lastQuery().hasQueryItem("start_date"));
+    screen->toDate()->setDate(QDate(2026, 3, 29));
+    waitUntil([&] { return !screen->isLoading(); });
+    EXPECT_EQ(lastQuery().queryItemValue("start_date"), QStringLiteral("2026-03-28"));
+    EXPECT_EQ(register_report::dateRange("last_month", QDate(2026, 1, 15), {}, {})->first, QDate(2025, 12, 1));
+    if (oldTz.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+TEST_F(RegisterReportTest, ExportHoldsEveryFilteredRegister)
+{
+    for (int i = 0; i < 130; ++i)
+        seed("2026-03-30", "close", {{"cash", 1}});
+    auto screen = open();
+    const TableExportData data = awaitTask(screen->buildExport());
+    EXPECT_EQ(data.title, QStringLiteral("Register Report"));
+    EXPECT_EQ(data.headers.size(), 18);
+    EXPECT_EQ(data.rows.size(), 130);
+    EXPECT_DOUBLE_EQ(data.rows[0].last().toDouble(), 1);
+}
+
+TEST(RegisterReportRows, TheLocalSummaryAndASaleWithADecimalComma)
+{
+    CashRegister r;
+    r.status = CashRegister::kStatusClose;
+    r.closingAmount = QStringLiteral("90.0000");
+    r.initialCash = 10;
+    r.expectedCash = 22.5;
+    CashRegisterTransaction t;
+    t.amount = QStringLiteral("12,5");
+    t.payMethod = QStringLiteral("card");
+    t.transactionType = QStringLiteral("sell");
+    r.cashRegisterTransactions = {t};
+    const auto row = register_report::RegisterRow::of(r);
+    EXPECT_DOUBLE_EQ(row.of("card"), 12.5) << "read as the register totals read it";
+    const QStringList lines = RegisterReportScreenDesktop::localSummary(row, [](double a) { return QString::number(a); });
+    EXPECT_EQ(lines, (QStringList{"Cash in hand: 10", "Card Slips: 12.5", "Total sales: 12.5", "Total refund: 0",
+                                  "Total expense: 0", "Cash expected: 22.5", "Closing amount: 90"}));
+}
+
+// --- pictures -------------------------------------------------------------------
+
+TEST_F(RegisterReportTest, Screenshots)
+{
+    if (shotDir().isEmpty())
+        GTEST_SKIP() << "POS_SCREENSHOT_DIR not set";
+    QDir().mkpath(shotDir());
+    seed("2026-03-30", "close", {{"card", 120}, {"cash", 310.25}});
+    seed("2026-03-30", "open", {{"cash", 42}});
+    waitForRegisterState();
+    struct Shot {
+        const char* name;
+        bool dark;
+        const char* language;
+    };
+    for (const Shot& shot : {Shot{"light", false, "en"}, Shot{"dark", true, "en"}, Shot{"arabic", false, "ar"}}) {
+        AppTheme::apply(*qApp, shot.dark);
+        const QLocale locale(QString::fromLatin1(shot.language));
+        QLocale::setDefault(locale);
+        QApplication::setLayoutDirection(locale.textDirection());
+        l10n::broadcastLanguageChange();
+        auto save = [&](QWidget& w, const char* what) {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            w.grab().save(QDir(shotDir()).filePath(QStringLiteral("%1_%2.png").arg(QString::fromLatin1(what), QString::fromLatin1(shot.name))));
+        };
+        {
+            OpenRegisterScreenDesktop screen(container());
+            screen.resize(900, 640);
+            screen.show();
+            waitUntil([&] { return screen.selectedLocationId().has_value(); });
+            QTest::keyClicks(screen.amountField(), QStringLiteral("100"));
+            save(screen, "open_register");
+        }
+        {
+            auto report = open();
+            report->findChild<QToolButton*>()->setChecked(true);
+            save(*report, "register_report");
+        }
+        if (!notifier().current())
+            awaitTask(notifier().openRegister(1, 100));
+        {
+            CloseRegisterDialogDesktop dialog(container());
+            dialog.show();
+            waitUntil([&] { return dialog.body() == RegisterDialogBase::Body::Figures; });
+            dialog.adjustSize();
+            save(dialog, "close_register");
+        }
+        {
+            CashRegisterDetailsDialogDesktop dialog(container());
+            dialog.show();
+            waitUntil([&] { return dialog.body() == RegisterDialogBase::Body::Figures; });
+            dialog.adjustSize();
+            save(dialog, "register_details");
+        }
+    }
+    AppTheme::apply(*qApp, false);
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+} // namespace
