@@ -1,10 +1,20 @@
 #include "app_registrations.h"
 
+#include <QCoroSignal>
+#include <QPointer>
+
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/pos/repositories/cash_register_totals.h"
+#include "features/pos/views/desktop/screens/pos_screen_desktop.h"
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/cash_register/providers/cash_register_providers.h"
+#include "features/cash_register/views/desktop/screens/open_register_screen_desktop.h"
+#include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
+#include "features/cash_register/views/desktop/widgets/cash_register_details_dialog_desktop.h"
+#include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/brands/sync/brand_sync_steps.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -50,6 +60,38 @@ void provideCashRegisterTotals(ProviderContainer& container)
     container.overrideWith(cashRegisterTotalsProvider, std::unique_ptr<CashRegisterTotals>(new OpenRegisterTotals));
 }
 
+// The point of sale's register step and its header's shift entries.
+void provideRegisterHooks(ProviderContainer& container)
+{
+    auto hooks = std::make_unique<PosRegisterHooks>(defaultPosRegisterHooks());
+    hooks->hasOpenRegister = [](ProviderContainer& c) -> QCoro::Task<bool> {
+        QPointer<CashRegisterNotifier> notifier(&c.read(cashRegisterProvider));
+        while (notifier && notifier->state().isLoading())
+            co_await qCoro(notifier.data(), &NotifierBase::changed);
+        if (!notifier)
+            co_return false;
+        if (notifier->state().hasError())
+            throw AppException(notifier->state().error());
+        co_return notifier->current().has_value();
+    };
+    hooks->openRegisterPage = [](ProviderContainer& c, std::function<void()> opened) -> QWidget* {
+        auto* page = new OpenRegisterScreenDesktop(c);
+        page->setOnOpened(std::move(opened));
+        return page;
+    };
+    container.overrideWith(posRegisterHooksProvider, std::move(hooks));
+    PosScreenHooks* screen = &container.read(posScreenHooksProvider);
+    ProviderContainer* c = &container;
+    screen->registerDetails = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
+        openRegisterDetailsDialog(*c, &pos);
+        co_return;
+    };
+    screen->closeRegister = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
+        openCloseRegisterDialog(*c, &pos);
+        co_return;
+    };
+}
+
 } // namespace
 
 void registerFeatures()
@@ -85,6 +127,7 @@ void provideFeatureValues(ProviderContainer& container)
 {
     provideSignInGateway(container);
     provideCashRegisterTotals(container);
+    provideRegisterHooks(container);
     installSellInvoiceDocument(container);
     installPosReceiptPrinting(container);
 }
@@ -104,6 +147,8 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
     screens.registerScreen(QStringLiteral("printer_settings"),
                            [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
+    screens.registerScreen(QStringLiteral("register_report_main"),
+                           [](ProviderContainer& c) { return new RegisterReportScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("customer_groups"),
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
 }

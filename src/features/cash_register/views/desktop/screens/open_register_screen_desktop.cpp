@@ -187,7 +187,13 @@ void OpenRegisterScreenDesktop::showLocations()
 
 void OpenRegisterScreenDesktop::showRegisterState()
 {
-    const bool loading = container_.read(cashRegisterProvider).state().isLoading();
+    CashRegisterNotifier& notifier = container_.read(cashRegisterProvider);
+    if (opened_ && notifier.current()) {
+        // Handed over once: the point of sale replaces this screen.
+        const auto opened = std::exchange(opened_, {});
+        QTimer::singleShot(0, this, opened);
+    }
+    const bool loading = notifier.state().isLoading();
     locations_->setEnabled(!loading);
     amount_->setEnabled(!loading);
     start_->setEnabled(!loading);

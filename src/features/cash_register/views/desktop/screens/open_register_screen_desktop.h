@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ProviderContainer;
@@ -33,6 +34,9 @@ public:
     // comma, and at most two digits after it.
     static QString filterAmount(const QString& text);
 
+    // Called once, when the register state first holds an open register.
+    void setOnOpened(std::function<void()> opened) { opened_ = std::move(opened); }
+
 private:
     void retranslate();
     void showLocations();
@@ -53,4 +57,5 @@ private:
     ProgressRing* startRing_;
     std::optional<int> selected_;
     bool defaultApplied_ = false;
+    std::function<void()> opened_;
 };
