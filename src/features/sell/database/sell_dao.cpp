@@ -53,14 +53,15 @@ QString listConditions(const std::optional<qint64>& locationId, const std::optio
         // The text is the user's: it is bound, never spliced. Its own % and _
         // act as wildcards, as LIKE has them.
         const QString pattern = QLatin1Char('%') + *search + QLatin1Char('%');
-        sql += QStringLiteral(" AND (s.invoice_no LIKE ? OR c.name LIKE ?)");
+        // The customers are matched once, not row by row through a join.
+        sql += QStringLiteral(" AND (s.invoice_no LIKE ? OR s.contact_local_id IN (SELECT local_id FROM customers_table "
+                              "WHERE name LIKE ?))");
         args.append(SqlValue(pattern));
         args.append(SqlValue(pattern));
     }
     return sql;
 }
 
-bool hasSearch(const std::optional<QString>& search) { return search && !search->isEmpty(); }
 
 std::optional<SellWithLinesAndCustomer> withLinesAndCustomer(Connection& c, const std::optional<SellDbEntity>& sell,
                                                              bool customerByServerId)
@@ -104,7 +105,7 @@ QCoro::Task<QList<SellDbEntity>> SellDao::getSells(std::optional<qint64> locatio
                           const QString& kind, const SellListFilter& f) {
         SqlArgs args;
         QString sql = QStringLiteral("SELECT ") + sellsTable.columnListSql(QStringLiteral("s"))
-                      + QStringLiteral(" FROM sells_table s LEFT JOIN customers_table c ON c.local_id = s.contact_local_id")
+                      + QStringLiteral(" FROM sells_table s")
                       + listConditions(location, text, kind, f, args)
                       + QStringLiteral(" ORDER BY s.transaction_date DESC LIMIT ? OFFSET ?");
         args.append(SqlValue(kPageSize));
@@ -126,10 +127,7 @@ QCoro::Task<int> SellDao::countSells(std::optional<qint64> locationId, std::opti
     auto query = [](Connection& c, const std::optional<qint64>& location, const std::optional<QString>& text,
                     const QString& kind, const SellListFilter& f) {
         SqlArgs args;
-        // The customer serves the search only; each sale joins at most one customer row.
         QString sql = QStringLiteral("SELECT COUNT(*) FROM sells_table s");
-        if (hasSearch(text))
-            sql += QStringLiteral(" LEFT JOIN customers_table c ON c.local_id = s.contact_local_id");
         sql += listConditions(location, text, kind, f, args);
         const auto n = c.scalar(sql, args);
         return n && !n->isNull() ? int(n->toInt64()) : 0;

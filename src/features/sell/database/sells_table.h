@@ -152,6 +152,12 @@ inline const std::pair<QString, QString> kSellIndexes[] = {
      QStringLiteral("CREATE INDEX sells_type_date_idx ON sells_table (type, is_deleted_locally, transaction_date)")},
     {QStringLiteral("sells_status_date_idx"),
      QStringLiteral("CREATE INDEX sells_status_date_idx ON sells_table (status, transaction_date)")},
+    // The lists' pages and counts: the filters of every list, in the list
+    // order, holding what a search and the other filters test, so that a page
+    // stops after its 25 rows and a count reads the index alone.
+    {QStringLiteral("sells_list_idx"),
+     QStringLiteral("CREATE INDEX sells_list_idx ON sells_table (type, is_deleted_locally, status, is_quotation, location_id, "
+                    "transaction_date, contact_local_id, payment_status, invoice_no)")},
     {QStringLiteral("sells_contact_idx"), QStringLiteral("CREATE INDEX sells_contact_idx ON sells_table (contact_local_id)")},
     {QStringLiteral("sells_needs_sync_idx"), QStringLiteral("CREATE INDEX sells_needs_sync_idx ON sells_table (needs_sync)")},
     {QStringLiteral("sell_lines_sell_idx"),
