@@ -85,7 +85,7 @@ const QStringList kIndexes = {
     QStringLiteral("brand_server_id_idx"),        QStringLiteral("category_server_id_idx"),
     QStringLiteral("customers_type_name_idx"),    QStringLiteral("product_name_idx"),
     QStringLiteral("product_sku_idx"),            QStringLiteral("sell_lines_sell_idx"),
-    QStringLiteral("sell_payment_lines_sell_idx"), QStringLiteral("sells_contact_idx"),
+    QStringLiteral("sell_payment_lines_sell_idx"), QStringLiteral("sells_contact_idx"), QStringLiteral("sells_list_idx"),
     QStringLiteral("sells_needs_sync_idx"),       QStringLiteral("sells_status_date_idx"),
     QStringLiteral("sells_type_date_idx"),        QStringLiteral("taxrate_server_id_idx"),
     QStringLiteral("unit_server_id_idx"),         QStringLiteral("variation_product_local_idx"),
