@@ -65,7 +65,12 @@ QCoro::Task<QList<VariationWithProductAndVld>> VariationDao::findBySkuOrSubSkuIn
             + variationLocationDetailsTable.columnListSql(QStringLiteral("s"))
             + QStringLiteral(" FROM variations v JOIN products_table p ON p.local_id = v.product_local_id "
                              "JOIN variation_location_details_table s ON s.variation_server_id = v.server_id AND "
-                             "s.location_id = ? WHERE (v.sub_sku = ? OR p.sku = ?) AND p.is_deleted_locally = 0 "
+                             "s.location_id = ? "
+                             // Each side of the match uses its own index: an OR across the
+                             // two tables would scan the whole catalogue at every scan.
+                             "WHERE v.local_id IN (SELECT local_id FROM variations WHERE sub_sku = ? "
+                             "UNION SELECT v2.local_id FROM variations v2 JOIN products_table p2 "
+                             "ON p2.local_id = v2.product_local_id WHERE p2.sku = ?) AND p.is_deleted_locally = 0 "
                              "ORDER BY v.local_id LIMIT 5");
         const int productFirst = int(variationsTable.columnInfos().size());
         const int stockFirst = productFirst + int(productsTable.columnInfos().size());
