@@ -37,6 +37,8 @@
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
+#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/offline_invoice/web_views/sale_document_printing.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
@@ -149,6 +151,20 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
     screens.registerScreen(QStringLiteral("register_report_main"),
                            [](ProviderContainer& c) { return new RegisterReportScreenDesktop(c); });
+    // The sales lists print a sale's documents through the receipts' printing.
+    salesListHooks().printSaleDocument = [](QWidget* context, ProviderContainer& c, qint64 saleId, QString invoiceNo,
+                                            std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
+                                            bool note) -> QCoro::Task<void> {
+        co_await printSaleDocument(context, saleDocumentPrintingFor(c), saleId, invoiceNo, layoutId, slip, note, locationId);
+    };
+    // The sales lists of the pane: one screen per list kind.
+    for (const auto& [key, kind] : {std::pair{"all_sales", SalesListKind::allSales}, std::pair{"list_pos", SalesListKind::pos},
+                                    std::pair{"list_drafts", SalesListKind::drafts},
+                                    std::pair{"list_quotations", SalesListKind::quotations},
+                                    std::pair{"shipments", SalesListKind::shipments}}) {
+        const SalesListKind k = kind;
+        screens.registerScreen(QString::fromLatin1(key), [k](ProviderContainer& c) { return new SalesListScreenDesktop(c, k); });
+    }
     screens.registerScreen(QStringLiteral("customer_groups"),
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/sell/models/sell_details_model.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// One sale in full: header, customer and location, lines, summary with what
+// is still owed, notes; add payment, delete, print, return and close. Emits
+// closedWith(true) after a deletion, so that the list it came from reloads.
+class SellDetailsScreenDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    SellDetailsScreenDesktop(ProviderContainer& container, qint64 saleId, QWidget* parent = nullptr);
+
+    QCoro::Task<void> reload();
+    const std::optional<SellDetailsModel>& sale() const { return sale_; }
+    QPushButton* addPaymentButton() const { return addPayment_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QPushButton* returnButton() const { return return_; }
+    QPushButton* printButton() const { return print_; }
+    QPushButton* closeButton() const { return close_; }
+    // What is still owed: the final total less the payments (refunds left out).
+    static double dueOf(const SellDetailsModel& sale);
+
+Q_SIGNALS:
+    void closedWith(bool changed);
+
+private:
+    void render();
+    void updateCommands();
+    void finish(bool changed);
+    QCoro::Task<void> addPayment();
+    QCoro::Task<void> deleteSale();
+    QCoro::Task<void> sellReturn();
+    QCoro::Task<void> print();
+
+    ProviderContainer& container_;
+    qint64 saleId_;
+    std::optional<SellDetailsModel> sale_;
+    std::optional<QString> error_;
+    bool busy_ = false;
+    QLabel* title_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* bodyLayout_ = nullptr;
+    QPushButton* addPayment_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* return_ = nullptr;
+    QPushButton* close_ = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+class QLabel;
+
+// A small label for a status: white bold text (and an optional white icon) on
+// a rounded box of the status colour.
+class StatusBadge : public QFrame
+{
+    Q_OBJECT
+public:
+    StatusBadge(const QString& text, const QColor& color, char16_t icon = 0, QWidget* parent = nullptr);
+
+    QString text() const;
+    QColor color() const { return color_; }
+
+private:
+    QColor color_;
+    QLabel* text_ = nullptr;
+};

@@ -1,0 +1,265 @@
+// The sales screens: the row menu for every list kind, right and row state;
+// the payment dialog's prefill and amount rule; the sales list against the
+// sandbox (query, pager, delete sent once); and screenshots on request.
+
+#include "core/theme/app_theme.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
+#include "core/sync/sync_registry.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/schema/app_schema.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/repositories/workflow_gateway.h"
+#include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
+#include "features/sells_workflow/views/desktop/add_payment_dialog.h"
+#include "features/sells_workflow/views/desktop/sale_row_menu.h"
+#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList texts(const QList<SaleMenuEntry>& entries)
+{
+    QStringList out;
+    for (const SaleMenuEntry& e : entries)
+        out << (e.action == SaleMenuEntry::Action::separator ? QStringLiteral("|") : e.text);
+    return out;
+}
+
+TEST(SaleRowMenuTest, EntriesFollowKindRightsAndState)
+{
+    const SalesPermissions admin({}, true, false);
+    const SalesPermissions none;
+    const SalesPermissions printer({QStringLiteral("print_invoice")}, false, false);
+    const SaleListRow finalAt5(QJsonObject{{"id", 9}, {"status", "final"}, {"location_id", 5}, {"payment_status", "due"},
+                                           {"invoice_url", "https://x/invoice/9"}});
+    const SaleListRow paidAt3(QJsonObject{{"id", 9}, {"status", "final"}, {"location_id", 3}, {"payment_status", "paid"}});
+    const SaleListRow proforma(QJsonObject{{"id", 9}, {"status", "draft"}, {"sub_status", "proforma"}});
+    const SaleListRow quotation(QJsonObject{{"id", 9}, {"status", "draft"}, {"sub_status", "quotation"}});
+    SaleMenuContext layouts{{1, 2, 4, 5}, true};
+    SaleMenuContext noLayouts{{}, true};
+
+    struct Case {
+        const char* name;
+        SalesListKind kind;
+        SalesPermissions permissions;
+        SaleListRow row;
+        SaleMenuContext context;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"admin, location 5 with its layouts", SalesListKind::allSales, admin, finalAt5, layouts,
+         {"View", "Edit", "Delete", "Edit Shipping", "|", "Print Invoice (With header)", "Print Invoice (Without header)",
+          "Print Label", "Packing Slip", "Delivery Note", "|", "Add Payment", "View Payments", "Sell Return", "View invoice URL"}},
+        {"location 5 without those layouts prints with the default", SalesListKind::allSales, admin, finalAt5, noLayouts,
+         {"View", "Edit", "Delete", "Edit Shipping", "|", "Print Invoice", "Packing Slip", "|", "Add Payment", "View Payments",
+          "Sell Return", "View invoice URL"}},
+        {"paid at another location", SalesListKind::pos, admin, paidAt3, layouts,
+         {"View", "Edit", "Delete", "Edit Shipping", "|", "Print Invoice", "Packing Slip", "|", "View Payments", "Sell Return"}},
+        {"shipments stop after printing", SalesListKind::shipments, admin, paidAt3, layouts,
+         {"View", "Edit Shipping", "|", "Print Invoice", "Packing Slip"}},
+        {"no rights: a lone separator", SalesListKind::allSales, none, finalAt5, layouts, {"|"}},
+        {"printing alone", SalesListKind::allSales, printer, paidAt3, layouts, {"|", "Print Invoice", "Packing Slip", "|"}},
+        {"a draft without print right prints nothing", SalesListKind::drafts, none, proforma, layouts, {"View"}},
+        {"a proforma draft for an admin", SalesListKind::drafts, admin, proforma, layouts, {"View", "Edit", "Print", "Delete"}},
+        {"a quotation without link", SalesListKind::quotations, admin, quotation, layouts,
+         {"View", "Edit", "Print", "Convert to Proforma", "Delete", "Copy Quotation"}},
+        {"no editing without the point of sale", SalesListKind::drafts, admin, proforma, SaleMenuContext{{}, false},
+         {"View", "Print", "Delete"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texts(saleRowMenu(c.kind, c.permissions, c.row, c.context)), c.expected) << c.name;
+
+    const QList<SaleMenuEntry> printing = salePrintEntries(finalAt5, layouts);
+    EXPECT_EQ(printing.at(0).layoutId, 4);
+    EXPECT_EQ(printing.at(1).layoutId, 2);
+    EXPECT_TRUE(printing.at(3).packingSlip);
+    EXPECT_TRUE(printing.at(4).deliveryNote);
+}
+
+TEST(AddPaymentDialogTest, PrefillAndAmountRule)
+{
+    EXPECT_EQ(AddPaymentDialog::prefillOf(12.5), "12.50");
+    EXPECT_EQ(AddPaymentDialog::prefillOf(9.999999), "9.99"); // never more than is owed
+    EXPECT_EQ(AddPaymentDialog::amountError(AddPaymentDialog::prefillOf(9.999999), 9.999999), std::nullopt);
+
+    struct Case {
+        const char* text;
+        double due;
+        std::optional<QString> error;
+        double amount;
+    };
+    const Case cases[] = {
+        {"12,5", 20, std::nullopt, 12.5},
+        {"1,234.50", 2000, std::nullopt, 1234.5},
+        {"1,234,567", 2000000, std::nullopt, 1234567},
+        {"", 20, QStringLiteral("Amount is required"), 0},
+        {"abc", 20, QStringLiteral("Amount must be positive"), 0},
+        {"-3", 20, QStringLiteral("Amount must be positive"), -3},
+        {"20.00", 20, std::nullopt, 20},
+        {"20.01", 20, QStringLiteral("Amount cannot be more than due amount"), 20.01},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddPaymentDialog::amountError(QString::fromLatin1(c.text), c.due), c.error) << c.text;
+        EXPECT_DOUBLE_EQ(AddPaymentDialog::parseAmount(QString::fromLatin1(c.text)), c.amount) << c.text;
+    }
+}
+
+class SalesScreensTest : public SandboxTest
+{
+protected:
+    SalesScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+        setup_.testOwnsSession = true;
+    }
+
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerSalesWorkflowSync(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+        provideSignInGateway(container);
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        // The business profile without the sign-in chain behind it (which would
+        // rebuild the API session from a secure storage that holds no token here).
+        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 120); });
+        setConnected(true);
+    }
+
+    std::unique_ptr<SalesListScreenDesktop> openList(SalesListKind kind)
+    {
+        auto screen = std::make_unique<SalesListScreenDesktop>(container(), kind);
+        screen->resize(1400, 800);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 15000));
+        return screen;
+    }
+};
+
+TEST_F(SalesScreensTest, ListLoadsPagesAndSendsItsQuery)
+{
+    auto screen = openList(SalesListKind::allSales);
+    screen->setDatePreset(QStringLiteral("all"));
+    const int loads = screen->loads();
+    screen->fetch();
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }, 15000));
+    EXPECT_FALSE(screen->error().has_value()) << screen->error().value_or("").toStdString();
+    EXPECT_EQ(screen->total(), 116); // 114 new final sales and two demo ones
+    EXPECT_EQ(screen->rows().size(), 50u);
+    EXPECT_EQ(screen->lastPage(), 3);
+    EXPECT_EQ(screen->pagerLabel()->text(), "Showing 1 to 50 of 116 entries");
+    EXPECT_FALSE(screen->previousButton()->isEnabled());
+
+    // The next page through the real button.
+    const int before = screen->loads();
+    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > before && !screen->isLoading(); }, 15000));
+    EXPECT_EQ(screen->page(), 2);
+    EXPECT_EQ(screen->pagerLabel()->text(), "Showing 51 to 100 of 116 entries");
+
+    // Drafts: the kind's list, and filters the drafts panel hides do not filter.
+    screen->setPaymentStatusFilter(QStringLiteral("paid"));
+    screen->setKind(SalesListKind::drafts);
+    const QJsonObject q = screen->query();
+    EXPECT_EQ(q.value("list").toString(), "draft");
+    EXPECT_FALSE(q.contains("payment_status"));
+    EXPECT_EQ(q.value("sort_dir").toString(), "desc");
+
+    // A search of blanks sends nothing; a date preset sends both days.
+    screen->searchBox()->setText("   ");
+    screen->setDatePreset(QStringLiteral("last_7_days"));
+    const QJsonObject q2 = screen->query();
+    EXPECT_FALSE(q2.contains("search"));
+    EXPECT_EQ(q2.value("end_date").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(q2.value("start_date").toString(), QDate::currentDate().addDays(-6).toString("yyyy-MM-dd"));
+    screen->setDatePreset(QStringLiteral("custom"));
+    screen->setCustomDates(QDate(2026, 1, 1), std::nullopt);
+    EXPECT_FALSE(screen->query().contains("start_date"));
+    EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), std::nullopt);
+    screen->setDatePreset(QStringLiteral("last_month"));
+    EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), (std::pair<QString, QString>{"2025-12-01", "2025-12-31"}));
+}
+
+TEST_F(SalesScreensTest, DeletingASaleCallsTheServerOnce)
+{
+    auto screen = openList(SalesListKind::allSales);
+    ASSERT_FALSE(screen->rows().empty());
+    const SaleListRow row = screen->rows().front();
+    const std::string path = "/sell/" + std::to_string(row.id());
+    auto task = screen->deleteSale(row);
+    // Confirm through the dialog's own button.
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == "Delete")
+                        confirm = b;
+        return confirm != nullptr;
+    }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    awaitTask(std::move(task));
+    EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1);
+    EXPECT_TRUE(serverRow("SELECT deleted_at FROM transactions WHERE id = ? AND deleted_at IS NOT NULL", {static_cast<long long>(row.id())}).has_value());
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-workflow ./test_feature_sells_workflow --gtest_filter=*Screenshots*
+TEST_F(SalesScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
+            auto shoot = [&](QWidget& w, const QString& name) {
+                w.setLocale(locale);
+                w.setLayoutDirection(locale.textDirection());
+                waitUntil([] { return false; }, 400);
+                w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
+            };
+            auto list = openList(SalesListKind::allSales);
+            list->setDatePreset("all");
+            list->filtersButton()->setChecked(true);
+            list->fetch();
+            waitUntil([&] { return !list->isLoading() && list->total() > 2; }, 15000);
+            shoot(*list, "sales_list");
+            auto drafts = openList(SalesListKind::drafts);
+            drafts->setDatePreset("all");
+            drafts->fetch();
+            waitUntil([&] { return !drafts->isLoading() && !drafts->rows().empty(); }, 15000);
+            shoot(*drafts, "drafts_list");
+            SellDetailsScreenDesktop details(container(), saleId);
+            details.resize(1200, 900);
+            details.show();
+            waitUntil([&] { return details.sale().has_value(); }, 15000);
+            shoot(details, "sell_details");
+            AddPaymentDialog dialog(container(), 42.5, salesMoneyFormat(container()));
+            dialog.show();
+            shoot(dialog, "add_payment");
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+} // namespace
