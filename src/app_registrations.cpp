@@ -15,6 +15,7 @@
 #include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
 #include "features/cash_register/views/desktop/widgets/cash_register_details_dialog_desktop.h"
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "features/brands/sync/brand_sync_steps.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -132,6 +133,7 @@ void provideFeatureValues(ProviderContainer& container)
     provideRegisterHooks(container);
     installSellInvoiceDocument(container);
     installPosReceiptPrinting(container);
+    installPosDialogs(container);
 }
 
 void registerScreens(ProviderContainer& container)

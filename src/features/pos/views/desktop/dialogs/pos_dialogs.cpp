@@ -1,0 +1,116 @@
+#include "features/pos/views/desktop/dialogs/pos_dialogs.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/virtual_keyboard_focus.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/payments_methods/providers/payment_methods_providers.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/views/desktop/dialogs/dialog_await.h"
+#include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
+#include "features/pos/views/desktop/screens/pos_screen_desktop.h"
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/sell/models/sell_details_model.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace pos_dialogs {
+
+double amountStillDue(double total, double originallyPaid)
+{
+    return std::max(0.0, total - std::max(0.0, originallyPaid));
+}
+
+QList<QJsonObject> withEarlierPayments(const std::optional<SellDetailsModel>& editing, QList<QJsonObject> added)
+{
+    if (!editing)
+        return added;
+    QList<QJsonObject> all;
+    for (const PaymentLine& p : editing->paymentLines) {
+        if (p.isReturn)
+            continue;
+        QJsonObject o;
+        o.insert(QStringLiteral("amount"), p.amountValue());
+        o.insert(QStringLiteral("method"), p.method);
+        o.insert(QStringLiteral("paid_on"), p.paidOn);
+        all.append(o);
+    }
+    all.append(added);
+    return all;
+}
+
+} // namespace pos_dialogs
+
+namespace {
+
+// Touch mode (or the forced option) opens the on-screen keyboard while a text
+// field of `dialog` has focus.
+void withKeyboard(QWidget* dialog, ProviderContainer& c)
+{
+    ProviderContainer* container = &c;
+    new VirtualKeyboardFocus(dialog, [container] {
+        return keyboardWanted(container->read(isTouchModeProvider).state(),
+                              container->read(forceVirtualKeyboardProvider).state());
+    });
+}
+
+// Feeds the dialog the location's payment methods now and as they arrive.
+void followPaymentMethods(PaymentDialogDesktop* dialog, ProviderContainer& c)
+{
+    PosPaymentMethodsNotifier& notifier = c.read(posPaymentMethodsProvider);
+    auto apply = [dialog](const AsyncValue<PaymentMethodMap>& v) {
+        if (v.isData())
+            dialog->setMethods(v.value());
+        else if (v.hasError())
+            dialog->setMethodsFailed(v.error());
+        else
+            dialog->setLoading(true);
+    };
+    const AsyncValue<PaymentMethodMap> now = notifier.state();
+    if (now.isData()) {
+        dialog->setMethods(now.value());
+    } else {
+        apply(now);
+        QObject::connect(&notifier, &NotifierBase::changed, dialog,
+                         [dialog, n = QPointer<PosPaymentMethodsNotifier>(&notifier), apply] {
+                             if (n)
+                                 apply(n->state());
+                         });
+    }
+}
+
+QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& screen, double total)
+{
+    ProviderContainer& c = screen.container();
+    const double originallyPaid = c.read(cartProvider).state().originallyPaidAmount;
+    const std::optional<SellDetailsModel> editing = c.read(posEditingSaleProvider).state();
+    const double due = editing ? pos_dialogs::amountStillDue(total, originallyPaid) : total;
+    auto dialog = std::make_unique<PaymentDialogDesktop>(due, editing ? originallyPaid : 0.0, currentMoneyFormat(c),
+                                                         &screen);
+    QPointer<PaymentDialogDesktop> guard(dialog.get());
+    withKeyboard(dialog.get(), c);
+    followPaymentMethods(dialog.get(), c);
+    const int result = co_await awaitDialog(dialog.get());
+    if (!guard) {
+        (void)dialog.release(); // went with the screen
+        co_return std::nullopt;
+    }
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    QList<QJsonObject> lines = dialog->payments();
+    if (editing)
+        lines = pos_dialogs::withEarlierPayments(editing, lines);
+    co_return lines;
+}
+
+} // namespace
+
+void installPosDialogs(ProviderContainer& container)
+{
+    PosScreenHooks& hooks = container.read(posScreenHooksProvider);
+    hooks.paymentDialog = paymentDialog;
+}
