@@ -529,6 +529,8 @@ TEST_F(RegisterReportTest, Screenshots)
     QDir().mkpath(shotDir());
     seed("2026-03-30", "close", {{"card", 120}, {"cash", 310.25}});
     seed("2026-03-30", "open", {{"cash", 42}});
+    // Keeps the register state between the screens.
+    const ProviderSubscription keep = container().listen<CashRegisterNotifier>(cashRegisterProvider, [](CashRegisterNotifier&) {});
     waitForRegisterState();
     struct Shot {
         const char* name;
@@ -559,8 +561,7 @@ TEST_F(RegisterReportTest, Screenshots)
             report->findChild<QToolButton*>()->setChecked(true);
             save(*report, "register_report");
         }
-        if (!notifier().current())
-            awaitTask(notifier().openRegister(1, 100));
+        waitForRegisterState();
         {
             CloseRegisterDialogDesktop dialog(container());
             dialog.show();

@@ -129,9 +129,11 @@ QByteArray CashRegisterPrinterService::generatePdf(const S& s, const CashRegiste
         blocks.append({h, [=](QPainter& p, double top) {
                            p.setPen(Qt::black);
                            const QRectF box(kMargin, top + pad, inner, h - 2 * pad);
-                           QTextOption start(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+                           // Absolute sides: the start of a right-to-left page is its right edge.
+                           const bool rtl = direction == Qt::RightToLeft;
+                           QTextOption start((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
                            start.setTextDirection(label.isRightToLeft() ? Qt::RightToLeft : direction);
-                           QTextOption end(direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+                           QTextOption end((rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
                            end.setTextDirection(Qt::LeftToRight);
                            p.setFont(lf);
                            p.drawText(box, label, start);
