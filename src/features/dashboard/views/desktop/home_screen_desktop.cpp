@@ -21,6 +21,7 @@
 #include "features/dashboard/providers/home_adapters.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 #include "features/dashboard/views/desktop/widgets/welcome_overlay_widget_desktop.h"
+#include "features/offline_invoice/views/signed_invoice_print_queue.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
 
@@ -71,6 +72,9 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
       logout_(new LogoutRunner(container, this))
 {
     setObjectName(QStringLiteral("homeScreenDesktop"));
+    // Invoice print requests from anywhere in the program are shown here,
+    // one at a time, while the main window is up.
+    new SignedInvoicePrintQueue(this);
     sidebarOpen_ = TablePrefs::sidebarOpen();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,7 @@
+#include "features/offline_invoice/models/signed_invoice.h"
+
+SignedInvoicePrints& signedInvoicePrints()
+{
+    static SignedInvoicePrints channel;
+    return channel;
+}
