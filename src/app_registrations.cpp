@@ -40,6 +40,7 @@
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
@@ -167,6 +168,8 @@ void registerScreens(ProviderContainer& container)
         const SalesListKind k = kind;
         screens.registerScreen(QString::fromLatin1(key), [k](ProviderContainer& c) { return new SalesListScreenDesktop(c, k); });
     }
+    screens.registerScreen(QStringLiteral("sell_return_list"),
+                           [](ProviderContainer& c) { return new SellReturnListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("customer_groups"),
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
 }

@@ -7,6 +7,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/sell_return/models/sell_return_form.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
+#include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "sandbox_server/fault_switches.h"
 #include "sell_return_fixture.h"
 
@@ -207,6 +208,29 @@ TEST_F(CreateSellReturnScreenTest, ARefusedReturnKeepsTheDialogOpenWithTheReason
     EXPECT_TRUE(screen->errorMessage().startsWith("Failed to create return: ")) << screen->errorMessage().toStdString();
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->quantityBox(1)->text(), "1");
+}
+
+TEST_F(CreateSellReturnScreenTest, TheReturnsListShowsAReturnOnlineAndOffline)
+{
+    const SellDetailsModel sold = sale();
+    awaitTask(repository().createSellReturn(request(1, 0), sold));
+    setConnected(false);
+    awaitTask(repository().createSellReturn(request(1, 0), sold));
+    setConnected(true);
+    EXPECT_EQ(replayQueue("SellReturn"), 1);
+    for (const bool online : {true, false}) {
+        setConnected(online);
+        SellReturnListScreenDesktop screen(container());
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return screen.table()->rows().size() == 2; })) << online;
+        for (const SellReturnListItem& row : screen.table()->rows()) {
+            EXPECT_GT(row.id, 0) << "both returns carry their server id";
+            EXPECT_EQ(row.returnParentId, std::optional<qint64>(1));
+            if (online) { // offline it is known only when the sale itself is stored here
+                EXPECT_EQ(row.returnParentInvoiceNo, std::optional<QString>("0001"));
+            }
+        }
+    }
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots-returns ./test_feature_sell_return --gtest_filter=*Screenshots*

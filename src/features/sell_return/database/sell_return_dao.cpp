@@ -44,3 +44,14 @@ QCoro::Task<std::optional<qint64>> SellReturnDao::customerOfReturn(qint64 localI
     };
     co_return co_await db_.run(query);
 }
+
+QCoro::Task<std::optional<qint64>> SellReturnDao::localIdOfServerReturn(qint64 serverId)
+{
+    auto query = [serverId](Connection& c) -> std::optional<qint64> {
+        const auto row = sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::serverId) == serverId));
+        if (!row)
+            return std::nullopt;
+        return row->localId;
+    };
+    co_return co_await db_.run(query);
+}

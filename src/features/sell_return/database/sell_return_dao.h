@@ -28,6 +28,9 @@ public:
     // local id that now holds the return.
     QCoro::Task<qint64> adoptServerReturn(qint64 localId, SellsTableCompanion sale, QList<SellLinesTableCompanion> lines);
 
+    // The local row holding the server's return `serverId`, if one does.
+    QCoro::Task<std::optional<qint64>> localIdOfServerReturn(qint64 serverId);
+
     // The customer's local id of a stored return row, if the row exists.
     QCoro::Task<std::optional<qint64>> customerOfReturn(qint64 localId);
 

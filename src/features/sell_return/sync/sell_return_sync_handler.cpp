@@ -18,8 +18,10 @@ const QString kEntity = QStringLiteral("SellReturn");
 const QString kCreate = QStringLiteral("createSellReturn");
 
 // The server's return made from this request, if there is one: same sale,
-// same transaction date to the second.
-QCoro::Task<std::optional<qint64>> findMadeReturn(SellReturnService& service, const QJsonObject& request)
+// same transaction date to the second, and not already held here as another
+// return (one made online in the same second).
+QCoro::Task<std::optional<qint64>> findMadeReturn(SellReturnService& service, SellReturnDao& returns,
+                                                  const QJsonObject& request, qint64 localId)
 {
     const qint64 saleId = qint64(request.value(QStringLiteral("transactionId")).toDouble());
     const QString date = request.value(QStringLiteral("transactionDate")).toString();
@@ -29,8 +31,11 @@ QCoro::Task<std::optional<qint64>> findMadeReturn(SellReturnService& service, co
         co_await service.getPaginatedSellReturnDetails(SellReturnRepository::kCachePageSize);
     for (const SellReturnListItem& item : page.data) {
         if (item.returnParentId == saleId && item.transactionDate
-            && SellReturnRepository::requestDateText(*item.transactionDate) == date)
-            co_return item.id;
+            && SellReturnRepository::requestDateText(*item.transactionDate) == date) {
+            const std::optional<qint64> holder = co_await returns.localIdOfServerReturn(item.id);
+            if (!holder || *holder == localId)
+                co_return item.id;
+        }
     }
     co_return std::nullopt;
 }
@@ -51,8 +56,9 @@ QCoro::Task<bool> SellReturnSyncHandler::handle(const QueuedOperation& operation
     const QJsonObject request = doc.object();
 
     SellReturnService& service = ref_.read(sellReturnServiceProvider);
+    SellReturnDao& returns = ref_.read(sellReturnDaoProvider);
     SellDetailsModel made;
-    if (const std::optional<qint64> existing = co_await findMadeReturn(service, request)) {
+    if (const std::optional<qint64> existing = co_await findMadeReturn(service, returns, request, operation.localEntityId)) {
         logger().info(QStringLiteral("[SellReturnSync] Return of local op %1 already on the server as %2; not sent again.")
                           .arg(operation.id)
                           .arg(*existing));
@@ -63,7 +69,6 @@ QCoro::Task<bool> SellReturnSyncHandler::handle(const QueuedOperation& operation
     logger().info(QStringLiteral("Synced createSellReturn: local op %1 -> server %2").arg(operation.id).arg(made.id));
 
     // The local return becomes the server's copy.
-    SellReturnDao& returns = ref_.read(sellReturnDaoProvider);
     try {
         const std::optional<qint64> customer = co_await returns.customerOfReturn(operation.localEntityId);
         if (customer) {
