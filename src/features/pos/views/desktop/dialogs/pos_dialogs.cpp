@@ -9,6 +9,7 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/dialogs/dialog_await.h"
+#include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
@@ -107,10 +108,22 @@ QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& s
     co_return lines;
 }
 
+QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
+{
+    ProviderContainer& c = screen.container();
+    auto dialog = std::make_unique<HeldOrdersDialogDesktop>(c, screen.portuguese(), currentMoneyFormat(c), &screen);
+    QPointer<HeldOrdersDialogDesktop> guard(dialog.get());
+    withKeyboard(dialog.get(), c);
+    co_await awaitDialog(dialog.get());
+    if (!guard)
+        (void)dialog.release(); // went with the screen
+}
+
 } // namespace
 
 void installPosDialogs(ProviderContainer& container)
 {
     PosScreenHooks& hooks = container.read(posScreenHooksProvider);
     hooks.paymentDialog = paymentDialog;
+    hooks.heldOrders = heldOrdersDialog;
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/business_details/models/money_format.h"
+#include "features/pos/models/held_order.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class ProviderContainer;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// The orders put aside on this computer: search, resume, rename, delete.
+class HeldOrdersDialogDesktop : public QDialog
+{
+    Q_OBJECT
+public:
+    HeldOrdersDialogDesktop(ProviderContainer& container, bool portuguese, MoneyFormat money, QWidget* parent = nullptr);
+
+    // "just now", "5 min ago", "2 h ago", else "dd/MM HH:mm".
+    static QString ago(const QDateTime& heldAt, const QDateTime& now, bool portuguese);
+    // The orders whose label or customer holds `search` (case ignored).
+    static QList<HeldOrder> filtered(const QList<HeldOrder>& orders, const QString& search);
+
+    QLineEdit* searchBox() const { return search_; }
+
+    // The questions of rename (the new label, none when cancelled) and of
+    // delete; replaceable for tests.
+    std::function<std::optional<QString>(const HeldOrder&)> askLabel;
+    std::function<bool(const HeldOrder&)> askDelete;
+
+    QCoro::Task<void> resume(QString id);
+    QCoro::Task<void> rename(QString id);
+    QCoro::Task<void> remove(QString id);
+
+private:
+    void redraw();
+    QString t(const char* en, const char* pt) const;
+
+    ProviderContainer& container_;
+    bool pt_;
+    MoneyFormat money_;
+    QLineEdit* search_ = nullptr;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+};
