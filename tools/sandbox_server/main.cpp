@@ -137,9 +137,11 @@ int main(int argc, char** argv)
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
         sandbox::SandboxServer server(options);
+        server.start();
+        // The store opens with the server; the demo sales go in before the
+        // port is announced, so no client sees a half-seeded list.
         if (workflowSales > 0)
             server.database().transaction([workflowSales](SQLite::Database& db) { sandbox::seedWorkflowSales(db, workflowSales); });
-        server.start();
         std::cout << "SANDBOX_PORT " << server.port() << std::endl;
         std::cerr << "[Sandbox] Serving " << server.baseUrl() << " from " << options.dataDir << std::endl;
 
