@@ -105,7 +105,10 @@ void registerFeatures()
         return;
     done = true;
     app_schema::install();
-    SyncRegistry& sync = syncRegistry();
+}
+
+void registerSyncHandlers(SyncRegistry& sync)
+{
     registerSignInSyncSources(sync);
     registerBusinessSyncSteps(sync);
     registerContactsSync(sync);
@@ -120,11 +123,6 @@ void registerFeatures()
     registerSellReturnSync(sync);
     registerSalesWorkflowSync(sync);
     registerCashRegisterSync(sync);
-    // The locations a user may choose follow the permission profile.
-    setUserAuthProfileLoader([](ProviderContainer& container) -> QCoro::Task<QJsonObject> {
-        UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
-        co_return co_await repository.getUserAuthProfile();
-    });
 }
 
 void provideFeatureValues(ProviderContainer& container)
@@ -135,6 +133,16 @@ void provideFeatureValues(ProviderContainer& container)
     installSellInvoiceDocument(container);
     installPosReceiptPrinting(container);
     installPosDialogs(container);
+    auto registry = std::make_unique<SyncRegistry>();
+    registerSyncHandlers(*registry);
+    container.overrideWith(syncRegistryProvider, std::move(registry));
+    // The locations a user may choose follow the permission profile.
+    auto profile = std::make_unique<UserAuthProfileSource>();
+    profile->load = [](ProviderContainer& c) -> QCoro::Task<QJsonObject> {
+        UserAuthProfileRepository& repository = c.read(userAuthProfileRepositoryProvider);
+        co_return co_await repository.getUserAuthProfile();
+    };
+    container.overrideWith(userAuthProfileSourceProvider, std::move(profile));
 }
 
 void registerScreens(ProviderContainer& container)

@@ -1,15 +1,20 @@
 #pragma once
 
-// Each feature plugs its sync handlers, initial-sync steps and screens into the
-// shared registries from its own folder; this is the one place that calls them
-// all, before the provider container builds anything.
+// Every feature's tables in the schema, before the provider container builds
+// anything.
 void registerFeatures();
 
 class ProviderContainer;
+class SyncRegistry;
+
+// Each feature plugs its sync handlers and initial-sync steps into `registry`
+// from its own folder; this is the one place that calls them all.
+void registerSyncHandlers(SyncRegistry& registry);
 
 // The values each container needs from the features before anything reads
-// it (the sign-in behind the session, ...). Reading one that was not filled
-// throws UnfilledProviderError.
+// it: the sign-in behind the session, the sync registry, the source of the
+// signed-in user's permission profile. Reading one that was not filled throws
+// UnfilledProviderError.
 void provideFeatureValues(ProviderContainer& container);
 
 // The screens the navigation pane opens, by entry key.

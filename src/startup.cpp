@@ -127,7 +127,7 @@ int runApplication(int argc, char** argv)
         return app.exec();
     }
 
-    // Every feature's tables, sync handlers and steps, before anything is built.
+    // Every feature's tables, before anything is built.
     registerFeatures();
 
     // Lives as long as the process; every service and screen belongs to it.

@@ -7,6 +7,9 @@
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/required_provider.h"
+#include "core/sync/sync_registry.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
@@ -66,6 +69,24 @@ protected:
     QTemporaryDir dir;
     QString dbPath() const { return dir.filePath(QStringLiteral("pos.sqlite")); }
 };
+
+// The registries and hooks the features hand the program are values the
+// start-up fills: a container nobody filled refuses to run without them.
+TEST(StartUpValues, UnfilledOnesFailLoudlyAndTheStartUpFillsThemAll)
+{
+    {
+        ProviderContainer bare;
+        EXPECT_THROW(bare.read(syncRegistryProvider), UnfilledProviderError);
+        EXPECT_THROW(bare.read(userAuthProfileSourceProvider), UnfilledProviderError);
+    }
+    ProviderContainer container;
+    provideFeatureValues(container);
+    const SyncRegistry& registry = container.read(syncRegistryProvider);
+    for (const char* entity : {"Customer", "Sell", "Product", "Unit"})
+        EXPECT_TRUE(registry.handlerFactories().contains(QString::fromLatin1(entity))) << entity;
+    EXPECT_FALSE(registry.steps(InitialSyncPhase::FirstGroup).isEmpty());
+    EXPECT_TRUE(bool(container.read(userAuthProfileSourceProvider).load));
+}
 
 TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)
 {

@@ -128,3 +128,13 @@ std::optional<QDateTime> AppSettingsDao::parseDateTime(const QString& text)
     // The instant, as a UTC date-time (the stored text named its own offset).
     return QDateTime(date, time, Qt::OffsetFromUTC, offset).toUTC();
 }
+
+int AppSettingsDao::deleteKeysWithPrefixIn(Connection& c, const QString& prefix)
+{
+    QString pattern = prefix;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    pattern += QLatin1Char('%');
+    return c.execute(QStringLiteral("DELETE FROM app_settings WHERE key LIKE ? ESCAPE '\\'"), {pattern});
+}

@@ -7,11 +7,13 @@
 #include <optional>
 
 class AppDatabase;
+class Connection;
 
 // The per-installation settings (table "app_settings"): text keys mapped to
 // text values, with helpers that store integers, booleans and date-times as
 // text. Every call is one statement on the database worker; failures of the
 // database reach the caller unchanged.
+
 class AppSettingsDao
 {
 public:
@@ -41,6 +43,10 @@ public:
     // "2024-01-01T10:15:30.000Z" for UTC; no zone for local date-times.
     static QString dateTimeText(const QDateTime& value);
     static std::optional<QDateTime> parseDateTime(const QString& text);
+
+    // On a connection already on the worker: every key that begins with
+    // `prefix`, its "_" and "%" taken literally. Rows deleted.
+    static int deleteKeysWithPrefixIn(Connection& c, const QString& prefix);
 
     AppDatabase& database() const { return db_; }
 

@@ -186,3 +186,37 @@ int QueuedOperationDao::setPayloadIn(Connection& c, qint64 id, const QString& pa
 }
 
 int QueuedOperationDao::deleteOperationIn(Connection& c, qint64 id) { return t.deleteWhere(c, idColumn() == id); }
+
+QList<QueuedOperation> QueuedOperationDao::unsentOperationsIn(Connection& c)
+{
+    const QList<QString> open{QueuedOperation::kStatusPending, QueuedOperation::kStatusProcessing,
+                              QueuedOperation::kStatusFailed};
+    return t.select(c, Query(statusColumn().in(open)));
+}
+
+QCoro::Task<int> QueuedOperationDao::deleteOperation(qint64 id)
+{
+    auto work = [id](Connection& c) { return deleteOperationIn(c, id); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<std::optional<QueuedOperation>> QueuedOperationDao::getOperation(qint64 id)
+{
+    auto work = [id](Connection& c) { return t.selectOne(c, idColumn() == id); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> QueuedOperationDao::completeOpenOperations(QString entityType, qint64 localEntityId,
+                                                            QString operationType)
+{
+    auto work = [entityType, localEntityId, operationType](Connection& c) {
+        QueuedOperationsTableCompanion changes;
+        changes.status = QueuedOperation::kStatusCompleted;
+        const QList<QString> open{QueuedOperation::kStatusPending, QueuedOperation::kStatusFailed};
+        return t.update(c, changes,
+                        t.col(&QueuedOperation::entityType) == entityType
+                            && t.col(&QueuedOperation::localEntityId) == localEntityId
+                            && t.col(&QueuedOperation::operationType) == operationType && statusColumn().in(open));
+    };
+    co_return co_await db_.run(work);
+}

@@ -34,6 +34,12 @@ public:
     QCoro::Task<int> deleteOperationByLocalEntityAndType(QString entityType, qint64 localEntityId,
                                                          QString operationType);
     QCoro::Task<int> deleteAllCompletedOperations();
+    // Only the queue row goes; the local record it would have sent stays. Rows deleted.
+    QCoro::Task<int> deleteOperation(qint64 id);
+    QCoro::Task<std::optional<QueuedOperation>> getOperation(qint64 id);
+    // The entity's "pending" and "failed" rows of that operation type become
+    // "completed" (their change reached the server another way). Rows changed.
+    QCoro::Task<int> completeOpenOperations(QString entityType, qint64 localEntityId, QString operationType);
 
     // At most 10 "pending" rows, oldest first; rows of one second in the order queued.
     QCoro::Task<QList<QueuedOperation>> getPendingOperations();
@@ -58,6 +64,8 @@ public:
     // The entity's rows, oldest first.
     static QList<QueuedOperation> operationsOfIn(Connection& c, const QString& entityType, qint64 localEntityId);
     static int deleteOperationIn(Connection& c, qint64 id);
+    // Rows still to reach the server: "pending", "processing" or "failed".
+    static QList<QueuedOperation> unsentOperationsIn(Connection& c);
     static int setPayloadIn(Connection& c, qint64 id, const QString& payload);
 
     AppDatabase& database() const { return db_; }

@@ -14,14 +14,6 @@ namespace {
 
 const QString kSell = QStringLiteral("Sell");
 
-QCoro::Task<std::optional<QueuedOperation>> readOperation(QueuedOperationDao& dao, qint64 id)
-{
-    auto read = [id](Connection& c) {
-        return queuedOperationsTable.selectOne(c, queuedOperationsTable.col(&QueuedOperation::id) == id);
-    };
-    co_return co_await dao.database().run(read);
-}
-
 } // namespace
 
 QueueProcessor::QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncHooks& hooks,
@@ -177,7 +169,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
     }
 
     co_await dao.incrementRetryCount(op.id);
-    const std::optional<QueuedOperation> fresh = co_await readOperation(dao, op.id);
+    const std::optional<QueuedOperation> fresh = co_await dao.getOperation(op.id);
     const qint64 attempts = fresh ? fresh->retryCount : 1;
     if (attempts < kMaxRetries) {
         co_await dao.updateOperationStatus(

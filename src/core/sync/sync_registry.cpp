@@ -1,5 +1,7 @@
 #include "core/sync/sync_registry.h"
 
+#include "core/providers/required_provider.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -65,11 +67,5 @@ QList<InitialSyncStep> SyncRegistry::steps(InitialSyncPhase phase) const
     return result;
 }
 
-SyncRegistry& syncRegistry()
-{
-    static SyncRegistry registry;
-    return registry;
-}
-
 const Provider<SyncRegistry> syncRegistryProvider{QStringLiteral("syncRegistry"),
-                                                  [](Ref&) { return std::make_unique<SyncRegistry>(syncRegistry()); }};
+                                                  filledAtStartUp<SyncRegistry>(QStringLiteral("syncRegistry"))};

@@ -3,14 +3,14 @@
 // The one place where the subsystems plug into the sync engine, so that the
 // engine never knows a feature's internals:
 //
-//   syncRegistry().addHandler(QStringLiteral("Sell"),
+//   registry.addHandler(QStringLiteral("Sell"),
 //       [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
-//   syncRegistry().addInitialSyncStep({InitialSyncPhase::FirstGroup, "sync_step_fetching_units", 0.20,
+//   registry.addInitialSyncStep({InitialSyncPhase::FirstGroup, "sync_step_fetching_units", 0.20,
 //       &InitialSyncPermissions::unitsEnabled, [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { ... }});
 //
-// Each feature registers from its own folder during start-up, before the sync
-// service is first read. The sync service and the initial sync take a copy of
-// the registry through syncRegistryProvider (tests override that provider).
+// Each feature registers from its own folder into the registry the start-up
+// builds and puts into the container (syncRegistryProvider), before the sync
+// service is first read; a test fills it with what it needs.
 
 #include "core/providers/provider.h"
 #include "core/sync/sync_handler.h"
@@ -143,10 +143,12 @@ struct SyncHooks {
     // The sales workflow copy's reload (not forced).
     std::function<void(Ref&)> refreshWorkflowCopy;
 
-    // After a successful pass: rows of `table` marked deleted locally and
-    // synced are removed through `deleteSynced` (rows deleted), in this order.
+    // After a successful pass: the rows `findSynced` names (marked deleted
+    // locally, and synced) are removed through `deleteSynced` (rows deleted),
+    // in this order, each with its queued operations.
     struct PermanentDeletion {
         QString entityType; // "Customer", "Sell", "Product"
+        std::function<QCoro::Task<QList<qint64>>(Ref&)> findSynced;
         std::function<QCoro::Task<int>(Ref&, qint64 localId)> deleteSynced;
     };
     QList<PermanentDeletion> permanentDeletions;
@@ -175,8 +177,6 @@ private:
     QList<InitialSyncStep> steps_;
 };
 
-// The process-wide registration point.
-SyncRegistry& syncRegistry();
-
-// A copy of the process-wide registry, taken when first read.
+// Filled by the start-up (or the test); reading it unfilled throws
+// UnfilledProviderError, so a forgotten registration never runs without handlers.
 extern const Provider<SyncRegistry> syncRegistryProvider;

@@ -393,23 +393,11 @@ QCoro::Task<void> SyncService::performPermanentLocalDeletions()
 {
     QPointer<SyncService> self(this);
     try {
-        AppDatabase& db = ref_.read(localDatabaseProvider);
         QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
         for (const auto& deletion : registry_.hooks.permanentDeletions) {
-            const QString table = deletion.entityType.toLower() + QStringLiteral("s_table");
-            auto findRows = [table](Connection& c) {
-                QList<qint64> found;
-                if (!c.tableExists(table))
-                    return found;
-                // The table name comes from our own registry, never from input.
-                for (const auto& row : c.select(QStringLiteral("SELECT local_id FROM \"%1\" WHERE is_deleted_locally = 1 "
-                                                               "AND is_synced = 1")
-                                                    .arg(table)))
-                    if (!row.at(0).isNull())
-                        found.append(row.at(0).toInt64());
-                return found;
-            };
-            const QList<qint64> ids = co_await db.run(findRows);
+            if (!deletion.findSynced)
+                continue;
+            const QList<qint64> ids = co_await deletion.findSynced(ref_);
             if (!self)
                 co_return;
             for (qint64 localId : ids) {

@@ -1,6 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/schema.h"
-#include "core/http/database_http_cache_store.h"
+#include "core/http/http_cache_dao.h"
 #include "core/http/offline_warmup.h"
 #include "core/http/offline_get_cache.h"
 #include "services_test_support.h"
@@ -75,7 +75,7 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     options.path = dir_.filePath("cache.sqlite");
     options.schema = schema;
     AppDatabase db(options);
-    DatabaseHttpCacheStore store(db);
+    HttpCacheDao store(db);
 
     // Prefix matching is literal: "_" and "%" in a key match only themselves, letter case counts.
     awaitTask(store.put({"u:1|/desktopapi/api/a_b?x=1", "{}", "2026-01-01T00:00:00.000"}));

@@ -174,7 +174,17 @@ TEST_F(SyncServiceTest, ASwitchBetweenTwoConnectionsOnlyDropsThePendingRetry)
 TEST_F(SyncServiceTest, ACleanPassRemovesSyncedDeletedRowsAndTheirOperations)
 {
     int deleteCalls = 0;
-    registry_.addPermanentDeletion({QStringLiteral("Customer"), [&](Ref& ref, qint64 id) -> QCoro::Task<int> {
+    const auto findSynced = [](Ref& ref) -> QCoro::Task<QList<qint64>> {
+        auto work = [](Connection& c) {
+            QList<qint64> ids;
+            for (const auto& row : c.select(QStringLiteral("SELECT local_id FROM customers_table "
+                                                           "WHERE is_deleted_locally = 1 AND is_synced = 1")))
+                ids.append(row.at(0).toInt64());
+            return ids;
+        };
+        co_return co_await ref.read(localDatabaseProvider).run(work);
+    };
+    registry_.addPermanentDeletion({QStringLiteral("Customer"), findSynced, [&](Ref& ref, qint64 id) -> QCoro::Task<int> {
         ++deleteCalls;
         auto work = [id](Connection& c) {
             return c.execute(QStringLiteral("DELETE FROM customers_table WHERE local_id = ? AND is_deleted_locally = 1 "

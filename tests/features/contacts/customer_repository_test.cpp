@@ -266,3 +266,55 @@ TEST_F(ContactsTest, LedgerThroughTheRepository)
 }
 
 } // namespace
+
+namespace {
+ContactListRequest customersPage(int page = 1, int perPage = 2)
+{
+    ContactListRequest r;
+    r.query = {{"type", "customer"}, {"page", QString::number(page)}, {"per_page", QString::number(perPage)}};
+    r.type = "customer";
+    r.page = page;
+    r.perPage = perPage;
+    return r;
+}
+} // namespace
+
+// The repository alone chooses between the server's page and the local one.
+TEST_F(ContactsTest, ListPageComesFromTheServerElseFromTheLocalTable)
+{
+    awaitTask(repo().performFullCustomerSync());
+    const ContactListPage online = awaitTask(repo().getContactListPage(customersPage()));
+    EXPECT_FALSE(online.offline);
+    EXPECT_EQ(online.rows.size(), 2u);
+    EXPECT_EQ(online.total, 4);
+    EXPECT_EQ(online.lastPage, 2);
+
+    // A nonsense answer and a failing server both give the same page of the local table.
+    for (const auto& fault : {sandbox::FaultRule::malformed(1, "/contacts-list"), sandbox::FaultRule::fail(503, 1, "/contacts-list")}) {
+        server_->addFault(fault);
+        const ContactListPage local = awaitTask(repo().getContactListPage(customersPage(2)));
+        EXPECT_TRUE(local.offline);
+        EXPECT_EQ(local.total, 4);
+        EXPECT_EQ(local.lastPage, 2);
+        ASSERT_EQ(local.rows.size(), 2u);
+        EXPECT_GT(local.rows.front().id(), 0) << "a synced row shows its server id";
+    }
+}
+
+TEST_F(ContactsTest, ListPageNotifierReadsTheServerAgainWhenTheConnectionReturns)
+{
+    awaitTask(repo().performFullCustomerSync());
+    ContactListPageNotifier& page = container().read(contactListPageProvider(false));
+    setConnected(false);
+    server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
+    awaitTask(page.request(customersPage()));
+    ASSERT_TRUE(page.state().hasValue());
+    ASSERT_TRUE(page.state().value().offline);
+
+    server_->clearFaults();
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return page.state().hasValue() && !page.state().value().offline; }, 5000));
+    const auto rec = lastRecord("/contacts-list");
+    ASSERT_TRUE(rec);
+    EXPECT_NE(rec->query.find("fresh=1"), std::string::npos) << rec->query;
+}

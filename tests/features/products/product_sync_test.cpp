@@ -15,11 +15,7 @@ protected:
             return queuedOperationsTable.select(c, Query().orderBy(queuedOperationsTable.col(&QueuedOperation::id).asc()));
         });
     }
-    bool replay(const QueuedOperation& op)
-    {
-        ProductSyncHandler handler(service(), repository());
-        return await(handler.handle(op));
-    }
+    bool replay(const QueuedOperation& op) { return handleQueued(op); }
     static QJsonObject single(const QString& name, const QString& sku)
     {
         return {{"name", name}, {"type", "single"}, {"sku", sku}, {"enable_stock", 1}, {"single_dpp", "8"},

@@ -12,6 +12,8 @@
 #include "core/database/connection.h"
 #include "core/logging/logging_service.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/sync/product_sync_handler.h"
+#include "core/sync/sync_registry.h"
 #include "core/database/app_settings_table.h"
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"
@@ -217,21 +219,24 @@ protected:
         context_.weighingScaleSetting = [this]() { return scaleSettings_; };
     }
 
-    void TearDown() override
+    // The products' sync registration as the start-up makes it, over a
+    // repository with the test's context, so that replays go through the
+    // registered handler.
+    void configure(ProviderContainer& container) override
     {
-        repository_.reset();
-        SandboxTest::TearDown();
+        auto registry = std::make_unique<SyncRegistry>();
+        registerProductSyncSteps(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+        container.overrideWithBuild<ProductRepository>(productRepositoryProvider, [this](Ref& ref) {
+            return std::make_unique<ProductRepository>(ref.read(productServiceProvider), ref.read(localDatabaseProvider),
+                                                       gate_, context_);
+        });
     }
 
     ProductService& service() { return container().read(productServiceProvider); }
-    ProductRepository& repository()
-    {
-        if (!repository_)
-            repository_ = std::make_unique<ProductRepository>(service(), db(), gate_, context_);
-        return *repository_;
-    }
+    ProductRepository& repository() { return container().read(productRepositoryProvider); }
     // A repository built again with the current context (e.g. after going offline).
-    void rebuild() { repository_.reset(); }
+    void rebuild() { container().invalidate(productRepositoryProvider); }
     qint64 scalar(const QString& sql, const SqlArgs& args = {})
     {
         return db().runBlocking(
@@ -249,7 +254,6 @@ protected:
     std::optional<QJsonObject> posSettings_;
     std::optional<QJsonObject> scaleSettings_;
     int syncRequests_ = 0;
-    std::unique_ptr<ProductRepository> repository_;
 };
 
 } // namespace producttest

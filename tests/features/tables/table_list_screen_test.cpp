@@ -104,7 +104,7 @@ TEST_F(TableScreenTest, EmptyLocationsOfferNoAddButtonAllLocationsDo)
     EXPECT_EQ(screen_->gridState(), TableListScreenDesktop::GridState::Empty);
     EXPECT_EQ(screen_->gridMessage(), QStringLiteral("No tables have been added yet."));
     ASSERT_NE(screen_->emptyAddButton(), nullptr);
-    screen_->emptyAddButton()->click();
+    QTest::mouseClick(screen_->emptyAddButton(), Qt::LeftButton);
     EXPECT_EQ(screen_->lastNotice(),
               QStringLiteral("Not Implemented: The form for adding or editing tables is not yet available."));
 
@@ -125,7 +125,7 @@ TEST_F(TableScreenTest, AFailedListShowsItsTextAndRetries)
     EXPECT_TRUE(screen_->countText().isEmpty());
     auto* retry = screen_->findChild<QPushButton*>(QStringLiteral("retryButton"));
     ASSERT_TRUE(retry);
-    retry->click();
+    QTest::mouseClick(retry, Qt::LeftButton);
     settle();
     EXPECT_EQ(screen_->gridState(), TableListScreenDesktop::GridState::Tiles);
     EXPECT_EQ(screen_->countText(), QStringLiteral("4"));
@@ -135,11 +135,11 @@ TEST_F(TableScreenTest, DeleteAndEditOnlyAnnounceAndChangeNothing)
 {
     open();
     const int before = tableRequests();
-    screen_->tiles()[0]->deleteButton()->click();
+    QTest::mouseClick(screen_->tiles()[0]->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(screen_->lastNotice(),
               QStringLiteral("Deletion Unavailable: The function to delete tables is currently disabled."));
     EXPECT_EQ(screen_->tiles().size(), 4);
-    screen_->tiles()[1]->editButton()->click();
+    QTest::mouseClick(screen_->tiles()[1]->editButton(), Qt::LeftButton);
     EXPECT_TRUE(screen_->lastNotice().startsWith(QStringLiteral("Not Implemented: ")));
     EXPECT_EQ(tableRequests(), before);
 }

@@ -1,6 +1,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 
 #include "core/logging/logger.h"
+#include "core/providers/required_provider.h"
 #include "core/json/json_readers.h"
 
 #include <QCoroSignal>
@@ -8,14 +9,6 @@
 #include <QPointer>
 
 namespace {
-
-std::function<QCoro::Task<QJsonObject>(ProviderContainer&)>& installedLoader()
-{
-    static std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> loader;
-    return loader;
-}
-
-QCoro::Task<QJsonObject> emptyProfile(ProviderContainer&) { co_return QJsonObject(); }
 
 QString idsText(const QList<int>& ids)
 {
@@ -27,17 +20,8 @@ QString idsText(const QList<int>& ids)
 
 } // namespace
 
-void setUserAuthProfileLoader(std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> loader)
-{
-    installedLoader() = std::move(loader);
-}
-
 const Provider<UserAuthProfileSource> userAuthProfileSourceProvider{
-    QStringLiteral("userAuthProfileSource"), [](Ref&) {
-        auto source = std::make_unique<UserAuthProfileSource>();
-        source->load = installedLoader() ? installedLoader() : &emptyProfile;
-        return source;
-    }};
+    QStringLiteral("userAuthProfileSource"), filledAtStartUp<UserAuthProfileSource>(QStringLiteral("userAuthProfileSource"))};
 
 QCoro::Task<QList<BusinessLocation>> permittedLocations(LocationDao& dao, QJsonObject profile)
 {

@@ -18,12 +18,12 @@ inline const MemberProvider<LocationDao> locationDaoProvider = databaseMemberPro
 
 // Where the location providers and screens get the signed-in user's
 // permission profile: a map with "isSuperadmin", "permittedLocations" (a list
-// of {"id": ...}), "roles" and "permissions". The users feature installs the
-// real loader at start-up; until then the profile is empty (no restriction).
+// of {"id": ...}), "roles" and "permissions". The start-up fills it from the
+// permissions feature; reading it unfilled throws UnfilledProviderError rather
+// than carrying on with an empty profile (which would lift every restriction).
 struct UserAuthProfileSource {
     std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> load;
 };
-void setUserAuthProfileLoader(std::function<QCoro::Task<QJsonObject>(ProviderContainer&)> loader);
 extern const Provider<UserAuthProfileSource> userAuthProfileSourceProvider;
 
 // The stored locations the profile allows: every one for a superadmin or a

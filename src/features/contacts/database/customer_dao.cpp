@@ -258,3 +258,22 @@ QCoro::Task<int> CustomerDao::markCustomerNoLongerNeedsSync(qint64 localId)
     comp.needsSync = false;
     co_return co_await updateCustomer(localId, comp);
 }
+
+QCoro::Task<QList<qint64>> CustomerDao::syncedDeletedLocalIds()
+{
+    auto work = [](Connection& c) {
+        QList<qint64> ids;
+        for (const SqlRow& row :
+             c.select(QStringLiteral("SELECT local_id FROM customers_table WHERE is_deleted_locally = 1 AND is_synced = 1")))
+            if (!row.at(0).isNull())
+                ids.append(row.at(0).toInt64());
+        return ids;
+    };
+    co_return co_await db_.run(work);
+}
+
+std::optional<qint64> CustomerDao::localIdByServerIdIn(Connection& c, qint64 serverId)
+{
+    const auto row = customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::serverId) == serverId));
+    return row ? std::optional<qint64>(row->localId) : std::nullopt;
+}

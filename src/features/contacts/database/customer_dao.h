@@ -51,11 +51,15 @@ public:
     QCoro::Task<int> deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep);
     QCoro::Task<int> markCustomerAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedCustomer(qint64 localId);
+    // Local ids of rows marked deleted here whose deletion the server has.
+    QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
     QCoro::Task<int> markCustomerAsSynced(qint64 localId, qint64 serverId);
     QCoro::Task<int> markCustomerNoLongerNeedsSync(qint64 localId);
 
     // The local ids of contacts that sales not yet on the server point to (runs on the worker).
     static QSet<qint64> contactsOfUnsyncedSales(Connection& c);
+    // The local id of the row with that server id (runs on the worker).
+    static std::optional<qint64> localIdByServerIdIn(Connection& c, qint64 serverId);
 
     AppDatabase& database() const { return db_; }
 

@@ -49,6 +49,53 @@ QCoro::Task<void> ContactListNotifier::reload()
     co_await load(work);
 }
 
+ContactListPageNotifier::ContactListPageNotifier(CustomerRepository& repository, IsConnectedNotifier& connected)
+    : repository_(repository), connected_(&connected)
+{
+    connect(&connected, &NotifierBase::changed, this, [this] {
+        if (connected_)
+            onConnection(connected_->value());
+    });
+}
+
+bool ContactListPageNotifier::needsServer() const
+{
+    return state().hasError() || (state().hasValue() && state().value().offline);
+}
+
+QCoro::Task<void> ContactListPageNotifier::request(ContactListRequest request)
+{
+    QPointer<ContactListPageNotifier> self(this);
+    last_ = request;
+    ++running_;
+    CustomerRepository* repository = &repository_;
+    std::function<QCoro::Task<ContactListPage>()> work = [repository, request] {
+        return repository->getContactListPage(request);
+    };
+    co_await load(work);
+    if (!self)
+        co_return;
+    --running_;
+    // The connection came back while this read may still have seen it gone.
+    if (running_ == 0 && std::exchange(refetchWhenDone_, false) && connected_ && connected_->value())
+        onConnection(true);
+}
+
+void ContactListPageNotifier::onConnection(bool connected)
+{
+    if (!connected || !last_)
+        return;
+    if (running_ > 0) {
+        refetchWhenDone_ = true;
+        return;
+    }
+    if (!needsServer())
+        return;
+    ContactListRequest fresh = *last_;
+    fresh.query.append({QStringLiteral("fresh"), QStringLiteral("1")});
+    request(fresh);
+}
+
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query)
 {
     return std::make_unique<ContactListNotifier>(ref.watch(customerDaoProvider), std::move(query));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
 #include "features/contacts/database/customer_dao.h"
@@ -8,6 +9,7 @@
 #include "features/contacts/service/contact_service.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -22,6 +24,39 @@ inline const Provider<CustomerRepository> customerRepositoryProvider{
         QueuedOperationDao& queue = ref.watch(queuedOperationDaoProvider);
         return std::make_unique<CustomerRepository>(service, dao, queue, ref.container());
     }};
+
+// The page the contacts list shows (CustomerRepository::getContactListPage),
+// one per kind of list. The latest request wins. When the connection returns
+// while the page is the local copy (or failed), it reads the server again by
+// itself, with a fresh answer; a read still running then is followed by one.
+class ContactListPageNotifier : public AsyncNotifier<ContactListPage>
+{
+    Q_OBJECT
+public:
+    ContactListPageNotifier(CustomerRepository& repository, IsConnectedNotifier& connected);
+
+    QCoro::Task<void> request(ContactListRequest request);
+    const std::optional<ContactListRequest>& lastRequest() const { return last_; }
+
+private:
+    void onConnection(bool connected);
+    bool needsServer() const;
+
+    CustomerRepository& repository_;
+    QPointer<IsConnectedNotifier> connected_;
+    std::optional<ContactListRequest> last_;
+    int running_ = 0;
+    bool refetchWhenDone_ = false;
+};
+
+// Keyed by "is a supplier list".
+inline const ProviderFamily<ContactListPageNotifier, bool> contactListPageProvider{
+    QStringLiteral("contactListPage"),
+    [](Ref& ref, const bool&) {
+        return std::make_unique<ContactListPageNotifier>(ref.watch(customerRepositoryProvider),
+                                                         ref.read(isConnectedProvider));
+    },
+    ProviderOptions{.autoDispose = true}};
 
 // A list of local contacts from CustomerDao::getAllCustomers. It loads when
 // made and again whenever "customers_table" changes, so a contact saved

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -367,13 +369,7 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
 
 QCoro::Task<void> CustomerRepository::completeQueuedOperations(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        return c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'completed' WHERE entity_type = ? "
-                                        "AND local_entity_id = ? AND operation_type = 'updateContact' "
-                                        "AND status IN ('pending', 'failed')"),
-                         {QStringLiteral("Customer"), localId});
-    };
-    co_await dao_.database().run(work);
+    co_await queue_.completeOpenOperations(QStringLiteral("Customer"), localId, QStringLiteral("updateContact"));
 }
 
 QCoro::Task<Contact> CustomerRepository::updateContact(qint64 id, QJsonObject data)
@@ -514,6 +510,109 @@ QCoro::Task<void> CustomerRepository::markDeleteOfflineAndQueue(qint64 localId, 
         logger().error(QStringLiteral("CustomerRepository: Error marking/queuing contact delete: ") + errorText(e));
         throw AppException(QStringLiteral("Failed to process contact deletion locally: ") + errorText(e));
     }
+}
+
+// --- the contacts list ------------------------------------------------------
+
+ContactTableRow CustomerRepository::tableRowOf(const CustomerDbEntity& r, bool supplier)
+{
+    auto text = [](const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
+    auto real = [](const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
+    auto number = [](const std::optional<QString>& v, QJsonValue fallback) {
+        bool ok = false;
+        const double d = v ? v->toDouble(&ok) : 0;
+        return ok ? QJsonValue(d) : fallback;
+    };
+    QStringList address;
+    for (const auto& part : {r.addressLine1, r.addressLine2, r.city, r.state, r.country})
+        if (part && !part->isEmpty())
+            address << *part;
+    ContactTableRow row;
+    row.values = QJsonObject{
+        {QStringLiteral("id"), double(r.serverId ? *r.serverId : -r.localId)},
+        {QStringLiteral("contact_id"), text(r.contactIdApi)},
+        {QStringLiteral("business_name"), text(r.supplierBusinessName)},
+        {QStringLiteral("name"), r.name},
+        {QStringLiteral("email"), text(r.email)},
+        {QStringLiteral("mobile"), text(r.mobile)},
+        {QStringLiteral("tax_number"), text(r.taxNumber)},
+        {QStringLiteral("credit_limit"), number(r.creditLimit, QJsonValue())},
+        {QStringLiteral("pay_term_number"), r.payTermNumber ? QJsonValue(double(*r.payTermNumber)) : QJsonValue()},
+        {QStringLiteral("pay_term_type"), text(r.payTermType)},
+        {QStringLiteral("opening_balance"), number(r.openingBalance, 0)},
+        {QStringLiteral("advance_balance"), r.balance.value_or(0)},
+        {QStringLiteral("address"), address.join(QStringLiteral(", "))},
+        {QStringLiteral("due"), real(supplier ? r.purchaseDue : r.sellDue)},
+        {QStringLiteral("return_due"), real(supplier ? r.purchaseReturnDue : r.sellReturnDue)},
+    };
+    return row;
+}
+
+QCoro::Task<ContactListPage> CustomerRepository::getServerContactPage(ApiQuery query)
+{
+    const QJsonObject answer = co_await service_.getContactsList(query);
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    const QJsonValue meta = answer.value(QStringLiteral("meta"));
+    if ((!data.isUndefined() && !data.isArray()) || (!meta.isUndefined() && !meta.isObject()))
+        throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
+    ContactListPage page;
+    for (const QJsonValue& v : data.toArray()) {
+        if (!v.isObject())
+            throw AppException(QStringLiteral("Error processing data from server: a contact row is not a map"));
+        page.rows.push_back(ContactTableRow{v.toObject()});
+    }
+    const QJsonObject m = meta.toObject();
+    page.total = m.contains(QStringLiteral("total")) ? int(m.value(QStringLiteral("total")).toDouble()) : int(page.rows.size());
+    page.lastPage = m.contains(QStringLiteral("last_page")) ? int(m.value(QStringLiteral("last_page")).toDouble()) : 1;
+    co_return page;
+}
+
+QCoro::Task<ContactListPage> CustomerRepository::getContactListPage(ContactListRequest request)
+{
+    std::exception_ptr onlineFailure;
+    try {
+        co_return co_await getServerContactPage(request.query);
+    } catch (...) {
+        onlineFailure = std::current_exception();
+    }
+    const bool supplier = request.type == QLatin1String("supplier");
+    const int limit = request.perPage;
+    const int offset = (request.page - 1) * limit;
+    ContactListPage page;
+    try {
+        const QList<CustomerDbEntity> rows = co_await dao_.getAllCustomers(limit, offset, request.search, request.type);
+        for (const CustomerDbEntity& r : rows)
+            page.rows.push_back(tableRowOf(r, supplier));
+        page.total = int(rows.size());
+        if (!request.search)
+            page.total = co_await dao_.getCustomerCount(request.type);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[CustomerRepository] Local contacts page failed: ") + QString::fromUtf8(e.what()));
+        std::rethrow_exception(onlineFailure);
+    }
+    page.lastPage = std::max(1, int(std::ceil(double(page.total) / std::max(1, limit))));
+    page.offline = true;
+    co_return page;
+}
+
+QCoro::Task<Contact> CustomerRepository::contactOfRow(ContactTableRow row, QString type)
+{
+    const qint64 id = row.id();
+    std::optional<CustomerDbEntity> local;
+    if (id > 0)
+        local = co_await dao_.getCustomerByServerId(id);
+    else
+        local = co_await dao_.getCustomerByLocalId(-id);
+    if (local)
+        co_return Contact::fromDbEntity(*local);
+    QJsonObject map{{QStringLiteral("id"), double(id)},
+                    {QStringLiteral("type"), type},
+                    {QStringLiteral("name"), row.name().isEmpty() ? row.displayName() : row.name()}};
+    for (const auto& [from, to] : {std::pair{"business_name", "supplier_business_name"}, std::pair{"contact_id", "contact_id"},
+                                   std::pair{"mobile", "mobile"}, std::pair{"email", "email"}, std::pair{"tax_number", "tax_number"}})
+        if (auto v = row.s(QString::fromLatin1(from)))
+            map.insert(QString::fromLatin1(to), *v);
+    co_return Contact::fromJson(map);
 }
 
 // --- payments and ledger ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
+#include "features/contacts/models/contact_table_row.h"
 #include "features/contacts/models/payment_line.h"
 #include "features/contacts/service/contact_service.h"
 
@@ -17,6 +18,17 @@
 
 #include <chrono>
 #include <memory>
+
+// What the contacts list asks for: the server's query, and what the local
+// table needs to give the same page when the server cannot answer.
+struct ContactListRequest {
+    ApiQuery query;
+    QString type = QStringLiteral("customer"); // "customer" or "supplier"
+    int page = 1;
+    int perPage = 50;
+    std::optional<QString> search;
+    bool operator==(const ContactListRequest&) const = default;
+};
 
 // Contacts for the whole client: the download into "customers_table", the
 // server-first writes with their local fallback and queue ("Customer"), the
@@ -47,6 +59,19 @@ public:
     void cacheContactsInBackground(QList<Contact> contacts);
     ConnectivityResult getConnectivity() const;
     bool isOnline() const { return getConnectivity() != ConnectivityResult::none; }
+
+    // --- the contacts list ---
+    // The page from the server; when the server cannot answer (or answers
+    // nonsense), the same page of the local table, marked offline. When the
+    // local read fails too, the server's failure reaches the caller.
+    QCoro::Task<ContactListPage> getContactListPage(ContactListRequest request);
+    // One page of the server's list. Throws AppException on a malformed answer.
+    QCoro::Task<ContactListPage> getServerContactPage(ApiQuery query);
+    // The contact a list row stands for: the stored row when there is one,
+    // else one built from what the row shows.
+    QCoro::Task<Contact> contactOfRow(ContactTableRow row, QString type);
+    // A local row in the list's keys; a supplier's dues are the purchase dues.
+    static ContactTableRow tableRowOf(const CustomerDbEntity& row, bool supplier);
 
     // --- writes ---
     QCoro::Task<Contact> createContact(QJsonObject data);

@@ -96,7 +96,10 @@ void registerContactsSync(SyncRegistry& registry)
     registry.addHandler(QStringLiteral("Customer"), [](Ref& ref) { return std::make_unique<CustomerSyncHandler>(ref); });
     registry.addHandler(QStringLiteral("ContactPayment"),
                         [](Ref& ref) { return std::make_unique<ContactPaymentSyncHandler>(ref); });
-    registry.addPermanentDeletion({QStringLiteral("Customer"), [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
+    registry.addPermanentDeletion({QStringLiteral("Customer"), [](Ref& ref) -> QCoro::Task<QList<qint64>> {
+                                       co_return co_await ref.read(customerDaoProvider).syncedDeletedLocalIds();
+                                   },
+                                   [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
                                        co_return co_await ref.read(customerDaoProvider).deleteSyncedDeletedCustomer(localId);
                                    }});
 

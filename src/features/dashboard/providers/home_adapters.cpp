@@ -5,16 +5,16 @@
 #include "core/database/database_providers.h"
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
-#include "features/business_details/database/business_details_table.h"
+#include "features/business_details/providers/business_details_provider.h"
 
 #include <QPointer>
 
 namespace {
-QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, AppDatabase* db)
+QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, BusinessDetailsDao* dao)
 {
     QString name;
     try {
-        const auto row = co_await db->run([](Connection& c) { return businessDetailsTable.selectOne(c); });
+        const auto row = co_await dao->getBusinessDetails();
         if (row)
             name = row->name;
     } catch (const std::exception& e) {
@@ -43,7 +43,7 @@ const Provider<HomeBusinessNotifier> homeBusinessProvider{
         if (auth.isUnauthenticated())
             notifier->set(HomeBusinessValue::data(std::nullopt));
         else if (auth.isAuthenticated())
-            loadBusiness(QPointer<HomeBusinessNotifier>(notifier.get()), &ref.read(localDatabaseProvider));
+            loadBusiness(QPointer<HomeBusinessNotifier>(notifier.get()), &ref.read(businessDetailsDaoProvider));
         return notifier;
     }};
 

@@ -822,3 +822,39 @@ QCoro::Task<void> ProductDao::setWooCommerceDisableSync(QList<qint64> serverIds,
     };
     co_await db_.transaction(work);
 }
+
+QCoro::Task<QList<qint64>> ProductDao::syncedDeletedLocalIds()
+{
+    auto work = [](Connection& c) {
+        QList<qint64> ids;
+        for (const SqlRow& row :
+             c.select(QStringLiteral("SELECT local_id FROM products_table WHERE is_deleted_locally = 1 AND is_synced = 1")))
+            if (!row.at(0).isNull())
+                ids.append(row.at(0).toInt64());
+        return ids;
+    };
+    co_return co_await db_.run(work);
+}
+
+QList<ProductDbEntity> ProductDao::productsByServerIdsIn(Connection& c, const QList<qint64>& serverIds)
+{
+    if (serverIds.isEmpty())
+        return {};
+    return productsTable.select(c, Query(productsTable.col(&ProductDbEntity::serverId).in(serverIds)));
+}
+
+QList<VariationDbEntity> ProductDao::variationsByServerIdsIn(Connection& c, const QList<qint64>& serverIds)
+{
+    if (serverIds.isEmpty())
+        return {};
+    return variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::serverId).in(serverIds)));
+}
+
+QCoro::Task<QList<VariationLocationDetailDbEntity>> ProductDao::stockRowsOfProduct(qint64 productLocalId)
+{
+    auto work = [productLocalId](Connection& c) {
+        return variationLocationDetailsTable.select(
+            c, Query(variationLocationDetailsTable.col(&VariationLocationDetailDbEntity::productLocalId) == productLocalId));
+    };
+    co_return co_await db_.run(work);
+}

@@ -110,6 +110,12 @@ public:
     // The same on the worker's connection, inside the caller's transaction.
     static int decreaseStockForSaleIn(Connection& c, const QList<std::tuple<qint64, qint64, double>>& lines);
 
+    // On the worker, for callers that read products inside their own transaction.
+    static QList<ProductDbEntity> productsByServerIdsIn(Connection& c, const QList<qint64>& serverIds);
+    static QList<VariationDbEntity> variationsByServerIdsIn(Connection& c, const QList<qint64>& serverIds);
+    // The stock rows tied to the product's local id.
+    QCoro::Task<QList<VariationLocationDetailDbEntity>> stockRowsOfProduct(qint64 productLocalId);
+
     // Deletes the catalogue (sale lines, stock, variations, products), keeping
     // only the products in `keep` with their variations and stock.
     QCoro::Task<void> clearAllProductsAndVariations(UnsentOperations keep = {});
@@ -136,6 +142,8 @@ public:
     QCoro::Task<int> updateLocalProduct(qint64 localId, ProductsTableCompanion changes);
     QCoro::Task<int> markProductAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedProduct(qint64 localId);
+    // Local ids of rows marked deleted here whose deletion the server has.
+    QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
     QCoro::Task<int> deleteProductByLocalId(qint64 localId);
 
     // Sync results.

@@ -413,11 +413,8 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
     } else if (row->type == QLatin1String("single")) {
         // A single product without variation rows keeps the stock of its
         // default variation on rows tied to the product only.
-        auto work = [localId = row->localId](Connection& c) {
-            return variationLocationDetailsTable.select(
-                c, Query(variationLocationDetailsTable.col(&VariationLocationDetailDbEntity::productLocalId) == localId));
-        };
-        for (const auto& s : co_await db_.run(work))
+        const QList<VariationLocationDetailDbEntity> rows = co_await productDao_.stockRowsOfProduct(row->localId);
+        for (const auto& s : rows)
             stock[0].append(vldFromDb(s, QStringLiteral("Default"), row->sku));
     }
     const auto prices = co_await pricesFor(serverIds);

@@ -147,7 +147,10 @@ void registerProductSyncSteps(SyncRegistry& registry)
     registry.fullRefresh.productsFull = [](Ref& ref, const UnsentOperations&) -> QCoro::Task<void> {
         co_await ref.read(productRepositoryProvider).forceFullProductSync();
     };
-    registry.addPermanentDeletion({QStringLiteral("Product"), [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
+    registry.addPermanentDeletion({QStringLiteral("Product"), [](Ref& ref) -> QCoro::Task<QList<qint64>> {
+                                       co_return co_await ref.read(productDaoProvider).syncedDeletedLocalIds();
+                                   },
+                                   [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
                                        co_return co_await ref.read(productDaoProvider).deleteSyncedDeletedProduct(localId);
                                    }});
 }

@@ -363,3 +363,16 @@ QCoro::Task<void> SellDao::deleteLocalSellAndQueueEntry(qint64 localId)
     };
     co_await db_.transaction(work);
 }
+
+QCoro::Task<QList<qint64>> SellDao::syncedDeletedLocalIds()
+{
+    auto work = [](Connection& c) {
+        QList<qint64> ids;
+        for (const SqlRow& row :
+             c.select(QStringLiteral("SELECT local_id FROM sells_table WHERE is_deleted_locally = 1 AND is_synced = 1")))
+            if (!row.at(0).isNull())
+                ids.append(row.at(0).toInt64());
+        return ids;
+    };
+    co_return co_await db_.run(work);
+}

@@ -75,6 +75,8 @@ public:
     QCoro::Task<void> clearAllSellsAndLines();
     QCoro::Task<int> markSellAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedSell(qint64 localId);
+    // Local ids of rows marked deleted here whose deletion the server has.
+    QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
     // The queued "Sell" operations of the sale, then the sale row.
     QCoro::Task<void> deleteLocalSellAndQueueEntry(qint64 localId);
 

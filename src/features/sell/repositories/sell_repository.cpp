@@ -10,8 +10,6 @@
 #include "core/sync/sync_errors.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/products/database/product_dao.h"
-#include "features/products/database/products_table.h"
-#include "features/products/database/variations_table.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/repositories/sell_rows.h"
 #include "features/sell/service/sell_service.h"
@@ -57,8 +55,7 @@ std::optional<double> numberOf(const std::optional<double>& v) { return v; }
 
 std::optional<qint64> customerLocalIdByServerId(Connection& c, qint64 serverId)
 {
-    const auto row = customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::serverId) == serverId));
-    return row ? std::optional<qint64>(row->localId) : std::nullopt;
+    return CustomerDao::localIdByServerIdIn(c, serverId);
 }
 
 QHash<qint64, qint64> productLocalIds(Connection& c, const QSet<qint64>& serverIds)
@@ -67,7 +64,7 @@ QHash<qint64, qint64> productLocalIds(Connection& c, const QSet<qint64>& serverI
     if (serverIds.isEmpty())
         return out;
     const QList<qint64> ids(serverIds.begin(), serverIds.end());
-    for (const ProductDbEntity& p : productsTable.select(c, Query(productsTable.col(&ProductDbEntity::serverId).in(ids))))
+    for (const ProductDbEntity& p : ProductDao::productsByServerIdsIn(c, ids))
         if (p.serverId)
             out.insert(*p.serverId, p.localId);
     return out;
@@ -430,32 +427,28 @@ QCoro::Task<std::optional<SellDetailsModel>> SellRepository::getLocalSellDetails
                     variationIds.append(l.variationServerId);
             }
             std::pair<QHash<qint64, Product>, QHash<qint64, VariationDetail>> maps;
-            if (!productIds.isEmpty())
-                for (const ProductDbEntity& p :
-                     productsTable.select(c, Query(productsTable.col(&ProductDbEntity::serverId).in(productIds))))
-                    if (p.serverId)
-                        maps.first.insert(*p.serverId, ProductRepository::fromDbEntity(p, {}, {}, {}));
-            if (!variationIds.isEmpty())
-                for (const VariationDbEntity& v :
-                     variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::serverId).in(variationIds)))) {
-                    if (!v.serverId)
-                        continue;
-                    VariationDetail detail;
-                    detail.id = int(*v.serverId);
-                    detail.localId = int(v.localId);
-                    detail.name = v.name;
-                    detail.productLocalId = int(v.productLocalId);
-                    if (v.productServerId)
-                        detail.productId = int(*v.productServerId);
-                    detail.subSku = v.subSku;
-                    if (v.productVariationId)
-                        detail.productVariationId = int(*v.productVariationId);
-                    if (v.defaultSellPrice)
-                        detail.defaultSellPrice = fourDecimals(*v.defaultSellPrice);
-                    if (v.sellPriceIncTax)
-                        detail.sellPriceIncTax = fourDecimals(*v.sellPriceIncTax);
-                    maps.second.insert(*v.serverId, detail);
-                }
+            for (const ProductDbEntity& p : ProductDao::productsByServerIdsIn(c, productIds))
+                if (p.serverId)
+                    maps.first.insert(*p.serverId, ProductRepository::fromDbEntity(p, {}, {}, {}));
+            for (const VariationDbEntity& v : ProductDao::variationsByServerIdsIn(c, variationIds)) {
+                if (!v.serverId)
+                    continue;
+                VariationDetail detail;
+                detail.id = int(*v.serverId);
+                detail.localId = int(v.localId);
+                detail.name = v.name;
+                detail.productLocalId = int(v.productLocalId);
+                if (v.productServerId)
+                    detail.productId = int(*v.productServerId);
+                detail.subSku = v.subSku;
+                if (v.productVariationId)
+                    detail.productVariationId = int(*v.productVariationId);
+                if (v.defaultSellPrice)
+                    detail.defaultSellPrice = fourDecimals(*v.defaultSellPrice);
+                if (v.sellPriceIncTax)
+                    detail.sellPriceIncTax = fourDecimals(*v.sellPriceIncTax);
+                maps.second.insert(*v.serverId, detail);
+            }
             return maps;
         };
         const auto maps = co_await db_.run(lookups, record->lines);

@@ -315,7 +315,10 @@ void registerSellSyncSteps(SyncRegistry& registry)
         }
         co_await ref.read(sellRepositoryProvider).batchUpsertSells(sells);
     };
-    registry.addPermanentDeletion({kSellEntity, [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
+    registry.addPermanentDeletion({kSellEntity, [](Ref& ref) -> QCoro::Task<QList<qint64>> {
+                                       co_return co_await ref.read(sellDaoProvider).syncedDeletedLocalIds();
+                                   },
+                                   [](Ref& ref, qint64 localId) -> QCoro::Task<int> {
                                        co_return co_await ref.read(sellDaoProvider).deleteSyncedDeletedSell(localId);
                                    }});
 }

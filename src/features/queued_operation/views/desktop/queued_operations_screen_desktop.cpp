@@ -1,6 +1,5 @@
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 
-#include "core/database/connection.h"
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -474,10 +473,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleDelete(qint64 id)
     QString error;
     try {
         // Only the queue row goes; the local record it would have sent stays as it is.
-        auto remove = [id](Connection& c) {
-            return queuedOperationsTable.deleteWhere(c, queuedOperationsTable.col(&QueuedOperation::id) == id);
-        };
-        co_await container.read(localDatabaseProvider).run(remove);
+        co_await container.read(queuedOperationDaoProvider).deleteOperation(id);
         container.invalidate(queuedOperationsProvider);
         if (self) {
             const S& s = S::of(self);

@@ -65,80 +65,6 @@ QString titleCase(QString text)
 
 } // namespace
 
-// --- rows ----------------------------------------------------------------
-
-std::optional<QString> ContactTableRow::s(const QString& key) const
-{
-    const QJsonValue v = values.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    const QString t = jsonfields::textOrEmpty(v).trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-
-double ContactTableRow::d(const QString& key) const
-{
-    const QJsonValue v = values.value(key);
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString())
-        return v.toString().toDouble();
-    return 0;
-}
-
-qint64 ContactTableRow::id() const { return qint64(values.value(QStringLiteral("id")).toDouble()); }
-QString ContactTableRow::name() const { return s(QStringLiteral("name")).value_or(QString()); }
-QString ContactTableRow::businessName() const { return s(QStringLiteral("business_name")).value_or(QString()); }
-
-QString ContactTableRow::displayName() const
-{
-    if (auto v = s(QStringLiteral("display_name")))
-        return *v;
-    if (!businessName().isEmpty())
-        return businessName();
-    if (!name().isEmpty())
-        return name();
-    if (auto v = s(QStringLiteral("mobile")))
-        return *v;
-    if (auto v = s(QStringLiteral("contact_id")))
-        return *v;
-    return QStringLiteral("#") + QString::number(id());
-}
-
-ContactTableRow ContactTableRow::fromLocal(const CustomerDbEntity& r, bool supplier)
-{
-    auto text = [](const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    auto real = [](const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    auto number = [](const std::optional<QString>& v, QJsonValue fallback) {
-        bool ok = false;
-        const double d = v ? v->toDouble(&ok) : 0;
-        return ok ? QJsonValue(d) : fallback;
-    };
-    QStringList address;
-    for (const auto& part : {r.addressLine1, r.addressLine2, r.city, r.state, r.country})
-        if (part && !part->isEmpty())
-            address << *part;
-    ContactTableRow row;
-    row.values = QJsonObject{
-        {QStringLiteral("id"), double(r.serverId ? *r.serverId : -r.localId)},
-        {QStringLiteral("contact_id"), text(r.contactIdApi)},
-        {QStringLiteral("business_name"), text(r.supplierBusinessName)},
-        {QStringLiteral("name"), r.name},
-        {QStringLiteral("email"), text(r.email)},
-        {QStringLiteral("mobile"), text(r.mobile)},
-        {QStringLiteral("tax_number"), text(r.taxNumber)},
-        {QStringLiteral("credit_limit"), number(r.creditLimit, QJsonValue())},
-        {QStringLiteral("pay_term_number"), r.payTermNumber ? QJsonValue(double(*r.payTermNumber)) : QJsonValue()},
-        {QStringLiteral("pay_term_type"), text(r.payTermType)},
-        {QStringLiteral("opening_balance"), number(r.openingBalance, 0)},
-        {QStringLiteral("advance_balance"), r.balance.value_or(0)},
-        {QStringLiteral("address"), address.join(QStringLiteral(", "))},
-        {QStringLiteral("due"), real(supplier ? r.purchaseDue : r.sellDue)},
-        {QStringLiteral("return_due"), real(supplier ? r.purchaseReturnDue : r.sellReturnDue)},
-    };
-    return row;
-}
-
 // --- the screen ----------------------------------------------------------------
 
 ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& container, bool isSupplier, QWidget* parent)
@@ -158,16 +84,10 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this,
                                                [this](UserAuthProfileNotifier&) { updatePermissions(); });
     updatePermissions();
-    // Back online, a list showing the saved copy reads the server page again
-    // and drops the offline bar by itself.
-    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
-        if (!n.value())
-            return;
-        if (loading_)
-            refetchWhenDone_ = true;
-        else if (offline_ || error_)
-            fetch(true);
-    });
+    // The page notifier reads the server again by itself when the connection
+    // returns while the list shows the saved copy.
+    container_.listen<ContactListPageNotifier>(contactListPageProvider(isSupplier_), this,
+                                               [this](ContactListPageNotifier& n) { showPage(n.state()); });
     QTimer::singleShot(0, this, [this] { fetch(); });
 }
 
@@ -584,95 +504,52 @@ ApiQuery ContactsTableScreenDesktop::query(bool fresh, std::optional<int> page, 
     return q;
 }
 
-QCoro::Task<std::pair<std::vector<ContactTableRow>, int>> ContactsTableScreenDesktop::fetchLocal()
+ContactListRequest ContactsTableScreenDesktop::request(bool fresh) const
 {
+    ContactListRequest r;
+    r.query = query(fresh);
+    r.type = typeWord_;
+    r.page = page_;
+    r.perPage = rowsPerPage();
     const QString term = search_->text().trimmed();
-    const std::optional<QString> search = term.isEmpty() ? std::nullopt : std::optional<QString>(term);
-    const int limit = rowsPerPage();
-    const int offset = (page_ - 1) * limit;
-    CustomerDao& dao = container_.read(customerDaoProvider);
-    // Copies: the screen may be closed while the reads run.
-    const bool supplier = isSupplier_;
-    const QString type = typeWord_;
-    const QList<CustomerDbEntity> rows = co_await dao.getAllCustomers(limit, offset, search, type);
-    std::vector<ContactTableRow> out;
-    for (const CustomerDbEntity& r : rows)
-        out.push_back(ContactTableRow::fromLocal(r, supplier));
-    int total = int(rows.size());
-    if (!search)
-        total = co_await dao.getCustomerCount(type);
-    co_return std::pair{out, total};
+    if (!term.isEmpty())
+        r.search = term;
+    return r;
 }
 
 QCoro::Task<void> ContactsTableScreenDesktop::fetch(bool fresh)
 {
-    const quint64 seq = ++requestSeq_;
-    QPointer<ContactsTableScreenDesktop> self(this);
-    loading_ = true;
+    const ContactListRequest r = request(fresh);
+    co_await container_.read(contactListPageProvider(isSupplier_)).request(r);
+}
+
+void ContactsTableScreenDesktop::showPage(const AsyncValue<ContactListPage>& state)
+{
+    loading_ = state.isLoading();
+    table_->setLoading(loading_);
+    refresh_->setEnabled(!loading_);
+    if (loading_) {
+        error_.reset();
+        table_->setError(std::nullopt);
+        return;
+    }
+    if (state.hasError()) {
+        error_ = stripException(state.error());
+        table_->setError(error_);
+        return;
+    }
+    const ContactListPage& page = state.value();
     error_.reset();
-    table_->setLoading(true);
     table_->setError(std::nullopt);
-    refresh_->setEnabled(false);
-    QString onlineError;
-    std::optional<QJsonObject> answer;
-    try {
-        answer = co_await container_.read(contactServiceProvider).getContactsList(query(fresh));
-        const QJsonValue data = answer->value(QStringLiteral("data"));
-        const QJsonValue meta = answer->value(QStringLiteral("meta"));
-        if ((!data.isUndefined() && !data.isArray()) || (!meta.isUndefined() && !meta.isObject()))
-            throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
-        for (const QJsonValue& v : data.toArray())
-            if (!v.isObject())
-                throw AppException(QStringLiteral("Error processing data from server: a contact row is not a map"));
-    } catch (const std::exception& e) {
-        onlineError = QString::fromUtf8(e.what());
-        answer.reset();
-    }
-    if (!self || seq != requestSeq_)
-        co_return;
-    if (answer) {
-        const QJsonObject meta = answer->value(QStringLiteral("meta")).toObject();
-        rows_.clear();
-        for (const QJsonValue& v : answer->value(QStringLiteral("data")).toArray())
-            rows_.push_back(ContactTableRow{v.toObject()});
-        total_ = meta.contains(QStringLiteral("total")) ? int(meta.value(QStringLiteral("total")).toDouble()) : int(rows_.size());
-        lastPage_ = meta.contains(QStringLiteral("last_page")) ? int(meta.value(QStringLiteral("last_page")).toDouble()) : 1;
-        offline_ = false;
-    } else {
-        std::optional<std::pair<std::vector<ContactTableRow>, int>> local;
-        try {
-            local = co_await fetchLocal();
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[ContactsTable] Local read failed: ") + QString::fromUtf8(e.what()));
-        }
-        if (!self || seq != requestSeq_)
-            co_return;
-        if (!local) {
-            error_ = stripException(onlineError);
-            loading_ = false;
-            table_->setLoading(false);
-            table_->setError(error_);
-            refresh_->setEnabled(true);
-            if (std::exchange(refetchWhenDone_, false) && container_.read(isConnectedProvider).value())
-                fetch(true);
-            co_return;
-        }
-        rows_ = std::move(local->first);
-        total_ = local->second;
-        lastPage_ = std::max(1, int(std::ceil(double(total_) / rowsPerPage())));
-        offline_ = true;
-    }
+    rows_ = page.rows;
+    total_ = page.total;
+    lastPage_ = page.lastPage;
+    offline_ = page.offline;
     updatedAt_ = QDateTime::currentDateTime();
-    loading_ = false;
-    table_->setLoading(false);
-    refresh_->setEnabled(true);
     offlineBar_->setVisible(offline_);
     updated_->setText(QStringLiteral("Updated ") + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
     rebuildTable();
     updatePager();
-    // The connection came back while this read may still have seen it gone.
-    if (std::exchange(refetchWhenDone_, false) && offline_ && container_.read(isConnectedProvider).value())
-        fetch(true);
 }
 
 void ContactsTableScreenDesktop::goToPage(int p)
@@ -751,20 +628,14 @@ QCoro::Task<TableExportData> ContactsTableScreenDesktop::exportData()
         rows = rows_;
     } else {
         // Every page of the current search, filters and sort, 500 rows a page, at most 60 pages.
-        ContactService& service = container_.read(contactServiceProvider);
+        CustomerRepository& repository = container_.read(customerRepositoryProvider);
         for (int p = 1; p <= kExportMaxPages; ++p) {
             const ApiQuery pageQuery = query(false, p, kExportPageSize);
-            const QJsonObject answer = co_await service.getContactsList(pageQuery);
+            const ContactListPage page = co_await repository.getServerContactPage(pageQuery);
             if (!self)
                 throw AppException(QStringLiteral("The contacts list was closed."));
-            const QJsonValue data = answer.value(QStringLiteral("data"));
-            if (!data.isUndefined() && !data.isArray())
-                throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
-            for (const QJsonValue& v : data.toArray())
-                if (v.isObject())
-                    rows.push_back(ContactTableRow{v.toObject()});
-            const QJsonValue last = answer.value(QStringLiteral("meta")).toObject().value(QStringLiteral("last_page"));
-            if (p >= (last.isDouble() ? int(last.toDouble()) : 1))
+            rows.insert(rows.end(), page.rows.begin(), page.rows.end());
+            if (p >= page.lastPage)
                 break;
         }
     }
@@ -773,24 +644,8 @@ QCoro::Task<TableExportData> ContactsTableScreenDesktop::exportData()
 
 QCoro::Task<Contact> ContactsTableScreenDesktop::contactOf(ContactTableRow row)
 {
-    CustomerDao& dao = container_.read(customerDaoProvider);
-    const qint64 id = row.id();
     const QString type = typeWord_; // the screen may be closed while the read runs
-    std::optional<CustomerDbEntity> local;
-    if (id > 0)
-        local = co_await dao.getCustomerByServerId(id);
-    else
-        local = co_await dao.getCustomerByLocalId(-id);
-    if (local)
-        co_return Contact::fromDbEntity(*local);
-    QJsonObject map{{QStringLiteral("id"), double(id)},
-                    {QStringLiteral("type"), type},
-                    {QStringLiteral("name"), row.name().isEmpty() ? row.displayName() : row.name()}};
-    for (const auto& [from, to] : {std::pair{"business_name", "supplier_business_name"}, std::pair{"contact_id", "contact_id"},
-                                   std::pair{"mobile", "mobile"}, std::pair{"email", "email"}, std::pair{"tax_number", "tax_number"}})
-        if (auto v = row.s(QString::fromLatin1(from)))
-            map.insert(QString::fromLatin1(to), *v);
-    co_return Contact::fromJson(map);
+    co_return co_await container_.read(customerRepositoryProvider).contactOfRow(row, type);
 }
 
 void ContactsTableScreenDesktop::edit(const ContactTableRow& row)

@@ -5,6 +5,9 @@
 #include "core/widgets/app_data_table.h"
 #include "core/export/table_export_data.h"
 #include "features/contacts/models/contact.h"
+#include "features/contacts/models/contact_table_row.h"
+#include "features/contacts/repositories/customer_repository.h"
+#include "core/providers/async_value.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -24,20 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-// One row of the contacts table: a server row (snake_case) or one built from the local table.
-struct ContactTableRow {
-    QJsonObject values;
-
-    std::optional<QString> s(const QString& key) const; // trimmed text; none when missing, null or blank
-    double d(const QString& key) const;                 // the number; 0 when missing or null
-    qint64 id() const;
-    QString name() const;
-    QString businessName() const;
-    QString displayName() const;
-    // The row of a local contact, with the keys the table reads.
-    static ContactTableRow fromLocal(const CustomerDbEntity& row, bool supplier);
-};
 
 // The back-office list of customers (or suppliers): one page at a time from
 // the server's list, or from the local table when the server cannot answer,
@@ -93,7 +82,8 @@ private:
     };
     std::vector<ColumnDef> allColumns() const;
     QString cellText(const ColumnDef& c, const ContactTableRow& row) const;
-    QCoro::Task<std::pair<std::vector<ContactTableRow>, int>> fetchLocal();
+    ContactListRequest request(bool fresh) const;
+    void showPage(const AsyncValue<ContactListPage>& state);
     void build();
     void rebuildTable();
     void updatePager();
@@ -112,7 +102,6 @@ private:
     ProviderContainer& container_;
     bool isSupplier_;
     QString typeWord_, title_;
-    quint64 requestSeq_ = 0;
     std::vector<ContactTableRow> rows_;
     int page_ = 1;
     int perPage_ = 50;
@@ -120,7 +109,6 @@ private:
     int lastPage_ = 1;
     bool loading_ = false;
     bool offline_ = false;
-    bool refetchWhenDone_ = false;
     std::optional<QString> error_;
     std::optional<QDateTime> updatedAt_;
     QString sortBy_ = QStringLiteral("created_at");

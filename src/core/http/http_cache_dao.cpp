@@ -1,9 +1,9 @@
-#include "core/http/database_http_cache_store.h"
+#include "core/http/http_cache_dao.h"
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 
-QCoro::Task<std::optional<HttpCacheRow>> DatabaseHttpCacheStore::find(QString key)
+QCoro::Task<std::optional<HttpCacheRow>> HttpCacheDao::find(QString key)
 {
     const QList<SqlRow> rows = co_await db_.run(
         [](Connection& c, const QString& k) {
@@ -15,7 +15,7 @@ QCoro::Task<std::optional<HttpCacheRow>> DatabaseHttpCacheStore::find(QString ke
     co_return HttpCacheRow{key, rows.first().at(0).toString(), rows.first().at(1).toString()};
 }
 
-QCoro::Task<QList<HttpCacheRow>> DatabaseHttpCacheStore::withKeyPrefix(QString prefix)
+QCoro::Task<QList<HttpCacheRow>> HttpCacheDao::withKeyPrefix(QString prefix)
 {
     const QList<SqlRow> rows = co_await db_.run(
         [](Connection& c, const QString& pattern) {
@@ -33,7 +33,7 @@ QCoro::Task<QList<HttpCacheRow>> DatabaseHttpCacheStore::withKeyPrefix(QString p
     co_return out;
 }
 
-QCoro::Task<void> DatabaseHttpCacheStore::put(HttpCacheRow row)
+QCoro::Task<void> HttpCacheDao::put(HttpCacheRow row)
 {
     co_await db_.run(
         [](Connection& c, const QString& key, const QString& body, const QString& savedAt) {
@@ -43,7 +43,13 @@ QCoro::Task<void> DatabaseHttpCacheStore::put(HttpCacheRow row)
         row.key, row.body, row.savedAt);
 }
 
-QCoro::Task<void> DatabaseHttpCacheStore::clear()
+QCoro::Task<void> HttpCacheDao::clear()
 {
     co_await db_.run([](Connection& c) { c.execute(QStringLiteral("DELETE FROM http_cache")); });
+}
+
+void HttpCacheDao::clearIn(Connection& c)
+{
+    if (c.tableExists(QStringLiteral("http_cache")))
+        c.execute(QStringLiteral("DELETE FROM http_cache"));
 }

@@ -1,0 +1,172 @@
+#pragma once
+
+// The worker's units of work behind AppDatabase::run/transaction/runBlocking
+// and the running side of query streams. Only app_database.h includes this.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+class AppDatabase;
+class Connection;
+
+namespace database_detail {
+
+// One unit of work of the worker. run() executes on the worker; finish()
+// follows once the change announcements of run() are posted, and hands the
+// result back (a job must not be touched after its finish()).
+class Job
+{
+public:
+    virtual ~Job() = default;
+    virtual void run(Connection& connection) = 0;
+    virtual void fail(std::exception_ptr error) = 0;
+    virtual void finish() = 0;
+};
+
+template <class R>
+struct Outcome {
+    std::optional<R> value;
+    std::exception_ptr error;
+    template <class F>
+    void compute(F& fn)
+    {
+        value.emplace(fn());
+    }
+    R take()
+    {
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
+};
+template <>
+struct Outcome<void> {
+    std::exception_ptr error;
+    template <class F>
+    void compute(F& fn)
+    {
+        fn();
+    }
+    void take()
+    {
+        if (error)
+            std::rethrow_exception(error);
+    }
+};
+
+template <class F, class... Args>
+using ResultOf = std::invoke_result_t<std::decay_t<F>&, Connection&, std::decay_t<Args>&...>;
+
+// Binds the extra arguments of run() to the function, outside any co_await.
+template <class F, class... Args>
+auto bindArgs(F fn, Args&&... args)
+{
+    if constexpr (sizeof...(Args) == 0) {
+        return fn;
+    } else {
+        return [fn = std::move(fn), ... bound = std::decay_t<Args>(std::forward<Args>(args))](Connection& c) mutable {
+            return fn(c, bound...);
+        };
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+inline constexpr bool kDoubleDestroysCoAwaitTemporaries = true;
+#else
+inline constexpr bool kDoubleDestroysCoAwaitTemporaries = false;
+#endif
+
+// Whether a function handed to run() is safe with GCC 12: a named object
+// always is; a temporary (a lambda written in place) only when it has
+// nothing to destroy.
+template <class T>
+inline constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<T> || std::is_trivially_destructible_v<std::remove_cvref_t<T>>;
+
+// Arguments: named objects, and temporaries of classes with constructors of
+// their own (QString, QList, ...), are safe; aggregate temporaries that own
+// memory are not.
+template <class T>
+inline constexpr bool kSafeArgInCoAwait = std::is_lvalue_reference_v<T>
+                                          || !std::is_aggregate_v<std::remove_cvref_t<T>>
+                                          || std::is_trivially_destructible_v<std::remove_cvref_t<T>>;
+
+template <class F, class... Args>
+constexpr void checkCoAwaitSafe()
+{
+    if constexpr (kDoubleDestroysCoAwaitTemporaries) {
+        static_assert(kSafeInCoAwait<F>,
+                      "AppDatabase::run: this lambda owns memory; pass those values as arguments after the "
+                      "function, or name the lambda first (GCC 12 destroys such lambdas twice in co_await)");
+        static_assert((kSafeArgInCoAwait<Args> && ...),
+                      "AppDatabase::run: pass this aggregate as a named variable, not a temporary "
+                      "(GCC 12 destroys such temporaries twice in co_await)");
+    }
+}
+
+// A QObject that lives in the calling thread, for resuming there.
+QObject* threadContext();
+void resumeOn(QObject* context, std::coroutine_handle<> handle);
+std::exception_ptr closedError();
+// Engine failures travel as DatabaseException; everything else as it was thrown.
+std::exception_ptr translate(std::exception_ptr error);
+
+template <class F, class R>
+class RunAwaiter final : public Job
+{
+public:
+    RunAwaiter(AppDatabase* db, F& fn, bool inTransaction) : db_(db), fn_(fn), inTransaction_(inTransaction) {}
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> handle);
+    R await_resume() { return outcome_.take(); }
+
+    void run(Connection& c) override;
+    void fail(std::exception_ptr error) override { outcome_.error = error; }
+    void finish() override { resumeOn(context_, handle_); }
+
+private:
+    AppDatabase* db_;
+    F& fn_;
+    bool inTransaction_;
+    Outcome<R> outcome_;
+    std::coroutine_handle<> handle_;
+    QObject* context_ = nullptr;
+};
+
+// The running side of a query stream (see QueryStream, WatchSubscription).
+class WatcherBase : public std::enable_shared_from_this<WatcherBase>
+{
+public:
+    virtual ~WatcherBase() = default;
+    QStringList tables;
+    bool active = true;
+    bool running = false;
+    bool dirty = false;
+    QPointer<AppDatabase> db;
+    std::function<void(std::exception_ptr)> onError;
+
+    // Runs the query now, or once more after the current run when one is on its way.
+    void trigger();
+    // After a run's result was delivered, or its failure reported.
+    void completed();
+    void failed(std::exception_ptr error);
+
+protected:
+    virtual std::unique_ptr<Job> makeJob() = 0;
+};
+
+template <class T>
+class WatcherImpl;
+
+} // namespace database_detail
