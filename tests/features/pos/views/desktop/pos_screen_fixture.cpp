@@ -2,6 +2,7 @@
 
 #include "core/database/connection.h"
 #include "core/session/auth_provider.h"
+#include "core/sync/sync_registry.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -80,6 +81,12 @@ void PosScreenTest::configure(ProviderContainer& container)
     cashier.firstName = QStringLiteral("Ana");
     cashier.lastName = QStringLiteral("Costa");
     container.overrideWith(authProvider, std::make_unique<AuthNotifier>(nullptr, nullptr, AuthState::authenticated(cashier)));
+    // The start-up fills the permission profile's source: here one without restrictions.
+    container.overrideWith(userAuthProfileSourceProvider,
+                           std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                               [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
+    // No replays here: a registry without handlers.
+    container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
     container.overrideWithBuild(productRepositoryProvider, [](Ref& ref) {
         ProductRepositoryContext context = productRepositoryContext(ref);
         context.online = false;
