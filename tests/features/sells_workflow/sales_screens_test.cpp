@@ -2,6 +2,7 @@
 // the payment dialog's prefill and amount rule; the sales list against the
 // sandbox (query, pager, delete sent once); and screenshots on request.
 
+#include "features/business_locations/providers/business_location_providers.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "core/sync/sync_registry.h"
@@ -128,6 +129,10 @@ protected:
         registerSalesWorkflowSync(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
         provideSignInGateway(container);
+        // The start-up fills the permission profile's source: here one without restrictions.
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
     }
 
     void SetUp() override
