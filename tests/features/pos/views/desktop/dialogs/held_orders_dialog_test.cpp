@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -93,8 +94,10 @@ TEST_F(HeldOrdersDialogTest, SearchRenameDeleteAndResumeFromTheScreen)
     scan(QStringLiteral("COLA330"), true);
     ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return cardOf(QStringLiteral("Mr. Silva")) != nullptr; }));
+    // The dialog goes away once it closes: watch it through a guard.
+    const QPointer<HeldOrdersDialogDesktop> open(dialog);
     QTest::mouseClick(cardOf(QStringLiteral("Mr. Silva"))->findChild<QPushButton*>(QStringLiteral("resumeButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
     EXPECT_EQ(cart().items.size(), 1);
     const QList<HeldOrder> left = container().read(heldOrdersProvider).state();
     ASSERT_EQ(left.size(), 1);
