@@ -31,9 +31,14 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
         co_return;
     if (c.read(isConnectedProvider).value() && invoiceUrl && !invoiceUrl->isEmpty()) {
         logger().info(QStringLiteral("[Preview] Online with URL. Showing WebView for: ") + *invoiceUrl);
-        InvoiceWebViewDialogDesktop dialog(saleDocumentPrintingFor(c), *invoiceUrl,
-                                           QStringLiteral("Invoice ") + sale.invoiceNo, sale.id, screen);
-        dialog.exec();
+        // The selling screen is replaced when the connection comes or goes,
+        // possibly while this dialog runs: the dialog belongs to the window,
+        // which outlives the screen, and is deleted only if still there.
+        const QPointer<InvoiceWebViewDialogDesktop> dialog = new InvoiceWebViewDialogDesktop(
+            saleDocumentPrintingFor(c), *invoiceUrl, QStringLiteral("Invoice ") + sale.invoiceNo, sale.id,
+            screen->window());
+        dialog->exec();
+        delete dialog.data();
         co_return;
     }
     const QString pageType = pdfPageTypeName(c.read(selectedPrintFormatProvider).state());
@@ -41,18 +46,19 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
     const QByteArray pdf = co_await c.read(sellRepositoryProvider).generateInvoiceDocument(sale.id, pageType);
     if (!screen)
         co_return;
-    QDialog dialog(screen);
-    dialog.setMaximumSize(800, 700);
-    dialog.resize(760, 680);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new ReceiptPreviewScreenDesktop(pdf, QStringLiteral("Invoice_") + sale.invoiceNo + QStringLiteral(".pdf"), &dialog), 1);
-    auto* close = new QPushButton(S::of(screen).common_close(), &dialog);
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const QPointer<QDialog> dialog = new QDialog(screen->window());
+    dialog->setMaximumSize(800, 700);
+    dialog->resize(760, 680);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(new ReceiptPreviewScreenDesktop(pdf, QStringLiteral("Invoice_") + sale.invoiceNo + QStringLiteral(".pdf"), dialog), 1);
+    auto* close = new QPushButton(S::of(screen).common_close(), dialog);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
     layout->addLayout(row);
-    dialog.exec();
+    dialog->exec();
+    delete dialog.data();
 }
 
 } // namespace
