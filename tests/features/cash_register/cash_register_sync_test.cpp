@@ -5,12 +5,9 @@
 
 #include "register_fixture.h"
 
-#include "features/contacts/database/customers_table.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/sell/sell_sandbox_fixture.h"
 #include "features/sell/providers/sell_providers.h"
-#include "features/products/database/products_table.h"
-#include "features/products/database/variation_location_details_table.h"
-#include "features/products/database/variations_table.h"
 #include "features/sell/sync/sell_sync_handler.h"
 
 #include <QJsonArray>
@@ -44,42 +41,7 @@ protected:
     void SetUp() override
     {
         RegisterSandboxTest::SetUp();
-        db().runBlocking([](Connection& c) {
-            CustomersTableCompanion customer;
-            customer.serverId = std::optional<qint64>(2);
-            customer.name = QStringLiteral("Jamie Rivera");
-            customer.type = QStringLiteral("customer");
-            customer.isDefault = false;
-            customer.isSynced = true;
-            customersTable.insert(c, customer);
-            ProductsTableCompanion p;
-            p.serverId = std::optional<qint64>(1);
-            p.name = QStringLiteral("Espresso Beans 1kg");
-            p.sku = QStringLiteral("MH0001");
-            p.type = QStringLiteral("single");
-            p.enableStock = true;
-            p.businessId = qint64(1);
-            p.isInactive = false;
-            p.notForSelling = false;
-            p.isSynced = true;
-            p.needsSync = false;
-            const qint64 local = productsTable.insert(c, p);
-            VariationsCompanion v;
-            v.serverId = std::optional<qint64>(1);
-            v.productLocalId = local;
-            v.productServerId = std::optional<qint64>(1);
-            v.name = QStringLiteral("DUMMY");
-            v.sellPriceIncTax = std::optional<double>(16.05);
-            variationsTable.insert(c, v);
-            VariationLocationDetailsTableCompanion s;
-            s.productId = 1;
-            s.productLocalId = local;
-            s.productVariationId = qint64(1);
-            s.variationServerId = std::optional<qint64>(1);
-            s.locationId = qint64(1);
-            s.qtyAvailable = 40.0;
-            variationLocationDetailsTable.insert(c, s);
-        });
+        db().runBlocking([](Connection& c) { storeSandboxSaleRows(c, false); });
     }
 
     // A sale of two packs (32.10), paid as given, completed while offline.

@@ -21,6 +21,50 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+// The sandbox's customer 2 (and, when asked, the walk-in customer 1) and
+// product 1 (variation 1, 40 in stock at location 1) as the downloads leave them.
+inline void storeSandboxSaleRows(Connection& c, bool withWalkIn)
+{
+    for (const auto& [id, name, isDefault] : {std::tuple{1, "Walk-In Customer", true}, std::tuple{2, "Jamie Rivera", false}}) {
+        if (id == 1 && !withWalkIn)
+            continue;
+        CustomersTableCompanion customer;
+        customer.serverId = std::optional<qint64>(id);
+        customer.name = QString::fromLatin1(name);
+        customer.type = QStringLiteral("customer");
+        customer.isDefault = isDefault;
+        customer.isSynced = true;
+        customersTable.insert(c, customer);
+    }
+    ProductsTableCompanion p;
+    p.serverId = std::optional<qint64>(1);
+    p.name = QStringLiteral("Espresso Beans 1kg");
+    p.sku = QStringLiteral("MH0001");
+    p.type = QStringLiteral("single");
+    p.enableStock = true;
+    p.businessId = qint64(1);
+    p.isInactive = false;
+    p.notForSelling = false;
+    p.isSynced = true;
+    p.needsSync = false;
+    const qint64 local = productsTable.insert(c, p);
+    VariationsCompanion v;
+    v.serverId = std::optional<qint64>(1);
+    v.productLocalId = local;
+    v.productServerId = std::optional<qint64>(1);
+    v.name = QStringLiteral("DUMMY");
+    v.sellPriceIncTax = std::optional<double>(16.05);
+    variationsTable.insert(c, v);
+    VariationLocationDetailsTableCompanion s;
+    s.productId = 1;
+    s.productLocalId = local;
+    s.productVariationId = qint64(1);
+    s.variationServerId = std::optional<qint64>(1);
+    s.locationId = qint64(1);
+    s.qtyAvailable = 40.0;
+    variationLocationDetailsTable.insert(c, s);
+}
+
 class SellSandboxTest : public SandboxTest
 {
 protected:
@@ -41,44 +85,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        db().runBlocking([](Connection& c) {
-            for (const auto& [id, name, isDefault] : {std::tuple{1, "Walk-In Customer", true}, std::tuple{2, "Jamie Rivera", false}}) {
-                CustomersTableCompanion customer;
-                customer.serverId = std::optional<qint64>(id);
-                customer.name = QString::fromLatin1(name);
-                customer.type = QStringLiteral("customer");
-                customer.isDefault = isDefault;
-                customer.isSynced = true;
-                customersTable.insert(c, customer);
-            }
-            ProductsTableCompanion p;
-            p.serverId = std::optional<qint64>(1);
-            p.name = QStringLiteral("Espresso Beans 1kg");
-            p.sku = QStringLiteral("MH0001");
-            p.type = QStringLiteral("single");
-            p.enableStock = true;
-            p.businessId = qint64(1);
-            p.isInactive = false;
-            p.notForSelling = false;
-            p.isSynced = true;
-            p.needsSync = false;
-            const qint64 local = productsTable.insert(c, p);
-            VariationsCompanion v;
-            v.serverId = std::optional<qint64>(1);
-            v.productLocalId = local;
-            v.productServerId = std::optional<qint64>(1);
-            v.name = QStringLiteral("DUMMY");
-            v.sellPriceIncTax = std::optional<double>(16.05);
-            variationsTable.insert(c, v);
-            VariationLocationDetailsTableCompanion s;
-            s.productId = 1;
-            s.productLocalId = local;
-            s.productVariationId = qint64(1);
-            s.variationServerId = std::optional<qint64>(1);
-            s.locationId = qint64(1);
-            s.qtyAvailable = 40.0;
-            variationLocationDetailsTable.insert(c, s);
-        });
+        db().runBlocking([](Connection& c) { storeSandboxSaleRows(c, true); });
     }
 
     SellService& service() { return container().read(sellServiceProvider); }
