@@ -11,6 +11,8 @@
 #include "features/pos/views/desktop/dialogs/dialog_await.h"
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
+#include "features/pos/views/desktop/dialogs/suspended_sales_dialog.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/sell/models/sell_details_model.h"
@@ -50,13 +52,16 @@ namespace {
 
 // Touch mode (or the forced option) opens the on-screen keyboard while a text
 // field of `dialog` has focus.
-void withKeyboard(QWidget* dialog, ProviderContainer& c)
+void withKeyboard(QWidget* dialog, ProviderContainer& c, KeyboardMode mode = KeyboardMode::full)
 {
     ProviderContainer* container = &c;
-    new VirtualKeyboardFocus(dialog, [container] {
-        return keyboardWanted(container->read(isTouchModeProvider).state(),
-                              container->read(forceVirtualKeyboardProvider).state());
-    });
+    new VirtualKeyboardFocus(
+        dialog,
+        [container] {
+            return keyboardWanted(container->read(isTouchModeProvider).state(),
+                                  container->read(forceVirtualKeyboardProvider).state());
+        },
+        mode);
 }
 
 // Feeds the dialog the location's payment methods now and as they arrive.
@@ -119,11 +124,48 @@ QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
         (void)dialog.release(); // went with the screen
 }
 
+QCoro::Task<std::optional<QString>> suspendReferenceDialog(PosScreenDesktop& screen)
+{
+    auto dialog = std::make_unique<SuspendSaleDialog>(&screen);
+    QPointer<SuspendSaleDialog> guard(dialog.get());
+    withKeyboard(dialog.get(), screen.container());
+    const int result = co_await awaitDialog(dialog.get());
+    if (!guard) {
+        (void)dialog.release(); // went with the screen
+        co_return std::nullopt;
+    }
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->reference();
+}
+
+QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> suspendedSalesDialog(PosScreenDesktop& screen, int locationId)
+{
+    ProviderContainer& c = screen.container();
+    auto dialog = std::make_unique<SuspendedSalesDialog>(c, locationId, &screen);
+    QPointer<SuspendedSalesDialog> guard(dialog.get());
+    withKeyboard(dialog.get(), c, KeyboardMode::numbersOnly);
+    const int result = co_await awaitDialog(dialog.get());
+    if (!guard) {
+        (void)dialog.release(); // went with the screen
+        co_return std::nullopt;
+    }
+    const std::optional<SuspendedSaleDbEntity> row = dialog->chosen();
+    if (result != QDialog::Accepted || !row)
+        co_return std::nullopt;
+    PosScreenHooks::SuspendedChoice choice;
+    choice.id = int(row->id);
+    choice.cartStateJson = row->cartStateJson;
+    co_return choice;
+}
+
 } // namespace
 
 void installPosDialogs(ProviderContainer& container)
 {
     PosScreenHooks& hooks = container.read(posScreenHooksProvider);
+    hooks.suspendReference = suspendReferenceDialog;
+    hooks.suspendedSales = suspendedSalesDialog;
     hooks.paymentDialog = paymentDialog;
     hooks.heldOrders = heldOrdersDialog;
 }

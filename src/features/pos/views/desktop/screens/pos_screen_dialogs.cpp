@@ -38,17 +38,19 @@ QCoro::Task<void> PosScreenDesktop::showPaymentDialog()
 
 void PosScreenDesktop::suspendSale()
 {
-    const CartState cart = container_.read(cartProvider).state();
-    if (cart.items.isEmpty())
+    if (container_.read(cartProvider).state().items.isEmpty())
         return;
-    const std::optional<QString> reference = container_.read(posScreenHooksProvider).suspendReference(*this);
-    if (reference) {
-        const qint64 location = selectedLocationId().value_or(0);
-        QPointer<PosScreenDesktop> self(this);
-        ProviderContainer* container = &container_;
-        const std::optional<QString> note = reference->isEmpty() ? std::nullopt : reference;
-        [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, qint64 location,
-           std::optional<QString> note) -> QCoro::Task<void> {
+    QPointer<PosScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    [](QPointer<PosScreenDesktop> self, ProviderContainer* c) -> QCoro::Task<void> {
+        auto hook = c->read(posScreenHooksProvider).suspendReference;
+        const std::optional<QString> reference = co_await hook(*self);
+        if (!self)
+            co_return;
+        const CartState cart = c->read(cartProvider).state();
+        if (reference && !cart.items.isEmpty()) {
+            const qint64 location = self->selectedLocationId().value_or(0);
+            const std::optional<QString> note = reference->isEmpty() ? std::nullopt : reference;
             try {
                 co_await c->read(suspendedSalesStoreProvider).suspend(cart, location, note);
                 c->read(cartProvider).resetCart();
@@ -58,9 +60,10 @@ void PosScreenDesktop::suspendSale()
                 if (self)
                     self->showPosInfoBar(QString::fromUtf8(e.what()), PosSeverity::error);
             }
-        }(self, container, cart, location, note);
-    }
-    requestFocusOnSearch();
+        }
+        if (self)
+            self->requestFocusOnSearch();
+    }(self, container);
 }
 
 QCoro::Task<void> PosScreenDesktop::showSuspendedSalesDialog()
@@ -73,8 +76,10 @@ QCoro::Task<void> PosScreenDesktop::showSuspendedSalesDialog()
     const std::optional<PosScreenHooks::SuspendedChoice> chosen = co_await hook(*this, *location);
     if (!self)
         co_return;
+    // The resume runs on its own (it may still ask to confirm); the focus
+    // goes back to the search box at once.
     if (chosen)
-        co_await self->resumeSale(chosen->id, chosen->cartStateJson);
+        self->resumeSale(chosen->id, chosen->cartStateJson);
     if (self)
         self->requestFocusOnSearch();
 }
@@ -94,12 +99,14 @@ QCoro::Task<void> PosScreenDesktop::resumeSale(int id, QString cartStateJson)
     QPointer<PosScreenDesktop> self(this);
     ProviderContainer* container = &container_;
     try {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(cartStateJson.toUtf8(), &error);
-        if (!doc.isObject())
-            throw AppException(QStringLiteral("The suspended cart is not readable: ") + error.errorString());
-        container->read(cartProvider).updateCartState(CartState::fromJson(doc.object()));
-        co_await container->read(suspendedSaleDaoProvider).deleteSuspendedSale(id, std::nullopt);
+        // The row is claimed (read and deleted) before the cart is replaced:
+        // a row that is already gone, or cannot be deleted, leaves the cart
+        // as it is, so one suspended cart never becomes two sales.
+        SuspendedSaleDbEntity row;
+        row.id = id;
+        row.cartStateJson = cartStateJson;
+        const CartState resumed = co_await container->read(suspendedSalesStoreProvider).resume(row);
+        container->read(cartProvider).updateCartState(resumed);
         if (self)
             self->showPosInfoBar(QStringLiteral("Sale resumed successfully."), PosSeverity::success);
     } catch (const std::exception& e) {

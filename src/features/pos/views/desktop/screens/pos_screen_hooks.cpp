@@ -90,10 +90,10 @@ PosScreenHooks defaultPosScreenHooks()
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).suspendedSales_title()), PosSeverity::info);
         co_return std::nullopt;
     };
-    h.suspendReference = [](PosScreenDesktop& screen) {
-        return askText(&screen, QStringLiteral("suspendDialog"), QStringLiteral("Suspend Sale"), QString(),
-                       QStringLiteral("Enter a reference name (e.g., Customer Name)"), QStringLiteral("Cancel"),
-                       QStringLiteral("Suspend"));
+    h.suspendReference = [](PosScreenDesktop& screen) -> QCoro::Task<std::optional<QString>> {
+        co_return askText(&screen, QStringLiteral("suspendDialog"), QStringLiteral("Suspend Sale"), QString(),
+                          QStringLiteral("Enter a reference name (e.g., Customer Name)"), QStringLiteral("Cancel"),
+                          QStringLiteral("Suspend"));
     };
     h.holdLabel = [](PosScreenDesktop& screen) {
         const bool pt = screen.portuguese();

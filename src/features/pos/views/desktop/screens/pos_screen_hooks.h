@@ -35,7 +35,7 @@ struct PosScreenHooks {
     };
     std::function<QCoro::Task<std::optional<SuspendedChoice>>(PosScreenDesktop&, int locationId)> suspendedSales;
     // The reference note of a suspension, or none when cancelled.
-    std::function<std::optional<QString>(PosScreenDesktop&)> suspendReference;
+    std::function<QCoro::Task<std::optional<QString>>(PosScreenDesktop&)> suspendReference;
     // The label of a held order, or none when cancelled.
     std::function<std::optional<QString>(PosScreenDesktop&)> holdLabel;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> heldOrders;
