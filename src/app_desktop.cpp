@@ -30,6 +30,8 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <memory>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
@@ -125,7 +127,21 @@ void MyAppDesktop::applyTheme()
         if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && !user.isEmpty() && !password.isEmpty()) {
             login->usernameField()->setText(user);
             login->passwordField()->setText(password);
-            QTimer::singleShot(0, login, [login] { login->submit(); });
+            // The start-up check of a saved session may still be running (and
+            // may end it): sign in once that check has settled.
+            auto submitted = std::make_shared<bool>(false);
+            auto trySubmit = [this, login, submitted] {
+                const AuthState& state = container_.read(authProvider).state();
+                if (*submitted || state.isLoading())
+                    return;
+                *submitted = true;
+                if (!state.isAuthenticated())
+                    login->submit();
+            };
+            container_.listen<AuthNotifier>(authProvider, login, [login, trySubmit](AuthNotifier&) {
+                QTimer::singleShot(0, login, trySubmit);
+            });
+            QTimer::singleShot(0, login, trySubmit);
         }
     }
 }

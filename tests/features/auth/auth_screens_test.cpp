@@ -120,6 +120,19 @@ TEST_F(LoginScreenTest, FailedSignInShowsTheErrorBarUntilTheNextEdit)
     EXPECT_TRUE(screen()->errorBar()->isHidden());
 }
 
+// A session ended by the server while the start-up check runs signs out on
+// the way: the login screen must not greet the user with "Logging out..." as
+// a failure.
+TEST_F(LoginScreenTest, SigningOutDuringTheSessionCheckShowsNoError)
+{
+    auto check = auth().checkAuthStatus();
+    ASSERT_TRUE(auth().state().isLoading());
+    auto out = auth().logout();
+    ASSERT_TRUE(waitUntil([&] { return check.isReady() && out.isReady(); }));
+    EXPECT_TRUE(auth().state().isUnauthenticated());
+    EXPECT_TRUE(screen()->errorBar()->isHidden()) << screen()->errorTitle()->text().toStdString();
+}
+
 // Typed the way people type: name, Tab, password, Tab lands on the sign-in
 // button; the "Forgot password?" link comes after it.
 TEST_F(LoginScreenTest, TabWalksNamePasswordSignInThenForgotPassword)

@@ -406,7 +406,10 @@ void LoginScreenDesktop::onState(const AuthState& next)
     }
     if (next.isUnauthenticated()) {
         const std::optional<QString> message = next.message();
-        if (message && !message->isEmpty() && previous.isLoading())
+        // Signing out is a step, not a failure: a session the server ended
+        // while the start-up check ran must not greet the user with an error.
+        if (message && !message->isEmpty() && previous.isLoading() && *message != AuthNotifier::kLoggingOut
+            && *message != AuthNotifier::kLoggedOut)
             showError(*message);
     }
 }
