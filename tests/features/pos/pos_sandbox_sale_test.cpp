@@ -92,6 +92,15 @@ TEST_F(PosSandboxSaleTest, AnOnlineSaleIsBookedOnceAndStoredHereWithTheServersNu
                     "needs_sync = 0",
                     {booked.id, booked.invoiceNo}),
               1);
+    // The local copy holds the payments the server booked: a receipt printed
+    // from it shows what was paid.
+    const auto paid = serverRow("SELECT SUM(amount) AS paid FROM transaction_payments WHERE transaction_id = ?",
+                                {static_cast<long long>(booked.id)});
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_payment_lines_table p JOIN sells_table s ON s.local_id = p.local_sell_id "
+                    "WHERE s.server_id = ? AND p.server_id IS NOT NULL AND ABS(p.amount - ?) < 1e-9",
+                    {booked.id, paid->value("paid").toDouble()}),
+              1);
     EXPECT_EQ(localStock(), 38.0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 0);
 }

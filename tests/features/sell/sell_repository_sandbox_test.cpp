@@ -108,6 +108,15 @@ TEST_F(SellRepositoryTest, DetailsAreTheServersAndTheirLocalCopySparesUnsentChan
     });
     // A fresh read is stored locally, keeping the local id of the old copy.
     const qint64 localOne = storeSynced(1, QStringLiteral("stale"));
+    db().runBlocking([localOne](Connection& c) {
+        SellPaymentLinesTableCompanion stale;
+        stale.localSellId = localOne;
+        stale.amount = 999.0;
+        stale.method = QStringLiteral("cash");
+        stale.paidOn = QDateTime::currentDateTime();
+        stale.isSynced = true;
+        SellPaymentLineDao::batchInsertIn(c, {stale});
+    });
     const std::optional<SellDetailsModel> one = awaitTask(repository(true)->getSellDetails(1));
     ASSERT_TRUE(one);
     EXPECT_EQ(one->invoiceNo, "0001");
@@ -115,6 +124,16 @@ TEST_F(SellRepositoryTest, DetailsAreTheServersAndTheirLocalCopySparesUnsentChan
                     {localOne}),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?", {localOne}), 2);
+    // Its payments are the server's as well: a receipt printed from the local
+    // copy shows what was paid, not what this computer held before.
+    ASSERT_FALSE(one->paymentLines.isEmpty());
+    const QList<SellPaymentLineDbEntity> stored = awaitTask(db().dao<SellPaymentLineDao>().getPaymentsForSell(localOne));
+    ASSERT_EQ(stored.size(), one->paymentLines.size());
+    for (int i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].serverId, one->paymentLines[i].id);
+        EXPECT_DOUBLE_EQ(stored[i].amount, one->paymentLines[i].amountValue());
+        EXPECT_EQ(stored[i].method, one->paymentLines[i].method);
+    }
 
     // An unsent edit and a deletion made here are left as they are.
     const qint64 edited = storeSynced(2, QStringLiteral("edited here"), true);

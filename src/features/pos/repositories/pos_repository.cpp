@@ -312,7 +312,8 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
             if (lowerStock && line.quantity.value_or(0.0) > 0)
                 stock.append({line.variationId, sale.locationId.value_or(0), *line.quantity});
         }
-        SellDao::upsertSellWithLinesIn(c, row, lines, true);
+        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, row, lines, true);
+        SellPaymentLineDao::replaceForSellIn(c, stored.localId, sell_rows::paymentCompanionsOf(sale, modified));
         PosSaleDao::decreaseStock(c, stock);
     };
     co_await db_.transaction(work);

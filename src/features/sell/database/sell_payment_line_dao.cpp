@@ -23,3 +23,11 @@ void SellPaymentLineDao::batchInsertIn(Connection& c, const QList<SellPaymentLin
         validateIntegrity(p, true);
     sellPaymentLinesTable.insertAll(c, payments, InsertMode::InsertOrReplace);
 }
+
+void SellPaymentLineDao::replaceForSellIn(Connection& c, qint64 localSellId, QList<SellPaymentLinesTableCompanion> payments)
+{
+    sellPaymentLinesTable.deleteWhere(c, sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == localSellId);
+    for (auto& p : payments)
+        p.localSellId = localSellId;
+    batchInsertIn(c, payments);
+}

@@ -20,6 +20,9 @@ public:
 
     // On the worker's connection, inside the caller's transaction.
     static void batchInsertIn(Connection& c, const QList<SellPaymentLinesTableCompanion>& payments);
+    // The payments of one sale become `payments` (a server copy replaces
+    // whatever this computer held for it).
+    static void replaceForSellIn(Connection& c, qint64 localSellId, QList<SellPaymentLinesTableCompanion> payments);
 
 private:
     AppDatabase& db_;

@@ -386,10 +386,15 @@ QCoro::Task<bool> SellRepository::storeServerCopy(SellDetailsModel details, bool
         const auto customer = customerLocalIdByServerId(c, d.contactId);
         if (!customer)
             return false;
-        const SellsTableCompanion sale = sell_rows::saleCompanionOf(d, *customer, QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        const SellsTableCompanion sale = sell_rows::saleCompanionOf(d, *customer, now);
         const QList<SellLinesTableCompanion> lines = sell_rows::lineCompanionsOf(d, productLocalIds(c, productIdsOf(d)));
-        return SellDao::upsertSellWithLinesIn(c, sale, lines, overwriteUnsent).kind
-               != SellDao::UpsertResult::KeptLocalChange;
+        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, sale, lines, overwriteUnsent);
+        if (stored.kind == SellDao::UpsertResult::KeptLocalChange)
+            return false;
+        // The receipt printed from the local copy shows these payments.
+        SellPaymentLineDao::replaceForSellIn(c, stored.localId, sell_rows::paymentCompanionsOf(d, now));
+        return true;
     };
     co_return co_await db_.transaction(work, details);
 }
@@ -482,12 +487,7 @@ QCoro::Task<void> SellRepository::batchUpsertSells(QList<Sell> sells)
             const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, rows.sale, rows.lines, false);
             if (stored.kind == SellDao::UpsertResult::KeptLocalChange)
                 continue;
-            sellPaymentLinesTable.deleteWhere(
-                c, sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == stored.localId);
-            QList<SellPaymentLinesTableCompanion> payments = rows.payments;
-            for (auto& p : payments)
-                p.localSellId = stored.localId;
-            SellPaymentLineDao::batchInsertIn(c, payments);
+            SellPaymentLineDao::replaceForSellIn(c, stored.localId, rows.payments);
         }
     };
     co_await db_.transaction(work, sells);

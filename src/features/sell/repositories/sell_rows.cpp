@@ -67,4 +67,30 @@ QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& d, const
     return lines;
 }
 
+QList<SellPaymentLinesTableCompanion> paymentCompanionsOf(const SellDetailsModel& d, const QDateTime& now)
+{
+    QList<SellPaymentLinesTableCompanion> payments;
+    for (const PaymentLine& p : d.paymentLines) {
+        SellPaymentLinesTableCompanion c;
+        c.serverId = p.id;
+        c.serverSellId = std::optional<qint64>(d.id);
+        c.amount = p.amountValue();
+        c.method = p.method.isEmpty() ? QStringLiteral("unknown") : p.method;
+        QDateTime paidOn;
+        if (auto parsed = sell_model_fields::parseDateTime(p.paidOn))
+            paidOn = *parsed;
+        else
+            paidOn = QDateTime::fromString(p.paidOn, Qt::ISODate);
+        c.paidOn = paidOn.isValid() ? paidOn : now;
+        c.paymentRefNo = p.paymentRefNo;
+        c.cardTransactionNumber = p.cardTransactionNumber;
+        c.cardType = p.cardType;
+        c.note = p.note;
+        c.accountId = p.accountId;
+        c.isSynced = true;
+        payments.append(c);
+    }
+    return payments;
+}
+
 } // namespace sell_rows

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/sell/database/sell_lines_table.h"
+#include "features/sell/database/sell_payment_lines_table.h"
 #include "features/sell/database/sells_table.h"
 #include "features/sell/models/sell_details_model.h"
 
@@ -26,5 +27,9 @@ SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& sale, const Sell
 // Every line row, with the local product ids looked up in `products` (server
 // id to local id).
 QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& sale, const QHash<qint64, qint64>& products);
+
+// The payment rows of a server copy: synced, each with the server's id. A
+// payment date the row cannot read becomes `modified`.
+QList<SellPaymentLinesTableCompanion> paymentCompanionsOf(const SellDetailsModel& sale, const QDateTime& modified);
 
 } // namespace sell_rows
