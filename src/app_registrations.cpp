@@ -3,6 +3,7 @@
 #include <QCoroSignal>
 #include <QPointer>
 
+#include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
@@ -38,7 +39,13 @@
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
+#include "features/sells_workflow/providers/paginated_sells_providers.h"
+#include "features/sells_workflow/views/desktop/draft_list_screen_desktop.h"
+#include "features/sells_workflow/views/desktop/recent_transactions_page_desktop.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+#include "features/pos/views/desktop/screens/open_sale_in_pos.h"
+#include "generated/l10n/s.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
 #include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
@@ -96,6 +103,26 @@ void provideRegisterHooks(ProviderContainer& container)
     };
 }
 
+// The sales screens that the point of sale opens, and editing a stored sale
+// at the point of sale from the sales lists.
+void provideSalesScreenHooks(ProviderContainer& container)
+{
+    registerSellsScreensListeners();
+    salesListHooks().openSaleInPos = [](QWidget* context, ProviderContainer& c, SellDetailsModel sale) -> QCoro::Task<bool> {
+        co_return co_await openSaleInPos(context, c, std::move(sale));
+    };
+    PosScreenHooks* screen = &container.read(posScreenHooksProvider);
+    ProviderContainer* c = &container;
+    screen->draftList = [c](PosScreenDesktop&, bool quotations) {
+        c->read(appNavigatorProvider)
+            .pushWidget(new DraftListScreenDesktop(*c, quotations ? DraftListType::quotations : DraftListType::drafts));
+    };
+    screen->recentTransactions = [c](PosScreenDesktop& pos) {
+        c->read(appNavigatorProvider)
+            .pushWidget(new RecentTransactionsPageDesktop(*c, S::of(&pos).posUi_recentTransactions()));
+    };
+}
+
 } // namespace
 
 void registerFeatures()
@@ -133,6 +160,7 @@ void provideFeatureValues(ProviderContainer& container)
     installSellInvoiceDocument(container);
     installPosReceiptPrinting(container);
     installPosDialogs(container);
+    provideSalesScreenHooks(container);
     auto registry = std::make_unique<SyncRegistry>();
     registerSyncHandlers(*registry);
     container.overrideWith(syncRegistryProvider, std::move(registry));
@@ -176,6 +204,8 @@ void registerScreens(ProviderContainer& container)
         const SalesListKind k = kind;
         screens.registerScreen(QString::fromLatin1(key), [k](ProviderContainer& c) { return new SalesListScreenDesktop(c, k); });
     }
+    // The paged list of final sales (the dashboard's quick action).
+    screens.registerScreen(QStringLiteral("sells"), [](ProviderContainer& c) { return new SellsScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("sell_return_list"),
                            [](ProviderContainer& c) { return new SellReturnListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("customer_groups"),

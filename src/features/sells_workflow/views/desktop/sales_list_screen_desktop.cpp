@@ -21,6 +21,7 @@
 #include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/sells_workflow/views/desktop/add_payment_dialog.h"
 #include "features/sells_workflow/views/desktop/edit_shipping_dialog.h"
+#include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/status_badge.h"
 
@@ -1037,7 +1038,13 @@ QCoro::Task<void> SalesListScreenDesktop::edit(SaleListRow row)
     if (!open)
         co_return;
     try {
-        const bool done = co_await open(this, container_, row.id());
+        // The sale in full first, as its details screen reads it.
+        container_.keepAlive(sellDetailsProvider(row.id()), this);
+        SellDetailsNotifier& details = container_.read(sellDetailsProvider(row.id()));
+        const SellDetailsModel sale = co_await details.future();
+        if (!self)
+            co_return;
+        const bool done = co_await open(this, container_, sale);
         if (self && done)
             fetch(true);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/app_data_table.h"
 #include "features/contacts/models/contact.h"
+#include "features/sell/models/sell_details_model.h"
 #include "features/sells_workflow/models/sale_list_row.h"
 #include "features/sells_workflow/models/sales_permissions.h"
 #include "features/sells_workflow/views/desktop/sale_row_menu.h"
@@ -38,7 +39,9 @@ struct SalesListHooks {
                                     std::optional<qint64> locationId, std::optional<qint64> layoutId, bool packingSlip,
                                     bool deliveryNote)>
         printSaleDocument;
-    std::function<QCoro::Task<bool>(QWidget* context, ProviderContainer&, qint64 saleId)> openSaleInPos;
+    // Opens the sale in the point of sale; true once the edit there is done
+    // (saved or cancelled), so that the caller reloads.
+    std::function<QCoro::Task<bool>(QWidget* context, ProviderContainer&, SellDetailsModel sale)> openSaleInPos;
 };
 SalesListHooks& salesListHooks();
 

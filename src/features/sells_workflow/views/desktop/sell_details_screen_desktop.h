@@ -9,12 +9,14 @@
 #include <optional>
 
 class QLabel;
+class SellDetailsNotifier;
 class QPushButton;
 class QVBoxLayout;
 
 // One sale in full: header, customer and location, lines, summary with what
-// is still owed, notes; add payment, delete, print, return and close. Emits
-// closedWith(true) after a deletion, so that the list it came from reloads.
+// is still owed, notes; edit (in the point of sale), add payment, delete,
+// print, return and close. Emits closedWith(true) after a deletion or a
+// completed edit, so that the list it came from reloads.
 class SellDetailsScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     QCoro::Task<void> reload();
     const std::optional<SellDetailsModel>& sale() const { return sale_; }
+    const std::optional<QString>& error() const { return error_; }
+    QPushButton* editButton() const { return edit_; }
     QPushButton* addPaymentButton() const { return addPayment_; }
     QPushButton* deleteButton() const { return delete_; }
     QPushButton* returnButton() const { return return_; }
@@ -33,15 +37,22 @@ public:
 
 Q_SIGNALS:
     void closedWith(bool changed);
+    // Before closedWith(true) when the sale was deleted here.
+    void saleDeleted();
+    // After each drawing of the body (tests wait on it).
+    void rendered();
 
 private:
     void render();
+    void renderBody();
+    void onSale(SellDetailsNotifier& notifier);
     void updateCommands();
     void finish(bool changed);
     QCoro::Task<void> addPayment();
     QCoro::Task<void> deleteSale();
     QCoro::Task<void> sellReturn();
     QCoro::Task<void> print();
+    QCoro::Task<void> editInPos();
 
     ProviderContainer& container_;
     qint64 saleId_;
@@ -51,6 +62,7 @@ private:
     QLabel* title_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
+    QPushButton* edit_ = nullptr;
     QPushButton* addPayment_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* print_ = nullptr;

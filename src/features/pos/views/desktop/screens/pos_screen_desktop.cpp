@@ -228,10 +228,8 @@ void PosScreenDesktop::buildLayout()
         container_.read(posScreenHooksProvider).notYet(*this, S::of(this).customerDisplay_tooltip());
     };
     headerActions.swapPanels = [this] { container_.read(posLayoutProvider).swapPanels(); };
-    headerActions.drafts = [this] { container_.read(posScreenHooksProvider).notYet(*this, S::of(this).drafts_title()); };
-    headerActions.quotations = [this] {
-        container_.read(posScreenHooksProvider).notYet(*this, S::of(this).quotations_title());
-    };
+    headerActions.drafts = [this] { container_.read(posScreenHooksProvider).draftList(*this, false); };
+    headerActions.quotations = [this] { container_.read(posScreenHooksProvider).draftList(*this, true); };
     headerActions.printerSettings = [this] { container_.read(posScreenHooksProvider).printerSettings(*this); };
     header_ = new PosScreenHeaderDesktop(container_, headerActions, mainPage_);
     column->addWidget(header_);
@@ -326,9 +324,8 @@ void PosScreenDesktop::buildLayout()
     connect(actionBar_, &ClassicActionBar::multiplePayRequested, this, [this] { showPaymentDialog(); });
     connect(actionBar_, &ClassicActionBar::holdRequested, this, &PosScreenDesktop::holdCurrentOrder);
     connect(actionBar_, &ClassicActionBar::heldRequested, this, [this] { showHeldOrders(); });
-    connect(actionBar_, &ClassicActionBar::recentRequested, this, [this] {
-        container_.read(posScreenHooksProvider).notYet(*this, S::of(this).posUi_recentTransactions());
-    });
+    connect(actionBar_, &ClassicActionBar::recentRequested, this,
+            [this] { container_.read(posScreenHooksProvider).recentTransactions(*this); });
     column->addWidget(actionBar_);
     pages_->addWidget(mainPage_);
 

@@ -60,6 +60,13 @@ PosScreenHooks defaultPosScreenHooks()
     h.notYet = [](PosScreenDesktop& screen, const QString& dialog) {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(dialog), PosSeverity::info);
     };
+    h.draftList = [](PosScreenDesktop& screen, bool quotations) {
+        const S& s = S::of(&screen);
+        screen.showPosInfoBar(s.pos_notAvailableYet(quotations ? s.quotations_title() : s.drafts_title()), PosSeverity::info);
+    };
+    h.recentTransactions = [](PosScreenDesktop& screen) {
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posUi_recentTransactions()), PosSeverity::info);
+    };
     h.paymentDialog = [](PosScreenDesktop& screen, double) -> QCoro::Task<std::optional<QList<QJsonObject>>> {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posActions_multiplePayButton()),
                               PosSeverity::info);

@@ -40,6 +40,10 @@ struct PosScreenHooks {
     std::function<std::optional<QString>(PosScreenDesktop&)> holdLabel;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> heldOrders;
     std::function<void(PosScreenDesktop&, const QString& dialog)> notYet;
+    // The header's drafts and quotations lists, and the action bar's recent
+    // transactions page (the sales screens fill them at start-up).
+    std::function<void(PosScreenDesktop&, bool quotations)> draftList;
+    std::function<void(PosScreenDesktop&)> recentTransactions;
     // Receipt of a created sale: printed or previewed. Throws on failure.
     std::function<QCoro::Task<void>(PosScreenDesktop&, SellDetailsModel sale)> receipt;
     // The printer settings of the header.
