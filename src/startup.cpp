@@ -13,7 +13,8 @@
 #include "core/widgets/platform_helper.h"
 #include "core/widgets/table_prefs.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
-#include "features/pos/views/desktop/customer_display_app.h"
+#include "core/theme/app_fonts.h"
+#include "features/pos/views/desktop/customer_display/customer_display_app.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -62,8 +63,12 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             logger().warning(QStringLiteral("[Startup] Customer display argument is not a JSON object; ignored."));
     }
-    auto* display = new CustomerDisplayApp(ok ? windowId : 0);
+    AppFonts::load();
+    auto* display = new CustomerDisplayApp(ok ? windowId : 0, QLocale::system());
     display->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window id there is no channel to answer on.
+    if (ok && !display->listen())
+        logger().warning(QStringLiteral("[Startup] The customer display cannot receive the cart."));
     display->show();
     return display;
 }

@@ -43,6 +43,8 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/progress_ring.h"
+#include "features/pos/views/desktop/customer_display/customer_display_profile.h"
+#include "features/pos/views/desktop/customer_display/customer_display_window_service.h"
 
 PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidget* parent)
     : QWidget(parent), container_(container), key_(key)
@@ -224,9 +226,7 @@ void PosScreenDesktop::buildLayout()
     headerActions.addExpense = [this] { showAddExpenseDialog(selectedLocationId().value_or(0)); };
     headerActions.refreshData = [this] { handleRefreshData(); };
     headerActions.suspendedSales = [this] { showSuspendedSalesDialog(); };
-    headerActions.customerDisplay = [this] {
-        container_.read(posScreenHooksProvider).notYet(*this, S::of(this).customerDisplay_tooltip());
-    };
+    headerActions.customerDisplay = [this] { openCustomerDisplay(); };
     headerActions.swapPanels = [this] { container_.read(posLayoutProvider).swapPanels(); };
     headerActions.drafts = [this] { container_.read(posScreenHooksProvider).draftList(*this, false); };
     headerActions.quotations = [this] { container_.read(posScreenHooksProvider).draftList(*this, true); };
@@ -563,10 +563,13 @@ std::optional<bool> PosScreenDesktop::showConfirmationDialog(const QString& titl
 
 QJsonObject PosScreenDesktop::customerDisplayMessage() const
 {
+    const CartState& cart = container_.read(cartProvider).state();
     QJsonObject message;
-    message.insert(QStringLiteral("cart"), container_.read(cartProvider).state().toJson());
+    message.insert(QStringLiteral("cart"), cart.toJson());
+    // Only what the display draws of the business goes to the other process.
     if (const BusinessDetails* details = container_.read(businessDetailsProvider).current())
-        message.insert(QStringLiteral("businessDetails"), details->toJson());
+        message.insert(QStringLiteral("businessDetails"),
+                       CustomerDisplayProfile::of(*details, cart, CartItem::taxRates()).toJson());
     message.insert(QStringLiteral("themeMode"),
                    container_.read(themeProvider).isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
     return message;
@@ -574,6 +577,31 @@ QJsonObject PosScreenDesktop::customerDisplayMessage() const
 
 void PosScreenDesktop::sendCartUpdateToCustomerDisplay()
 {
-    // Nothing is sent while no customer display window is open (the window
-    // arrives with the customer display feature).
+    CustomerDisplayWindowService& display = container_.read(customerDisplayWindowProvider);
+    if (!display.windowId())
+        return;
+    if (!container_.read(businessDetailsProvider).current())
+        return;
+    if (display.sendUpdate(customerDisplayMessage()))
+        ++displaySends_;
+}
+
+QCoro::Task<void> PosScreenDesktop::openCustomerDisplay()
+{
+    QPointer<PosScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    try {
+        const bool created = co_await container->read(customerDisplayWindowProvider).open();
+        // The new window starts with the current cart.
+        if (created && self)
+            QTimer::singleShot(500, self, [self] {
+                if (self)
+                    self->sendCartUpdateToCustomerDisplay();
+            });
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Could not open customer display: ") + QString::fromUtf8(e.what()));
+        if (self)
+            self->showPosInfoBar(QStringLiteral("Could not open customer display: ") + QString::fromUtf8(e.what()),
+                                 PosSeverity::error);
+    }
 }

@@ -138,6 +138,9 @@ public:
     QJsonObject customerDisplayMessage() const;
     // Pushed on every cart change while a display window is open.
     void sendCartUpdateToCustomerDisplay();
+    // The header's customer display action: opens the window, or brings the
+    // open one to the front.
+    QCoro::Task<void> openCustomerDisplay();
     int customerDisplaySends() const { return displaySends_; }
 
     MoneyFormat money() const;

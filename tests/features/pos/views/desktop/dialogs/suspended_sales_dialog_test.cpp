@@ -10,6 +10,10 @@
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 #include "test_support/await_task.h"
 #include "test_support/wait.h"
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QDir>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +211,49 @@ TEST_F(SuspendedSalesTest, CancellingTheConfirmationOrTheDialogChangesNothing)
     EXPECT_NE(lineOf(1021), nullptr);
     EXPECT_EQ(lineOf(1010), nullptr);
     EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(SuspendedSalesTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("POS_SHOTS"))
+        GTEST_SKIP() << "set POS_SHOTS to render";
+    const QString dir = qEnvironmentVariable("POS_SHOTS_DIR", QStringLiteral("/tmp/shots-dialogs-b"));
+    QDir().mkpath(dir);
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
+    suspendWith(screen, QStringLiteral("Table 4"));
+    scan(QStringLiteral("TSH-RED"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
+    suspendWith(screen, QString());
+    struct Variant {
+        const char* name;
+        bool dark;
+        QLocale locale;
+    };
+    const Variant variants[] = {{"light", false, QLocale(QLocale::English, QLocale::UnitedStates)},
+                                {"dark", true, QLocale(QLocale::English, QLocale::UnitedStates)},
+                                {"arabic", false, QLocale(QLocale::Arabic, QLocale::Egypt)}};
+    for (const Variant& v : variants) {
+        QLocale::setDefault(v.locale);
+        AppTheme::apply(*qApp, v.dark);
+        qApp->setLayoutDirection(v.locale.textDirection());
+        SuspendedSalesDialog dialog(container(), 1);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
+        QTest::qWait(30);
+        dialog.grab().save(QStringLiteral("%1/suspended_sales_%2.png").arg(dir, QLatin1String(v.name)));
+        SuspendSaleDialog prompt;
+        prompt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+        QTest::keyClicks(prompt.referenceBox(), QStringLiteral("Mr. Silva"));
+        QTest::qWait(30);
+        prompt.grab().save(QStringLiteral("%1/suspend_prompt_%2.png").arg(dir, QLatin1String(v.name)));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::apply(*qApp, false);
+    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace
