@@ -33,6 +33,7 @@
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
 #include "features/schema/app_schema.h"
+#include "features/invoices_layout/views/desktop/screens/invoice_layouts_screen.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/offline_invoice/web_views/pos_receipt_printing.h"
@@ -210,4 +211,6 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new SellReturnListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("customer_groups"),
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("invoice_settings_main"),
+                           [](ProviderContainer& c) { return new InvoiceLayoutsScreen(c); });
 }

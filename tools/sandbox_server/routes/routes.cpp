@@ -27,6 +27,7 @@ void registerAllRoutes(Routes& routes)
     registerSellsWorkflowRoutes(routes);
     registerCashRegisterRoutes(routes);
     registerSellPrintRoutes(routes);
+    registerInvoiceSettingsRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

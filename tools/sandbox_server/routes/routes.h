@@ -28,6 +28,7 @@ void registerSellReturnRoutes(Routes& routes);   // "/list-sell-return", "/sell-
 void registerSellsWorkflowRoutes(Routes& routes); // "/sells-list", "/sells-offline", "/riders", "/sells-workflow/{id}/...", "/retrieve-order/{id}/queue"
 void registerCashRegisterRoutes(Routes& routes); // "/cash-register...", "/cash-registers", "/register-details/{id}"
 void registerSellPrintRoutes(Routes& routes);    // "/sells-workflow/{id}/print", "/sells-workflow/{id}/log-print"
+void registerInvoiceSettingsRoutes(Routes& routes); // "/invoice-layouts...", "/invoice-schemes-list", "/invoice-schemes-action"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/invoices_layout/repositories/invoice_layout_repository.h"
+
+#include <QJsonObject>
+#include <QList>
+
+inline const Provider<InvoiceLayoutRepository> invoiceLayoutRepositoryProvider{
+    QStringLiteral("invoiceLayoutRepository"),
+    [](Ref& ref) { return std::make_unique<InvoiceLayoutRepository>(ref.watch(invoiceLayoutServiceProvider)); }};
+
+using InvoiceDesignOptionsNotifier = FetchNotifier<QList<InvoiceDesignOption>>;
+using InvoiceLayoutPageNotifier = FetchNotifier<PaginatedResponse<InvoiceLayout>>;
+using InvoiceLayoutsNotifier = FetchNotifier<QList<InvoiceLayout>>;
+using InvoiceSchemesNotifier = FetchNotifier<QList<QJsonObject>>;
+
+// The designs a layout may choose, from the server.
+extern const Provider<InvoiceDesignOptionsNotifier> invoiceDesignOptionsProvider;
+// One page of layouts, by page number.
+extern const ProviderFamily<InvoiceLayoutPageNotifier, int> paginatedInvoiceLayoutsProvider;
+// Every layout of the business (all pages), for the invoice settings screen.
+extern const Provider<InvoiceLayoutsNotifier> invoiceLayoutsProvider;
+// The invoice schemes as the server lists them, for the invoice settings screen.
+extern const Provider<InvoiceSchemesNotifier> invoiceSchemesProvider;
