@@ -29,7 +29,11 @@ namespace {
 class InvoiceSettingsTest : public SandboxTest
 {
 protected:
-    InvoiceSettingsTest() { setup_.signIn = true; }
+    InvoiceSettingsTest()
+    {
+        setup_.signIn = true;
+        setup_.testOwnsSession = true; // the offline read cache keeps copies for user "1"
+    }
 
     void SetUp() override
     {
@@ -114,10 +118,28 @@ protected:
         return out;
     }
 
+    // The widgets of that name on show; cells of replaced rows are gone first.
     template <class W>
     static int count(QWidget* in, const char* name)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return int(in->findChildren<W*>(QString::fromLatin1(name)).size());
+    }
+    template <class W>
+    static W* first(QWidget* in, const char* name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<W*> all = in->findChildren<W*>(QString::fromLatin1(name));
+        return all.isEmpty() ? nullptr : all.first();
+    }
+
+    // A double click on a row, as a user opens it.
+    static void openRow(QTableView* view, int row)
+    {
+        QApplication::processEvents();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // QTest needs the press first
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
 
     int schemeActions() { return server().stats().requestCount("/invoice-schemes-action", "POST"); }
@@ -166,9 +188,10 @@ TEST_F(InvoiceSettingsTest, EditingOneFieldKeepsEveryOtherFieldOnTheServer)
 
     const QJsonObject after = storedFields(layout.id);
     EXPECT_EQ(after.value("name"), "Detailed A4 (new)");
-    for (auto it = before.begin(); it != before.end(); ++it)
+    for (auto it = before.begin(); it != before.end(); ++it) {
         if (it.key() != "name")
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    }
     EXPECT_EQ(after.value("show_landmark"), "false"); // a flag the server never had goes as false
     const auto row = serverRow("SELECT logo_url FROM invoice_layouts WHERE id = ?", {static_cast<long long>(layout.id)});
     EXPECT_EQ(row->value("logo_url"), "/uploads/invoice_logos/logo.png");
@@ -267,6 +290,9 @@ TEST_F(InvoiceSettingsTest, ADesignTheServerNoLongerOffersStaysSelected)
     server().database().exec("UPDATE invoice_layouts SET fields_json = json_set(fields_json, '$.design', 'retro') WHERE id = ?",
                              {static_cast<long long>(layout.id)});
     InvoiceLayoutFormScreen& form = openForm(layoutNamed("Receipt 80 mm"));
+    for (QToolButton* header : form.sectionHeaders())
+        if (!header->isChecked())
+            QTest::mouseClick(header, Qt::LeftButton);
     QComboBox* designs = form.designBox();
     EXPECT_EQ(designs->count(), 6);
     EXPECT_EQ(designs->itemText(designs->count() - 1), "retro");
@@ -324,10 +350,11 @@ TEST_F(InvoiceSettingsTest, ScreenOpensOnSchemesAndSwitchesTabs)
     EXPECT_EQ(screen.currentTab(), 0);
     EXPECT_EQ(screen.addButton()->text(), "Add invoice scheme");
     const QString year = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(column(screen.schemesTable(), 0), (QStringList{"Default (Default)", "Yearly", "Wholesale"}));
-    EXPECT_EQ(column(screen.schemesTable(), 1), (QStringList{"INV", "Y" + year, "WS-"}));
+    // Sorted by name, as every local list starts.
+    EXPECT_EQ(column(screen.schemesTable(), 0), (QStringList{"Default (Default)", "Wholesale", "Yearly"}));
+    EXPECT_EQ(column(screen.schemesTable(), 1), (QStringList{"INV", "WS-", "Y" + year}));
     EXPECT_EQ(column(screen.schemesTable(), 2), (QStringList{"sequential", "sequential", "sequential"}));
-    EXPECT_EQ(column(screen.schemesTable(), 6), (QStringList{"INV0013", "Y" + year + "-00103", "WS-000001"}));
+    EXPECT_EQ(column(screen.schemesTable(), 6), (QStringList{"INV0013", "WS-000001", "Y" + year + "-00103"}));
     // The default scheme can be edited but neither made default nor deleted.
     EXPECT_EQ(count<QPushButton>(screen.schemesTable(), "setDefaultAction"), 2);
     EXPECT_EQ(count<QPushButton>(screen.schemesTable(), "deleteAction"), 2);
@@ -338,12 +365,13 @@ TEST_F(InvoiceSettingsTest, ScreenOpensOnSchemesAndSwitchesTabs)
     QTest::mouseClick(screen.layoutsTabButton(), Qt::LeftButton);
     EXPECT_EQ(screen.currentTab(), 1);
     EXPECT_EQ(screen.addButton()->text(), "Add New Layout");
-    EXPECT_EQ(column(screen.layoutsTable(), 0), (QStringList{"Default (Default)", "Receipt 80 mm", "Detailed A4"}));
-    EXPECT_EQ(column(screen.layoutsTable(), 2), (QStringList{"Invoice", "Receipt", "Tax Invoice"}));
+    EXPECT_EQ(column(screen.layoutsTable(), 0), (QStringList{"Default (Default)", "Detailed A4", "Receipt 80 mm"}));
+    EXPECT_EQ(column(screen.layoutsTable(), 1), (QStringList{"classic", "detailed", "slim"}));
+    EXPECT_EQ(column(screen.layoutsTable(), 2), (QStringList{"Invoice", "Tax Invoice", "Receipt"}));
     EXPECT_EQ(count<QPushButton>(screen.layoutsTable(), "editAction"), 3);
     EXPECT_EQ(count<QPushButton>(screen.layoutsTable(), "deleteAction"), 0);
     QTest::mouseClick(screen.addButton(), Qt::LeftButton);
-    screen.layoutsTable()->findChildren<QPushButton*>("editAction").first()->click();
+    first<QPushButton>(screen.layoutsTable(), "editAction")->click();
     EXPECT_EQ(dialogOpenedFor_, (QStringList{"<new layout>", "Default"}));
 }
 
@@ -359,8 +387,8 @@ TEST_F(InvoiceSettingsTest, ScreenPagesThroughEveryLayout)
     EXPECT_EQ(column(table, 0).size(), 25);
     QTest::mouseClick(table->nextButton(), Qt::LeftButton);
     EXPECT_EQ(table->currentPage(), 2);
-    EXPECT_EQ(column(table, 0), (QStringList{"Extra 23", "Extra 24", "Extra 25", "Extra 26", "Extra 27", "Extra 28",
-                                             "Extra 29", "Extra 30"}));
+    EXPECT_EQ(column(table, 0), (QStringList{"Extra 24", "Extra 25", "Extra 26", "Extra 27", "Extra 28", "Extra 29",
+                                             "Extra 30", "Receipt 80 mm"}));
     QTest::keyClicks(table->searchBox(), "Receipt");
     EXPECT_EQ(column(table, 0), QStringList{"Receipt 80 mm"});
 }
@@ -376,7 +404,7 @@ TEST_F(InvoiceSettingsTest, OfflineTheScreenOnlyShowsAndRefreshes)
     EXPECT_EQ(count<QPushButton>(&screen, "editAction"), 0);
     EXPECT_EQ(count<QPushButton>(&screen, "setDefaultAction"), 0);
     QTableView* view = screen.schemesTable()->table()->view();
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    openRow(view, 0);
     EXPECT_TRUE(dialogOpenedFor_.isEmpty());
 
     // A refresh while offline shows the copies saved at the last successful calls.
@@ -394,8 +422,8 @@ TEST_F(InvoiceSettingsTest, OfflineTheScreenOnlyShowsAndRefreshes)
     ASSERT_TRUE(waitUntil([&] { return screen.isOnline(); }));
     EXPECT_TRUE(screen.addButton()->isVisible());
     EXPECT_EQ(count<QPushButton>(screen.schemesTable(), "editAction"), 3);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-    EXPECT_EQ(dialogOpenedFor_, QStringList{"Yearly"});
+    openRow(view, 1);
+    EXPECT_EQ(dialogOpenedFor_, QStringList{"Wholesale"});
 }
 
 TEST_F(InvoiceSettingsTest, SchemeActionsGoToTheServerAndReportItsAnswer)
@@ -406,33 +434,39 @@ TEST_F(InvoiceSettingsTest, SchemeActionsGoToTheServerAndReportItsAnswer)
     ASSERT_TRUE(waitUntil([&] { return column(screen.schemesTable(), 0).size() == 4; }));
     EXPECT_EQ(screen.lastNotice(), "Done: Invoice scheme added");
     EXPECT_NE(lastRecord("/invoice-schemes-action")->body.find("\"action\":\"create\""), std::string::npos);
+    EXPECT_EQ(column(screen.schemesTable(), 0), (QStringList{"Default (Default)", "Retail", "Wholesale", "Yearly"}));
 
     // Closing the dialog without saving sends nothing; cancelling a delete neither.
     schemeAnswer_.reset();
     const int sent = schemeActions();
     awaitTask(screen.editScheme(QJsonObject{{"id", 2}, {"name", "Yearly"}}));
     confirmAnswer_ = false;
-    screen.schemesTable()->findChildren<QPushButton*>("deleteAction").first()->click();
+    first<QPushButton>(screen.schemesTable(), "deleteAction")->click();
     ASSERT_TRUE(waitUntil([&] { return confirmations_.size() == 1; }));
-    EXPECT_EQ(confirmations_.first(), "Delete invoice scheme | Delete the invoice scheme \"Yearly\"?");
+    EXPECT_EQ(confirmations_.first(), "Delete invoice scheme | Delete the invoice scheme \"Retail\"?");
     EXPECT_EQ(schemeActions(), sent);
 
-    screen.schemesTable()->findChildren<QPushButton*>("setDefaultAction").first()->click();
-    ASSERT_TRUE(waitUntil([&] { return column(screen.schemesTable(), 0).value(1) == "Yearly (Default)"; }));
+    // A refusal on the merits is "Not saved" with the server's reason.
+    confirmAnswer_ = true;
+    awaitTask(screen.deleteScheme(QJsonObject{{"id", 1}, {"name", "Default"}}));
+    EXPECT_EQ(screen.lastNotice(), "Not saved: The default invoice scheme cannot be deleted");
+
+    first<QPushButton>(screen.schemesTable(), "setDefaultAction")->click();
+    ASSERT_TRUE(waitUntil([&] { return column(screen.schemesTable(), 0).value(1) == "Retail (Default)"; }));
     EXPECT_EQ(screen.lastNotice(), "Done: Default invoice scheme changed");
 
-    // A refusal on the merits, an unreadable answer and a failed request are "Not saved".
-    awaitTask(screen.deleteScheme(QJsonObject{{"id", 2}, {"name", "Yearly"}}));
-    EXPECT_EQ(screen.lastNotice(), "Not saved: The default invoice scheme cannot be deleted");
+    // An unreadable answer is not "Done"; the server did change it, and the lists show what it holds.
     server().faults().add(sandbox::FaultRule::malformed(1, "/invoice-schemes-action"));
     awaitTask(screen.setDefaultScheme(QJsonObject{{"id", 1}}));
     EXPECT_EQ(screen.lastNotice(), "Not saved: The server's answer could not be read.");
-    // The server did change it: the lists show what it holds.
     ASSERT_TRUE(waitUntil([&] { return column(screen.schemesTable(), 0).value(0) == "Default (Default)"; }));
+
+    // A failed request says why.
     server().faults().add(sandbox::FaultRule::fail(500, 1, "/invoice-schemes-action"));
     awaitTask(screen.setDefaultScheme(QJsonObject{{"id", 2}}));
     EXPECT_TRUE(screen.lastNotice().startsWith("Not saved: ")) << screen.lastNotice().toStdString();
     EXPECT_NE(screen.lastNotice(), "Not saved: ");
+    EXPECT_EQ(column(screen.schemesTable(), 0).value(0), "Default (Default)");
 }
 
 TEST_F(InvoiceSettingsTest, AFailedLoadShowsTheErrorPanelWithRetry)
