@@ -5,6 +5,7 @@
 #include "test_support/sandbox_fixture.h"
 
 #include "core/list_table/local_list_table.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/invoices_layout/providers/invoice_layout_providers.h"
@@ -493,6 +494,7 @@ TEST_F(InvoiceSettingsTest, Screenshots)
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
     const InvoiceLayout detailed = layoutNamed("Detailed A4");
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);

@@ -427,7 +427,7 @@ void InvoiceLayoutFormScreen::retranslate()
         {QStringLiteral("labels"), &S::invoices_layouts_sectionLabels},
     };
     for (qsizetype i = 0; i < sectionHeaders_.size(); ++i)
-        sectionHeaders_.at(i)->setText((s.*(sectionTitles.at(sectionKeys_.at(i))))());
+        sectionHeaders_.at(i)->setText((s.*(sectionTitles.at(sectionKeys_.at(i))))().replace(QLatin1Char('&'), QStringLiteral("&&")));
     cancel_->setText(s.common_cancel());
     save_->setText(submitting_ ? QString() : s.common_saveSettings());
 }

@@ -213,8 +213,7 @@ void InvoiceLayoutsScreen::render()
         QPushButton* button = t == 0 ? schemesTab_ : layoutsTab_;
         const bool selected = t == tab_;
         button->setProperty("accent", selected);
-        button->setCheckable(selected);
-        button->setChecked(selected);
+        button->setProperty("selectedTab", selected);
         button->style()->unpolish(button);
         button->style()->polish(button);
     }
