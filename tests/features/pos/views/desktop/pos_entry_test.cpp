@@ -2,6 +2,7 @@
 // views with retry, and the fresh selling screen after a connectivity change.
 #include "pos_screen_fixture.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/database/connection.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/pos/providers/pos_providers.h"
@@ -9,9 +10,14 @@
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/product_search_box.h"
 
+#include "features/pos/views/desktop/widgets/classic_action_bar.h"
+#include "features/products/providers/product_list_provider.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +119,62 @@ TEST_F(PosEntryTest, AConnectivityChangeReplacesTheScreenWithAFreshOne)
     EXPECT_EQ(entry.screen()->selectedDiscountType(), QStringLiteral("fixed"));
     EXPECT_EQ(entry.screen()->productPanelTab(), 0);
     EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+}
+
+// A question the screen asks (clear the cart, the hold label, the suspend
+// reference) may still be open when the connection changes and the entry
+// replaces the screen: the question goes with its screen, nothing acts on the
+// screen that is gone, and the new screen works.
+TEST_F(PosEntryTest, AQuestionOpenWhileTheConnectionChangesGoesWithItsScreen)
+{
+    for (const char* button : {"cancel", "hold", "suspend"}) {
+        SCOPED_TRACE(button);
+        // The real questions, not the answers the other tests give.
+        PosScreenHooks& hooks = container().read(posScreenHooksProvider);
+        const PosScreenHooks real = defaultPosScreenHooks();
+        hooks.confirm = real.confirm;
+        hooks.holdLabel = real.holdLabel;
+        hooks.suspendReference = real.suspendReference;
+        PosInitializationWrapperDesktop& entry = openEntry();
+        ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+        const int key = entry.screenKey();
+        QPointer<PosScreenDesktop> first = entry.screen();
+        const Product cola = awaitTask(container().read(productRepositoryProvider).getProductByServerId(101)).value();
+        container().read(cartProvider).addItem(cola, cola.productVariations[0].variations[0], 1, 1);
+        ASSERT_TRUE(waitUntil([&] { return first->actionBar()->button(QString::fromLatin1(button))->isEnabled(); }));
+
+        // Once the question shows, the connection flips.
+        bool asked = false;
+        QTimer flip;
+        flip.setInterval(5);
+        QObject::connect(&flip, &QTimer::timeout, [&] {
+            if (asked || !QApplication::activeModalWidget())
+                return;
+            asked = true;
+            setConnected(!container().read(isConnectedProvider).value());
+        });
+        flip.start();
+        QTest::mouseClick(first->actionBar()->button(QString::fromLatin1(button)), Qt::LeftButton);
+        flip.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return first.isNull() && entry.phase() == Phase::ready; }));
+        EXPECT_EQ(entry.screenKey(), key + 1);
+        // Nothing was answered: the cart is as it was and no order was put aside.
+        EXPECT_EQ(cart().items.size(), 1);
+        EXPECT_TRUE(container().read(heldOrdersProvider).state().isEmpty());
+        // The new screen asks again.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        });
+        PosScreenDesktop* second = entry.screen();
+        ASSERT_TRUE(waitUntil([&] { return second->actionBar()->button(QString::fromLatin1(button))->isEnabled(); }));
+        QTest::mouseClick(second->actionBar()->button(QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(cart().items.size(), 1);
+        container().read(cartProvider).clearCartItems();
+        entry_.reset();
+    }
 }
 
 TEST_F(PosEntryTest, TheScreenWithoutALocationShowsOnlyItsLoadingView)

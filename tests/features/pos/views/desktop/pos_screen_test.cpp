@@ -3,6 +3,7 @@
 #include "pos_screen_fixture.h"
 
 #include "core/database/connection.h"
+#include "core/l10n/retranslate.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
@@ -10,12 +11,17 @@
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_product_card_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_sound_player.h"
 #include "features/pos/views/desktop/widgets/pos_totals_details_desktop.h"
 #include "features/pos/views/desktop/widgets/product_search_box.h"
 #include "features/pos/views/desktop/widgets/variation_choice_list.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +88,63 @@ TEST_F(PosScreenTest, ACodeThatMatchesNothingSaysSoAndStaysSelected)
     // The next scan replaces the code.
     scan(QStringLiteral("COLA330"), true);
     ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+}
+
+// However the text ends, a text that finds nothing is told (warning sound and
+// notice) once; a scanned or submitted code stays selected for the next
+// scan, a person's typing is left alone.
+TEST_F(PosScreenTest, NothingFoundIsToldWhetherTheTextEndsWithEnterOrTheSearchSettles)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool scanner;
+        bool enter;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"a scanner without Enter", "999000222", true, false, true},
+        {"typing that pauses", "Zqx", false, false, false},
+        {"typing ended with Enter", "Qzx", false, true, true},
+    };
+    PosScreenDesktop& screen = openScreen();
+    QLineEdit* field = screen.searchField();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromLatin1(c.text);
+        field->clear();
+        fakeNowUs_ += 1'000'000;
+        const int sounds = screen.soundPlayer()->playCount();
+        if (c.scanner)
+            scan(text, c.enter);
+        else
+            typeSlowly(text, 120);
+        if (!c.scanner && c.enter)
+            QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("No product matches the code %1.").arg(text); }));
+        EXPECT_EQ(screen.soundPlayer()->lastPlayed(), PosSeverity::warning);
+        EXPECT_EQ(field->text(), text);
+        EXPECT_EQ(field->selectedText(), c.selected ? text : QString());
+        // Told once: the list settling again for the same text stays quiet.
+        const int told = screen.soundPlayer()->playCount();
+        EXPECT_GT(told, sounds);
+        screen.fetchInitialProducts();
+        container().read(paginatedProductsProvider).fetchInitial(screen.searchBox()->filterWithSearchTerm(text));
+        ASSERT_TRUE(waitUntil([&] { return !container().read(paginatedProductsProvider).state().isLoadingInitial; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.soundPlayer()->playCount(), told);
+    }
+    EXPECT_TRUE(cart().items.isEmpty());
+}
+
+TEST_F(PosScreenTest, EnterBeforeTheListArrivesWaitsForItInsteadOfSayingNothingMatches)
+{
+    PosScreenDesktop& screen = openScreen();
+    // Not a code: the name search lists one product, which Enter then picks.
+    scan(QStringLiteral("Cola"), true);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
+    EXPECT_FALSE(infoBarText().startsWith(QStringLiteral("No product matches")));
+    EXPECT_TRUE(screen.searchField()->text().isEmpty());
 }
 
 TEST_F(PosScreenTest, SlowTypingSearchesButAddsNothingUntilEnter)
@@ -297,6 +360,79 @@ TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
     EXPECT_EQ(bar->heldBadge()->text(), QStringLiteral("3"));
 }
 
+TEST_F(PosScreenTest, ACustomerWithOverdueInvoicesIsShownAndMayOnlySaveADraftOrQuotation)
+{
+    PosScreenDesktop& screen = openScreen();
+    ClassicActionBar* bar = screen.actionBar();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return bar->button(QStringLiteral("cash"))->isEnabled(); }));
+    const Contact walkIn = *cart().customer;
+    // The sandbox holds one overdue invoice of 250.50 for customer 3.
+    Contact owing;
+    owing.id = 3;
+    owing.name = QStringLiteral("Sam Okafor");
+    owing.type = QStringLiteral("customer");
+    container().read(cartProvider).setCustomer(owing);
+    ASSERT_TRUE(waitUntil([&] { return screen.customerOverdueCount() == 1; }));
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("1 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_FALSE(bar->overdueNote()->isHidden());
+    for (const char* role : {"cash", "card", "credit", "multiplePay"})
+        EXPECT_FALSE(bar->button(QString::fromLatin1(role))->isEnabled()) << role;
+    EXPECT_TRUE(bar->button(QStringLiteral("draft"))->isEnabled());
+    EXPECT_FALSE(screen.customerOverdueLabel()->isHidden());
+    EXPECT_TRUE(screen.customerOverdueLabel()->text().startsWith(QStringLiteral("1 overdue · ")));
+    EXPECT_TRUE(screen.customerOverdueLabel()->text().contains(QStringLiteral("250.50")));
+
+    // A customer known only on this computer is not asked about.
+    Contact local = owing;
+    local.id = -4;
+    container().read(cartProvider).setCustomer(local);
+    EXPECT_EQ(screen.customerOverdueCount(), 0);
+    EXPECT_TRUE(bar->button(QStringLiteral("cash"))->isEnabled());
+    EXPECT_TRUE(screen.customerOverdueLabel()->isHidden());
+    container().read(cartProvider).setCustomer(walkIn);
+    ASSERT_TRUE(waitUntil([&] { return server().stats().requestCount("/customers/1/overdue") == 2; }));
+    EXPECT_EQ(server().stats().requestCount("/customers/-4/overdue"), 0);
+    EXPECT_EQ(screen.customerOverdueCount(), 0);
+    EXPECT_TRUE(bar->overdueNote()->isHidden());
+    EXPECT_TRUE(bar->button(QStringLiteral("cash"))->isEnabled());
+}
+
+TEST_F(PosScreenTest, SwapPanelsPutsTheCartOnTheOtherSideAndTheNextScreenKeepsIt)
+{
+    PosScreenDesktop* screen = &openScreen();
+    auto x = [&](const char* name) { return screen->findChild<QWidget*>(QString::fromLatin1(name))->geometry().x(); };
+    auto swap = [&] {
+        for (QAction* a : screen->header()->mainMenu()->actions())
+            if (a->text() == QStringLiteral("Swap Panels"))
+                return a->trigger();
+        FAIL() << "no Swap Panels item";
+    };
+    EXPECT_TRUE(screen->isCartOnLeft());
+    EXPECT_LT(x("posCartPanel"), x("posProductCard"));
+    swap();
+    EXPECT_FALSE(container().read(posLayoutProvider).state().isCartOnLeft);
+    ASSERT_TRUE(waitUntil([&] { return x("posCartPanel") > x("posProductCard"); }));
+    EXPECT_FALSE(screen->isCartOnLeft());
+    // The choice outlives the screen.
+    screen_.reset();
+    screen = &openScreen();
+    ASSERT_TRUE(waitUntil([&] { return x("posCartPanel") > x("posProductCard"); }));
+    swap();
+    ASSERT_TRUE(waitUntil([&] { return x("posCartPanel") < x("posProductCard"); }));
+    EXPECT_TRUE(container().read(posLayoutProvider).state().isCartOnLeft);
+}
+
+TEST_F(PosScreenTest, ANoticeLeftByASaleIsShownOnceOnTheScreen)
+{
+    PosScreenDesktop& screen = openScreen();
+    const QString text = QStringLiteral("A rounding difference of 0.01 was recorded as paid (cash) on invoice 0042.");
+    container().read(posSaleNoticeProvider).set(text);
+    EXPECT_EQ(infoBarText(), text);
+    EXPECT_EQ(screen.infoBar()->severity(), PosSeverity::info);
+    EXPECT_FALSE(container().read(posSaleNoticeProvider).state());
+}
+
 TEST_F(PosScreenTest, QuickCashOfflineSavesTheSaleLocallyAndEmptiesTheCart)
 {
     setConnected(false);
@@ -385,6 +521,41 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
     QTest::keyClick(screen.searchField(), Qt::Key_F8);
     ASSERT_TRUE(waitUntil([&] { return container().read(heldOrdersProvider).state().size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty(); }));
+}
+
+// --- languages -------------------------------------------------------------------------------
+
+TEST_F(PosScreenTest, InArabicTheScreenShowsNoneOfItsEnglishLabels)
+{
+    struct Restore {
+        ~Restore()
+        {
+            QLocale::setDefault(QLocale(QStringLiteral("en")));
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            l10n::broadcastLanguageChange();
+        }
+    } restore;
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    l10n::broadcastLanguageChange();
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
+    EXPECT_EQ(screen.actionBar()->button(QStringLiteral("hold"))->text(), QStringLiteral("حجز"));
+    EXPECT_EQ(screen.actionBar()->button(QStringLiteral("held"))->text(), QStringLiteral("المحجوزة"));
+    EXPECT_EQ(screen.header()->backButton()->text(), QStringLiteral("رجوع"));
+    const QStringList english = {QStringLiteral("Go Back"), QStringLiteral("Hold"), QStringLiteral("Held"),
+                                 QStringLiteral("Profit Margin"), QStringLiteral("Margin"), QStringLiteral("Full screen"),
+                                 QStringLiteral("Hold order (F8)"), QStringLiteral("Held orders (F9)")};
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        EXPECT_FALSE(english.contains(text)) << w->objectName().toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(english.contains(w->toolTip())) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
+    }
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/screens/pos_initialization_wrapper_desktop.h"
+#include "features/pos/views/desktop/widgets/screen_modal.h"
 #include "features/products/providers/product_list_provider.h"
+
+#include "generated/l10n/s.h"
 
 #include <QCoroSignal>
 #include <QLabel>
@@ -16,21 +19,23 @@
 
 QCoro::Task<bool> openSaleInPos(QWidget* caller, ProviderContainer& container, SellDetailsModel sale)
 {
+    if (!caller)
+        co_return false;
     QPointer<QWidget> guard(caller);
     ProviderContainer* c = &container;
     const CartState cart = c->read(cartProvider).state();
     const std::optional<SellDetailsModel> editing = c->read(posEditingSaleProvider).state();
     if (!cart.items.isEmpty() || editing) {
-        const QString text = editing ? QStringLiteral("Sale %1 is open in the POS. Its unsaved changes will be lost.")
-                                           .arg(editing->invoiceNo)
-                                     : QStringLiteral("The POS cart has items. They will be cleared to edit %1.")
-                                           .arg(sale.invoiceNo);
+        const S& s = S::of(caller);
+        const QString text = editing ? s.openSale_saleIsOpen(editing->invoiceNo) : s.openSale_cartHasItems(sale.invoiceNo);
         auto* label = new QLabel(text);
         label->setWordWrap(true);
-        ConfirmDialog dialog(QStringLiteral("Replace the POS cart?"), label, QStringLiteral("Continue"),
-                             QStringLiteral("Cancel"), caller);
-        dialog.setDestructive(false);
-        if (dialog.exec() != QDialog::Accepted)
+        auto* dialog = new ConfirmDialog(s.openSale_replaceTitle(), label, s.sellReturnLock_continue(), s.common_cancel());
+        dialog->setObjectName(QStringLiteral("replacePosCartDialog"));
+        dialog->setDestructive(false);
+        // The calling screen may go while the question runs; the question goes with it.
+        ScreenModal modal(*caller, dialog);
+        if (!modal.exec())
             co_return false;
     }
     if (sale.locationId)

@@ -18,6 +18,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/service/pos_service.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
@@ -100,7 +101,18 @@ PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidge
     container_.listen<FetchNotifier<QList<Unit>>>(unitsProvider, this, [this](FetchNotifier<QList<Unit>>&) { onCartChanged(); });
     container_.listen<ValueNotifier<bool>>(showInStockOnlyProvider, this,
                                            [this](ValueNotifier<bool>&) { refreshProductPanelInputs(); });
+    container_.listen<PosLayoutNotifier>(posLayoutProvider, this, [this](PosLayoutNotifier&) { arrangePanels(); });
+    // A notice left by a sale; one that arrives while a sale is being
+    // completed is told together with that sale's own notice.
+    container_.listen<ValueNotifier<std::optional<QString>>>(posSaleNoticeProvider, this,
+                                                             [this](ValueNotifier<std::optional<QString>>&) {
+                                                                 if (isProcessingSale_)
+                                                                     return;
+                                                                 if (const auto notice = takeSaleNotice())
+                                                                     showPosInfoBar(*notice, PosSeverity::info, 8000);
+                                                             });
     container_.keepAlive(unsyncedSellsProvider, this);
+    arrangePanels();
     lastLocation_ = selectedLocationId();
     lastSync_ = container_.read(syncStatusProvider).value();
     offlineStrip_->setConnected(container_.read(isConnectedProvider).value());
@@ -135,9 +147,7 @@ void PosScreenDesktop::afterFirstFrame()
     CartAutosaveMemory& memory = CartNotifier::autosaveMemory();
     if (memory.orderRestoredFromAutosave) {
         memory.orderRestoredFromAutosave = false;
-        showPosInfoBar(portuguese() ? QStringLiteral("O pedido que deixou por terminar foi recuperado.")
-                                    : QStringLiteral("Your unfinished order was restored."),
-                       PosSeverity::info, 4000);
+        showPosInfoBar(S::of(this).pos_orderRestored(), PosSeverity::info, 4000);
     }
 }
 
@@ -250,6 +260,7 @@ void PosScreenDesktop::buildLayout()
     auto* body = new QWidget(mainPage_);
     body->setObjectName(QStringLiteral("posBody"));
     auto* panels = new QHBoxLayout(body);
+    panels_ = panels;
     panels->setContentsMargins(10, 10, 10, 10);
     panels->setSpacing(10);
     auto card = [](QWidget* parent, const QString& name) {
@@ -260,6 +271,7 @@ void PosScreenDesktop::buildLayout()
         return f;
     };
     QFrame* cartPanel = card(body, QStringLiteral("posCartPanel"));
+    cartPanel_ = cartPanel;
     auto* cartColumn = new QVBoxLayout(cartPanel);
     cartColumn->setContentsMargins(10, 10, 10, 0);
     cartColumn->setSpacing(8);
@@ -269,7 +281,15 @@ void PosScreenDesktop::buildLayout()
     customerLabel_->setObjectName(QStringLiteral("posCustomer"));
     customerLabel_->setMinimumHeight(34);
     customerLabel_->setStyleSheet(QStringLiteral("border: 1px solid palette(mid); border-radius: 4px; padding: 0 8px;"));
-    topRow->addWidget(customerLabel_, 5, Qt::AlignTop);
+    auto* customerColumn = new QVBoxLayout;
+    customerColumn->setSpacing(2);
+    customerColumn->addWidget(customerLabel_);
+    overdue_ = new QLabel(cartPanel);
+    overdue_->setObjectName(QStringLiteral("posCustomerOverdue"));
+    overdue_->setStyleSheet(QStringLiteral("color: #c42b1c; font-weight: bold;"));
+    overdue_->hide();
+    customerColumn->addWidget(overdue_);
+    topRow->addLayout(customerColumn, 5);
     ProductSearchBox::Actions searchActions;
     searchActions.clearSearch = [this] { clearSearch(); };
     searchActions.productSelected = [this](const Product& p) { onProductTapped(p); };
@@ -292,7 +312,7 @@ void PosScreenDesktop::buildLayout()
     connect(totals_, &PosTotalsDetailsDesktop::discountTypeChanged, this,
             [this](const QString& t) { handleOverallDiscountTypeChange(t); });
     connect(totals_, &PosTotalsDetailsDesktop::shippingDetailsRequested, this,
-            [this] { container_.read(posScreenHooksProvider).notYet(*this, QStringLiteral("Shipping")); });
+            [this] { container_.read(posScreenHooksProvider).notYet(*this, S::of(this).shippingDialog_title()); });
     connect(totals_, &PosTotalsDetailsDesktop::optionsRequested, this, [this] {
         container_.read(posScreenHooksProvider).notYet(*this, S::of(this).pos_additionalOptions());
     });
@@ -300,6 +320,7 @@ void PosScreenDesktop::buildLayout()
     panels->addWidget(cartPanel, 11);
 
     QFrame* productCard = card(body, QStringLiteral("posProductCard"));
+    productCard_ = productCard;
     auto* productColumn = new QVBoxLayout(productCard);
     productColumn->setContentsMargins(0, 0, 0, 0);
     productPanel_ = new PosProductPanelDesktop(container_, images_, productCard);
@@ -341,6 +362,23 @@ void PosScreenDesktop::buildLayout()
     for (QLineEdit* box : {searchBox_->field(), totals_->shippingBox(), totals_->discountBox()})
         connect(qApp, &QApplication::focusChanged, box, [this](QWidget*, QWidget*) { handleFocusChange(); },
                 Qt::UniqueConnection);
+}
+
+bool PosScreenDesktop::isCartOnLeft() const { return panels_->indexOf(cartPanel_) == 0; }
+
+void PosScreenDesktop::arrangePanels()
+{
+    // "Swap Panels" puts the cart on the other side (the leading side in a
+    // right-to-left language); the choice lives as long as the process.
+    const bool cartFirst = container_.read(posLayoutProvider).state().isCartOnLeft;
+    if (isCartOnLeft() == cartFirst)
+        return;
+    panels_->removeWidget(cartPanel_);
+    panels_->removeWidget(productCard_);
+    QWidget* first = cartFirst ? cartPanel_ : productCard_;
+    QWidget* second = cartFirst ? productCard_ : cartPanel_;
+    panels_->addWidget(first, first == cartPanel_ ? 11 : 9);
+    panels_->addWidget(second, second == cartPanel_ ? 11 : 9);
 }
 
 void PosScreenDesktop::handleFocusChange()
@@ -388,12 +426,60 @@ void PosScreenDesktop::onCartChanged()
     ClassicActionBar::Inputs bar;
     bar.permissions = permissions;
     bar.actionsEnabled = !cart.items.isEmpty() && !isProcessingSale_;
-    bar.overdueCount = 0; // the customer's overdue invoices come with the sales workflow
+    const qint64 customerId = cart.customer ? cart.customer->id : 0;
+    if (customerId != overdueFor_) {
+        overdueFor_ = customerId;
+        overdueCount_ = 0;
+        overdueAmount_ = 0;
+        // A customer known only here (a negated local id) has no server record to ask about.
+        if (customerId >= 1)
+            fetchCustomerOverdue(customerId);
+    }
+    overdue_->setVisible(overdueCount_ > 0);
+    if (overdueCount_ > 0)
+        overdue_->setText(S::of(this).pos_customerOverdueBadge(QString::number(overdueCount_), format.format(overdueAmount_)));
+    bar.overdueCount = overdueCount_;
     bar.totalText = format.format(cart.finalTotal());
     bar.heldCount = int(container_.read(heldOrdersProvider).state().size());
-    bar.portuguese = portuguese();
     actionBar_->setInputs(bar);
     sendCartUpdateToCustomerDisplay();
+}
+
+QCoro::Task<void> PosScreenDesktop::fetchCustomerOverdue(qint64 customerId)
+{
+    QPointer<PosScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    int count = 0;
+    double amount = 0;
+    try {
+        PosService& service = container->read(posServiceProvider);
+        const QJsonObject answer = co_await service.getCustomerOverdue(customerId);
+        count = int(answer.value(QStringLiteral("count")).toDouble(0));
+        amount = answer.value(QStringLiteral("amount")).toDouble(0);
+    } catch (const std::exception& e) {
+        // No answer counts as nothing overdue; the sale itself checks again.
+        logger().warning(QStringLiteral("[PosScreenDesktop] Overdue lookup for customer %1 failed: %2")
+                             .arg(customerId)
+                             .arg(QString::fromUtf8(e.what())));
+    }
+    // Dropped when the screen is gone or another customer was chosen meanwhile.
+    if (!self || self->overdueFor_ != customerId)
+        co_return;
+    self->overdueCount_ = qMax(0, count);
+    self->overdueAmount_ = qMax(0.0, amount);
+    self->onCartChanged();
+}
+
+std::optional<QString> PosScreenDesktop::takeSaleNotice()
+{
+    ValueNotifier<std::optional<QString>>& notice = container_.read(posSaleNoticeProvider);
+    const std::optional<QString> text = notice.state();
+    if (!text)
+        return std::nullopt;
+    notice.set(std::nullopt);
+    if (text->trimmed().isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 void PosScreenDesktop::refreshFlags()
@@ -476,22 +562,16 @@ void PosScreenDesktop::refreshEditingBanner()
     heldKey_->setEnabled(keys);
     if (!editing)
         return;
-    const bool pt = portuguese();
+    const S& s = S::of(this);
     QString kind;
     if (editing->isQuotation && *editing->isQuotation == 1)
-        kind = pt ? QStringLiteral("a cotação") : QStringLiteral("quotation");
+        kind = s.pos_editingKindQuotation();
     else if (editing->status && *editing->status == QLatin1String("draft"))
-        kind = pt ? QStringLiteral("o rascunho") : QStringLiteral("draft");
+        kind = s.pos_editingKindDraft();
     else
-        kind = pt ? QStringLiteral("a venda") : QStringLiteral("sale");
-    editingText_->setText(
-        pt ? QStringLiteral("A editar %1 %2. Dinheiro, Cartão ou Pagamento múltiplo guarda-a como venda final; Rascunho ou "
-                            "Cotação guarda-a como tal.")
-                 .arg(kind, editing->invoiceNo)
-           : QStringLiteral("Editing %1 %2. Cash, Card or Multiple Pay saves it as a final sale; Draft or Quotation saves it "
-                            "as such.")
-                 .arg(kind, editing->invoiceNo));
-    cancelEditing_->setText(pt ? QStringLiteral("Cancelar edição") : QStringLiteral("Cancel editing"));
+        kind = s.pos_editingKindSale();
+    editingText_->setText(s.pos_editingBanner(kind, editing->invoiceNo));
+    cancelEditing_->setText(s.pos_cancelEditing());
 }
 
 void PosScreenDesktop::cancelEditing()
@@ -555,8 +635,12 @@ void PosScreenDesktop::requestFocusOnSearch()
 std::optional<bool> PosScreenDesktop::showConfirmationDialog(const QString& title, const QString& content,
                                                              const QString& confirmText, const QString& cancelText)
 {
-    const std::optional<bool> answer =
-        container_.read(posScreenHooksProvider).confirm(*this, title, content, confirmText, cancelText);
+    // The screen may be replaced while the question runs: then it has no answer.
+    QPointer<PosScreenDesktop> self(this);
+    auto confirm = container_.read(posScreenHooksProvider).confirm;
+    const std::optional<bool> answer = confirm(*this, title, content, confirmText, cancelText);
+    if (!self)
+        return std::nullopt;
     requestFocusOnSearch();
     return answer;
 }

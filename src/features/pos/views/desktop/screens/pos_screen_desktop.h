@@ -27,6 +27,7 @@ class PriceGroupSelector;
 class ProductImageCache;
 class ProductSearchBox;
 class ProviderContainer;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,8 +81,13 @@ public:
     QPushButton* cancelEditingButton() const { return cancelEditing_; }
     QWidget* processingCover() const { return cover_; }
     PosInfoBar* infoBar() const { return infoBar_; }
+    // The chosen customer's overdue invoices beside the customer box.
+    QLabel* customerOverdueLabel() const { return overdue_; }
+    int customerOverdueCount() const { return overdueCount_; }
     PosSoundPlayer* soundPlayer() const { return sound_; }
     bool showsLoadingOnly() const;
+    // The cart panel stands before the product panel (left in a left-to-right language).
+    bool isCartOnLeft() const;
 
     // --- search and cart -----------------------------------------------------------
     void addScannedItem(const Product& product, const VariationDetail& variation, double quantity);
@@ -126,6 +132,8 @@ public:
     QCoro::Task<void> saveAsQuotation();
     QCoro::Task<void> saveAsDraft();
     void cancelEditing();
+    // The notice a completed sale left (posSaleNoticeProvider), taken off it.
+    std::optional<QString> takeSaleNotice();
 
     // --- feedback --------------------------------------------------------------------
     void showPosInfoBar(const QString& message, PosSeverity severity, int durationMs = 3000);
@@ -164,6 +172,8 @@ private:
     void refreshFlags();
     void refreshEditingBanner();
     void refreshProductPanelInputs();
+    void arrangePanels();
+    QCoro::Task<void> fetchCustomerOverdue(qint64 customerId);
     void afterFirstFrame();
     QCoro::Task<void> saveUnpaid(bool quotation);
     void handleFocusChange();
@@ -189,6 +199,9 @@ private:
     QWidget* loadingPage_ = nullptr;
     QWidget* mainPage_ = nullptr;
     OfflineStrip* offlineStrip_ = nullptr;
+    QHBoxLayout* panels_ = nullptr;
+    QWidget* cartPanel_ = nullptr;
+    QWidget* productCard_ = nullptr;
     QWidget* networkBanner_ = nullptr;
     QWidget* editingBanner_ = nullptr;
     QLabel* editingText_ = nullptr;
@@ -197,6 +210,10 @@ private:
     ProductSearchBox* searchBox_ = nullptr;
     PriceGroupSelector* priceGroups_ = nullptr;
     QLabel* customerLabel_ = nullptr;
+    QLabel* overdue_ = nullptr;
+    qint64 overdueFor_ = 0;
+    int overdueCount_ = 0;
+    double overdueAmount_ = 0;
     PosCartItemsListDesktop* cartList_ = nullptr;
     PosTotalsDetailsDesktop* totals_ = nullptr;
     PosProductPanelDesktop* productPanel_ = nullptr;

@@ -89,10 +89,8 @@ QCoro::Task<void> PosScreenDesktop::resumeSale(int id, QString cartStateJson)
     CartNotifier& cart = container_.read(cartProvider);
     if (!cart.state().items.isEmpty()) {
         const std::optional<bool> answer =
-            showConfirmationDialog(QStringLiteral("Unsaved Sale"),
-                                   QStringLiteral("The current cart has items. Do you want to discard them and resume the "
-                                                  "selected sale?"),
-                                   QStringLiteral("Discard & Resume"), QStringLiteral("Cancel"));
+            showConfirmationDialog(S::of(this).pos_resumeDialogTitle(), S::of(this).pos_resumeDialogContent(),
+                                   S::of(this).pos_resumeDialogConfirm(), S::of(this).common_cancel());
         if (answer != true)
             co_return;
     }
@@ -108,10 +106,10 @@ QCoro::Task<void> PosScreenDesktop::resumeSale(int id, QString cartStateJson)
         const CartState resumed = co_await container->read(suspendedSalesStoreProvider).resume(row);
         container->read(cartProvider).updateCartState(resumed);
         if (self)
-            self->showPosInfoBar(QStringLiteral("Sale resumed successfully."), PosSeverity::success);
+            self->showPosInfoBar(S::of(self).pos_saleResumed(), PosSeverity::success);
     } catch (const std::exception& e) {
         if (self)
-            self->showPosInfoBar(QStringLiteral("Failed to resume sale: ") + QString::fromUtf8(e.what()), PosSeverity::error);
+            self->showPosInfoBar(S::of(self).pos_saleResumeFailed(QString::fromUtf8(e.what())), PosSeverity::error);
     }
 }
 
@@ -156,47 +154,40 @@ QCoro::Task<void> PosScreenDesktop::closeRegister()
 
 void PosScreenDesktop::holdCurrentOrder()
 {
-    const bool pt = portuguese();
     const CartState cart = container_.read(cartProvider).state();
     if (cart.items.isEmpty()) {
-        showPosInfoBar(pt ? QStringLiteral("O carrinho está vazio: não há nada para reter.")
-                          : QStringLiteral("The cart is empty: nothing to hold."),
-                       PosSeverity::warning);
+        showPosInfoBar(S::of(this).pos_holdEmptyCart(), PosSeverity::warning);
         return;
     }
     if (container_.read(posEditingSaleProvider).state()) {
-        showPosInfoBar(pt ? QStringLiteral("Uma venda em edição não pode ser retida. Guarde-a ou cancele a edição.")
-                          : QStringLiteral("A sale being edited cannot be held. Save it or cancel the edit."),
-                       PosSeverity::warning);
+        showPosInfoBar(S::of(this).pos_holdWhileEditing(), PosSeverity::warning);
         return;
     }
-    const std::optional<QString> label = container_.read(posScreenHooksProvider).holdLabel(*this);
-    if (!label)
-        return;
+    QPointer<PosScreenDesktop> alive(this);
+    auto ask = container_.read(posScreenHooksProvider).holdLabel;
+    const std::optional<QString> label = ask(*this);
+    if (!alive || !label)
+        return; // cancelled, or the screen was replaced while the question ran
     QPointer<PosScreenDesktop> self(this);
     ProviderContainer* container = &container_;
-    [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, QString label, bool pt) -> QCoro::Task<void> {
+    [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, QString label) -> QCoro::Task<void> {
         try {
             co_await c->read(heldOrdersProvider).hold(cart, label);
             co_await c->read(cartProvider).resetCartAndCustomer();
             if (self)
-                self->showPosInfoBar(pt ? QStringLiteral("Pedido retido. Pode atender o próximo cliente.")
-                                        : QStringLiteral("Order held. You can serve the next customer."),
-                                     PosSeverity::success);
+                self->showPosInfoBar(S::of(self).pos_orderHeld(), PosSeverity::success);
         } catch (const std::exception& e) {
             if (self)
                 self->showPosInfoBar(QString::fromUtf8(e.what()), PosSeverity::error);
         }
-    }(self, container, cart, *label, pt);
+    }(self, container, cart, *label);
     requestFocusOnSearch();
 }
 
 QCoro::Task<void> PosScreenDesktop::showHeldOrders()
 {
     if (container_.read(posEditingSaleProvider).state()) {
-        showPosInfoBar(portuguese() ? QStringLiteral("Termine ou cancele a venda em edição antes de retomar um pedido.")
-                                    : QStringLiteral("Finish or cancel the sale being edited before resuming an order."),
-                       PosSeverity::warning);
+        showPosInfoBar(S::of(this).pos_heldWhileEditing(), PosSeverity::warning);
         co_return;
     }
     QPointer<PosScreenDesktop> self(this);

@@ -6,6 +6,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
+#include "features/pos/views/desktop/widgets/screen_modal.h"
 #include "generated/l10n/s.h"
 
 #include <QDialog>
@@ -16,39 +17,41 @@
 #include <QVBoxLayout>
 
 namespace {
-// A small question with one text box; none when cancelled.
-std::optional<QString> askText(QWidget* parent, const QString& objectName, const QString& title, const QString& text,
+// A small question with one text box; none when cancelled or when the
+// screen that asked is replaced meanwhile.
+std::optional<QString> askText(QWidget& screen, const QString& objectName, const QString& title, const QString& text,
                                const QString& placeholder, const QString& cancel, const QString& confirm)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName(objectName);
-    dialog.setWindowTitle(title);
-    dialog.setMaximumWidth(368);
-    auto* column = new QVBoxLayout(&dialog);
-    auto* heading = new QLabel(title, &dialog);
+    auto* dialog = new QDialog;
+    ScreenModal modal(screen, dialog);
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    dialog->setMaximumWidth(368);
+    auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QLabel(title, dialog);
     QFont f = heading->font();
     f.setBold(true);
     heading->setFont(f);
     column->addWidget(heading);
     if (!text.isEmpty()) {
-        auto* body = new QLabel(text, &dialog);
+        auto* body = new QLabel(text, dialog);
         body->setWordWrap(true);
         column->addWidget(body);
     }
-    auto* box = new QLineEdit(&dialog);
+    auto* box = new QLineEdit(dialog);
     box->setObjectName(QStringLiteral("answerBox"));
     box->setPlaceholderText(placeholder);
     column->addWidget(box);
-    auto* buttons = new QDialogButtonBox(&dialog);
+    auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     QPushButton* yes = buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
     yes->setDefault(true);
-    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(box, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(box, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     column->addWidget(buttons);
     box->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!modal.exec())
         return std::nullopt;
     return box->text();
 }
@@ -98,22 +101,17 @@ PosScreenHooks defaultPosScreenHooks()
         co_return std::nullopt;
     };
     h.suspendReference = [](PosScreenDesktop& screen) -> QCoro::Task<std::optional<QString>> {
-        co_return askText(&screen, QStringLiteral("suspendDialog"), QStringLiteral("Suspend Sale"), QString(),
-                          QStringLiteral("Enter a reference name (e.g., Customer Name)"), QStringLiteral("Cancel"),
-                          QStringLiteral("Suspend"));
+        const S& s = S::of(&screen);
+        co_return askText(screen, QStringLiteral("suspendDialog"), s.pos_suspendDialogTitle(), QString(),
+                          s.pos_suspendDialogPlaceholder(), s.common_cancel(), s.suspendButton());
     };
     h.holdLabel = [](PosScreenDesktop& screen) {
-        const bool pt = screen.portuguese();
-        return askText(&screen, QStringLiteral("holdDialog"), pt ? QStringLiteral("Reter pedido") : QStringLiteral("Hold order"),
-                       pt ? QStringLiteral("O pedido fica guardado e o carrinho fica livre para o próximo cliente.")
-                          : QStringLiteral("The order is put aside and the cart is cleared for the next customer."),
-                       pt ? QStringLiteral("Ex.: Sr. João – balança") : QStringLiteral("e.g. Mr. John – scale"),
-                       pt ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"),
-                       pt ? QStringLiteral("Reter (Enter)") : QStringLiteral("Hold (Enter)"));
+        const S& s = S::of(&screen);
+        return askText(screen, QStringLiteral("holdDialog"), s.pos_holdDialogTitle(), s.pos_holdDialogText(),
+                       s.pos_holdDialogPlaceholder(), s.common_cancel(), s.pos_holdDialogConfirm());
     };
     h.heldOrders = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
-        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(screen.portuguese() ? QStringLiteral("Pedidos retidos")
-                                                                                    : QStringLiteral("Held orders")),
+        screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).pos_heldOrdersTitle()),
                               PosSeverity::info);
         co_return;
     };
@@ -128,9 +126,15 @@ PosScreenHooks defaultPosScreenHooks()
                    const QString& cancel) -> std::optional<bool> {
         auto* text = new QLabel(content);
         text->setWordWrap(true);
-        ConfirmDialog dialog(title, text, confirm, cancel, &screen);
-        dialog.setObjectName(QStringLiteral("posConfirmDialog"));
-        return dialog.exec() == QDialog::Accepted;
+        auto* dialog = new ConfirmDialog(title, text, confirm, cancel);
+        dialog->setObjectName(QStringLiteral("posConfirmDialog"));
+        ScreenModal modal(screen, dialog);
+        if (modal.screenGone())
+            return std::nullopt;
+        const bool yes = modal.exec();
+        if (modal.screenGone())
+            return std::nullopt; // the screen that asked is gone: the question was withdrawn
+        return yes;
     };
     return h;
 }
@@ -148,10 +152,10 @@ PosRegisterHooks defaultPosRegisterHooks()
         page->setObjectName(QStringLiteral("openRegisterPlaceholder"));
         auto* column = new QVBoxLayout(page);
         column->addStretch();
-        auto* text = new QLabel(QStringLiteral("No cash register is open."), page);
+        auto* text = new QLabel(S::of(page).pos_noRegisterOpen(), page);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
-        auto* open = new QPushButton(QStringLiteral("Open register"), page);
+        auto* open = new QPushButton(S::of(page).pos_openRegister(), page);
         open->setObjectName(QStringLiteral("openRegisterButton"));
         QObject::connect(open, &QPushButton::clicked, page, [opened] { opened(); });
         column->addWidget(open, 0, Qt::AlignCenter);

@@ -45,10 +45,13 @@ QCoro::Task<void> PosScreenDesktop::finalizeAndCreateSell(QList<QJsonObject> pay
         if (!self)
             co_return;
         const S& s = S::of(self);
-        if (sale.id > 0)
-            self->showPosInfoBar(s.pos_invoiceCreatedAndSynced(sale.invoiceNo), PosSeverity::success, 4000);
-        else
-            self->showPosInfoBar(s.pos_invoiceSavedLocally(sale.invoiceNo), PosSeverity::warning, 4000);
+        // What the sale did on its own (a rounding remainder recorded as
+        // paid) is told with it, or it would be hidden by this notice.
+        const std::optional<QString> notice = self->takeSaleNotice();
+        QString text = sale.id > 0 ? s.pos_invoiceCreatedAndSynced(sale.invoiceNo) : s.pos_invoiceSavedLocally(sale.invoiceNo);
+        if (notice)
+            text += QLatin1Char('\n') + *notice;
+        self->showPosInfoBar(text, sale.id > 0 ? PosSeverity::success : PosSeverity::warning, notice ? 8000 : 4000);
         ok = true;
         self->handleReceiptPrinting(sale);
     } catch (const std::exception& e) {

@@ -97,11 +97,11 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     remove_->setIcon(posview::icon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
     remove_->setToolTip(s.cart_removeItemTooltip());
     remove_->setFixedWidth(40);
-    for (const QString& t : {s.posScreen_qty(), s.posScreen_price(), QStringLiteral("Margin"), s.posScreen_subtotal()})
+    for (const QString& t : {s.posScreen_qty(), s.posScreen_price(), s.cart_marginLabel(), s.posScreen_subtotal()})
         narrowLabels_.append(small(this, QStringLiteral("narrowLabel")));
     narrowLabels_[0]->setText(s.posScreen_qty());
     narrowLabels_[1]->setText(s.posScreen_price());
-    narrowLabels_[2]->setText(QStringLiteral("Margin"));
+    narrowLabels_[2]->setText(s.cart_marginLabel());
     narrowLabels_[3]->setText(s.posScreen_subtotal());
 
     grid_ = new QGridLayout(this);
@@ -234,7 +234,7 @@ void CartTableRowDesktop::refresh()
     name_->setText(name);
     name_->setToolTip(name);
     const QString sku = p ? p->sku : QString();
-    sku_->setText(sku.isEmpty() ? QStringLiteral("N/A") : sku);
+    sku_->setText(sku.isEmpty() ? S::of(this).common_notApplicable() : sku);
     sku_->setToolTip(sku);
     const bool showVariation = p && p->type == QLatin1String("variable") && v && !posview::isHiddenVariationName(v->name);
     variation_->setVisible(showVariation);
@@ -242,7 +242,7 @@ void CartTableRowDesktop::refresh()
         variation_->setText(*v->name);
     const QString subSku = v ? v->subSku.value_or(QString()) : QString();
     subSku_->setVisible(!subSku.isEmpty() && subSku != sku);
-    subSku_->setText(QStringLiteral("SKU: ") + subSku);
+    subSku_->setText(S::of(this).cart_subSku(subSku));
     subSku_->setToolTip(subSku);
 
     const double max = maxQuantity();
@@ -277,13 +277,13 @@ void CartTableRowDesktop::refresh()
     } else if (const auto m = profitMargin(item_)) {
         const bool low = *m < kMinimumMargin;
         margin_->setText(QString::fromUtf8(low ? "\u2198 " : "\u2197 ") + QString::number(*m, 'f', 1) + QLatin1Char('%'));
-        margin_->setToolTip(low ? QStringLiteral("Below minimum margin (%1%)").arg(int(kMinimumMargin))
-                                : QStringLiteral("Profit margin"));
+        margin_->setToolTip(low ? S::of(this).cart_marginBelowMinimum(QString::number(int(kMinimumMargin)))
+                                : S::of(this).cart_marginTooltip());
         margin_->setStyleSheet(low ? QStringLiteral("color: #c42b1c; font-weight: 600;")
                                    : QStringLiteral("color: #107c10; font-weight: 600;"));
     } else {
-        margin_->setText(QStringLiteral("N/A"));
-        margin_->setToolTip(QStringLiteral("Purchase price not set"));
+        margin_->setText(S::of(this).common_notApplicable());
+        margin_->setToolTip(S::of(this).cart_purchasePriceNotSet());
         margin_->setStyleSheet(QStringLiteral("font-weight: 600;"));
     }
 }

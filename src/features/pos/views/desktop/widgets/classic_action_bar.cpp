@@ -108,7 +108,6 @@ QPushButton* ClassicActionBar::add(const QString& role, char16_t glyph, const QS
 void ClassicActionBar::setInputs(const Inputs& in)
 {
     const S& s = S::of(this);
-    const bool pt = in.portuguese;
     auto set = [&](const QString& role, const QString& text, bool shown, bool enabled) {
         QPushButton* b = buttons_[role];
         b->setText(text);
@@ -124,16 +123,15 @@ void ClassicActionBar::setInputs(const Inputs& in)
     set(QStringLiteral("suspend"), s.suspendButton(), p.showSuspend(), ordinary);
     set(QStringLiteral("credit"), s.posUi_creditSale(), p.showCredit(), finalSale);
     set(QStringLiteral("card"), s.posActions_quickButton_card(), p.showCard(), finalSale);
-    set(QStringLiteral("hold"), pt ? QStringLiteral("Reter") : QStringLiteral("Hold"), true, ordinary);
-    set(QStringLiteral("held"), pt ? QStringLiteral("Retidos") : QStringLiteral("Held"), true, true);
+    set(QStringLiteral("hold"), s.pos_holdButton(), true, ordinary);
+    set(QStringLiteral("held"), s.pos_heldButton(), true, true);
     set(QStringLiteral("recent"), s.posUi_recentTransactions(), true, true);
     set(QStringLiteral("multiplePay"), s.posActions_multiplePayButton(), p.showMultiplePay(), finalSale);
     set(QStringLiteral("cash"), s.posActions_quickButton_cash(), p.showCash(), finalSale);
-    buttons_[QStringLiteral("hold")]->setToolTip(pt ? QStringLiteral("Reter pedido (F8)") : QStringLiteral("Hold order (F8)"));
-    buttons_[QStringLiteral("held")]->setToolTip(pt ? QStringLiteral("Pedidos retidos (F9)")
-                                                    : QStringLiteral("Held orders (F9)"));
+    buttons_[QStringLiteral("hold")]->setToolTip(s.pos_holdTooltip());
+    buttons_[QStringLiteral("held")]->setToolTip(s.pos_heldTooltip());
     overdue_->setVisible(in.overdueCount > 0);
-    overdue_->setText(QStringLiteral("%1 overdue invoice(s): Draft or Quotation only").arg(in.overdueCount));
+    overdue_->setText(s.pos_overdueNote(QString::number(in.overdueCount)));
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();

@@ -24,7 +24,6 @@ public:
         QString totalText;
         int heldCount = 0;
         // The interface language is Portuguese.
-        bool portuguese = false;
         bool operator==(const Inputs&) const = default;
     };
 

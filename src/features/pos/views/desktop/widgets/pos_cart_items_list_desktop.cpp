@@ -36,7 +36,7 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     title(s.posScreen_product(), 5, Qt::AlignLeading);
     title(s.posScreen_qty(), 3, Qt::AlignHCenter);
     title(s.posScreen_price(), 2, Qt::AlignHCenter);
-    title(QStringLiteral("Profit Margin"), 2, Qt::AlignHCenter);
+    title(s.cart_profitMarginHeader(), 2, Qt::AlignHCenter);
     title(s.posScreen_subtotal(), 3, Qt::AlignTrailing);
     clear_ = new QToolButton(header);
     clear_->setObjectName(QStringLiteral("clearCartButton"));

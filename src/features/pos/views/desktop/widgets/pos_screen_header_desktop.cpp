@@ -147,7 +147,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     auto* formats = new QMenu(printFormat_);
     const QList<QPair<PdfPageType, QString>> pageTypes = {
         {PdfPageType::roll80, s.printFormat_roll80()}, {PdfPageType::a4, QStringLiteral("A4")},
-        {PdfPageType::a5, QStringLiteral("A5")}, {PdfPageType::letter, QStringLiteral("Letter")}};
+        {PdfPageType::a5, QStringLiteral("A5")}, {PdfPageType::letter, S::of(this).printFormat_letter()}};
     for (const auto& [type, text] : pageTypes) {
         QAction* a = formats->addAction(posview::icon(type == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3',
                                                      palette().color(QPalette::WindowText), 16),
@@ -167,7 +167,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
             actions_.calculator();
     });
     row->addWidget(calculator_);
-    fullScreen_ = iconButton(this, QStringLiteral("headerFullScreen"), u'\uE740', QStringLiteral("Full screen"));
+    fullScreen_ = iconButton(this, QStringLiteral("headerFullScreen"), u'\uE740', S::of(this).posHeader_fullScreen());
     connect(fullScreen_, &QToolButton::clicked, this, [] { toggleMaximizeWindow(); });
     row->addWidget(fullScreen_);
     more_ = iconButton(this, QStringLiteral("headerMenu"), u'\uE712', QString());
@@ -176,7 +176,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     menu_->setObjectName(QStringLiteral("headerMainMenu"));
     more_->setMenu(menu_);
     row->addWidget(more_);
-    back_ = new QPushButton(posview::icon(u'\uE76B', QColor(0x0f, 0x27, 0x47), 12), QStringLiteral("Go Back"), this);
+    back_ = new QPushButton(posview::icon(u'\uE76B', QColor(0x0f, 0x27, 0x47), 12), S::of(this).posHeader_goBack(), this);
     back_->setObjectName(QStringLiteral("headerBack"));
     back_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0f2747; border-radius: 8px; padding: 8px 14px;"
                                         " font-weight: 600; } QPushButton:disabled { background: rgba(255,255,255,120); }"));
@@ -248,7 +248,7 @@ void PosScreenHeaderDesktop::rebuild()
         child->setVisible(flags_.printing);
     const bool forced = container_.read(forceVirtualKeyboardProvider).state();
     keyboard_->setChecked(forced);
-    keyboard_->setToolTip(forced ? QStringLiteral("Disable force keyboard") : QStringLiteral("Force virtual keyboard on focus"));
+    keyboard_->setToolTip(forced ? S::of(this).posHeader_keyboardForceOff() : S::of(this).posHeader_keyboardForceOn());
     const PdfPageType page = container_.read(selectedPrintFormatProvider).state();
     printFormat_->setIcon(posview::icon(page == PdfPageType::roll80 ? u'\uE749' : u'\uE7C3', Qt::white, 18));
     calculator_->setEnabled(!busy());
@@ -346,7 +346,7 @@ void PosScreenHeaderDesktop::rebuildLocations()
     location_->show();
     int current = -1;
     for (const BusinessLocation& l : list) {
-        const QString name = l.name.value_or(QString()).isEmpty() ? QStringLiteral("Unknown") : *l.name;
+        const QString name = l.name.value_or(QString()).isEmpty() ? S::of(this).common_unknown() : *l.name;
         location_->addItem(name);
         location_->setItemData(location_->count() - 1, name, Qt::ToolTipRole);
         locationIds_.append(int(l.id));

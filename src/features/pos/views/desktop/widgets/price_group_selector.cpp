@@ -58,7 +58,7 @@ QList<PriceGroupSelector::Item> PriceGroupSelector::itemsFor(const QList<Custome
             continue;
         seen.insert(id);
         const QString name = g.sellingPriceGroupName.value_or(QString());
-        items.append({id, name.isEmpty() ? QStringLiteral("Price group %1").arg(id) : name});
+        items.append({id, name.isEmpty() ? S::of(this).pos_priceGroupFallback(QString::number(id)) : name});
     }
     return items;
 }
@@ -75,7 +75,7 @@ void PriceGroupSelector::rebuild()
     box_->setVisible(!groups.hasError());
     error_->setVisible(groups.hasError() && !groups.hasValue());
     if (groups.hasError())
-        error_->setToolTip(QStringLiteral("Error loading price groups: ") + groups.error());
+        error_->setToolTip(S::of(this).pos_priceGroupsLoadError(groups.error()));
     const QList<CustomerGroup> list = groups.hasValue() ? groups.value() : QList<CustomerGroup>();
     const PosPermissions permissions = container_.read(posPermissionsProvider).state();
     const QList<Item> items = groups.hasValue() ? itemsFor(list, permissions, S::of(this).pos_noPriceGroup()) : QList<Item>();

@@ -101,16 +101,15 @@ ProductSearchResultTile::ProductSearchResultTile(const Product& product, const M
     row->addLayout(texts, 1);
     const auto v = posview::firstVariation(product);
     const double stock = v ? v->quantityForLocation(locationId) : 0.0;
-    auto* badge = new QLabel(stock > 0 ? QStringLiteral("In stock: ") + posview::quantityText(stock)
-                                       : QStringLiteral("Out of stock"),
-                             this);
+    const S& s = S::of(this);
+    auto* badge = new QLabel(stock > 0 ? s.pos_tile_inStock(posview::quantityText(stock)) : s.pos_tile_outOfStock(), this);
     badge->setObjectName(QStringLiteral("tileStock"));
     badge->setStyleSheet(stock > 0 ? QStringLiteral("color: #107c10; background: rgba(16,124,16,30); font-size: 11pt; padding: 1px 6px; border-radius: 4px;")
                                    : QStringLiteral("color: #c42b1c; background: rgba(196,43,28,30); font-size: 11pt; padding: 1px 6px; border-radius: 4px;"));
     row->addWidget(badge);
     if (v) {
         if (const auto m = marginOf(*v)) {
-            auto* margin = new QLabel(QStringLiteral("Margin: ") + QString::number(*m, 'f', 1) + QLatin1Char('%'), this);
+            auto* margin = new QLabel(s.pos_tile_margin(QString::number(*m, 'f', 1) + QLatin1Char('%')), this);
             margin->setObjectName(QStringLiteral("tileMargin"));
             margin->setStyleSheet(*m < 5 ? QStringLiteral("color: #c42b1c;") : QStringLiteral("color: #0063b1;"));
             row->addWidget(margin);
@@ -249,6 +248,8 @@ void ProductSearchBox::onTextChanged(const QString& text)
 {
     detector_.textChanged(int(text.size()), clock_());
     lastAutoAddedTerm_.reset();
+    pendingSubmit_.reset();
+    noMatchSaidFor_.reset();
     scanTimer_.start();
     searchTimer_.start();
 }
@@ -333,19 +334,18 @@ void ProductSearchBox::onSubmitted()
     scanTimer_.stop();
     const QString text = field_->text();
     submit(this, text, [this, text](bool added) {
-        if (added)
+        const QString code = text.trimmed();
+        if (added || code.isEmpty() || field_->text().trimmed() != code)
             return;
-        if (products_.size() == 1 && !text.trimmed().isEmpty() && term_ == text.trimmed()) {
-            selectProduct(products_.first());
+        if (term_ == code && !isLoading_) {
+            settleSubmitted(code);
             return;
         }
-        // The list shown belongs to another term, or holds nothing: the code matched nothing.
-        const bool listIsForText = term_ == text.trimmed();
-        if (text.trimmed().size() >= 3 && (products_.isEmpty() || !listIsForText) && actions_.noMatch) {
-            // The code stays selected so that the next scan replaces it.
-            field_->selectAll();
-            actions_.noMatch(text.trimmed());
-        }
+        // The list shown belongs to an earlier text: search for this one now
+        // and decide once its answer is in.
+        pendingSubmit_ = code;
+        searchTimer_.stop();
+        container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(code));
     });
 }
 
@@ -370,6 +370,38 @@ void ProductSearchBox::pagesChanged()
     term_ = state.currentFilter && state.currentFilter->searchTerm ? state.currentFilter->searchTerm->trimmed() : QString();
     updateDropdown();
     autoAddExactMatch();
+    const QString text = field_->text().trimmed();
+    if (isLoading_ || text.isEmpty() || term_ != text)
+        return;
+    if (pendingSubmit_ && *pendingSubmit_ == term_) {
+        pendingSubmit_.reset();
+        settleSubmitted(term_);
+    } else if (products_.isEmpty()) {
+        // The search settled on nothing: a scanner's code is selected for the
+        // next scan; a person's typing is left as it is.
+        sayNoMatch(term_, detector_.typedByScanner());
+    }
+}
+
+void ProductSearchBox::settleSubmitted(const QString& code)
+{
+    if (products_.size() == 1) {
+        selectProduct(products_.first());
+        return;
+    }
+    if (products_.isEmpty())
+        sayNoMatch(code, true);
+}
+
+void ProductSearchBox::sayNoMatch(const QString& code, bool select)
+{
+    if (code.size() < 3 || (noMatchSaidFor_ && *noMatchSaidFor_ == code))
+        return;
+    noMatchSaidFor_ = code;
+    if (select)
+        field_->selectAll(); // the next scan replaces the code
+    if (actions_.noMatch)
+        actions_.noMatch(code);
 }
 
 void ProductSearchBox::autoAddExactMatch()

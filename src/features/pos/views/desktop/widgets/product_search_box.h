@@ -75,7 +75,8 @@ public:
         std::function<void()> clearSearch;
         std::function<void(const Product&)> productSelected;
         std::function<void(const Product&, const VariationDetail&, double)> addScannedItem;
-        // A code that matched nothing was submitted with Enter.
+        // A code or search that matched nothing: submitted with Enter, or the
+        // search for the text settled on no product.
         std::function<void(const QString&)> noMatch;
     };
 
@@ -106,6 +107,9 @@ private:
     void updateDropdown();
     void autoAddExactMatch();
     void placeDropdown();
+    // Enter on `code` once the list for it is known: one product is chosen, none is reported.
+    void settleSubmitted(const QString& code);
+    void sayNoMatch(const QString& code, bool select);
 
     ProviderContainer& container_;
     Actions actions_;
@@ -129,5 +133,7 @@ private:
     bool isLoading_ = false;
     QString term_;
     std::optional<QString> lastAutoAddedTerm_;
+    std::optional<QString> pendingSubmit_;
+    std::optional<QString> noMatchSaidFor_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
