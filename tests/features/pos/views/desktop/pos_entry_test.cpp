@@ -10,13 +10,21 @@
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/product_search_box.h"
 
+#include "core/navigation/app_navigator.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/pos_dialogs.h"
+#include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
+#include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/products/providers/product_list_provider.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -175,6 +183,132 @@ TEST_F(PosEntryTest, AQuestionOpenWhileTheConnectionChangesGoesWithItsScreen)
         container().read(cartProvider).clearCartItems();
         entry_.reset();
     }
+}
+
+// --- a stored sale opened for editing --------------------------------------------------------
+
+class OpenSaleTest : public PosEntryTest
+{
+protected:
+    void SetUp() override
+    {
+        PosEntryTest::SetUp();
+        installPosDialogs(container());
+        host_ = std::make_unique<QStackedWidget>();
+        host_->resize(1366, 768);
+        navigator().setHost(host_.get());
+        caller_ = new QWidget;
+        navigator().replaceAllWith(caller_);
+        host_->show();
+        sale_.id = 88;
+        sale_.invoiceNo = QStringLiteral("0042");
+        sale_.contactId = 1;
+        sale_.locationId = 1;
+        SellLine line;
+        line.id = 1;
+        line.productId = 101;
+        line.variationId = 1010;
+        line.quantity = 2.0;
+        sale_.sellLines = {line};
+        PaymentLine paid(QStringLiteral("cash"), QStringLiteral("2026-12-01 10:00:00"));
+        paid.amount = 3.0;
+        sale_.paymentLines = {paid};
+    }
+    void TearDown() override
+    {
+        host_.reset();
+        PosEntryTest::TearDown();
+    }
+    AppNavigator& navigator() { return container().read(appNavigatorProvider); }
+    // Starts the opening; `result_` holds its answer once it is done.
+    void open()
+    {
+        result_.reset();
+        task_.emplace([](OpenSaleTest* t) -> QCoro::Task<void> {
+            t->result_ = co_await openSaleInPos(t->caller_, t->container(), t->sale_);
+        }(this));
+    }
+    PosInitializationWrapperDesktop* posPage()
+    {
+        return navigator().depth() == 2 ? qobject_cast<PosInitializationWrapperDesktop*>(navigator().current()) : nullptr;
+    }
+    PosScreenDesktop* readyScreen()
+    {
+        PosInitializationWrapperDesktop* page = posPage();
+        return page && page->phase() == Phase::ready ? page->screen() : nullptr;
+    }
+
+    std::unique_ptr<QStackedWidget> host_;
+    QWidget* caller_ = nullptr;
+    SellDetailsModel sale_;
+    std::optional<bool> result_;
+    std::optional<QCoro::Task<void>> task_;
+};
+
+TEST_F(OpenSaleTest, TheSaleOpensWithItsBannerAndCartAndPaymentAsksOnlyWhatIsStillDue)
+{
+    open();
+    ASSERT_TRUE(waitUntil([&] { return readyScreen() != nullptr; }));
+    PosScreenDesktop* screen = readyScreen();
+    EXPECT_FALSE(screen->editingBanner()->isHidden());
+    EXPECT_TRUE(screen->editingBannerText()->text().startsWith(QStringLiteral("Editing sale 0042.")));
+    ASSERT_TRUE(waitUntil([&] { return cart().lineOf(1010) != nullptr; }));
+    EXPECT_EQ(cart().lineOf(1010)->quantity, 2);
+    EXPECT_EQ(cart().originallyPaidAmount, 3);
+    EXPECT_FALSE(result_);
+
+    // 5.00 for two colas, 3.00 paid before: the payment starts from 2.00.
+    QTest::mouseClick(screen->actionBar()->button(QStringLiteral("multiplePay")), Qt::LeftButton);
+    PaymentDialogDesktop* payment = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payment = screen->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
+    ASSERT_FALSE(payment->lines().isEmpty());
+    EXPECT_NEAR(payment->lines()[0].amount, cart().finalTotal() - 3.0, 1e-9);
+    EXPECT_NEAR(payment->lines()[0].amount, 2.0, 1e-9);
+    payment->reject();
+
+    // Cancelling the edit in the point of sale finishes it: the answer is true.
+    QTest::mouseClick(screen->cancelEditingButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result_.has_value(); }));
+    EXPECT_TRUE(*result_);
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_FALSE(container().read(posEditingSaleProvider).state());
+    EXPECT_TRUE(cart().items.isEmpty());
+}
+
+TEST_F(OpenSaleTest, LeavingWithTheSaleStillOpenDropsTheEditAndAnswersFalse)
+{
+    open();
+    ASSERT_TRUE(waitUntil([&] { return readyScreen() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return cart().lineOf(1010) != nullptr; }));
+    QTest::mouseClick(readyScreen()->header()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result_.has_value(); }));
+    EXPECT_FALSE(*result_);
+    EXPECT_FALSE(container().read(posEditingSaleProvider).state());
+    ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty(); }));
+}
+
+TEST_F(OpenSaleTest, ACartWithItemsAsksFirstAndCancelChangesNothing)
+{
+    const Product cola = awaitTask(container().read(productRepositoryProvider).getProductByServerId(103)).value();
+    container().read(cartProvider).addItem(cola, cola.productVariations[0].variations[0], 1, 1);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (QLabel* l : modal->findChildren<QLabel*>())
+            asked += l->text() + QLatin1Char('|');
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    open();
+    ASSERT_TRUE(waitUntil([&] { return result_.has_value(); }));
+    EXPECT_FALSE(*result_);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Replace the POS cart?")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("The POS cart has items. They will be cleared to edit 0042.")));
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_FALSE(container().read(posEditingSaleProvider).state());
+    ASSERT_EQ(cart().items.size(), 1);
+    EXPECT_NE(cart().lineOf(1030), nullptr);
 }
 
 TEST_F(PosEntryTest, TheScreenWithoutALocationShowsOnlyItsLoadingView)

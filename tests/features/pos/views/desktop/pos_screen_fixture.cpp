@@ -139,6 +139,10 @@ void PosScreenTest::SetUp()
         addVariation(c, 102, shirt, 1022, QStringLiteral("Blue"), QStringLiteral("TSH-BLU"), 12, 0);
         const qint64 cheese = addProduct(c, 103, QStringLiteral("Cheese"), QStringLiteral("12345"), QStringLiteral("single"), false);
         addVariation(c, 103, cheese, 1030, QStringLiteral("DUMMY"), QStringLiteral("12345"), 20, 0);
+        // A name longer than any card is wide.
+        const qint64 oil = addProduct(c, 104, QStringLiteral("Extra Virgin Olive Oil First Press 750ml Glass Bottle"),
+                                      QStringLiteral("OLV750"), QStringLiteral("single"), true);
+        addVariation(c, 104, oil, 1040, QStringLiteral("DUMMY"), QStringLiteral("OLV750"), 9.9, 12, 6);
     });
     container().read(selectedLocationIdProvider).set(1);
     awaitTask(container().read(cartProvider).initializeDefaultCustomer());

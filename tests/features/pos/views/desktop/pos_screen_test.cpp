@@ -523,6 +523,49 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
     ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty(); }));
 }
 
+// --- layout ------------------------------------------------------------------------------------
+
+// At both screen sizes a long product name takes at most two lines of its
+// card and is cut at its end, and the cart's column titles stand over their
+// columns without being cut.
+TEST_F(PosScreenTest, LongNamesAndColumnTitlesFitTheirPlaces)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        PosScreenDesktop& screen = openScreen(size);
+        ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 104) != nullptr; }));
+        QCoreApplication::processEvents();
+        QLabel* name = cardOf(screen, 104)->nameLabel();
+        const QStringList lines = name->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << name->text().toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("EXTRA VIRGIN")));
+        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+        for (const QString& line : lines)
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
+        // A short name stays whole on one line.
+        EXPECT_EQ(cardOf(screen, 101)->nameLabel()->text(), QStringLiteral("COLA 330ML"));
+
+        scan(QStringLiteral("COLA330"), true);
+        ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
+        QCoreApplication::processEvents();
+        QLabel* marginTitle = nullptr;
+        for (QLabel* l : screen.cartList()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Profit Margin"))
+                marginTitle = l;
+        ASSERT_NE(marginTitle, nullptr);
+        const QWidget* badge = screen.cartList()->rows()[0]->marginBadge();
+        const QRect badgeRect(badge->mapTo(screen.cartList(), QPoint(0, 0)), badge->size());
+        const QRect titleRect(marginTitle->mapTo(screen.cartList(), QPoint(0, 0)), marginTitle->size());
+        EXPECT_LE(std::abs(titleRect.center().x() - badgeRect.center().x()), 16);
+        const QRect needed = marginTitle->fontMetrics().boundingRect(QRect(0, 0, marginTitle->width(), 1000),
+                                                                     Qt::TextWordWrap, marginTitle->text());
+        EXPECT_LE(needed.width(), marginTitle->width());
+        EXPECT_LE(needed.height(), marginTitle->height());
+        container().read(cartProvider).clearCartItems();
+        screen_.reset();
+    }
+}
+
 // --- languages -------------------------------------------------------------------------------
 
 TEST_F(PosScreenTest, InArabicTheScreenShowsNoneOfItsEnglishLabels)

@@ -17,6 +17,26 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace {
+// Tells when a page has been destroyed.
+class PageEnd : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageEnd(QObject* page)
+    {
+        connect(page, &QObject::destroyed, this, [this] {
+            ended = true;
+            Q_EMIT ended_();
+        });
+    }
+    bool ended = false;
+
+Q_SIGNALS:
+    void ended_();
+};
+} // namespace
+
 QCoro::Task<bool> openSaleInPos(QWidget* caller, ProviderContainer& container, SellDetailsModel sale)
 {
     if (!caller)
@@ -53,8 +73,14 @@ QCoro::Task<bool> openSaleInPos(QWidget* caller, ProviderContainer& container, S
     AppNavigator& navigator = c->read(appNavigatorProvider);
     QPointer<QWidget> page = new PosInitializationWrapperDesktop(*c);
     navigator.pushWidget(page);
-    if (page)
-        co_await qCoro(page.data(), &QObject::destroyed);
+    if (page) {
+        // Awaiting the page's own destroyed() never resumes (the awaiter's
+        // guard on the page is cleared before the signal): a watcher of our
+        // own reports the page's end instead.
+        PageEnd end(page.data());
+        if (!end.ended)
+            co_await qCoro(&end, &PageEnd::ended_);
+    }
     const std::optional<SellDetailsModel> after = c->read(posEditingSaleProvider).state();
     if (!after || after->id != sale.id)
         co_return true;
@@ -62,3 +88,5 @@ QCoro::Task<bool> openSaleInPos(QWidget* caller, ProviderContainer& container, S
     co_await c->read(cartProvider).resetCartAndCustomer();
     co_return false;
 }
+
+#include "open_sale_in_pos.moc"

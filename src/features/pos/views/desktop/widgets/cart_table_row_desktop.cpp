@@ -78,13 +78,13 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
 
     price_ = new QLineEdit(this);
     price_->setObjectName(QStringLiteral("priceBox"));
-    price_->setFixedWidth(120);
+    price_->setFixedWidth(kPriceColumnWidth);
     price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont pf = price_->font();
     pf.setWeight(QFont::DemiBold);
     price_->setFont(pf);
     margin_ = small(this, QStringLiteral("marginBadge"));
-    margin_->setFixedWidth(95);
+    margin_->setFixedWidth(kMarginColumnWidth);
     margin_->setAlignment(Qt::AlignCenter);
     total_ = small(this, QStringLiteral("rowTotal"));
     QFont tf = total_->font();
@@ -307,7 +307,7 @@ void CartTableRowDesktop::arrange(bool wide)
         grid_->addWidget(margin_, 0, 3);
         grid_->addWidget(total_, 0, 4);
         grid_->addWidget(remove_, 0, 5);
-        qtyControls_->setFixedWidth(150);
+        qtyControls_->setFixedWidth(kQuantityColumnWidth);
         grid_->setColumnStretch(0, 5);
         grid_->setColumnStretch(4, 3);
     } else {

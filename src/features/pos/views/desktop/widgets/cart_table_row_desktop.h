@@ -28,6 +28,10 @@ class CartTableRowDesktop : public QFrame
 public:
     static constexpr int kWideFrom = 400;
     static constexpr double kMinimumMargin = 5.0;
+    // Fixed columns of the wide layout; the cart header sizes its titles to them.
+    static constexpr int kQuantityColumnWidth = 150;
+    static constexpr int kPriceColumnWidth = 120;
+    static constexpr int kMarginColumnWidth = 95;
 
     struct Inputs {
         MoneyFormat money;

@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
 
 #include "core/theme/glyphs.h"
+#include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
@@ -24,20 +25,27 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(6, 4, 6, 4);
     headerRow->setSpacing(6);
-    auto title = [&](const QString& text, int weight, Qt::Alignment align) {
+    // The titles stand over the columns of the rows below: the product and
+    // the total share the free width, the other columns have the rows' fixed
+    // widths. A title longer than its column wraps instead of being cut.
+    auto title = [&](const QString& text, int weight, int width, Qt::Alignment align) {
         auto* l = new QLabel(text, header);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
         l->setAlignment(align | Qt::AlignVCenter);
-        l->setMinimumWidth(10);
+        l->setWordWrap(true);
+        if (width > 0)
+            l->setFixedWidth(width);
+        else
+            l->setMinimumWidth(10);
         headerRow->addWidget(l, weight);
     };
-    title(s.posScreen_product(), 5, Qt::AlignLeading);
-    title(s.posScreen_qty(), 3, Qt::AlignHCenter);
-    title(s.posScreen_price(), 2, Qt::AlignHCenter);
-    title(s.cart_profitMarginHeader(), 2, Qt::AlignHCenter);
-    title(s.posScreen_subtotal(), 3, Qt::AlignTrailing);
+    title(s.posScreen_product(), 5, 0, Qt::AlignLeading);
+    title(s.posScreen_qty(), 0, CartTableRowDesktop::kQuantityColumnWidth, Qt::AlignHCenter);
+    title(s.posScreen_price(), 0, CartTableRowDesktop::kPriceColumnWidth, Qt::AlignHCenter);
+    title(s.cart_profitMarginHeader(), 0, CartTableRowDesktop::kMarginColumnWidth, Qt::AlignHCenter);
+    title(s.posScreen_subtotal(), 3, 0, Qt::AlignTrailing);
     clear_ = new QToolButton(header);
     clear_->setObjectName(QStringLiteral("clearCartButton"));
     clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));

@@ -27,15 +27,19 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
     picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     column->addWidget(picture_, 1);
 
-    auto* name = new QLabel(this);
-    name->setObjectName(QStringLiteral("cardName"));
-    QFont bold = name->font();
+    name_ = new QLabel(this);
+    name_->setObjectName(QStringLiteral("cardName"));
+    QFont bold = name_->font();
     bold.setBold(true);
-    name->setFont(bold);
-    name->setAlignment(Qt::AlignCenter);
-    name->setText(name->fontMetrics().elidedText(p.name.toUpper(), Qt::ElideRight, 400));
-    name->setMinimumWidth(10);
-    column->addWidget(name);
+    name_->setFont(bold);
+    name_->setAlignment(Qt::AlignCenter);
+    // Up to two lines, cut at the end: a centred line wider than the card
+    // would lose both of its ends.
+    name_->setFixedHeight(2 * name_->fontMetrics().lineSpacing());
+    name_->setMinimumWidth(10);
+    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    column->addWidget(name_);
+    layoutName();
     if (!p.sku.isEmpty()) {
         auto* sku = new QLabel(QStringLiteral("(") + p.sku + QStringLiteral(")"), this);
         sku->setObjectName(QStringLiteral("cardSku"));
@@ -119,9 +123,16 @@ void PosProductCardDesktop::showPicture(const QPixmap& pixmap)
     picture_->setPixmap(square);
 }
 
+void PosProductCardDesktop::layoutName()
+{
+    const int width = contentsRect().width() - 16;
+    name_->setText(posview::elidedLines(inputs_.product.name.toUpper(), name_->font(), qMax(10, width), 2));
+}
+
 void PosProductCardDesktop::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    layoutName();
     showPicture(pixmap_);
 }
 

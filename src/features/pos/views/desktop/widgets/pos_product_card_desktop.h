@@ -16,6 +16,7 @@ class PosProductCardDesktop : public QFrame
 {
     Q_OBJECT
 public:
+    QLabel* nameLabel() const { return name_; }
     struct Inputs {
         Product product;
         MoneyFormat money;
@@ -48,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutName();
     void applyLook();
     void applyStock();
     void showPicture(const QPixmap& pixmap);
@@ -56,6 +58,7 @@ private:
     bool outOfStock_ = false;
     bool hovered_ = false;
     QLabel* picture_ = nullptr;
+    QLabel* name_ = nullptr;
     QLabel* stock_ = nullptr;
     QPixmap pixmap_;
 };

@@ -1,5 +1,8 @@
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 
+#include <QFontMetrics>
+#include <QTextLayout>
+
 #include "core/theme/glyphs.h"
 
 #include <QHash>
@@ -55,6 +58,32 @@ QString variationNoticeName(const VariationDetail& variation)
     if (variation.subSku && !variation.subSku->isEmpty())
         return *variation.subSku;
     return QStringLiteral("#%1").arg(variation.id);
+}
+
+QString elidedLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    if (width <= 0 || maxLines <= 0)
+        return text;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (int i = 0; i < maxLines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (i == maxLines - 1) {
+            lines.append(metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString withoutExceptionPrefix(QString text)

@@ -24,6 +24,10 @@ std::optional<VariationDetail> firstVariation(const Product& product);
 bool isHiddenVariationName(const std::optional<QString>& name);
 // The name of a variation in notices: its name, else its sub-SKU.
 QString variationNoticeName(const VariationDetail& variation);
+// `text` laid out in lines of `width` pixels, at most `maxLines` of them, the
+// last one cut with an ellipsis at its end when the text goes on; the lines
+// are joined by "\n".
+QString elidedLines(const QString& text, const QFont& font, int width, int maxLines);
 // The text without its first "Exception: ".
 QString withoutExceptionPrefix(QString text);
 // The glyph of the screen's icon font named by its Windows code point, drawn

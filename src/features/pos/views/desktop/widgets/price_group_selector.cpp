@@ -58,7 +58,7 @@ QList<PriceGroupSelector::Item> PriceGroupSelector::itemsFor(const QList<Custome
             continue;
         seen.insert(id);
         const QString name = g.sellingPriceGroupName.value_or(QString());
-        items.append({id, name.isEmpty() ? S::of(this).pos_priceGroupFallback(QString::number(id)) : name});
+        items.append({id, name.isEmpty() ? S::of(nullptr).pos_priceGroupFallback(QString::number(id)) : name});
     }
     return items;
 }
