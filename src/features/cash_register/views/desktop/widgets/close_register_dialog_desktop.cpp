@@ -74,7 +74,8 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
     buttons->addStretch();
     cancel_ = new QPushButton(s.common_cancel(), this);
     buttons->addWidget(cancel_);
-    confirm_ = new QPushButton(s.closeRegisterDialog_confirmCloseButton(), this);
+    // "Confirm & Close": the ampersand is text, not a shortcut marker.
+    confirm_ = new QPushButton(s.closeRegisterDialog_confirmCloseButton().replace(QLatin1Char('&'), QStringLiteral("&&")), this);
     confirm_->setDefault(true);
     confirm_->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     buttons->addWidget(confirm_);
