@@ -86,6 +86,12 @@ void provideRegisterHooks(ProviderContainer& container)
             throw AppException(notifier->state().error());
         co_return notifier->current().has_value();
     };
+    hooks->watchRegister = [](ProviderContainer& c, QObject* context, std::function<void(bool)> settled) {
+        c.listen<CashRegisterNotifier>(cashRegisterProvider, context, [settled](CashRegisterNotifier& n) {
+            if (!n.state().isLoading() && !n.state().hasError())
+                settled(n.current().has_value());
+        });
+    };
     hooks->openRegisterPage = [](ProviderContainer& c, std::function<void()> opened) -> QWidget* {
         auto* page = new OpenRegisterScreenDesktop(c);
         page->setOnOpened(std::move(opened));

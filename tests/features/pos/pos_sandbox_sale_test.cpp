@@ -35,6 +35,7 @@ protected:
     {
         PosRepositoryContext context;
         context.online = online;
+        context.currentUserId = [] { return std::optional<qint64>(1); };
         return PosRepository(service(), db(), registers_, context);
     }
 
@@ -72,7 +73,16 @@ protected:
         });
     }
 
-    NoCashRegisterTotals registers_;
+    // What the sales add to the cashier's open register here.
+    struct RecordingRegisters : CashRegisterTotals {
+        bool addSaleTotals(Connection&, qint64 userId, const Amounts& a) override
+        {
+            cash.append({userId, a.cash});
+            return true;
+        }
+        QList<QPair<qint64, double>> cash;
+    };
+    RecordingRegisters registers_;
 };
 
 TEST_F(PosSandboxSaleTest, AnOnlineSaleIsBookedOnceAndStoredHereWithTheServersNumber)
@@ -103,6 +113,11 @@ TEST_F(PosSandboxSaleTest, AnOnlineSaleIsBookedOnceAndStoredHereWithTheServersNu
               1);
     EXPECT_EQ(localStock(), 38.0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 0);
+    // Counted in the open register here too: a shift closed offline later
+    // expects this cash in the drawer.
+    ASSERT_EQ(registers_.cash.size(), 1);
+    EXPECT_EQ(registers_.cash[0].first, 1);
+    EXPECT_NEAR(registers_.cash[0].second, 32.10, 1e-9);
 }
 
 // However the first attempt fares, the sale is kept here under its client

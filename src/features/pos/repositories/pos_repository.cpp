@@ -271,9 +271,10 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         if (!answer.contains(QStringLiteral("id")))
             throw AppException(QStringLiteral("Failed to extract valid sell data from API response."));
         SellDetailsModel created = SellDetailsModel::fromJson(answer);
-        co_await storeServerCopy(created, time,
-                                 lowersStock(created.status.value_or(QStringLiteral("final")),
-                                             created.isQuotation.value_or(0) == 1 || payloadIsQuotation(payload)));
+        const bool completed = lowersStock(created.status.value_or(QStringLiteral("final")),
+                                           created.isQuotation.value_or(0) == 1 || payloadIsQuotation(payload));
+        co_await storeServerCopy(created, time, completed,
+                                 completed ? std::optional(registerAmounts(payload)) : std::nullopt);
         sale = std::move(created);
     } catch (const SellCreationException& e) {
         if (!e.isNetworkError()) {
@@ -293,9 +294,24 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
     co_return co_await createSellOfflineAndQueue(payload, time);
 }
 
-QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock)
+QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock,
+                                                std::optional<CashRegisterTotals::Amounts> toRegister)
 {
-    auto work = [sale, modified, lowerStock](Connection& c) {
+    std::optional<qint64> userId;
+    try {
+        if (toRegister && context_.currentUserId)
+            userId = context_.currentUserId();
+    } catch (const std::exception& e) {
+        // The server has booked the sale: its copy here is kept, without
+        // register totals, rather than the sale being reported as failed.
+        logger().error(QStringLiteral("PosRepository: no signed-in user for the register totals: ") + errorText(e));
+    }
+    CashRegisterTotals* registers = &registers_;
+    auto work = [sale, modified, lowerStock, toRegister, userId, registers](Connection& c) {
+        // The server counts the sale in its own register; the copy here has to
+        // as well, or a shift closed offline later expects too little cash.
+        if (toRegister && userId)
+            registers->addSaleTotals(c, *userId, *toRegister);
         const std::optional<CustomerDbEntity> customer = PosSaleDao::customerByServerId(c, sale.contactId);
         if (!customer)
             return; // a customer this computer does not have: no local copy

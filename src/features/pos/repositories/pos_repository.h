@@ -59,7 +59,10 @@ public:
 
 private:
     QDateTime now() const;
-    QCoro::Task<void> storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock);
+    // `toRegister`: what a new sale adds to the cashier's open register here,
+    // so that a shift closed later while offline still counts it.
+    QCoro::Task<void> storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock,
+                                      std::optional<CashRegisterTotals::Amounts> toRegister = std::nullopt);
     QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload);
     QCoro::Task<SellDetailsModel> readBack(qint64 localId, const QString& missingText);
 

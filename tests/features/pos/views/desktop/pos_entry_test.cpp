@@ -43,6 +43,9 @@ protected:
                     throw AppException(*registerFailure_);
                 co_return registerOpen_;
             };
+            hooks->watchRegister = [this](ProviderContainer&, QObject*, std::function<void(bool)> settled) {
+                registerSettled_ = std::move(settled);
+            };
             return hooks;
         });
     }
@@ -61,6 +64,7 @@ protected:
     bool registerOpen_ = true;
     std::optional<QString> registerFailure_;
     int registerChecks_ = 0;
+    std::function<void(bool)> registerSettled_;
     std::unique_ptr<PosInitializationWrapperDesktop> entry_;
 };
 
@@ -81,6 +85,22 @@ TEST_F(PosEntryTest, WithoutAnOpenRegisterTheRegisterStepShowsAndNothingIsPrepar
     ASSERT_NE(entry.screen(), nullptr);
     EXPECT_EQ(entry.screen()->key(), 0);
     EXPECT_EQ(registerChecks_, 2);
+}
+
+// Closing the shift from the header leaves no register: the selling screen
+// goes and the open-register step takes its place.
+TEST_F(PosEntryTest, AClosedRegisterTakesTheSellingScreenDown)
+{
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    ASSERT_TRUE(registerSettled_);
+    registerSettled_(true); // a check that still finds it open changes nothing
+    EXPECT_EQ(entry.phase(), Phase::ready);
+    registerOpen_ = false;
+    registerSettled_(false);
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::noRegister; }));
+    EXPECT_EQ(entry.screen(), nullptr);
+    ASSERT_NE(entry.registerPage(), nullptr);
 }
 
 TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)

@@ -90,6 +90,13 @@ PosInitializationWrapperDesktop::PosInitializationWrapperDesktop(ProviderContain
             rerunInitialization();
     });
     container_.keepAlive(unsyncedSellsProvider, this);
+    // A shift closed from the header leaves no register to sell on: the entry
+    // goes back to the open-register step instead of keeping the screen.
+    if (const auto& watch = container_.read(posRegisterHooksProvider).watchRegister)
+        watch(container_, this, [this](bool open) {
+            if (!open && hasRegister_)
+                recheckRegister();
+        });
     recheckRegister();
 }
 

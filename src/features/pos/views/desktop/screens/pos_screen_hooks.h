@@ -65,6 +65,10 @@ struct PosRegisterHooks {
     // The page shown while no register is open; it calls `opened` once a
     // register has been opened.
     std::function<QWidget*(ProviderContainer&, std::function<void()> opened)> openRegisterPage;
+    // Calls `settled` with whether a register is open each time the register
+    // state settles after a change (a close from the header, a check after
+    // reconnecting), for as long as `context` lives.
+    std::function<void(ProviderContainer&, QObject* context, std::function<void(bool open)> settled)> watchRegister;
 };
 PosRegisterHooks defaultPosRegisterHooks();
 extern const Provider<PosRegisterHooks> posRegisterHooksProvider;
