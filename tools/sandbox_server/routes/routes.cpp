@@ -28,6 +28,7 @@ void registerAllRoutes(Routes& routes)
     registerCashRegisterRoutes(routes);
     registerSellPrintRoutes(routes);
     registerInvoiceSettingsRoutes(routes);
+    registerSalesCommissionAgentRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -29,6 +29,7 @@ void registerSellsWorkflowRoutes(Routes& routes); // "/sells-list", "/sells-offl
 void registerCashRegisterRoutes(Routes& routes); // "/cash-register...", "/cash-registers", "/register-details/{id}"
 void registerSellPrintRoutes(Routes& routes);    // "/sells-workflow/{id}/print", "/sells-workflow/{id}/log-print"
 void registerInvoiceSettingsRoutes(Routes& routes); // "/invoice-layouts...", "/invoice-schemes-list", "/invoice-schemes-action"
+void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-agents"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

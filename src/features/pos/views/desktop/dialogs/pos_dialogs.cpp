@@ -10,9 +10,12 @@
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/dialogs/dialog_await.h"
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
 #include "features/pos/views/desktop/dialogs/suspended_sales_dialog.h"
+#include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/shipping_details_dialog_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/sell/models/sell_details_model.h"
@@ -159,6 +162,46 @@ QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> suspendedSalesDialog
     co_return choice;
 }
 
+// The dialogs below belong to the window, not to the selling screen: the
+// screen is replaced when the connection comes or goes, possibly while one of
+// them is open. A dialog is deleted once answered, if it is still there (later:
+// the answer may come from inside one of its own handlers); the screen is not
+// touched after the await.
+template <class Dialog>
+QCoro::Task<int> runOwnedDialog(QPointer<Dialog> dialog)
+{
+    const int result = co_await awaitDialog(dialog.data());
+    if (dialog)
+        dialog->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<void> calculatorDialog(PosScreenDesktop& screen)
+{
+    ProviderContainer* c = &screen.container();
+    QPointer<PosCalculatorDialogDesktop> dialog = new PosCalculatorDialogDesktop(screen.window());
+    dialog->keyboardWanted = [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    };
+    co_await runOwnedDialog(dialog);
+}
+
+QCoro::Task<void> shippingDetailsDialog(PosScreenDesktop& screen)
+{
+    ProviderContainer& c = screen.container();
+    QPointer<ShippingDetailsDialogDesktop> dialog = new ShippingDetailsDialogDesktop(c.read(cartProvider), screen.window());
+    withKeyboard(dialog, c);
+    co_await runOwnedDialog(dialog);
+}
+
+QCoro::Task<void> additionalOptionsDialog(PosScreenDesktop& screen)
+{
+    ProviderContainer& c = screen.container();
+    QPointer<AdditionalOptionsDialog> dialog = new AdditionalOptionsDialog(c, screen.window());
+    withKeyboard(dialog, c);
+    co_await runOwnedDialog(dialog);
+}
+
 } // namespace
 
 void installPosDialogs(ProviderContainer& container)
@@ -168,4 +211,7 @@ void installPosDialogs(ProviderContainer& container)
     hooks.suspendedSales = suspendedSalesDialog;
     hooks.paymentDialog = paymentDialog;
     hooks.heldOrders = heldOrdersDialog;
+    hooks.calculator = calculatorDialog;
+    hooks.shippingDetails = shippingDetailsDialog;
+    hooks.additionalOptions = additionalOptionsDialog;
 }

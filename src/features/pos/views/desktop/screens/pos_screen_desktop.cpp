@@ -311,11 +311,8 @@ void PosScreenDesktop::buildLayout()
     connect(totals_, &PosTotalsDetailsDesktop::shippingChanged, this, &PosScreenDesktop::updateShippingCharges);
     connect(totals_, &PosTotalsDetailsDesktop::discountTypeChanged, this,
             [this](const QString& t) { handleOverallDiscountTypeChange(t); });
-    connect(totals_, &PosTotalsDetailsDesktop::shippingDetailsRequested, this,
-            [this] { container_.read(posScreenHooksProvider).notYet(*this, S::of(this).shippingDialog_title()); });
-    connect(totals_, &PosTotalsDetailsDesktop::optionsRequested, this, [this] {
-        container_.read(posScreenHooksProvider).notYet(*this, S::of(this).pos_additionalOptions());
-    });
+    connect(totals_, &PosTotalsDetailsDesktop::shippingDetailsRequested, this, [this] { showShippingDetailsDialog(); });
+    connect(totals_, &PosTotalsDetailsDesktop::optionsRequested, this, [this] { showAdditionalOptionsDialog(); });
     cartColumn->addWidget(totals_);
     panels->addWidget(cartPanel, 11);
 

@@ -117,6 +117,8 @@ public:
     QCoro::Task<void> resumeSale(int id, QString cartStateJson);
     QCoro::Task<void> showAddExpenseDialog(int locationId);
     QCoro::Task<void> showCalculatorDialog();
+    QCoro::Task<void> showShippingDetailsDialog();
+    QCoro::Task<void> showAdditionalOptionsDialog();
     QCoro::Task<void> showRegisterDetailsDialog();
     QCoro::Task<void> closeRegister();
     void holdCurrentOrder();

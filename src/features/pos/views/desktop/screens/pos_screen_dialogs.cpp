@@ -134,6 +134,24 @@ QCoro::Task<void> PosScreenDesktop::showCalculatorDialog()
         self->requestFocusOnSearch();
 }
 
+QCoro::Task<void> PosScreenDesktop::showShippingDetailsDialog()
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).shippingDetails;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
+QCoro::Task<void> PosScreenDesktop::showAdditionalOptionsDialog()
+{
+    QPointer<PosScreenDesktop> self(this);
+    auto hook = container_.read(posScreenHooksProvider).additionalOptions;
+    co_await hook(*this);
+    if (self)
+        self->requestFocusOnSearch();
+}
+
 QCoro::Task<void> PosScreenDesktop::showRegisterDetailsDialog()
 {
     QPointer<PosScreenDesktop> self(this);

@@ -70,6 +70,18 @@ PosScreenHooks defaultPosScreenHooks()
     h.recentTransactions = [](PosScreenDesktop& screen) {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posUi_recentTransactions()), PosSeverity::info);
     };
+    h.shippingDetails = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        screen.container().read(posScreenHooksProvider).notYet(screen, S::of(&screen).shippingDialog_title());
+        co_return;
+    };
+    h.additionalOptions = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
+        screen.container().read(posScreenHooksProvider).notYet(screen, S::of(&screen).pos_additionalOptions());
+        co_return;
+    };
+    h.addCustomer = [](PosScreenDesktop& screen, QString) -> QCoro::Task<std::optional<Contact>> {
+        screen.container().read(posScreenHooksProvider).notYet(screen, S::of(&screen).posCustomerSelectorAddTooltip());
+        co_return std::nullopt;
+    };
     h.paymentDialog = [](PosScreenDesktop& screen, double) -> QCoro::Task<std::optional<QList<QJsonObject>>> {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posActions_multiplePayButton()),
                               PosSeverity::info);

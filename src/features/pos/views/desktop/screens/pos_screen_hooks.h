@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "features/contacts/models/contact.h"
 #include "features/sell/models/sell_details_model.h"
 
 #include <QCoroTask>
@@ -44,6 +45,11 @@ struct PosScreenHooks {
     // transactions page (the sales screens fill them at start-up).
     std::function<void(PosScreenDesktop&, bool quotations)> draftList;
     std::function<void(PosScreenDesktop&)> recentTransactions;
+    // The shipping details and the additional options of the cart; both write to the cart themselves.
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> shippingDetails;
+    std::function<QCoro::Task<void>(PosScreenDesktop&)> additionalOptions;
+    // A new contact of `contactType` ("customer"), or none when closed without saving.
+    std::function<QCoro::Task<std::optional<Contact>>(PosScreenDesktop&, QString contactType)> addCustomer;
     // Receipt of a created sale: printed or previewed. Throws on failure.
     std::function<QCoro::Task<void>(PosScreenDesktop&, SellDetailsModel sale)> receipt;
     // The printer settings of the header.
