@@ -306,6 +306,19 @@ TEST_F(InvoiceSettingsTest, ADesignTheServerNoLongerOffersStaysSelected)
     EXPECT_EQ(form.labelGrid()->columnCount(), 2);
 }
 
+TEST_F(InvoiceSettingsTest, WithoutTheDesignsTheRestOfTheFormStillSaves)
+{
+    server().faults().add(sandbox::FaultRule::fail(500, 1, "/invoice-layouts/designs"));
+    form_ = std::make_unique<InvoiceLayoutFormScreen>(container(), std::nullopt);
+    form_->show();
+    ASSERT_TRUE(waitUntil([&] { return form_->designStateText().startsWith("error: "); }));
+    EXPECT_TRUE(form_->designStateText().startsWith("error: Error: ")) << form_->designStateText().toStdString();
+    QTest::keyClicks(form_->nameBox()->lineEdit(), "No design");
+    saveAndWait(*form_);
+    ASSERT_EQ(form_->result(), QDialog::Accepted) << form_->lastError().toStdString();
+    EXPECT_EQ(storedFields(form_->savedLayout()->id).value("design"), "");
+}
+
 TEST_F(InvoiceSettingsTest, SchemeDialogPreviewsAndSavesWhatWasTyped)
 {
     InvoiceSchemeDialog dialog(std::nullopt);
