@@ -69,15 +69,31 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
         const char* name;
         bool serverGuard;
         bool dropFirstAnswer;
+        // A synced copy here already holds the id the server gives the sale
+        // (a server whose data was reset since that copy was made).
+        bool staleCopyOfTheId = false;
     };
     const Case cases[] = {
         {"plain", true, false},
         {"answer_lost", true, true},
         {"answer_lost_no_server_guard", false, true},
+        {"stale_copy_of_the_id", true, false, true},
     };
     for (const Case& c : cases) {
         const QString reference = QStringLiteral("OFFLINE-REPLAY-%1").arg(QLatin1String(c.name));
         const qint64 localId = queueOfflineSale(reference);
+        std::optional<qint64> stale;
+        if (c.staleCopyOfTheId) {
+            const auto next = serverRow("SELECT COALESCE(MAX(id), 0) + 1 AS next FROM transactions", {});
+            ASSERT_TRUE(next);
+            stale = queueOfflineSale(QStringLiteral("STALE"));
+            db().runBlocking([&](Connection& conn) {
+                conn.execute(QStringLiteral("DELETE FROM queued_operations_table WHERE local_entity_id = ?"), {*stale});
+                conn.execute(QStringLiteral("UPDATE sells_table SET server_id = ?, is_synced = 1, needs_sync = 0 "
+                                            "WHERE local_id = ?"),
+                             {next->value("next").toInteger(), *stale});
+            });
+        }
         server().faults().setSaleReferenceGuard(c.serverGuard);
         if (c.dropFirstAnswer) {
             server().addFault(sandbox::FaultRule::dropAfterRead(1, "/sell"));
@@ -96,6 +112,12 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
             return conn.scalar(QStringLiteral("SELECT invoice_no FROM sells_table WHERE local_id = ?"), {localId})->toString();
         });
         EXPECT_EQ(invoice, booked->value("invoice_no").toString()) << c.name;
+        if (stale)
+            EXPECT_EQ(db().runBlocking([&](Connection& conn) {
+                return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table WHERE local_id = ?"), {*stale})->toInt64();
+            }),
+                      0)
+                << "the stale copy gives way to the sale the server booked";
         server().clearFaults();
     }
 }

@@ -225,6 +225,11 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
         validateIntegrity(s, false);
         for (const auto& row : rows)
             validateIntegrity(row, true);
+        // The server has just given this sale its id: a synced copy here that
+        // still holds that id is stale (a server whose data was reset) and
+        // would refuse the adoption on the unique server id.
+        if (s.serverId.present() && s.serverId.value())
+            SellDao::deleteSellsByServerIdsIn(c, {*s.serverId.value()}, true);
         sellsTable.update(c, s, sellsTable.col(&SellDbEntity::localId) == localId);
         sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId) == localId);
         sellLinesTable.insertAll(c, rows, InsertMode::InsertOrReplace);
