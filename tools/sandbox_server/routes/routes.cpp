@@ -29,6 +29,7 @@ void registerAllRoutes(Routes& routes)
     registerSellPrintRoutes(routes);
     registerInvoiceSettingsRoutes(routes);
     registerSalesCommissionAgentRoutes(routes);
+    registerContactFormRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

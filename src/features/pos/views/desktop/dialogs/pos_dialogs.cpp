@@ -12,6 +12,8 @@
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
+#include "features/pos/views/desktop/dialogs/pos_add_contact_dialog.h"
+#include "core/http/api_client.h"
 #include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
 #include "features/pos/views/desktop/dialogs/suspended_sales_dialog.h"
 #include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
@@ -202,6 +204,33 @@ QCoro::Task<void> additionalOptionsDialog(PosScreenDesktop& screen)
     co_await runOwnedDialog(dialog);
 }
 
+// The form's options ("/contacts-web/form"); none on any failure.
+QCoro::Task<void> loadContactFormOptions(ProviderContainer* c, QPointer<PosAddContactDialog> dialog)
+{
+    QJsonObject options;
+    try {
+        const ApiResponse r = co_await c->read(dioProvider).get(QStringLiteral("/contacts-web/form"));
+        if (r.statusCode == 200 && r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject())
+            options = r.data.toObject().value(QStringLiteral("data")).toObject();
+    } catch (const std::exception&) {
+        // Offline or refused: the dialog works without the options.
+    }
+    if (dialog)
+        dialog->setFormOptions(options);
+}
+
+QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, QString contactType)
+{
+    ProviderContainer* c = &screen.container();
+    QPointer<PosAddContactDialog> dialog = new PosAddContactDialog(*c, contactType, screen.window());
+    withKeyboard(dialog, *c);
+    loadContactFormOptions(c, dialog);
+    const int result = co_await runOwnedDialog(dialog);
+    if (!dialog || result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->created();
+}
+
 } // namespace
 
 void installPosDialogs(ProviderContainer& container)
@@ -214,4 +243,5 @@ void installPosDialogs(ProviderContainer& container)
     hooks.calculator = calculatorDialog;
     hooks.shippingDetails = shippingDetailsDialog;
     hooks.additionalOptions = additionalOptionsDialog;
+    hooks.addCustomer = addCustomerDialog;
 }

@@ -22,6 +22,8 @@
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+#include "features/pos/views/desktop/widgets/pos_customer_selector_desktop.h"
+#include "features/contacts/providers/contacts_providers.h"
 #include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_sound_player.h"
@@ -277,13 +279,24 @@ void PosScreenDesktop::buildLayout()
     cartColumn->setSpacing(8);
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(10);
-    customerLabel_ = new QLabel(cartPanel);
-    customerLabel_->setObjectName(QStringLiteral("posCustomer"));
-    customerLabel_->setMinimumHeight(34);
-    customerLabel_->setStyleSheet(QStringLiteral("border: 1px solid palette(mid); border-radius: 4px; padding: 0 8px;"));
+    PosCustomerSelectorDesktop::Actions customerActions;
+    customerActions.customerSelected = [this](std::optional<Contact> c) {
+        container_.read(cartProvider).setCustomer(std::move(c));
+    };
+    customerActions.customersChanged = [this] {
+        container_.invalidate(customerListProviderFamily(qint64(selectedLocationId().value_or(0))));
+    };
+    customerActions.addCustomer = [this]() -> QCoro::Task<std::optional<Contact>> {
+        auto hook = container_.read(posScreenHooksProvider).addCustomer;
+        const QString type = QStringLiteral("customer");
+        std::optional<Contact> created = co_await hook(*this, type);
+        co_return created;
+    };
+    customerActions.showSuccess = [this](const QString& text) { showPosInfoBar(text, PosSeverity::success); };
+    customerSelector_ = new PosCustomerSelectorDesktop(container_, customerActions, cartPanel);
     auto* customerColumn = new QVBoxLayout;
     customerColumn->setSpacing(2);
-    customerColumn->addWidget(customerLabel_);
+    customerColumn->addWidget(customerSelector_);
     overdue_ = new QLabel(cartPanel);
     overdue_->setObjectName(QStringLiteral("posCustomerOverdue"));
     overdue_->setStyleSheet(QStringLiteral("color: #c42b1c; font-weight: bold;"));
@@ -418,8 +431,8 @@ void PosScreenDesktop::onCartChanged()
     totals_->setDiscountType(selectedDiscountType_);
     totals_->setCanEditDiscount(permissions.canEditOrderDiscount());
     priceGroups_->setSelected(cart.sellingPriceGroupId);
-    customerLabel_->setText(cart.customer ? cart.customer->name.value_or(S::of(this).posScreen_walkInCustomer())
-                                          : S::of(this).posScreen_walkInCustomer());
+    customerSelector_->setLocationId(location);
+    customerSelector_->setSelectedCustomer(cart.customer);
     ClassicActionBar::Inputs bar;
     bar.permissions = permissions;
     bar.actionsEnabled = !cart.items.isEmpty() && !isProcessingSale_;

@@ -19,6 +19,7 @@
 class ClassicActionBar;
 class OfflineStrip;
 class PosCartItemsListDesktop;
+class PosCustomerSelectorDesktop;
 class PosProductPanelDesktop;
 class PosScreenHeaderDesktop;
 class PosSoundPlayer;
@@ -72,6 +73,7 @@ public:
     // --- parts, for tests and screenshots ----------------------------------------
     ProductSearchBox* searchBox() const { return searchBox_; }
     PosCartItemsListDesktop* cartList() const { return cartList_; }
+    PosCustomerSelectorDesktop* customerSelector() const { return customerSelector_; }
     PosTotalsDetailsDesktop* totals() const { return totals_; }
     ClassicActionBar* actionBar() const { return actionBar_; }
     PosProductPanelDesktop* productPanel() const { return productPanel_; }
@@ -211,7 +213,7 @@ private:
     PosScreenHeaderDesktop* header_ = nullptr;
     ProductSearchBox* searchBox_ = nullptr;
     PriceGroupSelector* priceGroups_ = nullptr;
-    QLabel* customerLabel_ = nullptr;
+    PosCustomerSelectorDesktop* customerSelector_ = nullptr;
     QLabel* overdue_ = nullptr;
     qint64 overdueFor_ = 0;
     int overdueCount_ = 0;

@@ -10,7 +10,10 @@
 #include "features/pos/views/desktop/dialogs/shipping_details_dialog_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_totals_details_desktop.h"
+#include "core/theme/app_theme.h"
 #include "test_support/wait.h"
+
+#include <QDir>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -255,6 +258,58 @@ TEST(AdditionalOptionsChoices, TaxAndPriceGroupEntries)
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0], (AdditionalOptionsDialog::Choice{2, QStringLiteral("Wholesale")}));
     EXPECT_EQ(groups[1], (AdditionalOptionsDialog::Choice{7, QStringLiteral("Price group 7")}));
+}
+
+// Renders the three dialogs in light, dark and Arabic to /tmp/shots-dialogs-a
+// when POS_SHOTS is set, for a look by eye.
+TEST_F(CartDialogsTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("POS_SHOTS"))
+        GTEST_SKIP() << "set POS_SHOTS to render";
+    QDir().mkpath(QStringLiteral("/tmp/shots-dialogs-a"));
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    container().read(cartProvider).updateShippingDetails(QStringLiteral("Rua Augusta 12, Lisboa"),
+                                                         QStringLiteral("Express"), QStringLiteral("Maria Lopes"),
+                                                         QStringLiteral("shipped"));
+    struct Variant {
+        const char* name;
+        bool dark;
+        QLocale locale;
+    };
+    const Variant variants[] = {{"light", false, QLocale(QLocale::English)},
+                                {"dark", true, QLocale(QLocale::English)},
+                                {"arabic", false, QLocale(QLocale::Arabic)}};
+    for (const Variant& v : variants) {
+        QLocale::setDefault(v.locale);
+        screen.setLocale(v.locale);
+        AppTheme::apply(*qApp, v.dark);
+        qApp->setLayoutDirection(v.locale.textDirection());
+        auto shoot = [&](QDialog* d, const char* what) {
+            ASSERT_TRUE(d);
+            d->adjustSize();
+            QTest::qWait(50);
+            d->grab().save(QStringLiteral("/tmp/shots-dialogs-a/%1_%2.png").arg(QLatin1String(what), QLatin1String(v.name)));
+            QPointer<QDialog> guard(d);
+            d->reject();
+            ASSERT_TRUE(waitUntil([&] { return !guard; }));
+        };
+        screen.header()->findChild<QToolButton*>(QStringLiteral("headerCalculator"))->click();
+        auto* calc = waitForDialog<PosCalculatorDialogDesktop>(screen);
+        QTest::keyClicks(calc->keyInput(), QStringLiteral("7/2="));
+        shoot(calc, "calculator");
+        screen.totals()->findChild<QToolButton*>(QStringLiteral("shippingDetailsButton"))->click();
+        shoot(waitForDialog<ShippingDetailsDialogDesktop>(screen), "shipping");
+        screen.totals()->findChild<QToolButton*>(QStringLiteral("additionalOptionsButton"))->click();
+        auto* options = waitForDialog<AdditionalOptionsDialog>(screen);
+        waitUntil([&] { return options->taxBox()->count() > 1; });
+        shoot(options, "options");
+    }
+    QLocale::setDefault(QLocale(QLocale::English));
+    screen.setLocale(QLocale(QLocale::English));
+    AppTheme::apply(*qApp, false);
+    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

@@ -1,0 +1,508 @@
+#include "features/pos/views/desktop/dialogs/pos_add_contact_dialog.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/l10n/tr.h"
+#include "core/providers/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/glyphs.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Fields side by side, 14 px apart, each taking its share of the width.
+QWidget* fieldRow(const QList<QWidget*>& fields, const QList<int>& shares, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(14);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QWidget* f = fields[i] ? fields[i] : new QWidget(row);
+        h->addWidget(f, i < shares.size() ? shares[i] : 1, Qt::AlignTop);
+    }
+    return row;
+}
+
+QWidget* section(const QString& title, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 8, 0, 0);
+    auto* label = new QLabel(title, box);
+    const QColor accent = AppTheme::colors(parent->palette().color(QPalette::Window).lightness() < 128).accent;
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(accent.name()));
+    h->addWidget(label);
+    auto* line = new QFrame(box);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    h->addWidget(line, 1);
+    return box;
+}
+
+} // namespace
+
+PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString contactType, QWidget* parent)
+    : QDialog(parent), container_(container), contactType_(std::move(contactType))
+{
+    setObjectName(QStringLiteral("posAddContactDialog"));
+    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
+    setWindowTitle(t("Add a new contact"));
+    setMaximumSize(920, 760);
+    resize(880, 620);
+
+    auto* column = new QVBoxLayout(this);
+    auto* titleRow = new QHBoxLayout;
+    auto* badge = new QLabel(this);
+    badge->setPixmap(glyphs::iconByName(QStringLiteral("person_add"), AppTheme::colors(palette().color(QPalette::Window).lightness() < 128).accent, 18)
+                         .pixmap(18, 18));
+    titleRow->addWidget(badge);
+    auto* title = new QLabel(t("Add a new contact"), this);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    title->setFont(tf);
+    titleRow->addWidget(title, 1);
+    auto* cross = new QToolButton(this);
+    cross->setObjectName(QStringLiteral("addContactCross"));
+    cross->setAutoRaise(true);
+    cross->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 14));
+    connect(cross, &QToolButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(cross);
+    column->addLayout(titleRow);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* form = new QVBoxLayout(body);
+    form->setContentsMargins(0, 0, 8, 0);
+    form->setSpacing(10);
+
+    // Row 1: contact type, contact id, customer group.
+    auto* typeBox = new QWidget(body);
+    auto* typeColumn = new QVBoxLayout(typeBox);
+    typeColumn->setContentsMargins(0, 0, 0, 0);
+    typeColumn->addWidget(new QLabel(t("Contact type"), typeBox));
+    auto* radios = new QHBoxLayout;
+    individual_ = new QRadioButton(t("Individual"), typeBox);
+    individual_->setObjectName(QStringLiteral("contactIndividual"));
+    business_ = new QRadioButton(t("Business"), typeBox);
+    business_->setObjectName(QStringLiteral("contactBusiness"));
+    individual_->setChecked(true);
+    auto* group = new QButtonGroup(typeBox);
+    group->addButton(individual_);
+    group->addButton(business_);
+    radios->addWidget(individual_);
+    radios->addWidget(business_);
+    radios->addStretch();
+    typeColumn->addLayout(radios);
+    connect(business_, &QRadioButton::toggled, this, [this](bool on) {
+        isBusiness_ = on;
+        rebuildNameRow();
+    });
+    auto* groupBox = new QWidget(body);
+    auto* groupColumn = new QVBoxLayout(groupBox);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    groupColumn->addWidget(new QLabel(t("Customer Group"), groupBox));
+    group_ = new QComboBox(groupBox);
+    group_->setObjectName(QStringLiteral("contactCustomerGroup"));
+    groupColumn->addWidget(group_);
+    connect(group_, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = group_->itemData(index);
+        customerGroupId_ = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
+    });
+    form->addWidget(fieldRow({typeBox, makeField(QStringLiteral("contact_id"), t("Contact ID"), {}, t("Leave empty to autogenerate")),
+                              groupBox},
+                             {}, body));
+
+    nameRow_ = new QWidget(body);
+    new QVBoxLayout(nameRow_);
+    nameRow_->layout()->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(nameRow_);
+    rebuildNameRow();
+
+    form->addWidget(fieldRow({makeField(QStringLiteral("mobile"), t("Mobile"), {}, {}, false, true),
+                              makeField(QStringLiteral("alternate_number"), t("Alternate contact number")),
+                              makeField(QStringLiteral("landline"), t("Landline")),
+                              makeField(QStringLiteral("email"), t("Email"))},
+                             {}, body));
+
+    usersBox_ = new QWidget(body);
+    new QVBoxLayout(usersBox_);
+    usersBox_->layout()->setContentsMargins(0, 0, 0, 0);
+    usersBox_->hide();
+    form->addWidget(usersBox_);
+
+    more_ = new QPushButton(body);
+    more_->setObjectName(QStringLiteral("contactMore"));
+    more_->setAutoDefault(false);
+    connect(more_, &QPushButton::clicked, this, [this] {
+        showMore_ = !showMore_;
+        rebuildMore();
+    });
+    form->addWidget(more_, 0, Qt::AlignHCenter);
+    moreBox_ = new QWidget(body);
+    auto* moreColumn = new QVBoxLayout(moreBox_);
+    moreColumn->setContentsMargins(0, 0, 0, 0);
+    moreColumn->setSpacing(10);
+    form->addWidget(moreBox_);
+    form->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("addContactError"));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
+    error_->hide();
+    column->addWidget(error_);
+    auto* buttons = new QDialogButtonBox(this);
+    close_ = buttons->addButton(t("Close"), QDialogButtonBox::RejectRole);
+    close_->setObjectName(QStringLiteral("addContactClose"));
+    save_ = buttons->addButton(t("Save"), QDialogButtonBox::AcceptRole);
+    save_->setObjectName(QStringLiteral("addContactSave"));
+    save_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    column->addWidget(buttons);
+
+    container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, [this](auto&) { rebuildGroups(); });
+    rebuildGroups();
+    rebuildMore();
+    rebuildUsers();
+    field(QStringLiteral("first_name"))->setFocus();
+}
+
+PosAddContactDialog::~PosAddContactDialog() { *alive_ = false; }
+
+QString PosAddContactDialog::v(const QString& key) const
+{
+    QLineEdit* box = controllers_.value(key);
+    return box ? box->text().trimmed() : QString();
+}
+
+QLineEdit* PosAddContactDialog::field(const QString& key)
+{
+    QLineEdit*& box = controllers_[key];
+    if (!box) {
+        box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("contactField_") + key);
+        box->hide();
+    }
+    return box;
+}
+
+QWidget* PosAddContactDialog::makeField(const QString& key, const QString& label, const QString& hint,
+                                        const QString& help, bool number, bool required)
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(new QLabel(required ? label + QStringLiteral(" *") : label, box));
+    QLineEdit* edit = field(key);
+    edit->setParent(box);
+    edit->setPlaceholderText(hint.isEmpty() ? label : hint);
+    if (number)
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    edit->show();
+    column->addWidget(edit);
+    if (!help.isEmpty()) {
+        auto* h = new QLabel(help, box);
+        QFont f = h->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        h->setFont(f);
+        h->setEnabled(false);
+        column->addWidget(h);
+    }
+    if (required) {
+        auto* e = new QLabel(box);
+        e->setObjectName(QStringLiteral("contactFieldError"));
+        e->setStyleSheet(QStringLiteral("color: #C42B1C;"));
+        e->hide();
+        column->addWidget(e);
+        errors_[key] = e;
+        requiredLabels_[key] = label;
+    }
+    return box;
+}
+
+void PosAddContactDialog::rebuildNameRow()
+{
+    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
+    // Typed values stay in their boxes while the other kind is shown.
+    for (QLineEdit* box : std::as_const(controllers_))
+        if (box->parentWidget() && nameRow_->isAncestorOf(box))
+            box->setParent(this), box->hide();
+    for (const QString& k : {QStringLiteral("business_name"), QStringLiteral("first_name")}) {
+        errors_.remove(k);
+        requiredLabels_.remove(k);
+    }
+    while (QLayoutItem* item = nameRow_->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget* row = isBusiness_
+                       ? fieldRow({makeField(QStringLiteral("business_name"), t("Business Name"), {}, {}, false, true)}, {},
+                                  nameRow_)
+                       : fieldRow({makeField(QStringLiteral("prefix"), t("Prefix"), t("Mr / Mrs / Miss")),
+                                   makeField(QStringLiteral("first_name"), t("First Name"), {}, {}, false, true),
+                                   makeField(QStringLiteral("middle_name"), t("Middle name")),
+                                   makeField(QStringLiteral("last_name"), t("Last Name"))},
+                                  {2, 4, 3, 3}, nameRow_);
+    // makeField parents the boxes to themselves; the row holds them.
+    nameRow_->layout()->addWidget(row);
+}
+
+void PosAddContactDialog::rebuildMore()
+{
+    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
+    more_->setText(t("More information") + (showMore_ ? QStringLiteral("  ▲") : QStringLiteral("  ▼")));
+    for (QLineEdit* box : std::as_const(controllers_))
+        if (box->parentWidget() && moreBox_->isAncestorOf(box))
+            box->setParent(this), box->hide();
+    while (QLayoutItem* item = moreBox_->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    payTermType_ = nullptr;
+    moreBox_->setVisible(showMore_);
+    if (!showMore_)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(moreBox_->layout());
+    layout->addWidget(section(t("Account"), moreBox_));
+    auto* payTerm = new QWidget(moreBox_);
+    auto* payColumn = new QVBoxLayout(payTerm);
+    payColumn->setContentsMargins(0, 0, 0, 0);
+    payColumn->addWidget(new QLabel(t("Pay term"), payTerm));
+    auto* payRow = new QHBoxLayout;
+    QLineEdit* number = field(QStringLiteral("pay_term_number"));
+    number->setParent(payTerm);
+    number->setPlaceholderText(t("Pay term"));
+    number->setValidator(new QIntValidator(0, 9999, number));
+    number->show();
+    payRow->addWidget(number);
+    payTermType_ = new QComboBox(payTerm);
+    payTermType_->setObjectName(QStringLiteral("contactPayTermType"));
+    payTermType_->setPlaceholderText(t("Please Select"));
+    payTermType_->addItem(t("Months"), QStringLiteral("months"));
+    payTermType_->addItem(t("Days"), QStringLiteral("days"));
+    payTermType_->setCurrentIndex(payTermType_s_ ? payTermType_->findData(*payTermType_s_) : -1);
+    connect(payTermType_, &QComboBox::activated, this,
+            [this](int i) { payTermType_s_ = payTermType_->itemData(i).toString(); });
+    payRow->addWidget(payTermType_);
+    payColumn->addLayout(payRow);
+    layout->addWidget(fieldRow({makeField(QStringLiteral("tax_number"), t("Tax number")),
+                                makeField(QStringLiteral("opening_balance"), t("Opening Balance"), QStringLiteral("0"), {}, true),
+                                payTerm},
+                               {}, moreBox_));
+    layout->addWidget(fieldRow({makeField(QStringLiteral("credit_limit"), t("Credit Limit"), {}, t("Keep blank for no limit"), true),
+                                nullptr, nullptr},
+                               {}, moreBox_));
+    layout->addWidget(section(t("Address"), moreBox_));
+    layout->addWidget(fieldRow({makeField(QStringLiteral("address_line_1"), t("Address line 1")),
+                                makeField(QStringLiteral("address_line_2"), t("Address line 2"))},
+                               {}, moreBox_));
+    layout->addWidget(fieldRow({makeField(QStringLiteral("city"), t("City")), makeField(QStringLiteral("state"), t("State")),
+                                makeField(QStringLiteral("country"), t("Country")),
+                                makeField(QStringLiteral("zip_code"), t("Zip Code"), t("Zip/Postal Code"))},
+                               {}, moreBox_));
+    layout->addWidget(fieldRow({makeField(QStringLiteral("landmark"), t("Landmark")),
+                                makeField(QStringLiteral("street_name"), t("Street name")),
+                                makeField(QStringLiteral("building_number"), t("Building number")),
+                                makeField(QStringLiteral("additional_number"), t("Additional number / Secondary Number"),
+                                          t("Additional number"))},
+                               {}, moreBox_));
+    layout->addWidget(section(t("Custom fields"), moreBox_));
+    for (int first = 1; first <= 10; first += 4) {
+        QList<QWidget*> cells;
+        for (int n = first; n < first + 4; ++n)
+            cells.append(n <= 10 ? makeField(QStringLiteral("custom_field%1").arg(n), customLabel(n)) : nullptr);
+        layout->addWidget(fieldRow(cells, {}, moreBox_));
+    }
+    layout->addWidget(section(t("Shipping"), moreBox_));
+    layout->addWidget(makeField(QStringLiteral("shipping_address"), t("Shipping Address"), t("Search address")));
+}
+
+void PosAddContactDialog::rebuildGroups()
+{
+    const auto& v = container_.read(customerGroupListProvider).state();
+    group_->clear();
+    group_->addItem(l10n::tr(this, QStringLiteral("None")));
+    if (v.hasValue())
+        for (const CustomerGroup& g : v.value())
+            if (g.id)
+                group_->addItem(g.name, QVariant::fromValue(*g.id));
+    group_->setCurrentIndex(customerGroupId_ ? std::max(0, group_->findData(QVariant::fromValue(*customerGroupId_))) : 0);
+}
+
+void PosAddContactDialog::setFormOptions(const QJsonObject& options)
+{
+    options_ = options;
+    rebuildUsers();
+    if (showMore_)
+        rebuildMore();
+}
+
+QString PosAddContactDialog::customLabel(int n) const
+{
+    const QString label = options_.value(QStringLiteral("custom_labels")).toObject()
+                              .value(QStringLiteral("custom_field_%1").arg(n))
+                              .toString()
+                              .trimmed();
+    return label.isEmpty() ? QStringLiteral("Custom Field %1").arg(n) : label;
+}
+
+void PosAddContactDialog::rebuildUsers()
+{
+    auto* layout = usersBox_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QList<QPair<qint64, QString>> users;
+    for (const QJsonValue& u : options_.value(QStringLiteral("users")).toArray()) {
+        if (!u.isObject() || !u.toObject().value(QStringLiteral("id")).isDouble())
+            continue;
+        users.append({qint64(u.toObject().value(QStringLiteral("id")).toDouble()),
+                      u.toObject().value(QStringLiteral("name")).toVariant().toString()});
+    }
+    const bool show = container_.read(isConnectedProvider).value() && !users.isEmpty();
+    usersBox_->setVisible(show);
+    if (!show)
+        return;
+    layout->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Assigned to")), usersBox_));
+    auto* row = new QWidget(usersBox_);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [id, name] : users) {
+        auto* b = new QPushButton(name, row);
+        b->setObjectName(QStringLiteral("contactAssignedUser"));
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setChecked(assignedUserIds_.contains(id));
+        connect(b, &QPushButton::toggled, this, [this, id = id](bool on) {
+            if (on)
+                assignedUserIds_.insert(id);
+            else
+                assignedUserIds_.remove(id);
+        });
+        h->addWidget(b);
+    }
+    h->addStretch();
+    layout->addWidget(row);
+}
+
+QJsonObject PosAddContactDialog::requestMap() const
+{
+    QJsonObject m;
+    auto put = [&m](const QString& key, const QJsonValue& value) {
+        if (value.isNull() || value.isUndefined() || (value.isString() && value.toString().isEmpty()))
+            return;
+        m.insert(key, value);
+    };
+    auto text = [&](const QString& key) { put(key, v(key)); };
+    put(QStringLiteral("type"), contactType_);
+    put(QStringLiteral("contact_type"), isBusiness_ ? QStringLiteral("business") : QStringLiteral("individual"));
+    if (isBusiness_) {
+        put(QStringLiteral("supplier_business_name"), v(QStringLiteral("business_name")));
+        put(QStringLiteral("first_name"), v(QStringLiteral("business_name")));
+    } else {
+        for (const char* k : {"prefix", "first_name", "middle_name", "last_name"})
+            text(QString::fromLatin1(k));
+    }
+    text(QStringLiteral("contact_id"));
+    if (customerGroupId_)
+        put(QStringLiteral("customer_group_id"), double(*customerGroupId_));
+    for (const char* k : {"mobile", "alternate_number", "landline", "email"})
+        text(QString::fromLatin1(k));
+    if (!assignedUserIds_.isEmpty()) {
+        QList<qint64> ids(assignedUserIds_.begin(), assignedUserIds_.end());
+        std::sort(ids.begin(), ids.end());
+        QJsonArray a;
+        for (qint64 id : ids)
+            a.append(double(id));
+        m.insert(QStringLiteral("assigned_to_users"), a);
+    }
+    text(QStringLiteral("tax_number"));
+    text(QStringLiteral("opening_balance"));
+    bool ok = false;
+    const int payTerm = v(QStringLiteral("pay_term_number")).toInt(&ok);
+    if (ok)
+        put(QStringLiteral("pay_term_number"), payTerm);
+    if (payTermType_s_)
+        put(QStringLiteral("pay_term_type"), *payTermType_s_);
+    for (const char* k : {"credit_limit", "address_line_1", "address_line_2", "city", "state", "country", "zip_code",
+                          "landmark", "street_name", "building_number", "additional_number"})
+        text(QString::fromLatin1(k));
+    for (int n = 1; n <= 10; ++n)
+        text(QStringLiteral("custom_field%1").arg(n));
+    text(QStringLiteral("shipping_address"));
+    return m;
+}
+
+bool PosAddContactDialog::validate()
+{
+    bool ok = true;
+    for (auto it = requiredLabels_.cbegin(); it != requiredLabels_.cend(); ++it) {
+        QLabel* e = errors_.value(it.key());
+        const bool blank = v(it.key()).isEmpty();
+        if (e) {
+            e->setText(it.value() + QStringLiteral(": ") + l10n::tr(this, QStringLiteral("required")));
+            e->setVisible(blank);
+        }
+        ok = ok && !blank;
+    }
+    return ok;
+}
+
+QString PosAddContactDialog::errorText() const { return error_->isVisible() ? error_->text() : QString(); }
+
+QCoro::Task<void> PosAddContactDialog::save()
+{
+    if (saving_ || !validate())
+        co_return;
+    saving_ = true;
+    save_->setEnabled(false);
+    close_->setEnabled(false);
+    error_->hide();
+    const QJsonObject map = requestMap();
+    std::shared_ptr<bool> alive = alive_;
+    CustomerRepository* repository = &container_.read(customerRepositoryProvider);
+    try {
+        const Contact contact = co_await repository->createContact(map);
+        if (!*alive)
+            co_return;
+        created_ = contact;
+        accept();
+    } catch (const std::exception& e) {
+        if (!*alive)
+            co_return;
+        saving_ = false;
+        save_->setEnabled(true);
+        close_->setEnabled(true);
+        error_->setText(l10n::tr(this, QStringLiteral("Could not add the contact")) + QStringLiteral(": ")
+                        + posview::withoutExceptionPrefix(QString::fromUtf8(e.what())));
+        error_->show();
+    }
+}
