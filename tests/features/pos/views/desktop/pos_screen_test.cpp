@@ -144,7 +144,8 @@ TEST_F(PosScreenTest, EnterBeforeTheListArrivesWaitsForItInsteadOfSayingNothingM
     scan(QStringLiteral("Cola"), true);
     ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010) != nullptr; }));
     EXPECT_FALSE(infoBarText().startsWith(QStringLiteral("No product matches")));
-    EXPECT_TRUE(screen.searchField()->text().isEmpty());
+    // The box empties itself just after the pick (on the next turn of the event loop).
+    EXPECT_TRUE(waitUntil([&] { return screen.searchField()->text().isEmpty(); }));
 }
 
 TEST_F(PosScreenTest, SlowTypingSearchesButAddsNothingUntilEnter)
