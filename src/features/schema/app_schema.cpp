@@ -53,6 +53,29 @@ const QString kCreateWfPurchases = QStringLiteral(
 const QString kCreateWfRiders = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS wf_riders (id INTEGER PRIMARY KEY, name TEXT, rider_code TEXT, contact_number TEXT)");
 
+// The offline sales list's word search: a trigram index over the lower-cased
+// search text of wf_sales, kept in step by triggers. It only narrows the rows
+// (without positions it may let a few too many through); the list query
+// tests every word on the rows it yields. A file that had the table
+// before the index gets it filled once.
+void ensureWorkflowSearchIndex(Connection& c)
+{
+    const bool existed = c.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM sqlite_master WHERE name = 'wf_sales_search'"))
+                             ->toInt64()
+                         > 0;
+    c.execute(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS wf_sales_search USING fts5(search, content='wf_sales', "
+                             "content_rowid='id', tokenize='trigram case_sensitive 1', detail='none')"));
+    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_ai AFTER INSERT ON wf_sales BEGIN "
+                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search); END"));
+    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_ad AFTER DELETE ON wf_sales BEGIN "
+                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search); END"));
+    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_au AFTER UPDATE OF id, search ON wf_sales BEGIN "
+                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search); "
+                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search); END"));
+    if (!existed)
+        c.execute(QStringLiteral("INSERT INTO wf_sales_search (wf_sales_search) VALUES ('rebuild')"));
+}
+
 std::shared_ptr<Schema> build()
 {
     auto s = std::make_shared<Schema>(kSchemaVersion);
@@ -144,6 +167,11 @@ std::shared_ptr<Schema> build()
         "is_direct_sale, payment_status, shipping_status, location_id, contact_id, created_by, rider_id, is_verified, "
         "workflow_status, final_total, total_paid, total_items, customer, mobile, location, route, rider, added_by, "
         "invoice_no, search)"));
+    // Sorting by amount, alone or within one payment status, walks these in order.
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_list_total_idx ON wf_sales (list, final_total)"));
+    s->onOpenSql(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS wf_sales_list_status_total_idx ON wf_sales (list, payment_status, final_total)"));
+    s->onOpen(QStringLiteral("offline sales search index"), &ensureWorkflowSearchIndex);
     s->onOpenSql(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS http_cache (key TEXT PRIMARY KEY, body TEXT NOT NULL, saved_at TEXT NOT NULL)"));
     s->onOpenSql(kCreateWfPurchases);

@@ -4,6 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/elided_label.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -615,6 +616,67 @@ TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)
     EXPECT_TRUE(missing.error()->contains("987654"));
     EXPECT_FALSE(missing.addPaymentButton()->isVisible());
     EXPECT_FALSE(missing.deleteButton()->isVisible());
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-workflow2 ./test_feature_sells_workflow --gtest_filter=SellsScreensTest.Screenshots
+TEST_F(SellsScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 60); });
+    addCustomers({{41, QStringLiteral("Ada Brandt")}, {42, QStringLiteral("Ben Okafor")}});
+    useProfile(QJsonObject{{"roles", QJsonArray{"Admin"}}});
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
+            auto prepare = [&](QWidget& w, QSize size) {
+                w.setLocale(locale);
+                w.setLayoutDirection(locale.textDirection());
+                w.resize(size);
+                w.show();
+            };
+            auto shoot = [&](QWidget& w, const QString& name) {
+                waitUntil([] { return false; }, 400);
+                w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
+            };
+            {
+                SellsScreenDesktop sells(container());
+                prepare(sells, QSize(1200, 760));
+                waitUntil([&] { return sells.contentKind() == "rows"; }, 15000);
+                shoot(sells, "sells_screen");
+            }
+            {
+                SellFilter filter;
+                filter.locationId = 1;
+                filter.contactId = QStringLiteral("41");
+                filter.paymentStatus = QStringLiteral("due");
+                filter.startDate = QStringLiteral("2026-01-01");
+                filter.endDate = QStringLiteral("2026-01-31");
+                SellsFilterDialogDesktop dialog(container(), filter);
+                prepare(dialog, QSize(440, 460));
+                waitUntil([&] { return !dialog.customers().isEmpty(); }, 5000);
+                shoot(dialog, "sells_filter_dialog");
+            }
+            for (const DraftListType type : {DraftListType::drafts, DraftListType::quotations}) {
+                DraftListScreenDesktop drafts(container(), type);
+                prepare(drafts, QSize(1000, 640));
+                waitUntil([&] { return !drafts.rowButtons().isEmpty() || !drafts.messageText().isEmpty(); }, 15000);
+                shoot(drafts, type == DraftListType::drafts ? "drafts_screen" : "quotations_screen");
+            }
+            SellDetailsScreenDesktop details(container(), saleId);
+            prepare(details, QSize(1200, 900));
+            waitUntil([&] { return details.sale().has_value(); }, 15000);
+            shoot(details, "sell_details");
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
 }
 
 } // namespace

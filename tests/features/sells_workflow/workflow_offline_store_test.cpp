@@ -10,6 +10,7 @@
 #include "test_support/logging.h"
 
 #include <QJsonArray>
+#include <SQLiteCpp/Database.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,64 @@ TEST_F(WorkflowOfflineStoreTest, RidersAreReplacedAsAWhole)
         return out;
     });
     EXPECT_EQ(names, QStringList{"Tom/RD03"});
+}
+
+// The word search narrows through the trigram index; what it finds must be
+// what a plain substring test over every row finds, also after rows change
+// and in a file that had the rows before the index existed.
+TEST_F(WorkflowOfflineStoreTest, TheSearchIndexFindsWhatASubstringTestFinds)
+{
+    const char* const customers[] = {"Jamie Rivera", "Sam O\"Kafor", "Lena Brandt", "Ali 12 Baker", "Éva Núñez", "riv"};
+    QList<QJsonObject> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << sale(i, QStringLiteral("2026-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                     {{"customer", customers[i % 6]}, {"mobile", QStringLiteral("0151-%1").arg(i * 7)}});
+    awaitTask(store_->upsertRows(QStringLiteral("sell"), rows));
+    // A renamed customer: the index follows the row.
+    QJsonObject renamed = rows.at(9);
+    renamed.insert("customer", "Zed Quill");
+    awaitTask(store_->upsertRows(QStringLiteral("sell"), {renamed}));
+    awaitTask(store_->keepOnly(QStringLiteral("sell"), [] {
+        QList<qint64> keep;
+        for (qint64 i = 1; i <= 55; ++i)
+            keep << i;
+        return keep;
+    }()));
+
+    auto expected = [this](const QString& search) {
+        QStringList words = search.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return db_->runBlocking([&words](Connection& c) {
+            QList<qint64> out;
+            for (const SqlRow& r : c.select(QStringLiteral("SELECT id, search FROM wf_sales WHERE list = 'sell' "
+                                                           "ORDER BY transaction_date DESC, id DESC"))) {
+                const QString text = r.value("search").toString();
+                bool all = true;
+                for (const QString& w : words)
+                    all = all && text.contains(w);
+                if (all)
+                    out << r.value("id").toInt64();
+            }
+            return out;
+        });
+    };
+    const QStringList searches{"rivera", "RIVERA 12", "riv", "ri", "o\"kafor", "éva", "núñez 015", "zed", "quill 7", "absent words",
+                               "inv-5", "1"};
+    for (const QString& search : searches)
+        EXPECT_EQ(ids({{"search", search}}, QStringLiteral("sell"), 1, 100), expected(search)) << search.toStdString();
+
+    // A file made before the index: the index is built when the file is opened.
+    store_.reset();
+    db_.reset();
+    {
+        SQLite::Database raw(dir_.filePath(QStringLiteral("wf.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
+        for (const char* t : {"wf_sales_search_ai", "wf_sales_search_ad", "wf_sales_search_au"})
+            raw.exec(std::string("DROP TRIGGER ") + t);
+        raw.exec("DROP TABLE wf_sales_search");
+    }
+    db_ = app_schema::createDatabase(dir_.filePath(QStringLiteral("wf.sqlite")));
+    store_ = std::make_unique<WorkflowOfflineStore>(*db_);
+    for (const QString& search : searches)
+        EXPECT_EQ(ids({{"search", search}}, QStringLiteral("sell"), 1, 100), expected(search)) << "reopened " << search.toStdString();
 }
 
 } // namespace

@@ -312,28 +312,60 @@ WorkflowPage WorkflowOfflineStore::queryOn(Connection& c, const QJsonObject& f, 
     }
     const QJsonValue search = f.value(QStringLiteral("search"));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList phrases;
     for (const QString& word : (missing(search) ? QString() : textForm(search)).trimmed().toLower().split(blanks, Qt::SkipEmptyParts)) {
         // The stored text and the word are both lower-cased: a plain substring test
-        // finds what "search LIKE '%word%'" finds, faster, and takes "%" and "_" literally.
+        // finds what "search LIKE '%word%'" finds and takes "%" and "_" literally.
         where << QStringLiteral("instr(search, ?) > 0");
         args << word;
+        // Words of three characters or more also narrow through the trigram
+        // index first, so that only their candidate rows are read.
+        // The index keeps no positions: a word is asked as all its trigrams.
+        const QList<uint> chars = word.toUcs4();
+        for (qsizetype i = 0; i + 3 <= chars.size(); ++i) {
+            const QString gram = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), 3);
+            const QString phrase = QLatin1Char('"') + QString(gram).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            if (!phrases.contains(phrase))
+                phrases << phrase;
+        }
+    }
+    // With indexed words the index's hits drive the query (CROSS JOIN keeps
+    // them the outer loop): only their rows are read, not the whole list.
+    QString from = QStringLiteral("wf_sales");
+    if (!phrases.isEmpty()) {
+        from = QStringLiteral("(SELECT rowid AS hit FROM wf_sales_search WHERE wf_sales_search MATCH ?) AS hits "
+                              "CROSS JOIN wf_sales ON wf_sales.id = hits.hit");
+        args.prepend(phrases.join(QLatin1Char(' ')));
     }
     const QString conditions = where.join(QStringLiteral(" AND "));
-
-    WorkflowPage out;
-    out.total = int(c.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM wf_sales WHERE ") + conditions, args)->toInt64());
 
     const QString sortBy = textForm(f.value(QStringLiteral("sort_by")));
     const QString column = sortColumns().contains(sortBy) ? sortBy : QStringLiteral("transaction_date");
     const QString direction = f.value(QStringLiteral("sort_dir")) == QJsonValue(QStringLiteral("asc")) ? QStringLiteral("ASC")
                                                                                                        : QStringLiteral("DESC");
+    const QString order = QStringLiteral(" ORDER BY ") + column + QLatin1Char(' ') + direction + QStringLiteral(", id DESC LIMIT ? OFFSET ?");
     SqlArgs pageArgs = args;
     pageArgs << qint64(perPage) << qint64(perPage) * qint64(std::max(0, page - 1));
-    // The page's ids first, from the narrow index; then the rows' texts by id.
+
+    WorkflowPage out;
     QList<qint64> ids;
-    c.forEachRow(QStringLiteral("SELECT id FROM wf_sales WHERE ") + conditions + QStringLiteral(" ORDER BY ") + column
-                     + QLatin1Char(' ') + direction + QStringLiteral(", id DESC LIMIT ? OFFSET ?"),
-                 pageArgs, [&ids](Statement& s) { ids << s.int64(0); });
+    if (phrases.isEmpty()) {
+        // The count and the page's ids from the narrow indexes; then the rows' texts by id.
+        out.total = int(c.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM wf_sales WHERE ") + conditions, args)->toInt64());
+        c.forEachRow(QStringLiteral("SELECT id FROM wf_sales WHERE ") + conditions + order, pageArgs,
+                     [&ids](Statement& s) { ids << s.int64(0); });
+    } else {
+        // One pass over the index's hits gives the page and the count.
+        std::optional<int> total;
+        c.forEachRow(QStringLiteral("SELECT id, COUNT(*) OVER () AS total FROM ") + from + QStringLiteral(" WHERE ") + conditions + order,
+                     pageArgs, [&ids, &total](Statement& s) {
+                         ids << s.int64(0);
+                         total = int(s.int64(1));
+                     });
+        out.total = total ? *total
+                          : int(c.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM ") + from + QStringLiteral(" WHERE ") + conditions, args)
+                                    ->toInt64());
+    }
     Statement& byId = c.cached(QStringLiteral("SELECT row_json, lines_json, pending FROM wf_sales WHERE id = ?"));
     for (const qint64 id : ids) {
         byId.reset();
