@@ -80,6 +80,11 @@ const QStringList kTables = {
     QStringLiteral("wf_purchases"),
     QStringLiteral("wf_riders"),
     QStringLiteral("wf_sales"),
+    QStringLiteral("wf_sales_search"),
+    QStringLiteral("wf_sales_search_config"),
+    QStringLiteral("wf_sales_search_data"),
+    QStringLiteral("wf_sales_search_docsize"),
+    QStringLiteral("wf_sales_search_idx"),
 };
 const QStringList kIndexes = {
     QStringLiteral("brand_server_id_idx"),        QStringLiteral("category_server_id_idx"),
@@ -94,6 +99,7 @@ const QStringList kIndexes = {
     QStringLiteral("warranty_server_id_idx"),
     QStringLiteral("wf_purchases_type_date_idx"), QStringLiteral("wf_sales_invoice_idx"),
     QStringLiteral("wf_sales_list_date_idx"),     QStringLiteral("wf_sales_list_page_idx"),
+    QStringLiteral("wf_sales_list_status_total_idx"), QStringLiteral("wf_sales_list_total_idx"),
     QStringLiteral("wf_sales_token_idx"),
 };
 
