@@ -91,10 +91,11 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
             if (!full && h.productsIncremental)
                 incrementalDone = co_await h.productsIncremental(ref_);
             if (!incrementalDone) {
-                // Sales and products that the queue still has to send are kept.
+                // Products that the queue still has to send are kept. The
+                // synced sales are renewed by a full sales download below,
+                // which drops the stale copies only once it has succeeded.
                 const UnsentOperations keep = co_await readUnsent(ref_);
-                if (h.clearSyncedSells)
-                    co_await h.clearSyncedSells(ref_, keep);
+                co_await requestFullSellsDownload();
                 if (h.productsFull)
                     co_await h.productsFull(ref_, keep);
                 co_await settings.setIntValue(kLastFullProductSyncKey, stamp);
@@ -168,15 +169,21 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
         logger().info(QStringLiteral("[Refresher] Caching sells since %1 (%2)...")
                           .arg(dayText(start), full ? QStringLiteral("full 30 days") : QStringLiteral("recent")));
 
+        // A full download replaces the local copies as a whole, so it is
+        // kept until its last page has arrived: a failure drops nothing.
         int count = 0;
+        QJsonArray everything;
         for (int page = 1;; ++page) {
             const QJsonObject answer =
                 co_await h.fetchSellsPage(ref_, dayText(start), dayText(current), page, kSellsPerPage);
             const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
-            if (!data.isEmpty() && h.storeSells) {
+            if (full && h.replaceSyncedSells) {
+                for (const QJsonValue& v : data)
+                    everything.append(v);
+            } else if (!data.isEmpty() && h.storeSells) {
                 co_await h.storeSells(ref_, data);
-                count += int(data.size());
             }
+            count += int(data.size());
             int lastPage = page;
             const QJsonValue meta = answer.value(QStringLiteral("meta"));
             const QJsonValue last = meta.isObject() ? meta.toObject().value(QStringLiteral("last_page"))
@@ -188,6 +195,8 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
             if (page + 1 > lastPage || page + 1 > kMaxSellPages)
                 break;
         }
+        if (full && h.replaceSyncedSells)
+            co_await h.replaceSyncedSells(ref_, everything);
         co_await settings.setDateTimeValue(kRecentSellsCachedUntilKey, current);
         if (full)
             co_await settings.setDateTimeValue(kRecentSellsFullCacheAtKey, current);
@@ -195,6 +204,13 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[Refresher] Caching recent sells failed"), e);
     }
+}
+
+QCoro::Task<void> FullDataRefresher::requestFullSellsDownload()
+{
+    // Kept in the settings, so that a download cut short by a crash is still
+    // full at the next start.
+    co_await ref_.read(appSettingsDaoProvider).deleteValue(kRecentSellsFullCacheAtKey);
 }
 
 QCoro::Task<void> FullDataRefresher::cacheRecentPurchases()

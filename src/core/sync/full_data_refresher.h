@@ -28,6 +28,9 @@ public:
     QCoro::Task<bool> refreshAllData();
     // Each logs its errors and never throws.
     QCoro::Task<void> cacheRecentSells();
+    // Makes the next recent-sales download a full one, which replaces the
+    // synced local sales once it has arrived whole. Throws on database errors.
+    QCoro::Task<void> requestFullSellsDownload();
     QCoro::Task<void> cacheRecentPurchases();
     QCoro::Task<void> cacheRecentExpenses();
 

@@ -220,6 +220,10 @@ QCoro::Task<void> InitialSyncManager::runSteps()
                                  AppDatabase& db = ref.read(localDatabaseProvider);
                                  auto readUnsent = [](Connection& c) { return UnsentOperations::read(c); };
                                  run.unsent = co_await db.run(readUnsent);
+                                 // The synced sales are renewed by the full sales
+                                 // download, which drops stale copies only once
+                                 // it has arrived whole.
+                                 co_await dataRefresher_.requestFullSellsDownload();
                                  for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Clearing)) {
                                      const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() {
                                          return step.task(ref, run);

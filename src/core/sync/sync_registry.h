@@ -118,8 +118,6 @@ struct FullRefreshHooks {
     std::function<QCoro::Task<bool>(Ref&)> productsIncremental;
     // Every product of every location; rows in `keep` stay.
     std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> productsFull;
-    // Drops the synced sales and their lines; sales (and lines) in `keep` stay.
-    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> clearSyncedSells;
     std::function<QCoro::Task<void>(Ref&)> units;
     std::function<QCoro::Task<void>(Ref&)> customersIncremental;
     std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> customersFull;
@@ -128,8 +126,11 @@ struct FullRefreshHooks {
     // One page of "/sells" between the dates ("yyyy-MM-dd"), 100 per page.
     std::function<QCoro::Task<QJsonObject>(Ref&, QString startDate, QString endDate, int page, int perPage)>
         fetchSellsPage;
-    // Stores sales read from the server.
+    // Stores sales read from the server (a page of a recent download).
     std::function<QCoro::Task<void>(Ref&, QJsonArray sells)> storeSells;
+    // A complete 30-day download: stores it and drops, in the same
+    // transaction, the synced sales it no longer holds (unsent ones stay).
+    std::function<QCoro::Task<void>(Ref&, QJsonArray sells)> replaceSyncedSells;
     std::function<QCoro::Task<void>(Ref&)> cacheRecentPurchases;
     std::function<QCoro::Task<void>(Ref&)> cacheRecentExpenses;
 };

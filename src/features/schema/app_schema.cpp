@@ -14,6 +14,7 @@
 #include "features/pos/database/suspended_sales_table.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
+#include "features/sell/database/sell_search_index.h"
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_location_details_table.h"
@@ -201,6 +202,8 @@ std::shared_ptr<Schema> build()
              std::initializer_list<const TableBase*>{&sellsTable, &sellLinesTable, &sellPaymentLinesTable})
             c.executeScript(t->createSql());
     });
+    // The invoice-number index of the sales lists' search, once its table is there.
+    s->onOpen(QStringLiteral("sales search index"), &ensureSellSearchIndex);
     return s;
 }
 

@@ -24,11 +24,6 @@ protected:
                 throw AppException(QStringLiteral("products down"));
             co_return;
         };
-        registry_.fullRefresh.clearSyncedSells = [this](Ref&, const UnsentOperations& keep) -> QCoro::Task<void> {
-            calls_ << QStringLiteral("clearSyncedSells");
-            keep_ = keep;
-            co_return;
-        };
         registry_.fullRefresh.customersFull = [this](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
             calls_ << QStringLiteral("customersFull");
             if (customersFail_)
@@ -89,9 +84,14 @@ TEST_F(FullDataRefresherTest, DepthFollowsTheAgeOfTheLastFullDownloadAndBusiness
         else
             QCoro::waitFor(settings().deleteValue(FullDataRefresher::kLastFullDownloadKey));
         setNow(c.nowDays, c.nowHour);
+        QCoro::waitFor(settings().setDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey, now_));
         EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+        // A full product download asks for a full sales download, which
+        // renews the synced sales; nothing clears them beforehand.
+        EXPECT_EQ(QCoro::waitFor(settings().getDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey)).has_value(),
+                  !c.full);
         if (c.full) {
-            EXPECT_EQ(calls_, (QStringList{QStringLiteral("clearSyncedSells"), QStringLiteral("productsFull"),
+            EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsFull"),
                                            QStringLiteral("customersFull")}));
             EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), now_.toMSecsSinceEpoch());
             EXPECT_EQ(setting(FullDataRefresher::kLastFullProductSyncKey), now_.toMSecsSinceEpoch());
@@ -107,7 +107,7 @@ TEST_F(FullDataRefresherTest, AnIncrementalProductSyncThatCannotCatchUpFallsBack
     QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, ms(0, 11)));
     incrementalAnswer_ = false;
     EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
-    EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsIncremental"), QStringLiteral("clearSyncedSells"),
+    EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsIncremental"),
                                    QStringLiteral("productsFull"), QStringLiteral("customersIncremental")}));
     EXPECT_EQ(setting(FullDataRefresher::kLastFullProductSyncKey), now_.toMSecsSinceEpoch());
     EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), ms(0, 11)) << "changes-only refresh";
@@ -161,6 +161,15 @@ protected:
             co_return;
         };
     }
+    // The hook of a full download that replaces the synced copies.
+    void watchReplacements()
+    {
+        registry_.fullRefresh.replaceSyncedSells = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
+            replacements_ << int(sells.size());
+            co_return;
+        };
+    }
+    QList<int> replacements_;
     std::optional<QDateTime> dateSetting(const QString& key) { return QCoro::waitFor(settings().getDateTimeValue(key)); }
 
     QStringList requests_;
@@ -199,6 +208,37 @@ TEST_F(RecentSellsTest, FollowsLastPageAndMovesTheWindowOnlyWhenEveryPageWasStor
     QCoro::waitFor(refresher().cacheRecentSells());
     EXPECT_EQ(stored_, 10);
     EXPECT_TRUE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+}
+
+TEST_F(RecentSellsTest, AFullDownloadReplacesTheCopiesOnlyOnceEveryPageArrived)
+{
+    watchReplacements();
+    pageAnswer_ = [](int page) {
+        return QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("id"), page}}}},
+                           {QStringLiteral("meta"), QJsonObject{{QStringLiteral("last_page"), 3}}}};
+    };
+    failOnPage_ = 3;
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_TRUE(replacements_.isEmpty()) << "a cut-short full download must drop nothing";
+    EXPECT_EQ(stored_, 0) << "nor store half of it page by page";
+    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+
+    failOnPage_ = 0;
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(replacements_, QList<int>{3}) << "one replacement with all three pages";
+    EXPECT_EQ(stored_, 0);
+    ASSERT_TRUE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+
+    // The next one is recent: its pages are stored as they come, nothing dropped.
+    setNow(1, 12);
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(replacements_, QList<int>{3});
+    EXPECT_EQ(stored_, 3);
+
+    // A full product download makes the next sales download full again.
+    QCoro::waitFor(refresher().requestFullSellsDownload());
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(replacements_, (QList<int>{3, 3}));
 }
 
 TEST(FullDataRefresherHelpers, BusinessHoursAndNumberReading)

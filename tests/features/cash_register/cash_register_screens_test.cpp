@@ -489,6 +489,37 @@ TEST_F(RegisterReportTest, DatePresetsAcrossADaylightSavingChange)
     tzset();
 }
 
+// The "From" and "To" labels come and go with their pickers, in every language.
+TEST_F(RegisterReportTest, TheDateLabelsShowOnlyWithTheirPickers)
+{
+    auto screen = open();
+    QToolButton* toggle = nullptr;
+    for (QToolButton* b : screen->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("Filters"))
+            toggle = b;
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    const auto shownLabels = [&] {
+        QStringList out;
+        for (QLabel* l : screen->findChildren<QLabel*>())
+            if (l->isVisible() && (l->text() == QStringLiteral("From") || l->text() == QStringLiteral("To")))
+                out << l->text();
+        return out;
+    };
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        screen->setLayoutDirection(direction);
+        choose(screen->rangeFilter(), screen->rangeFilter()->findData(QStringLiteral("today")));
+        EXPECT_FALSE(screen->fromDate()->isVisible());
+        EXPECT_TRUE(shownLabels().isEmpty());
+        choose(screen->rangeFilter(), screen->rangeFilter()->findData(QStringLiteral("custom")));
+        EXPECT_TRUE(screen->fromDate()->isVisible());
+        EXPECT_TRUE(screen->toDate()->isVisible());
+        EXPECT_EQ(shownLabels().size(), 2);
+        waitUntil([&] { return !screen->isLoading(); });
+    }
+}
+
 TEST_F(RegisterReportTest, ExportHoldsEveryFilteredRegister)
 {
     for (int i = 0; i < 130; ++i)

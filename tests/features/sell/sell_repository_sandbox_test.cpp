@@ -6,6 +6,7 @@
 #include "sell_sandbox_fixture.h"
 
 #include "core/database/queued_operation_dao.h"
+#include "core/sync/full_data_refresher.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/sell/database/sell_payment_line_dao.h"
@@ -310,6 +311,104 @@ TEST_F(SellRepositoryTest, TheReceiptDocumentComesFromTheRegisteredHook)
         co_return (details ? details->invoiceNo : QStringLiteral("none")).toUtf8() + '/' + pageType.toUtf8();
     };
     EXPECT_EQ(awaitTask(repository(true, context)->generateInvoiceDocument(1, "a4")), QByteArray("0001/a4"));
+}
+
+// The recent-sales download of the full refresh and the initial sync, against
+// the sandbox: the synced copies are renewed only by a download that arrived whole.
+class RecentSellsDownloadTest : public SellRepositoryTest
+{
+protected:
+    struct Row {
+        qint64 localId;
+        std::optional<qint64> serverId;
+        bool operator==(const Row&) const = default;
+    };
+    QList<Row> rows()
+    {
+        return db().runBlocking([](Connection& c) {
+            QList<Row> out;
+            for (const SqlRow& r : c.select(QStringLiteral("SELECT local_id, server_id FROM sells_table ORDER BY local_id")))
+                out.append({r.at(0).toInt64(), r.at(1).isNull() ? std::nullopt : std::optional<qint64>(r.at(1).toInt64())});
+            return out;
+        });
+    }
+    std::optional<qint64> localIdOf(qint64 serverId)
+    {
+        for (const Row& r : rows())
+            if (r.serverId == serverId)
+                return r.localId;
+        return std::nullopt;
+    }
+    void addLineAndPayment(qint64 localId)
+    {
+        db().runBlocking([localId](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO sell_lines_table (local_sell_id, product_local_id, variation_server_id, "
+                                     "quantity) VALUES (?, 1, 1, 1)"),
+                      {localId});
+            c.execute(QStringLiteral("INSERT INTO sell_payment_lines_table (local_sell_id, amount, method, paid_on) VALUES (?, 1, 'cash', 0)"),
+                      {localId});
+        });
+    }
+    FullDataRefresher& refresher() { return container().read(refresherProvider_); }
+
+    const Provider<FullDataRefresher> refresherProvider_{QStringLiteral("testSellsRefresher"), [](Ref& ref) {
+        return std::make_unique<FullDataRefresher>(ref);
+    }};
+};
+
+TEST_F(RecentSellsDownloadTest, AFullDownloadDropsStaleCopiesOnlyOnceItArrivedWhole)
+{
+    const qint64 stale = storeSynced(900, QStringLiteral("OLD-900"));
+    addLineAndPayment(stale);
+    storeSynced(901, QStringLiteral("EDIT-901"), true);
+    storeSynced(902, QStringLiteral("DEL-902"), false, true);
+    const qint64 queuedEdit = storeSynced(903, QStringLiteral("Q-903"));
+    db().runBlocking([queuedEdit](Connection& c) {
+        queuedOperationsTable.insert(c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateSell"), QStringLiteral("Sell"),
+                                                                             queuedEdit, std::optional<QString>(QStringLiteral("{}"))));
+    });
+    const qint64 sentEdit = storeSynced(904, QStringLiteral("SENT-904"));
+    db().runBlocking([sentEdit](Connection& c) {
+        auto op = QueuedOperationsTableCompanion::insert(QStringLiteral("updateSell"), QStringLiteral("Sell"), sentEdit,
+                                                         std::optional<QString>(QStringLiteral("{}")));
+        op.status = QueuedOperation::kStatusCompleted;
+        queuedOperationsTable.insert(c, op);
+    });
+    const qint64 copyOfFirst = storeSynced(1, QStringLiteral("0001"));
+    queueOfflineSale(QStringLiteral("POS9-0001"));
+    const QList<Row> before = rows();
+
+    struct Failure {
+        const char* name;
+        sandbox::FaultRule rule;
+    };
+    const Failure failures[] = {
+        {"server error", sandbox::FaultRule::fail(503, -1, "/new_sell")},
+        {"connection dropped", sandbox::FaultRule::drop(-1, "/new_sell")},
+        {"unreadable answer", sandbox::FaultRule::malformed(-1, "/new_sell")},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        server().faults().clear();
+        server().addFault(f.rule);
+        awaitTask(refresher().cacheRecentSells());
+        EXPECT_EQ(rows(), before) << "a failed download keeps every row";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?"), {stale}), 1);
+    }
+
+    server().faults().clear();
+    awaitTask(refresher().cacheRecentSells());
+    EXPECT_FALSE(localIdOf(900)) << "a synced copy the server no longer lists goes";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?"), {stale}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table WHERE local_sell_id = ?"), {stale}), 0);
+    EXPECT_FALSE(localIdOf(904)) << "a completed operation does not hold a row";
+    for (qint64 kept : {901, 902, 903})
+        EXPECT_TRUE(localIdOf(kept)) << kept << ": an unsent edit, deletion or queued operation stays";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sells_table WHERE invoice_no = 'POS9-0001' AND needs_sync = 1")), 1)
+        << "a sale made offline stays";
+    EXPECT_EQ(localIdOf(1), copyOfFirst) << "a downloaded sale keeps its local id";
+    EXPECT_TRUE(localIdOf(2)) << "the walk-in customer's sale is stored";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table WHERE local_sell_id = ?"), {copyOfFirst}), 1);
 }
 
 } // namespace

@@ -55,7 +55,10 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchInitial(ProductFilter filter)
         setState(state().copyWith([&](PaginatedProductsState& s) {
             s.products = page.data;
             s.currentPage = 1;
-            s.hasMore = page.data.size() < page.total;
+            // A short page is the last one, whatever the count says: the
+            // count may ignore a filter of the page (brand, category), and
+            // trusting it alone would ask for empty pages without end.
+            s.hasMore = page.data.size() == kPageSize && page.data.size() < page.total;
             s.isLoadingInitial = false;
         }));
         logger().info(QStringLiteral("PaginatedProductsNotifier: Initial fetch success. Count: %1, HasMore: %2")
@@ -100,7 +103,7 @@ QCoro::Task<void> PaginatedProductsNotifier::fetchMore()
             co_return;
         setState(state().copyWith([&](PaginatedProductsState& s) {
             s.products += result.data;
-            s.hasMore = s.products.size() < result.total;
+            s.hasMore = result.data.size() == kPageSize && s.products.size() < result.total;
             s.currentPage = page;
             s.isLoadingMore = false;
         }));

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/logging/logger.h"
+#include "features/sell/database/sell_search_index.h"
 
 #include <QTime>
 
@@ -13,10 +14,10 @@ const QString kSellEntity = QStringLiteral("Sell");
 SqlExpr byLocalId(qint64 localId) { return sellsTable.col(&SellDbEntity::localId) == localId; }
 SqlExpr linesOf(qint64 localSellId) { return sellLinesTable.col(&SellLineDbEntity::localSellId) == localSellId; }
 
-// The WHERE clause shared by the list and its count, over "s" (sales) and
-// "c" (customers). Fixed column names; every value travels as a bound argument.
-QString listConditions(const std::optional<qint64>& locationId, const std::optional<QString>& search,
-                       const QString& type, const SellListFilter& f, SqlArgs& args)
+// The WHERE clause shared by the list and its count, over "s" (sales), without
+// the search. Fixed column names; every value travels as a bound argument.
+QString filterConditions(const std::optional<qint64>& locationId, const QString& type, const SellListFilter& f,
+                         SqlArgs& args)
 {
     QString sql = QStringLiteral(" WHERE s.is_deleted_locally = 0 AND s.type = ?");
     args.append(SqlValue(type));
@@ -49,19 +50,72 @@ QString listConditions(const std::optional<qint64>& locationId, const std::optio
         sql += QStringLiteral(" AND s.transaction_date <= ?");
         args.append(SqlValue(endOfDay));
     }
-    if (search && !search->isEmpty()) {
-        // The text is the user's: it is bound, never spliced. Its own % and _
-        // act as wildcards, as LIKE has them.
-        const QString pattern = QLatin1Char('%') + *search + QLatin1Char('%');
-        // The customers are matched once, not row by row through a join.
-        sql += QStringLiteral(" AND (s.invoice_no LIKE ? OR s.contact_local_id IN (SELECT local_id FROM customers_table "
-                              "WHERE name LIKE ?))");
-        args.append(SqlValue(pattern));
-        args.append(SqlValue(pattern));
-    }
     return sql;
 }
 
+// The text is the user's: it is bound, never spliced. Its own % and _ act as
+// wildcards, as LIKE has them.
+QString likePattern(const QString& search) { return QLatin1Char('%') + search + QLatin1Char('%'); }
+
+const QString kMatchingCustomers = QStringLiteral("SELECT local_id FROM customers_table WHERE name LIKE ?");
+
+// What the search means: the invoice number or the customer's name holds the
+// text. The customers are matched once, not row by row through a join.
+QString searchCondition(const QString& pattern, SqlArgs& args)
+{
+    args.append(SqlValue(pattern));
+    args.append(SqlValue(pattern));
+    return QStringLiteral(" AND (s.invoice_no LIKE ? OR s.contact_local_id IN (") + kMatchingCustomers
+           + QStringLiteral("))");
+}
+
+QString listConditions(const std::optional<qint64>& locationId, const std::optional<QString>& search,
+                       const QString& type, const SellListFilter& f, SqlArgs& args)
+{
+    QString sql = filterConditions(locationId, type, f, args);
+    if (search && !search->isEmpty())
+        sql += searchCondition(likePattern(*search), args);
+    return sql;
+}
+
+// A searched list is found in one of two ways. Few sales hold the text: they
+// are looked up through the invoice index and the customers' sales, then
+// sorted. Many do: the list is read in its own order, and a page stops after
+// its 25 rows. Below this many candidates the look-up wins.
+constexpr int kFewCandidates = 500;
+
+qint64 scalarOf(Connection& c, const QString& sql, const SqlArgs& args)
+{
+    const auto n = c.scalar(sql, args);
+    return n && !n->isNull() ? n->toInt64() : 0;
+}
+
+// Sales whose invoice number the index finds for `pattern`, up to the limit.
+int invoiceCandidates(Connection& c, const QString& pattern)
+{
+    return int(scalarOf(c,
+                        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM sells_search_fts WHERE invoice_no LIKE ? LIMIT ?)"),
+                        {SqlValue(pattern), SqlValue(kFewCandidates)}));
+}
+
+int customerSaleCandidates(Connection& c, const QString& pattern)
+{
+    return int(scalarOf(c,
+                        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM sells_table WHERE contact_local_id IN (")
+                            + kMatchingCustomers + QStringLiteral(") LIMIT ?)"),
+                        {SqlValue(pattern), SqlValue(kFewCandidates)}));
+}
+
+// The candidates of a search as a derived table "k" (id), each once; a
+// superset of the sales the search condition keeps.
+QString candidatesOf(const QString& pattern, SqlArgs& args)
+{
+    args.append(SqlValue(pattern));
+    args.append(SqlValue(pattern));
+    return QStringLiteral("(SELECT rowid AS id FROM sells_search_fts WHERE invoice_no LIKE ? UNION SELECT local_id FROM "
+                          "sells_table WHERE contact_local_id IN (")
+           + kMatchingCustomers + QStringLiteral(")) k CROSS JOIN sells_table s ON s.local_id = k.id");
+}
 
 std::optional<SellWithLinesAndCustomer> withLinesAndCustomer(Connection& c, const std::optional<SellDbEntity>& sell,
                                                              bool customerByServerId)
@@ -104,10 +158,18 @@ QCoro::Task<QList<SellDbEntity>> SellDao::getSells(std::optional<qint64> locatio
     auto query = [offset](Connection& c, const std::optional<qint64>& location, const std::optional<QString>& text,
                           const QString& kind, const SellListFilter& f) {
         SqlArgs args;
-        QString sql = QStringLiteral("SELECT ") + sellsTable.columnListSql(QStringLiteral("s"))
-                      + QStringLiteral(" FROM sells_table s")
-                      + listConditions(location, text, kind, f, args)
-                      + QStringLiteral(" ORDER BY s.transaction_date DESC LIMIT ? OFFSET ?");
+        QString sql = QStringLiteral("SELECT ") + sellsTable.columnListSql(QStringLiteral("s")) + QStringLiteral(" FROM ");
+        const bool searched = text && !text->isEmpty();
+        const QString pattern = searched ? likePattern(*text) : QString();
+        if (searched && sell_search::indexCanAnswer(*text)
+            && invoiceCandidates(c, pattern) + customerSaleCandidates(c, pattern) < kFewCandidates)
+            sql += candidatesOf(pattern, args);
+        else
+            sql += QStringLiteral("sells_table s");
+        sql += filterConditions(location, kind, f, args);
+        if (searched)
+            sql += searchCondition(pattern, args);
+        sql += QStringLiteral(" ORDER BY s.transaction_date DESC LIMIT ? OFFSET ?");
         args.append(SqlValue(kPageSize));
         args.append(SqlValue(qMax(0, offset)));
         Statement& s = c.cached(sql);
@@ -126,11 +188,29 @@ QCoro::Task<int> SellDao::countSells(std::optional<qint64> locationId, std::opti
 {
     auto query = [](Connection& c, const std::optional<qint64>& location, const std::optional<QString>& text,
                     const QString& kind, const SellListFilter& f) {
-        SqlArgs args;
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM sells_table s");
-        sql += listConditions(location, text, kind, f, args);
-        const auto n = c.scalar(sql, args);
-        return n && !n->isNull() ? int(n->toInt64()) : 0;
+        const bool searched = text && !text->isEmpty();
+        const QString pattern = searched ? likePattern(*text) : QString();
+        if (!searched || !sell_search::indexCanAnswer(*text) || invoiceCandidates(c, pattern) >= kFewCandidates) {
+            SqlArgs args;
+            const QString sql = QStringLiteral("SELECT COUNT(*) FROM sells_table s") + listConditions(location, text, kind, f, args);
+            return int(scalarOf(c, sql, args));
+        }
+        // The customers' sales (their own index holds every filtered column),
+        // plus the sales of other customers whose invoice number holds the text.
+        SqlArgs byCustomer;
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM sells_table s") + filterConditions(location, kind, f, byCustomer)
+                      + QStringLiteral(" AND s.contact_local_id IN (") + kMatchingCustomers + QStringLiteral(")");
+        byCustomer.append(SqlValue(pattern));
+        const qint64 customers = scalarOf(c, sql, byCustomer);
+        SqlArgs byInvoice{SqlValue(pattern)};
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid AS id FROM sells_search_fts WHERE invoice_no LIKE ?) k "
+                             "CROSS JOIN sells_table s ON s.local_id = k.id")
+              + filterConditions(location, kind, f, byInvoice)
+              + QStringLiteral(" AND s.invoice_no LIKE ? AND s.contact_local_id NOT IN (") + kMatchingCustomers
+              + QStringLiteral(")");
+        byInvoice.append(SqlValue(pattern));
+        byInvoice.append(SqlValue(pattern));
+        return int(customers + scalarOf(c, sql, byInvoice));
     };
     co_return co_await db_.run(query, locationId, search, type, filter);
 }
@@ -297,6 +377,31 @@ void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serve
             sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
         }
         logger().info(QStringLiteral("[SellDao] Deleted %1 sells and their lines based on server IDs.").arg(found.size()));
+    });
+}
+
+int SellDao::deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloaded)
+{
+    return c.transaction([&] {
+        QList<qint64> stale;
+        const QList<SqlRow> rows = c.select(
+            QStringLiteral("SELECT local_id, server_id FROM sells_table WHERE server_id IS NOT NULL AND type = 'sell' "
+                           "AND needs_sync = 0 AND is_deleted_locally = 0 AND local_id NOT IN (SELECT local_entity_id "
+                           "FROM queued_operations_table WHERE entity_type = ? AND status <> ?)"),
+            {SqlValue(kSellEntity), SqlValue(QueuedOperation::kStatusCompleted)});
+        for (const SqlRow& row : rows)
+            if (!downloaded.contains(row.at(1).toInt64()))
+                stale.append(row.at(0).toInt64());
+        constexpr qsizetype kIdsPerStatement = 500;
+        for (qsizetype i = 0; i < stale.size(); i += kIdsPerStatement) {
+            const QList<qint64> slice = stale.mid(i, kIdsPerStatement);
+            sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId).in(slice));
+            sellPaymentLinesTable.deleteWhere(c, sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId).in(slice));
+            sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
+        }
+        if (!stale.isEmpty())
+            logger().info(QStringLiteral("SellDAO: Dropped %1 synced sells that the server no longer lists.").arg(stale.size()));
+        return int(stale.size());
     });
 }
 

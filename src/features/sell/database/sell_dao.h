@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -87,6 +88,12 @@ public:
     static UpsertResult upsertSellWithLinesIn(Connection& c, const SellsTableCompanion& sell,
                                               const QList<SellLinesTableCompanion>& lines, bool overwriteUnsent);
     static void deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent);
+    // Drops the server copies of sales (type "sell") that a complete download
+    // no longer holds, with their lines and payments: rows whose server id is
+    // not in `downloaded`. Rows with an unsent edit or deletion, rows the
+    // server never had and rows with an open queued operation stay. Answers
+    // how many sales went.
+    static int deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloaded);
 
     AppDatabase& database() const { return db_; }
 

@@ -159,6 +159,11 @@ inline const std::pair<QString, QString> kSellIndexes[] = {
      QStringLiteral("CREATE INDEX sells_list_idx ON sells_table (type, is_deleted_locally, status, is_quotation, location_id, "
                     "transaction_date, contact_local_id, payment_status, invoice_no)")},
     {QStringLiteral("sells_contact_idx"), QStringLiteral("CREATE INDEX sells_contact_idx ON sells_table (contact_local_id)")},
+    // A customer's sales with every column the lists filter by: a name search
+    // counts and chooses them from the index alone.
+    {QStringLiteral("sells_contact_list_idx"),
+     QStringLiteral("CREATE INDEX sells_contact_list_idx ON sells_table (contact_local_id, type, is_deleted_locally, status, "
+                    "is_quotation, location_id, payment_status, transaction_date)")},
     {QStringLiteral("sells_needs_sync_idx"), QStringLiteral("CREATE INDEX sells_needs_sync_idx ON sells_table (needs_sync)")},
     {QStringLiteral("sell_lines_sell_idx"),
      QStringLiteral("CREATE INDEX sell_lines_sell_idx ON sell_lines_table (local_sell_id)")},

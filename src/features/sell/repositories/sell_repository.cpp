@@ -464,33 +464,51 @@ QCoro::Task<std::optional<SellDetailsModel>> SellRepository::getLocalSellDetails
     co_return std::nullopt;
 }
 
+namespace {
+
+// Stores server copies of sales, on the worker inside the caller's transaction.
+void storeServerSellsIn(Connection& c, const QList<Sell>& list)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QSet<qint64> productIds;
+    for (const Sell& s : list)
+        for (const Sell::SellLine& l : s.sellLines)
+            if (l.productId)
+                productIds.insert(*l.productId);
+    const QHash<qint64, qint64> products = productLocalIds(c, productIds);
+    for (const Sell& s : list) {
+        const auto customer = customerLocalIdByServerId(c, s.contactId.value_or(-1));
+        if (!customer) {
+            // No customer to show it with: the old copy goes, unless it waits to be sent.
+            SellDao::deleteSellsByServerIdsIn(c, {s.id}, true);
+            continue;
+        }
+        const SellRows rows = rowsOf(s, *customer, products, now);
+        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, rows.sale, rows.lines, false);
+        if (stored.kind == SellDao::UpsertResult::KeptLocalChange)
+            continue;
+        SellPaymentLineDao::replaceForSellIn(c, stored.localId, rows.payments);
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> SellRepository::batchUpsertSells(QList<Sell> sells)
 {
     if (sells.isEmpty())
         co_return;
-    auto work = [](Connection& c, const QList<Sell>& list) {
-        const QDateTime now = QDateTime::currentDateTime();
-        QSet<qint64> productIds;
-        for (const Sell& s : list)
-            for (const Sell::SellLine& l : s.sellLines)
-                if (l.productId)
-                    productIds.insert(*l.productId);
-        const QHash<qint64, qint64> products = productLocalIds(c, productIds);
-        for (const Sell& s : list) {
-            const auto customer = customerLocalIdByServerId(c, s.contactId.value_or(-1));
-            if (!customer) {
-                // No customer to show it with: the old copy goes, unless it waits to be sent.
-                SellDao::deleteSellsByServerIdsIn(c, {s.id}, true);
-                continue;
-            }
-            const SellRows rows = rowsOf(s, *customer, products, now);
-            const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, rows.sale, rows.lines, false);
-            if (stored.kind == SellDao::UpsertResult::KeptLocalChange)
-                continue;
-            SellPaymentLineDao::replaceForSellIn(c, stored.localId, rows.payments);
-        }
+    co_await db_.transaction([](Connection& c, const QList<Sell>& list) { storeServerSellsIn(c, list); }, sells);
+}
+
+QCoro::Task<int> SellRepository::replaceSyncedSells(QList<Sell> sells, QSet<qint64> downloadedIds)
+{
+    for (const Sell& s : sells)
+        downloadedIds.insert(s.id);
+    auto work = [](Connection& c, const QList<Sell>& list, const QSet<qint64>& ids) {
+        storeServerSellsIn(c, list);
+        return SellDao::deleteSyncedSellsNotInIn(c, ids);
     };
-    co_await db_.transaction(work, sells);
+    co_return co_await db_.transaction(work, sells, downloadedIds);
 }
 
 // --- deletion -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -94,6 +95,11 @@ public:
     // Stores recent server sales in one transaction. Rows with unsent changes
     // or deleted here are left alone; stored copies keep their local ids.
     QCoro::Task<void> batchUpsertSells(QList<Sell> sells);
+    // A complete download of the recent sales: stores them and drops, in the
+    // same transaction, the synced copies of sales it does not hold (see
+    // SellDao::deleteSyncedSellsNotInIn). `downloadedIds` adds the ids of
+    // entries that could not be read, whose copies stay. Answers how many went.
+    QCoro::Task<int> replaceSyncedSells(QList<Sell> sells, QSet<qint64> downloadedIds = {});
     // Stores a server copy of a sale when its customer is stored locally;
     // answers whether it did. `overwriteUnsent`: the answer to our own replay.
     QCoro::Task<bool> storeServerCopy(SellDetailsModel details, bool overwriteUnsent = false);

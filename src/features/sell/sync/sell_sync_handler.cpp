@@ -294,12 +294,37 @@ QCoro::Task<bool> SellSyncHandler::deleteSell(const QueuedOperation& op)
     co_return true;
 }
 
+namespace {
+
+// The readable sales of a download; an unreadable entry is skipped, and its
+// id (when it has one) goes to `unreadableIds` so that its copy is kept.
+QList<Sell> readDownloadedSells(const QJsonArray& data, QSet<qint64>* unreadableIds)
+{
+    QList<Sell> sells;
+    for (const QJsonValue& v : data) {
+        try {
+            sells.append(Sell::fromJson(v.toObject()));
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + errorOf(e));
+            const QJsonValue id = v.toObject().value(QStringLiteral("id"));
+            if (unreadableIds && id.isDouble())
+                unreadableIds->insert(qint64(id.toDouble()));
+            else if (unreadableIds && id.isString() && id.toString().toLongLong() > 0)
+                unreadableIds->insert(id.toString().toLongLong());
+        }
+    }
+    return sells;
+}
+
+} // namespace
+
 void registerSellSyncSteps(SyncRegistry& registry)
 {
     registry.addHandler(kSellEntity, [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
-    // Recent sales, for the initial sync and the full refresh: pages of the
-    // sales list, each stored as it arrives. Storing never clears: copies are
-    // updated in place, and rows with unsent changes or deleted here stay.
+    // Recent sales, for the initial sync and the full refresh. A recent
+    // download stores each page as it arrives; a full one arrives whole and
+    // replaces the synced copies. Copies are updated in place, and rows with
+    // unsent changes, deleted here or made here stay.
     registry.fullRefresh.fetchSellsPage = [](Ref& ref, QString startDate, QString endDate, int page,
                                              int perPage) -> QCoro::Task<QJsonObject> {
         SellListQuery query;
@@ -310,15 +335,12 @@ void registerSellSyncSteps(SyncRegistry& registry)
         co_return co_await ref.read(sellServiceProvider).getSells(query);
     };
     registry.fullRefresh.storeSells = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
-        QList<Sell> sells;
-        for (const QJsonValue& v : data) {
-            try {
-                sells.append(Sell::fromJson(v.toObject()));
-            } catch (const std::exception& e) {
-                logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + errorOf(e));
-            }
-        }
-        co_await ref.read(sellRepositoryProvider).batchUpsertSells(sells);
+        co_await ref.read(sellRepositoryProvider).batchUpsertSells(readDownloadedSells(data, nullptr));
+    };
+    registry.fullRefresh.replaceSyncedSells = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
+        QSet<qint64> unreadable;
+        QList<Sell> sells = readDownloadedSells(data, &unreadable);
+        co_await ref.read(sellRepositoryProvider).replaceSyncedSells(std::move(sells), std::move(unreadable));
     };
     registry.addPermanentDeletion({kSellEntity, [](Ref& ref) -> QCoro::Task<QList<qint64>> {
                                        co_return co_await ref.read(sellDaoProvider).syncedDeletedLocalIds();

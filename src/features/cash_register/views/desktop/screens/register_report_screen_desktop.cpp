@@ -97,12 +97,18 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     layout->addWidget(filtersToggle_);
     filters_ = new QWidget(this);
     auto* grid = new QHBoxLayout(filters_);
+    // Each filter stands with its label in one field, so that hiding the
+    // field hides both.
     auto labelled = [&](const QString& text, QWidget* w, int width) {
-        auto* box = new QVBoxLayout;
-        box->addWidget(new QLabel(text, filters_));
+        auto* field = new QWidget(filters_);
+        auto* box = new QVBoxLayout(field);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(new QLabel(text, field));
+        w->setParent(field);
         w->setFixedWidth(width);
         box->addWidget(w);
-        grid->addLayout(box);
+        grid->addWidget(field);
+        return field;
     };
     user_ = new QComboBox(filters_);
     user_->addItem(QStringLiteral("All users"));
@@ -124,12 +130,12 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     from_->setCalendarPopup(true);
     to_ = new QDateEdit(filters_);
     to_->setCalendarPopup(true);
-    labelled(QStringLiteral("From"), from_, 260);
-    labelled(QStringLiteral("To"), to_, 260);
+    fromField_ = labelled(QStringLiteral("From"), from_, 260);
+    toField_ = labelled(QStringLiteral("To"), to_, 260);
     grid->addStretch();
     filters_->hide();
-    from_->setVisible(false);
-    to_->setVisible(false);
+    fromField_->setVisible(false);
+    toField_->setVisible(false);
     layout->addWidget(filters_);
 
     table_ = new QTableWidget(this);
@@ -192,8 +198,8 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     connect(range_, &QComboBox::activated, this, [this](int i) {
         rangeKey_ = range_->itemData(i).toString();
         const bool custom = rangeKey_ == QLatin1String("custom");
-        from_->setVisible(custom);
-        to_->setVisible(custom);
+        fromField_->setVisible(custom);
+        toField_->setVisible(custom);
         applyFilters();
     });
     connect(from_, &QDateEdit::dateChanged, this, [this](QDate d) {

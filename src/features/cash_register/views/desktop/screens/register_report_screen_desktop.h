@@ -91,6 +91,9 @@ private:
     QComboBox* range_;
     QDateEdit* from_;
     QDateEdit* to_;
+    // The pickers with their labels.
+    QWidget* fromField_;
+    QWidget* toField_;
     QTableWidget* table_;
     QLabel* error_;
     QLabel* pager_;
