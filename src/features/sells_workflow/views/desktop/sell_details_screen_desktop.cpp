@@ -283,7 +283,8 @@ void SellDetailsScreenDesktop::renderBody()
     avatar->setFixedSize(64, 64);
     avatar->setAlignment(Qt::AlignCenter);
     const QColor accent = palette().color(QPalette::Highlight);
-    avatar->setPixmap(glyphs::icon(u'\uE77B', accent, 32).pixmap(32, 32));
+    if (glyphs::isKnown(u'\uE77B'))
+        avatar->setPixmap(glyphs::icon(u'\uE77B', accent, 32).pixmap(32, 32));
     avatar->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,0.15); border-radius: 32px;").arg(accent.red()).arg(accent.green()).arg(accent.blue()));
     c->addWidget(avatar);
     auto* who = new QVBoxLayout();

@@ -178,11 +178,17 @@ void SellsScreenDesktop::build()
     search_->setClearButtonEnabled(true);
     search_->addAction(glyphs::icon(u'\uE721', palette().color(QPalette::PlaceholderText), 16), QLineEdit::LeadingPosition);
     commands->addWidget(search_);
-    filters_ = new QPushButton(glyphs::icon(u'\uE71C', palette().color(QPalette::ButtonText), 16), s.sells_filtersButton(), commands_);
+    filters_ = new QPushButton(s.sells_filtersButton(), commands_);
     filters_->setObjectName(QStringLiteral("sellsFiltersButton"));
+    // Icons only where the icon font has the glyph (no stand-in question marks).
+    for (const auto& [button, glyph] : {std::pair{filters_, u'\uE71C'}})
+        if (glyphs::isKnown(glyph))
+            button->setIcon(glyphs::icon(glyph, palette().color(QPalette::ButtonText), 16));
     commands->addWidget(filters_);
-    refresh_ = new QPushButton(glyphs::icon(u'\uE72C', palette().color(QPalette::ButtonText), 16), s.common_refresh(), commands_);
+    refresh_ = new QPushButton(s.common_refresh(), commands_);
     refresh_->setObjectName(QStringLiteral("sellsRefreshButton"));
+    if (glyphs::isKnown(u'\uE72C'))
+        refresh_->setIcon(glyphs::icon(u'\uE72C', palette().color(QPalette::ButtonText), 16));
     commands->addWidget(refresh_);
     header->addWidget(commands_);
     column->addLayout(header);
@@ -457,12 +463,12 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     row->setProperty("saleId", item.id);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setMinimumHeight(56);
+    row->setMinimumHeight(64);
     row->setStyleSheet(QStringLiteral("QPushButton#sellRow { text-align: left; border: none; border-bottom: 1px solid palette(midlight); "
                                       "border-radius: 0; background: transparent; } "
                                       "QPushButton#sellRow:hover { background: palette(alternate-base); }"));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 6, 12, 6);
+    layout->setContentsMargins(12, 8, 12, 8);
 
     const Chip sync = syncChipOf(state.statusOf(item.id), s);
     auto* mark = new QLabel(row);
