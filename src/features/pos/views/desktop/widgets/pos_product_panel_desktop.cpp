@@ -1,4 +1,5 @@
 #include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
+#include "features/pos/views/desktop/widgets/unsynced_sells_list_view_desktop.h"
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -172,8 +173,7 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
     auto* loadingPage = new QWidget(body_);
     auto* loadingColumn = new QVBoxLayout(loadingPage);
     loadingColumn->addWidget(new ProgressRing(loadingPage, 32), 0, Qt::AlignCenter);
-    unsyncedList_ = new QListWidget(body_);
-    unsyncedList_->setObjectName(QStringLiteral("unsyncedSellsList"));
+    unsyncedList_ = new UnsyncedSellsListViewDesktop(container_, body_);
     body_->addWidget(scroll_);
     body_->addWidget(messagePage_);
     body_->addWidget(loadingPage);
@@ -200,6 +200,7 @@ void PosProductPanelDesktop::setInputs(Inputs inputs)
     const bool cardsChange = inputs.locationId != inputs_.locationId || inputs.priceGroupId != inputs_.priceGroupId
                              || inputs.allowOverselling != inputs_.allowOverselling || !(inputs.money == inputs_.money);
     inputs_ = std::move(inputs);
+    unsyncedList_->setMoney(inputs_.money);
     priceGroups_->setSelected(inputs_.priceGroupId);
     unsyncedToggle_->setChecked(inputs_.selectedTab == 1);
     if (filterChanged) {
@@ -273,13 +274,6 @@ void PosProductPanelDesktop::updateUnsynced()
     const QString label = S::of(this).productPanel_tab_unsynced();
     unsyncedToggle_->setText(count > 0 ? label + QStringLiteral("  (%1)").arg(count) : label);
     unsyncedToggle_->setProperty("badge", count);
-    unsyncedList_->clear();
-    for (const SalesListItem& sale : state.sells)
-        unsyncedList_->addItem(QStringLiteral("%1   %2   %3")
-                                   .arg(sale.invoiceNo.value_or(QString()),
-                                        sale.transactionDate ? sale.transactionDate->toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                                             : QString(),
-                                        inputs_.money.format(sale.finalTotal)));
     if (inputs_.selectedTab == 1)
         body_->setCurrentWidget(unsyncedList_);
 }

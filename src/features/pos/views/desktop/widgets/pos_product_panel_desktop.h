@@ -24,6 +24,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QListWidget;
+class UnsyncedSellsListViewDesktop;
 
 // The product column of the selling screen: category and brand filters, the
 // price-group box, the unsynced-sales toggle, the tile size, and the grid of
@@ -61,6 +62,7 @@ public:
     QToolButton* unsyncedToggle() const { return unsyncedToggle_; }
     QScrollArea* grid() const { return scroll_; }
     PriceGroupSelector* priceGroups() const { return priceGroups_; }
+    UnsyncedSellsListViewDesktop* unsyncedList() const { return unsyncedList_; }
 
     // Applies a change to the loaded filter (or the given one) and loads its first page.
     void applyFilter(const std::function<ProductFilter(ProductFilter)>& change);
@@ -104,7 +106,7 @@ private:
     QLabel* gridMessage_ = nullptr;
     QPushButton* retry_ = nullptr;
     QWidget* messagePage_ = nullptr;
-    QListWidget* unsyncedList_ = nullptr;
+    UnsyncedSellsListViewDesktop* unsyncedList_ = nullptr;
     QList<PosProductCardDesktop*> cards_;
     QWidget* moreRing_ = nullptr;
     QList<Product> shownProducts_;

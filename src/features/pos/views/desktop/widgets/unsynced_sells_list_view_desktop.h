@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/sync/sync_status.h"
+#include "features/business_details/models/money_format.h"
+#include "features/sell/models/sales_list_item.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ProviderContainer;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The sales made here that the server has not received yet, each with its
+// sync state, a delete button and, after a failed attempt, a retry button.
+// Deleting a local sale needs the right to delete sales and a confirmation
+// that names the invoice and its amount; the deletion is logged.
+class UnsyncedSellsListViewDesktop : public QWidget
+{
+    Q_OBJECT
+public:
+    UnsyncedSellsListViewDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+
+    void setMoney(MoneyFormat money);
+    // The rows' titles ("invoice - customer"), in order.
+    QStringList titles() const;
+    QWidget* rowOf(qint64 localId) const;
+    QString message() const;
+
+    QCoro::Task<void> retry(qint64 localId);
+    QCoro::Task<void> remove(qint64 localId);
+
+    // Asks to confirm the deletion (title, text); replaceable for tests.
+    std::function<bool(const QString& title, const QString& text)> askDelete;
+    // Shows an information bar (severity, title, text); replaceable for tests.
+    std::function<void(const QString& severity, const QString& title, const QString& text)> notify;
+
+private:
+    void redraw();
+    bool canDelete() const;
+
+    ProviderContainer& container_;
+    MoneyFormat money_;
+    QStackedWidget* body_ = nullptr;
+    QLabel* message_ = nullptr;
+    QWidget* listHost_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+public:
+    ~UnsyncedSellsListViewDesktop() override { *alive_ = false; }
+};
