@@ -36,6 +36,7 @@
 #include "features/invoices_layout/views/desktop/screens/invoice_layouts_screen.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
+#include "features/offline_invoice/views/designer/invoice_template_screen.h"
 #include "features/offline_invoice/web_views/pos_receipt_printing.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
@@ -193,6 +194,9 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, false); });
     screens.registerScreen(QStringLiteral("suppliers_list"),
                            [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
+    // The template designer works on local data only: offered whatever the connection.
+    screens.registerScreen(QStringLiteral("invoice_settings_main_offline"),
+                           [](ProviderContainer& c) { return new InvoiceTemplateScreen(c); });
     screens.registerScreen(QStringLiteral("printer_settings"),
                            [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
     screens.registerScreen(QStringLiteral("register_report_main"),

@@ -1,0 +1,531 @@
+#include "features/offline_invoice/views/designer/invoice_template_screen.h"
+
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/error_display_widget.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/widget_icons.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/offline_invoice/pdf/pdf_receipt_service.h"
+#include "features/offline_invoice/providers/offline_invoice_providers.h"
+#include "features/offline_invoice/service/pdf_printing.h"
+#include "features/offline_invoice/views/designer/controls_panel.h"
+#include "features/offline_invoice/views/designer/designer_model.h"
+#include "generated/l10n/s.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using invoice_designer::ControlsPanel;
+
+namespace {
+
+constexpr char16_t kDesignGlyph = 0xe8b0;  // receipt
+constexpr char16_t kResetGlyph = 0xe5d5;   // refresh
+constexpr char16_t kPreviewGlyph = 0xe8f4; // visibility
+constexpr char16_t kPageGlyph = 0xe24d;    // description
+constexpr char16_t kRollGlyph = 0xe8b0;    // receipt
+constexpr char16_t kWarningGlyph = 0xe002;
+const QColor kWarningOrange(0xF7, 0x63, 0x0C);
+
+const PdfPageType kPageButtons[] = {PdfPageType::a4, PdfPageType::roll80};
+
+bool isDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
+
+} // namespace
+
+// --------------------------------------------------------------------------- preview
+
+DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("designerPreviewCard"));
+    // The paper is white in both themes.
+    setStyleSheet(QStringLiteral("QFrame#designerPreviewCard { background: #ffffff; border-radius: 8px; }"
+                                 "QFrame#designerPreviewCard QLabel { color: #1b1b1b; background: transparent; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    setGraphicsEffect(shadow);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(4);
+    auto* toolbar = new QHBoxLayout;
+    busy_ = new QWidget(this);
+    auto* busyRow = new QHBoxLayout(busy_);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    busyRow->addWidget(new ProgressRing(busy_, 14));
+    busyText_ = new QLabel(busy_);
+    busyRow->addWidget(busyText_);
+    busy_->hide();
+    print_ = new QPushButton(this);
+    print_->setObjectName(QStringLiteral("previewPrint"));
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("previewSave"));
+    toolbar->addWidget(busy_);
+    toolbar->addStretch();
+    toolbar->addWidget(print_);
+    toolbar->addWidget(save_);
+    root->addLayout(toolbar);
+
+    pages_ = new QStackedWidget(this);
+    auto* waiting = new QWidget(pages_);
+    auto* waitingLayout = new QHBoxLayout(waiting);
+    waitingLayout->addStretch();
+    waitingLayout->addWidget(new ProgressRing(waiting, 16));
+    waitingText_ = new QLabel(waiting);
+    waitingLayout->addWidget(waitingText_);
+    waitingLayout->addStretch();
+    errorPage_ = new QWidget(pages_);
+    new QVBoxLayout(errorPage_);
+    auto* docPage = new QWidget(pages_);
+    auto* docLayout = new QVBoxLayout(docPage);
+    docLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QPdfView(docPage);
+    view_->setObjectName(QStringLiteral("designerPdfView"));
+    view_->setPageMode(QPdfView::PageMode::MultiPage);
+    view_->setPageSpacing(12);
+    view_->setDocumentMargins(QMargins(12, 12, 12, 12));
+    view_->setFrameShape(QFrame::NoFrame);
+    QPalette paper = view_->palette();
+    paper.setColor(QPalette::Dark, QColor(0xF3, 0xF3, 0xF3));
+    paper.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
+    view_->setPalette(paper);
+    docLayout->addWidget(view_);
+    emptyText_ = new QLabel(pages_);
+    emptyText_->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(waiting);
+    pages_->addWidget(errorPage_);
+    pages_->addWidget(docPage);
+    pages_->addWidget(emptyText_);
+    root->addWidget(pages_, 1);
+
+    connect(print_, &QPushButton::clicked, this, [this] {
+        if (pdf_.isEmpty())
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("invoice_template_preview"));
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        try {
+            printPdfOnPrinter(printer, pdf_, QStringLiteral("invoice_template_preview"));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[InvoiceTemplate] Printing the preview failed: "), e);
+        }
+    });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (pdf_.isEmpty())
+            return;
+        QString path = QFileDialog::getSaveFileName(
+            this, S::of(this).common_save(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/invoice_preview.pdf"),
+            QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(pdf_) != pdf_.size())
+            logger().error(QStringLiteral("[InvoiceTemplate] Could not save the preview to ") + path);
+    });
+    setState(State::Waiting);
+    retranslate();
+}
+
+DesignerPreview::~DesignerPreview() { view_->setDocument(nullptr); }
+
+void DesignerPreview::setState(State state)
+{
+    state_ = state;
+    pages_->setCurrentIndex(int(state));
+    const bool document = state == State::Document;
+    print_->setVisible(document);
+    save_->setVisible(document);
+    if (state != State::Waiting && state != State::Document)
+        busy_->hide();
+}
+
+void DesignerPreview::showRendering()
+{
+    if (state_ == State::Document)
+        busy_->show();
+    else
+        setState(State::Waiting);
+}
+
+bool DesignerPreview::isRendering() const { return state_ == State::Waiting || busy_->isVisible(); }
+
+void DesignerPreview::showFailure(const QString& message)
+{
+    delete error_;
+    error_ = new ErrorDisplayWidget(message, {}, std::nullopt, errorPage_);
+    errorPage_->layout()->addWidget(error_);
+    setState(State::Failed);
+}
+
+QString DesignerPreview::errorText() const { return state_ == State::Failed && error_ ? error_->messageText() : QString(); }
+
+void DesignerPreview::showDocument(const QByteArray& pdf, PdfPageType pageType)
+{
+    busy_->hide();
+    if (pdf.isEmpty()) {
+        pdf_.clear();
+        setState(State::Empty);
+        return;
+    }
+    pdf_ = pdf;
+    // The new document replaces the old one only once it is read.
+    auto* buffer = new QBuffer(this);
+    buffer->setData(pdf_);
+    buffer->open(QIODevice::ReadOnly);
+    auto* document = new QPdfDocument(this);
+    document->load(buffer);
+    if (document->status() == QPdfDocument::Status::Error) {
+        delete document;
+        delete buffer;
+        pdf_.clear();
+        setState(State::Empty);
+        return;
+    }
+    const int page = view_->pageNavigator() ? view_->pageNavigator()->currentPage() : 0;
+    view_->setDocument(document);
+    delete document_;
+    delete buffer_;
+    document_ = document;
+    buffer_ = buffer;
+    if (pageType == PdfPageType::roll80) {
+        view_->setZoomMode(QPdfView::ZoomMode::Custom);
+        view_->setZoomFactor(1.6);
+    } else {
+        view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    }
+    if (page > 0 && page < document_->pageCount())
+        view_->pageNavigator()->jump(page, {});
+    setState(State::Document);
+}
+
+void DesignerPreview::retranslate()
+{
+    const S& s = S::of(this);
+    waitingText_->setText(s.invoiceTemplate_generatingPreview());
+    busyText_->setText(s.invoiceTemplate_generatingPreview());
+    emptyText_->setText(s.invoiceTemplate_couldNotGeneratePreview());
+    print_->setText(s.common_print());
+    save_->setText(s.common_save());
+}
+
+// --------------------------------------------------------------------------- screen
+
+InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("invoiceTemplateScreen"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("designerHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    headerRow->setSpacing(12);
+    titleIcon_ = new QLabel(header);
+    title_ = new QLabel(header);
+    title_->setObjectName(QStringLiteral("designerTitle"));
+    QFont tf = title_->font();
+    tf.setWeight(QFont::DemiBold);
+    tf.setPointSizeF(tf.pointSizeF() * 1.35);
+    title_->setFont(tf);
+    reset_ = new QPushButton(header);
+    reset_->setObjectName(QStringLiteral("designerReset"));
+    reset_->setProperty("subtle", true);
+    headerRow->addWidget(titleIcon_);
+    headerRow->addWidget(title_, 1);
+    headerRow->addWidget(reset_);
+    root->addWidget(header);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    panelHost_ = new QFrame(this);
+    panelHost_->setObjectName(QStringLiteral("designerPanelHost"));
+    panelHost_->setFixedWidth(450);
+    auto* hostLayout = new QVBoxLayout(panelHost_);
+    hostLayout->setContentsMargins(0, 0, 1, 0);
+    loading_ = new QWidget(panelHost_);
+    auto* loading = new QHBoxLayout(loading_);
+    loading->addStretch();
+    loading->addWidget(new ProgressRing(loading_, 20));
+    loading->addStretch();
+    hostLayout->addWidget(loading_);
+    body->addWidget(panelHost_);
+
+    auto* previewArea = new QFrame(this);
+    previewArea->setObjectName(QStringLiteral("designerPreviewArea"));
+    auto* previewLayout = new QVBoxLayout(previewArea);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    auto* selector = new QFrame(previewArea);
+    selector->setObjectName(QStringLiteral("designerSelector"));
+    auto* selectorRow = new QHBoxLayout(selector);
+    selectorRow->setContentsMargins(20, 10, 20, 10);
+    selectorRow->setSpacing(12);
+    auto* eye = new QLabel(selector);
+    eye->setPixmap(WidgetIcons::glyph(kPreviewGlyph).pixmap(18, 18));
+    previewTypeLabel_ = new QLabel(selector);
+    selectorRow->addWidget(eye);
+    selectorRow->addWidget(previewTypeLabel_);
+    selectorRow->addSpacing(4);
+    const QString labels[] = {QStringLiteral("A4 / A5"), QStringLiteral("80mm Roll")};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(labels[i], selector);
+        b->setObjectName(QStringLiteral("pageType_%1").arg(pdfPageTypeName(kPageButtons[i])));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(36);
+        selectorRow->addWidget(b, 1);
+        const PdfPageType type = kPageButtons[i];
+        connect(b, &QPushButton::clicked, this, [this, type] { setPreviewPageType(type); });
+        pageButtons_[i] = b;
+    }
+    previewLayout->addWidget(selector);
+    auto* cardHolder = new QVBoxLayout;
+    cardHolder->setContentsMargins(20, 20, 20, 20);
+    preview_ = new DesignerPreview(previewArea);
+    cardHolder->addWidget(preview_);
+    previewLayout->addLayout(cardHolder, 1);
+    body->addWidget(previewArea, 1);
+    root->addLayout(body, 1);
+
+    connect(reset_, &QPushButton::clicked, this, &InvoiceTemplateScreen::showResetConfirmation);
+
+    retranslate();
+    applyLook();
+    container_.listen(invoiceTemplateProvider, this,
+                      std::function<void(InvoiceTemplateNotifier&)>([this](InvoiceTemplateNotifier&) { onSettingsChanged(); }));
+    // Once the business profile arrives the preview can be drawn.
+    container_.listen(businessDetailsProvider, this, std::function<void(BusinessDetailsNotifier&)>([this](BusinessDetailsNotifier& n) {
+                          if (n.current() && preview_->state() == DesignerPreview::State::Failed)
+                              generatePreview();
+                      }));
+
+    // The panel edits the stored templates: it waits until they are read, or
+    // its first edit would write the built-in ones over them.
+    InvoiceTemplateNotifier& notifier = container_.read(invoiceTemplateProvider);
+    if (notifier.isLoaded()) {
+        loaded_ = true;
+        onSettingsChanged();
+    } else {
+        QPointer<InvoiceTemplateScreen> self(this);
+        [](QPointer<InvoiceTemplateScreen> self, InvoiceTemplateNotifier* n) -> QCoro::Task<void> {
+            co_await n->whenLoaded();
+            if (!self)
+                co_return;
+            self->loaded_ = true;
+            self->onSettingsChanged();
+        }(self, &notifier);
+    }
+}
+
+InvoiceTemplateScreen::~InvoiceTemplateScreen()
+{
+    // The panel hands on what still waits while this screen is whole.
+    delete std::exchange(panel_, nullptr);
+}
+
+QPushButton* InvoiceTemplateScreen::pageTypeButton(PdfPageType type) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (kPageButtons[i] == type)
+            return pageButtons_[i];
+    return nullptr;
+}
+
+void InvoiceTemplateScreen::setPreviewPageType(PdfPageType type)
+{
+    pageType_ = type;
+    applyLook();
+    onSettingsChanged();
+    // The same page type again still draws anew.
+}
+
+void InvoiceTemplateScreen::onSettingsChanged()
+{
+    if (!loaded_)
+        return;
+    showPanel();
+    generatePreview();
+}
+
+void InvoiceTemplateScreen::showPanel()
+{
+    const InvoiceTemplateSettings& settings = container_.read(invoiceTemplateProvider).state();
+    const SingleInvoiceTemplate* edited = settings.templateFor(pageType_);
+    if (!edited) {
+        logger().warning(QStringLiteral("[InvoiceTemplate] No template is active for ") + pdfPageTypeName(pageType_));
+        delete std::exchange(panel_, nullptr);
+        templateId_.clear();
+        return;
+    }
+    if (panel_ && edited->id == templateId_) {
+        panel_->setTemplate(*edited);
+        return;
+    }
+    templateId_ = edited->id;
+    const QString id = templateId_;
+    ProviderContainer* container = &container_;
+    auto* next = new ControlsPanel(
+        *edited,
+        [container, id](const SingleInvoiceTemplate& t) { container->read(invoiceTemplateProvider).updateTemplate(id, t); },
+        panelHost_);
+    delete std::exchange(loading_, nullptr);
+    ControlsPanel* old = std::exchange(panel_, next);
+    if (old)
+        panelHost_->layout()->removeWidget(old);
+    panelHost_->layout()->addWidget(panel_);
+    panel_->show();
+    // The old panel hands on what waited for its own template; that write
+    // comes back here and is drawn with the new panel in place.
+    delete old;
+}
+
+void InvoiceTemplateScreen::generatePreview()
+{
+    const quint64 generation = ++generation_;
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    if (!business) {
+        shownGeneration_ = generation;
+        preview_->showFailure(QStringLiteral("Exception: ") + QStringLiteral("Business details not loaded yet"));
+        return;
+    }
+    preview_->showRendering();
+    const S& s = S::of(this);
+    InvoiceTemplateSettings settings = container_.read(invoiceTemplateProvider).state();
+    ReceiptData data = invoice_designer::getDummyReceiptData(s);
+    QString language = s.localeName();
+    const PdfPageType type = pageType_;
+    QPointer<InvoiceTemplateScreen> self(this);
+    // Drawn on a worker thread; an edit made meanwhile starts a newer render,
+    // and only the newest one's result is shown.
+    [](QPointer<InvoiceTemplateScreen> self, quint64 generation, InvoiceTemplateSettings settings, ReceiptData data,
+       QString language, PdfPageType type, const S* s) -> QCoro::Task<void> {
+        const auto service = std::make_shared<PdfReceiptService>();
+        QByteArray pdf;
+        QString failure;
+        try {
+            pdf = co_await service->generateReceiptPdf(std::move(settings), std::move(data), language, type, *s);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self || generation != self->generation_)
+            co_return;
+        self->shownGeneration_ = generation;
+        if (!failure.isEmpty())
+            self->preview_->showFailure(failure);
+        else
+            self->preview_->showDocument(pdf, type);
+    }(self, generation, std::move(settings), std::move(data), std::move(language), type, &s);
+}
+
+void InvoiceTemplateScreen::showResetConfirmation()
+{
+    if (resetDialog_)
+        return;
+    const S& s = S::of(this);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* icon = new QLabel(content);
+    icon->setPixmap(WidgetIcons::glyph(kWarningGlyph, kWarningOrange).pixmap(24, 24));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(s.invoiceTemplate_resetConfirmContent(), content);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setWordWrap(true);
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    resetDialog_ = new ConfirmDialog(s.invoiceTemplate_resetConfirmTitle(), content, s.invoiceTemplate_resetButton(),
+                                     s.common_cancel(), window());
+    resetDialog_->setObjectName(QStringLiteral("designerResetDialog"));
+    resetDialog_->setDestructive(true);
+    resetDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(resetDialog_, &QDialog::accepted, this, [this] {
+        InvoiceTemplateNotifier& notifier = container_.read(invoiceTemplateProvider);
+        const InvoiceTemplateSettings builtIn = InvoiceTemplateSettings::initial();
+        const bool unchanged = notifier.state() == builtIn;
+        if (panel_)
+            if (const SingleInvoiceTemplate* t = builtIn.templateFor(pageType_))
+                panel_->resetTo(*t);
+        notifier.resetToDefaults();
+        // Drawn anew even when the stored value already was the built-in one.
+        if (unchanged)
+            onSettingsChanged();
+    });
+    resetDialog_->open();
+}
+
+void InvoiceTemplateScreen::retranslate()
+{
+    const S& s = S::of(this);
+    title_->setText(s.invoiceTemplate_title());
+    reset_->setText(s.invoiceTemplate_resetToDefault());
+    previewTypeLabel_->setText(s.invoiceTemplate_previewType());
+    preview_->retranslate();
+}
+
+void InvoiceTemplateScreen::applyLook()
+{
+    const bool dark = isDark(this);
+    const QColor accent = palette().color(QPalette::Highlight);
+    const QString card = dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#fbfbfb");
+    const QString page = dark ? QStringLiteral("#1c1c1c") : QStringLiteral("#ededed");
+    const QString border = dark ? QStringLiteral("rgba(128,128,128,0.35)") : QStringLiteral("rgba(0,0,0,0.10)");
+    QColor tint = accent;
+    tint.setAlphaF(0.10);
+    setStyleSheet(QStringLiteral("QFrame#designerHeader { background: %1; border-bottom: 1px solid %3; }"
+                                 "QFrame#designerPanelHost { background: %1; border-right: 1px solid %3; }"
+                                 "QFrame#designerSelector { background: %1; border-bottom: 1px solid %3; }"
+                                 "QFrame#designerPreviewArea { background: %2; }"
+                                 "QPushButton[pageSelected=\"true\"] { color: %4; font-weight: bold; border: 2px solid %4;"
+                                 " background: %5; border-radius: 6px; }"
+                                 "QPushButton[pageSelected=\"false\"] { border: 1px solid %3; border-radius: 6px; }")
+                      .arg(card, page, border, accent.name(), tint.name(QColor::HexArgb)));
+    titleIcon_->setPixmap(WidgetIcons::glyph(kDesignGlyph, accent).pixmap(24, 24));
+    reset_->setIcon(WidgetIcons::glyph(kResetGlyph));
+    for (int i = 0; i < 2; ++i) {
+        const bool selected = kPageButtons[i] == pageType_;
+        pageButtons_[i]->setProperty("pageSelected", selected);
+        pageButtons_[i]->setIcon(WidgetIcons::glyph(kPageButtons[i] == PdfPageType::roll80 ? kRollGlyph : kPageGlyph,
+                                                    selected ? accent : palette().color(QPalette::ButtonText)));
+        pageButtons_[i]->style()->unpolish(pageButtons_[i]);
+        pageButtons_[i]->style()->polish(pageButtons_[i]);
+    }
+}
+
+void InvoiceTemplateScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The sample receipt is drawn in the screen's language.
+        if (loaded_)
+            generatePreview();
+    }
+    if (event->type() == QEvent::PaletteChange)
+        applyLook();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/widgets/confirm_dialog.h"
+#include "features/offline_invoice/models/pdf_page_type.h"
+
+#include <QByteArray>
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class ErrorDisplayWidget;
+class ProviderContainer;
+class QBuffer;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPushButton;
+class QStackedWidget;
+
+namespace invoice_designer {
+class ControlsPanel;
+}
+
+// The live preview card of the designer: a waiting ring, an error, the PDF,
+// or "Could not generate preview". While a newer document is drawn the one
+// on screen stays, under a small ring.
+class DesignerPreview : public QFrame
+{
+    Q_OBJECT
+public:
+    enum class State { Waiting, Failed, Document, Empty };
+    explicit DesignerPreview(QWidget* parent = nullptr);
+    ~DesignerPreview() override;
+
+    void showRendering();
+    void showFailure(const QString& message);
+    void showDocument(const QByteArray& pdf, PdfPageType pageType);
+
+    State state() const { return state_; }
+    bool isRendering() const;
+    const QByteArray& pdf() const { return pdf_; }
+    QString errorText() const;
+    QPdfDocument* document() const { return document_; }
+    QPdfView* view() const { return view_; }
+    QPushButton* printButton() const { return print_; }
+    QPushButton* saveButton() const { return save_; }
+    void retranslate();
+
+private:
+    void setState(State state);
+
+    State state_ = State::Waiting;
+    QByteArray pdf_;
+    QStackedWidget* pages_ = nullptr;
+    QLabel* waitingText_ = nullptr;
+    QWidget* errorPage_ = nullptr;
+    ErrorDisplayWidget* error_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QPdfView* view_ = nullptr;
+    QPdfDocument* document_ = nullptr;
+    QBuffer* buffer_ = nullptr;
+    QWidget* busy_ = nullptr;
+    QLabel* busyText_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* save_ = nullptr;
+};
+
+// The invoice template designer: the template of one page type at a time in
+// the controls panel, and beside it a live PDF preview of a sample receipt
+// drawn with the stored templates. Everything is local, so it works with or
+// without a connection.
+class InvoiceTemplateScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit InvoiceTemplateScreen(ProviderContainer& container, QWidget* parent = nullptr);
+    ~InvoiceTemplateScreen() override;
+
+    PdfPageType previewPageType() const { return pageType_; }
+    void setPreviewPageType(PdfPageType type);
+
+    invoice_designer::ControlsPanel* controlsPanel() const { return panel_; }
+    QPushButton* pageTypeButton(PdfPageType type) const;
+    QPushButton* resetButton() const { return reset_; }
+    ConfirmDialog* resetDialog() const { return resetDialog_; }
+    DesignerPreview* preview() const { return preview_; }
+    // Renders started so far, and the one whose result is on screen.
+    quint64 renderCount() const { return generation_; }
+    quint64 shownRender() const { return shownGeneration_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void onSettingsChanged();
+    void showPanel();
+    void generatePreview();
+    void showResetConfirmation();
+    void retranslate();
+    void applyLook();
+
+    ProviderContainer& container_;
+    PdfPageType pageType_ = PdfPageType::a4;
+    QString templateId_;
+    bool loaded_ = false;
+
+    QLabel* titleIcon_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QWidget* panelHost_ = nullptr;
+    QWidget* loading_ = nullptr;
+    invoice_designer::ControlsPanel* panel_ = nullptr;
+    QLabel* previewTypeLabel_ = nullptr;
+    std::array<QPushButton*, 2> pageButtons_{};
+    DesignerPreview* preview_ = nullptr;
+    QPointer<ConfirmDialog> resetDialog_;
+    quint64 generation_ = 0;
+    quint64 shownGeneration_ = 0;
+};

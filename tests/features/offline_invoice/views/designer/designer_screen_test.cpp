@@ -1,0 +1,392 @@
+// The designer screen on a real local database: edits reach the stored
+// templates and survive a restart, the preview follows the store, reset asks
+// first. Also renders the screen and its PDFs when MORQUENT_SCREENSHOT_DIR is set.
+#include "core/database/app_database.h"
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/offline_invoice/pdf/pdf_receipt_service.h"
+#include "features/offline_invoice/providers/offline_invoice_providers.h"
+#include "features/offline_invoice/views/designer/block_settings_flyout.h"
+#include "features/offline_invoice/views/designer/controls_panel.h"
+#include "features/offline_invoice/views/designer/designer_model.h"
+#include "features/offline_invoice/views/designer/invoice_template_screen.h"
+#include "features/offline_invoice/views/designer/reorder_list.h"
+#include "features/offline_invoice/views/designer/section_editor.h"
+#include "features/offline_invoice/views/designer/style_controls.h"
+#include "features/schema/app_schema.h"
+#include "generated/l10n/s.h"
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace invoice_designer;
+
+namespace {
+
+BusinessDetails business()
+{
+    BusinessDetails b;
+    b.id = 1;
+    b.name = QStringLiteral("Oasis Market");
+    return b;
+}
+
+class DesignerScreenTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<InvoiceTemplateScreen> screen;
+    bool withBusiness = true;
+
+    QString dbPath() const { return dir.filePath(QStringLiteral("designer.sqlite")); }
+
+    void start()
+    {
+        screen.reset();
+        container = std::make_unique<ProviderContainer>();
+        const QString path = dbPath();
+        container->overrideWithBuild(localDatabaseProvider, [path](Ref&) { return app_schema::createDatabase(path); });
+        const bool known = withBusiness;
+        container->overrideWithBuild(businessDetailsProvider, [known](Ref&) {
+            auto n = std::make_unique<BusinessDetailsNotifier>();
+            if (known)
+                n->setData(business());
+            return n;
+        });
+        screen = std::make_unique<InvoiceTemplateScreen>(*container);
+        screen->resize(1400, 900);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
+    }
+    // Closing the designer and the program, then starting again on the same file.
+    void restart()
+    {
+        screen.reset();
+        awaitTask(store().whenSaved());
+        container.reset();
+        start();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        if (container)
+            awaitTask(store().whenSaved());
+    }
+
+    InvoiceTemplateNotifier& store() { return container->read(invoiceTemplateProvider); }
+    ControlsPanel* panel() const { return screen->controlsPanel(); }
+    const SingleInvoiceTemplate& stored(const QString& id = QStringLiteral("a4_default"))
+    {
+        return *store().state().templateById(id);
+    }
+    // Waits until the panel's write has reached the store and been saved.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] { return !panel()->hasPendingWrite(); }, 5000));
+        awaitTask(store().whenSaved());
+    }
+    bool previewShows(quint64 render)
+    {
+        return screen->shownRender() >= render && !screen->preview()->isRendering();
+    }
+    SectionEditor* section(int i) { return panel()->sectionEditor(i); }
+};
+
+void dropRow(ReorderList* list, int from, int atRow)
+{
+    std::unique_ptr<QMimeData> data(list->dragData(from));
+    const QPoint at = atRow < list->count() ? list->visualItemRect(list->item(atRow)).topLeft() + QPoint(10, 2)
+                                            : list->visualItemRect(list->item(list->count() - 1)).bottomLeft() + QPoint(10, -2);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+}
+
+void toggle(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+QStringList blockIds(const InvoiceSection& s)
+{
+    QStringList out;
+    for (const InvoiceBlock& b : s.blocks)
+        out << b.id;
+    return out;
+}
+
+} // namespace
+
+TEST_F(DesignerScreenTest, OpensOnTheFullPageTemplateAndSwitchesToTheRoll)
+{
+    start();
+    EXPECT_EQ(screen->previewPageType(), PdfPageType::a4);
+    EXPECT_EQ(panel()->localTemplate().id, QStringLiteral("a4_default"));
+    ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
+    ASSERT_TRUE(screen->preview()->document());
+    EXPECT_NEAR(screen->preview()->document()->pagePointSize(0).width(), 595.28, 1);
+
+    panel()->selectTab(ControlsPanel::Table);
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
+    EXPECT_EQ(panel()->localTemplate().id, QStringLiteral("roll80_default"));
+    EXPECT_EQ(panel()->currentTab(), int(ControlsPanel::General)) << "a fresh panel";
+    const quint64 render = screen->renderCount();
+    ASSERT_TRUE(waitUntil([&] { return previewShows(render); }, 15000));
+    EXPECT_NEAR(screen->preview()->document()->pagePointSize(0).width(), 204, 1);
+
+    // The selected button again draws anew.
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
+    EXPECT_GT(screen->renderCount(), render);
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::a4), Qt::LeftButton);
+    EXPECT_EQ(panel()->localTemplate().id, QStringLiteral("a4_default"));
+}
+
+TEST_F(DesignerScreenTest, EditsReachTheStoreAndSurviveARestart)
+{
+    start();
+    const SingleInvoiceTemplate before = stored();
+    panel()->selectTab(ControlsPanel::Layout);
+    // Header section: business name (flex 3), logo.
+    QTest::mouseClick(section(0)->card(1)->settingsButton(), Qt::LeftButton);
+    BlockSettingsFlyout* flyout = section(0)->card(1)->flyout();
+    ASSERT_TRUE(flyout);
+    QTest::keyClick(flyout->widthSlider()->slider(), Qt::Key_End);              // flex 10
+    flyout->heightSlider()->slider()->setValue(1505);                            // height 150.5
+    Q_EMIT flyout->alignmentBox()->activated(1);                                 // center
+    flyout->close();
+    // The business name's style, through its card.
+    QTest::mouseClick(section(0)->card(0)->settingsButton(), Qt::LeftButton);
+    flyout = section(0)->card(0)->flyout();
+    flyout->styleControls()->fontSize()->slider()->setValue(260);
+    Q_EMIT flyout->styleControls()->fontWeight()->activated(0);                 // light
+    flyout->close();
+    settle();
+
+    // Reorder in the items-table section... first give the sub-header a third block.
+    section(1)->addBlockButton()->click();
+    section(1)->addBlockButton()->menu()->actions()[8]->trigger();              // invoice date, appended
+    settle();
+    const QStringList sub = blockIds(stored().layout[1]);
+    ASSERT_EQ(sub.size(), 3);
+    dropRow(section(1)->blockList(), 0, 3);                                      // down: to index 2
+    ASSERT_TRUE(waitUntil([&] { return blockIds(panel()->localTemplate().layout[1]) != sub; }));
+    settle();
+    EXPECT_EQ(blockIds(stored().layout[1]), (QStringList{sub[1], sub[2], sub[0]}));
+    dropRow(section(1)->blockList(), 1, 0);                                      // up: to index 0
+    ASSERT_TRUE(waitUntil([&] { return blockIds(panel()->localTemplate().layout[1])[0] == sub[2]; }));
+    settle();
+    EXPECT_EQ(blockIds(stored().layout[1]), (QStringList{sub[2], sub[1], sub[0]}));
+    // Delete the contact block of the footer section.
+    const int footer = 7;
+    ASSERT_EQ(stored().layout[footer].blocks.size(), 2);
+    QTest::mouseClick(section(footer)->card(1)->deleteButton(), Qt::LeftButton);
+    settle();
+
+    auto check = [&](const SingleInvoiceTemplate& t) {
+        const InvoiceBlock& logo = t.layout[0].blocks[1];
+        EXPECT_EQ(logo.id, QStringLiteral("header_logo"));
+        EXPECT_EQ(logo.flex, 10);
+        EXPECT_DOUBLE_EQ(logo.height, 150.5);
+        EXPECT_EQ(logo.alignment, QStringLiteral("center"));
+        const TextStyleSetting* name = t.textStyle(QStringLiteral("businessName"));
+        EXPECT_DOUBLE_EQ(name->fontSize, 26);
+        EXPECT_EQ(name->fontWeight, PdfFontWeight::light);
+        EXPECT_EQ(name->colorHex, before.textStyle(QStringLiteral("businessName"))->colorHex);
+        EXPECT_EQ(blockIds(t.layout[1]), (QStringList{sub[2], sub[1], sub[0]}));
+        EXPECT_EQ(t.layout[1].blocks[0].type, InvoiceBlockType::invoiceDate);
+        EXPECT_EQ(t.layout[footer].blocks.size(), 1);
+        EXPECT_EQ(t.layout[footer].blocks[0].type, InvoiceBlockType::footerText);
+        // What was not touched is as it was.
+        EXPECT_EQ(t.layout[0].blocks[0], before.layout[0].blocks[0]);
+        EXPECT_EQ(t.layout.mid(2, 5), before.layout.mid(2, 5));
+        EXPECT_EQ(t.footerText, before.footerText);
+    };
+    check(stored());
+    const SingleInvoiceTemplate roll = stored(QStringLiteral("roll80_default"));
+
+    restart();
+    check(stored());
+    check(panel()->localTemplate());
+    EXPECT_EQ(stored(QStringLiteral("roll80_default")), roll);
+}
+
+TEST_F(DesignerScreenTest, ThePreviewFollowsTheNewestEdit)
+{
+    start();
+    ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
+    const QByteArray first = screen->preview()->pdf();
+    panel()->selectTab(ControlsPanel::Table);
+    // Two edits that reach the store one right after the other: the second
+    // render supersedes the first, whichever finishes first.
+    SingleInvoiceTemplate t = panel()->localTemplate();
+    t.productLabel = QStringLiteral("Article");
+    store().updateTemplate(t.id, t);
+    const quint64 older = screen->renderCount();
+    t.productLabel = QStringLiteral("Merchandise");
+    store().updateTemplate(t.id, t);
+    const quint64 newer = screen->renderCount();
+    ASSERT_GT(newer, older);
+    ASSERT_TRUE(waitUntil([&] { return previewShows(newer); }, 15000));
+    EXPECT_EQ(screen->shownRender(), newer);
+    const QByteArray shown = screen->preview()->pdf();
+    EXPECT_NE(shown, first);
+    const std::unique_ptr<S> en = lookupS(QLocale(QLocale::English));
+    const QByteArray expected = PdfReceiptService().renderReceiptPdf(store().state(), getDummyReceiptData(*en),
+                                                                     QStringLiteral("en"), PdfPageType::a4, *en);
+    EXPECT_EQ(shown.size(), expected.size()) << "the newest settings are what is shown";
+    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("Merchandise")));
+
+    // An edit in the panel reaches the preview after the pause.
+    toggle(panel()->showBrandSwitch());
+    const quint64 before = screen->renderCount();
+    ASSERT_TRUE(waitUntil([&] { return screen->renderCount() > before; }));
+    ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
+    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("BrandX")));
+}
+
+TEST_F(DesignerScreenTest, ResetAsksFirstAndReturnsEveryTemplate)
+{
+    start();
+    SingleInvoiceTemplate a4 = stored();
+    a4.footerText = QStringLiteral("Changed");
+    store().updateTemplate(a4.id, a4);
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
+    panel()->selectTab(ControlsPanel::Table);
+    toggle(panel()->showBrandSwitch());
+    settle();
+    ASSERT_TRUE(stored(QStringLiteral("roll80_default")).showBrand);
+
+    QTest::mouseClick(screen->resetButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->resetDialog() && screen->resetDialog()->isVisible(); }));
+    QTest::mouseClick(screen->resetDialog()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->resetDialog(); }));
+    EXPECT_EQ(stored().footerText, QStringLiteral("Changed")) << "cancel changes nothing";
+
+    QTest::mouseClick(screen->resetButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->resetDialog() && screen->resetDialog()->isVisible(); }));
+    EXPECT_TRUE(screen->resetDialog()->isDestructive());
+    EXPECT_EQ(screen->resetDialog()->confirmButton()->text(), QStringLiteral("Yes, Reset"));
+    QTest::mouseClick(screen->resetDialog()->confirmButton(), Qt::LeftButton);
+    awaitTask(store().whenSaved());
+    EXPECT_EQ(store().state(), InvoiceTemplateSettings::initial());
+    EXPECT_FALSE(panel()->localTemplate().showBrand) << "the panel shows the built-in values";
+    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_EQ(store().state(), InvoiceTemplateSettings::initial()) << "nothing that waited comes after the reset";
+}
+
+TEST_F(DesignerScreenTest, WithoutTheBusinessProfileThePreviewSaysSo)
+{
+    withBusiness = false;
+    start();
+    EXPECT_EQ(screen->preview()->state(), DesignerPreview::State::Failed);
+    EXPECT_EQ(screen->preview()->errorText(), QStringLiteral("Exception: Business details not loaded yet"));
+    container->read(businessDetailsProvider).setData(business());
+    ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
+}
+
+TEST_F(DesignerScreenTest, AMissingLogoPrintsWithoutItAndTheDesignerSaysSo)
+{
+    start();
+    SingleInvoiceTemplate t = stored();
+    t.logoPath = dir.filePath(QStringLiteral("deleted-logo.png"));
+    store().updateTemplate(t.id, t);
+    restart();
+    EXPECT_FALSE(panel()->logoShown());
+    EXPECT_TRUE(panel()->logoNotice().contains(QStringLiteral("deleted-logo.png")));
+    ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
+    EXPECT_EQ(screen->preview()->state(), DesignerPreview::State::Document);
+    EXPECT_TRUE(screen->preview()->pdf().startsWith("%PDF"));
+}
+
+// Renders the designer (light, dark, Arabic) and a changed template as PDF
+// pages of both page families in English and Arabic, for a look by eye:
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots build/tests/.../test_feature_offline_invoice_designer --gtest_filter=*Screenshots*
+TEST_F(DesignerScreenTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the designer";
+    QDir().mkpath(out);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    start();
+    // A visibly changed template: a bigger, blue business name, a centred
+    // heading, a hidden QR code and a custom text block in the footer.
+    for (const char* id : {"a4_default", "roll80_default"}) {
+        SingleInvoiceTemplate t = stored(QString::fromLatin1(id));
+        TextStyleSetting name = *t.textStyle(QStringLiteral("businessName"));
+        name.colorHex = QStringLiteral("#1565c0");
+        name.fontSize += 4;
+        t = withTextStyle(t, QStringLiteral("businessName"), name);
+        t.showBrand = true;
+        t.tableHeaderColorHex = QStringLiteral("#e3f2fd");
+        InvoiceBlock custom = newBlock(InvoiceBlockType::customText);
+        custom.content = QStringLiteral("Open daily 8:00 – 22:00");
+        custom.alignment = QStringLiteral("center");
+        t.layout.last().blocks.append(custom);
+        for (InvoiceBlock& b : t.layout.last().blocks)
+            if (b.type == InvoiceBlockType::qrCode)
+                b.visible = false;
+        store().updateTemplate(t.id, t);
+    }
+    awaitTask(store().whenSaved());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            screen->setLocale(locale);
+            screen->setLayoutDirection(locale.textDirection());
+            panel()->selectTab(ControlsPanel::Layout);
+            ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
+            QTest::qWait(300);
+            const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            screen->grab().save(QStringLiteral("%1/designer_%2_%3_layout.png").arg(out, theme, lang));
+            panel()->selectTab(ControlsPanel::General);
+            QTest::qWait(100);
+            screen->grab().save(QStringLiteral("%1/designer_%2_%3_general.png").arg(out, theme, lang));
+            panel()->selectTab(ControlsPanel::Table);
+            QTest::qWait(100);
+            screen->grab().save(QStringLiteral("%1/designer_%2_%3_table.png").arg(out, theme, lang));
+        }
+    }
+    AppTheme::apply(*app, false);
+    screen->setLocale(QLocale(QLocale::English));
+    screen->setLayoutDirection(Qt::LeftToRight);
+    panel()->selectTab(ControlsPanel::Layout);
+    QTest::mouseClick(section(0)->card(0)->settingsButton(), Qt::LeftButton);
+    QTest::qWait(200);
+    if (BlockSettingsFlyout* f = section(0)->card(0)->flyout())
+        f->grab().save(out + QStringLiteral("/designer_flyout_light_en.png"));
+
+    // The changed templates as printed.
+    for (const char* lang : {"en", "ar"}) {
+        const std::unique_ptr<S> s = lookupS(QLocale(QString::fromLatin1(lang)));
+        for (PdfPageType type : {PdfPageType::a4, PdfPageType::roll80}) {
+            const QByteArray pdf = PdfReceiptService().renderReceiptPdf(
+                store().state(), getDummyReceiptData(*s), QString::fromLatin1(lang), type, *s);
+            const QString base = QStringLiteral("%1/printed_%2_%3").arg(out, pdfPageTypeName(type), QString::fromLatin1(lang));
+            QFile f(base + QStringLiteral(".pdf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pdf);
+            f.close();
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                           QStringLiteral("1"), base + QStringLiteral(".pdf"), base});
+        }
+    }
+}
