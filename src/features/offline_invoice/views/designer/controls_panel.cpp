@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace invoice_designer {
@@ -574,12 +575,16 @@ void ControlsPanel::retranslate()
 
 void ControlsPanel::applyLook()
 {
+    // Setting the sheet sends a palette change of its own back here.
+    if (styling_)
+        return;
+    const QScopedValueRollback<bool> styling(styling_, true);
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     const QString card = dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#ffffff");
     const QString border = dark ? QStringLiteral("rgba(128,128,128,0.30)") : QStringLiteral("rgba(128,128,128,0.20)");
     const QString accent = palette().color(QPalette::Highlight).name();
     const QString text = palette().color(QPalette::WindowText).name();
-    setStyleSheet(QStringLiteral("QFrame#designerCard { background: %1; border: 1px solid %2; border-radius: 8px; }"
+    const QString sheet = (QStringLiteral("QFrame#designerCard { background: %1; border: 1px solid %2; border-radius: 8px; }"
                                  "QFrame#designerCard QLabel { background: transparent; border: none; }"
                                  "QFrame#designerDivider { background: %2; }"
                                  "QLabel#logoBox { background: %4; border: 1px solid %2; border-radius: 8px; }"
@@ -589,6 +594,9 @@ void ControlsPanel::applyLook()
                                  "QToolButton[checkable=\"true\"]:checked { background: %5; color: #ffffff;"
                                  " font-weight: bold; border-color: %5; }")
                       .arg(card, border, text, dark ? QStringLiteral("#1f1f1f") : QStringLiteral("#ffffff"), accent));
+    // A new sheet announces a palette change of its own: set it only when it differs.
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     for (int i = 0; i < 3; ++i) {
         const bool selected = tabs_[i]->isChecked();
         tabs_[i]->setIcon(WidgetIcons::glyph(char16_t(tabs_[i]->property("tabIcon").toInt()),

@@ -110,6 +110,7 @@ private:
     void renderLogo();
     void retranslate();
     void applyLook();
+    bool styling_ = false;
 
     SingleInvoiceTemplate local_;
     std::function<void(const SingleInvoiceTemplate&)> changed_;

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using invoice_designer::ControlsPanel;
@@ -490,6 +491,10 @@ void InvoiceTemplateScreen::retranslate()
 
 void InvoiceTemplateScreen::applyLook()
 {
+    // Setting the sheet sends a palette change of its own back here.
+    if (styling_)
+        return;
+    const QScopedValueRollback<bool> styling(styling_, true);
     const bool dark = isDark(this);
     const QColor accent = palette().color(QPalette::Highlight);
     const QString card = dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#fbfbfb");
@@ -497,7 +502,7 @@ void InvoiceTemplateScreen::applyLook()
     const QString border = dark ? QStringLiteral("rgba(128,128,128,0.35)") : QStringLiteral("rgba(0,0,0,0.10)");
     QColor tint = accent;
     tint.setAlphaF(0.10);
-    setStyleSheet(QStringLiteral("QFrame#designerHeader { background: %1; border-bottom: 1px solid %3; }"
+    const QString sheet = (QStringLiteral("QFrame#designerHeader { background: %1; border-bottom: 1px solid %3; }"
                                  "QFrame#designerPanelHost { background: %1; border-right: 1px solid %3; }"
                                  "QFrame#designerSelector { background: %1; border-bottom: 1px solid %3; }"
                                  "QFrame#designerPreviewArea { background: %2; }"
@@ -505,6 +510,9 @@ void InvoiceTemplateScreen::applyLook()
                                  " background: %5; border-radius: 6px; }"
                                  "QPushButton[pageSelected=\"false\"] { border: 1px solid %3; border-radius: 6px; }")
                       .arg(card, page, border, accent.name(), tint.name(QColor::HexArgb)));
+    // A new sheet announces a palette change of its own: set it only when it differs.
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     titleIcon_->setPixmap(WidgetIcons::glyph(kDesignGlyph, accent).pixmap(24, 24));
     reset_->setIcon(WidgetIcons::glyph(kResetGlyph));
     for (int i = 0; i < 2; ++i) {

@@ -100,6 +100,7 @@ private:
     void showResetConfirmation();
     void retranslate();
     void applyLook();
+    bool styling_ = false;
 
     ProviderContainer& container_;
     PdfPageType pageType_ = PdfPageType::a4;
