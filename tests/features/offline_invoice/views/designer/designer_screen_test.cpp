@@ -34,6 +34,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace invoice_designer;
@@ -77,9 +78,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
     }
     // Closing the designer and the program, then starting again on the same file.
+    // A preview still being drawn on a worker thread finishes before the
+    // fonts and the application it draws with go away.
+    static void waitForRenders() { QThreadPool::globalInstance()->waitForDone(); }
     void restart()
     {
         screen.reset();
+        waitForRenders();
         awaitTask(store().whenSaved());
         container.reset();
         start();
@@ -87,6 +92,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        waitForRenders();
         if (container)
             awaitTask(store().whenSaved());
     }
