@@ -178,6 +178,15 @@ QList<QueuedOperation> QueuedOperationDao::operationsOfIn(Connection& c, const Q
                            .orderBy(idColumn().asc()));
 }
 
+qint64 QueuedOperationDao::countUnfinishedIn(Connection& c, const QString& entityType, qint64 localEntityId,
+                                             const QString& operationType)
+{
+    return t.count(c, t.col(&QueuedOperation::entityType) == entityType
+                          && t.col(&QueuedOperation::localEntityId) == localEntityId
+                          && t.col(&QueuedOperation::operationType) == operationType
+                          && t.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
+}
+
 int QueuedOperationDao::setPayloadIn(Connection& c, qint64 id, const QString& payload)
 {
     QueuedOperationsTableCompanion changes;

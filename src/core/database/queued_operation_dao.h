@@ -67,6 +67,9 @@ public:
     // Rows still to reach the server: "pending", "processing" or "failed".
     static QList<QueuedOperation> unsentOperationsIn(Connection& c);
     static int setPayloadIn(Connection& c, qint64 id, const QString& payload);
+    // Rows of that entity and operation type that are not "completed".
+    static qint64 countUnfinishedIn(Connection& c, const QString& entityType, qint64 localEntityId,
+                                    const QString& operationType);
 
     AppDatabase& database() const { return db_; }
 

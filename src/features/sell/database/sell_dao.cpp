@@ -437,16 +437,30 @@ QCoro::Task<void> SellDao::clearAllSellsAndLines()
     co_await db_.transaction(work);
 }
 
+int SellDao::updateSellIn(Connection& c, qint64 localId, const SellsTableCompanion& changes)
+{
+    return sellsTable.update(c, changes, byLocalId(localId));
+}
+
+int SellDao::markSellAsDeletedLocallyIn(Connection& c, qint64 localId)
+{
+    SellsTableCompanion comp;
+    comp.needsSync = true;
+    comp.isDeletedLocally = true;
+    comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    validateIntegrity(comp, false);
+    return sellsTable.update(c, comp, byLocalId(localId));
+}
+
+void SellDao::replaceLinesIn(Connection& c, qint64 localSellId, const QList<SellLinesTableCompanion>& lines)
+{
+    sellLinesTable.deleteWhere(c, linesOf(localSellId));
+    sellLinesTable.insertAll(c, lines, InsertMode::InsertOrReplace);
+}
+
 QCoro::Task<int> SellDao::markSellAsDeletedLocally(qint64 localId)
 {
-    auto work = [localId](Connection& c) {
-        SellsTableCompanion comp;
-        comp.needsSync = true;
-        comp.isDeletedLocally = true;
-        comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
-        validateIntegrity(comp, false);
-        return sellsTable.update(c, comp, byLocalId(localId));
-    };
+    auto work = [localId](Connection& c) { return markSellAsDeletedLocallyIn(c, localId); };
     co_return co_await db_.run(work);
 }
 

@@ -94,6 +94,12 @@ public:
     // server never had and rows with an open queued operation stay. Answers
     // how many sales went.
     static int deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloaded);
+    // The companion's fields on the sale row; rows changed.
+    static int updateSellIn(Connection& c, qint64 localId, const SellsTableCompanion& changes);
+    // Marked deleted here and waiting to be sent; rows changed.
+    static int markSellAsDeletedLocallyIn(Connection& c, qint64 localId);
+    // The sale's lines become `lines`.
+    static void replaceLinesIn(Connection& c, qint64 localSellId, const QList<SellLinesTableCompanion>& lines);
 
     AppDatabase& database() const { return db_; }
 

@@ -9,6 +9,7 @@
 #include "core/json/json_readers.h"
 #include "core/sync/sync_errors.h"
 #include "features/contacts/database/customer_dao.h"
+#include "features/contacts/repositories/customer_repository.h"
 #include "features/products/database/product_dao.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/repositories/sell_rows.h"
@@ -206,7 +207,7 @@ SellDetailsModel SellRepository::detailsOf(const SellWithLinesAndCustomer& recor
     d.createdAt = s.lastModifiedOffline;
     d.updatedAt = s.lastModifiedOffline;
     if (record.customer)
-        d.contact = Contact::fromDbEntity(*record.customer);
+        d.contact = CustomerRepository::toModel(*record.customer);
     for (const SellLineDbEntity& l : record.lines) {
         SellLine line;
         line.id = l.serverId.value_or(-l.localId);
@@ -558,20 +559,11 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
 QCoro::Task<void> SellRepository::queueDeleteOperation(qint64 localId, qint64 serverId)
 {
     auto work = [localId, serverId](Connection& c) {
-        SellsTableCompanion mark;
-        mark.needsSync = true;
-        mark.isDeletedLocally = true;
-        mark.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
-        sellsTable.update(c, mark, sellsTable.col(&SellDbEntity::localId) == localId);
+        SellDao::markSellAsDeletedLocallyIn(c, localId);
         // One deletion per sale: a second one while the first waits adds nothing.
-        const qint64 waiting = queuedOperationsTable.count(
-            c, queuedOperationsTable.col(&QueuedOperation::entityType) == kSellEntity
-                   && queuedOperationsTable.col(&QueuedOperation::localEntityId) == localId
-                   && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("deleteSell")
-                   && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
-        if (waiting > 0)
+        if (QueuedOperationDao::countUnfinishedIn(c, kSellEntity, localId, QStringLiteral("deleteSell")) > 0)
             return false;
-        queuedOperationsTable.insert(
+        QueuedOperationDao::addOperationIn(
             c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteSell"), kSellEntity, localId, {},
                                                       std::optional<QString>(QString::number(serverId))));
         return true;

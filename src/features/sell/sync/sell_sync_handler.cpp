@@ -10,6 +10,7 @@
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_dao.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/repositories/sell_rows.h"
 
@@ -186,7 +187,7 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
         mark.isSynced = true;
         mark.needsSync = false;
         auto work = [localId = op.localEntityId](Connection& c, const SellsTableCompanion& m) {
-            return sellsTable.update(c, m, sellsTable.col(&SellDbEntity::localId) == localId);
+            return SellDao::updateSellIn(c, localId, m);
         };
         co_await ref_.read(localDatabaseProvider).run(work, mark);
     }
@@ -230,9 +231,8 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
         // would refuse the adoption on the unique server id.
         if (s.serverId.present() && s.serverId.value())
             SellDao::deleteSellsByServerIdsIn(c, {*s.serverId.value()}, true);
-        sellsTable.update(c, s, sellsTable.col(&SellDbEntity::localId) == localId);
-        sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId) == localId);
-        sellLinesTable.insertAll(c, rows, InsertMode::InsertOrReplace);
+        SellDao::updateSellIn(c, localId, s);
+        SellDao::replaceLinesIn(c, localId, rows);
     };
     co_await ref_.read(localDatabaseProvider).transaction(work, sale, lines);
     logger().info(QStringLiteral("Successfully synced 'createSell' for localId %1. Server ID: %2. Updated local record.")
@@ -268,7 +268,7 @@ QCoro::Task<bool> SellSyncHandler::updateSell(const QueuedOperation& op)
         SellsTableCompanion done;
         done.needsSync = false;
         done.lastModifiedOffline = std::optional<QDateTime>();
-        return sellsTable.update(c, done, sellsTable.col(&SellDbEntity::localId) == localId);
+        return SellDao::updateSellIn(c, localId, done);
     };
     co_await ref_.read(localDatabaseProvider).run(work);
     logger().info(QStringLiteral("Successfully synced 'updateSell' for localId %1, Server ID: %2.").arg(op.localEntityId).arg(serverId));
