@@ -38,22 +38,6 @@ TEST(BrandJson, ReadsWritesAndRequiresAName)
         EXPECT_THROW(Brand::fromJson(obj(bad)), JsonReadError) << bad;
 }
 
-TEST(BrandJson, FromARowTheIdIsTheServerIdOrTheNegatedLocalId)
-{
-    BrandDbEntity row;
-    row.localId = 7;
-    row.name = QStringLiteral("Local");
-    row.description = QStringLiteral("made here");
-    row.needsSync = true;
-    const Brand local = Brand::fromDbEntity(row);
-    EXPECT_EQ(local.id, -7);
-    EXPECT_FALSE(local.localId.has_value());
-    EXPECT_FALSE(local.needsSync);
-    EXPECT_EQ(local.description, QStringLiteral("made here"));
-    row.serverId = 12;
-    EXPECT_EQ(Brand::fromDbEntity(row).id, 12);
-}
-
 class BrandDaoTest : public ::testing::Test
 {
 protected:

@@ -2,6 +2,7 @@
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/models/business_location.h"
 #include "features/business_locations/models/location.h"
+#include "features/business_locations/repositories/business_location_repository.h"
 #include "core/json/json_readers.h"
 
 #include <QJsonArray>
@@ -113,7 +114,7 @@ TEST(BusinessLocationModel, AStoredRowKeepsTheServersFlagAndSurvivesADamagedColu
     row.defaultPaymentAccountsJson = QStringLiteral(R"({"cash":{"isEnabled":true,"account":"2"}})");
     row.paymentMethodsJson = QStringLiteral("not json");
 
-    const BusinessLocation l = BusinessLocation::fromDbEntity(row);
+    const BusinessLocation l = BusinessLocationRepository::toModel(row);
     EXPECT_EQ(l.id, 7);
     EXPECT_EQ(l.locationId, QStringLiteral("BL7"));
     EXPECT_FALSE(l.isActive);
@@ -124,7 +125,7 @@ TEST(BusinessLocationModel, AStoredRowKeepsTheServersFlagAndSurvivesADamagedColu
     EXPECT_FALSE(l.toJson().contains("featuredProducts"));
 
     // And back to a row: what the table keeps of it.
-    const BusinessLocationsTableCompanion c = l.toCompanion(QDateTime::fromSecsSinceEpoch(100));
+    const BusinessLocationsTableCompanion c = BusinessLocationRepository::toCompanion(l, QDateTime::fromSecsSinceEpoch(100));
     EXPECT_EQ(c.locationIdApi.value(), QStringLiteral("BL7"));
     EXPECT_FALSE(c.isActive.value());
     EXPECT_TRUE(c.paymentMethodsJson.present());

@@ -65,25 +65,6 @@ TEST(CategoryJson, SubCategoryOrderMattersAndCopiesShareWhatTheyKeep)
     EXPECT_TRUE(root.toString().startsWith(QStringLiteral("Category(localId: null, id: 1, name: Root")));
 }
 
-TEST(CategoryJson, FromARowTheIdIsTheServerIdOrTheNegatedLocalId)
-{
-    CategoryDbEntity row;
-    row.localId = 7;
-    row.name = QStringLiteral("Offline");
-    row.parentId = 3;
-    row.categoryType = QStringLiteral("product");
-    row.description = QStringLiteral("not carried");
-    row.needsSync = true;
-    const Category c = Category::fromDbEntity(row);
-    EXPECT_EQ(c.id, -7);
-    EXPECT_FALSE(c.localId.has_value());
-    EXPECT_EQ(c.parentId, 3);
-    EXPECT_FALSE(c.description.has_value());
-    EXPECT_FALSE(c.needsSync);
-    row.serverId = 21;
-    EXPECT_EQ(Category::fromDbEntity(row).id, 21);
-}
-
 class CategoryDaoTest : public ::testing::Test
 {
 protected:

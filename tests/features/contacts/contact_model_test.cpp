@@ -1,5 +1,6 @@
 #include "features/contacts/database/customers_table.h"
 #include "features/contacts/models/contact.h"
+#include "features/contacts/repositories/customer_repository.h"
 #include "features/contacts/models/contact_payment.h"
 #include "core/json/json_fields.h"
 #include "features/contacts/models/ledger_report.h"
@@ -112,14 +113,14 @@ TEST(ContactModel, RowMapping)
     row.type = QStringLiteral("customer");
     row.contactStatus = QStringLiteral("active");
     row.balance = 12.5;
-    Contact c = Contact::fromDbEntity(row);
+    Contact c = CustomerRepository::toModel(row);
     EXPECT_EQ(c.id, -7);
     EXPECT_EQ(c.localId, 7);
     EXPECT_TRUE(c.isLocalOnly);
     EXPECT_EQ(c.balance, "12.5000");
     row.serverId = 120;
-    EXPECT_EQ(Contact::fromDbEntity(row).id, 120);
-    EXPECT_FALSE(Contact::fromDbEntity(row).isLocalOnly);
+    EXPECT_EQ(CustomerRepository::toModel(row).id, 120);
+    EXPECT_FALSE(CustomerRepository::toModel(row).isLocalOnly);
 
     struct Flags {
         bool needsSync, deleted, synced;
@@ -132,7 +133,7 @@ TEST(ContactModel, RowMapping)
         row.needsSync = f.needsSync;
         row.isDeletedLocally = f.deleted;
         row.isSynced = f.synced;
-        EXPECT_EQ(Contact::fromDbEntity(row).syncStatus, f.status);
+        EXPECT_EQ(CustomerRepository::toModel(row).syncStatus, f.status);
     }
 }
 
@@ -147,13 +148,13 @@ TEST(ContactModel, CompanionForTheCache)
         Contact c;
         c.id = 4;
         c.balance = QString::fromLatin1(b.text);
-        EXPECT_EQ(c.toDbCompanion().balance.value(), b.stored) << b.text;
+        EXPECT_EQ(CustomerRepository::toCompanion(c).balance.value(), b.stored) << b.text;
     }
     Contact local;
     local.id = -3;
     local.firstName = QStringLiteral("Ann");
     local.mobile = 123;
-    const CustomersTableCompanion comp = local.toDbCompanion();
+    const CustomersTableCompanion comp = CustomerRepository::toCompanion(local);
     EXPECT_FALSE(comp.serverId.present());
     EXPECT_EQ(comp.name.value(), "Ann");
     EXPECT_EQ(comp.type.value(), "customer");

@@ -96,7 +96,7 @@ TEST_F(CustomerDaoTest, UpsertRefreshesInPlaceAndSkipsBrokenRows)
     Contact other;
     other.id = 21;
     other.name = QStringLiteral("Other");
-    awaitTask(dao_->upsertCustomers({server.toDbCompanion(), broken, other.toDbCompanion()}));
+    awaitTask(dao_->upsertCustomers({CustomerRepository::toCompanion(server), broken, CustomerRepository::toCompanion(other)}));
 
     const auto row = awaitTask(dao_->getCustomerByServerId(20));
     ASSERT_TRUE(row);

@@ -74,6 +74,59 @@ TEST(ProductMasterDataJson, ABrokenNestedRecordFailsTheProduct)
     EXPECT_FALSE(p.toJson().contains(QStringLiteral("brand")));
 }
 
+TEST(NestedMasterDataRows, ABrandFromARowTheIdIsTheServerIdOrTheNegatedLocalId)
+{
+    BrandDbEntity row;
+    row.localId = 7;
+    row.name = QStringLiteral("Local");
+    row.description = QStringLiteral("made here");
+    row.needsSync = true;
+    const Brand local = ProductRepository::nestedBrandOf(row);
+    EXPECT_EQ(local.id, -7);
+    EXPECT_FALSE(local.localId.has_value());
+    EXPECT_FALSE(local.needsSync);
+    EXPECT_EQ(local.description, QStringLiteral("made here"));
+    row.serverId = 12;
+    EXPECT_EQ(ProductRepository::nestedBrandOf(row).id, 12);
+}
+
+TEST(NestedMasterDataRows, ACategoryFromARowTheIdIsTheServerIdOrTheNegatedLocalId)
+{
+    CategoryDbEntity row;
+    row.localId = 7;
+    row.name = QStringLiteral("Offline");
+    row.parentId = 3;
+    row.categoryType = QStringLiteral("product");
+    row.description = QStringLiteral("not carried");
+    row.needsSync = true;
+    const Category c = ProductRepository::nestedCategoryOf(row);
+    EXPECT_EQ(c.id, -7);
+    EXPECT_FALSE(c.localId.has_value());
+    EXPECT_EQ(c.parentId, 3);
+    EXPECT_FALSE(c.description.has_value());
+    EXPECT_FALSE(c.needsSync);
+    row.serverId = 21;
+    EXPECT_EQ(ProductRepository::nestedCategoryOf(row).id, 21);
+}
+
+TEST(NestedMasterDataRows, AUnitFromARowKeepsTheLocalIdAndTheFlags)
+{
+    UnitDbEntity row;
+    row.localId = 4;
+    row.actualName = QStringLiteral("Kilogram");
+    row.shortName = QStringLiteral("kg");
+    row.allowDecimal = true;
+    row.needsSync = true;
+    row.deletedAt = QDateTime::fromSecsSinceEpoch(1700000000);
+    const Unit u = ProductRepository::nestedUnitOf(row);
+    EXPECT_EQ(u.id, -4);
+    EXPECT_EQ(u.localId, 4);
+    EXPECT_TRUE(u.needsSync);
+    EXPECT_EQ(u.allowDecimal, true);
+    EXPECT_EQ(u.deletedAt, row.deletedAt->toString(Qt::ISODate));
+    EXPECT_FALSE(u.baseUnit);
+}
+
 TEST(ProductCopyWith, ReplacesClearsAndSharesTheRest)
 {
     const Product p = Product::fromJson(obj(kServerProduct));

@@ -92,7 +92,7 @@ protected:
     {
         QList<TaxRatesTableCompanion> rows;
         for (const TaxRate& r : rates)
-            rows << TaxRateDao::toCompanion(r);
+            rows << TaxRateRepository::toCompanion(r);
         awaitTask(dao().cacheTaxRates(rows));
     }
     static TaxRate rate(int id, const QString& name, double amount)
@@ -121,7 +121,7 @@ TEST_F(TaxRatesTest, RefreshAsksForEveryRateAndReplacesTheCacheWholesale)
     for (const TaxRateDbEntity& r : rows)
         stored << r.name;
     EXPECT_EQ(stored, (QStringList{"Combined", "VAT 19%", "VAT 7%"}));
-    const QHash<int, TaxRate> byId = awaitTask(dao().getTaxRatesByServerId());
+    const QHash<int, TaxRate> byId = TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates()));
     ASSERT_EQ(byId.size(), 3);
     EXPECT_TRUE(byId.value(7).isTaxGroup);
     EXPECT_DOUBLE_EQ(byId.value(1).amount, 19.0);
@@ -132,7 +132,7 @@ TEST_F(TaxRatesTest, RefreshAsksForEveryRateAndReplacesTheCacheWholesale)
 
 TEST_F(TaxRatesTest, DropdownReadsTheCacheAndRefreshesOnlyWhenItIsEmpty)
 {
-    EXPECT_TRUE(awaitTask(dao().getTaxRatesByServerId()).isEmpty());
+    EXPECT_TRUE(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).isEmpty());
     EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"VAT 19%", "VAT 7%"}));
     EXPECT_EQ(listRequests(), 1);
 
@@ -179,7 +179,7 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
 
     // A row without business or creator stores nulls, and its companion
     // without a server id cannot be inserted.
-    TaxRatesTableCompanion noServerId = TaxRateDao::toCompanion(rate(1, QStringLiteral("A"), 1));
+    TaxRatesTableCompanion noServerId = TaxRateRepository::toCompanion(rate(1, QStringLiteral("A"), 1));
     noServerId.serverId = Value<qint64>();
     EXPECT_THROW(awaitTask(dao().cacheTaxRates({noServerId})), DataException);
     cache({rate(8, QStringLiteral("Plain"), 3)});
@@ -212,18 +212,18 @@ TEST_F(TaxRatesTest, TheFormsWritesGoToTheServerAndRefreshTheCache)
     const int id = stored->value(QStringLiteral("id")).toInt();
     EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"GST", "VAT 19%", "VAT 7%"}));
 
-    const TaxRate gst = awaitTask(dao().getTaxRatesByServerId()).value(id);
+    const TaxRate gst = TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).value(id);
     TaxRateForm edit(repo(), gst);
     TaxRateFormValues values = TaxRateForm::initialValues(gst);
     EXPECT_EQ(values.amount, QStringLiteral("5.00"));
     values.amount = QStringLiteral("6.5");
     EXPECT_EQ(awaitTask(edit.submit(values)), FormSubmitResult::saved);
-    EXPECT_DOUBLE_EQ(awaitTask(dao().getTaxRatesByServerId()).value(id).amount, 6.5);
+    EXPECT_DOUBLE_EQ(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).value(id).amount, 6.5);
 
     const int listsBefore = listRequests();
     awaitTask(repo().deleteTaxRate(id));
     EXPECT_EQ(listRequests(), listsBefore + 1);
-    EXPECT_FALSE(awaitTask(dao().getTaxRatesByServerId()).contains(id));
+    EXPECT_FALSE(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).contains(id));
     EXPECT_FALSE(serverRow("SELECT id FROM tax_rates WHERE id = ? AND deleted_at IS NULL", {qint64(id)}));
 }
 

@@ -53,24 +53,6 @@ TEST(UnitJson, KeepsTextsAsReceivedAndNestsTheBaseUnit)
     EXPECT_THROW(Unit::fromJson(obj(R"({"baseUnit": "Piece"})")), JsonReadError);
 }
 
-TEST(UnitJson, FromARowKeepsTheLocalIdAndTheFlags)
-{
-    UnitDbEntity row;
-    row.localId = 4;
-    row.actualName = QStringLiteral("Kilogram");
-    row.shortName = QStringLiteral("kg");
-    row.allowDecimal = true;
-    row.needsSync = true;
-    row.deletedAt = QDateTime::fromSecsSinceEpoch(1700000000);
-    const Unit u = Unit::fromDbEntity(row);
-    EXPECT_EQ(u.id, -4);
-    EXPECT_EQ(u.localId, 4);
-    EXPECT_TRUE(u.needsSync);
-    EXPECT_EQ(u.allowDecimal, true);
-    EXPECT_EQ(u.deletedAt, row.deletedAt->toString(Qt::ISODate));
-    EXPECT_FALSE(u.baseUnit);
-}
-
 class UnitDaoTest : public ::testing::Test
 {
 protected:

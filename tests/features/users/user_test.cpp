@@ -4,6 +4,7 @@
 #include "core/logging/logging_service.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/models/user.h"
+#include "features/users/repositories/user_repository.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -48,11 +49,11 @@ TEST(UserDao, UpsertKeepsOneRowPerServerIdAndNewestWins)
 
     EXPECT_EQ(QCoro::waitFor(dao.getTheUser()), std::nullopt);
     User u = User::fromJson(QJsonObject{{"id", 7}, {"firstName", "Casey"}, {"createdAt", "2024-03-01T10:15:00.000Z"}});
-    const UsersTableCompanion first = u.toDbCompanion();
+    const UsersTableCompanion first = UserRepository::toCompanion(u);
     QCoro::waitFor(dao.upsertUser(first));
     const qint64 localId = QCoro::waitFor(dao.getUserByServerId(7))->id;
     u.firstName = QStringLiteral("Casey B");
-    const UsersTableCompanion second = u.toDbCompanion();
+    const UsersTableCompanion second = UserRepository::toCompanion(u);
     QCoro::waitFor(dao.upsertUser(second));
     const auto row = QCoro::waitFor(dao.getUserByServerId(7));
     ASSERT_TRUE(row.has_value());
@@ -60,11 +61,11 @@ TEST(UserDao, UpsertKeepsOneRowPerServerIdAndNewestWins)
     EXPECT_EQ(row->firstName, std::optional<QString>("Casey B"));
     EXPECT_EQ(row->status, "active");
     EXPECT_EQ(row->commissionPercent, std::optional<qint64>(0));
-    EXPECT_EQ(User::fromDbEntity(*row).createdAt,
+    EXPECT_EQ(UserRepository::toModel(*row).createdAt,
               QDateTime::fromString("2024-03-01T10:15:00.000Z", Qt::ISODateWithMs).toLocalTime().toString("yyyy-MM-ddTHH:mm:ss.zzz"));
 
     User other = User::fromJson(QJsonObject{{"id", 9}});
-    const UsersTableCompanion third = other.toDbCompanion();
+    const UsersTableCompanion third = UserRepository::toCompanion(other);
     QCoro::waitFor(dao.upsertUser(third));
     EXPECT_EQ(QCoro::waitFor(dao.getTheUser())->serverId, std::optional<qint64>(9));
     EXPECT_EQ(QCoro::waitFor(dao.clearUsers()), 2);

@@ -155,7 +155,7 @@ QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
     std::exception_ptr failure;
     try {
         logger().info(QStringLiteral("[AuthRepository] Saving user details in DB (ID: %1)...").arg(user.id));
-        const UsersTableCompanion row = user.toDbCompanion();
+        const UsersTableCompanion row = UserRepository::toCompanion(user);
         co_await userDao_.upsertUser(row);
         const QString userId = QString::number(user.id);
         co_await settings_.setValue(kCurrentUserIdKey, userId);
@@ -224,7 +224,7 @@ QCoro::Task<std::optional<User>> AuthRepository::getCachedUserDetails()
             row = co_await userDao_.getTheUser();
         if (!row)
             co_return std::nullopt;
-        co_return User::fromDbEntity(*row);
+        co_return UserRepository::toModel(*row);
     } catch (...) {
         failure = std::current_exception();
     }

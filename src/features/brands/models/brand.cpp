@@ -1,15 +1,10 @@
 #include "features/brands/models/brand.h"
 
-#include "features/brands/database/brands_table.h"
 #include "core/json/json_fields.h"
 
 #include <QHashFunctions>
 
 using namespace jsonfields;
-
-namespace {
-std::optional<int> narrow(const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; }
-} // namespace
 
 Brand Brand::fromJson(const QJsonObject& o)
 {
@@ -48,17 +43,6 @@ QString Brand::toString() const
                .arg(text(localId), text(id), name, text(description), text(businessId), text(createdBy),
                     text(createdAt), text(updatedAt), text(needsSync))
            + QStringLiteral("isDeletedLocally: ") + text(isDeletedLocally) + QLatin1Char(')');
-}
-
-Brand Brand::fromDbEntity(const BrandDbEntity& row)
-{
-    Brand b;
-    b.id = int(row.serverId ? *row.serverId : -row.localId);
-    b.name = row.name;
-    b.description = row.description;
-    b.businessId = narrow(row.businessId);
-    b.createdBy = narrow(row.createdBy);
-    return b;
 }
 
 size_t qHash(const Brand& b, size_t seed)

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-struct BrandDbEntity;
-
 // A brand of the catalogue; products nest it.
 struct Brand {
     std::optional<int> localId;
@@ -27,10 +25,6 @@ struct Brand {
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const Brand&) const = default;
-
-    // As the product assembly attaches it: id = server id, or the negated
-    // local id while the row has none; no local id, no dates, both flags false.
-    static Brand fromDbEntity(const BrandDbEntity& row);
 };
 
 size_t qHash(const Brand& brand, size_t seed = 0);

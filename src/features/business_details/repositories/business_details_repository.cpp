@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "features/business_locations/database/location_dao.h"
+#include "features/business_locations/repositories/business_location_repository.h"
 #include "core/json/json_fields.h"
 #include "features/business_locations/service/business_location_service.h"
 
@@ -278,7 +279,7 @@ QCoro::Task<void> BusinessDetailsRepository::saveBusinessDetailsToDb(BusinessDet
         if (!details.locations.isEmpty()) {
             QList<BusinessLocationsTableCompanion> rows;
             for (const BusinessLocation& l : details.locations)
-                rows.append(l.toCompanion(now));
+                rows.append(BusinessLocationRepository::toCompanion(l, now));
             // The profile lists every location of the business: the stored set becomes that list.
             co_await locationDao_.replaceLocations(rows);
         }

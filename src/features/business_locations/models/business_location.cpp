@@ -1,7 +1,6 @@
 #include "features/business_locations/models/business_location.h"
 
 #include "core/logging/logger.h"
-#include "features/business_locations/database/business_locations_table.h"
 #include "core/json/json_fields.h"
 
 #include <QHash>
@@ -105,6 +104,23 @@ QJsonArray methodsJson(const QList<PaymentMethod>& methods)
 
 } // namespace
 
+QMap<QString, DefaultPaymentAccount> BusinessLocation::paymentAccountsFromJson(const QJsonObject& map, const QString& key)
+{
+    return readAccounts(map, key);
+}
+
+QList<PaymentMethod> BusinessLocation::paymentMethodsFromJson(const QJsonArray& list, const QString& key)
+{
+    return readMethods(list, key);
+}
+
+QJsonObject BusinessLocation::paymentAccountsToJson(const QMap<QString, DefaultPaymentAccount>& accounts)
+{
+    return accountsJson(accounts);
+}
+
+QJsonArray BusinessLocation::paymentMethodsToJson(const QList<PaymentMethod>& methods) { return methodsJson(methods); }
+
 BusinessLocation BusinessLocation::fromJson(const QJsonObject& json)
 {
     BusinessLocation l;
@@ -183,96 +199,6 @@ QJsonObject BusinessLocation::toJson() const
     putIfSet(o, QStringLiteral("createdAt"), createdAt);
     putIfSet(o, QStringLiteral("updatedAt"), updatedAt);
     return o;
-}
-
-BusinessLocation BusinessLocation::fromDbEntity(const BusinessLocationDbEntity& row)
-{
-    BusinessLocation l;
-    l.id = row.id;
-    l.businessId = row.businessId;
-    l.locationId = row.locationIdApi;
-    l.name = row.name;
-    l.landmark = row.landmark;
-    l.country = row.country;
-    l.state = row.state;
-    l.city = row.city;
-    l.zipCode = row.zipCode;
-    l.invoiceSchemeId = row.invoiceSchemeId;
-    l.invoiceLayoutId = row.invoiceLayoutId;
-    l.sellingPriceGroupId = row.sellingPriceGroupId;
-    l.printReceiptOnInvoice = row.printReceiptOnInvoice;
-    l.receiptPrinterType = row.receiptPrinterType;
-    l.printerId = row.printerId;
-    l.mobile = row.mobile;
-    l.alternateNumber = row.alternateNumber;
-    l.email = row.email;
-    l.website = row.website;
-    l.customField1 = row.customField1;
-    l.customField2 = row.customField2;
-    l.customField3 = row.customField3;
-    l.customField4 = row.customField4;
-    // The server's flag as it came with the last profile.
-    l.isActive = row.isActive;
-
-    if (row.defaultPaymentAccountsJson) {
-        try {
-            const QJsonDocument doc = QJsonDocument::fromJson(row.defaultPaymentAccountsJson->toUtf8());
-            if (!doc.isObject())
-                throw JsonReadError(QStringLiteral("default_payment_accounts"), QStringLiteral("expected a JSON object"));
-            l.defaultPaymentAccounts = readAccounts(doc.object(), QStringLiteral("default_payment_accounts"));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[BusinessLocation] Error decoding default payment accounts of location %1")
-                               .arg(row.id),
-                           QString::fromUtf8(e.what()));
-        }
-    }
-    if (row.paymentMethodsJson) {
-        try {
-            const QJsonDocument doc = QJsonDocument::fromJson(row.paymentMethodsJson->toUtf8());
-            if (!doc.isArray())
-                throw JsonReadError(QStringLiteral("payment_methods"), QStringLiteral("expected a JSON array"));
-            l.paymentMethods = readMethods(doc.array(), QStringLiteral("payment_methods"));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[BusinessLocation] Error decoding payment methods of location %1").arg(row.id),
-                           QString::fromUtf8(e.what()));
-        }
-    }
-    return l;
-}
-
-BusinessLocationsTableCompanion BusinessLocation::toCompanion(const QDateTime& lastRefreshed) const
-{
-    BusinessLocationsTableCompanion c;
-    c.id = id;
-    c.businessId = businessId;
-    c.locationIdApi = locationId;
-    c.name = name;
-    c.landmark = landmark;
-    c.country = country;
-    c.state = state;
-    c.city = city;
-    c.zipCode = zipCode;
-    c.invoiceSchemeId = invoiceSchemeId;
-    c.invoiceLayoutId = invoiceLayoutId;
-    c.sellingPriceGroupId = sellingPriceGroupId;
-    c.printReceiptOnInvoice = printReceiptOnInvoice;
-    c.receiptPrinterType = receiptPrinterType;
-    c.printerId = printerId;
-    c.mobile = mobile;
-    c.alternateNumber = alternateNumber;
-    c.email = email;
-    c.website = website;
-    c.customField1 = customField1;
-    c.customField2 = customField2;
-    c.customField3 = customField3;
-    c.customField4 = customField4;
-    c.defaultPaymentAccountsJson = defaultPaymentAccounts
-        ? std::optional<QString>(compactText(accountsJson(*defaultPaymentAccounts)))
-        : std::nullopt;
-    c.paymentMethodsJson = paymentMethods ? std::optional<QString>(compactText(methodsJson(*paymentMethods))) : std::nullopt;
-    c.lastRefreshed = std::optional<QDateTime>(lastRefreshed);
-    c.isActive = isActive;
-    return c;
 }
 
 QString BusinessLocation::toString() const

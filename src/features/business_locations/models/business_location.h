@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -9,9 +10,6 @@
 #include <optional>
 
 #include <QDateTime>
-
-struct BusinessLocationDbEntity;
-struct BusinessLocationsTableCompanion;
 
 // One payment method enabled at a location.
 struct PaymentMethod {
@@ -75,12 +73,12 @@ struct BusinessLocation {
     static BusinessLocation fromJson(const QJsonObject& json);
     // Null-valued keys are left out, except the two flags which are always written.
     QJsonObject toJson() const;
-    // A stored row: collections decoded (a damaged one is logged and left
-    // null), no featured products or server time stamps.
-    static BusinessLocation fromDbEntity(const BusinessLocationDbEntity& row);
-    // The stored row of this location, every column given; featured products
-    // and server time stamps are not kept.
-    BusinessLocationsTableCompanion toCompanion(const QDateTime& lastRefreshed) const;
+    // The two collections as JSON (their stored form); the readers throw
+    // JsonReadError, naming `key`, on an entry that is not a map.
+    static QMap<QString, DefaultPaymentAccount> paymentAccountsFromJson(const QJsonObject& map, const QString& key);
+    static QList<PaymentMethod> paymentMethodsFromJson(const QJsonArray& list, const QString& key);
+    static QJsonObject paymentAccountsToJson(const QMap<QString, DefaultPaymentAccount>& accounts);
+    static QJsonArray paymentMethodsToJson(const QList<PaymentMethod>& methods);
 
     // "BusinessLocation(id: 1, businessId: ..., ...)".
     QString toString() const;

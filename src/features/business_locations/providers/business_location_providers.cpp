@@ -65,7 +65,7 @@ QCoro::Task<QList<BusinessLocation>> permittedLocations(LocationDao& dao, QJsonO
     }
     QList<BusinessLocation> locations;
     for (const BusinessLocationDbEntity& row : rows)
-        locations.append(BusinessLocation::fromDbEntity(row));
+        locations.append(BusinessLocationRepository::toModel(row));
     logger().info(QStringLiteral("[LocationProvider] Loaded %1 locations from DB matching permissions.").arg(locations.size()));
     co_return locations;
 }

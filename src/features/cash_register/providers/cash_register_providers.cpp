@@ -28,11 +28,9 @@ bool onlineNow(ProviderContainer& container)
 QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
 {
     QHash<qint64, QString> names;
-    const QList<UserDbEntity> rows = co_await container.read(userDaoProvider).getAllUsers();
-    for (const UserDbEntity& row : rows) {
-        const User user = User::fromDbEntity(row);
+    const QList<User> users = co_await container.read(userRepositoryProvider).getAllUsers();
+    for (const User& user : users)
         names.insert(user.id, user.fullName());
-    }
     if (const std::optional<User> me = signedInUser(container))
         names.insert(me->id, me->fullName());
     co_return names;

@@ -1,7 +1,6 @@
 #include "features/categories/models/category.h"
 
 #include "core/json/json_fields.h"
-#include "features/categories/database/categories_table.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -10,7 +9,6 @@ using namespace jsonfields;
 
 namespace {
 
-std::optional<int> narrow(const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; }
 
 void appendDescendants(const Category& category, QList<Category>& out)
 {
@@ -114,19 +112,6 @@ size_t qHash(const Category& c, size_t seed)
     for (const Category& sub : c.subCategories)
         h = qHashMulti(h, qHash(sub, 0));
     return qHashMulti(h, c.subCategories.size());
-}
-
-Category Category::fromDbEntity(const CategoryDbEntity& row)
-{
-    Category c;
-    c.id = int(row.serverId ? *row.serverId : -row.localId);
-    c.name = row.name;
-    c.businessId = narrow(row.businessId);
-    c.shortCode = row.shortCode;
-    c.parentId = narrow(row.parentId);
-    c.createdBy = narrow(row.createdBy);
-    c.categoryType = row.categoryType;
-    return c;
 }
 
 namespace CategoryExtensions {

@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-struct CategoryDbEntity;
-
 // A product category with its direct sub-categories; products nest it as
 // their category and sub-category.
 struct Category {
@@ -50,10 +48,6 @@ struct Category {
         std::invoke(change, copy);
         return copy;
     }
-
-    // As the product assembly attaches it: id = server id, or the negated
-    // local id while the row has none; no local id, no sub-categories.
-    static Category fromDbEntity(const CategoryDbEntity& row);
 };
 
 size_t qHash(const Category& category, size_t seed = 0);

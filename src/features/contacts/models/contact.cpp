@@ -1,7 +1,6 @@
 #include "features/contacts/models/contact.h"
 
 #include "core/json/json_readers.h"
-#include "features/contacts/database/customers_table.h"
 #include "core/json/json_fields.h"
 
 #include <QDateTime>
@@ -243,119 +242,6 @@ QJsonObject Contact::toJson() const
     o.insert(QStringLiteral("isLocalOnly"), isLocalOnly);
     o.insert(QStringLiteral("syncStatus"), syncStatusName(syncStatus));
     return o;
-}
-
-Contact Contact::fromDbEntity(const CustomerDbEntity& r)
-{
-    Contact c;
-    c.id = r.serverId ? *r.serverId : -r.localId;
-    c.localId = r.localId;
-    c.isLocalOnly = !r.serverId.has_value();
-    if (r.needsSync)
-        c.syncStatus = SyncStatus::syncing;
-    else if (r.isDeletedLocally)
-        c.syncStatus = SyncStatus::failed;
-    else if (r.isSynced)
-        c.syncStatus = SyncStatus::success;
-    else
-        c.syncStatus = SyncStatus::idle;
-    c.balance = r.balance ? std::optional<QString>(QString::number(*r.balance, 'f', 4)) : std::nullopt;
-    c.contactId = r.contactIdApi;
-    c.name = r.name;
-    c.type = r.type;
-    c.prefix = r.prefix;
-    c.firstName = r.firstName;
-    c.middleName = r.middleName;
-    c.lastName = r.lastName;
-    c.email = r.email;
-    c.contactStatus = r.contactStatus;
-    c.taxNumber = r.taxNumber;
-    c.mobile = r.mobile ? QJsonValue(*r.mobile) : QJsonValue(QJsonValue::Undefined);
-    c.landline = r.landline;
-    c.alternateNumber = r.alternateNumber;
-    c.dob = r.dob;
-    c.addressLine1 = r.addressLine1;
-    c.addressLine2 = r.addressLine2;
-    c.city = r.city;
-    c.state = r.state;
-    c.country = r.country;
-    c.zipCode = r.zipCode;
-    c.shippingAddress = r.shippingAddress;
-    c.supplierBusinessName = r.supplierBusinessName;
-    c.payTermNumber = r.payTermNumber;
-    c.payTermType = r.payTermType;
-    c.creditLimit = r.creditLimit;
-    c.openingBalance = r.openingBalance;
-    c.openingBalancePaid = r.openingBalancePaid;
-    c.totalPurchase = r.totalPurchase;
-    c.purchasePaid = r.purchasePaid;
-    c.customerGroupId = r.customerGroupId;
-    c.position = r.position;
-    c.createdBy = r.createdBy;
-    c.totalRp = r.totalRp;
-    c.totalRpUsed = r.totalRpUsed;
-    c.totalRpExpired = r.totalRpExpired;
-    c.isDefault = r.isDefault;
-    c.purchaseDue = r.purchaseDue;
-    c.sellDue = r.sellDue;
-    c.purchaseReturnDue = r.purchaseReturnDue;
-    c.sellReturnDue = r.sellReturnDue;
-    c.leadUsers = QList<User>{};
-    return c;
-}
-
-CustomersTableCompanion Contact::toDbCompanion() const
-{
-    CustomersTableCompanion c;
-    if (id > 0)
-        c.serverId = std::optional<qint64>(id);
-    c.name = name ? *name
-                  : (firstName.value_or(QString()) + QLatin1Char(' ') + lastName.value_or(QString())).trimmed();
-    c.type = type.value_or(QStringLiteral("customer"));
-    c.prefix = prefix;
-    c.firstName = firstName;
-    c.middleName = middleName;
-    c.lastName = lastName;
-    c.email = email;
-    c.contactIdApi = contactId;
-    c.contactStatus = contactStatus.value_or(QStringLiteral("active"));
-    c.taxNumber = taxNumber;
-    c.mobile = hasMobile() ? std::optional<QString>(jsonfields::textOrEmpty(mobile)) : std::nullopt;
-    c.landline = landline;
-    c.alternateNumber = alternateNumber;
-    c.dob = dob;
-    c.addressLine1 = addressLine1;
-    c.addressLine2 = addressLine2;
-    c.city = city;
-    c.state = state;
-    c.country = country;
-    c.zipCode = zipCode;
-    c.shippingAddress = shippingAddress;
-    c.supplierBusinessName = supplierBusinessName;
-    c.payTermNumber = payTermNumber;
-    c.payTermType = payTermType;
-    c.creditLimit = creditLimit;
-    c.balance = balance ? doubleFromString(QJsonValue(*balance)) : std::nullopt;
-    c.openingBalance = openingBalance;
-    c.openingBalancePaid = openingBalancePaid;
-    c.totalPurchase = totalPurchase;
-    c.purchasePaid = purchasePaid;
-    c.customerGroupId = customerGroupId;
-    c.position = position;
-    c.createdBy = createdBy;
-    c.totalRp = totalRp;
-    c.totalRpUsed = totalRpUsed;
-    c.totalRpExpired = totalRpExpired;
-    c.isDefault = isDefault;
-    c.purchaseDue = purchaseDue;
-    c.sellDue = sellDue;
-    c.purchaseReturnDue = purchaseReturnDue;
-    c.sellReturnDue = sellReturnDue;
-    c.isSynced = true;
-    c.needsSync = false;
-    c.isDeletedLocally = false;
-    c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
-    return c;
 }
 
 QString Contact::mobileText() const { return hasMobile() ? jsonfields::textOrEmpty(mobile) : QString(); }

@@ -11,8 +11,6 @@
 #include <functional>
 #include <optional>
 
-struct CustomerDbEntity;
-struct CustomersTableCompanion;
 
 // A customer, supplier, contact of both kinds or lead. `id` is the server's id,
 // or minus the local row id while only this computer has the contact.
@@ -77,9 +75,6 @@ struct Contact {
     // Keys in field order; "id", "isDefault", "isLocalOnly", "syncStatus" always,
     // every other key only when set.
     QJsonObject toJson() const;
-
-    static Contact fromDbEntity(const CustomerDbEntity& row);
-    CustomersTableCompanion toDbCompanion() const;
 
     bool hasMobile() const { return !mobile.isUndefined() && !mobile.isNull(); }
     QString mobileText() const;

@@ -43,7 +43,7 @@ QCoro::Task<void> ContactListNotifier::reload()
         QList<Contact> contacts;
         contacts.reserve(rows.size());
         for (const CustomerDbEntity& row : rows)
-            contacts.append(Contact::fromDbEntity(row));
+            contacts.append(CustomerRepository::toModel(row));
         co_return q.sortByName ? uniqueSortedByName(contacts) : contacts;
     };
     co_await load(work);

@@ -143,6 +143,119 @@ ConnectivityResult CustomerRepository::getConnectivity() const
 
 // --- download ------------------------------------------------------------
 
+Contact CustomerRepository::toModel(const CustomerDbEntity& r)
+{
+    Contact c;
+    c.id = r.serverId ? *r.serverId : -r.localId;
+    c.localId = r.localId;
+    c.isLocalOnly = !r.serverId.has_value();
+    if (r.needsSync)
+        c.syncStatus = SyncStatus::syncing;
+    else if (r.isDeletedLocally)
+        c.syncStatus = SyncStatus::failed;
+    else if (r.isSynced)
+        c.syncStatus = SyncStatus::success;
+    else
+        c.syncStatus = SyncStatus::idle;
+    c.balance = r.balance ? std::optional<QString>(QString::number(*r.balance, 'f', 4)) : std::nullopt;
+    c.contactId = r.contactIdApi;
+    c.name = r.name;
+    c.type = r.type;
+    c.prefix = r.prefix;
+    c.firstName = r.firstName;
+    c.middleName = r.middleName;
+    c.lastName = r.lastName;
+    c.email = r.email;
+    c.contactStatus = r.contactStatus;
+    c.taxNumber = r.taxNumber;
+    c.mobile = r.mobile ? QJsonValue(*r.mobile) : QJsonValue(QJsonValue::Undefined);
+    c.landline = r.landline;
+    c.alternateNumber = r.alternateNumber;
+    c.dob = r.dob;
+    c.addressLine1 = r.addressLine1;
+    c.addressLine2 = r.addressLine2;
+    c.city = r.city;
+    c.state = r.state;
+    c.country = r.country;
+    c.zipCode = r.zipCode;
+    c.shippingAddress = r.shippingAddress;
+    c.supplierBusinessName = r.supplierBusinessName;
+    c.payTermNumber = r.payTermNumber;
+    c.payTermType = r.payTermType;
+    c.creditLimit = r.creditLimit;
+    c.openingBalance = r.openingBalance;
+    c.openingBalancePaid = r.openingBalancePaid;
+    c.totalPurchase = r.totalPurchase;
+    c.purchasePaid = r.purchasePaid;
+    c.customerGroupId = r.customerGroupId;
+    c.position = r.position;
+    c.createdBy = r.createdBy;
+    c.totalRp = r.totalRp;
+    c.totalRpUsed = r.totalRpUsed;
+    c.totalRpExpired = r.totalRpExpired;
+    c.isDefault = r.isDefault;
+    c.purchaseDue = r.purchaseDue;
+    c.sellDue = r.sellDue;
+    c.purchaseReturnDue = r.purchaseReturnDue;
+    c.sellReturnDue = r.sellReturnDue;
+    c.leadUsers = QList<User>{};
+    return c;
+}
+
+CustomersTableCompanion CustomerRepository::toCompanion(const Contact& contact)
+{
+    CustomersTableCompanion c;
+    if (contact.id > 0)
+        c.serverId = std::optional<qint64>(contact.id);
+    c.name = contact.name ? *contact.name
+                          : (contact.firstName.value_or(QString()) + QLatin1Char(' ') + contact.lastName.value_or(QString())).trimmed();
+    c.type = contact.type.value_or(QStringLiteral("customer"));
+    c.prefix = contact.prefix;
+    c.firstName = contact.firstName;
+    c.middleName = contact.middleName;
+    c.lastName = contact.lastName;
+    c.email = contact.email;
+    c.contactIdApi = contact.contactId;
+    c.contactStatus = contact.contactStatus.value_or(QStringLiteral("active"));
+    c.taxNumber = contact.taxNumber;
+    c.mobile = contact.hasMobile() ? std::optional<QString>(jsonfields::textOrEmpty(contact.mobile)) : std::nullopt;
+    c.landline = contact.landline;
+    c.alternateNumber = contact.alternateNumber;
+    c.dob = contact.dob;
+    c.addressLine1 = contact.addressLine1;
+    c.addressLine2 = contact.addressLine2;
+    c.city = contact.city;
+    c.state = contact.state;
+    c.country = contact.country;
+    c.zipCode = contact.zipCode;
+    c.shippingAddress = contact.shippingAddress;
+    c.supplierBusinessName = contact.supplierBusinessName;
+    c.payTermNumber = contact.payTermNumber;
+    c.payTermType = contact.payTermType;
+    c.creditLimit = contact.creditLimit;
+    c.balance = contact.balance ? doubleFromString(QJsonValue(*contact.balance)) : std::nullopt;
+    c.openingBalance = contact.openingBalance;
+    c.openingBalancePaid = contact.openingBalancePaid;
+    c.totalPurchase = contact.totalPurchase;
+    c.purchasePaid = contact.purchasePaid;
+    c.customerGroupId = contact.customerGroupId;
+    c.position = contact.position;
+    c.createdBy = contact.createdBy;
+    c.totalRp = contact.totalRp;
+    c.totalRpUsed = contact.totalRpUsed;
+    c.totalRpExpired = contact.totalRpExpired;
+    c.isDefault = contact.isDefault;
+    c.purchaseDue = contact.purchaseDue;
+    c.sellDue = contact.sellDue;
+    c.purchaseReturnDue = contact.purchaseReturnDue;
+    c.sellReturnDue = contact.sellReturnDue;
+    c.isSynced = true;
+    c.needsSync = false;
+    c.isDeletedLocally = false;
+    c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    return c;
+}
+
 QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
 {
     if (!isOnline())
@@ -236,7 +349,7 @@ QCoro::Task<void> CustomerRepository::cacheContacts(QList<Contact> contacts)
             co_await QCoro::sleepFor(batchPause_);
         QList<CustomersTableCompanion> batch;
         for (int i = offset; i < std::min(total, offset + kBatch); ++i)
-            batch.append(contacts.at(i).toDbCompanion());
+            batch.append(toCompanion(contacts.at(i)));
         try {
             co_await dao_.upsertCustomers(batch);
             cached += int(batch.size());
@@ -264,7 +377,7 @@ void CustomerRepository::cacheContactsInBackground(QList<Contact> contacts)
             try {
                 QList<CustomersTableCompanion> rows;
                 for (const Contact& c : contacts)
-                    rows.append(c.toDbCompanion());
+                    rows.append(toCompanion(c));
                 if (db)
                     co_await dao->upsertCustomers(rows);
             } catch (const std::exception& e) {
@@ -360,7 +473,7 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         const auto stored = co_await dao_.getCustomerByLocalId(localId);
         if (!stored)
             throw AppException(QStringLiteral("Failed to refetch local contact %1 after insert.").arg(localId));
-        co_return Contact::fromDbEntity(*stored);
+        co_return toModel(*stored);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact save/queue: ") + errorText(e));
         throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
@@ -431,7 +544,7 @@ QCoro::Task<Contact> CustomerRepository::updateContactOfflineAndQueue(qint64 loc
         const auto stored = co_await dao_.getCustomerByLocalId(localId);
         if (!stored)
             throw AppException(QStringLiteral("Failed to refetch local contact %1 after update.").arg(localId));
-        co_return Contact::fromDbEntity(*stored);
+        co_return toModel(*stored);
     } catch (const AppException& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + e.message());
         throw AppException(QStringLiteral("Failed to save contact locally: Exception: ") + e.message());
@@ -604,7 +717,7 @@ QCoro::Task<Contact> CustomerRepository::contactOfRow(ContactTableRow row, QStri
     else
         local = co_await dao_.getCustomerByLocalId(-id);
     if (local)
-        co_return Contact::fromDbEntity(*local);
+        co_return toModel(*local);
     QJsonObject map{{QStringLiteral("id"), double(id)},
                     {QStringLiteral("type"), type},
                     {QStringLiteral("name"), row.name().isEmpty() ? row.displayName() : row.name()}};

@@ -46,6 +46,12 @@ public:
     CustomerRepository(ContactService& service, CustomerDao& dao, QueuedOperationDao& queue, ProviderContainer& container);
     ~CustomerRepository();
 
+    // A stored row as the screens show it: id = server id, or the negated
+    // local id while the row has none; the sync state from the row's flags.
+    static Contact toModel(const CustomerDbEntity& row);
+    // The row of a contact as the server has it: synced, nothing to send.
+    static CustomersTableCompanion toCompanion(const Contact& contact);
+
     // --- download ---
     // Fails with "Offline" without a connection; otherwise always completes.
     // A complete download removes the rows without a pending change that the

@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
 #include "features/contacts/models/contact.h"
+#include "features/contacts/repositories/customer_repository.h"
 #include "features/pos/database/pos_sale_dao.h"
 #include "features/pos/service/pos_service.h"
 #include "features/products/repositories/product_repository.h"
@@ -429,7 +430,7 @@ QCoro::Task<SellDetailsModel> PosRepository::readBack(qint64 localId, const QStr
     sale.createdAt = row.lastModifiedOffline;
     sale.updatedAt = row.lastModifiedOffline;
     if (stored->customer)
-        sale.contact = Contact::fromDbEntity(*stored->customer);
+        sale.contact = CustomerRepository::toModel(*stored->customer);
     for (const SellLineDbEntity& l : stored->lines) {
         SellLine line;
         line.id = l.serverId.value_or(-l.localId);

@@ -13,6 +13,7 @@
 #include "features/categories/database/category_dao.h"
 #include "features/products/service/products_service.h"
 #include "features/tax_rates/database/tax_rate_dao.h"
+#include "features/tax_rates/repositories/tax_rate_repository.h"
 #include "features/units/database/unit_dao.h"
 
 #include <QCoroSignal>
@@ -24,6 +25,8 @@
 #include <cmath>
 
 namespace {
+
+std::optional<int> narrow(const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; }
 
 std::optional<QString> fourDecimals(const std::optional<double>& v)
 {
@@ -47,12 +50,12 @@ struct MasterDataLookup {
     {
         MasterDataLookup m;
         for (const BrandDbEntity& row : BrandDao::brandsByServerIds(c, brandIds))
-            m.brands.insert(*row.serverId, Brand::fromDbEntity(row));
+            m.brands.insert(*row.serverId, ProductRepository::nestedBrandOf(row));
         for (const CategoryDbEntity& row : CategoryDao::categoriesByServerIds(c, categoryIds))
-            m.categories.insert(*row.serverId, Category::fromDbEntity(row));
+            m.categories.insert(*row.serverId, ProductRepository::nestedCategoryOf(row));
         for (const UnitDbEntity& row : UnitDao::unitsByServerIds(c, unitIds))
-            m.units.insert(*row.serverId, Unit::fromDbEntity(row));
-        m.taxRates = TaxRateDao::taxRatesByServerId(c);
+            m.units.insert(*row.serverId, ProductRepository::nestedUnitOf(row));
+        m.taxRates = TaxRateRepository::byServerId(TaxRateDao::allTaxRatesIn(c));
         return m;
     }
 
@@ -124,6 +127,49 @@ bool ProductRepository::allowOverselling() const
 }
 
 // --- assembly ----------------------------------------------------------------
+
+Brand ProductRepository::nestedBrandOf(const BrandDbEntity& row)
+{
+    Brand b;
+    b.id = int(row.serverId ? *row.serverId : -row.localId);
+    b.name = row.name;
+    b.description = row.description;
+    b.businessId = narrow(row.businessId);
+    b.createdBy = narrow(row.createdBy);
+    return b;
+}
+
+Category ProductRepository::nestedCategoryOf(const CategoryDbEntity& row)
+{
+    Category c;
+    c.id = int(row.serverId ? *row.serverId : -row.localId);
+    c.name = row.name;
+    c.businessId = narrow(row.businessId);
+    c.shortCode = row.shortCode;
+    c.parentId = narrow(row.parentId);
+    c.createdBy = narrow(row.createdBy);
+    c.categoryType = row.categoryType;
+    return c;
+}
+
+Unit ProductRepository::nestedUnitOf(const UnitDbEntity& row)
+{
+    Unit u;
+    u.localId = int(row.localId);
+    u.id = int(row.serverId ? *row.serverId : -row.localId);
+    u.businessId = narrow(row.businessId);
+    u.actualName = row.actualName;
+    u.shortName = row.shortName;
+    u.allowDecimal = row.allowDecimal;
+    u.baseUnitId = narrow(row.baseUnitId);
+    u.baseUnitMultiplier = row.baseUnitMultiplier;
+    u.createdBy = narrow(row.createdBy);
+    if (row.deletedAt)
+        u.deletedAt = row.deletedAt->toString(Qt::ISODate);
+    u.needsSync = row.needsSync;
+    u.isDeletedLocally = row.isDeletedLocally;
+    return u;
+}
 
 VariationLocationDetail ProductRepository::vldFromDb(const VariationLocationDetailDbEntity& row,
                                                      std::optional<QString> name, std::optional<QString> subSku)
@@ -421,14 +467,15 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
     ProductMasterData master;
     if (brandAndCategory && row->brandId) {
         if (const auto brand = co_await db_.dao<BrandDao>().getBrandById(*row->brandId))
-            master.brandData = Brand::fromDbEntity(*brand);
+            master.brandData = ProductRepository::nestedBrandOf(*brand);
     }
     if (brandAndCategory && row->categoryId) {
         if (const auto category = co_await db_.dao<CategoryDao>().getCategory(*row->categoryId))
-            master.categoryData = Category::fromDbEntity(*category);
+            master.categoryData = ProductRepository::nestedCategoryOf(*category);
     }
     if (row->taxId) {
-        const QHash<int, TaxRate> rates = co_await db_.dao<TaxRateDao>().getTaxRatesByServerId();
+        const QList<TaxRateDbEntity> rows = co_await db_.dao<TaxRateDao>().getAllTaxRates();
+        const QHash<int, TaxRate> rates = TaxRateRepository::byServerId(rows);
         const auto it = rates.constFind(int(*row->taxId));
         if (it != rates.constEnd())
             master.taxData = it.value();

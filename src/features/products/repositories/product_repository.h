@@ -17,6 +17,9 @@
 #include <optional>
 
 class AppDatabase;
+struct BrandDbEntity;
+struct CategoryDbEntity;
+struct UnitDbEntity;
 class Connection;
 class AppSettingsDao;
 class ProductService;
@@ -83,6 +86,15 @@ public:
                                 const QList<BusinessLocation>& locations = {}, const ProductMasterData& master = {});
     static VariationLocationDetail vldFromDb(const VariationLocationDetailDbEntity& row, std::optional<QString> name,
                                              std::optional<QString> subSku);
+    // As the product assembly attaches it: id = server id, or the negated
+    // local id while the row has none; no local id, no dates, both flags false.
+    static Brand nestedBrandOf(const BrandDbEntity& row);
+    // As the product assembly attaches it: id = server id, or the negated
+    // local id while the row has none; no local id, no sub-categories.
+    static Category nestedCategoryOf(const CategoryDbEntity& row);
+    // As the product assembly attaches it: id = server id, or the negated
+    // local id while the row has none; deletedAt as ISO-8601 text.
+    static Unit nestedUnitOf(const UnitDbEntity& row);
     QCoro::Task<QList<Product>> buildProductsFromDbEntities(QList<ProductDbEntity> rows,
                                                             std::optional<qint64> locationId = std::nullopt);
 

@@ -3,34 +3,6 @@
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
 
-TaxRate TaxRateDao::toModel(const TaxRateDbEntity& row)
-{
-    TaxRate t;
-    t.id = int(row.serverId);
-    if (row.businessId)
-        t.businessId = int(*row.businessId);
-    t.name = row.name;
-    t.amount = row.amount;
-    t.isTaxGroup = row.isTaxGroup;
-    t.forTaxGroup = row.forTaxGroup;
-    if (row.createdBy)
-        t.createdBy = int(*row.createdBy);
-    return t;
-}
-
-TaxRatesTableCompanion TaxRateDao::toCompanion(const TaxRate& rate)
-{
-    TaxRatesTableCompanion c;
-    c.serverId = qint64(rate.id);
-    c.name = rate.name;
-    c.amount = rate.amount;
-    c.isTaxGroup = rate.isTaxGroup;
-    c.forTaxGroup = rate.forTaxGroup;
-    c.businessId = rate.businessId ? std::optional<qint64>(*rate.businessId) : std::nullopt;
-    c.createdBy = rate.createdBy ? std::optional<qint64>(*rate.createdBy) : std::nullopt;
-    return c;
-}
-
 QCoro::Task<void> TaxRateDao::cacheTaxRates(QList<TaxRatesTableCompanion> companions)
 {
     if (companions.isEmpty())
@@ -73,16 +45,4 @@ QCoro::Task<QList<TaxRateDbEntity>> TaxRateDao::getAllTaxRates()
     co_return co_await db_.run(work);
 }
 
-QHash<int, TaxRate> TaxRateDao::taxRatesByServerId(Connection& c)
-{
-    QHash<int, TaxRate> out;
-    for (const TaxRateDbEntity& row : taxRatesTable.select(c))
-        out.insert(int(row.serverId), toModel(row));
-    return out;
-}
-
-QCoro::Task<QHash<int, TaxRate>> TaxRateDao::getTaxRatesByServerId()
-{
-    auto work = [](Connection& c) { return taxRatesByServerId(c); };
-    co_return co_await db_.run(work);
-}
+QList<TaxRateDbEntity> TaxRateDao::allTaxRatesIn(Connection& c) { return taxRatesTable.select(c); }

@@ -2,10 +2,8 @@
 
 #include "core/database/app_database.h"
 #include "features/tax_rates/database/tax_rates_table.h"
-#include "features/tax_rates/models/tax_rate.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
 
 class Connection;
@@ -28,15 +26,10 @@ public:
     QCoro::Task<void> replaceAllTaxRates(QList<TaxRatesTableCompanion> companions);
     // By name.
     QCoro::Task<QList<TaxRateDbEntity>> getAllTaxRates();
-    // Every row as a rate, keyed by server id.
-    QCoro::Task<QHash<int, TaxRate>> getTaxRatesByServerId();
 
-    // The same read on a connection already on the worker (for readers that
+    // Every row, on a connection already on the worker (for readers that
     // batch several tables into one job).
-    static QHash<int, TaxRate> taxRatesByServerId(Connection& c);
-    // A cached row as a rate: id = server id, dates null.
-    static TaxRate toModel(const TaxRateDbEntity& row);
-    static TaxRatesTableCompanion toCompanion(const TaxRate& rate);
+    static QList<TaxRateDbEntity> allTaxRatesIn(Connection& c);
 
 private:
     AppDatabase& db_;

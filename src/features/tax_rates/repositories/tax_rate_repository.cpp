@@ -14,6 +14,42 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
+TaxRate TaxRateRepository::toModel(const TaxRateDbEntity& row)
+{
+    TaxRate t;
+    t.id = int(row.serverId);
+    if (row.businessId)
+        t.businessId = int(*row.businessId);
+    t.name = row.name;
+    t.amount = row.amount;
+    t.isTaxGroup = row.isTaxGroup;
+    t.forTaxGroup = row.forTaxGroup;
+    if (row.createdBy)
+        t.createdBy = int(*row.createdBy);
+    return t;
+}
+
+TaxRatesTableCompanion TaxRateRepository::toCompanion(const TaxRate& rate)
+{
+    TaxRatesTableCompanion c;
+    c.serverId = qint64(rate.id);
+    c.name = rate.name;
+    c.amount = rate.amount;
+    c.isTaxGroup = rate.isTaxGroup;
+    c.forTaxGroup = rate.forTaxGroup;
+    c.businessId = rate.businessId ? std::optional<qint64>(*rate.businessId) : std::nullopt;
+    c.createdBy = rate.createdBy ? std::optional<qint64>(*rate.createdBy) : std::nullopt;
+    return c;
+}
+
+QHash<int, TaxRate> TaxRateRepository::byServerId(const QList<TaxRateDbEntity>& rows)
+{
+    QHash<int, TaxRate> out;
+    for (const TaxRateDbEntity& row : rows)
+        out.insert(int(row.serverId), toModel(row));
+    return out;
+}
+
 QCoro::Task<void> TaxRateRepository::syncAndCacheAllTaxes()
 {
     try {
@@ -21,7 +57,7 @@ QCoro::Task<void> TaxRateRepository::syncAndCacheAllTaxes()
         QList<TaxRatesTableCompanion> companions;
         companions.reserve(rates.size());
         for (const TaxRate& rate : rates)
-            companions.append(TaxRateDao::toCompanion(rate));
+            companions.append(toCompanion(rate));
         co_await dao_.replaceAllTaxRates(companions);
         logger().info(QStringLiteral("[TaxRateRepository] Successfully synced and cached %1 tax rates.").arg(rates.size()));
     } catch (const std::exception& e) {
@@ -36,7 +72,7 @@ QCoro::Task<QList<TaxRate>> TaxRateRepository::getCachedTaxes()
     QList<TaxRate> rates;
     rates.reserve(rows.size());
     for (const TaxRateDbEntity& row : rows)
-        rates.append(TaxRateDao::toModel(row));
+        rates.append(toModel(row));
     co_return rates;
 }
 

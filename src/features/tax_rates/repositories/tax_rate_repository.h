@@ -5,6 +5,7 @@
 #include "features/tax_rates/service/tax_rate_service.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 
@@ -28,6 +29,12 @@ public:
     QCoro::Task<void> deleteTaxRate(int id);
     // The first page of 15, unfiltered, as the server sends it.
     QCoro::Task<PaginatedResponse<TaxRate>> getTaxRates();
+
+    // A cached row as a rate: id = server id, dates null.
+    static TaxRate toModel(const TaxRateDbEntity& row);
+    static TaxRatesTableCompanion toCompanion(const TaxRate& rate);
+    // The rows as rates, keyed by server id.
+    static QHash<int, TaxRate> byServerId(const QList<TaxRateDbEntity>& rows);
 
 private:
     QCoro::Task<QList<TaxRate>> getCachedTaxes();

@@ -1,18 +1,11 @@
 #include "features/units/models/unit.h"
 
 #include "core/json/json_fields.h"
-#include "features/units/database/units_table.h"
 
 #include <QHashFunctions>
 #include <QJsonDocument>
 
 using namespace jsonfields;
-
-namespace {
-
-std::optional<int> narrow(const std::optional<qint64>& v) { return v ? std::optional<int>(int(*v)) : std::nullopt; }
-
-} // namespace
 
 Unit Unit::fromJson(const QJsonObject& o)
 {
@@ -83,21 +76,3 @@ size_t qHash(const Unit& u, size_t seed)
     return qHash(QJsonDocument(u.toJson()).toJson(QJsonDocument::Compact), seed);
 }
 
-Unit Unit::fromDbEntity(const UnitDbEntity& row)
-{
-    Unit u;
-    u.localId = int(row.localId);
-    u.id = int(row.serverId ? *row.serverId : -row.localId);
-    u.businessId = narrow(row.businessId);
-    u.actualName = row.actualName;
-    u.shortName = row.shortName;
-    u.allowDecimal = row.allowDecimal;
-    u.baseUnitId = narrow(row.baseUnitId);
-    u.baseUnitMultiplier = row.baseUnitMultiplier;
-    u.createdBy = narrow(row.createdBy);
-    if (row.deletedAt)
-        u.deletedAt = row.deletedAt->toString(Qt::ISODate);
-    u.needsSync = row.needsSync;
-    u.isDeletedLocally = row.isDeletedLocally;
-    return u;
-}

@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-struct UnitDbEntity;
-
 // A unit of measure, optionally a multiple of a base unit; products nest it.
 // The dates are kept as the texts received.
 struct Unit {
@@ -47,10 +45,6 @@ struct Unit {
         std::invoke(change, copy);
         return copy;
     }
-
-    // As the product assembly attaches it: id = server id, or the negated
-    // local id while the row has none; deletedAt as ISO-8601 text.
-    static Unit fromDbEntity(const UnitDbEntity& row);
 };
 
 size_t qHash(const Unit& unit, size_t seed = 0);

@@ -46,35 +46,6 @@ bool boolean(const QJsonObject& json, const QString& key, bool fallback)
 QJsonValue jsonOf(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 QJsonValue jsonOf(const std::optional<qint64>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
-std::optional<QString> isoText(const std::optional<QDateTime>& v)
-{
-    if (!v || !v->isValid())
-        return std::nullopt;
-    return v->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-std::optional<QDateTime> parseIso(const std::optional<QString>& text)
-{
-    if (!text)
-        return std::nullopt;
-    QString t = text->trimmed();
-    if (t.size() > 10 && t.at(10) == QLatin1Char(' '))
-        t[10] = QLatin1Char('T');
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, Qt::ISODate);
-    if (!dt.isValid() && t.size() > 19) {
-        // Fractions longer than milliseconds (the server sends microseconds).
-        static const QRegularExpression fraction(QStringLiteral("(\\.\\d{3})\\d+"));
-        QString cut = t;
-        cut.replace(fraction, QStringLiteral("\\1"));
-        dt = QDateTime::fromString(cut, Qt::ISODateWithMs);
-    }
-    if (!dt.isValid())
-        return std::nullopt;
-    return dt.toLocalTime();
-}
-
 } // namespace
 
 User User::fromJson(const QJsonObject& json)
@@ -152,58 +123,6 @@ QJsonObject User::toJson() const
     o.insert(QStringLiteral("updatedAt"), jsonOf(updatedAt));
     o.insert(QStringLiteral("localId"), localId);
     return o;
-}
-
-User User::fromDbEntity(const UserDbEntity& row)
-{
-    User u;
-    u.id = row.serverId.value_or(-1);
-    u.localId = row.id;
-    u.userType = row.userType;
-    u.surname = row.surname;
-    u.firstName = row.firstName;
-    u.lastName = row.lastName;
-    u.username = row.username;
-    u.email = row.email;
-    u.status = row.status;
-    u.businessId = row.businessId;
-    u.address = row.address;
-    u.commissionPercent = row.commissionPercent;
-    u.maxSalesDiscountPercent = row.maxSalesDiscountPercent;
-    u.allowLogin = row.allowLogin;
-    u.contactNo = row.contactNo;
-    u.locationId = row.locationId;
-    u.roleId = row.roleId;
-    u.createdAt = isoText(row.serverCreatedAt);
-    u.updatedAt = isoText(row.serverUpdatedAt);
-    return u;
-}
-
-UsersTableCompanion User::toDbCompanion(std::optional<bool> needsSync, std::optional<QDateTime> refreshedTime) const
-{
-    UsersTableCompanion c;
-    c.serverId = std::optional<qint64>(id);
-    c.userType = userType;
-    c.surname = surname;
-    c.firstName = firstName;
-    c.lastName = lastName;
-    c.username = username;
-    c.email = email;
-    c.businessId = businessId;
-    c.address = address;
-    c.locationId = locationId;
-    c.roleId = roleId;
-    c.allowLogin = allowLogin;
-    c.status = status.value_or(QStringLiteral("active"));
-    c.contactNo = contactNo;
-    c.commissionPercent = std::optional<qint64>(commissionPercent.value_or(0));
-    c.maxSalesDiscountPercent = std::optional<qint64>(maxSalesDiscountPercent.value_or(0));
-    c.serverCreatedAt = parseIso(createdAt);
-    c.serverUpdatedAt = parseIso(updatedAt);
-    c.lastRefreshedLocal = std::optional<QDateTime>(refreshedTime.value_or(QDateTime::currentDateTime()));
-    if (needsSync)
-        c.needsSync = *needsSync;
-    return c;
 }
 
 QString User::fullName() const

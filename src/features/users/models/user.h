@@ -1,7 +1,5 @@
 #pragma once
 
-#include "features/users/database/users_table.h"
-
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -51,11 +49,6 @@ struct User {
     // missing or a listed key holds a value of another kind.
     static User fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
-
-    static User fromDbEntity(const UserDbEntity& row);
-    // The row that stores this user, keyed by its server id; the local id is never written.
-    UsersTableCompanion toDbCompanion(std::optional<bool> needsSync = std::nullopt,
-                                      std::optional<QDateTime> refreshedTime = std::nullopt) const;
 
     // Surname, first and last name that are present and not empty, joined by blanks.
     QString fullName() const;

@@ -222,16 +222,15 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         for (const BusinessLocation& l : *locations)
             locationNames_.insert(l.id, l.name.value_or(QString()));
     [](QPointer<RegisterReportScreenDesktop> self) -> QCoro::Task<void> {
-        QList<UserDbEntity> users;
+        QList<User> users;
         try {
-            users = co_await self->container_.read(userDaoProvider).getAllUsers();
+            users = co_await self->container_.read(userRepositoryProvider).getAllUsers();
         } catch (const std::exception& e) {
             logger().warning(QStringLiteral("[RegisterReport] Users could not be read: ") + QString::fromUtf8(e.what()));
         }
         if (!self)
             co_return;
-        for (const UserDbEntity& row : users) {
-            const User u = User::fromDbEntity(row);
+        for (const User& u : users) {
             self->userNames_.insert(u.id, u.fullName());
             if (u.email && !u.email->isEmpty())
                 self->userEmails_.insert(u.id, *u.email);

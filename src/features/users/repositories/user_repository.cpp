@@ -1,0 +1,99 @@
+#include "features/users/repositories/user_repository.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+std::optional<QString> isoText(const std::optional<QDateTime>& v)
+{
+    if (!v || !v->isValid())
+        return std::nullopt;
+    return v->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+std::optional<QDateTime> parseIso(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    QString t = text->trimmed();
+    if (t.size() > 10 && t.at(10) == QLatin1Char(' '))
+        t[10] = QLatin1Char('T');
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid() && t.size() > 19) {
+        // Fractions longer than milliseconds (the server sends microseconds).
+        static const QRegularExpression fraction(QStringLiteral("(\\.\\d{3})\\d+"));
+        QString cut = t;
+        cut.replace(fraction, QStringLiteral("\\1"));
+        dt = QDateTime::fromString(cut, Qt::ISODateWithMs);
+    }
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt.toLocalTime();
+}
+
+} // namespace
+
+QCoro::Task<QList<User>> UserRepository::getAllUsers()
+{
+    const QList<UserDbEntity> rows = co_await dao_.getAllUsers();
+    QList<User> users;
+    users.reserve(rows.size());
+    for (const UserDbEntity& row : rows)
+        users.append(toModel(row));
+    co_return users;
+}
+
+User UserRepository::toModel(const UserDbEntity& row)
+{
+    User u;
+    u.id = row.serverId.value_or(-1);
+    u.localId = row.id;
+    u.userType = row.userType;
+    u.surname = row.surname;
+    u.firstName = row.firstName;
+    u.lastName = row.lastName;
+    u.username = row.username;
+    u.email = row.email;
+    u.status = row.status;
+    u.businessId = row.businessId;
+    u.address = row.address;
+    u.commissionPercent = row.commissionPercent;
+    u.maxSalesDiscountPercent = row.maxSalesDiscountPercent;
+    u.allowLogin = row.allowLogin;
+    u.contactNo = row.contactNo;
+    u.locationId = row.locationId;
+    u.roleId = row.roleId;
+    u.createdAt = isoText(row.serverCreatedAt);
+    u.updatedAt = isoText(row.serverUpdatedAt);
+    return u;
+}
+
+UsersTableCompanion UserRepository::toCompanion(const User& user, std::optional<bool> needsSync,
+                                                std::optional<QDateTime> refreshedTime)
+{
+    UsersTableCompanion c;
+    c.serverId = std::optional<qint64>(user.id);
+    c.userType = user.userType;
+    c.surname = user.surname;
+    c.firstName = user.firstName;
+    c.lastName = user.lastName;
+    c.username = user.username;
+    c.email = user.email;
+    c.businessId = user.businessId;
+    c.address = user.address;
+    c.locationId = user.locationId;
+    c.roleId = user.roleId;
+    c.allowLogin = user.allowLogin;
+    c.status = user.status.value_or(QStringLiteral("active"));
+    c.contactNo = user.contactNo;
+    c.commissionPercent = std::optional<qint64>(user.commissionPercent.value_or(0));
+    c.maxSalesDiscountPercent = std::optional<qint64>(user.maxSalesDiscountPercent.value_or(0));
+    c.serverCreatedAt = parseIso(user.createdAt);
+    c.serverUpdatedAt = parseIso(user.updatedAt);
+    c.lastRefreshedLocal = std::optional<QDateTime>(refreshedTime.value_or(QDateTime::currentDateTime()));
+    if (needsSync)
+        c.needsSync = *needsSync;
+    return c;
+}
