@@ -4,11 +4,15 @@
 #include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
 #include "core/list_table/local_list_table.h"
+#include "core/widgets/app_data_table.h"
+#include "core/widgets/confirm_dialog.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QApplication>
 #include <QTest>
 
@@ -53,10 +57,6 @@ protected:
         screen_->setListTimeout(listTimeout);
         screen_->resize(1600, 800);
         screen_->show();
-        screen_->setConfirm([this](QWidget*, QString title, QString content, QString) -> QCoro::Task<bool> {
-            confirmations_ << title + QStringLiteral(" | ") + content;
-            co_return confirmAnswer_;
-        });
         waitUntil([&] {
             return screen_->page() != BusinessLocationsScreenDesktop::Page::LoadingPermissions
                    && (screen_->page() != BusinessLocationsScreenDesktop::Page::Management || !screen_->tableState().isLoading());
@@ -87,33 +87,99 @@ protected:
         return n;
     }
 
-    // A form that the test fills and submits, as the user would.
-    void fillFormWith(std::function<void(BusinessLocationFormScreenDesktop&)> fill)
+    // The action cell (switch, edit, delete) of the shown row with that name.
+    QWidget* actionsOf(const QString& name) const
     {
-        screen_->setOpenForm([this, fill](QWidget* place, std::optional<BusinessLocation> location)
-                                 -> QCoro::Task<std::optional<bool>> {
-            BusinessLocationFormScreenDesktop form(container(), location, place);
-            form.show();
-            fill(form);
-            co_await form.submit();
-            lastFormNotice_ = form.lastNotice();
-            lastFormError_ = form.errorText();
-            co_return form.result() == QDialog::Accepted;
+        AppDataTable<BusinessLocation>* table = screen_->locationTable()->table();
+        const std::vector<BusinessLocation>& shown = table->rows();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].name != name)
+                continue;
+            const int last = table->model()->columnCount() - 1;
+            for (QTableView* view : {table->view(), table->pinnedView()})
+                if (view)
+                    if (QWidget* cell = view->indexWidget(table->model()->index(int(i), last)))
+                        return cell;
+        }
+        return nullptr;
+    }
+    template <class Button>
+    Button* buttonOf(const QString& name, const char* objectName) const
+    {
+        QWidget* cell = actionsOf(name);
+        return cell ? cell->findChild<Button*>(QString::fromLatin1(objectName)) : nullptr;
+    }
+    // Presses a button of a row; true when the row had it.
+    bool press(const QString& name, const char* objectName) const
+    {
+        auto* button = buttonOf<QAbstractButton>(name, objectName);
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    // The confirmation dialog once it shows; its title and text are recorded.
+    ConfirmDialog* confirmation()
+    {
+        ConfirmDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (ConfirmDialog* d : screen_->findChildren<ConfirmDialog*>())
+                if (d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
         });
+        if (dialog) {
+            const QLabel* title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+            const QLabel* text = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"));
+            confirmations_ << (title ? title->text() : QString()) + QStringLiteral(" | ") + (text ? text->text() : QString());
+        }
+        return dialog;
+    }
+    void answer(ConfirmDialog* dialog, bool yes)
+    {
+        ASSERT_TRUE(dialog);
+        auto* button = dialog->findChild<QPushButton*>(yes ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The location form the screen opened, once it shows.
+    QPointer<BusinessLocationFormScreenDesktop> openedForm()
+    {
+        QPointer<BusinessLocationFormScreenDesktop> form;
+        waitUntil([&] {
+            for (auto* f : screen_->findChildren<BusinessLocationFormScreenDesktop*>())
+                if (f->isVisible())
+                    form = f;
+            return !form.isNull();
+        });
+        return form;
+    }
+
+    // Waits for the screen's next notice after `before`.
+    QString nextNotice(const QString& before)
+    {
+        waitUntil([&] { return screen_->lastNotice() != before; });
+        return screen_->lastNotice();
     }
 
     std::unique_ptr<BusinessLocationsScreenDesktop> screen_;
     QStringList confirmations_;
-    bool confirmAnswer_ = true;
-    QString lastFormNotice_;
-    QString lastFormError_;
 };
 
-void fill(BusinessLocationFormScreenDesktop& form, const QStringList& values)
+// Types the values into the form's fields in their order, replacing what they held.
+void type(BusinessLocationFormScreenDesktop& form, const QStringList& values)
 {
-    for (int i = 0; i < values.size(); ++i)
-        form.field(BusinessLocationFormScreenDesktop::Field(i))->setText(values[i]);
+    for (int i = 0; i < values.size(); ++i) {
+        QLineEdit* edit = form.field(BusinessLocationFormScreenDesktop::Field(i));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, values[i]);
+    }
 }
+
+void pressSubmit(BusinessLocationFormScreenDesktop& form) { QTest::mouseClick(form.submitButton(), Qt::LeftButton); }
 
 } // namespace
 
@@ -176,66 +242,86 @@ TEST_F(LocationsScreenTest, WithoutTheServerTheStoredLocationsShow)
 TEST_F(LocationsScreenTest, AnAdministratorAddsEditsTogglesAndDeletesALocation)
 {
     open();
-    fillFormWith([](BusinessLocationFormScreenDesktop& form) {
-        fill(form, {"  Harbour Depot ", "BL-9", "Kiel", "Schleswig-Holstein", "Germany", "24103", "", "depot@example.test"});
-    });
-    await(screen_->openLocationForm(std::nullopt));
-    EXPECT_EQ(lastFormNotice_, QStringLiteral("Success: Business location added successfully!"));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Business location added successfully!"));
-    ASSERT_TRUE(names().contains("Harbour Depot"));
+    QTest::mouseClick(screen_->addButton(), Qt::LeftButton);
+    QPointer<BusinessLocationFormScreenDesktop> form = openedForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->submitButton()->text(), QStringLiteral("Add Business Location"));
+    type(*form, {"  Harbour Depot ", "BL-9", "Kiel", "Schleswig-Holstein", "Germany", "24103", "", "depot@example.test"});
+    pressSubmit(*form);
+    ASSERT_TRUE(waitUntil([&] { return names().contains("Harbour Depot"); }));
+    EXPECT_TRUE(form.isNull()) << "the dialog closes after a save";
+    EXPECT_EQ(nextNotice({}), QStringLiteral("Success: Business location added successfully!"));
     EXPECT_EQ(row("Harbour Depot").locationId, QStringLiteral("BL-9"));
 
-    fillFormWith([](BusinessLocationFormScreenDesktop& form) {
-        EXPECT_EQ(form.field(BusinessLocationFormScreenDesktop::City)->text(), QStringLiteral("Kiel"));
-        form.field(BusinessLocationFormScreenDesktop::Name)->setText(QStringLiteral("Harbour Depot North"));
-    });
-    await(screen_->openLocationForm(row("Harbour Depot")));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Business location updated successfully!"));
+    ASSERT_TRUE(press("Harbour Depot", "editAction"));
+    form = openedForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->field(BusinessLocationFormScreenDesktop::City)->text(), QStringLiteral("Kiel"));
+    type(*form, {"Harbour Depot North"});
+    QString notice = screen_->lastNotice();
+    pressSubmit(*form);
+    EXPECT_EQ(nextNotice(notice), QStringLiteral("Success: Business location updated successfully!"));
     ASSERT_TRUE(names().contains("Harbour Depot North"));
 
     // The switch asks first, then changes only when the list is read again.
-    QAbstractButton* toggle = nullptr;
-    for (auto* box : screen_->locationTable()->findChildren<QAbstractButton*>(QStringLiteral("activeToggle")))
-        if (box->isChecked() && box->isVisible())
-            toggle = box;
+    auto* toggle = buttonOf<QAbstractButton>("Harbour Depot North", "activeToggle");
     ASSERT_TRUE(toggle);
-    await(screen_->toggleLocationStatus(row("Harbour Depot North")));
+    EXPECT_TRUE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ConfirmDialog* dialog = confirmation();
     EXPECT_EQ(confirmations_.last(),
               QStringLiteral("Confirm Deactivation | Are you sure you want to deactivate \"BL-9\"? Deactivated locations "
                              "cannot be used for new transactions."));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Business location \"BL-9\" deactivated successfully."));
-    EXPECT_FALSE(row("Harbour Depot North").isActive);
+    EXPECT_TRUE(toggle->isChecked()) << "not before the answer";
+    notice = screen_->lastNotice();
+    answer(dialog, true);
+    EXPECT_EQ(nextNotice(notice), QStringLiteral("Success: Business location \"BL-9\" deactivated successfully."));
+    ASSERT_TRUE(waitUntil([&] { return !row("Harbour Depot North").isActive; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = buttonOf<QAbstractButton>("Harbour Depot North", "activeToggle");
+        return shown && !shown->isChecked();
+    }));
 
-    await(screen_->deleteLocation(row("Harbour Depot North")));
+    ASSERT_TRUE(press("Harbour Depot North", "deleteAction"));
+    dialog = confirmation();
     EXPECT_EQ(confirmations_.last(), QStringLiteral("Confirm Deletion | Are you sure you want to delete the business "
                                                     "location \"Harbour Depot North\"? This action cannot be undone."));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Business location \"Harbour Depot North\" deleted successfully."));
-    EXPECT_EQ(names(), (QStringList{"Main Store", "Airport Kiosk"}));
+    notice = screen_->lastNotice();
+    answer(dialog, true);
+    EXPECT_EQ(nextNotice(notice), QStringLiteral("Success: Business location \"Harbour Depot North\" deleted successfully."));
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"Main Store", "Airport Kiosk"}; })) << names().join(", ").toStdString();
 }
 
 TEST_F(LocationsScreenTest, CancellingCallsNothingAndFailuresShowAsErrors)
 {
     open();
-    confirmAnswer_ = false;
     const int before = requests("/business-locations");
-    await(screen_->deleteLocation(row("Airport Kiosk")));
-    await(screen_->toggleLocationStatus(row("Airport Kiosk")));
+    ASSERT_TRUE(press("Airport Kiosk", "deleteAction"));
+    answer(confirmation(), false);
+    ASSERT_TRUE(press("Airport Kiosk", "activeToggle"));
+    answer(confirmation(), false);
+    QTest::mouseClick(screen_->addButton(), Qt::LeftButton);
+    QPointer<BusinessLocationFormScreenDesktop> form = openedForm();
+    ASSERT_TRUE(form);
+    type(*form, {"Never Sent"});
+    QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.isNull() || !form->isVisible(); }));
     EXPECT_EQ(requests("/business-locations"), before);
     EXPECT_TRUE(screen_->lastNotice().isEmpty());
-
-    confirmAnswer_ = true;
-    BusinessLocation gone = row("Airport Kiosk");
-    gone.id = 99;
-    gone.name = std::nullopt;
-    await(screen_->deleteLocation(gone));
-    EXPECT_EQ(confirmations_.last(), QStringLiteral("Confirm Deletion | Are you sure you want to delete the business "
-                                                    "location \"\"? This action cannot be undone."));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Error: Failed to delete business location: Exception: Business "
-                                                    "location with ID 99 not found for deletion."));
-    await(screen_->toggleLocationStatus(gone));
-    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Error: Failed to change status: Exception: Business location with "
-                                                    "ID 99 not found for activation/deactivation."));
     EXPECT_EQ(names(), (QStringList{"Main Store", "Airport Kiosk"}));
+
+    // The row on show is gone from the server by the time the user acts on it.
+    const int kioskId = row("Airport Kiosk").id;
+    server_->database().exec("DELETE FROM business_locations WHERE name = 'Airport Kiosk'");
+    ASSERT_TRUE(press("Airport Kiosk", "deleteAction"));
+    answer(confirmation(), true);
+    EXPECT_EQ(nextNotice({}), QStringLiteral("Error: Failed to delete business location: Exception: Business "
+                                             "location with ID %1 not found for deletion.").arg(kioskId));
+    ASSERT_TRUE(press("Airport Kiosk", "activeToggle"));
+    const QString notice = screen_->lastNotice();
+    answer(confirmation(), true);
+    EXPECT_EQ(nextNotice(notice), QStringLiteral("Error: Failed to change status: Exception: Business location with "
+                                                 "ID %1 not found for activation/deactivation.").arg(kioskId));
 }
 
 TEST_F(LocationsScreenTest, TheFormValidatesTrimsAndReportsServerErrors)
@@ -243,8 +329,8 @@ TEST_F(LocationsScreenTest, TheFormValidatesTrimsAndReportsServerErrors)
     BusinessLocationFormScreenDesktop form(container());
     form.show();
     EXPECT_EQ(form.submitButton()->text(), QStringLiteral("Add Business Location"));
-    fill(form, {"   ", "", "Kiel", "", "Germany", "24103", "", "not-an-address"});
-    await(form.submit());
+    type(form, {"   ", "", "Kiel", "", "Germany", "24103", "", "not-an-address"});
+    pressSubmit(form);
     EXPECT_EQ(form.errorText(), QStringLiteral("Please correct the errors in the form."));
     EXPECT_EQ(form.fieldError(BusinessLocationFormScreenDesktop::Name), QStringLiteral("Location name is required"));
     EXPECT_EQ(form.fieldError(BusinessLocationFormScreenDesktop::State), QStringLiteral("State is required"));
@@ -252,28 +338,29 @@ TEST_F(LocationsScreenTest, TheFormValidatesTrimsAndReportsServerErrors)
     EXPECT_TRUE(form.fieldError(BusinessLocationFormScreenDesktop::City).isEmpty());
     EXPECT_EQ(requests("/business-locations"), 0);
 
-    fill(form, {" Depot ", "", "Kiel", "SH", "Germany", "24103", "  ", ""});
+    type(form, {" Depot ", "", "Kiel", "SH", "Germany", "24103", "  ", ""});
     EXPECT_EQ(form.requestBody(), (QJsonObject{{"name", "Depot"}, {"city", "Kiel"}, {"state", "SH"},
                                                {"country", "Germany"}, {"zip_code", "24103"}}));
 
-    // Pressing twice sends one request.
-    auto first = form.submit();
-    auto second = form.submit();
-    await(std::move(second));
-    await(std::move(first));
+    // Pressing twice sends one request: the second press finds the button busy.
+    pressSubmit(form);
+    EXPECT_FALSE(form.submitButton()->isEnabled());
+    pressSubmit(form);
+    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }));
     EXPECT_EQ(requests("/business-locations"), 1);
-    EXPECT_EQ(form.result(), QDialog::Accepted);
 
     // A refusal keeps the dialog and what was typed.
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     BusinessLocationFormScreenDesktop refused(container());
     refused.show();
-    fill(refused, {"Depot", "", "Kiel", "SH", "Germany", "24103", "", ""});
-    await(refused.submit());
+    type(refused, {"Depot", "", "Kiel", "SH", "Germany", "24103", "", ""});
+    pressSubmit(refused);
+    ASSERT_TRUE(waitUntil([&] { return !refused.isBusy(); }));
     EXPECT_EQ(refused.errorText(), QStringLiteral("Failed to submit business location: Exception: This action is unauthorized."));
     EXPECT_EQ(refused.field(BusinessLocationFormScreenDesktop::Name)->text(), QStringLiteral("Depot"));
     EXPECT_TRUE(refused.submitButton()->isEnabled());
     EXPECT_NE(refused.result(), QDialog::Accepted);
+    EXPECT_TRUE(refused.isVisible());
 }
 
 TEST(LocationFormEmail, OnlyTheBeginningMustLookLikeAnAddress)
