@@ -51,6 +51,10 @@ public:
         return *static_cast<T*>(readErased(provider, nullptr));
     }
 
+    // Expires when the container starts to go: work deferred past the current
+    // call (a timer, a queued call) checks it before it reads a provider.
+    std::weak_ptr<ProviderContainer*> lifetime() const { return alive_; }
+
     // Calls `fn` with the instance whenever it is rebuilt or its notifier changes.
     template <class T>
     [[nodiscard]] ProviderSubscription listen(const Provider<T>& provider, std::function<void(T&)> fn,

@@ -40,7 +40,11 @@ SellRepositoryContext contextFor(ProviderContainer& container)
         co_return names;
     };
     context.requestSync = [c] {
-        QTimer::singleShot(0, [c] { c->read(syncServiceProvider).startSync(false); });
+        // Deferred past the caller's write; the container may be gone by then.
+        QTimer::singleShot(0, [alive = c->lifetime()] {
+            if (const auto container = alive.lock())
+                (*container)->read(syncServiceProvider).startSync(false);
+        });
     };
     context.currencyPrecision = [c] {
         const BusinessDetails* business = c->read(businessDetailsProvider).current();
