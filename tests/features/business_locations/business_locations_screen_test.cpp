@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -248,7 +249,7 @@ TEST_F(LocationsScreenTest, AnAdministratorAddsEditsTogglesAndDeletesALocation)
     EXPECT_EQ(form->submitButton()->text(), QStringLiteral("Add Business Location"));
     type(*form, {"  Harbour Depot ", "BL-9", "Kiel", "Schleswig-Holstein", "Germany", "24103", "", "depot@example.test"});
     pressSubmit(*form);
-    ASSERT_TRUE(waitUntil([&] { return names().contains("Harbour Depot"); }));
+    ASSERT_TRUE(waitUntil([&] { return names().contains("Harbour Depot"); })) << "the list is read again after a save";
     EXPECT_TRUE(form.isNull()) << "the dialog closes after a save";
     EXPECT_EQ(nextNotice({}), QStringLiteral("Success: Business location added successfully!"));
     EXPECT_EQ(row("Harbour Depot").locationId, QStringLiteral("BL-9"));

@@ -2,6 +2,8 @@
 
 #include "pos_test_support.h"
 
+#include "core/utils/app_exception.h"
+
 #include <QJsonArray>
 #include <gtest/gtest.h>
 

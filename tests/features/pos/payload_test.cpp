@@ -3,6 +3,8 @@
 
 #include "pos_test_support.h"
 
+#include "core/utils/app_exception.h"
+
 #include "features/pos/models/sell_payload_mapper.h"
 
 #include <QJsonArray>
