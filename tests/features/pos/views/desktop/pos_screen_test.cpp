@@ -199,6 +199,23 @@ TEST_F(PosScreenTest, AVariableProductAsksForItsVariationAndAnEmptyOneCannotBePi
     ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
 }
 
+// A cashier with a scanner in one hand picks the variation by keyboard: the
+// first choice that can be taken has the focus and Enter takes it.
+TEST_F(PosScreenTest, TheVariationIsPickedWithTheKeyboard)
+{
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 102) != nullptr; }));
+    QTest::mouseClick(cardOf(screen, 102), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() != nullptr; }));
+    VariationSelectionDialogDesktop* dialog = screen.openVariationDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->entries()[0]->hasFocus(); }));
+    QTest::keyClick(dialog->entries()[0], Qt::Key_Down); // the other one is out of stock
+    EXPECT_TRUE(dialog->entries()[0]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() == nullptr; }));
+}
+
 TEST_F(PosScreenTest, ACardShowsStockLeftAfterTheCartAndRefusesWhenNoneIsLeft)
 {
     PosScreenDesktop& screen = openScreen();

@@ -120,6 +120,20 @@ void VariationChoiceEntry::keyPressEvent(QKeyEvent* event)
         Q_EMIT chosen(choice_.variation);
         return;
     }
+    // The arrows walk the choices that can be taken, as in any list, and stop
+    // at either end.
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && parentWidget()) {
+        const QList<VariationChoiceEntry*> all =
+            parentWidget()->findChildren<VariationChoiceEntry*>(Qt::FindDirectChildrenOnly);
+        const qsizetype here = all.indexOf(this);
+        const int step = event->key() == Qt::Key_Down ? 1 : -1;
+        for (qsizetype i = here + step; here >= 0 && i >= 0 && i < all.size(); i += step)
+            if (all[i]->isVisible() && all[i]->focusPolicy() != Qt::NoFocus) {
+                all[i]->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        return;
+    }
     QFrame::keyPressEvent(event);
 }
 
@@ -153,6 +167,10 @@ VariationSelectionDialogDesktop::VariationSelectionDialogDesktop(Inputs inputs, 
     close->setObjectName(QStringLiteral("variationClose"));
     close->setFlat(true);
     close->setIcon(posview::icon(u'\uE711', Qt::white, 14));
+    // Enter picks the focused choice; the close button is for the mouse (Escape
+    // closes from the keyboard), so it must not be the dialog's default.
+    close->setAutoDefault(false);
+    close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close, 0, Qt::AlignTop);
     column->addWidget(header);
@@ -196,4 +214,11 @@ void VariationSelectionDialogDesktop::refresh()
         entries_.append(entry);
     }
     list_->addStretch();
+    // The first choice that can be picked takes the focus, so the keyboard
+    // works at once.
+    for (VariationChoiceEntry* entry : entries_)
+        if (entry->focusPolicy() != Qt::NoFocus) {
+            entry->setFocus(Qt::OtherFocusReason);
+            break;
+        }
 }
