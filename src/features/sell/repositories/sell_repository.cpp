@@ -32,16 +32,7 @@ QString errorOf(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// A date-time text of the server: ISO 8601, or Qt's own reading of it.
-std::optional<QDateTime> dateOf(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    if (auto d = sell_model_fields::parseDateTime(*text))
-        return d;
-    const QDateTime d = QDateTime::fromString(*text, Qt::ISODate);
-    return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
-}
+using sell_rows::dateOf;
 
 double numberOf(const std::optional<QString>& text)
 {

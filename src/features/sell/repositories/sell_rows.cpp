@@ -2,6 +2,16 @@
 
 namespace sell_rows {
 
+std::optional<QDateTime> dateOf(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    if (auto d = sell_model_fields::parseDateTime(*text))
+        return d;
+    const QDateTime d = QDateTime::fromString(*text, Qt::ISODate);
+    return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+}
+
 SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now)
 {
     SellsTableCompanion s;
@@ -76,12 +86,7 @@ QList<SellPaymentLinesTableCompanion> paymentCompanionsOf(const SellDetailsModel
         c.serverSellId = std::optional<qint64>(d.id);
         c.amount = p.amountValue();
         c.method = p.method.isEmpty() ? QStringLiteral("unknown") : p.method;
-        QDateTime paidOn;
-        if (auto parsed = sell_model_fields::parseDateTime(p.paidOn))
-            paidOn = *parsed;
-        else
-            paidOn = QDateTime::fromString(p.paidOn, Qt::ISODate);
-        c.paidOn = paidOn.isValid() ? paidOn : now;
+        c.paidOn = dateOf(p.paidOn).value_or(now);
         c.paymentRefNo = p.paymentRefNo;
         c.cardTransactionNumber = p.cardTransactionNumber;
         c.cardType = p.cardType;

@@ -16,6 +16,10 @@
 // same way.
 namespace sell_rows {
 
+// A server date text as a date: the server's own forms, else ISO 8601; none
+// when it is empty or unreadable.
+std::optional<QDateTime> dateOf(const std::optional<QString>& text);
+
 // The sale row of a server copy: synced, nothing waiting to be sent.
 SellsTableCompanion saleCompanionOf(const SellDetailsModel& sale, qint64 customerLocalId, const QDateTime& modified);
 
