@@ -94,4 +94,18 @@ void installPosReceiptPrinting(ProviderContainer& container)
         PrinterSettingsScreen dialog(*c, &screen);
         dialog.exec();
     };
+    hooks.directPrint.enabled = [](ProviderContainer& c) { return c.read(printerSettingsProvider).state().directPrintEnabled; };
+    hooks.directPrint.set = [](ProviderContainer& c, bool on) {
+        [](PrinterSettingsNotifier* settings, bool on) -> QCoro::Task<void> {
+            try {
+                co_await settings->toggleDirectPrint(on);
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("[PrinterSettings] Could not store the direct-printing choice: "), e);
+            }
+        }(&c.read(printerSettingsProvider), on);
+    };
+    hooks.directPrint.watch = [](ProviderContainer& c, QObject* context, std::function<void()> changed) {
+        c.listen(printerSettingsProvider, context,
+                 std::function<void(PrinterSettingsNotifier&)>([changed](PrinterSettingsNotifier&) { changed(); }));
+    };
 }

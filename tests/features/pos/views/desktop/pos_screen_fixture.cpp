@@ -108,6 +108,16 @@ void PosScreenTest::configure(ProviderContainer& container)
             return confirmAnswer_;
         };
         hooks->holdLabel = [this](PosScreenDesktop&) { return holdAnswer_; };
+        hooks->directPrint.enabled = [this](ProviderContainer&) { return directPrint_; };
+        hooks->directPrint.set = [this](ProviderContainer&, bool on) {
+            directPrint_ = on;
+            for (const auto& [context, changed] : directPrintWatchers_)
+                if (context)
+                    changed();
+        };
+        hooks->directPrint.watch = [this](ProviderContainer&, QObject* context, std::function<void()> changed) {
+            directPrintWatchers_.append({QPointer<QObject>(context), std::move(changed)});
+        };
         return hooks;
     });
 }
@@ -218,6 +228,14 @@ void PosScreenTest::typeSlowly(const QString& text, int gapMs)
         fakeNowUs_ += qint64(gapMs) * 1000;
         QTest::keyClick(field, ch.toLatin1());
     }
+}
+
+void PosScreenTest::addSimpleProduct(qint64 id, const QString& name, const QString& sku, double price, double stock)
+{
+    db().runBlocking([&](Connection& c) {
+        const qint64 local = addProduct(c, id, name, sku, QStringLiteral("single"), true);
+        addVariation(c, id, local, id * 10, QStringLiteral("DUMMY"), sku, price, stock);
+    });
 }
 
 const CartState& PosScreenTest::cart() { return container().read(cartProvider).state(); }

@@ -29,11 +29,16 @@ protected:
     // Characters typed by hand, `gapMs` apart on the box's clock.
     void typeSlowly(const QString& text, int gapMs);
     const CartState& cart();
+    // A simple product with stock at location 1, added to the local catalogue.
+    void addSimpleProduct(qint64 id, const QString& name, const QString& sku, double price, double stock);
     QString infoBarText() const;
 
     // Answers of the confirmation dialog (none: dismissed).
     std::optional<bool> confirmAnswer_ = true;
     std::optional<QString> holdAnswer_;
     qint64 fakeNowUs_ = 1'000'000;
+    // The receipts' direct-printing switch, kept here.
+    bool directPrint_ = false;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> directPrintWatchers_;
     std::unique_ptr<PosScreenDesktop> screen_;
 };

@@ -6,6 +6,7 @@
 #include "core/l10n/retranslate.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
+#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
@@ -17,6 +18,8 @@
 #include "features/pos/views/desktop/widgets/product_search_box.h"
 #include "features/pos/views/desktop/widgets/variation_choice_list.h"
 
+#include "generated/l10n/s.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -441,6 +446,47 @@ TEST_F(PosScreenTest, SwapPanelsPutsTheCartOnTheOtherSideAndTheNextScreenKeepsIt
     EXPECT_TRUE(container().read(posLayoutProvider).state().isCartOnLeft);
 }
 
+TEST_F(PosScreenTest, TheDirectPrintingItemSwitchesDirectPrintingAndShowsItsState)
+{
+    PosScreenDesktop& screen = openScreen();
+    const QString on = QStringLiteral("Direct Printing ON (Click to show print dialog)");
+    const QString off = QStringLiteral("Direct Printing OFF (Click to enable direct printing)");
+    auto item = [&]() -> QAction* {
+        for (QAction* a : screen.header()->mainMenu()->actions())
+            if (a->text() == on || a->text() == off)
+                return a;
+        return nullptr;
+    };
+    ASSERT_NE(item(), nullptr);
+    EXPECT_EQ(item()->text(), off);
+    EXPECT_TRUE(item()->isEnabled());
+    item()->trigger();
+    EXPECT_TRUE(directPrint_);
+    EXPECT_EQ(item()->text(), on);
+    // A change made elsewhere (the printer settings) shows at once.
+    container().read(posScreenHooksProvider).directPrint.set(container(), false);
+    EXPECT_EQ(item()->text(), off);
+    item()->trigger();
+    item()->trigger();
+    EXPECT_FALSE(directPrint_);
+    EXPECT_EQ(item()->text(), off);
+    // It sits between the printer settings and the sound item.
+    const auto entries = screen.header()->menuEntries();
+    int index = -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].first == off)
+            index = i;
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(entries[index - 1].first, QStringLiteral("Printer Settings"));
+    EXPECT_EQ(entries[index + 1].first, QStringLiteral("Mute Sounds"));
+}
+
+TEST_F(PosScreenTest, AScreenWithoutTheDirectPrintingSwitchRefusesToStart)
+{
+    container().read(posScreenHooksProvider).directPrint = {};
+    EXPECT_THROW(PosScreenDesktop(container(), 0), std::logic_error);
+}
+
 TEST_F(PosScreenTest, ANoticeLeftByASaleIsShownOnceOnTheScreen)
 {
     PosScreenDesktop& screen = openScreen();
@@ -543,44 +589,94 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
 
 // --- layout ------------------------------------------------------------------------------------
 
-// At both screen sizes a long product name takes at most two lines of its
-// card and is cut at its end, and the cart's column titles stand over their
-// columns without being cut.
+// Every card's picture, name, SKU and stock line stand one below the other
+// inside the card, each tall and wide enough for its text.
+void expectCardsReadable(PosScreenDesktop& screen)
+{
+    for (PosProductCardDesktop* card : screen.productPanel()->cards()) {
+        SCOPED_TRACE(card->product().name.toStdString());
+        QList<QWidget*> parts = {card->pictureLabel(), card->nameLabel()};
+        if (QLabel* sku = card->findChild<QLabel*>(QStringLiteral("cardSku")))
+            parts.append(sku);
+        parts.append(card->findChild<QLabel*>(QStringLiteral("cardStock")));
+        int bottom = -1;
+        for (QWidget* part : parts) {
+            const QRect r = part->geometry();
+            EXPECT_TRUE(card->contentsRect().contains(r)) << part->objectName().toStdString();
+            EXPECT_GT(r.top(), bottom) << part->objectName().toStdString() << " overlaps the line above it";
+            bottom = r.bottom();
+            if (auto* label = qobject_cast<QLabel*>(part); label && !label->text().isEmpty()) {
+                const QRect needed =
+                    label->fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000), int(label->alignment()), label->text());
+                EXPECT_LE(needed.height(), r.height()) << label->text().toStdString();
+                EXPECT_LE(needed.width(), r.width()) << label->text().toStdString();
+            }
+        }
+        EXPECT_GE(card->pictureLabel()->height(), 24);
+    }
+}
+
+// At both screen sizes, in English and in Arabic, a long product name takes
+// at most two lines of its card and is cut at its end, no line of a card
+// runs into the next, also once enough products to scroll have narrowed the
+// grid, and the cart's column titles stand over their columns without being cut.
 TEST_F(PosScreenTest, LongNamesAndColumnTitlesFitTheirPlaces)
 {
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
-        SCOPED_TRACE(size.width());
-        PosScreenDesktop& screen = openScreen(size);
-        ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 104) != nullptr; }));
-        QCoreApplication::processEvents();
-        QLabel* name = cardOf(screen, 104)->nameLabel();
-        const QStringList lines = name->text().split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << name->text().toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("EXTRA VIRGIN")));
-        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
-        for (const QString& line : lines)
-            EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
-        // A short name stays whole on one line.
-        EXPECT_EQ(cardOf(screen, 101)->nameLabel()->text(), QStringLiteral("COLA 330ML"));
+    struct Restore {
+        ~Restore()
+        {
+            QLocale::setDefault(QLocale(QStringLiteral("en")));
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            l10n::broadcastLanguageChange();
+        }
+    } restore;
+    addSimpleProduct(201, QStringLiteral("Butter Croissant"), QStringLiteral("MH0003"), 0.64, 150);
+    addSimpleProduct(202, QStringLiteral("كرواسون بالزبدة الطازجة"), QStringLiteral("MH0004"), 0.7, 80);
+    for (int i = 0; i < 40; ++i)
+        addSimpleProduct(300 + i, QStringLiteral("Sparkling Water %1").arg(i), QStringLiteral("SW%1").arg(i), 1, 20);
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const QLocale locale(QString::fromLatin1(language));
+        QLocale::setDefault(locale);
+        QApplication::setLayoutDirection(locale.textDirection());
+        l10n::broadcastLanguageChange();
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(size.width());
+            PosScreenDesktop& screen = openScreen(size);
+            ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 104) != nullptr && cardOf(screen, 339) != nullptr; }));
+            QCoreApplication::processEvents();
+            QLabel* name = cardOf(screen, 104)->nameLabel();
+            const QStringList lines = name->text().split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2) << name->text().toStdString();
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("EXTRA VIRGIN")));
+            EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+            for (const QString& line : lines)
+                EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
+            // A short name stays whole on one line.
+            EXPECT_EQ(cardOf(screen, 101)->nameLabel()->text(), QStringLiteral("COLA 330ML"));
+            EXPECT_TRUE(screen.productPanel()->grid()->verticalScrollBar()->isVisible()) << "the grid scrolls";
+            expectCardsReadable(screen);
 
-        scan(QStringLiteral("COLA330"), true);
-        ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
-        QCoreApplication::processEvents();
-        QLabel* marginTitle = nullptr;
-        for (QLabel* l : screen.cartList()->findChildren<QLabel*>())
-            if (l->text() == QStringLiteral("Profit Margin"))
-                marginTitle = l;
-        ASSERT_NE(marginTitle, nullptr);
-        const QWidget* badge = screen.cartList()->rows()[0]->marginBadge();
-        const QRect badgeRect(badge->mapTo(screen.cartList(), QPoint(0, 0)), badge->size());
-        const QRect titleRect(marginTitle->mapTo(screen.cartList(), QPoint(0, 0)), marginTitle->size());
-        EXPECT_LE(std::abs(titleRect.center().x() - badgeRect.center().x()), 16);
-        const QRect needed = marginTitle->fontMetrics().boundingRect(QRect(0, 0, marginTitle->width(), 1000),
-                                                                     Qt::TextWordWrap, marginTitle->text());
-        EXPECT_LE(needed.width(), marginTitle->width());
-        EXPECT_LE(needed.height(), marginTitle->height());
-        container().read(cartProvider).clearCartItems();
-        screen_.reset();
+            scan(QStringLiteral("COLA330"), true);
+            ASSERT_TRUE(waitUntil([&] { return screen.cartList()->rows().size() == 1; }));
+            QCoreApplication::processEvents();
+            QLabel* marginTitle = nullptr;
+            const QString marginText = S::of(&screen).cart_profitMarginHeader();
+            for (QLabel* l : screen.cartList()->findChildren<QLabel*>())
+                if (l->text() == marginText)
+                    marginTitle = l;
+            ASSERT_NE(marginTitle, nullptr);
+            const QWidget* badge = screen.cartList()->rows()[0]->marginBadge();
+            const QRect badgeRect(badge->mapTo(screen.cartList(), QPoint(0, 0)), badge->size());
+            const QRect titleRect(marginTitle->mapTo(screen.cartList(), QPoint(0, 0)), marginTitle->size());
+            EXPECT_LE(std::abs(titleRect.center().x() - badgeRect.center().x()), 16);
+            const QRect needed = marginTitle->fontMetrics().boundingRect(QRect(0, 0, marginTitle->width(), 1000),
+                                                                         Qt::TextWordWrap, marginTitle->text());
+            EXPECT_LE(needed.width(), marginTitle->width());
+            EXPECT_LE(needed.height(), marginTitle->height());
+            container().read(cartProvider).clearCartItems();
+            screen_.reset();
+        }
     }
 }
 

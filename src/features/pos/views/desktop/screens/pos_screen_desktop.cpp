@@ -45,6 +45,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "core/widgets/progress_ring.h"
 #include "features/pos/views/desktop/customer_display/customer_display_profile.h"
 #include "features/pos/views/desktop/customer_display/customer_display_window_service.h"
@@ -52,6 +54,9 @@
 PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidget* parent)
     : QWidget(parent), container_(container), key_(key)
 {
+    // Without the receipts' switch the header would show a state it cannot change.
+    if (!container_.read(posScreenHooksProvider).directPrint.installed())
+        throw std::logic_error("The direct-printing switch of the point of sale was not installed at start-up");
     setObjectName(QStringLiteral("posScreen"));
     setFocusPolicy(Qt::StrongFocus);
     sound_ = new PosSoundPlayer([this] { return container_.read(soundMutedProvider).state(); }, this);
@@ -243,7 +248,11 @@ void PosScreenDesktop::buildLayout()
     headerActions.drafts = [this] { container_.read(posScreenHooksProvider).draftList(*this, false); };
     headerActions.quotations = [this] { container_.read(posScreenHooksProvider).draftList(*this, true); };
     headerActions.printerSettings = [this] { container_.read(posScreenHooksProvider).printerSettings(*this); };
+    const PosScreenHooks::DirectPrint& directPrint = container_.read(posScreenHooksProvider).directPrint;
+    headerActions.directPrintEnabled = [this] { return container_.read(posScreenHooksProvider).directPrint.enabled(container_); };
+    headerActions.setDirectPrint = [this](bool on) { container_.read(posScreenHooksProvider).directPrint.set(container_, on); };
     header_ = new PosScreenHeaderDesktop(container_, headerActions, mainPage_);
+    directPrint.watch(container_, header_, [header = header_] { header->directPrintChanged(); });
     column->addWidget(header_);
 
     networkBanner_ = new QFrame(mainPage_);

@@ -14,6 +14,7 @@
 
 class PosScreenDesktop;
 class ProviderContainer;
+class QObject;
 class QWidget;
 
 // What the selling screen opens but does not own: its dialogs, the register
@@ -54,6 +55,17 @@ struct PosScreenHooks {
     std::function<QCoro::Task<void>(PosScreenDesktop&, SellDetailsModel sale)> receipt;
     // The printer settings of the header.
     std::function<void(PosScreenDesktop&)> printerSettings;
+    // The receipts' direct-printing switch of the header: whether it is on,
+    // a change of it, and `changed` called after each change for as long as
+    // `context` lives. The receipts fill it at start-up; a screen built
+    // without it refuses to start (std::logic_error).
+    struct DirectPrint {
+        std::function<bool(ProviderContainer&)> enabled;
+        std::function<void(ProviderContainer&, bool on)> set;
+        std::function<void(ProviderContainer&, QObject* context, std::function<void()> changed)> watch;
+        bool installed() const { return enabled && set && watch; }
+    };
+    DirectPrint directPrint;
     // Yes/no questions (clear cart, refresh, resume); none when dismissed.
     std::function<std::optional<bool>(PosScreenDesktop&, const QString& title, const QString& content,
                                       const QString& confirm, const QString& cancel)>

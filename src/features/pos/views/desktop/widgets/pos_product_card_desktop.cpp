@@ -20,11 +20,15 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(3);
+    column->setSpacing(4);
     picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("cardPicture"));
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setMinimumHeight(40);
-    picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The picture takes what the lines leave. Its pixmap must not become its
+    // minimum: a card that shrinks (a scroll bar appearing, a narrower
+    // window) would otherwise press the lines below onto each other.
+    picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    picture_->setMinimumHeight(kMinPictureHeight);
     column->addWidget(picture_, 1);
 
     name_ = new QLabel(this);
@@ -35,23 +39,24 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
     name_->setAlignment(Qt::AlignCenter);
     // Up to two lines, cut at the end: a centred line wider than the card
     // would lose both of its ends.
-    name_->setFixedHeight(2 * name_->fontMetrics().lineSpacing());
     name_->setMinimumWidth(10);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(name_);
-    layoutName();
     if (!p.sku.isEmpty()) {
-        auto* sku = new QLabel(QStringLiteral("(") + p.sku + QStringLiteral(")"), this);
-        sku->setObjectName(QStringLiteral("cardSku"));
-        sku->setAlignment(Qt::AlignCenter);
-        sku->setMinimumWidth(10);
-        column->addWidget(sku);
+        sku_ = new QLabel(this);
+        sku_->setObjectName(QStringLiteral("cardSku"));
+        column->addWidget(sku_);
     }
     stock_ = new QLabel(this);
     stock_->setObjectName(QStringLiteral("cardStock"));
-    stock_->setAlignment(Qt::AlignCenter);
-    stock_->setMinimumWidth(10);
     column->addWidget(stock_);
+    for (QLabel* line : {sku_, stock_}) {
+        if (!line)
+            continue;
+        line->setAlignment(Qt::AlignCenter);
+        line->setMinimumWidth(10);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
 
     setToolTip(p.name + QLatin1Char('\n') + inputs_.money.format(price()));
     applyStock();
@@ -123,16 +128,41 @@ void PosProductCardDesktop::showPicture(const QPixmap& pixmap)
     picture_->setPixmap(square);
 }
 
-void PosProductCardDesktop::layoutName()
+namespace {
+// The height `text` needs in `label`'s font, fallback fonts included (an
+// Arabic name drawn in another font than the Latin one may need more).
+int neededHeight(const QLabel* label, const QString& text, int lines)
 {
-    const int width = contentsRect().width() - 16;
-    name_->setText(posview::elidedLines(inputs_.product.name.toUpper(), name_->font(), qMax(10, width), 2));
+    const QFontMetrics metrics(label->font());
+    const int measured = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, text).height();
+    return qMax(lines * metrics.lineSpacing(), measured) + 1;
+}
+} // namespace
+
+void PosProductCardDesktop::layoutLines()
+{
+    const int width = qMax(10, contentsRect().width() - 16);
+    const QString name = posview::elidedLines(inputs_.product.name.toUpper(), name_->font(), width, 2);
+    name_->setText(name);
+    name_->setFixedHeight(neededHeight(name_, name, 2));
+    if (sku_) {
+        const QString sku = QStringLiteral("(") + inputs_.product.sku + QStringLiteral(")");
+        const QString shown = sku_->fontMetrics().elidedText(sku, Qt::ElideRight, width);
+        sku_->setText(shown);
+        sku_->setToolTip(shown == sku ? QString() : sku);
+        sku_->setFixedHeight(neededHeight(sku_, shown, 1));
+    }
+    const QString stock = stockText();
+    const QString shown = stock_->fontMetrics().elidedText(stock, Qt::ElideRight, width);
+    stock_->setText(shown);
+    stock_->setToolTip(shown == stock ? QString() : stock);
+    stock_->setFixedHeight(neededHeight(stock_, shown, 1));
 }
 
 void PosProductCardDesktop::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    layoutName();
+    layoutLines();
     showPicture(pixmap_);
 }
 
@@ -147,7 +177,7 @@ void PosProductCardDesktop::setInCartQuantity(double quantity)
 void PosProductCardDesktop::applyStock()
 {
     outOfStock_ = inputs_.product.enableStock && remainingStock() <= 0 && !inputs_.allowOverselling;
-    stock_->setText(stockText());
+    layoutLines();
     stock_->setStyleSheet(outOfStock_ ? QStringLiteral("color: #c42b1c;") : QString());
     setCursor(outOfStock_ ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     if (outOfStock_) {

@@ -16,7 +16,6 @@ class PosProductCardDesktop : public QFrame
 {
     Q_OBJECT
 public:
-    QLabel* nameLabel() const { return name_; }
     struct Inputs {
         Product product;
         MoneyFormat money;
@@ -27,7 +26,12 @@ public:
         double inCartQuantity = 0;
     };
 
+    static constexpr int kMinPictureHeight = 40;
+
     PosProductCardDesktop(Inputs inputs, ProductImageCache* images, QWidget* parent = nullptr);
+
+    QLabel* pictureLabel() const { return picture_; }
+    QLabel* nameLabel() const { return name_; }
 
     const Product& product() const { return inputs_.product; }
     bool isOutOfStock() const { return outOfStock_; }
@@ -49,7 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void layoutName();
+    void layoutLines();
     void applyLook();
     void applyStock();
     void showPicture(const QPixmap& pixmap);
@@ -59,6 +63,7 @@ private:
     bool hovered_ = false;
     QLabel* picture_ = nullptr;
     QLabel* name_ = nullptr;
+    QLabel* sku_ = nullptr;
     QLabel* stock_ = nullptr;
     QPixmap pixmap_;
 };

@@ -355,7 +355,11 @@ void PosProductPanelDesktop::layoutCards()
     const int maxTile = tileWidthFor(gridSize_);
     const int columns = qMax(1, int(std::ceil(double(available + kGap) / double(maxTile + kGap))));
     const int tileW = (available - kGap * (columns - 1)) / columns;
-    const int tileH = int(tileW / kTileRatio);
+    // A tile is a little taller than wide, and never lower than its card
+    // needs for the picture and its lines (large fonts, a narrow window).
+    int tileH = int(tileW / kTileRatio);
+    for (PosProductCardDesktop* card : cards_)
+        tileH = qMax(tileH, card->minimumSizeHint().height());
     const bool rtl = isRightToLeft();
     int count = int(cards_.size()) + (moreRing_ ? 1 : 0);
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/platform_helper.h"
@@ -271,7 +272,7 @@ void PosScreenHeaderDesktop::rebuildMenu()
     const bool mayExpense = admin || permissions.contains(QStringLiteral("expense.add"));
     const bool mayClose = admin || permissions.contains(QStringLiteral("close_cash_register"));
     const bool mayView = admin || permissions.contains(QStringLiteral("view_cash_register"));
-    const bool directPrint = false; // the printer settings arrive with the receipts feature
+    const bool directPrint = actions_.directPrintEnabled && actions_.directPrintEnabled();
     const bool muted = container_.read(soundMutedProvider).state();
     struct Entry {
         QString label;
@@ -285,8 +286,13 @@ void PosScreenHeaderDesktop::rebuildMenu()
     entries.append({s.pos_swapPanelsTooltip(), u'\uE8AB', call(actions_.swapPanels), 7, {}});
     entries.append({s.customerDisplay_tooltip(), u'\uE8A7', call(actions_.customerDisplay), 6, {}});
     entries.append({s.settings_printer_title(), u'\uE713', call(actions_.printerSettings), 5, {}});
+    std::function<void()> toggleDirectPrint;
+    if (actions_.setDirectPrint)
+        toggleDirectPrint = [set = actions_.setDirectPrint, directPrint] { set(!directPrint); };
     entries.append({directPrint ? s.posHeader_tooltip_directPrintEnabled() : s.posHeader_tooltip_directPrintDisabled(),
-                    directPrint ? u'\uE749' : u'\uE956', call(actions_.printerSettings), 4, {}});
+                    directPrint ? u'\uE749' : u'\uE956', toggleDirectPrint, 4,
+                    directPrint ? std::optional<QColor>(AppTheme::colors(palette().color(QPalette::Window).lightness() < 128).accent)
+                                : std::nullopt});
     entries.append({muted ? s.posHeaderActionUnmute() : s.posHeaderActionMute(), muted ? u'\uEA85' : u'\uE995',
                     [this] { container_.read(soundMutedProvider).toggleMute(); }, 3, {}});
     if (!flags_.allowOverselling)

@@ -28,6 +28,9 @@ public:
         std::function<void(int)> locationChanged;
         std::function<void()> goBack, closeRegister, registerDetails, calculator, addExpense, refreshData,
             suspendedSales, customerDisplay, swapPanels, drafts, quotations, printerSettings;
+        // The direct-printing switch: its state and a change to it.
+        std::function<bool()> directPrintEnabled;
+        std::function<void(bool on)> setDirectPrint;
     };
     struct Flags {
         int selectedLocationId = 0;
@@ -42,6 +45,8 @@ public:
     PosScreenHeaderDesktop(ProviderContainer& container, Actions actions, QWidget* parent = nullptr);
 
     void setFlags(const Flags& flags);
+    // The direct-printing switch changed outside the header.
+    void directPrintChanged() { rebuildMenu(); }
     // The menu's entries in shown order (text, enabled).
     QList<QPair<QString, bool>> menuEntries() const;
     QMenu* mainMenu() const { return menu_; }
