@@ -19,7 +19,9 @@
 #include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/products/providers/product_list_provider.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +103,29 @@ TEST_F(PosEntryTest, AClosedRegisterTakesTheSellingScreenDown)
     ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::noRegister; }));
     EXPECT_EQ(entry.screen(), nullptr);
     ASSERT_NE(entry.registerPage(), nullptr);
+}
+
+// The first opening of the payment dialog finds the methods still loading;
+// the list that arrives later must reach the dialog, which waited for ever.
+TEST_F(PosEntryTest, TheFirstPaymentDialogGetsTheMethodsThatArriveAfterItOpened)
+{
+    installPosDialogs(container());
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    PosScreenDesktop* screen = entry.screen();
+    const Product cola = awaitTask(container().read(productRepositoryProvider).getProductByServerId(103)).value();
+    container().read(cartProvider).addItem(cola, cola.productVariations[0].variations[0], 1, 1);
+    QAbstractButton* pay = screen->actionBar()->button(QStringLiteral("multiplePay"));
+    ASSERT_TRUE(waitUntil([&] { return pay->isEnabled(); }));
+    QTest::mouseClick(pay, Qt::LeftButton);
+    PaymentDialogDesktop* payment = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payment = screen->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !payment->isLoading(); }));
+    auto* method = payment->findChild<QComboBox*>();
+    ASSERT_NE(method, nullptr);
+    EXPECT_GT(method->count(), 1);
+    EXPECT_EQ(method->currentData().toString(), QStringLiteral("cash"));
+    payment->reject();
 }
 
 TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)

@@ -45,6 +45,7 @@ public:
     void setMethodsFailed(const QString& error);
     // Whether the methods are still awaited (the lines area shows a ring).
     void setLoading(bool loading);
+    bool isLoading() const { return loading_; }
 
     // "cash" when the map has it, else its first key, else "cash".
     static QString defaultMethod(const PaymentMethodMap& methods);

@@ -70,28 +70,23 @@ void withKeyboard(QWidget* dialog, ProviderContainer& c, KeyboardMode mode = Key
 }
 
 // Feeds the dialog the location's payment methods now and as they arrive.
+// The list is rebuilt when the full method list or the location changes, so
+// the dialog follows the provider, not the instance it first found (which,
+// on the first opening, is the one still waiting for the full list).
 void followPaymentMethods(PaymentDialogDesktop* dialog, ProviderContainer& c)
 {
-    PosPaymentMethodsNotifier& notifier = c.read(posPaymentMethodsProvider);
-    auto apply = [dialog](const AsyncValue<PaymentMethodMap>& v) {
-        if (v.isData())
-            dialog->setMethods(v.value());
-        else if (v.hasError())
-            dialog->setMethodsFailed(v.error());
-        else
-            dialog->setLoading(true);
-    };
-    const AsyncValue<PaymentMethodMap> now = notifier.state();
-    if (now.isData()) {
-        dialog->setMethods(now.value());
-    } else {
-        apply(now);
-        QObject::connect(&notifier, &NotifierBase::changed, dialog,
-                         [dialog, n = QPointer<PosPaymentMethodsNotifier>(&notifier), apply] {
-                             if (n)
-                                 apply(n->state());
-                         });
-    }
+    c.listen<PosPaymentMethodsNotifier>(
+        posPaymentMethodsProvider, dialog,
+        [dialog](PosPaymentMethodsNotifier& notifier) {
+            const AsyncValue<PaymentMethodMap> v = notifier.state();
+            if (v.isData())
+                dialog->setMethods(v.value());
+            else if (v.hasError())
+                dialog->setMethodsFailed(v.error());
+            else
+                dialog->setLoading(true);
+        },
+        true);
 }
 
 QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& screen, double total)
