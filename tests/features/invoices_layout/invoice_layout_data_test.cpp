@@ -7,9 +7,11 @@
 #include "features/invoices_layout/views/desktop/screens/invoice_scheme_dialog.h"
 
 #include "core/json/json_readers.h"
+#include "generated/l10n/s.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,7 +208,7 @@ TEST(InvoiceLayoutForm, ImagesPickRemoveAndUpload)
     EXPECT_TRUE(d.logo.canRemove());
 
     d.logo.remove();
-    EXPECT_EQ(d.logo.shownName(), "No file selected");
+    EXPECT_EQ(d.logo.shownName(), "");
     EXPECT_FALSE(d.logo.canRemove());
     EXPECT_EQ(field(d.fields(), "logo"), "");
     EXPECT_EQ(field(d.fields(), "letter_head"), "<absent>");
@@ -280,9 +282,10 @@ TEST(InvoiceSchemeTexts, OnlyAConfirmedAnswerIsDone)
         {R"("<html>gateway</html>")", false, false, "The server's answer could not be read."},
         {R"([1, 2])", false, false, "The server's answer could not be read."},
     };
+    const std::unique_ptr<S> english = lookupS(QLocale(QStringLiteral("en")));
     for (const auto& c : cases) {
         const QJsonValue v = decodeResponseData(QByteArray(c.body));
-        const invoice_scheme::ActionOutcome o = invoice_scheme::actionOutcome(v);
+        const invoice_scheme::ActionOutcome o = invoice_scheme::actionOutcome(v, *english);
         EXPECT_EQ(o.saved, c.saved) << c.body;
         EXPECT_EQ(o.refused, c.refused) << c.body;
         EXPECT_EQ(o.message, QString::fromUtf8(c.message)) << c.body;

@@ -144,7 +144,7 @@ QString InvoiceLayoutImage::shownName() const
         return baseName(pickedPath);
     if (storedUrl && !storedUrl->isEmpty() && !removeRequested)
         return storedUrl->mid(storedUrl->lastIndexOf(QLatin1Char('/')) + 1);
-    return QStringLiteral("No file selected");
+    return {};
 }
 
 bool InvoiceLayoutImage::canRemove() const

@@ -19,7 +19,7 @@ struct InvoiceLayoutImage {
 
     bool hasPicked() const { return !pickedPath.isEmpty(); }
     // The picked file's name, else the stored image's name while it is kept,
-    // else "No file selected".
+    // else empty (the form says that no file is selected).
     QString shownName() const;
     // Something to remove: a picked file, or a stored image still kept.
     bool canRemove() const;

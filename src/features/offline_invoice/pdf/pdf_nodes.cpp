@@ -398,6 +398,81 @@ private:
     double fixedStart_;
 };
 
+// A label and its value on one line while both fit, with a gap between
+// them and room kept at the end edge so that a neighbouring column's text
+// never touches the value; when they do not fit, the value goes on its own
+// line under the label instead of being squeezed against it.
+class LabelValue : public PdfNode
+{
+public:
+    LabelValue(bool rtl, NodePtr label, NodePtr value, double gap, double labelWidth, double endRoom)
+        : rtl_(rtl), label_(std::move(label)), value_(std::move(value)), gap_(gap), labelWidth_(labelWidth),
+          endRoom_(endRoom)
+    {
+    }
+    double height(double width) const override
+    {
+        const Split s = split(width);
+        if (s.inline_)
+            return std::max(label_->height(s.labelWidth), value_->height(s.valueWidth));
+        return label_->height(s.usable) + value_->height(s.usable);
+    }
+    double naturalWidth(double maxWidth) const override
+    {
+        const Split s = split(maxWidth);
+        if (s.inline_)
+            return std::min(maxWidth, s.labelWidth + value_->naturalWidth(s.valueWidth) + endRoom_);
+        return std::min(maxWidth, std::max(label_->naturalWidth(s.usable), value_->naturalWidth(s.usable)) + endRoom_);
+    }
+    void paint(QPainter& p, const QRectF& r) const override
+    {
+        const Split s = split(r.width());
+        // The room at the end edge is on the left in a right-to-left document.
+        const double start = rtl_ ? r.right() : r.left();
+        auto place = [&](double offset, double w, double top, double h) {
+            return rtl_ ? QRectF(start - offset - w, top, w, h) : QRectF(start + offset, top, w, h);
+        };
+        if (s.inline_) {
+            label_->paint(p, place(0, s.labelWidth, r.top(), label_->height(s.labelWidth)));
+            value_->paint(p, place(s.labelWidth + gap_, s.valueWidth, r.top(), value_->height(s.valueWidth)));
+            return;
+        }
+        const double lh = label_->height(s.usable);
+        label_->paint(p, place(0, s.usable, r.top(), lh));
+        value_->paint(p, place(0, s.usable, r.top() + lh, value_->height(s.usable)));
+    }
+
+private:
+    struct Split {
+        bool inline_ = true;
+        double usable = 0;
+        double labelWidth = 0;
+        double valueWidth = 0;
+    };
+    Split split(double width) const
+    {
+        Split s;
+        s.usable = std::max(1.0, width - endRoom_);
+        const double labelNeeds = label_->naturalWidth(s.usable);
+        const double valueNeeds = value_->naturalWidth(s.usable);
+        // Measured texts can be a hair wider than their natural width says.
+        constexpr double kSlack = 1;
+        if (labelNeeds + gap_ + valueNeeds + kSlack > s.usable) {
+            s.inline_ = false;
+            return s;
+        }
+        // Labels line up in a column of their own where the line has room.
+        s.labelWidth = labelNeeds;
+        if (labelWidth_ > labelNeeds && labelWidth_ + gap_ + valueNeeds + kSlack <= s.usable)
+            s.labelWidth = labelWidth_;
+        s.valueWidth = std::max(1.0, s.usable - s.labelWidth - gap_);
+        return s;
+    }
+    bool rtl_;
+    NodePtr label_, value_;
+    double gap_, labelWidth_, endRoom_;
+};
+
 class Cells : public PdfNode
 {
 public:
@@ -484,6 +559,10 @@ NodePtr fixed(double width, double height, std::function<void(QPainter&, const Q
 NodePtr spread(const PdfContext& ctx, NodePtr start, NodePtr end, double gap, double fixedStartWidth)
 {
     return std::make_shared<Spread>(ctx.rtl, std::move(start), std::move(end), gap, fixedStartWidth);
+}
+NodePtr labelValue(const PdfContext& ctx, NodePtr label, NodePtr value, double gap, double labelWidth, double endRoom)
+{
+    return std::make_shared<LabelValue>(ctx.rtl, std::move(label), std::move(value), gap, labelWidth, endRoom);
 }
 NodePtr cells(const PdfContext& ctx, QList<std::pair<NodePtr, double>> columns, double padH, double padV,
               double gridWidth, QColor background)

@@ -64,6 +64,10 @@ NodePtr fixed(double width, double height, std::function<void(QPainter&, const Q
 // A label at the start and a value at the end of the line.
 // With `fixedStartWidth` the start part takes exactly that width.
 NodePtr spread(const PdfContext& ctx, NodePtr start, NodePtr end, double gap = 4, double fixedStartWidth = -1);
+// A label and its value: on one line, the label in a column of `labelWidth`
+// where the line has room, else under each other; `endRoom` stays free at
+// the end edge.
+NodePtr labelValue(const PdfContext& ctx, NodePtr label, NodePtr value, double gap, double labelWidth, double endRoom);
 // Cells of given width shares; each cell node draws into its column.
 NodePtr cells(const PdfContext& ctx, QList<std::pair<NodePtr, double>> columns, double padH, double padV,
               double gridWidth = 0, QColor background = Qt::transparent);

@@ -209,7 +209,7 @@ private:
         if (layout_.isThermal())
             row = spread(ctx_, txt(labelText, st_.infoLabelStyle), txt(valueText, st_.infoValueStyle, HAlign::end), 4);
         else
-            row = spread(ctx_, txt(labelText, st_.infoLabelStyle), txt(valueText, st_.infoValueStyle), 0, 90);
+            row = labelValue(ctx_, txt(labelText, st_.infoLabelStyle), txt(valueText, st_.infoValueStyle), 4, 90, 8);
         return column({spacer(1), row, spacer(1)});
     }
 
@@ -449,9 +449,16 @@ struct Prepared {
     QStringList fallbacks;
 };
 
+struct RenderStopped {
+};
+
 QByteArray draw(const InvoiceTemplateSettings& settings, const ReceiptData& data, PdfPageType pageType, const S& s,
-                const Prepared& prepared)
+                const Prepared& prepared, const std::atomic_bool* stop = nullptr)
 {
+    const auto checkStop = [stop] {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw RenderStopped{};
+    };
     const SingleInvoiceTemplate* t = settings.templateFor(pageType);
     if (!t)
         throw std::runtime_error(
@@ -476,8 +483,10 @@ QByteArray draw(const InvoiceTemplateSettings& settings, const ReceiptData& data
 
     if (pageType == PdfPageType::roll80) {
         double contentHeight = 0;
-        for (const Unit& u : units)
+        for (const Unit& u : units) {
+            checkStop();
             contentHeight += u.node->height(width);
+        }
         const double pageHeight = std::ceil(contentHeight + m.top() + m.bottom());
         writer.setPageSize(QPageSize(QSizeF(format.size.width(), std::max(pageHeight, 20.0)), QPageSize::Point));
         QPainter p(&writer);
@@ -485,6 +494,7 @@ QByteArray draw(const InvoiceTemplateSettings& settings, const ReceiptData& data
         p.setLayoutDirection(prepared.config.textDirection);
         double y = m.top();
         for (const Unit& u : units) {
+            checkStop();
             const double h = u.node->height(width);
             u.node->paint(p, QRectF(m.left(), y, width, h));
             y += h;
@@ -498,6 +508,7 @@ QByteArray draw(const InvoiceTemplateSettings& settings, const ReceiptData& data
         const double bottom = format.size.height() - m.bottom();
         double y = m.top();
         for (const Unit& u : units) {
+            checkStop();
             const double h = u.node->height(width);
             if (h <= 0)
                 continue;
@@ -582,4 +593,33 @@ QCoro::Task<QByteArray> PdfReceiptService::generateReceiptPdf(InvoiceTemplateSet
         failed(e);
     }
     co_return bytes;
+}
+
+QFuture<ReceiptRenderResult> PdfReceiptService::startReceiptRender(InvoiceTemplateSettings settings, ReceiptData data,
+                                                                   const QString& language, PdfPageType pageType,
+                                                                   const S& s,
+                                                                   std::shared_ptr<const std::atomic_bool> stop) const
+{
+    ReceiptRenderResult early;
+    Prepared prepared;
+    try {
+        prepared = prepare(fonts_, language);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Critical failure in PDF creation: "), e);
+        early.failure = QStringLiteral("Failed to create PDF. Error: ") + QString::fromUtf8(e.what());
+        return QtFuture::makeReadyFuture(std::move(early));
+    }
+    return QtConcurrent::run([settings = std::move(settings), data = std::move(data), pageType, &s,
+                              prepared = std::move(prepared), stop = std::move(stop)]() {
+        ReceiptRenderResult result;
+        try {
+            result.pdf = draw(settings, data, pageType, s, prepared, stop.get());
+        } catch (const RenderStopped&) {
+            result.stopped = true;
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("Critical failure in PDF creation: "), e);
+            result.failure = QStringLiteral("Failed to create PDF. Error: ") + QString::fromUtf8(e.what());
+        }
+        return result;
+    });
 }

@@ -6,10 +6,22 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QFuture>
 #include <QMarginsF>
 #include <QSizeF>
 
+#include <atomic>
+#include <memory>
+
 class S;
+
+// What a render on a worker thread gives back: the document, or the failure's
+// text, or neither when the render was stopped before it finished.
+struct ReceiptRenderResult {
+    QByteArray pdf;
+    QString failure;
+    bool stopped = false;
+};
 
 // Draws a receipt or invoice as PDF from receipt data and the template that
 // is active for the page type: the 80 mm roll as one page exactly as tall as
@@ -30,6 +42,15 @@ public:
     // The same, drawn on a worker thread (fonts are loaded on the caller's).
     QCoro::Task<QByteArray> generateReceiptPdf(InvoiceTemplateSettings settings, ReceiptData data, QString language,
                                                PdfPageType pageType, const S& s) const;
+
+    // The same on a worker thread, for an owner that may go away first: once
+    // `stop` is set the drawing gives up between the parts of the page, so the
+    // owner can stop it and wait for the worker (a screen closing, the
+    // application quitting) without waiting for a whole document. The catalogue
+    // must outlive the render.
+    QFuture<ReceiptRenderResult> startReceiptRender(InvoiceTemplateSettings settings, ReceiptData data,
+                                                    const QString& language, PdfPageType pageType, const S& s,
+                                                    std::shared_ptr<const std::atomic_bool> stop) const;
 
 private:
     PdfFontService fonts_;

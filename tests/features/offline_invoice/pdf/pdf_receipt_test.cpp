@@ -157,6 +157,79 @@ TEST(ReceiptPageFlow, RollGrowsInOnePageAndSheetsContinueOnMorePages)
     EXPECT_GE(text.count(QStringLiteral("Item Discounts")), 2);
 }
 
+struct WordBox {
+    QString text;
+    QRectF box;
+};
+
+// The words of the first page with their boxes, as a reader finds them.
+QList<WordBox> wordBoxes(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("doc.pdf")));
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    f.close();
+    const QString xml = QString::fromUtf8(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                      QStringLiteral("-l"), QStringLiteral("1"), f.fileName(), QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<WordBox> out;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+// The invoice number beside the date in a quarter-wide column: a number too
+// long for the label's line goes under the label, and on every page type and
+// in both directions it keeps clear of the words beside it (the date's label
+// used to start right where a long number ended).
+TEST(ReceiptInfoRows, ALongInvoiceNumberNeverRunsIntoTheNextColumn)
+{
+    struct Case {
+        PdfPageType type;
+        const char* language;
+        const char* number;
+        bool underTheLabel;
+    } cases[] = {
+        {PdfPageType::a4, "en", "INV-7", false},
+        {PdfPageType::a4, "en", "INV-2026-0042", true},
+        {PdfPageType::a4, "ar", "INV-2026-0042", true},
+        {PdfPageType::a4, "en", "INV-2026-000000042", true},
+        {PdfPageType::a4, "ar", "INV-2026-000000042", true},
+        {PdfPageType::a5, "en", "INV-2026-0042", true},
+        {PdfPageType::letter, "ar", "INV-2026-000000042", true},
+    };
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("%1 %2 %3").arg(pdfPageTypeName(c.type), QString::fromLatin1(c.language),
+                                                              QString::fromLatin1(c.number));
+        ReceiptData data = sampleReceipt(2, QByteArray(c.language) == "ar");
+        data.invoiceNo = QString::fromLatin1(c.number);
+        const QList<WordBox> words = wordBoxes(render(c.type, c.language, data));
+        const auto number = std::find_if(words.begin(), words.end(),
+                                         [&](const WordBox& w) { return w.text == QLatin1String(c.number); });
+        ASSERT_NE(number, words.end()) << "the number is one word: " << label.toStdString();
+        for (const WordBox& w : words) {
+            if (&w == &*number || w.box.bottom() <= number->box.top() + 1 || w.box.top() >= number->box.bottom() - 1)
+                continue;
+            const double gap = std::max(w.box.left() - number->box.right(), number->box.left() - w.box.right());
+            EXPECT_GE(gap, 3.0) << label.toStdString() << ": the number touches \"" << w.text.toStdString() << '"';
+        }
+        if (QByteArray(c.language) == "en") {
+            const auto no = std::find_if(words.begin(), words.end(),
+                                         [](const WordBox& w) { return w.text == QLatin1String("No.:"); });
+            ASSERT_NE(no, words.end());
+            EXPECT_EQ(number->box.top() > no->box.bottom() - 1, c.underTheLabel) << label.toStdString();
+            EXPECT_GT(number->box.left(), c.underTheLabel ? no->box.left() - 40 : no->box.right() + 3)
+                << label.toStdString();
+        }
+    }
+}
+
 TEST(ReceiptDocument, EmbedsItsFontsAndDrawsOtherScriptsWithFallbacks)
 {
     ReceiptData data = sampleReceipt(2);
@@ -204,6 +277,36 @@ TEST(ReceiptDocument, AsyncDrawingGivesTheSameDocumentKind)
         InvoiceTemplateSettings::initial(), sampleReceipt(3, true), QStringLiteral("ar"), PdfPageType::roll80,
         catalogue("ar")));
     EXPECT_EQ(pagesOf(pdf).count, 1);
+}
+
+TEST(ReceiptDocument, AWorkerRenderGivesTheDocumentTheFailureOrStopsWhenAsked)
+{
+    const PdfReceiptService service;
+    auto go = std::make_shared<std::atomic_bool>(false);
+    QFuture<ReceiptRenderResult> drawn = service.startReceiptRender(
+        InvoiceTemplateSettings::initial(), sampleReceipt(3), QStringLiteral("en"), PdfPageType::a4, catalogue("en"), go);
+    const ReceiptRenderResult done = drawn.result();
+    EXPECT_TRUE(done.pdf.startsWith("%PDF"));
+    EXPECT_TRUE(done.failure.isEmpty());
+    EXPECT_FALSE(done.stopped);
+
+    auto stop = std::make_shared<std::atomic_bool>(true);
+    const ReceiptRenderResult stopped = service
+                                            .startReceiptRender(InvoiceTemplateSettings::initial(), sampleReceipt(60),
+                                                                QStringLiteral("en"), PdfPageType::a4, catalogue("en"), stop)
+                                            .result();
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.pdf.isEmpty());
+    EXPECT_TRUE(stopped.failure.isEmpty()) << "a stop is no failure";
+
+    InvoiceTemplateSettings broken = InvoiceTemplateSettings::initial();
+    broken.templates[1].second.textStyles.removeIf([](const auto& e) { return e.first == QLatin1String("footerText"); });
+    const ReceiptRenderResult failed = service
+                                           .startReceiptRender(broken, sampleReceipt(1), QStringLiteral("en"),
+                                                               PdfPageType::roll80, catalogue("en"), go)
+                                           .result();
+    EXPECT_TRUE(failed.failure.startsWith(QStringLiteral("Failed to create PDF. Error: "))) << failed.failure.toStdString();
+    EXPECT_FALSE(failed.stopped);
 }
 
 TEST(PdfTextUtils, DirectionDigitsAndEmbedding)

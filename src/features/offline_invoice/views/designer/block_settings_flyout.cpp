@@ -83,13 +83,14 @@ void BlockSettingsFlyout::build()
     layout->addWidget(new QLabel(s.common_alignment(), this));
     alignment_ = new QComboBox(this);
     alignment_->setObjectName(QStringLiteral("blockAlignment"));
-    alignment_->addItems(kAlignments);
+    for (const QString& word : kAlignments)
+        alignment_->addItem(alignmentName(word, s), word);
     layout->addWidget(alignment_);
     connect(alignment_, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
         InvoiceBlock next = localBlock_;
-        next.alignment = alignment_->itemText(index);
+        next.alignment = alignment_->itemData(index).toString();
         updateBlock(next);
     });
 

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/views/designer/color_setting.h"
 
 #include "features/offline_invoice/views/designer/designer_model.h"
+#include "generated/l10n/s.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -127,10 +128,11 @@ void ColorSetting::openPicker()
 SelectColorDialog::SelectColorDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("selectColorDialog"));
-    setWindowTitle(QStringLiteral("Select Color"));
+    const S& s = S::of(parent);
+    setWindowTitle(s.invoiceTemplate_selectColor());
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Select Color"), this);
+    auto* title = new QLabel(s.invoiceTemplate_selectColor(), this);
     QFont f = title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
@@ -140,7 +142,7 @@ SelectColorDialog::SelectColorDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(picker_);
     auto* actions = new QHBoxLayout;
     actions->addStretch();
-    done_ = new QPushButton(QStringLiteral("Done"), this);
+    done_ = new QPushButton(s.invoiceTemplate_colorDone(), this);
     done_->setProperty("accent", true);
     actions->addWidget(done_);
     layout->addLayout(actions);

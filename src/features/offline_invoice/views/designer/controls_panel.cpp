@@ -289,11 +289,12 @@ QWidget* ControlsPanel::buildTableTab()
                                                updateTemplate(withTextStyle(local_, QStringLiteral("tableHeader"), style));
                                            });
     headerStyle_->setObjectName(QStringLiteral("tableHeaderStyle"));
-    auto colorRow = [](const QString& label, QPushButton** button, Swatch** swatch, const QString& name) {
+    auto colorRow = [](QLabel** label, QPushButton** button, Swatch** swatch, const QString& name) {
         auto* w = new QWidget;
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(label, w));
+        *label = new QLabel(w);
+        row->addWidget(*label);
         *button = new QPushButton(w);
         (*button)->setObjectName(name);
         (*button)->setFixedSize(36, 32);
@@ -303,10 +304,9 @@ QWidget* ControlsPanel::buildTableTab()
         row->addStretch();
         return w;
     };
-    QWidget* bg = colorRow(QStringLiteral("Table Header Background: "), &headerBackground_, &headerBackgroundSwatch_,
+    QWidget* bg = colorRow(&headerBackgroundLabel_, &headerBackground_, &headerBackgroundSwatch_,
                            QStringLiteral("headerBackground"));
-    QWidget* fg = colorRow(QStringLiteral("Table Header Text: "), &headerText_, &headerTextSwatch_,
-                           QStringLiteral("headerText"));
+    QWidget* fg = colorRow(&headerTextLabel_, &headerText_, &headerTextSwatch_, QStringLiteral("headerText"));
     layout->addWidget(card(content, kPalette, &colorsTitle_, {headerStyle_, bg, fg}, 8));
     layout->addStretch();
     connect(headerBackground_, &QPushButton::clicked, this, [this] {
@@ -399,7 +399,8 @@ void ControlsPanel::pickImage()
     else
         path = QFileDialog::getOpenFileName(this, S::of(this).invoiceTemplate_chooseImage(),
                                             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                            QStringLiteral("Images (*.bmp *.gif *.jpg *.jpeg *.png *.webp)"));
+                                            S::of(this).invoiceTemplate_imageFiles() +
+                                                QStringLiteral(" (*.bmp *.gif *.jpg *.jpeg *.png *.webp)"));
     if (path.isEmpty())
         return;
     const QString full = QFileInfo(path).absoluteFilePath();
@@ -566,6 +567,8 @@ void ControlsPanel::retranslate()
     showSku_->setText(s.invoiceTemplate_showSku());
     showBrand_->setText(s.invoiceTemplate_showBrand());
     colorsTitle_->setText(s.invoiceTemplate_colors());
+    headerBackgroundLabel_->setText(s.invoiceTemplate_tableHeaderBackground());
+    headerTextLabel_->setText(s.invoiceTemplate_tableHeaderText());
     headerStyle_->setTitle(s.invoiceTemplate_style_tableHeader());
     headerStyle_->retranslate();
     shownLogoPath_.reset();

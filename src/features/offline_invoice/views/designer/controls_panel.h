@@ -145,6 +145,8 @@ private:
     QCheckBox* showSku_ = nullptr;
     QCheckBox* showBrand_ = nullptr;
     QLabel* colorsTitle_ = nullptr;
+    QLabel* headerBackgroundLabel_ = nullptr;
+    QLabel* headerTextLabel_ = nullptr;
     TextStyleEditorCard* headerStyle_ = nullptr;
     QPushButton* headerBackground_ = nullptr;
     QPushButton* headerText_ = nullptr;

@@ -106,6 +106,26 @@ std::optional<QColor> parseColorHex(const QString& text)
     return QColor::fromRgb((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff, (value >> 24) & 0xff);
 }
 
+QString alignmentName(const QString& word, const S& s)
+{
+    if (word == QLatin1String("start"))
+        return s.invoiceTemplate_alignment_start();
+    if (word == QLatin1String("center"))
+        return s.invoiceTemplate_alignment_center();
+    if (word == QLatin1String("end"))
+        return s.invoiceTemplate_alignment_end();
+    return word;
+}
+
+QString directionName(const QString& word, const S& s)
+{
+    if (word == QLatin1String("vertical"))
+        return s.invoiceTemplate_direction_vertical();
+    if (word == QLatin1String("horizontal"))
+        return s.invoiceTemplate_direction_horizontal();
+    return word;
+}
+
 QString colorHex(const QColor& color)
 {
     return QStringLiteral("#%1%2%3")

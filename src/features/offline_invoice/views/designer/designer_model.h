@@ -40,6 +40,9 @@ inline constexpr PdfFontWeight kAllFontWeights[] = {PdfFontWeight::light,    Pdf
                                                     PdfFontWeight::bold,     PdfFontWeight::black};
 inline const QStringList kAlignments = {QStringLiteral("start"), QStringLiteral("center"), QStringLiteral("end")};
 inline const QStringList kDirections = {QStringLiteral("vertical"), QStringLiteral("horizontal")};
+// The stored words in the user's language; a word that is none of them as stored.
+QString alignmentName(const QString& word, const S& s);
+QString directionName(const QString& word, const S& s);
 
 // A colour text as stored: an optional "#" and 3, 6 or 8 hex digits (8 carry
 // the alpha first); none for anything else.

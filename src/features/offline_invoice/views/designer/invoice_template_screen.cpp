@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,9 +294,8 @@ InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidg
     selectorRow->addWidget(eye);
     selectorRow->addWidget(previewTypeLabel_);
     selectorRow->addSpacing(4);
-    const QString labels[] = {QStringLiteral("A4 / A5"), QStringLiteral("80mm Roll")};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(labels[i], selector);
+        auto* b = new QPushButton(selector);
         b->setObjectName(QStringLiteral("pageType_%1").arg(pdfPageTypeName(kPageButtons[i])));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setMinimumHeight(36);
@@ -345,8 +345,14 @@ InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidg
 
 InvoiceTemplateScreen::~InvoiceTemplateScreen()
 {
-    // The panel hands on what still waits while this screen is whole.
+    // The panel hands on what still waits while this screen is whole; the
+    // store's answer to that write must not start another render.
+    closing_ = true;
     delete std::exchange(panel_, nullptr);
+    // A render still drawing on its worker would outlive the screen, and at
+    // the application's exit the fonts and the paint engine it uses: stop it
+    // and wait until the worker has let go.
+    stopRenders(true);
 }
 
 QPushButton* InvoiceTemplateScreen::pageTypeButton(PdfPageType type) const
@@ -367,7 +373,7 @@ void InvoiceTemplateScreen::setPreviewPageType(PdfPageType type)
 
 void InvoiceTemplateScreen::onSettingsChanged()
 {
-    if (!loaded_)
+    if (!loaded_ || closing_)
         return;
     showPanel();
     generatePreview();
@@ -411,7 +417,7 @@ void InvoiceTemplateScreen::generatePreview()
     const BusinessDetails* business = container_.read(businessDetailsProvider).current();
     if (!business) {
         shownGeneration_ = generation;
-        preview_->showFailure(QStringLiteral("Exception: ") + QStringLiteral("Business details not loaded yet"));
+        preview_->showFailure(S::of(this).invoiceTemplate_businessDetailsNotLoaded());
         return;
     }
     preview_->showRendering();
@@ -420,27 +426,36 @@ void InvoiceTemplateScreen::generatePreview()
     ReceiptData data = invoice_designer::getDummyReceiptData(s);
     QString language = s.localeName();
     const PdfPageType type = pageType_;
-    QPointer<InvoiceTemplateScreen> self(this);
-    // Drawn on a worker thread; an edit made meanwhile starts a newer render,
-    // and only the newest one's result is shown.
-    [](QPointer<InvoiceTemplateScreen> self, quint64 generation, InvoiceTemplateSettings settings, ReceiptData data,
-       QString language, PdfPageType type, const S* s) -> QCoro::Task<void> {
-        const auto service = std::make_shared<PdfReceiptService>();
-        QByteArray pdf;
-        QString failure;
-        try {
-            pdf = co_await service->generateReceiptPdf(std::move(settings), std::move(data), language, type, *s);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (!self || generation != self->generation_)
-            co_return;
-        self->shownGeneration_ = generation;
-        if (!failure.isEmpty())
-            self->preview_->showFailure(failure);
+    // Drawn on a worker thread; an edit made meanwhile starts a newer render
+    // and stops the older one, and only the newest one's result is shown.
+    stopRenders(false);
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QFuture<ReceiptRenderResult> future =
+        PdfReceiptService().startReceiptRender(std::move(settings), std::move(data), language, type, s, stop);
+    auto* watcher = new QFutureWatcher<ReceiptRenderResult>(this);
+    renders_.append({watcher, stop});
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, type] {
+        renders_.removeIf([watcher](const Render& r) { return r.watcher == watcher; });
+        watcher->deleteLater();
+        const ReceiptRenderResult result = watcher->result();
+        if (closing_ || generation != generation_ || result.stopped)
+            return;
+        shownGeneration_ = generation;
+        if (!result.failure.isEmpty())
+            preview_->showFailure(result.failure);
         else
-            self->preview_->showDocument(pdf, type);
-    }(self, generation, std::move(settings), std::move(data), std::move(language), type, &s);
+            preview_->showDocument(result.pdf, type);
+    });
+    watcher->setFuture(future);
+}
+
+void InvoiceTemplateScreen::stopRenders(bool wait)
+{
+    for (const Render& r : std::as_const(renders_)) {
+        r.stop->store(true);
+        if (wait)
+            r.watcher->waitForFinished();
+    }
 }
 
 void InvoiceTemplateScreen::showResetConfirmation()
@@ -486,6 +501,8 @@ void InvoiceTemplateScreen::retranslate()
     title_->setText(s.invoiceTemplate_title());
     reset_->setText(s.invoiceTemplate_resetToDefault());
     previewTypeLabel_->setText(s.invoiceTemplate_previewType());
+    pageButtons_[0]->setText(s.invoiceTemplate_pageTypeA4A5());
+    pageButtons_[1]->setText(s.invoiceTemplate_pageTypeRoll80());
     preview_->retranslate();
 }
 

@@ -8,11 +8,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QList>
+
 #include <array>
+#include <atomic>
+#include <memory>
 
 class ErrorDisplayWidget;
 class ProviderContainer;
 class QBuffer;
+class QFutureWatcherBase;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -89,6 +94,8 @@ public:
     // Renders started so far, and the one whose result is on screen.
     quint64 renderCount() const { return generation_; }
     quint64 shownRender() const { return shownGeneration_; }
+    // Renders still drawing on a worker thread.
+    int runningRenders() const { return int(renders_.size()); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -97,6 +104,8 @@ private:
     void onSettingsChanged();
     void showPanel();
     void generatePreview();
+    // Asks every running render to stop; with `wait`, until their workers are done.
+    void stopRenders(bool wait);
     void showResetConfirmation();
     void retranslate();
     void applyLook();
@@ -119,4 +128,10 @@ private:
     QPointer<ConfirmDialog> resetDialog_;
     quint64 generation_ = 0;
     quint64 shownGeneration_ = 0;
+    struct Render {
+        QFutureWatcherBase* watcher;
+        std::shared_ptr<std::atomic_bool> stop;
+    };
+    QList<Render> renders_;
+    bool closing_ = false;
 };

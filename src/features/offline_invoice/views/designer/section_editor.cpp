@@ -232,7 +232,7 @@ QString BlockCard::titleText() const
 
 QString BlockCard::detailText() const
 {
-    return QStringLiteral("Flex: ") + QString::number(block_.flex) + QStringLiteral(" • ") + block_.alignment;
+    return S::of(this).invoiceTemplate_blockSummary(QString::number(block_.flex), alignmentName(block_.alignment, S::of(this)));
 }
 
 void BlockCard::render()
@@ -345,7 +345,8 @@ SectionEditor::SectionEditor(InvoiceSection section, SingleInvoiceTemplate invoi
     direction_ = new QComboBox(this);
     direction_->setObjectName(QStringLiteral("sectionDirection"));
     direction_->setFixedWidth(120);
-    direction_->addItems(kDirections);
+    for (const QString& word : kDirections)
+        direction_->addItem(word, word);
     add_ = new AddBlockButton(
         [this](InvoiceBlockType type) {
             InvoiceSection next = section_;
@@ -379,7 +380,7 @@ SectionEditor::SectionEditor(InvoiceSection section, SingleInvoiceTemplate invoi
         if (i < 0)
             return;
         InvoiceSection next = section_;
-        next.direction = direction_->itemText(i);
+        next.direction = direction_->itemData(i).toString();
         sectionChanged_(next);
     });
     connect(delete_, &QPushButton::clicked, this, [this] { removeSection_(); });
@@ -471,6 +472,8 @@ void SectionEditor::retranslate()
     empty_->setText(s.invoiceTemplate_emptySection());
     title_->setText(s.invoiceTemplate_section() + QLatin1Char(' ') + QString::number(index_ + 1));
     add_->setToolTip(s.common_add());
+    for (int i = 0; i < direction_->count(); ++i)
+        direction_->setItemText(i, directionName(direction_->itemData(i).toString(), s));
 }
 
 void SectionEditor::changeEvent(QEvent* event)

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfDocument>
@@ -77,14 +78,11 @@ protected:
         screen->show();
         ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
     }
-    // Closing the designer and the program, then starting again on the same file.
-    // A preview still being drawn on a worker thread finishes before the
-    // fonts and the application it draws with go away.
-    static void waitForRenders() { QThreadPool::globalInstance()->waitForDone(); }
+    // Closing the designer and the program, then starting again on the same
+    // file. The screen itself lets go of a preview still drawn on a worker.
     void restart()
     {
         screen.reset();
-        waitForRenders();
         awaitTask(store().whenSaved());
         container.reset();
         start();
@@ -92,7 +90,6 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        waitForRenders();
         if (container)
             awaitTask(store().whenSaved());
     }
@@ -230,6 +227,72 @@ TEST_F(DesignerScreenTest, EditsReachTheStoreAndSurviveARestart)
     check(stored());
     check(panel()->localTemplate());
     EXPECT_EQ(stored(QStringLiteral("roll80_default")), roll);
+}
+
+TEST_F(DesignerScreenTest, EditsOfTheRollTemplateSurviveARestartAndLeaveTheSheetOne)
+{
+    start();
+    const SingleInvoiceTemplate a4Before = stored();
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
+    ASSERT_EQ(panel()->localTemplate().id, QStringLiteral("roll80_default"));
+    QPlainTextEdit* footer = panel()->footerBox();
+    footer->selectAll();
+    QTest::keyClicks(footer, QStringLiteral("See you soon"));
+    panel()->selectTab(ControlsPanel::Table);
+    ASSERT_TRUE(panel()->localTemplate().showSku);
+    toggle(panel()->showSkuSwitch());
+    panel()->selectTab(ControlsPanel::Layout);
+    // The roll's meta section: heading, number, date, customer; the date to the end.
+    QTest::mouseClick(section(1)->card(2)->settingsButton(), Qt::LeftButton);
+    BlockSettingsFlyout* flyout = section(1)->card(2)->flyout();
+    ASSERT_TRUE(flyout);
+    Q_EMIT flyout->alignmentBox()->activated(2);
+    flyout->close();
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("roll80_default")).footerText == QStringLiteral("See you soon"); }, 5000));
+    settle();
+
+    auto check = [](const SingleInvoiceTemplate& t) {
+        EXPECT_EQ(t.footerText, QStringLiteral("See you soon"));
+        EXPECT_FALSE(t.showSku);
+        EXPECT_EQ(t.layout[1].blocks[2].type, InvoiceBlockType::invoiceDate);
+        EXPECT_EQ(t.layout[1].blocks[2].alignment, QStringLiteral("end"));
+    };
+    check(stored(QStringLiteral("roll80_default")));
+    restart();
+    EXPECT_EQ(screen->previewPageType(), PdfPageType::a4) << "the page type itself is not stored";
+    check(stored(QStringLiteral("roll80_default")));
+    EXPECT_EQ(stored(), a4Before);
+    QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
+    check(panel()->localTemplate());
+    // The roll preview prints what was designed.
+    const quint64 render = screen->renderCount();
+    ASSERT_TRUE(waitUntil([&] { return previewShows(render); }, 15000));
+    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("See you soon")));
+    EXPECT_FALSE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("SKU-PROD-A-LG")));
+}
+
+// A screen closed while its preview is still drawn (the application quitting
+// right after an edit) stops the render and waits for its worker, so nothing
+// is left drawing with fonts and a paint engine that are about to go.
+TEST_F(DesignerScreenTest, ClosingWhileAPreviewIsDrawnLeavesNoWorkerBehind)
+{
+    start();
+    for (int edits : {1, 3}) {
+        SingleInvoiceTemplate t = stored();
+        for (int i = 0; i < edits; ++i) {
+            t.footerText = QStringLiteral("Edit %1").arg(i);
+            store().updateTemplate(t.id, t);
+        }
+        ASSERT_GE(screen->runningRenders(), 1) << "an edit starts a render on a worker";
+        screen.reset();
+        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        // What the worker would have reported finds nothing to touch.
+        QCoreApplication::processEvents();
+        awaitTask(store().whenSaved());
+        screen = std::make_unique<InvoiceTemplateScreen>(*container);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
+    }
 }
 
 TEST_F(DesignerScreenTest, ThePreviewFollowsTheNewestEdit)

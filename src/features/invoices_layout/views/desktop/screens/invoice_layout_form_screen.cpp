@@ -112,7 +112,8 @@ void setBoxCaption(CustomTextFormBox* box, const QString& caption)
 QString defaultPickImage(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Images (*.bmp *.gif *.jpg *.jpeg *.png *.webp)"));
+                                        S::of(parent).invoiceTemplate_imageFiles() +
+                                            QStringLiteral(" (*.bmp *.gif *.jpg *.jpeg *.png *.webp)"));
 }
 
 } // namespace
@@ -161,11 +162,15 @@ void InvoiceLayoutImageField::setCaption(const QString& caption) { caption_->set
 
 void InvoiceLayoutImageField::setBrowseText(const QString& text) { browse_->setText(text); }
 
-QString InvoiceLayoutImageField::shownName() const { return image_.shownName(); }
+QString InvoiceLayoutImageField::shownName() const
+{
+    const QString name = image_.shownName();
+    return name.isEmpty() ? S::of(this).invoices_layouts_noFileSelected() : name;
+}
 
 void InvoiceLayoutImageField::render()
 {
-    const QString name = image_.shownName();
+    const QString name = shownName();
     name_->setToolTip(name);
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(80, name_->width())));
     delete_->setVisible(image_.canRemove());
@@ -446,7 +451,7 @@ void InvoiceLayoutFormScreen::renderDesigns()
     const auto& state = container_.read(invoiceDesignOptionsProvider).state();
     if (!state.hasValue()) {
         if (state.hasError()) {
-            designError_->setText(QStringLiteral("Error: ") + state.error());
+            designError_->setText(S::of(this).invoices_layouts_designsError(state.error()));
             designStack_->setCurrentWidget(designError_);
         } else {
             designStack_->setCurrentIndex(0);
@@ -491,9 +496,10 @@ QCoro::Task<void> InvoiceLayoutFormScreen::submit()
     if (submitting_)
         co_return;
     if (!name_->validate()) {
-        showInfoBar(this, QStringLiteral("Validation Error"), QStringLiteral("Please correct the errors in the form."),
+        const S& s = S::of(this);
+        showInfoBar(this, s.invoices_layouts_validationTitle(), s.invoices_layouts_validationContent(),
                     InfoBarSeverity::error);
-        lastError_ = QStringLiteral("Please correct the errors in the form.");
+        lastError_ = s.invoices_layouts_validationContent();
         co_return;
     }
     setSubmitting(true);

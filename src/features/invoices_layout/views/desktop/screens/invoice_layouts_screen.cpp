@@ -63,7 +63,8 @@ QCoro::Task<std::optional<QJsonObject>> openSchemeDialogWindow(QWidget* place, s
 
 QCoro::Task<bool> confirmDelete(QWidget* place, QString title, QString content)
 {
-    co_return co_await showConfirmDialog(place, title, content, QStringLiteral("Delete"), true, QStringLiteral("Cancel"));
+    const S& s = S::of(place);
+    co_return co_await showConfirmDialog(place, title, content, s.common_delete(), true, s.common_cancel());
 }
 
 } // namespace
@@ -82,7 +83,10 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
     outer->setContentsMargins(24, 20, 24, 20);
     outer->setSpacing(14);
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(QStringLiteral("Invoice Settings"), this);
+    // The tables' headers are read once, in the language the screen opens in.
+    const S& s = S::of(this);
+    auto* title = new QLabel(s.invoiceSettings(), this);
+    title_ = title;
     title->setProperty("role", "title");
     header->addWidget(title);
     header->addStretch(1);
@@ -96,8 +100,8 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
 
     auto* tabRow = new QHBoxLayout();
     tabRow->setSpacing(8);
-    schemesTab_ = new QPushButton(QStringLiteral("Invoice Schemes"), this);
-    layoutsTab_ = new QPushButton(QStringLiteral("Invoice Layouts"), this);
+    schemesTab_ = new QPushButton(this);
+    layoutsTab_ = new QPushButton(this);
     tabRow->addWidget(schemesTab_);
     tabRow->addWidget(layoutsTab_);
     tabRow->addStretch(1);
@@ -106,23 +110,24 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
     tabs_ = new QStackedWidget(this);
     QPointer<InvoiceLayoutsScreen> self(this);
     std::vector<LocalColumn<QJsonObject>> schemeColumns{
-        {QStringLiteral("Name"), 200,
-         [](const QJsonObject& s) {
-             return invoice_scheme::cellText(s, "name") + (invoice_scheme::isDefault(s) ? QStringLiteral(" (Default)") : QString());
+        {s.invoices_schemes_column_name(), 200,
+         [self](const QJsonObject& s) {
+             const QString name = invoice_scheme::cellText(s, "name");
+             return invoice_scheme::isDefault(s) && self ? S::of(self).invoices_layouts_defaultName(name) : name;
          }},
-        {QStringLiteral("Prefix"), 120, [](const QJsonObject& s) { return invoice_scheme::prefixCell(s, currentYear()); }},
-        {QStringLiteral("Number type"), 120,
+        {s.invoices_schemes_column_prefix(), 120, [](const QJsonObject& s) { return invoice_scheme::prefixCell(s, currentYear()); }},
+        {s.invoices_schemes_column_numberType(), 120,
          [](const QJsonObject& s) {
              const QJsonValue type = s.value(QStringLiteral("number_type"));
              return type.isUndefined() || type.isNull() ? QStringLiteral("sequential") : invoice_scheme::cellText(s, "number_type");
          }},
-        {QStringLiteral("Start from"), 110, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "start_number"); }, true},
-        {QStringLiteral("Invoice count"), 120, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "invoice_count"); }, true},
-        {QStringLiteral("Number of digits"), 130, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "total_digits"); }, true},
-        {QStringLiteral("Next invoice no."), 170, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "next_invoice_no"); }},
+        {s.invoices_schemes_column_startFrom(), 110, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "start_number"); }, true},
+        {s.invoices_schemes_column_invoiceCount(), 120, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "invoice_count"); }, true},
+        {s.invoices_schemes_column_totalDigits(), 130, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "total_digits"); }, true},
+        {s.invoices_schemes_column_nextInvoiceNo(), 170, [](const QJsonObject& s) { return invoice_scheme::cellText(s, "next_invoice_no"); }},
     };
     schemesTable_ = new LocalListTable<QJsonObject>(
-        QStringLiteral("Invoice Schemes"), std::move(schemeColumns), nullptr,
+        s.invoices_schemes_tab(), std::move(schemeColumns), nullptr,
         [self](const QJsonObject& scheme, QWidget* parent) -> QWidget* {
             return self ? self->schemeActions(scheme, parent) : new QWidget(parent);
         },
@@ -133,13 +138,13 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
     });
 
     std::vector<LocalColumn<InvoiceLayout>> layoutColumns{
-        {QStringLiteral("Layout name"), 260,
-         [](const InvoiceLayout& l) { return l.name + (l.isDefault ? QStringLiteral(" (Default)") : QString()); }},
-        {QStringLiteral("Design"), 180, [](const InvoiceLayout& l) { return l.design; }},
-        {QStringLiteral("Invoice heading"), 220, [](const InvoiceLayout& l) { return l.invoiceHeading.value_or(QString()); }},
+        {s.invoices_layouts_column_name(), 260,
+         [self](const InvoiceLayout& l) { return l.isDefault && self ? S::of(self).invoices_layouts_defaultName(l.name) : l.name; }},
+        {s.invoices_layouts_column_design(), 180, [](const InvoiceLayout& l) { return l.design; }},
+        {s.invoices_layouts_column_heading(), 220, [](const InvoiceLayout& l) { return l.invoiceHeading.value_or(QString()); }},
     };
     layoutsTable_ = new LocalListTable<InvoiceLayout>(
-        QStringLiteral("Invoice Layouts"), std::move(layoutColumns), nullptr,
+        s.invoices_layouts_tab(), std::move(layoutColumns), nullptr,
         [self](const InvoiceLayout& layout, QWidget* parent) -> QWidget* {
             if (!self || !self->online_)
                 return new QWidget(parent);
@@ -193,8 +198,13 @@ InvoiceLayoutsScreen::~InvoiceLayoutsScreen() = default;
 void InvoiceLayoutsScreen::retranslate()
 {
     const S& s = S::of(this);
-    add_->setText(tab_ == 0 ? QStringLiteral("Add invoice scheme") : s.invoices_layouts_addLayoutButton());
+    add_->setText(tab_ == 0 ? s.invoices_schemes_add() : s.invoices_layouts_addLayoutButton());
     refresh_->setText(s.common_refresh());
+    title_->setText(s.invoiceSettings());
+    schemesTab_->setText(s.invoices_schemes_tab());
+    layoutsTab_->setText(s.invoices_layouts_tab());
+    schemesTable_->table()->setEmptyText(s.invoices_layouts_emptyTable());
+    layoutsTable_->table()->setEmptyText(s.invoices_layouts_emptyTable());
 }
 
 void InvoiceLayoutsScreen::selectTab(int tab)
@@ -276,7 +286,7 @@ QWidget* InvoiceLayoutsScreen::schemeActions(const QJsonObject& scheme, QWidget*
     QPointer<InvoiceLayoutsScreen> self(this);
     const bool isDefault = invoice_scheme::isDefault(scheme);
     if (!isDefault) {
-        auto* makeDefault = new QPushButton(QStringLiteral("Set as default"), cell);
+        auto* makeDefault = new QPushButton(S::of(this).invoices_schemes_setDefault(), cell);
         makeDefault->setObjectName(QStringLiteral("setDefaultAction"));
         makeDefault->setFlat(true);
         connect(makeDefault, &QPushButton::clicked, cell, [self, scheme] {
@@ -358,8 +368,9 @@ QCoro::Task<void> InvoiceLayoutsScreen::setDefaultScheme(QJsonObject scheme)
 QCoro::Task<void> InvoiceLayoutsScreen::deleteScheme(QJsonObject scheme)
 {
     QPointer<InvoiceLayoutsScreen> self(this);
-    const QString content = QStringLiteral("Delete the invoice scheme \"%1\"?").arg(invoice_scheme::cellText(scheme, "name"));
-    const bool confirmed = co_await confirm_(this, QStringLiteral("Delete invoice scheme"), content);
+    const S& s = S::of(this);
+    const QString content = s.invoices_schemes_deleteContent(invoice_scheme::cellText(scheme, "name"));
+    const bool confirmed = co_await confirm_(this, s.invoices_schemes_deleteTitle(), content);
     if (!self || !confirmed)
         co_return;
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("delete")},
@@ -382,11 +393,12 @@ QCoro::Task<void> InvoiceLayoutsScreen::sendSchemeAction(QJsonObject body)
     if (!self)
         co_return;
     if (!answer) {
-        notify(QStringLiteral("Not saved"), failure, false);
+        notify(S::of(this).invoices_schemes_notSaved(), failure, false);
         co_return;
     }
-    const invoice_scheme::ActionOutcome outcome = invoice_scheme::actionOutcome(*answer);
-    notify(outcome.saved ? QStringLiteral("Done") : QStringLiteral("Not saved"), outcome.message, outcome.saved);
+    const invoice_scheme::ActionOutcome outcome = invoice_scheme::actionOutcome(*answer, S::of(this));
+    notify(outcome.saved ? S::of(this).invoices_schemes_done() : S::of(this).invoices_schemes_notSaved(), outcome.message,
+           outcome.saved);
     // An answer that confirms nothing may still hide a change: the lists show what the server holds.
     if (!outcome.refused)
         refresh();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 template <class Row>
@@ -74,6 +75,7 @@ private:
     bool online_ = true;
     QString lastNotice_;
 
+    QLabel* title_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QPushButton* schemesTab_ = nullptr;

@@ -1,6 +1,7 @@
 #include "features/invoices_layout/views/desktop/screens/invoice_scheme_dialog.h"
 
 #include "core/json/json_readers.h"
+#include "generated/l10n/s.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,10 +49,10 @@ bool isDefault(const QJsonObject& scheme)
     return v == QJsonValue(true) || v == QJsonValue(1);
 }
 
-ActionOutcome actionOutcome(const QJsonValue& answer)
+ActionOutcome actionOutcome(const QJsonValue& answer, const S& s)
 {
     if (!answer.isObject())
-        return {false, false, QStringLiteral("The server's answer could not be read.")};
+        return {false, false, s.invoices_schemes_unreadableAnswer()};
     const QJsonObject o = answer.toObject();
     const QJsonValue success = o.value(QStringLiteral("success"));
     const QJsonValue msg = o.value(QStringLiteral("msg"));
@@ -59,7 +60,7 @@ ActionOutcome actionOutcome(const QJsonValue& answer)
     if (success == QJsonValue(true) || success == QJsonValue(1))
         return {true, false, message};
     if (success.isUndefined() || success.isNull())
-        return {false, false, message.isEmpty() ? QStringLiteral("The server did not confirm the change.") : message};
+        return {false, false, message.isEmpty() ? s.invoices_schemes_notConfirmed() : message};
     return {false, true, message};
 }
 
@@ -87,7 +88,8 @@ QVBoxLayout* labelled(const QString& text, QWidget* control, QWidget* parent)
 
 InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(scheme ? QStringLiteral("Edit invoice scheme") : QStringLiteral("Add invoice scheme"));
+    const S& s = S::of(parent);
+    setWindowTitle(scheme ? s.invoices_schemes_edit() : s.invoices_schemes_add());
     setMaximumWidth(520);
     setMinimumWidth(420);
 
@@ -119,16 +121,16 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
 
     name_ = new QLineEdit(name, this);
     name_->setObjectName(QStringLiteral("schemeName"));
-    column->addLayout(labelled(QStringLiteral("Name *"), name_, this));
+    column->addLayout(labelled(s.invoices_schemes_nameRequired(), name_, this));
 
     format_ = new QComboBox(this);
-    format_->addItem(QStringLiteral("XXXX (prefix and number)"), QStringLiteral("blank"));
-    format_->addItem(QStringLiteral("YEAR/XXXX (prefix, year and number)"), QStringLiteral("year"));
+    format_->addItem(s.invoices_schemes_formatBlank(), QStringLiteral("blank"));
+    format_->addItem(s.invoices_schemes_formatYear(), QStringLiteral("year"));
     format_->setCurrentIndex(format_->findData(type_));
-    column->addLayout(labelled(QStringLiteral("Format"), format_, this));
+    column->addLayout(labelled(s.invoices_schemes_format(), format_, this));
 
     prefix_ = new QLineEdit(prefix, this);
-    column->addLayout(labelled(QStringLiteral("Prefix"), prefix_, this));
+    column->addLayout(labelled(s.invoices_schemes_column_prefix(), prefix_, this));
 
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
@@ -138,11 +140,11 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
     for (int i = 1; i <= 10; ++i)
         digits_->addItem(QString::number(i), i);
     digits_->setCurrentIndex(digits_->findData(digitCount_));
-    row->addLayout(labelled(QStringLiteral("Start from"), start_, this), 1);
-    row->addLayout(labelled(QStringLiteral("Number of digits"), digits_, this), 1);
+    row->addLayout(labelled(s.invoices_schemes_column_startFrom(), start_, this), 1);
+    row->addLayout(labelled(s.invoices_schemes_column_totalDigits(), digits_, this), 1);
     column->addLayout(row);
 
-    default_ = new QCheckBox(QStringLiteral("Set as default"), this);
+    default_ = new QCheckBox(s.invoices_schemes_setDefault(), this);
     default_->setChecked(isDefault);
     column->addWidget(default_);
 
@@ -154,8 +156,8 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    save_ = new QPushButton(QStringLiteral("Save"), this);
+    cancel_ = new QPushButton(s.common_cancel(), this);
+    save_ = new QPushButton(s.common_save(), this);
     save_->setProperty("accent", true);
     save_->setDefault(true);
     buttons->addWidget(cancel_);
@@ -184,7 +186,7 @@ QString InvoiceSchemeDialog::previewText() const
     return invoice_scheme::preview(type_, prefix_->text(), start_->text(), digitCount_, QDate::currentDate().year());
 }
 
-void InvoiceSchemeDialog::updatePreview() { preview_->setText(QStringLiteral("Preview: ") + previewText()); }
+void InvoiceSchemeDialog::updatePreview() { preview_->setText(S::of(this).invoices_schemes_preview(previewText())); }
 
 void InvoiceSchemeDialog::save()
 {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QCheckBox;
+class S;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,7 +38,7 @@ struct ActionOutcome {
 // Saved only when the answer is an object whose "success" is true or 1:
 // an answer the client cannot read, or one without "success", is not a
 // confirmation.
-ActionOutcome actionOutcome(const QJsonValue& answer);
+ActionOutcome actionOutcome(const QJsonValue& answer, const S& s);
 
 } // namespace invoice_scheme
 
