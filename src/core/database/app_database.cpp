@@ -6,6 +6,7 @@
 #include "core/database/database_log.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/database/schema.h"
+#include "core/providers/async_work.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -137,9 +139,23 @@ QObject* threadContext()
     return context.get();
 }
 
+namespace {
+// Callers whose job has finished and whose resumption is queued, in the whole
+// process: after close() has run the last job, this reaches zero once every
+// waiting caller of the database has resumed.
+std::atomic<int> gQueuedResumptions{0};
+} // namespace
+
 void resumeOn(QObject* context, std::coroutine_handle<> handle)
 {
-    QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    ++gQueuedResumptions;
+    QMetaObject::invokeMethod(
+        context,
+        [handle] {
+            --gQueuedResumptions;
+            handle.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 std::exception_ptr closedError()
@@ -268,10 +284,14 @@ AppDatabase::AppDatabase(DatabaseOptions options, QObject* parent) : QObject(par
 {
     if (!options_.schema)
         options_.schema = applicationSchema();
+    // The end of the container that holds the database closes it first, and
+    // lets the callers of the jobs that ran resume before anything goes.
+    async_work::add(this, {[this] { close(); }, [] { return database_detail::gQueuedResumptions > 0; }});
 }
 
 AppDatabase::~AppDatabase()
 {
+    async_work::remove(this);
     close();
     daos_.clear();
 }

@@ -1,5 +1,6 @@
 #include "core/http/api_client.h"
 
+#include "core/providers/async_work.h"
 #include "core/providers/provider_container.h"
 #include "core/http/api_auth_interceptor.h"
 #include "core/http/api_client_interceptor.h"
@@ -10,6 +11,7 @@
 #include "core/http/server_health.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 class ApiClient::Core : public ApiPipeline, public std::enable_shared_from_this<ApiClient::Core>
 {
@@ -25,6 +27,9 @@ public:
     {
         // Keeps the chain alive for as long as any of its requests runs.
         auto self = shared_from_this();
+        if (stopped_)
+            throw stoppedError(std::move(request));
+        InFlight counted(inFlight_);
         for (const auto& interceptor : interceptors_) {
             RequestStep step = co_await interceptor->onRequest(std::move(request));
             if (step.action == RequestStep::Action::Resolve)
@@ -37,6 +42,9 @@ public:
         std::optional<ApiResponse> response;
         std::optional<ApiError> failure;
         try {
+            // The end may have begun while the chain prepared the request.
+            if (stopped_)
+                throw stoppedError(request);
             ApiResponse answer = co_await transport_.send(request);
             if (answer.isOk())
                 response = std::move(answer);
@@ -69,15 +77,47 @@ public:
         throw std::move(*failure);
     }
 
+    // Counts a request from its start to its end, however it ends.
+    struct InFlight {
+        explicit InFlight(int& count) : count_(count) { ++count_; }
+        ~InFlight() { --count_; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+        int& count_;
+    };
+
+    static ApiError stoppedError(ApiRequest request)
+    {
+        return ApiError(ApiError::Kind::Cancel, std::move(request), std::nullopt,
+                        QStringLiteral("The client is shutting down."));
+    }
+
+    void stop()
+    {
+        stopped_ = true;
+        for (QNetworkReply* reply : manager_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+            if (!reply->isFinished())
+                reply->abort();
+    }
+
     ApiClientOptions options_;
+    bool stopped_ = false;
+    int inFlight_ = 0;
     QNetworkAccessManager* manager_;
     HttpTransport transport_;
     std::vector<std::unique_ptr<ApiInterceptor>> interceptors_;
 };
 
-ApiClient::ApiClient(ApiClientOptions options) : core_(std::make_shared<Core>(std::move(options))) {}
+ApiClient::ApiClient(ApiClientOptions options) : core_(std::make_shared<Core>(std::move(options)))
+{
+    // The end of the container that holds the client aborts the requests in
+    // flight (their callers get ApiError::Kind::Cancel through the chain) and
+    // refuses new ones, so that every caller resumes while it still exists.
+    Core* core = core_.get();
+    async_work::add(this, {[core] { core->stop(); }, [core] { return core->inFlight_ > 0; }});
+}
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient() { async_work::remove(this); }
 
 void ApiClient::addInterceptor(std::unique_ptr<ApiInterceptor> interceptor)
 {
@@ -86,6 +126,7 @@ void ApiClient::addInterceptor(std::unique_ptr<ApiInterceptor> interceptor)
 }
 
 const ApiClientOptions& ApiClient::options() const { return core_->options_; }
+
 
 ApiRequest ApiClient::request(const QByteArray& method, const QString& path, ApiQuery query, ApiBody body) const
 {

@@ -1,8 +1,17 @@
 #include "core/providers/provider_container.h"
 
+#include "core/providers/async_work.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 struct ProviderElement {
     const ProviderBase* provider = nullptr;
@@ -15,6 +24,81 @@ struct ProviderElement {
     bool building = false;
     quint64 order = 0;
 };
+
+namespace {
+
+std::unordered_map<const void*, async_work::Hooks>& workOwners()
+{
+    static std::unordered_map<const void*, async_work::Hooks> owners;
+    return owners;
+}
+
+std::unordered_map<const ProviderContainer*, std::unique_ptr<NotifierBase>>& endings()
+{
+    static std::unordered_map<const ProviderContainer*, std::unique_ptr<NotifierBase>> notifiers;
+    return notifiers;
+}
+
+// How long the end of a container waits for the callers of its database and
+// network work to resume and unwind: a caller that also waits on something
+// else (a timer, a dialog) must not hold the end forever.
+constexpr int kSettleTimeLimitMs = 5000;
+
+// Callers waiting on a database job or a network answer are repositories,
+// notifiers and services of the container: they resume here, while all of
+// them still exist, instead of later inside destroyed objects (or never,
+// leaking their frames).
+void settleOutstandingWork(const ProviderContainer& container, const std::vector<const void*>& instances)
+{
+    if (auto it = endings().find(&container); it != endings().end())
+        Q_EMIT it->second->changed();
+    std::vector<const async_work::Hooks*> owners;
+    for (const void* instance : instances)
+        if (const async_work::Hooks* hooks = async_work::find(instance))
+            owners.push_back(hooks);
+    for (const async_work::Hooks* owner : owners)
+        if (owner->stop)
+            owner->stop();
+    // Resuming needs this thread's event loop: without one (after the
+    // application object is gone) nothing can be resumed any more.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return;
+    // Coroutines resume through queued calls: those already queued first.
+    QCoreApplication::sendPostedEvents();
+    auto busy = [&owners] {
+        return std::any_of(owners.begin(), owners.end(),
+                           [](const async_work::Hooks* o) { return o->busy && o->busy(); });
+    };
+    if (!busy())
+        return;
+    const QDeadlineTimer deadline(kSettleTimeLimitMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kSettleTimeLimitMs);
+    while (busy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+void async_work::add(const void* instance, Hooks hooks) { workOwners()[instance] = std::move(hooks); }
+
+void async_work::remove(const void* instance) { workOwners().erase(instance); }
+
+const async_work::Hooks* async_work::find(const void* instance)
+{
+    auto it = workOwners().find(instance);
+    return it == workOwners().end() ? nullptr : &it->second;
+}
+
+NotifierBase& async_work::ending(const ProviderContainer& container)
+{
+    auto& notifier = endings()[&container];
+    if (!notifier)
+        notifier = std::make_unique<NotifierBase>();
+    return *notifier;
+}
 
 namespace {
 // Holds a subscription for as long as its parent QObject lives.
@@ -66,6 +150,10 @@ ProviderContainer::~ProviderContainer()
     destroying_ = true;
     alive_.reset();
     listeners_.clear();
+    std::vector<const void*> instances;
+    for (const auto& [provider, element] : elements_)
+        instances.push_back(element->value.get());
+    settleOutstandingWork(*this, instances);
     // Newest first, so that an instance goes before the ones it was built from.
     while (!elements_.empty()) {
         auto newest = std::max_element(elements_.begin(), elements_.end(), [](const auto& a, const auto& b) {
@@ -73,6 +161,7 @@ ProviderContainer::~ProviderContainer()
         });
         dispose(newest->second.get());
     }
+    endings().erase(this);
 }
 
 bool ProviderContainer::exists(const ProviderBase& provider) const { return elements_.count(&provider) != 0; }

@@ -1,4 +1,5 @@
 #include "core/http/api_auth_interceptor.h"
+#include "core/providers/async_work.h"
 #include "core/http/rate_limit_retry.h"
 #include "core/http/token_refresher.h"
 #include "core/http/offline_get_cache.h"
@@ -393,4 +394,73 @@ TEST_F(ApiPipelineTest, HttpsTrustsOnlyTheConfiguredAuthority)
     signIn();
     EXPECT_EQ(awaitTask(client().get("/business-details")).statusCode, 200);
     qunsetenv("MORQUENT_CA_FILE");
+}
+
+namespace {
+// A service of the container with a request in flight when the container ends.
+struct WaitingService {
+    explicit WaitingService(ApiClient& api) : api(api) {}
+    ~WaitingService() { *gone = true; }
+
+    QCoro::Task<void> fetchDetails()
+    {
+        try {
+            co_await api.get("/business-details");
+        } catch (const ApiError& e) {
+            failure = e.kind();
+        }
+        *resumedWhileAlive = !*gone;
+        *finished = true;
+    }
+
+    ApiClient& api;
+    std::optional<ApiError::Kind> failure;
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
+    std::shared_ptr<bool> resumedWhileAlive = std::make_shared<bool>(false);
+    std::shared_ptr<bool> finished = std::make_shared<bool>(false);
+};
+
+const Provider<WaitingService> waitingServiceProvider{
+    "waitingService", [](Ref& ref) { return std::make_unique<WaitingService>(ref.watch(dioProvider)); }};
+} // namespace
+
+TEST_F(ApiPipelineTest, ARequestInFlightWhenTheContainerEndsResumesItsCallerFirst)
+{
+    signIn();
+    server().addFault(sandbox::FaultRule::delay(20000, "/business-details", 1));
+    WaitingService& service = container().read(waitingServiceProvider);
+    auto gone = service.gone;
+    auto resumedWhileAlive = service.resumedWhileAlive;
+    auto finished = service.finished;
+    auto task = service.fetchDetails();
+    // The server holds the request.
+    ASSERT_TRUE(waitUntil([&] { return server().faults().rules().empty() || server().faults().rules().front().remaining == 0; },
+                          10000));
+
+    QElapsedTimer clock;
+    clock.start();
+    container_.reset();
+    EXPECT_TRUE(*finished) << "the caller resumed while the container ended";
+    EXPECT_TRUE(*resumedWhileAlive);
+    EXPECT_TRUE(*gone);
+    EXPECT_LT(clock.elapsed(), 5000) << "the request was aborted, not waited for";
+}
+
+TEST_F(ApiPipelineTest, AStoppedClientRefusesNewRequestsAtOnce)
+{
+    signIn();
+    ApiClient& api = client();
+    // As the end of the container stops it.
+    const async_work::Hooks* hooks = async_work::find(&api);
+    ASSERT_TRUE(hooks);
+    hooks->stop();
+    const int before = server().stats().requestCount("/desktopapi/api/business-details");
+    try {
+        awaitTask(api.get("/business-details"));
+        ADD_FAILURE() << "a stopped client sent a request";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.kind(), ApiError::Kind::Cancel);
+    }
+    EXPECT_FALSE(hooks->busy());
+    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/business-details"), before);
 }

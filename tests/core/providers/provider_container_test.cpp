@@ -1,3 +1,4 @@
+#include "core/providers/async_work.h"
 #include "core/providers/provider_container.h"
 
 #include <QCoroTimer>
@@ -204,6 +205,37 @@ TEST_F(ProviderContainerTest, ContainerDestructionDisposesEverythingNewestFirst)
     }
     outlives.reset(); // must not touch the dead container
     EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("top"), QStringLiteral("base")}));
+}
+
+// Something of the container that a coroutine is still waiting on.
+struct SlowJob {
+    SlowJob() { async_work::add(this, {[this] { stopped = true; }, [this] { return pending; }}); }
+    ~SlowJob() { async_work::remove(this); }
+    bool stopped = false;
+    bool pending = false;
+};
+
+TEST_F(ProviderContainerTest, TheEndWakesWaitersAndWaitsForWorkBeforeDestroyingAnything)
+{
+    std::vector<QString> order;
+    const Provider<SlowJob> job{"job", [&](Ref& ref) {
+                                    ref.onDispose([&] { order.push_back(QStringLiteral("disposed")); });
+                                    return std::make_unique<SlowJob>();
+                                }};
+    auto local = std::make_unique<ProviderContainer>();
+    SlowJob& work = local->read(job);
+    work.pending = true;
+    // The work ends a little later, as a job finishing on its worker would.
+    QObject context;
+    QTimer::singleShot(20, &context, [&] {
+        order.push_back(QStringLiteral("work ended, stopped=") + QString::number(work.stopped));
+        work.pending = false;
+    });
+    QObject::connect(&async_work::ending(*local), &NotifierBase::changed, &context,
+                     [&] { order.push_back(QStringLiteral("ending")); });
+    local.reset();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("ending"), QStringLiteral("work ended, stopped=1"),
+                                           QStringLiteral("disposed")}));
 }
 
 // --- AsyncNotifier ---
