@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/database/database_providers.h"
 #include "core/http/base_service.h"
+#include "core/providers/async_work.h"
 #include "core/providers/provider_container.h"
 #include "core/session/business_state_registry.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -17,27 +18,32 @@
 
 namespace {
 
-// Waits until the notifier is no longer loading (or gone, or the time is up).
 // Waits for one change of `notifier`, or for its end (a rebuilt provider
-// replaces its notifier), or for the time to run out.
-QCoro::Task<void> nextChange(NotifierBase* notifier, std::optional<qint64> timeoutMs)
+// replaces its notifier), or for the end of the container, or for the time to
+// run out.
+QCoro::Task<void> nextChange(ProviderContainer* container, NotifierBase* notifier, std::optional<qint64> timeoutMs)
 {
-    QTimer wake;
-    wake.setSingleShot(true);
-    QObject::connect(notifier, &NotifierBase::changed, &wake, [&wake] { wake.start(0); });
-    QObject::connect(notifier, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
+    NotifierBase wake;
+    auto fire = [&wake] { Q_EMIT wake.changed(); };
+    QObject::connect(notifier, &NotifierBase::changed, &wake, fire);
+    QObject::connect(notifier, &QObject::destroyed, &wake, fire);
+    QObject::connect(&async_work::ending(*container), &NotifierBase::changed, &wake, fire);
     if (timeoutMs)
-        QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(1, *timeoutMs)), &wake, [&wake] { wake.start(0); });
-    co_await qCoro(&wake, &QTimer::timeout);
+        QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(1, *timeoutMs)), &wake, fire);
+    co_await qCoro(&wake, &NotifierBase::changed);
 }
 
 // The provider's notifier once it is no longer loading, re-read after each
 // change since watching providers rebuild; null when the time runs out first.
+// Throws when the container ends meanwhile: nothing of it may be read then.
 template <class N>
 QCoro::Task<N*> settledIn(ProviderContainer* container, const Provider<N>* provider, std::optional<int> timeoutMs = std::nullopt)
 {
+    const std::weak_ptr<ProviderContainer*> alive = container->lifetime();
     const QDeadlineTimer deadline = timeoutMs ? QDeadlineTimer(*timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     for (;;) {
+        if (alive.expired())
+            throw AppException(QStringLiteral("The application is closing."));
         N* notifier = &container->read(*provider);
         if (!notifier->state().isLoading())
             co_return notifier;
@@ -47,7 +53,7 @@ QCoro::Task<N*> settledIn(ProviderContainer* container, const Provider<N>* provi
             if (*left <= 0)
                 co_return nullptr;
         }
-        co_await nextChange(notifier, left);
+        co_await nextChange(container, notifier, left);
     }
 }
 
