@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
+#include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
@@ -48,8 +49,6 @@ SqlValue asDecimal(const QJsonValue& v)
 
 SqlValue asText(const QJsonValue& v) { return missing(v) ? SqlValue() : SqlValue(textForm(v)); }
 
-QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-QString jsonText(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
 
 const QString kUpsert = QStringLiteral(
     "INSERT INTO wf_sales (id, list, invoice_no, invoice_token, transaction_date, location_id, contact_id, created_by, "
@@ -175,8 +174,8 @@ void WorkflowOfflineStore::upsertRowsOn(Connection& c, const QString& list, cons
                 asDecimal(row.value(QStringLiteral("total_paid"))),
                 asDecimal(row.value(QStringLiteral("total_items"))),
                 searchTextOf(row),
-                jsonText(withoutLines),
-                lines.isArray() ? SqlValue(jsonText(lines.toArray())) : SqlValue(),
+                jsonfields::compactText(withoutLines),
+                lines.isArray() ? SqlValue(jsonfields::compactText(lines.toArray())) : SqlValue(),
             };
             insert.reset();
             insert.bindAll(args);
