@@ -57,24 +57,31 @@ const QString kCreateWfRiders = QStringLiteral(
 // The offline sales list's word search: a trigram index over the lower-cased
 // search text of wf_sales, kept in step by triggers. It only narrows the rows
 // (without positions it may let a few too many through); the list query
-// tests every word on the rows it yields. A file that had the table
-// before the index gets it filled once.
+// tests every word on the rows it yields. The text is indexed with one blank
+// after it, so that every two characters of it start a trigram and a
+// two-character word can be asked of the index as well. A file whose index
+// is missing or was made without that blank gets it made and filled once.
 void ensureWorkflowSearchIndex(Connection& c)
 {
-    const bool existed = c.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM sqlite_master WHERE name = 'wf_sales_search'"))
-                             ->toInt64()
-                         > 0;
+    const std::optional<SqlValue> trigger =
+        c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = 'wf_sales_search_ai'"));
+    const bool current = trigger && !trigger->isNull() && trigger->toString().contains(QStringLiteral("new.search || ' '"));
+    if (!current) {
+        for (const char* t : {"wf_sales_search_ai", "wf_sales_search_ad", "wf_sales_search_au"})
+            c.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t));
+        c.execute(QStringLiteral("DROP TABLE IF EXISTS wf_sales_search"));
+    }
     c.execute(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS wf_sales_search USING fts5(search, content='wf_sales', "
                              "content_rowid='id', tokenize='trigram case_sensitive 1', detail='none')"));
     c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_ai AFTER INSERT ON wf_sales BEGIN "
-                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search); END"));
+                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search || ' '); END"));
     c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_ad AFTER DELETE ON wf_sales BEGIN "
-                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search); END"));
+                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search || ' '); END"));
     c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS wf_sales_search_au AFTER UPDATE OF id, search ON wf_sales BEGIN "
-                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search); "
-                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search); END"));
-    if (!existed)
-        c.execute(QStringLiteral("INSERT INTO wf_sales_search (wf_sales_search) VALUES ('rebuild')"));
+                             "INSERT INTO wf_sales_search (wf_sales_search, rowid, search) VALUES ('delete', old.id, old.search || ' '); "
+                             "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search || ' '); END"));
+    if (!current)
+        c.execute(QStringLiteral("INSERT INTO wf_sales_search (rowid, search) SELECT id, search || ' ' FROM wf_sales"));
 }
 
 std::shared_ptr<Schema> build()

@@ -196,8 +196,10 @@ TEST_F(WorkflowOfflineStoreTest, RidersAreReplacedAsAWhole)
 }
 
 // The word search narrows through the trigram index; what it finds must be
-// what a plain substring test over every row finds, also after rows change
-// and in a file that had the rows before the index existed.
+// what a plain substring test over every row finds, also after rows change,
+// for two-character words (also the last two characters of a text), and in
+// a file that had the rows before the index existed or with the earlier
+// index over the bare text.
 TEST_F(WorkflowOfflineStoreTest, TheSearchIndexFindsWhatASubstringTestFinds)
 {
     const char* const customers[] = {"Jamie Rivera", "Sam O\"Kafor", "Lena Brandt", "Ali 12 Baker", "Éva Núñez", "riv"};
@@ -205,6 +207,7 @@ TEST_F(WorkflowOfflineStoreTest, TheSearchIndexFindsWhatASubstringTestFinds)
     for (int i = 1; i <= 60; ++i)
         rows << sale(i, QStringLiteral("2026-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                      {{"customer", customers[i % 6]}, {"mobile", QStringLiteral("0151-%1").arg(i * 7)}});
+    rows[53].insert("mobile", "0151-35"); // a Rivera whose text ends in "35"
     awaitTask(store_->upsertRows(QStringLiteral("sell"), rows));
     // A renamed customer: the index follows the row.
     QJsonObject renamed = rows.at(9);
@@ -234,7 +237,10 @@ TEST_F(WorkflowOfflineStoreTest, TheSearchIndexFindsWhatASubstringTestFinds)
         });
     };
     const QStringList searches{"rivera", "RIVERA 12", "riv", "ri", "o\"kafor", "éva", "núñez 015", "zed", "quill 7", "absent words",
-                               "inv-5", "1"};
+                               "inv-5", "1",
+                               // two-character words beside longer ones: inside, at the very end, absent, quoted
+                               "rivera 35", "35 rivera", "jamie 5 ra", "inv-1 zz", "o\"kafor o\"", "12 baker", "núñez ez",
+                               "rivera 01 51"};
     for (const QString& search : searches)
         EXPECT_EQ(ids({{"search", search}}, QStringLiteral("sell"), 1, 100), expected(search)) << search.toStdString();
 
@@ -251,6 +257,29 @@ TEST_F(WorkflowOfflineStoreTest, TheSearchIndexFindsWhatASubstringTestFinds)
     store_ = std::make_unique<WorkflowOfflineStore>(*db_);
     for (const QString& search : searches)
         EXPECT_EQ(ids({{"search", search}}, QStringLiteral("sell"), 1, 100), expected(search)) << "reopened " << search.toStdString();
+
+    // A file with the earlier index of the bare text: it is made again when
+    // the file is opened, and rows written afterwards keep it right.
+    store_.reset();
+    db_.reset();
+    {
+        SQLite::Database raw(dir_.filePath(QStringLiteral("wf.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
+        for (const char* t : {"wf_sales_search_ai", "wf_sales_search_ad", "wf_sales_search_au"})
+            raw.exec(std::string("DROP TRIGGER ") + t);
+        raw.exec("DROP TABLE wf_sales_search");
+        raw.exec("CREATE VIRTUAL TABLE wf_sales_search USING fts5(search, content='wf_sales', content_rowid='id', "
+                 "tokenize='trigram case_sensitive 1', detail='none')");
+        raw.exec("CREATE TRIGGER wf_sales_search_ai AFTER INSERT ON wf_sales BEGIN "
+                 "INSERT INTO wf_sales_search (rowid, search) VALUES (new.id, new.search); END");
+        raw.exec("INSERT INTO wf_sales_search (wf_sales_search) VALUES ('rebuild')");
+    }
+    db_ = app_schema::createDatabase(dir_.filePath(QStringLiteral("wf.sqlite")));
+    store_ = std::make_unique<WorkflowOfflineStore>(*db_);
+    QJsonObject moved = rows.at(4);
+    moved.insert("customer", "Jamie Rivera 35");
+    awaitTask(store_->upsertRows(QStringLiteral("sell"), {moved}));
+    for (const QString& search : searches)
+        EXPECT_EQ(ids({{"search", search}}, QStringLiteral("sell"), 1, 100), expected(search)) << "earlier index " << search.toStdString();
 }
 
 } // namespace

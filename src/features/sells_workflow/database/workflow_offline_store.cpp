@@ -311,30 +311,60 @@ WorkflowPage WorkflowOfflineStore::queryOn(Connection& c, const QJsonObject& f, 
     }
     const QJsonValue search = f.value(QStringLiteral("search"));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    auto quoted = [](const QString& term) {
+        return QLatin1Char('"') + QString(term).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
     QStringList phrases;
+    QStringList pairs;
     for (const QString& word : (missing(search) ? QString() : textForm(search)).trimmed().toLower().split(blanks, Qt::SkipEmptyParts)) {
-        // The stored text and the word are both lower-cased: a plain substring test
-        // finds what "search LIKE '%word%'" finds and takes "%" and "_" literally.
+        // The stored text and the word are both lower-cased: a plain substring
+        // test finds what "search LIKE '%word%'" finds and takes "%" and "_" literally.
         where << QStringLiteral("instr(search, ?) > 0");
         args << word;
         // Words of three characters or more also narrow through the trigram
         // index first, so that only their candidate rows are read.
         // The index keeps no positions: a word is asked as all its trigrams.
         const QList<uint> chars = word.toUcs4();
+        if (chars.size() == 2 && !pairs.contains(word))
+            pairs << word;
         for (qsizetype i = 0; i + 3 <= chars.size(); ++i) {
-            const QString gram = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), 3);
-            const QString phrase = QLatin1Char('"') + QString(gram).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            const QString phrase = quoted(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), 3));
             if (!phrases.contains(phrase))
                 phrases << phrase;
         }
     }
+    // A two-character word beside longer ones narrows too: the index holds
+    // the text with a blank after it, so every place the word stands starts
+    // one of the index's trigrams, and the word is asked as any trigram that
+    // begins with it. Without it, a common longer word ("rivera") would have
+    // every one of its rows read to test a short one ("12").
+    bool noMatch = false;
+    if (!phrases.isEmpty() && !pairs.isEmpty()) {
+        c.execute(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.wf_sales_search_terms USING "
+                                 "fts5vocab(main, 'wf_sales_search', 'row')"));
+        for (const QString& pair : pairs) {
+            QStringList terms;
+            c.forEachRow(QStringLiteral("SELECT term FROM temp.wf_sales_search_terms WHERE term >= ? AND term < ?"),
+                         {pair, pair + QString::fromUcs4(U"\U0010FFFF", 1)}, [&](Statement& s) {
+                             const QString term = s.text(0);
+                             if (term.startsWith(pair))
+                                 terms << quoted(term);
+                         });
+            if (terms.isEmpty())
+                noMatch = true;
+            else if (terms.size() <= 500)
+                phrases << QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
+    }
+    if (noMatch)
+        return {};
     // With indexed words the index's hits drive the query (CROSS JOIN keeps
     // them the outer loop): only their rows are read, not the whole list.
     QString from = QStringLiteral("wf_sales");
     if (!phrases.isEmpty()) {
         from = QStringLiteral("(SELECT rowid AS hit FROM wf_sales_search WHERE wf_sales_search MATCH ?) AS hits "
                               "CROSS JOIN wf_sales ON wf_sales.id = hits.hit");
-        args.prepend(phrases.join(QLatin1Char(' ')));
+        args.prepend(phrases.join(QStringLiteral(" AND ")));
     }
     const QString conditions = where.join(QStringLiteral(" AND "));
 
