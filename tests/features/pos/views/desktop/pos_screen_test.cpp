@@ -381,6 +381,13 @@ TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
     EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoice(s): Draft or Quotation only"));
     EXPECT_FALSE(bar->overdueNote()->isHidden());
     EXPECT_EQ(bar->heldBadge()->text(), QStringLiteral("3"));
+    // The count sits on the button's outer corner, off its label.
+    QPushButton* held = bar->button(QStringLiteral("held"));
+    ASSERT_TRUE(waitUntil([&] { return bar->heldBadge()->isVisible(); }));
+    const QRect badge(bar->heldBadge()->mapTo(bar, QPoint()), bar->heldBadge()->size());
+    const QRect button(held->mapTo(bar, QPoint()), held->size());
+    EXPECT_GE(badge.center().x(), button.right() - 1);
+    EXPECT_LE(badge.center().y(), button.top() + 1);
 }
 
 TEST_F(PosScreenTest, ACustomerWithOverdueInvoicesIsShownAndMayOnlySaveADraftOrQuotation)

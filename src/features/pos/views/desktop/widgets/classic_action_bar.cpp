@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,13 +53,13 @@ ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
     scroll->setWidget(row_);
     scroll->setFixedHeight(row_->sizeHint().height() + 14);
     outer->addWidget(scroll, 1);
-    heldBadge_ = new QLabel(buttons_.value(QStringLiteral("held")));
+    heldBadge_ = new QLabel(row_);
     heldBadge_->setObjectName(QStringLiteral("heldBadge"));
     heldBadge_->setAlignment(Qt::AlignCenter);
     heldBadge_->setStyleSheet(QStringLiteral("background: #c42b1c; color: white; border-radius: 8px; font-size: 10px;"
                                              " padding: 0 4px;"));
-    heldBadge_->move(0, 0);
     heldBadge_->hide();
+    buttons_.value(QStringLiteral("held"))->installEventFilter(this);
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("totalPayable"));
     total_->setTextFormat(Qt::RichText);
@@ -135,9 +136,29 @@ void ClassicActionBar::setInputs(const Inputs& in)
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
-    if (QPushButton* held = buttons_[QStringLiteral("held")])
-        heldBadge_->move(held->isRightToLeft() ? 0 : qMax(0, held->sizeHint().width() - heldBadge_->width()), 0);
-    heldBadge_->raise();
+    placeHeldBadge();
     total_->setText(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
                         .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
+}
+
+bool ClassicActionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == buttons_.value(QStringLiteral("held"))
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::LayoutDirectionChange))
+        placeHeldBadge();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClassicActionBar::placeHeldBadge()
+{
+    QPushButton* held = buttons_.value(QStringLiteral("held"));
+    if (!held || !heldBadge_)
+        return;
+    const QSize badge = heldBadge_->size();
+    const int corner = held->isRightToLeft() ? held->x() : held->x() + held->width();
+    const int x = qBound(0, corner - badge.width() / 2, qMax(0, row_->width() - badge.width()));
+    const int y = qMax(0, held->y() - badge.height() / 2);
+    heldBadge_->move(x, y);
+    heldBadge_->raise();
 }

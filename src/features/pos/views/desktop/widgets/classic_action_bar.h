@@ -50,8 +50,13 @@ Q_SIGNALS:
     void multiplePayRequested();
     void cashRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPushButton* add(const QString& role, char16_t glyph, const QString& color, bool filled);
+    // Sits on the held button's outer corner, so it never covers the label.
+    void placeHeldBadge();
 
     QHash<QString, QPushButton*> buttons_;
     QLabel* total_ = nullptr;
