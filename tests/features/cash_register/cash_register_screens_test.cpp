@@ -18,11 +18,16 @@
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/cash_register/views/desktop/widgets/register_figures_view.h"
 #include "features/cash_register/views/desktop/widgets/register_print.h"
+#include "features/offline_invoice/service/pdf_printing.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/users/database/users_table.h"
+#include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -83,6 +88,10 @@ protected:
                                                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                                                       co_return QJsonObject{{"isSuperadmin", true}};
                                                                   }}));
+        container.overrideWithBuild(userRepositoryProvider, [this](Ref& ref) {
+            return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider),
+                                                    [this] { return online_; });
+        });
         container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
             if (profile_)
@@ -238,6 +247,16 @@ TEST_F(RegisterScreensTest, TheCloseDialogValidatesThenClosesTheOpenRegister)
     EXPECT_EQ(closed.value("closing_note").toString(), QStringLiteral("drawer ok"));
     waitForRegisterState();
     EXPECT_FALSE(notifier().current());
+
+    // A close that fails gives the buttons back with their own texts.
+    CloseRegisterDialogDesktop again(container());
+    again.show();
+    waitUntil([&] { return again.body() != RegisterDialogBase::Body::Loading; });
+    const QString label = again.confirmButton()->text();
+    again.amountField()->setText(QStringLiteral("5"));
+    QTest::mouseClick(again.confirmButton(), Qt::LeftButton);
+    waitUntil([&] { return again.confirmButton()->isEnabled(); });
+    EXPECT_EQ(again.confirmButton()->text(), label);
 }
 
 TEST_F(RegisterScreensTest, TheDetailsDialogShowsTheShiftAndPrintsIt)
@@ -286,9 +305,27 @@ TEST(RegisterPrintout, SymbolsAndDigits)
     EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral("\u0631\u064A\u0627\u0644")), QStringLiteral("SAR"));
     EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral("  ")), QString());
     EXPECT_EQ(CashRegisterPrinterService::displayCurrencySymbol(QStringLiteral(" € ")), QStringLiteral("€"));
-    EXPECT_EQ(CashRegisterPrinterService::toEnglishDigits(QStringLiteral("\u200F\u0661\u0662\u066B\u0665\u06F0")),
-              QStringLiteral("12\u066B50"));
+    EXPECT_EQ(CashRegisterPrinterService::latinValue(QStringLiteral("\u200F\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u06F0")),
+              QStringLiteral("1,234.50"));
 }
+
+namespace {
+
+QString pdfText(const QByteArray& pdf, const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(pdf);
+    f.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!text.waitForFinished(20000) || text.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
 
 TEST_F(RegisterScreensTest, TheReportPrintsInEnglishAndArabic)
 {
@@ -301,31 +338,34 @@ TEST_F(RegisterScreensTest, TheReportPrintsInEnglishAndArabic)
     reg.initialCash = 100;
     reg.totalCashSales = 250.5;
     reg.totalCardSales = 80;
+    reg.totalCreditSales = 7;
     reg.totalCashExpenses = 12;
     reg.expectedCash = 338.5;
     EXPECT_EQ(CashRegisterPrinterService::jobName(reg), QStringLiteral("register-report-57.pdf"));
+    const CashRegisterPrinterService& printer = container().read(cashRegisterPrinterProvider);
+    const InvoiceTemplateSettings templates = InvoiceTemplateSettings::initial();
     QTemporaryDir out;
     for (const char* language : {"en", "ar"}) {
         QWidget place;
         place.setLocale(QLocale(QString::fromLatin1(language)));
         const S& s = S::of(&place);
-        const QByteArray pdf = CashRegisterPrinterService::generatePdf(s, reg, business());
+        const QByteArray pdf = awaitTask(printer.generatePdf(s, reg, business()));
         ASSERT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_NEAR(pdfFirstPageSize(pdf).width(), 204, 0.5) << "one roll-wide page";
         const QString file = out.filePath(QStringLiteral("r_%1.pdf").arg(QString::fromLatin1(language)));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(pdf);
-        f.close();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!text.waitForFinished(20000) || text.exitCode() != 0)
+        const QString content = pdfText(pdf, file);
+        if (content.isEmpty())
             GTEST_SKIP() << "pdftotext is not available";
-        const QString content = QString::fromUtf8(text.readAllStandardOutput());
-        // Arabic comes back in presentation forms: the figures are checked there.
-        if (QLatin1String(language) == QLatin1String("en"))
-            EXPECT_TRUE(content.contains(s.cashRegisterDetails_expectedCash())) << content.toStdString();
-        EXPECT_TRUE(content.contains(QStringLiteral("338"))) << content.toStdString();
-        EXPECT_TRUE(content.contains(QStringLiteral("/12/2026"))) << "dates with the digits 0-9: " << content.toStdString();
+        // Arabic labels come back in presentation forms: the figures are checked there.
+        if (QLatin1String(language) == QLatin1String("en")) {
+            for (const QString& label : {s.cashRegisterDetails_title(), s.cashRegisterDetails_expectedCash(),
+                                         s.cashRegisterDetails_totalReceipts(), s.cashRegisterDetails_toLabel()})
+                EXPECT_TRUE(content.contains(label)) << label.toStdString() << "\n" << content.toStdString();
+        }
+        // (The text layer drops the currency sign: the amounts are checked without it.)
+        for (const char* figure : {"Harbour Store", "Mx Alex Morgan", "100.00", "250.50", "80.00", "430.50", "19.00",
+                                   "338.50", "15/12/2026", "08:00", "05:30"})
+            EXPECT_TRUE(content.contains(QString::fromUtf8(figure))) << figure << "\n" << content.toStdString();
         EXPECT_FALSE(content.contains(QRegularExpression(QStringLiteral("[\u0660-\u0669\u06F0-\u06F9]")))) << content.toStdString();
         if (!shotDir().isEmpty()) {
             QDir().mkpath(shotDir());
@@ -334,8 +374,34 @@ TEST_F(RegisterScreensTest, TheReportPrintsInEnglishAndArabic)
                                                            QDir(shotDir()).filePath(QStringLiteral("register_report_pdf_%1").arg(QString::fromLatin1(language)))});
         }
     }
+
+    // An open register has no "To:" row, a register without a user name prints a dash.
+    CashRegister open = reg;
+    open.status = CashRegister::kStatusOpen;
+    open.closedAt.reset();
+    open.userName.reset();
+    const QString openText = pdfText(printer.renderPdf(templates, S::of(nullptr), open, business()), out.filePath("open.pdf"));
+    EXPECT_FALSE(openText.contains(S::of(nullptr).cashRegisterDetails_toLabel())) << openText.toStdString();
+    EXPECT_TRUE(openText.contains(QStringLiteral("\u2014"))) << openText.toStdString();
+
+    // The text styles are the roll template's: a larger business name makes a taller page.
+    InvoiceTemplateSettings larger = templates;
+    SingleInvoiceTemplate roll = *larger.templateFor(PdfPageType::roll80);
+    for (auto& [key, style] : roll.textStyles)
+        if (key == QLatin1String("businessName"))
+            style.fontSize *= 3;
+    for (auto& [id, t] : larger.templates)
+        if (id == roll.id)
+            t = roll;
+    EXPECT_GT(pdfFirstPageSize(printer.renderPdf(larger, S::of(nullptr), reg, business())).height(),
+              pdfFirstPageSize(printer.renderPdf(templates, S::of(nullptr), reg, business())).height() + 10);
+
+    // No roll template, or a time that cannot be read: the print fails with a reason.
+    InvoiceTemplateSettings noRoll = templates;
+    noRoll.activeTemplateIds.removeIf([](const auto& e) { return e.first == PdfPageType::roll80; });
+    EXPECT_THROW(printer.renderPdf(noRoll, S::of(nullptr), reg, business()), AppException);
     reg.createdAt = QStringLiteral("not a time");
-    EXPECT_THROW(CashRegisterPrinterService::generatePdf(S::of(nullptr), reg, business()), AppException);
+    EXPECT_THROW(printer.renderPdf(templates, S::of(nullptr), reg, business()), AppException);
 }
 
 // --- the report screen ----------------------------------------------------------
@@ -532,23 +598,125 @@ TEST_F(RegisterReportTest, ExportHoldsEveryFilteredRegister)
     EXPECT_DOUBLE_EQ(data.rows[0].last().toDouble(), 1);
 }
 
-TEST(RegisterReportRows, TheLocalSummaryAndASaleWithADecimalComma)
+TEST(RegisterReportRows, TheMethodLinesAndASaleWithADecimalComma)
 {
     CashRegister r;
-    r.status = CashRegister::kStatusClose;
-    r.closingAmount = QStringLiteral("90.0000");
-    r.initialCash = 10;
-    r.expectedCash = 22.5;
     CashRegisterTransaction t;
     t.amount = QStringLiteral("12,5");
     t.payMethod = QStringLiteral("card");
     t.transactionType = QStringLiteral("sell");
-    r.cashRegisterTransactions = {t};
+    CashRegisterTransaction custom = t;
+    custom.amount = QStringLiteral("3");
+    custom.payMethod = QStringLiteral("custom_pay_3");
+    r.cashRegisterTransactions = {t, custom};
     const auto row = register_report::RegisterRow::of(r);
     EXPECT_DOUBLE_EQ(row.of("card"), 12.5) << "read as the register totals read it";
-    const QStringList lines = RegisterReportScreenDesktop::localSummary(row, [](double a) { return QString::number(a); });
-    EXPECT_EQ(lines, (QStringList{"Cash in hand: 10", "Card Slips: 12.5", "Total sales: 12.5", "Total refund: 0",
-                                  "Total expense: 0", "Cash expected: 22.5", "Closing amount: 90"}));
+    const QJsonObject labels{{"payments", QJsonObject{{"custom_pay_3", "  Voucher "}}}};
+    using Lines = QList<std::pair<QString, double>>;
+    EXPECT_EQ(RegisterReportScreenDesktop::methodLines(S::of(nullptr), row),
+              (Lines{{"Card Slips", 12.5}, {"Custom Payment 3", 3}}));
+    EXPECT_EQ(RegisterReportScreenDesktop::methodLines(S::of(nullptr), row, labels), (Lines{{"Card Slips", 12.5}, {"Voucher", 3}}));
+}
+
+// The server's page of a register when it has one; else the register's own
+// figures on this computer, which print as the register report.
+TEST_F(RegisterReportTest, TheViewShowsTheServersPageElseTheLocalDetails)
+{
+    const long long id = seed("2026-03-30", "close", {{"card", 120}, {"cash", 10}});
+    auto screen = open();
+    ASSERT_EQ(screen->rows().size(), 1);
+    QString title, html, baseUrl;
+    screen->setHtmlViewer([&](QWidget*, const QString& t, const QString& h, const QString& b) {
+        title = t;
+        html = h;
+        baseUrl = b;
+    });
+    int localViews = 0;
+    QStringList localRows;
+    QString printedJob;
+    screen->setLocalViewShown([&](QDialog* dialog) {
+        ++localViews;
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            localRows = dialog->findChild<RegisterFiguresView*>()->rowTexts();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("registerLocalPrint")), Qt::LeftButton);
+        });
+    });
+    setRegisterPrintRunner([&](QWidget* parent, QByteArray pdf, QString job) -> QCoro::Task<void> {
+        printedJob = job;
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        QTimer::singleShot(0, parent, [parent] { static_cast<QDialog*>(parent)->accept(); });
+        co_return;
+    });
+
+    QTest::mouseClick(screen->actionButtons(0).at(0), Qt::LeftButton);
+    waitUntil([&] { return !html.isEmpty(); });
+    EXPECT_EQ(title, QStringLiteral("Register details"));
+    EXPECT_FALSE(baseUrl.isEmpty());
+    EXPECT_EQ(localViews, 0);
+
+    server().addFault(sandbox::FaultRule::fail(500, 1, "/register-details"));
+    QTest::mouseClick(screen->actionButtons(0).at(0), Qt::LeftButton);
+    waitUntil([&] { return !printedJob.isEmpty(); });
+    EXPECT_EQ(localViews, 1);
+    EXPECT_EQ(printedJob, QStringLiteral("register-report-%1.pdf").arg(id));
+    const MoneyFormat money = MoneyFormat::of(business());
+    const QString all = localRows.join('|');
+    for (const QString& line : {QStringLiteral("Card Sales ") + money.format(120), QStringLiteral("Cash Sales ") + money.format(10),
+                                QStringLiteral("Card Slips ") + money.format(120), QStringLiteral("Total sales ") + money.format(130),
+                                QStringLiteral("Closing amount ") + money.format(90)})
+        EXPECT_TRUE(localRows.contains(line)) << line.toStdString() << "\n" << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("To:"))) << "a closed register shows its closing time";
+}
+
+// Online the user filter lists the server's users; offline the stored ones.
+TEST_F(RegisterReportTest, TheUserFilterListsTheServersUsersElseTheStoredOnes)
+{
+    const auto items = [](QComboBox* box) {
+        QStringList out;
+        for (int i = 1; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    {
+        auto screen = open();
+        waitUntil([&] { return screen->userFilter()->count() > 1; });
+        EXPECT_GT(server().stats().requestCount("/desktopapi/api/user"), 0);
+        const QStringList names = items(screen->userFilter());
+        EXPECT_EQ(names.size(), 3) << names.join('|').toStdString() << ": the users of business 1 only";
+        choose(screen->userFilter(), 2);
+        waitUntil([&] { return !screen->isLoading(); });
+        EXPECT_EQ(lastQuery().queryItemValue("user_ids"), screen->userFilter()->itemData(2).toString());
+    }
+    db().runBlocking([](Connection& c) {
+        User u;
+        u.id = 7;
+        u.firstName = QStringLiteral("Stored");
+        u.lastName = QStringLiteral("Cashier");
+        usersTable.insert(c, UserRepository::toCompanion(u));
+    });
+    online_ = false;
+    const auto asked = server().stats().requestCount("/desktopapi/api/user");
+    auto screen = open();
+    waitUntil([&] { return screen->userFilter()->count() > 1; });
+    EXPECT_EQ(items(screen->userFilter()), QStringList{QStringLiteral("Stored Cashier")});
+    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/user"), asked);
+}
+
+// The screen's texts follow the UI language.
+TEST_F(RegisterReportTest, TheTextsFollowTheLanguage)
+{
+    seed("2026-03-30", "open", {{"cash", 7}});
+    auto screen = open();
+    screen->setLocale(QLocale(QStringLiteral("ar")));
+    const S& ar = S::of(screen.get());
+    ASSERT_NE(ar.registerReport_previous(), QStringLiteral("Previous"));
+    EXPECT_EQ(screen->previousButton()->text(), ar.registerReport_previous());
+    EXPECT_EQ(screen->nextButton()->text(), ar.registerReport_next());
+    EXPECT_EQ(screen->refreshButton()->text(), ar.common_refresh());
+    EXPECT_EQ(screen->actionButtons(0).at(0)->text(), ar.registerReport_view());
+    EXPECT_EQ(screen->actionButtons(0).at(1)->text(), ar.registerReport_close());
+    EXPECT_EQ(screen->table()->horizontalHeaderItem(0)->text(), ar.registerReport_openTime());
+    EXPECT_EQ(screen->pagerLabel()->text(), ar.registerReport_showing("1", "1", "1"));
 }
 
 // --- pictures -------------------------------------------------------------------

@@ -7,6 +7,7 @@ void registerAllRoutes(Routes& routes)
 {
     registerProbeRoutes(routes);
     registerAuthRoutes(routes);
+    registerUserRoutes(routes);
     registerPasswordResetRoutes(routes);
     registerPermissionRoutes(routes);
     registerBusinessRoutes(routes);

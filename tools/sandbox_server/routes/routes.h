@@ -8,6 +8,7 @@ namespace sandbox {
 // that needs more of the server adds its file and one line in routes.cpp.
 void registerProbeRoutes(Routes& routes);         // "/favicon.ico", "/desktopapi/api/ping"
 void registerAuthRoutes(Routes& routes);          // "/oauth/token", "/user/loggedin"
+void registerUserRoutes(Routes& routes);          // "/user"
 void registerPasswordResetRoutes(Routes& routes); // "/password/reset", "/password/email"
 void registerPermissionRoutes(Routes& routes);    // "/permissions/current-permissions"
 void registerBusinessRoutes(Routes& routes);      // "/business-details"

@@ -84,10 +84,14 @@ std::optional<std::pair<QDate, QDate>> dateRange(const QString& key, const QDate
     return std::nullopt;
 }
 
+std::pair<int, int> pagerBounds(int page, int rowsOnPage, int total)
+{
+    return {total != 0 ? page * 25 - 24 : 0, (page - 1) * 25 + rowsOnPage};
+}
+
 QString pagerText(int page, int rowsOnPage, int total)
 {
-    const int first = total != 0 ? page * 25 - 24 : 0;
-    const int last = (page - 1) * 25 + rowsOnPage;
+    const auto [first, last] = pagerBounds(page, rowsOnPage, total);
     return QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(total);
 }
 

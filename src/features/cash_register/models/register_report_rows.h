@@ -41,7 +41,9 @@ std::optional<std::pair<QDate, QDate>> dateRange(const QString& key, const QDate
                                                  const std::optional<QDate>& customStart,
                                                  const std::optional<QDate>& customEnd);
 
-// "Showing <first> to <last> of <total> entries" for 25 a page.
+// The first and last entry numbers the pager shows, 25 a page.
+std::pair<int, int> pagerBounds(int page, int rowsOnPage, int total);
+// "Showing <first> to <last> of <total> entries".
 QString pagerText(int page, int rowsOnPage, int total);
 
 // The business's date format ("d-m-Y" without one) as a Qt pattern, then the

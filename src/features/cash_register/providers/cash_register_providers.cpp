@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
+#include "features/offline_invoice/providers/offline_invoice_providers.h"
 #include "features/users/models/user.h"
 #include "features/users/providers/user_providers.h"
 
@@ -23,6 +24,14 @@ bool onlineNow(ProviderContainer& container)
     return result && *result != ConnectivityResult::none;
 }
 
+// The templates once the store has read them (the built-ins until then would
+// print a report that ignores the user's design).
+QCoro::Task<InvoiceTemplateSettings> storedTemplates(ProviderContainer& container)
+{
+    co_await container.read(invoiceTemplateProvider).whenLoaded();
+    co_return container.read(invoiceTemplateProvider).state();
+}
+
 } // namespace
 
 QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
@@ -38,6 +47,12 @@ QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
 
 const Provider<CashRegisterService> cashRegisterServiceProvider{
     QStringLiteral("cashRegisterService"), [](Ref& ref) { return createService<CashRegisterService>(ref); }};
+
+const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider{
+    QStringLiteral("cashRegisterPrinter"), [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        return std::make_unique<CashRegisterPrinterService>([&container] { return storedTemplates(container); });
+    }};
 
 const Provider<CashRegisterRepository> cashRegisterRepositoryProvider{
     QStringLiteral("cashRegisterRepository"), [](Ref& ref) {

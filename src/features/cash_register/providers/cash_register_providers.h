@@ -5,6 +5,7 @@
 #include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/providers/cash_register_notifier.h"
 #include "features/cash_register/repositories/cash_register_repository.h"
+#include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/cash_register/service/cash_register_service.h"
 
 inline const MemberProvider<CashRegisterDao> cashRegisterDaoProvider =
@@ -18,6 +19,9 @@ extern const Provider<CashRegisterService> cashRegisterServiceProvider;
 extern const Provider<CashRegisterRepository> cashRegisterRepositoryProvider;
 // The signed-in user's register state (auto-disposed; invalidating it checks again).
 extern const Provider<CashRegisterNotifier> cashRegisterProvider;
+
+// The register report document, drawn with the invoice templates of the store.
+extern const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider;
 
 // Full names of the business's users by id (the local users table).
 QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container);

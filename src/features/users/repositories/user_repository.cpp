@@ -1,5 +1,9 @@
 #include "features/users/repositories/user_repository.h"
 
+#include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
+#include "features/users/service/user_service.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -43,6 +47,30 @@ QCoro::Task<QList<User>> UserRepository::getAllUsers()
     for (const UserDbEntity& row : rows)
         users.append(toModel(row));
     co_return users;
+}
+
+QCoro::Task<QList<User>> UserRepository::getBusinessUsers()
+{
+    if (service_ && isOnline_ && isOnline_()) {
+        QList<User> users;
+        bool firstPageFailed = false;
+        for (int page = 1;; ++page) {
+            QList<User> batch;
+            try {
+                batch = co_await service_->listUsers(page);
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("[UserRepository] Error fetching API user page %1: ").arg(page), e);
+                firstPageFailed = page == 1;
+                break;
+            }
+            users += batch;
+            if (batch.size() != UserService::kPageSize)
+                break;
+        }
+        if (!firstPageFailed)
+            co_return users;
+    }
+    co_return co_await getAllUsers();
 }
 
 User UserRepository::toModel(const UserDbEntity& row)

@@ -1,7 +1,11 @@
 #include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
 
+#include "core/config/config_service.h"
 #include "core/export/widgets/export_buttons.h"
+#include "core/json/json_readers.h"
+#include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/info_bar.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
 #include "features/business_details/models/money_format.h"
@@ -9,9 +13,13 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
+#include "features/cash_register/views/desktop/widgets/register_figures_view.h"
+#include "features/cash_register/views/desktop/widgets/register_print.h"
+#include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/models/user.h"
 #include "features/users/providers/user_providers.h"
+#include "generated/l10n/s.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +33,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,15 +75,19 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
 {
     setObjectName(QStringLiteral("RegisterReportScreenDesktop"));
     openClose_ = [this](QWidget* parent) { openCloseRegisterDialog(container_, parent); };
+    showHtml_ = [](QWidget* parent, const QString& title, const QString& html, const QString& baseUrl) {
+        ReceiptHtmlDialog dialog(title, html, baseUrl, {}, parent);
+        dialog.exec();
+    };
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Register Report"), this);
-    QFont tf = title->font();
+    title_ = new QLabel(this);
+    QFont tf = title_->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.5);
     tf.setBold(true);
-    title->setFont(tf);
-    header->addWidget(title);
+    title_->setFont(tf);
+    header->addWidget(title_);
     header->addStretch();
     QPointer<RegisterReportScreenDesktop> self(this);
     export_ = new ExportButtons([self]() -> QCoro::Task<TableExportData> {
@@ -85,12 +96,12 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         co_return co_await self->buildExport();
     }, true, this);
     header->addWidget(export_);
-    refresh_ = new QPushButton(QStringLiteral("Refresh"), this);
+    refresh_ = new QPushButton(this);
+    refresh_->setObjectName(QStringLiteral("registerReportRefresh"));
     header->addWidget(refresh_);
     layout->addLayout(header);
 
     filtersToggle_ = new QToolButton(this);
-    filtersToggle_->setText(QStringLiteral("Filters"));
     filtersToggle_->setCheckable(true);
     filtersToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     filtersToggle_->setArrowType(Qt::RightArrow);
@@ -99,11 +110,13 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     auto* grid = new QHBoxLayout(filters_);
     // Each filter stands with its label in one field, so that hiding the
     // field hides both.
-    auto labelled = [&](const QString& text, QWidget* w, int width) {
+    auto labelled = [&](QWidget* w, int width) {
         auto* field = new QWidget(filters_);
         auto* box = new QVBoxLayout(field);
         box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(new QLabel(text, field));
+        auto* label = new QLabel(field);
+        filterLabels_.append(label);
+        box->addWidget(label);
         w->setParent(field);
         w->setFixedWidth(width);
         box->addWidget(w);
@@ -111,27 +124,25 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         return field;
     };
     user_ = new QComboBox(filters_);
-    user_->addItem(QStringLiteral("All users"));
-    labelled(QStringLiteral("User"), user_, 220);
+    user_->addItem(QString());
+    labelled(user_, 220);
     status_ = new QComboBox(filters_);
-    status_->addItem(QStringLiteral("All"));
-    status_->addItem(QStringLiteral("Open"), QStringLiteral("open"));
-    status_->addItem(QStringLiteral("Close"), QStringLiteral("close"));
-    labelled(QStringLiteral("Status"), status_, 220);
+    status_->addItem(QString());
+    status_->addItem(QString(), QStringLiteral("open"));
+    status_->addItem(QString(), QStringLiteral("close"));
+    labelled(status_, 220);
     range_ = new QComboBox(filters_);
-    for (const auto& [label, key] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"All time", "all"}, {"Today", "today"}, {"Yesterday", "yesterday"}, {"Last 7 Days", "last_7_days"},
-             {"Last 30 Days", "last_30_days"}, {"This Month", "this_month"}, {"Last Month", "last_month"},
-             {"This Year", "this_year"}, {"Custom range", "custom"}})
-        range_->addItem(QString::fromLatin1(label), QString::fromLatin1(key));
+    for (const char* key : {"all", "today", "yesterday", "last_7_days", "last_30_days", "this_month", "last_month",
+                            "this_year", "custom"})
+        range_->addItem(QString(), QString::fromLatin1(key));
     range_->setCurrentIndex(1);
-    labelled(QStringLiteral("Date Range"), range_, 220);
+    labelled(range_, 220);
     from_ = new QDateEdit(filters_);
     from_->setCalendarPopup(true);
     to_ = new QDateEdit(filters_);
     to_->setCalendarPopup(true);
-    fromField_ = labelled(QStringLiteral("From"), from_, 260);
-    toField_ = labelled(QStringLiteral("To"), to_, 260);
+    fromField_ = labelled(from_, 260);
+    toField_ = labelled(to_, 260);
     grid->addStretch();
     filters_->hide();
     fromField_->setVisible(false);
@@ -139,13 +150,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     layout->addWidget(filters_);
 
     table_ = new QTableWidget(this);
-    QStringList headers{QStringLiteral("Open Time"), QStringLiteral("Close Time"), QStringLiteral("Location"), QStringLiteral("User")};
-    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    for (const QString& key : methodKeys())
-        headers << methodTitle(key, business ? business->customLabels : std::nullopt);
-    headers << QStringLiteral("Total") << QStringLiteral("Action");
-    table_->setColumnCount(int(headers.size()));
-    table_->setHorizontalHeaderLabels(headers);
+    table_->setColumnCount(actionColumn() + 1);
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -166,15 +171,20 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     error_->setStyleSheet(QStringLiteral("color: #c42b1c;"));
     error_->setWordWrap(true);
     error_->hide();
-    layout->addWidget(error_);
+    retry_ = new QPushButton(this);
+    retry_->hide();
+    auto* errorRow = new QHBoxLayout;
+    errorRow->addWidget(error_, 1);
+    errorRow->addWidget(retry_);
+    layout->addLayout(errorRow);
 
     auto* pagerRow = new QHBoxLayout;
     pager_ = new QLabel(this);
     pagerRow->addWidget(pager_);
     pagerRow->addStretch();
-    previous_ = new QPushButton(QStringLiteral("Previous"), this);
+    previous_ = new QPushButton(this);
     pageIndicator_ = new QLabel(this);
-    next_ = new QPushButton(QStringLiteral("Next"), this);
+    next_ = new QPushButton(this);
     pagerRow->addWidget(previous_);
     pagerRow->addWidget(pageIndicator_);
     pagerRow->addWidget(next_);
@@ -185,6 +195,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         filtersToggle_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     });
     connect(refresh_, &QPushButton::clicked, this, [this] { fetch(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { fetch(); });
     connect(user_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = user_->itemData(i);
         userFilter_ = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
@@ -224,7 +235,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     [](QPointer<RegisterReportScreenDesktop> self) -> QCoro::Task<void> {
         QList<User> users;
         try {
-            users = co_await self->container_.read(userRepositoryProvider).getAllUsers();
+            users = co_await self->container_.read(userRepositoryProvider).getBusinessUsers();
         } catch (const std::exception& e) {
             logger().warning(QStringLiteral("[RegisterReport] Users could not be read: ") + QString::fromUtf8(e.what()));
         }
@@ -239,8 +250,66 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         self->showRows();
     }(self);
 
-    showRows();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+    retranslate();
     QMetaObject::invokeMethod(this, [this] { fetch(); }, Qt::QueuedConnection);
+}
+
+QString RegisterReportScreenDesktop::shownMethodTitle(const S& s, const QString& key, const std::optional<QJsonObject>& customLabels,
+                                                      bool withTotal)
+{
+    if (key.startsWith(QLatin1String("custom_pay_"))) {
+        const QString title = methodTitle(key, customLabels);
+        // The business's own label stays as it is written.
+        if (title != QStringLiteral("Custom Payment ") + key.mid(11))
+            return title;
+        return s.registerReport_methodCustom(key.mid(11));
+    }
+    if (key == QLatin1String("card"))
+        return withTotal ? s.registerReport_methodCard() : s.registerReport_lineCard();
+    if (key == QLatin1String("cheque"))
+        return withTotal ? s.registerReport_methodCheque() : s.registerReport_lineCheque();
+    if (key == QLatin1String("cash"))
+        return withTotal ? s.registerReport_methodCash() : s.registerReport_lineCash();
+    if (key == QLatin1String("bank_transfer"))
+        return withTotal ? s.registerReport_methodBankTransfer() : s.registerReport_lineBankTransfer();
+    if (key == QLatin1String("advance"))
+        return withTotal ? s.registerReport_methodAdvance() : s.registerReport_lineAdvance();
+    return s.registerReport_methodOther();
+}
+
+void RegisterReportScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    title_->setText(s.registerReport());
+    refresh_->setText(s.common_refresh());
+    filtersToggle_->setText(s.registerReport_filters());
+    const QStringList labels{s.registerReport_user(), s.registerReport_status(), s.registerReport_dateRange(),
+                             s.registerReport_from(), s.registerReport_to()};
+    for (int i = 0; i < filterLabels_.size() && i < labels.size(); ++i)
+        filterLabels_[i]->setText(labels[i]);
+    user_->setItemText(0, s.registerReport_allUsers());
+    user_->setPlaceholderText(s.registerReport_allUsers());
+    status_->setItemText(0, s.common_all());
+    status_->setItemText(1, s.registerReport_statusOpen());
+    status_->setItemText(2, s.registerReport_statusClose());
+    status_->setPlaceholderText(s.common_all());
+    const QStringList ranges{s.registerReport_allTime(),    s.registerReport_today(),      s.registerReport_yesterday(),
+                             s.registerReport_last7Days(),  s.registerReport_last30Days(), s.registerReport_thisMonth(),
+                             s.registerReport_lastMonth(),  s.registerReport_thisYear(),   s.registerReport_customRange()};
+    for (int i = 0; i < ranges.size(); ++i)
+        range_->setItemText(i, ranges[i]);
+    QStringList headers{s.registerReport_openTime(), s.registerReport_closeTime(), s.registerReport_location(),
+                        s.registerReport_user()};
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    for (const QString& key : methodKeys())
+        headers << shownMethodTitle(s, key, business ? business->customLabels : std::nullopt, true);
+    headers << s.registerReport_total() << s.registerReport_action();
+    table_->setHorizontalHeaderLabels(headers);
+    retry_->setText(s.common_retry());
+    previous_->setText(s.registerReport_previous());
+    next_->setText(s.registerReport_next());
+    showRows();
 }
 
 QString RegisterReportScreenDesktop::money(double amount) const
@@ -297,6 +366,7 @@ QCoro::Task<void> RegisterReportScreenDesktop::fetch()
     const quint64 generation = ++fetchGeneration_;
     loading_ = true;
     error_->hide();
+    retry_->hide();
     refresh_->setEnabled(false);
     const auto range = sentRange();
     std::optional<QList<qint64>> users;
@@ -333,6 +403,7 @@ QCoro::Task<void> RegisterReportScreenDesktop::fetch()
     } else {
         error_->setText(failure);
         error_->show();
+        retry_->show();
     }
     loading_ = false;
     refresh_->setEnabled(true);
@@ -347,6 +418,7 @@ QList<QPushButton*> RegisterReportScreenDesktop::actionButtons(int row) const
 
 void RegisterReportScreenDesktop::showRows()
 {
+    const S& s = S::of(this);
     const BusinessDetails* business = container_.read(businessDetailsProvider).current();
     const QString format = dateTimeFormat(business ? business->dateFormat : QString(), business ? business->timeFormat : 24);
     const LoggedInUser& signedIn = container_.read(loggedInUserProvider).state();
@@ -360,7 +432,7 @@ void RegisterReportScreenDesktop::showRows()
     table_->setRowCount(count == 0 ? 1 : count + 1);
     if (count == 0) {
         table_->setSpan(0, 0, 1, table_->columnCount());
-        table_->setItem(0, 0, cell(QStringLiteral("No data available in table")));
+        table_->setItem(0, 0, cell(s.registerReport_noData()));
         table_->item(0, 0)->setTextAlignment(Qt::AlignCenter);
     } else {
         table_->clearSpans();
@@ -394,12 +466,14 @@ void RegisterReportScreenDesktop::showRows()
         h->setContentsMargins(2, 0, 2, 0);
         h->setSpacing(6);
         if (view) {
-            auto* b = new QPushButton(QStringLiteral("View"), actions);
+            auto* b = new QPushButton(s.registerReport_view(), actions);
+            b->setObjectName(QStringLiteral("registerView"));
             connect(b, &QPushButton::clicked, this, [this, i] { this->view(i); });
             h->addWidget(b);
         }
         if (closeRight && r.status != CashRegister::kStatusClose && myId && r.userId == *myId) {
-            auto* b = new QPushButton(QStringLiteral("Close"), actions);
+            auto* b = new QPushButton(s.registerReport_close(), actions);
+            b->setObjectName(QStringLiteral("registerClose"));
             b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
             connect(b, &QPushButton::clicked, this, [this, i] { close(i); });
             h->addWidget(b);
@@ -408,38 +482,25 @@ void RegisterReportScreenDesktop::showRows()
         table_->setCellWidget(i, actionColumn(), actions);
     }
     if (count > 0) {
-        table_->setItem(count, kOpen, cell(QStringLiteral("Total:"), false, true));
+        table_->setItem(count, kOpen, cell(s.registerReport_totalFooter(), false, true));
         for (int m = 0; m < methodKeys().size(); ++m)
             table_->setItem(count, kFirstMethod + m, cell(money(footer[m]), true, true));
         table_->setItem(count, totalColumn(), cell(money(footer.last()), true, true));
     }
-    pager_->setText(pagerText(page_, count, total_));
+    const auto [first, last] = pagerBounds(page_, count, total_);
+    pager_->setText(s.registerReport_showing(QString::number(first), QString::number(last), QString::number(total_)));
     pageIndicator_->setText(QStringLiteral("%1 / %2").arg(page_).arg(lastPage_));
     previous_->setEnabled(page_ >= 2);
     next_->setEnabled(page_ < lastPage_);
 }
 
-QStringList RegisterReportScreenDesktop::localSummary(const RegisterRow& row, const std::function<QString(double)>& money,
-                                                      const std::optional<QJsonObject>& customLabels)
+QList<std::pair<QString, double>> RegisterReportScreenDesktop::methodLines(const S& s, const RegisterRow& row,
+                                                                        const std::optional<QJsonObject>& customLabels)
 {
-    const CashRegister& r = row.reg;
-    QStringList lines{QStringLiteral("Cash in hand: ") + money(r.initialCash)};
-    for (const QString& key : methodKeys()) {
-        if (row.of(key) == 0)
-            continue;
-        QString title = methodTitle(key, customLabels);
-        if (const qsizetype at = title.indexOf(QLatin1String("Total ")); at >= 0)
-            title.remove(at, 6);
-        lines << title + QStringLiteral(": ") + money(row.of(key));
-    }
-    lines << QStringLiteral("Total sales: ") + money(row.total());
-    lines << QStringLiteral("Total refund: ") + money(r.totalCashSellReturns);
-    lines << QStringLiteral("Total expense: ") + money(r.totalCashExpenses);
-    lines << QStringLiteral("Cash expected: ") + money(r.expectedCash);
-    if (r.status == CashRegister::kStatusClose) {
-        const double closing = r.closingAmount ? r.closingAmount->toDouble() : 0.0;
-        lines << QStringLiteral("Closing amount: ") + money(closing);
-    }
+    QList<std::pair<QString, double>> lines;
+    for (const QString& key : methodKeys())
+        if (row.of(key) != 0)
+            lines.append({shownMethodTitle(s, key, customLabels, false), row.of(key)});
     return lines;
 }
 
@@ -462,57 +523,92 @@ QCoro::Task<void> RegisterReportScreenDesktop::view(int index)
         viewLocal(row);
         co_return;
     }
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("RegisterDetailsHtml"));
-    dialog.setWindowTitle(QStringLiteral("Register details"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* browser = new QTextBrowser(&dialog);
-    // The server's page is shown as text only: no scripts, no remote content.
-    browser->setOpenLinks(false);
-    browser->setHtml(html);
-    layout->addWidget(browser);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(640, 560);
-    dialog.exec();
+    const QString baseUrl = container_.read(configServiceProvider).value(QStringLiteral("OAUTH_BASE_URL"));
+    showHtml_(this, S::of(this).registerReport_detailsTitle(), html, baseUrl);
 }
 
 void RegisterReportScreenDesktop::viewLocal(const RegisterRow& row)
 {
+    const S& s = S::of(this);
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("RegisterLocalDetails"));
-    dialog.setWindowTitle(QStringLiteral("Register details"));
+    dialog.setWindowTitle(s.registerReport_detailsTitle());
     dialog.setMaximumWidth(520);
+    dialog.setMinimumWidth(440);
     auto* layout = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel(s.registerReport_detailsTitle(), &dialog);
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    hf.setBold(true);
+    heading->setFont(hf);
+    layout->addWidget(heading);
+
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    const CashRegister& r = row.reg;
+    RegisterFiguresView::Options options;
+    options.money = MoneyFormat::of(business, locale());
+    options.showClosingTime = true;
+    options.userFallback = userNames_.value(r.userId);
     auto* scroll = new QScrollArea(&dialog);
     scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
-    auto* grid = new QGridLayout(body);
-    int line = 0;
-    const QStringList bold{QStringLiteral("Total sales"), QStringLiteral("Cash expected"), QStringLiteral("Closing amount")};
-    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    for (const QString& text : localSummary(row, [this](double a) { return money(a); }, business ? business->customLabels : std::nullopt)) {
-        const QString label = text.section(QStringLiteral(": "), 0, 0);
-        auto* l = new QLabel(label, body);
-        auto* v = new QLabel(text.section(QStringLiteral(": "), 1), body);
-        v->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        if (bold.contains(label))
-            for (QLabel* x : {l, v}) {
-                QFont f = x->font();
-                f.setBold(true);
-                x->setFont(f);
-            }
-        grid->addWidget(l, line, 0);
-        grid->addWidget(v, line, 1);
-        ++line;
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* figures = new RegisterFiguresView(r, options, scroll);
+    figures->setObjectName(QStringLiteral("registerLocalFigures"));
+    // The sales by payment method, as the report's columns count them.
+    figures->divider();
+    figures->section(s.registerReport_salesByMethod());
+    for (const auto& [title, amount] : methodLines(s, row, business ? business->customLabels : std::nullopt))
+        figures->detail(title, amount);
+    figures->detail(s.registerReport_totalSales(), row.total(), 1);
+    if (r.status == CashRegister::kStatusClose) {
+        figures->divider();
+        figures->detail(s.registerReport_closingAmount(), r.closingAmount ? doubleFromString(QJsonValue(*r.closingAmount)).value_or(0.0) : 0.0, 2);
     }
-    scroll->setWidget(body);
-    layout->addWidget(scroll);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), &dialog);
+    scroll->setWidget(figures);
+    scroll->setMinimumHeight(std::min(figures->sizeHint().height() + 4, 520));
+    layout->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* print = new QPushButton(s.common_print(), &dialog);
+    print->setObjectName(QStringLiteral("registerLocalPrint"));
+    auto* closeButton = new QPushButton(s.common_close(), &dialog);
+    closeButton->setDefault(true);
+    buttons->addWidget(print);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
     connect(closeButton, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addWidget(closeButton, 0, Qt::AlignRight);
+    QPointer<QDialog> shown(&dialog);
+    connect(print, &QPushButton::clicked, &dialog, [this, shown, print, closeButton, r] {
+        if (const BusinessDetails* b = container_.read(businessDetailsProvider).current())
+            printFrom(shown, print, closeButton, r, *b);
+    });
+    if (localViewShown_)
+        localViewShown_(&dialog);
     dialog.exec();
+}
+
+QCoro::Task<void> RegisterReportScreenDesktop::printFrom(QPointer<QDialog> dialog, QPushButton* print, QPushButton* closeButton,
+                                                         CashRegister reg, BusinessDetails business)
+{
+    print->setEnabled(false);
+    closeButton->setEnabled(false);
+    std::optional<QString> failure;
+    try {
+        co_await printRegisterReport(dialog, container_.read(cashRegisterPrinterProvider), S::of(dialog), reg, business);
+    } catch (const AppException& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!dialog)
+        co_return;
+    print->setEnabled(true);
+    closeButton->setEnabled(true);
+    if (failure) {
+        const S& s = S::of(dialog);
+        showInfoBar(dialog, s.common_error(), s.common_error() + QStringLiteral(": ") + *failure, InfoBarSeverity::error);
+    }
 }
 
 void RegisterReportScreenDesktop::close(int index)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/export/table_export_data.h"
+#include "features/business_details/models/business_details.h"
 #include "features/cash_register/models/register_report_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -14,10 +16,12 @@ class ExportButtons;
 class ProviderContainer;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+class S;
 
 // The business's registers from the server, page by page, filtered by user,
 // status and date range: opening and closing times, location, user, the sales
@@ -36,6 +40,11 @@ public:
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     // What opens the close dialog (tests replace it); the report reloads after it.
     void setCloseDialog(std::function<void(QWidget*)> open) { openClose_ = std::move(open); }
+    // What shows the server's HTML page of a register (tests replace the web view).
+    using HtmlViewer = std::function<void(QWidget* parent, const QString& title, const QString& html, const QString& baseUrl)>;
+    void setHtmlViewer(HtmlViewer show) { showHtml_ = std::move(show); }
+    // Called with the local details dialog once it is built, before it runs (tests press its buttons).
+    void setLocalViewShown(std::function<void(QDialog*)> shown) { localViewShown_ = std::move(shown); }
 
     QComboBox* userFilter() const { return user_; }
     QComboBox* statusFilter() const { return status_; }
@@ -48,6 +57,7 @@ public:
     QPushButton* previousButton() const { return previous_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* refreshButton() const { return refresh_; }
+    QPushButton* retryButton() const { return retry_; }
     QLabel* errorLabel() const { return error_; }
     ExportButtons* exportButtons() const { return export_; }
     bool isLoading() const { return loading_; }
@@ -63,29 +73,40 @@ public:
     // The filters' date range as sent, in "yyyy-MM-dd".
     std::optional<std::pair<QString, QString>> sentRange() const;
 
-    // The local summary of one register (for the view when the server's page fails).
-    static QStringList localSummary(const register_report::RegisterRow& row, const std::function<QString(double)>& money,
-                                    const std::optional<QJsonObject>& customLabels = std::nullopt);
+    // The sales of a register by payment method that are not 0, with their
+    // titles without "Total" (the local view when the server has no page).
+    static QList<std::pair<QString, double>> methodLines(const S& s, const register_report::RegisterRow& row,
+                                                         const std::optional<QJsonObject>& customLabels = std::nullopt);
+    // A method's title in the UI language; a custom payment keeps the business's label.
+    static QString shownMethodTitle(const S& s, const QString& key, const std::optional<QJsonObject>& customLabels,
+                                    bool withTotal);
 
     QCoro::Task<void> fetch();
     QCoro::Task<TableExportData> buildExport();
 
 private:
+    void retranslate();
     void applyFilters();
     void goToPage(int page);
     void showRows();
     QCoro::Task<void> view(int index);
     void viewLocal(const register_report::RegisterRow& row);
+    QCoro::Task<void> printFrom(QPointer<QDialog> dialog, QPushButton* print, QPushButton* closeButton, CashRegister reg,
+                                BusinessDetails business);
     void close(int index);
     QString money(double amount) const;
 
     ProviderContainer& container_;
     std::function<QDate()> today_;
     std::function<void(QWidget*)> openClose_;
+    HtmlViewer showHtml_;
+    std::function<void(QDialog*)> localViewShown_;
+    QLabel* title_;
     ExportButtons* export_;
     QPushButton* refresh_;
     QToolButton* filtersToggle_;
     QWidget* filters_;
+    QList<QLabel*> filterLabels_;
     QComboBox* user_;
     QComboBox* status_;
     QComboBox* range_;
@@ -96,6 +117,7 @@ private:
     QWidget* toField_;
     QTableWidget* table_;
     QLabel* error_;
+    QPushButton* retry_;
     QLabel* pager_;
     QLabel* pageIndicator_;
     QPushButton* previous_;

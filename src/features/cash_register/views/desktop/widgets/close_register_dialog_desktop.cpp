@@ -19,6 +19,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// "Confirm & Close": the ampersand is text, not a shortcut marker.
+QString confirmText(const S& s) { return s.closeRegisterDialog_confirmCloseButton().replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+} // namespace
+
 CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& container, QWidget* parent)
     : RegisterDialogBase(container, parent)
 {
@@ -74,8 +81,7 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
     buttons->addStretch();
     cancel_ = new QPushButton(s.common_cancel(), this);
     buttons->addWidget(cancel_);
-    // "Confirm & Close": the ampersand is text, not a shortcut marker.
-    confirm_ = new QPushButton(s.closeRegisterDialog_confirmCloseButton().replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+    confirm_ = new QPushButton(confirmText(s), this);
     confirm_->setDefault(true);
     confirm_->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     buttons->addWidget(confirm_);
@@ -108,7 +114,7 @@ void CloseRegisterDialogDesktop::setBusy(bool busy)
     confirm_->setEnabled(!busy);
     const S& s = S::of(this);
     print_->setText(printing_ ? QStringLiteral("\u2026") : s.common_print());
-    confirm_->setText(closing_ ? QStringLiteral("\u2026") : s.closeRegisterDialog_confirmCloseButton());
+    confirm_->setText(closing_ ? QStringLiteral("\u2026") : confirmText(s));
 }
 
 void CloseRegisterDialogDesktop::printFailed(const QString& error)

@@ -125,7 +125,7 @@ QCoro::Task<void> RegisterDialogBase::printRegister()
     setBusy(true);
     std::optional<QString> failure;
     try {
-        co_await printRegisterReport(this, S::of(this), *register_, *business_);
+        co_await printRegisterReport(this, container_.read(cashRegisterPrinterProvider), S::of(this), *register_, *business_);
     } catch (const AppException& e) {
         failure = e.message();
     } catch (const std::exception& e) {

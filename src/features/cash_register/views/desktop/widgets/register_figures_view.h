@@ -32,11 +32,13 @@ public:
     static double totalReceipts(const CashRegister& r);
     static double totalPayments(const CashRegister& r);
 
-private:
-    void info(const QString& label, const QString& value);
+    // More rows below the figures, in the same look (emphasis 1: a total, 2: the emphasised total).
     void section(const QString& title);
     void detail(const QString& label, double amount, int emphasis = 0);
     void divider();
+
+private:
+    void info(const QString& label, const QString& value);
 
     QVBoxLayout* layout_;
     MoneyFormat money_;

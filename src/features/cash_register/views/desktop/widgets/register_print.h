@@ -7,13 +7,16 @@
 
 #include <functional>
 
+class CashRegisterPrinterService;
 class QWidget;
 class S;
 struct BusinessDetails;
 
 // Prints the register report of one register: the roll-width PDF through the
-// system print dialog (cancelling it is no failure). Failures reach the caller.
-QCoro::Task<void> printRegisterReport(QWidget* parent, const S& s, CashRegister reg, BusinessDetails business);
+// system print dialog, on paper of the document's own size (cancelling the
+// dialog is no failure). Failures reach the caller.
+QCoro::Task<void> printRegisterReport(QWidget* parent, const CashRegisterPrinterService& printer, const S& s,
+                                      CashRegister reg, BusinessDetails business);
 
 // Tests put a runner of their own in place of the print dialog; an empty
 // function restores it.
