@@ -1,5 +1,7 @@
 // Renders the selling screen for a look by eye when MORQUENT_SCREENSHOT_DIR is
-// set: light and dark, English and Arabic, at 1366×768 and 1920×1080.
+// set: light and dark, English and Arabic, at 1366×768 and 1920×1080, with a
+// cart of a simple product with a line discount, a variation of a variable
+// product and a weighed product, over a grid that scrolls.
 #include "pos_screen_fixture.h"
 
 #include "core/l10n/retranslate.h"
@@ -27,6 +29,10 @@ TEST_F(PosScreenTest, Screenshots)
         bool dark;
         const char* language;
     };
+    addSimpleProduct(201, QStringLiteral("Butter Croissant"), QStringLiteral("MH0003"), 0.64, 150);
+    addSimpleProduct(202, QStringLiteral("كرواسون بالزبدة الطازجة"), QStringLiteral("MH0004"), 0.7, 80);
+    for (int i = 0; i < 30; ++i)
+        addSimpleProduct(300 + i, QStringLiteral("Sparkling Water %1").arg(i), QStringLiteral("SW%1").arg(i), 1, 20);
     const QList<QSize> sizes = {QSize(1366, 768), QSize(1920, 1080)};
     for (const Shot& shot : {Shot{"light", false, "en"}, Shot{"dark", true, "en"}, Shot{"arabic", false, "ar"},
                              Shot{"arabic_dark", true, "ar"}}) {
@@ -44,6 +50,8 @@ TEST_F(PosScreenTest, Screenshots)
             EXPECT_TRUE(waitUntil([&] { return cart().items.size() == 2; }));
             scan(QStringLiteral("201234502345"), true);
             EXPECT_TRUE(waitUntil([&] { return cart().items.size() == 3; }));
+            container().read(cartProvider).updateQuantity(1010, 3);
+            container().read(cartProvider).updateLineDiscount(1010, QStringLiteral("percentage"), 10);
             for (int i = 0; i < 10; ++i)
                 QCoreApplication::processEvents();
             const QString file = QStringLiteral("pos_%1_%2x%3.png")

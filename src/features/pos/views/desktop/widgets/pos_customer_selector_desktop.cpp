@@ -98,6 +98,9 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     clear_->setCursor(Qt::ArrowCursor);
     clear_->setFocusPolicy(Qt::NoFocus);
     clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
+    clear_->setIconSize(QSize(12, 12));
+    // The theme's tool-button padding would leave no room for the icon in 22 pixels.
+    clear_->setStyleSheet(QStringLiteral("QToolButton { padding: 0; }"));
     clear_->setFixedSize(22, 22);
     clear_->hide();
     connect(clear_, &QToolButton::clicked, this, &PosCustomerSelectorDesktop::clearSelection);
@@ -139,7 +142,7 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     connect(field_, &QLineEdit::textEdited, this, &PosCustomerSelectorDesktop::onTextChanged);
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
         clear_->setVisible(!t.isEmpty());
-        clear_->move(field_->width() - clear_->width() - 4, (field_->height() - clear_->height()) / 2);
+        placeClearButton();
     });
     container_.listen<ValueNotifier<PosPermissions>>(posPermissionsProvider, this,
                                                      [this](ValueNotifier<PosPermissions>&) { refreshButtons(); });
@@ -403,6 +406,15 @@ void PosCustomerSelectorDesktop::selectCustomer(Contact contact) // a copy: the 
         actions_.customerSelected(contact);
 }
 
+void PosCustomerSelectorDesktop::placeClearButton()
+{
+    // On the trailing side, with the text kept clear of it.
+    const bool rtl = field_->isRightToLeft();
+    clear_->move(rtl ? 4 : field_->width() - clear_->width() - 4, (field_->height() - clear_->height()) / 2);
+    const int room = clear_->isHidden() ? 0 : clear_->width() + 4;
+    field_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
+}
+
 void PosCustomerSelectorDesktop::clearSelection()
 {
     field_->clear();
@@ -491,7 +503,7 @@ bool PosCustomerSelectorDesktop::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         case QEvent::Resize:
-            clear_->move(field_->width() - clear_->width() - 4, (field_->height() - clear_->height()) / 2);
+            placeClearButton();
             if (isListShown())
                 placeList();
             break;

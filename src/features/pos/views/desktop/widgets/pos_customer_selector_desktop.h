@@ -79,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeClearButton();
     void syncFieldToCustomer();
     void onTextChanged(const QString& text);
     void commitSearch(const QString& text);

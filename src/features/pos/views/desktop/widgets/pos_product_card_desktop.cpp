@@ -50,9 +50,14 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
     stock_ = new QLabel(this);
     stock_->setObjectName(QStringLiteral("cardStock"));
     column->addWidget(stock_);
+    // The SKU and stock lines are secondary: a little smaller than the name,
+    // so that a stock line in a wide script still fits a small tile.
+    QFont secondary = stock_->font();
+    secondary.setPointSizeF(secondary.pointSizeF() * 0.9);
     for (QLabel* line : {sku_, stock_}) {
         if (!line)
             continue;
+        line->setFont(secondary);
         line->setAlignment(Qt::AlignCenter);
         line->setMinimumWidth(10);
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -141,7 +146,9 @@ int neededHeight(const QLabel* label, const QString& text, int lines)
 
 void PosProductCardDesktop::layoutLines()
 {
-    const int width = qMax(10, contentsRect().width() - 16);
+    // The lines' width, less a little for glyphs that reach past their advance
+    // (the joiner an elided Arabic word keeps before the ellipsis).
+    const int width = qMax(10, contentsRect().width() - 16 - 4);
     const QString name = posview::elidedLines(inputs_.product.name.toUpper(), name_->font(), width, 2);
     name_->setText(name);
     name_->setFixedHeight(neededHeight(name_, name, 2));

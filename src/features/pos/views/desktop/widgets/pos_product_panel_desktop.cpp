@@ -77,6 +77,8 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
         clear->setObjectName(b == categoryButton_ ? QStringLiteral("categoryClear") : QStringLiteral("brandClear"));
         clear->setAutoRaise(true);
         clear->setIcon(posview::icon(u'\uE711', Qt::white, 12));
+        clear->setIconSize(QSize(12, 12));
+        clear->setStyleSheet(QStringLiteral("QToolButton { padding: 0; }"));
         clear->setCursor(Qt::PointingHandCursor);
         (b == categoryButton_ ? categoryClear_ : brandClear_) = clear;
         b->installEventFilter(this);

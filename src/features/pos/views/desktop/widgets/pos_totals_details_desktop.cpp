@@ -70,6 +70,8 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
             rows_.insert(row.key, l);
             ++r;
         }
+        // A group with a hidden row keeps its title level with the others.
+        grid->setRowStretch(r, 1);
         groups->addWidget(box, 1);
     };
     group(u'\uE7BF', s.totals_section_items(),

@@ -157,6 +157,9 @@ ProductSearchBox::ProductSearchBox(ProviderContainer& container, Actions actions
     clear_->setAutoRaise(true);
     clear_->setCursor(Qt::ArrowCursor);
     clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 10));
+    clear_->setIconSize(QSize(10, 10));
+    // The theme's tool-button padding would leave no room for the icon in 22 pixels.
+    clear_->setStyleSheet(QStringLiteral("QToolButton { padding: 0; }"));
     clear_->hide();
     row->addWidget(field_);
 
