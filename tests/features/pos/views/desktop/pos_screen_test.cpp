@@ -4,6 +4,7 @@
 
 #include "core/database/connection.h"
 #include "core/l10n/retranslate.h"
+#include "core/sync/sync_status.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
@@ -486,6 +487,32 @@ TEST_F(PosScreenTest, TheDirectPrintingItemSwitchesDirectPrintingAndShowsItsStat
     ASSERT_GT(index, 0);
     EXPECT_EQ(entries[index - 1].first, QStringLiteral("Printer Settings"));
     EXPECT_EQ(entries[index + 1].first, QStringLiteral("Mute Sounds"));
+}
+
+TEST_F(PosScreenTest, TheHeaderShowsPrintingAndSyncingWithoutMovingItsButtons)
+{
+    PosScreenDesktop& screen = openScreen();
+    PosScreenHeaderDesktop* header = screen.header();
+    const QRect sync = header->syncButton()->geometry();
+    EXPECT_EQ(header->printingOpacity(), 0.0);
+    PosScreenHeaderDesktop::Flags flags;
+    flags.selectedLocationId = 1;
+    flags.printing = true;
+    header->setFlags(flags);
+    ASSERT_TRUE(waitUntil([&] { return header->printingOpacity() == 1.0; }));
+    EXPECT_EQ(header->syncButton()->geometry(), sync);
+    flags.printing = false;
+    header->setFlags(flags);
+    header->setFlags(flags); // a rebuild meanwhile does not restart the fade
+    ASSERT_TRUE(waitUntil([&] { return header->printingOpacity() == 0.0; }));
+    EXPECT_EQ(header->syncButton()->geometry(), sync) << "faded out, the indicator keeps its place";
+
+    EXPECT_TRUE(header->syncRing()->isHidden());
+    container().read(syncStatusProvider).set(SyncStatus::syncing);
+    EXPECT_FALSE(header->syncRing()->isHidden());
+    EXPECT_FALSE(header->syncButton()->isEnabled());
+    container().read(syncStatusProvider).set(SyncStatus::idle);
+    EXPECT_TRUE(header->syncRing()->isHidden());
 }
 
 TEST_F(PosScreenTest, AScreenWithoutTheDirectPrintingSwitchRefusesToStart)

@@ -10,6 +10,7 @@
 #include "core/theme/glyphs.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/platform_helper.h"
+#include "core/widgets/progress_ring.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_providers.h"
@@ -17,6 +18,8 @@
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -130,9 +133,29 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     printing_->setObjectName(QStringLiteral("printingIndicator"));
     auto* printingRow = new QHBoxLayout(printing_);
     printingRow->setContentsMargins(0, 0, 0, 0);
+    printingRow->setSpacing(6);
+    printingRing_ = new ProgressRing(printing_, 14);
+    QPalette white = printingRing_->palette();
+    white.setColor(QPalette::Highlight, Qt::white);
+    printingRing_->setPalette(white);
+    // Faded out, the indicator keeps its place in the bar; the ring stops turning.
+    QSizePolicy keep = printingRing_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    printingRing_->setSizePolicy(keep);
+    printingRing_->hide();
+    printingRow->addWidget(printingRing_);
     auto* printingText = new QLabel(s.posHeader_processing(), printing_);
     printingRow->addWidget(printingText);
     printing_->setToolTip(s.posHeader_processingReceipt());
+    printingFade_ = new QGraphicsOpacityEffect(printing_);
+    printingFade_->setOpacity(0.0);
+    printing_->setGraphicsEffect(printingFade_);
+    printingAnimation_ = new QPropertyAnimation(printingFade_, "opacity", this);
+    printingAnimation_->setDuration(kFadeMs);
+    connect(printingAnimation_, &QPropertyAnimation::finished, this, [this] {
+        if (!flags_.printing)
+            printingRing_->hide();
+    });
     row->addWidget(printing_);
 
     sync_ = iconButton(this, QStringLiteral("headerSync"), u'\uE917', QString());
@@ -140,6 +163,13 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     syncBadge_->setObjectName(QStringLiteral("syncBadge"));
     syncBadge_->setStyleSheet(QStringLiteral("background: #ff8c00; color: white; border-radius: 7px; font-size: 9px; padding: 0 3px;"));
     syncBadge_->hide();
+    syncRing_ = new ProgressRing(sync_, 18);
+    QPalette blue = syncRing_->palette();
+    blue.setColor(QPalette::Highlight, QColor(0x4c, 0xc2, 0xff));
+    syncRing_->setPalette(blue);
+    syncRing_->setGeometry(10, 10, 18, 18);
+    syncRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    syncRing_->hide();
     row->addWidget(sync_);
     connect(sync_, &QToolButton::clicked, this, [this] { container_.read(syncServiceProvider).startSync(true); });
 
@@ -243,10 +273,17 @@ void PosScreenHeaderDesktop::rebuild()
         name = (user->firstName.value_or(QString()) + QLatin1Char(' ') + user->lastName.value_or(QString())).trimmed();
     user_->setVisible(!name.isEmpty());
     user_->setText(QStringLiteral("<span style=\"color:#6ccb5f\">●</span> ") + name.toHtmlEscaped());
-    printing_->setVisible(true);
-    printing_->setEnabled(flags_.printing);
-    for (QWidget* child : printing_->findChildren<QWidget*>())
-        child->setVisible(flags_.printing);
+    const qreal shown = flags_.printing ? 1.0 : 0.0;
+    if (flags_.printing)
+        printingRing_->show();
+    const bool underway = printingAnimation_->state() == QAbstractAnimation::Running
+                          && printingAnimation_->endValue().toReal() == shown;
+    if (!underway && printingFade_->opacity() != shown) {
+        printingAnimation_->stop();
+        printingAnimation_->setStartValue(printingFade_->opacity());
+        printingAnimation_->setEndValue(shown);
+        printingAnimation_->start();
+    }
     const bool forced = container_.read(forceVirtualKeyboardProvider).state();
     keyboard_->setChecked(forced);
     keyboard_->setToolTip(forced ? S::of(this).posHeader_keyboardForceOff() : S::of(this).posHeader_keyboardForceOn());
@@ -320,6 +357,10 @@ void PosScreenHeaderDesktop::rebuildMenu()
             connect(a, &QAction::triggered, this, [f = e.action] { f(); });
     }
 }
+
+qreal PosScreenHeaderDesktop::printingOpacity() const { return printingFade_->opacity(); }
+
+QWidget* PosScreenHeaderDesktop::syncRing() const { return syncRing_; }
 
 QList<QPair<QString, bool>> PosScreenHeaderDesktop::menuEntries() const
 {
@@ -397,7 +438,10 @@ void PosScreenHeaderDesktop::updateSync()
     case SyncStatus::offline: look = {u'\uEB5E', QColor(0xff, 0xb9, 0x00), s.posHeader_sync_offline()}; break;
     case SyncStatus::idle: break;
     }
-    sync_->setIcon(posview::icon(look.glyph, look.color, 18));
+    // Syncing turns a ring in place of the icon.
+    const bool syncing = effective == SyncStatus::syncing;
+    sync_->setIcon(syncing ? QIcon() : posview::icon(look.glyph, look.color, 18));
+    syncRing_->setVisible(syncing);
     sync_->setToolTip(look.tip);
     sync_->setEnabled((effective == SyncStatus::failed || pending) && !busy());
     syncBadge_->setVisible(pending);

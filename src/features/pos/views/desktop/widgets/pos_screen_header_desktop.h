@@ -6,7 +6,10 @@
 #include <optional>
 
 class ProviderContainer;
+class ProgressRing;
 class QComboBox;
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -23,6 +26,7 @@ class PosScreenHeaderDesktop : public QWidget
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 1100;
+    static constexpr int kFadeMs = 300;
 
     struct Actions {
         std::function<void(int)> locationChanged;
@@ -57,6 +61,9 @@ public:
     QToolButton* keyboardButton() const { return keyboard_; }
     QToolButton* fullScreenButton() const { return fullScreen_; }
     QWidget* printingIndicator() const { return printing_; }
+    // 1 while a receipt prints, 0 once faded out.
+    qreal printingOpacity() const;
+    QWidget* syncRing() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +87,10 @@ private:
     QWidget* clockPill_ = nullptr;
     QLabel* clock_ = nullptr;
     QWidget* printing_ = nullptr;
+    ProgressRing* printingRing_ = nullptr;
+    QGraphicsOpacityEffect* printingFade_ = nullptr;
+    QPropertyAnimation* printingAnimation_ = nullptr;
+    ProgressRing* syncRing_ = nullptr;
     QToolButton* sync_ = nullptr;
     QLabel* syncBadge_ = nullptr;
     QToolButton* printFormat_ = nullptr;
