@@ -15,6 +15,7 @@
 #include "generated/l10n/s.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -314,6 +315,13 @@ InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidg
     root->addLayout(body, 1);
 
     connect(reset_, &QPushButton::clicked, this, &InvoiceTemplateScreen::showResetConfirmation);
+    // The application may quit with this screen still open and not yet
+    // destroyed: the fonts and the paint engine go with the application, so
+    // no render may still be drawing by then.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        closing_ = true;
+        stopRenders(true);
+    });
 
     retranslate();
     applyLook();
@@ -413,6 +421,8 @@ void InvoiceTemplateScreen::showPanel()
 
 void InvoiceTemplateScreen::generatePreview()
 {
+    if (closing_)
+        return;
     const quint64 generation = ++generation_;
     const BusinessDetails* business = container_.read(businessDetailsProvider).current();
     if (!business) {
@@ -456,6 +466,9 @@ void InvoiceTemplateScreen::stopRenders(bool wait)
         if (wait)
             r.watcher->waitForFinished();
     }
+    // Their results, still to be announced, are dropped on arrival.
+    if (wait)
+        renders_.clear();
 }
 
 void InvoiceTemplateScreen::showResetConfirmation()

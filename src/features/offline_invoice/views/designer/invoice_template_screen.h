@@ -94,6 +94,8 @@ public:
     // Renders started so far, and the one whose result is on screen.
     quint64 renderCount() const { return generation_; }
     quint64 shownRender() const { return shownGeneration_; }
+    // Whether the screen has stopped drawing previews (closing, or the application quitting).
+    bool isClosing() const { return closing_; }
     // Renders still drawing on a worker thread.
     int runningRenders() const { return int(renders_.size()); }
 

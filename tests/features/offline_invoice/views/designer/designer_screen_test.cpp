@@ -293,6 +293,20 @@ TEST_F(DesignerScreenTest, ClosingWhileAPreviewIsDrawnLeavesNoWorkerBehind)
         screen->show();
         ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
     }
+    // The application quitting while the screen is still open does the same,
+    // and no later change starts another render.
+    SingleInvoiceTemplate t = stored();
+    t.footerText = QStringLiteral("Last edit");
+    store().updateTemplate(t.id, t);
+    ASSERT_GE(screen->runningRenders(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    EXPECT_TRUE(screen->isClosing());
+    EXPECT_EQ(screen->runningRenders(), 0);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    const quint64 renders = screen->renderCount();
+    t.footerText = QStringLiteral("After quitting");
+    store().updateTemplate(t.id, t);
+    EXPECT_EQ(screen->renderCount(), renders);
 }
 
 TEST_F(DesignerScreenTest, ThePreviewFollowsTheNewestEdit)
