@@ -227,6 +227,7 @@ TEST_F(RegisterScreensTest, TheCloseDialogValidatesThenClosesTheOpenRegister)
                 dialog.figures()->rowTexts().join('|').contains(QStringLiteral("Initial Cash")));
     EXPECT_TRUE(dialog.figures()->rowTexts().join('|').contains(QStringLiteral("User: Mx Alex Morgan")));
 
+    EXPECT_EQ(dialog.amountField()->findChild<QLabel*>(QStringLiteral("amountSymbol"))->text(), QStringLiteral("$"));
     QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.amountError()->text(), QStringLiteral("This field is required"));
     QTest::keyClicks(dialog.amountField(), QStringLiteral(","));
@@ -759,6 +760,19 @@ TEST_F(RegisterReportTest, Screenshots)
             auto report = open();
             report->findChild<QToolButton*>()->setChecked(true);
             save(*report, "register_report");
+            // The register's own details, when the server has no page for it.
+            server().addFault(sandbox::FaultRule::fail(500, 1, "/register-details"));
+            bool shown = false;
+            report->setLocalViewShown([&](QDialog* dialog) {
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    dialog->adjustSize();
+                    save(*dialog, "register_local_details");
+                    shown = true;
+                    dialog->accept();
+                });
+            });
+            QTest::mouseClick(report->actionButtons(1).at(0), Qt::LeftButton);
+            waitUntil([&] { return shown; });
         }
         waitForRegisterState();
         {

@@ -452,9 +452,9 @@ void RegisterReportScreenDesktop::showRows()
             const QString& key = methodKeys()[m];
             QString text = money(row.of(key));
             if (key == QLatin1String("card"))
-                text += QStringLiteral(" (%1)").arg(r.totalCardSlips.value_or(0));
+                text += QStringLiteral(" (%1)").arg(locale().toString(r.totalCardSlips.value_or(0)));
             else if (key == QLatin1String("cheque"))
-                text += QStringLiteral(" (%1)").arg(r.totalCheques.value_or(0));
+                text += QStringLiteral(" (%1)").arg(locale().toString(r.totalCheques.value_or(0)));
             table_->setItem(i, kFirstMethod + m, cell(text, true));
             footer[m] += row.of(key);
         }

@@ -6,6 +6,7 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "features/business_details/models/money_format.h"
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "generated/l10n/s.h"
 
@@ -49,6 +50,14 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
     amount_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amount_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*[\\.,]?\\d*$")), amount_));
+    // The currency symbol stands inside the box, after the amount.
+    symbol_ = new QLabel(amount_);
+    symbol_->setObjectName(QStringLiteral("amountSymbol"));
+    symbol_->setEnabled(false);
+    auto* inside = new QHBoxLayout(amount_);
+    inside->setContentsMargins(6, 0, 6, 0);
+    inside->addStretch();
+    inside->addWidget(symbol_);
     form->addWidget(amount_);
     amountError_ = new QLabel(form_);
     amountError_->setStyleSheet(QStringLiteral("color: #c42b1c;"));
@@ -103,6 +112,15 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
 
 void CloseRegisterDialogDesktop::figuresShown()
 {
+    QString symbol = business_ ? MoneyFormat::of(*business_, locale()).symbol.trimmed() : QString();
+    if (symbol.isEmpty())
+        symbol = QStringLiteral("$");
+    symbol_->setText(symbol);
+    const int room = symbol_->sizeHint().width() + 10;
+    if (amount_->layoutDirection() == Qt::RightToLeft)
+        amount_->setTextMargins(room, 0, 0, 0);
+    else
+        amount_->setTextMargins(0, 0, room, 0);
     form_->show();
     amount_->setFocus();
 }

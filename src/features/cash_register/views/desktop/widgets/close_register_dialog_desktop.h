@@ -35,6 +35,7 @@ private:
 
     QLineEdit* amount_;
     QLabel* amountError_;
+    QLabel* symbol_;
     QLineEdit* cardSlips_;
     QLineEdit* cheques_;
     QPlainTextEdit* note_;

@@ -78,6 +78,8 @@ void RegisterFiguresView::info(const QString& title, const QString& value)
     row->addWidget(label(title, this, true));
     auto* v = label(value, this);
     v->setObjectName(QStringLiteral("value"));
+    // Beside its label also when a Latin name stands on a right-to-left page.
+    v->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     row->addWidget(v, 1);
     layout_->addLayout(row);
     texts_ << title + QLatin1Char(' ') + value;
