@@ -695,12 +695,19 @@ TEST_F(RegisterReportTest, TheUserFilterListsTheServersUsersElseTheStoredOnes)
         u.lastName = QStringLiteral("Cashier");
         usersTable.insert(c, UserRepository::toCompanion(u));
     });
+    {
+        // The server's list fails: the stored users stand in.
+        server().addFault(sandbox::FaultRule::fail(500, 1, "/user"));
+        auto screen = open();
+        waitUntil([&] { return screen->userFilter()->count() > 1; });
+        EXPECT_EQ(items(screen->userFilter()), QStringList{QStringLiteral("Stored Cashier")});
+    }
     online_ = false;
     const auto asked = server().stats().requestCount("/desktopapi/api/user");
     auto screen = open();
     waitUntil([&] { return screen->userFilter()->count() > 1; });
     EXPECT_EQ(items(screen->userFilter()), QStringList{QStringLiteral("Stored Cashier")});
-    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/user"), asked);
+    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/user"), asked) << "offline the server is not asked";
 }
 
 // The screen's texts follow the UI language.

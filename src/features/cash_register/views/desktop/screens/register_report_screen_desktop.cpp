@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,6 +99,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     header->addWidget(export_);
     refresh_ = new QPushButton(this);
     refresh_->setObjectName(QStringLiteral("registerReportRefresh"));
+    refresh_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     header->addWidget(refresh_);
     layout->addLayout(header);
 
@@ -468,12 +470,14 @@ void RegisterReportScreenDesktop::showRows()
         if (view) {
             auto* b = new QPushButton(s.registerReport_view(), actions);
             b->setObjectName(QStringLiteral("registerView"));
+            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
             connect(b, &QPushButton::clicked, this, [this, i] { this->view(i); });
             h->addWidget(b);
         }
         if (closeRight && r.status != CashRegister::kStatusClose && myId && r.userId == *myId) {
             auto* b = new QPushButton(s.registerReport_close(), actions);
             b->setObjectName(QStringLiteral("registerClose"));
+            b->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
             b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
             connect(b, &QPushButton::clicked, this, [this, i] { close(i); });
             h->addWidget(b);
