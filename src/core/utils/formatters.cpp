@@ -25,6 +25,25 @@ QString Formatters::formatQuantity(std::optional<double> value, int decimalDigit
     return QString::number(v, 'f', std::max(0, decimalDigits));
 }
 
+QString Formatters::formatQuantityText(double value, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return locale.toString(0);
+    double v = std::round(value * 100.0) / 100.0;
+    if (v == 0.0)
+        v = 0.0; // no "-0" for a tiny negative rest
+    QString text = locale.toString(v, 'f', 2);
+    const QString point = locale.decimalPoint();
+    const QString zero = locale.zeroDigit();
+    if (!point.isEmpty() && text.contains(point)) {
+        while (text.endsWith(zero))
+            text.chop(zero.size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
 QString Formatters::formatDecimal(double value) { return QString::number(value, 'f', 2); }
 
 std::optional<double> Formatters::tryParseCurrency(const std::optional<QString>& text)

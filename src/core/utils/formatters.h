@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLocale;
+
 #include <optional>
 
 // Number and money texts shared by many screens. Money here is always written
@@ -14,6 +16,10 @@ public:
     static QString formatCurrency(std::optional<double> value);
     // "5" for whole values, else exactly `decimalDigits` decimals, no grouping; absent gives "0".
     static QString formatQuantity(std::optional<double> value, int decimalDigits = 2);
+    // A quantity as the screens show it ("#,##0.##"): grouped, at most two
+    // decimals and none that are zero, in the locale's digits and marks
+    // ("1,234.5"; "٢" rather than "٢٫٠٠" in Arabic).
+    static QString formatQuantityText(double value, const QLocale& locale);
     // Two decimals, no grouping.
     static QString formatDecimal(double value);
     // Reads back what formatCurrency writes ("$ 1,234.50" is 1234.5) as well as

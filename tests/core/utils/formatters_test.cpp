@@ -2,6 +2,7 @@
 #include "core/utils/formatters.h"
 #include "core/utils/validators.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,21 @@ TEST(Formatters, QuantityDropsDecimalsOnlyForWholeValues)
     EXPECT_EQ(Formatters::formatQuantity(2.5, 0), "3");
     EXPECT_EQ(Formatters::formatQuantity(1234.5, 1), "1234.5");
     EXPECT_EQ(Formatters::formatDecimal(1234.5), "1234.50");
+}
+
+// The screens' quantity text: trailing zeros go in every locale, also when
+// the locale writes its own digits (Arabic "٢٫٥٠" is "٢٫٥").
+TEST(Formatters, QuantityTextDropsZeroDecimalsInTheLocalesDigits)
+{
+    struct Case { double value; const char* locale; const char* text; };
+    const Case cases[] = {
+        {2.0, "en", "2"},         {2.5, "en", "2.5"},          {1234.567, "en", "1,234.57"}, {-0.001, "en", "0"},
+        {2.0, "ar", "٢"},         {2.5, "ar", "٢٫٥"},          {0.25, "ar", "٠٫٢٥"},         {10.0, "ar", "١٠"},
+        {1234.5, "de", "1.234,5"}, {2.004, "de", "2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Formatters::formatQuantityText(c.value, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.text))
+            << c.value << " " << c.locale;
 }
 
 TEST(Formatters, TryParseCurrencyReadsBackWhatFormatCurrencyWrites)

@@ -6,6 +6,7 @@
 #include "sell_sandbox_fixture.h"
 
 #include "core/database/queued_operation_dao.h"
+#include "features/business_locations/database/business_locations_table.h"
 #include "core/sync/full_data_refresher.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/products/providers/product_list_provider.h"
@@ -168,6 +169,47 @@ TEST_F(SellRepositoryTest, DetailsAreTheServersAndTheirLocalCopySparesUnsentChan
     ASSERT_TRUE(local);
     EXPECT_EQ(local->invoiceNo, "edited here");
     EXPECT_FALSE(awaitTask(repository(false)->getSellDetails(-9999)));
+}
+
+// The server's details and the local rows of a point-of-sale sale name the
+// customer and the location by id only: the details carry them from the
+// local customers and locations (the return screen and the details show
+// their names), online and offline; one that is not stored stays absent.
+TEST_F(SellRepositoryTest, DetailsNameTheCustomerAndTheLocationFromTheLocalTables)
+{
+    db().runBlocking([](Connection& c) {
+        for (int id : {1, 2, 3}) {
+            BusinessLocationsTableCompanion l;
+            l.id = id;
+            l.name = std::optional<QString>(QStringLiteral("Harbour Front %1").arg(id));
+            l.city = std::optional<QString>(QStringLiteral("Kiel"));
+            businessLocationsTable.insert(c, l);
+        }
+    });
+    storeSynced(2, QStringLiteral("0002"));
+    for (const bool online : {true, false}) {
+        const std::optional<SellDetailsModel> sale = awaitTask(repository(online)->getSellDetails(2));
+        ASSERT_TRUE(sale) << online;
+        ASSERT_TRUE(sale->contact) << online;
+        const QString customer = db().runBlocking([id = sale->contactId](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT name FROM customers_table WHERE server_id = ?"), {id})->toString();
+        });
+        EXPECT_FALSE(customer.isEmpty());
+        EXPECT_EQ(sale->contact->name, customer) << online;
+        ASSERT_TRUE(sale->location) << online;
+        ASSERT_TRUE(sale->locationId);
+        EXPECT_EQ(sale->location->name, QStringLiteral("Harbour Front %1").arg(*sale->locationId)) << online;
+        EXPECT_EQ(sale->location->city, "Kiel") << online;
+    }
+    // A location this computer does not know: no name is made up.
+    const qint64 elsewhere = storeSynced(77, QStringLiteral("far"));
+    db().runBlocking([elsewhere](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET location_id = 9 WHERE local_id = ?"), {elsewhere});
+    });
+    const std::optional<SellDetailsModel> far = awaitTask(repository(false)->getSellDetails(77));
+    ASSERT_TRUE(far);
+    EXPECT_FALSE(far->location);
+    EXPECT_TRUE(far->contact);
 }
 
 // Only a server out of reach hides the sale and queues its deletion; a

@@ -557,6 +557,58 @@ TEST_F(SellsScreensTest, DraftsScreenListsAndPagesItsType)
     EXPECT_EQ(pages_.calls.size(), 3); // the last page is loaded
 }
 
+// With the application's style sheet, which gives every button its own
+// height, a row of the sales and of the drafts list still has room for both
+// of its lines: the second one stands whole below the first.
+TEST_F(SellsScreensTest, ListRowsShowBothLinesWhole)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
+    struct Unstyle {
+        ~Unstyle() { qApp->setStyleSheet(QString()); }
+    } unstyle;
+    auto whole = [](QPushButton* row, const char* first, const char* second) {
+        auto* top = row->findChild<ElidedLabel*>(QLatin1String(first));
+        auto* below = row->findChild<ElidedLabel*>(QLatin1String(second));
+        if (!top || !below)
+            return testing::AssertionFailure() << "no labels";
+        // Laid out once the two labels stand at different heights.
+        waitUntil([&] { return below->isVisible() && below->mapTo(row, QPoint()).y() != top->mapTo(row, QPoint()).y(); }, 2000);
+        const QRect a(top->mapTo(row, QPoint()), top->size());
+        const QRect b(below->mapTo(row, QPoint()), below->size());
+        if (b.height() < below->sizeHint().height() || b.top() <= a.bottom() || b.bottom() > row->rect().bottom())
+            return testing::AssertionFailure() << "first " << a.top() << "-" << a.bottom() << ", second " << b.top() << "-"
+                                               << b.bottom() << " of " << below->sizeHint().height() << " in a row of "
+                                               << row->height();
+        return testing::AssertionSuccess();
+    };
+
+    useFakePages();
+    useProfile(QJsonObject{{"permissions", QJsonArray{"sell.view"}}});
+    {
+        SellsScreenDesktop screen(container());
+        screen.resize(1200, 600);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return pages_.calls.size() == 1; }));
+        pages_.answer(0, pageOf(items(1, 3)));
+        ASSERT_TRUE(waitUntil([&] { return screen.contentKind() == "rows"; }));
+        ASSERT_EQ(screen.rowButtons().size(), 3);
+        for (QPushButton* row : screen.rowButtons())
+            EXPECT_TRUE(whole(row, "sellInvoiceNo", "sellDate"));
+    }
+    container().overrideWithBuild(paginatedDraftsProvider(DraftListType::drafts), [this](Ref&) {
+        return std::make_unique<PaginatedDraftsNotifier>(DraftListType::drafts, pages_.draftsSource());
+    });
+    DraftListScreenDesktop drafts(container(), DraftListType::drafts);
+    drafts.resize(900, 500);
+    drafts.show();
+    ASSERT_TRUE(waitUntil([&] { return pages_.calls.size() == 2; }));
+    pages_.answer(1, pageOf(items(10, 2)));
+    ASSERT_EQ(drafts.rowButtons().size(), 2);
+    for (QPushButton* row : drafts.rowButtons())
+        EXPECT_TRUE(whole(row, "draftInvoice", "draftSubtitle"));
+}
+
 TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)
 {
     server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 20); });

@@ -8,6 +8,7 @@
 #include "core/http/api_error.h"
 #include "core/json/json_readers.h"
 #include "core/sync/sync_errors.h"
+#include "features/business_locations/database/location_dao.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/products/database/product_dao.h"
@@ -350,6 +351,56 @@ QCoro::Task<SellsPage> SellRepository::getSellsFromLocalDb(SellsPageQuery query)
 // --- details ----------------------------------------------------------------
 
 QCoro::Task<std::optional<SellDetailsModel>> SellRepository::getSellDetails(qint64 id)
+{
+    std::optional<SellDetailsModel> found = co_await readSellDetails(id);
+    if (!found)
+        co_return std::nullopt;
+    SellDetailsModel details = co_await withParties(std::move(*found));
+    co_return details;
+}
+
+QCoro::Task<SellDetailsModel> SellRepository::withParties(SellDetailsModel d)
+{
+    // The server's answer and the local rows may name the customer and the
+    // location by id only (a sale of this point of sale): their names come
+    // from the local customers and locations.
+    try {
+        if (!d.contact && d.contactId != 0) {
+            std::optional<CustomerDbEntity> row;
+            if (d.contactId > 0)
+                row = co_await customers_.getCustomerByServerId(d.contactId);
+            else
+                row = co_await customers_.getCustomerByLocalId(-d.contactId);
+            if (row)
+                d.contact = CustomerRepository::toModel(*row);
+        }
+        if (!d.location && d.locationId) {
+            LocationDao locations(db_);
+            const std::optional<BusinessLocationDbEntity> row = co_await locations.getLocationById(int(*d.locationId));
+            if (row && row->name) {
+                Location location;
+                location.id = row->id;
+                location.name = *row->name;
+                location.landmark = row->landmark;
+                location.city = row->city;
+                location.state = row->state;
+                location.zipCode = row->zipCode;
+                location.country = row->country;
+                location.mobile = row->mobile;
+                location.alternateNumber = row->alternateNumber;
+                location.email = row->email;
+                location.website = row->website;
+                location.businessId = row->businessId;
+                d.location = location;
+            }
+        }
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[SellRepo] The customer or location of sell %1 could not be read: ").arg(d.id) + errorOf(e));
+    }
+    co_return d;
+}
+
+QCoro::Task<std::optional<SellDetailsModel>> SellRepository::readSellDetails(qint64 id)
 {
     logger().info(QStringLiteral("[SellRepo] getSellDetails(%1) - Online: %2").arg(id).arg(boolText(online_)));
     if (!online_)

@@ -130,6 +130,9 @@ public:
                                       const QHash<qint64, VariationDetail>& variations);
 
 private:
+    QCoro::Task<std::optional<SellDetailsModel>> readSellDetails(qint64 id);
+    // Fills a missing customer and location from the local tables.
+    QCoro::Task<SellDetailsModel> withParties(SellDetailsModel details);
     QCoro::Task<SellsPage> getSellsFromLocalDb(SellsPageQuery query);
     QCoro::Task<std::optional<SellDetailsModel>> getSellDetailsOffline(qint64 id);
     QCoro::Task<void> queueDeleteOperation(qint64 localId, qint64 serverId);

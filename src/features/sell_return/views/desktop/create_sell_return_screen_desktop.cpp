@@ -4,6 +4,7 @@
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/app_utils.h"
@@ -505,17 +506,7 @@ QWidget* CreateSellReturnScreenDesktop::buildBottomRow()
 
 QString CreateSellReturnScreenDesktop::qtyText(double quantity) const
 {
-    QLocale locale;
-    QString text = locale.toString(quantity, 'f', 2);
-    // "#,##0.##": at most two decimals, none when they are zero.
-    const QString point = locale.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')) || text.endsWith(locale.zeroDigit()))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
+    return Formatters::formatQuantityText(quantity, locale());
 }
 
 double CreateSellReturnScreenDesktop::qtyOf(const LineUi& ui) const

@@ -9,6 +9,7 @@
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "generated/l10n/s.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,7 +52,7 @@ DraftListScreenDesktop::DraftListScreenDesktop(ProviderContainer& container, Dra
     title_->setProperty("role", "title");
     header->addWidget(title_);
     header->addStretch(1);
-    cancel_ = new QPushButton(glyphs::icon(u'\uE711', palette().color(QPalette::ButtonText), 16), s.common_cancel(), this);
+    cancel_ = new QPushButton(glyphs::iconByName(QStringLiteral("close"), palette().color(QPalette::ButtonText), 16), s.common_cancel(), this);
     cancel_->setObjectName(QStringLiteral("draftListCancel"));
     header->addWidget(cancel_);
     column->addLayout(header);
@@ -169,9 +170,13 @@ QPushButton* DraftListScreenDesktop::rowOf(const SalesListItem& item)
     auto* row = new QPushButton(rowsHost_);
     row->setObjectName(QStringLiteral("draftRow"));
     row->setProperty("saleId", item.id);
-    row->setMinimumHeight(60);
+    // The style sheet's height wins over setMinimumHeight: the row asks for
+    // the room of its two text lines there.
+    const int lines = 2 * QFontMetrics(font()).height() + 2 + 16;
     row->setStyleSheet(QStringLiteral("QPushButton#draftRow { text-align: left; border: 1px solid palette(midlight); border-radius: 4px; "
-                                      "background: palette(base); } QPushButton#draftRow:hover { background: palette(alternate-base); }"));
+                                      "background: palette(base); padding: 0; min-height: %1px; } "
+                                      "QPushButton#draftRow:hover { background: palette(alternate-base); }")
+                           .arg(std::max(58, lines)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     auto* text = new QVBoxLayout();

@@ -28,7 +28,7 @@ RecentTransactionsPageDesktop::RecentTransactionsPageDesktop(ProviderContainer& 
     back_->setObjectName(QStringLiteral("recentTransactionsBack"));
     back_->setAutoRaise(true);
     // The arrow points the way back, whatever the reading direction.
-    back_->setIcon(glyphs::icon(layoutDirection() == Qt::RightToLeft ? u'\uE72A' : u'\uE72B', Qt::white, 20));
+    back_->setIcon(glyphs::iconByName(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white, 20));
     back_->setIconSize(QSize(20, 20));
     row->addWidget(back_);
     auto* heading = new QLabel(title, bar);

@@ -3,6 +3,7 @@
 #include "core/export/widgets/table_export.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/navigation/app_navigator.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
@@ -287,7 +288,7 @@ QString SalesListScreenDesktop::display(const Column& c, const QVariant& v) cons
         const double d = v.toDouble();
         if (c.money)
             return salesMoneyFormat(container_).format(d);
-        return std::floor(d) == d ? QString::number(qint64(d)) : QString::number(d, 'f', 2);
+        return Formatters::formatQuantityText(d, QLocale::c());
     }
     return v.toString();
 }

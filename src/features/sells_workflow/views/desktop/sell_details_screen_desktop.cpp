@@ -8,6 +8,7 @@
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
 #include "core/theme/glyphs.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
@@ -51,18 +52,6 @@ QString rgba(const QString& hex, double opacity)
 {
     const QColor c(hex);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity);
-}
-
-// "#,##0.##": grouped, at most two decimals, no trailing zeros.
-QString quantityText(double qty)
-{
-    QString text = QLocale().toString(qty, 'f', 2);
-    const QString point = QLocale().decimalPoint();
-    if (text.endsWith(point + QStringLiteral("00")))
-        text.chop(2 + point.size());
-    else if (text.contains(point) && text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
 }
 
 // Takes a widget off the screen now and frees it later: it may be the sender
@@ -283,8 +272,7 @@ void SellDetailsScreenDesktop::renderBody()
     avatar->setFixedSize(64, 64);
     avatar->setAlignment(Qt::AlignCenter);
     const QColor accent = palette().color(QPalette::Highlight);
-    if (glyphs::isKnown(u'\uE77B'))
-        avatar->setPixmap(glyphs::icon(u'\uE77B', accent, 32).pixmap(32, 32));
+    avatar->setPixmap(glyphs::iconByName(QStringLiteral("person"), accent, 32).pixmap(32, 32));
     avatar->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,0.15); border-radius: 32px;").arg(accent.red()).arg(accent.green()).arg(accent.blue()));
     c->addWidget(avatar);
     auto* who = new QVBoxLayout();
@@ -355,7 +343,7 @@ void SellDetailsScreenDesktop::renderBody()
         const double qty = line.quantity.value_or(0);
         const double price = line.unitPrice.value_or(0);
         const bool shaded = (r - 2) % 2 == 1;
-        const QString cells[] = {QString::number(r - 1), product, quantityText(qty), money.format(price),
+        const QString cells[] = {QString::number(r - 1), product, Formatters::formatQuantityText(qty, locale()), money.format(price),
                                  money.format(line.lineDiscountAmount.value_or(0)),
                                  money.format(line.unitPriceIncTax.value_or(price) * qty)};
         for (int i = 0; i < 6; ++i) {

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,15 +181,11 @@ void SellsScreenDesktop::build()
     commands->addWidget(search_);
     filters_ = new QPushButton(s.sells_filtersButton(), commands_);
     filters_->setObjectName(QStringLiteral("sellsFiltersButton"));
-    // Icons only where the icon font has the glyph (no stand-in question marks).
-    for (const auto& [button, glyph] : {std::pair{filters_, u'\uE71C'}})
-        if (glyphs::isKnown(glyph))
-            button->setIcon(glyphs::icon(glyph, palette().color(QPalette::ButtonText), 16));
+    filters_->setIcon(glyphs::iconByName(QStringLiteral("filter_list"), palette().color(QPalette::ButtonText), 16));
     commands->addWidget(filters_);
     refresh_ = new QPushButton(s.common_refresh(), commands_);
     refresh_->setObjectName(QStringLiteral("sellsRefreshButton"));
-    if (glyphs::isKnown(u'\uE72C'))
-        refresh_->setIcon(glyphs::icon(u'\uE72C', palette().color(QPalette::ButtonText), 16));
+    refresh_->setIcon(glyphs::iconByName(QStringLiteral("refresh"), palette().color(QPalette::ButtonText), 16));
     commands->addWidget(refresh_);
     header->addWidget(commands_);
     column->addLayout(header);
@@ -463,10 +460,13 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     row->setProperty("saleId", item.id);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setMinimumHeight(64);
+    // The style sheet's height wins over setMinimumHeight: the row asks for
+    // the room of its two text lines there, or the date line is cut off.
+    const int lines = 2 * QFontMetrics(font()).height() + 2 + 16;
     row->setStyleSheet(QStringLiteral("QPushButton#sellRow { text-align: left; border: none; border-bottom: 1px solid palette(midlight); "
-                                      "border-radius: 0; background: transparent; } "
-                                      "QPushButton#sellRow:hover { background: palette(alternate-base); }"));
+                                      "border-radius: 0; background: transparent; padding: 0; min-height: %1px; } "
+                                      "QPushButton#sellRow:hover { background: palette(alternate-base); }")
+                           .arg(std::max(64, lines)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
 
@@ -493,6 +493,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     auto* firstLine = new QHBoxLayout();
     firstLine->setSpacing(6);
     auto* number = cell(item.invoiceNo, invoice);
+    number->setObjectName(QStringLiteral("sellInvoiceNo"));
     QFont bold = number->font();
     bold.setWeight(QFont::DemiBold);
     number->setFont(bold);
@@ -510,6 +511,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
         ? std::optional<QString>(QLocale().toString(*item.transactionDate, QStringLiteral("dd/MM/yyyy hh:mm AP")))
         : std::nullopt;
     auto* dateLabel = cell(date, invoice);
+    dateLabel->setObjectName(QStringLiteral("sellDate"));
     dateLabel->setEnabled(false);
     invoiceColumn->addWidget(dateLabel);
     layout->addWidget(invoice, kStretch[0]);
