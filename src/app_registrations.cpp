@@ -48,6 +48,7 @@
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
 #include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "generated/l10n/s.h"
+#include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
 #include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
@@ -206,6 +207,15 @@ void registerScreens(ProviderContainer& container)
                                             std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
                                             bool note) -> QCoro::Task<void> {
         co_await printSaleDocument(context, saleDocumentPrintingFor(c), saleId, invoiceNo, layoutId, slip, note, locationId);
+    };
+    // The sale details show the server's invoice page in the invoice web view.
+    salesListHooks().showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
+                                          qint64 saleId) -> QCoro::Task<void> {
+        QPointer<InvoiceWebViewDialogDesktop> dialog(
+            new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        co_await qCoro(dialog.data(), &QDialog::finished);
     };
     // The sales lists of the pane: one screen per list kind.
     for (const auto& [key, kind] : {std::pair{"all_sales", SalesListKind::allSales}, std::pair{"list_pos", SalesListKind::pos},

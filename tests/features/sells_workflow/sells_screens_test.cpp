@@ -10,7 +10,10 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/schema/app_schema.h"
+#include "features/sell/database/sell_dao.h"
+#include "features/sell/providers/sell_providers.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -24,6 +27,10 @@
 #include "test_support/wait.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -607,6 +614,121 @@ TEST_F(SellsScreensTest, ListRowsShowBothLinesWhole)
     ASSERT_EQ(drafts.rowButtons().size(), 2);
     for (QPushButton* row : drafts.rowButtons())
         EXPECT_TRUE(whole(row, "draftInvoice", "draftSubtitle"));
+}
+
+// The invoice number becomes part of the preview's file name (and of the
+// path its save dialog offers): nothing in it may lead out of the folder.
+TEST(SellDetailsPrintFile, TheInvoiceNumberIsMadeSafeForAFileName)
+{
+    struct Case { const char* invoice; const char* file; };
+    const Case cases[] = {
+        {"INV/2026/7", "Invoice_INV_2026_7.pdf"},
+        {"../../etc/passwd", "Invoice_______etc_passwd.pdf"},
+        {"A\\B:C*?\"<>|", "Invoice_A_B_C______.pdf"},
+        {"  0012 ", "Invoice_0012.pdf"},
+        {"فاتورة-5", "Invoice_فاتورة-5.pdf"},
+        {"", "Invoice_41.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SellDetailsScreenDesktop::invoiceFileName(QString::fromUtf8(c.invoice), 41), QString::fromUtf8(c.file)) << c.invoice;
+}
+
+// Print on the details: while connected and an invoice page is known (the
+// local copy's before the sale's own), that page in the invoice web view;
+// otherwise, or offline, the receipt drawn here in the PDF preview.
+TEST_F(SellsScreensTest, DetailsPrintShowsTheInvoicePageOrTheReceiptPreview)
+{
+    server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 5); });
+    const qint64 saleId =
+        serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final' AND type = 'sell'")->value("id").toInteger();
+    container().overrideWithBuild(salesPermissionsProvider, [](Ref&) {
+        auto n = std::make_unique<SalesPermissionsNotifier>();
+        n->setData(SalesPermissions({}, true, false));
+        return n;
+    });
+    std::optional<std::pair<QString, QString>> page;
+    salesListHooks().showInvoicePage = [&page](QWidget*, ProviderContainer&, QString url, QString title, qint64) -> QCoro::Task<void> {
+        page = std::pair{url, title};
+        co_return;
+    };
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Receipt"));
+    }
+    setSellReceiptDocument([pdf](SellRepository&, qint64, QString) -> QCoro::Task<QByteArray> { co_return pdf; });
+    container().invalidate(sellRepositoryProvider);
+    struct Unhook {
+        ~Unhook()
+        {
+            salesListHooks().showInvoicePage = nullptr;
+            setSellReceiptDocument(nullptr);
+        }
+    } unhook;
+
+    SellDetailsScreenDesktop screen(container(), saleId);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.sale().has_value(); }, 15000));
+    const QString invoiceNo = screen.sale()->invoiceNo;
+    auto previewAfterPrint = [&]() -> ReceiptPreviewScreenDesktop* {
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = screen.findChild<QDialog*>("invoicePreviewDialog")) != nullptr; }, 15000);
+        return dialog ? dialog->findChild<ReceiptPreviewScreenDesktop*>() : nullptr;
+    };
+    auto closePreview = [&] {
+        auto* dialog = screen.findChild<QDialog*>("invoicePreviewDialog");
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* close = dialog->findChild<QPushButton*>("invoicePreviewClose");
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return screen.printButton()->isEnabled(); }));
+    };
+
+    // No invoice page anywhere: the preview, under a safe file name.
+    ReceiptPreviewScreenDesktop* preview = previewAfterPrint();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->fileName(), SellDetailsScreenDesktop::invoiceFileName(invoiceNo, saleId));
+    EXPECT_FALSE(screen.printButton()->isEnabled()) << "busy while the preview is open";
+    EXPECT_FALSE(page);
+    closePreview();
+
+    // The local copy knows the page: shown in the web view.
+    const QString url = QString::fromStdString(server().baseUrl()) + QStringLiteral("/invoice/abc123");
+    db().runBlocking([saleId, url](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO customers_table (server_id, name, type) VALUES (900, 'Print Test', 'customer')"));
+        const qint64 customer = c.scalar(QStringLiteral("SELECT local_id FROM customers_table WHERE server_id = 900"))->toInt64();
+        SellsTableCompanion s;
+        s.serverId = std::optional<qint64>(saleId);
+        s.invoiceNo = std::optional<QString>(QStringLiteral("local"));
+        s.contactLocalId = customer;
+        s.locationId = 1;
+        s.transactionDate = QDateTime::currentDateTime();
+        s.status = QStringLiteral("final");
+        s.invoiceUrl = std::optional<QString>(url);
+        s.type = std::optional<QString>(QStringLiteral("sell"));
+        s.finalTotal = 1.0;
+        s.isSynced = true;
+        s.needsSync = false;
+        SellDao::insertSellWithLinesIn(c, s, {});
+    });
+    QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page.has_value(); }));
+    EXPECT_EQ(page->first, url);
+    EXPECT_EQ(page->second, "Invoice " + invoiceNo);
+    ASSERT_TRUE(waitUntil([&] { return screen.printButton()->isEnabled(); }));
+    EXPECT_EQ(screen.findChild<QDialog*>("invoicePreviewDialog"), nullptr);
+
+    // Offline the page is not tried: the preview again.
+    page.reset();
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return screen.sale().has_value() && screen.printButton()->isEnabled(); }));
+    ASSERT_NE(previewAfterPrint(), nullptr);
+    EXPECT_FALSE(page);
+    closePreview();
 }
 
 TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)

@@ -34,6 +34,7 @@ PosRepositoryContext posRepositoryContext(Ref& ref)
         return user.value()->id;
     };
     context.startSync = [container] { container->read(syncServiceProvider).startSync(false); };
+    context.saleOnServer = [container](qint64 serverId) { notifySaleOnServer(*container, serverId); };
     return context;
 }
 

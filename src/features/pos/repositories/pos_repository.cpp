@@ -277,6 +277,8 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         co_await storeServerCopy(created, time, completed,
                                  completed ? std::optional(registerAmounts(payload)) : std::nullopt);
         sale = std::move(created);
+        if (context_.saleOnServer)
+            context_.saleOnServer(sale->id);
     } catch (const SellCreationException& e) {
         if (!e.isNetworkError()) {
             logger().error(QStringLiteral("PosRepository: Server rejected the sell creation with a logical error. NOT "

@@ -22,6 +22,8 @@ struct PosRepositoryContext {
     std::function<std::optional<qint64>()> currentUserId;
     // Asks for a queue pass, not forced and without waiting.
     std::function<void()> startSync;
+    // Told the server id of a sale the server has just booked.
+    std::function<void(qint64 serverId)> saleOnServer;
     // The clock; the current local time when not set.
     std::function<QDateTime()> now;
 };

@@ -64,6 +64,22 @@ SellRepositoryContext contextFor(ProviderContainer& container)
 
 } // namespace
 
+namespace {
+QList<SaleOnServerListener>& saleOnServerListeners()
+{
+    static QList<SaleOnServerListener> list;
+    return list;
+}
+} // namespace
+
+void addSaleOnServerListener(SaleOnServerListener listener) { saleOnServerListeners().append(std::move(listener)); }
+
+void notifySaleOnServer(ProviderContainer& container, qint64 serverId)
+{
+    for (const SaleOnServerListener& listener : saleOnServerListeners())
+        listener(container, serverId);
+}
+
 void setSellReceiptDocument(SellReceiptDocument document) { receiptDocument() = std::move(document); }
 
 const Provider<SellService> sellServiceProvider{QStringLiteral("sellService"), &createService<SellService>};

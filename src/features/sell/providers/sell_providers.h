@@ -19,5 +19,11 @@ extern const Provider<SellRepository> sellRepositoryProvider;
 // The local receipt of a sale, drawn by the receipts feature, which installs
 // it at start-up. Without it, SellRepository::generateInvoiceDocument fails
 // with a clear message.
+// Told when a sale has reached the server: completed there at the point of
+// sale, or replayed from the queue. The sales lists' offline copy takes it in.
+using SaleOnServerListener = std::function<void(ProviderContainer&, qint64 serverId)>;
+void addSaleOnServerListener(SaleOnServerListener listener);
+void notifySaleOnServer(ProviderContainer& container, qint64 serverId);
+
 using SellReceiptDocument = std::function<QCoro::Task<QByteArray>(SellRepository&, qint64 saleId, QString pageType)>;
 void setSellReceiptDocument(SellReceiptDocument document);

@@ -191,6 +191,8 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
         };
         co_await ref_.read(localDatabaseProvider).run(work, mark);
     }
+    if (const auto id = intFromString(answer->value(QStringLiteral("id"))))
+        notifySaleOnServer(ref_.container(), *id);
     co_return true;
 }
 

@@ -5,6 +5,8 @@
 #include "core/utils/app_exception.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/providers/sell_return_providers.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/repositories/workflow_gateway.h"
 
 #include <QCoroSignal>
 #include <QJsonValue>
@@ -300,12 +302,31 @@ const ProviderFamily<SellDetailsNotifier, qint64> sellDetailsProvider{
     },
     ProviderOptions{.autoDispose = true}};
 
+namespace {
+
+// A sale the server has just booked is fetched into the sales lists' offline
+// copy at once (changes since the last download), so that it can be found
+// and returned if the server goes out of reach. A refresh that runs may have
+// asked before the sale existed: the copy asks again after it.
+QCoro::Task<void> takeInNewSale(QPointer<WorkflowGateway> gateway)
+{
+    if (gateway && gateway->isRefreshing())
+        co_await gateway->refresh();
+    if (gateway)
+        co_await gateway->refresh(true);
+}
+
+} // namespace
+
 void registerSellsScreensListeners()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
+    addSaleOnServerListener([](ProviderContainer& container, qint64) {
+        takeInNewSale(QPointer<WorkflowGateway>(&container.read(workflowGatewayProvider)));
+    });
     addSellReturnSyncedListener([](ProviderContainer& container, std::optional<qint64> saleId) {
         container.invalidate(paginatedSellsProvider);
         if (saleId)

@@ -42,6 +42,9 @@ struct SalesListHooks {
     // Opens the sale in the point of sale; true once the edit there is done
     // (saved or cancelled), so that the caller reloads.
     std::function<QCoro::Task<bool>(QWidget* context, ProviderContainer&, SellDetailsModel sale)> openSaleInPos;
+    // The server's invoice page of a sale in the invoice web view, until it is closed.
+    std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, QString invoiceUrl, QString title, qint64 saleId)>
+        showInvoicePage;
 };
 SalesListHooks& salesListHooks();
 

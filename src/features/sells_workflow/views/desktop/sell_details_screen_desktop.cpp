@@ -5,6 +5,8 @@
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/connectivity/connectivity_service.h"
+#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
 #include "core/theme/glyphs.h"
@@ -17,6 +19,7 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
+#include <QCoroSignal>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -524,25 +527,72 @@ QCoro::Task<void> SellDetailsScreenDesktop::sellReturn()
     }
 }
 
+QString SellDetailsScreenDesktop::invoiceFileName(const QString& invoiceNo, qint64 saleId)
+{
+    QString name;
+    for (const QChar ch : invoiceNo.trimmed().left(80))
+        name += ch.isLetterOrNumber() || ch == QLatin1Char('-') || ch == QLatin1Char('_') ? ch : QLatin1Char('_');
+    if (name.isEmpty())
+        name = QString::number(saleId);
+    return QStringLiteral("Invoice_") + name + QStringLiteral(".pdf");
+}
+
+namespace {
+
+// The sale's receipt PDF in the preview, in a dialog of at most 800 x 700
+// with a close button; until it is closed.
+QCoro::Task<void> showInvoicePreview(QWidget* parent, QByteArray pdf, QString fileName)
+{
+    QPointer<QDialog> dialog(new QDialog(parent));
+    dialog->setObjectName(QStringLiteral("invoicePreviewDialog"));
+    dialog->setWindowTitle(fileName);
+    dialog->setMaximumSize(800, 700);
+    dialog->resize(800, 700);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(new ReceiptPreviewScreenDesktop(std::move(pdf), std::move(fileName), dialog), 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* close = new QPushButton(S::of(parent).salesScreens_close(), dialog);
+    close->setObjectName(QStringLiteral("invoicePreviewClose"));
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, dialog.data(), &QDialog::reject);
+    dialog->open();
+    // Freed here rather than on close: the wait above must see it finish.
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+}
+
+} // namespace
+
 QCoro::Task<void> SellDetailsScreenDesktop::print()
 {
     if (!sale_ || busy_)
         co_return;
-    const auto& business = container_.read(businessDetailsProvider).state();
-    if (!business.hasValue())
-        co_return;
     QPointer<SellDetailsScreenDesktop> self(this);
-    const auto& printer = salesListHooks().printSaleDocument;
-    if (!printer) {
-        showWorkflowError(this, QStringLiteral("Printing is not available in this build."));
-        co_return;
-    }
     busy_ = true;
     updateCommands();
     const QString invoiceNo = sale_->invoiceNo;
-    const std::optional<qint64> locationId = sale_->locationId;
+    const QString saleUrl = sale_->invoiceUrl.value_or(QString());
     try {
-        co_await printer(this, container_, saleId_, invoiceNo, locationId, std::nullopt, false, false);
+        // The local copy may know the invoice page of a sale made here.
+        const std::optional<SellDbEntity> local = co_await container_.read(sellDaoProvider).getSellByServerId(saleId_);
+        if (!self)
+            co_return;
+        const QString url = local && local->invoiceUrl && !local->invoiceUrl->isEmpty() ? *local->invoiceUrl : saleUrl;
+        const bool connected = container_.read(isConnectedProvider).value();
+        const auto& page = salesListHooks().showInvoicePage;
+        if (connected && !url.isEmpty() && page) {
+            // The web view opens only pages of the configured server.
+            co_await page(this, container_, url, QStringLiteral("Invoice ") + invoiceNo, saleId_);
+        } else {
+            QByteArray pdf = co_await container_.read(sellRepositoryProvider).generateInvoiceDocument(saleId_);
+            if (!self)
+                co_return;
+            const QString fileName = invoiceFileName(invoiceNo, saleId_);
+            co_await showInvoicePreview(this, std::move(pdf), fileName);
+        }
         if (self)
             AppUtils::showInfoBar(this, S::of(this).sellDetails_success_print(), InfoBarSeverity::success,
                                   S::of(this).common_success());

@@ -34,6 +34,9 @@ public:
     QPushButton* closeButton() const { return close_; }
     // What is still owed: the final total less the payments (refunds left out).
     static double dueOf(const SellDetailsModel& sale);
+    // "Invoice_" and the invoice number made fit for a file name (no path
+    // separators or other marks a file system may read), ".pdf".
+    static QString invoiceFileName(const QString& invoiceNo, qint64 saleId);
 
 Q_SIGNALS:
     void closedWith(bool changed);
