@@ -7,6 +7,7 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
+#include "features/expenses/sync/expense_sync_handler.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
@@ -159,6 +160,7 @@ void registerSyncHandlers(SyncRegistry& sync)
     registerSellReturnSync(sync);
     registerSalesWorkflowSync(sync);
     registerCashRegisterSync(sync);
+    registerExpenseSync(sync);
 }
 
 void provideFeatureValues(ProviderContainer& container)

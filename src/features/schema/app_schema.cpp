@@ -10,6 +10,8 @@
 #include "features/categories/database/categories_table.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/customer_groups/database/customer_groups_table.h"
+#include "features/expenses/database/expense_categories_table.h"
+#include "features/expenses/database/expenses_table.h"
 #include "features/pos/database/selling_price_groups_table.h"
 #include "features/pos/database/suspended_sales_table.h"
 #include "features/products/database/product_locations_table.h"
@@ -102,7 +104,7 @@ std::shared_ptr<Schema> build()
     // 10 purchase_lines_table
     s->table(cashRegistersTable);            // 11
     s->table(queuedOperationsTable); // 12
-    // 13 expenses_table
+    s->table(expensesTable);         // 13
     s->table(productsFts); // 14
     s->table(usersTable);            // 15
     s->table(businessDetailsTable); // 16
@@ -121,7 +123,7 @@ std::shared_ptr<Schema> build()
     s->table(businessLocationsTable); // 29
     // 30 stock_transfers_table
     // 31 stock_transfer_lines_table
-    // 32 expense_categories
+    s->table(expenseCategoriesTable); // 32
     s->table(sellPaymentLinesTable); // 33
     // 34 variation_templates
     // 35 variation_template_values
@@ -136,8 +138,8 @@ std::shared_ptr<Schema> build()
              QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
     s->index(QStringLiteral("variation_product_local_idx"),
              QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
-    //  expense_server_id_idx,
-    //  expense_location_idx, expense_date_idx, expense_for_idx (expenses_table);
+    for (const auto& [name, sql] : kExpenseIndexes)
+        s->index(name, sql);
     s->index(QStringLiteral("unit_server_id_idx"), kUnitServerIdIndexSql);
     s->index(QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
     s->index(QStringLiteral("brand_server_id_idx"), kBrandServerIdIndexSql);
@@ -194,6 +196,13 @@ std::shared_ptr<Schema> build()
     s->onOpen(QStringLiteral("point-of-sale tables"), [](Connection& c) {
         c.executeScript(sellingPriceGroupsTable.createSql());
         c.executeScript(suspendedSalesTable.createSql());
+    });
+    // Likewise the expense tables, with their indexes.
+    s->onOpen(QStringLiteral("expense tables"), [](Connection& c) {
+        c.executeScript(expensesTable.createSql());
+        c.executeScript(expenseCategoriesTable.createSql());
+        for (const auto& [name, sql] : kExpenseIndexes)
+            c.execute(QString(sql).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS ")));
     });
     s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
         for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,

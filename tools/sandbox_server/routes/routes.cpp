@@ -31,6 +31,7 @@ void registerAllRoutes(Routes& routes)
     registerInvoiceSettingsRoutes(routes);
     registerSalesCommissionAgentRoutes(routes);
     registerContactFormRoutes(routes);
+    registerExpenseRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
 }

@@ -32,6 +32,7 @@ void registerSellPrintRoutes(Routes& routes);    // "/sells-workflow/{id}/print"
 void registerInvoiceSettingsRoutes(Routes& routes); // "/invoice-layouts...", "/invoice-schemes-list", "/invoice-schemes-action"
 void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-agents"
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
+void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 
 void registerAllRoutes(Routes& routes);

@@ -11,6 +11,7 @@
 #include "features/pos/views/desktop/dialogs/dialog_await.h"
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
+#include "features/pos/views/desktop/dialogs/add_expense_dialog.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_add_contact_dialog.h"
 #include "core/http/api_client.h"
@@ -89,41 +90,6 @@ void followPaymentMethods(PaymentDialogDesktop* dialog, ProviderContainer& c)
         true);
 }
 
-QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& screen, double total)
-{
-    ProviderContainer& c = screen.container();
-    const double originallyPaid = c.read(cartProvider).state().originallyPaidAmount;
-    const std::optional<SellDetailsModel> editing = c.read(posEditingSaleProvider).state();
-    const double due = editing ? pos_dialogs::amountStillDue(total, originallyPaid) : total;
-    auto dialog = std::make_unique<PaymentDialogDesktop>(due, editing ? originallyPaid : 0.0, currentMoneyFormat(c),
-                                                         &screen);
-    QPointer<PaymentDialogDesktop> guard(dialog.get());
-    withKeyboard(dialog.get(), c);
-    followPaymentMethods(dialog.get(), c);
-    const int result = co_await awaitDialog(dialog.get());
-    if (!guard) {
-        (void)dialog.release(); // went with the screen
-        co_return std::nullopt;
-    }
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    QList<QJsonObject> lines = dialog->payments();
-    if (editing)
-        lines = pos_dialogs::withEarlierPayments(editing, lines);
-    co_return lines;
-}
-
-QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
-{
-    ProviderContainer& c = screen.container();
-    auto dialog = std::make_unique<HeldOrdersDialogDesktop>(c, screen.portuguese(), currentMoneyFormat(c), &screen);
-    QPointer<HeldOrdersDialogDesktop> guard(dialog.get());
-    withKeyboard(dialog.get(), c);
-    co_await awaitDialog(dialog.get());
-    if (!guard)
-        (void)dialog.release(); // went with the screen
-}
-
 QCoro::Task<std::optional<QString>> suspendReferenceDialog(PosScreenDesktop& screen)
 {
     auto dialog = std::make_unique<SuspendSaleDialog>(&screen);
@@ -171,6 +137,36 @@ QCoro::Task<int> runOwnedDialog(QPointer<Dialog> dialog)
     if (dialog)
         dialog->deleteLater();
     co_return result;
+}
+
+// The payment lines entered; the dialog is still there when its answer is
+// read (it is deleted later), and the screen is not touched after the await.
+QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& screen, double total)
+{
+    ProviderContainer& c = screen.container();
+    const double originallyPaid = c.read(cartProvider).state().originallyPaidAmount;
+    const std::optional<SellDetailsModel> editing = c.read(posEditingSaleProvider).state();
+    const double due = editing ? pos_dialogs::amountStillDue(total, originallyPaid) : total;
+    QPointer<PaymentDialogDesktop> dialog =
+        new PaymentDialogDesktop(due, editing ? originallyPaid : 0.0, currentMoneyFormat(c), screen.window());
+    withKeyboard(dialog, c);
+    followPaymentMethods(dialog, c);
+    const int result = co_await runOwnedDialog(dialog);
+    if (!dialog || result != QDialog::Accepted)
+        co_return std::nullopt;
+    QList<QJsonObject> lines = dialog->payments();
+    if (editing)
+        lines = pos_dialogs::withEarlierPayments(editing, lines);
+    co_return lines;
+}
+
+QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
+{
+    ProviderContainer& c = screen.container();
+    QPointer<HeldOrdersDialogDesktop> dialog =
+        new HeldOrdersDialogDesktop(c, screen.portuguese(), currentMoneyFormat(c), screen.window());
+    withKeyboard(dialog, c);
+    co_await runOwnedDialog(dialog);
 }
 
 QCoro::Task<void> calculatorDialog(PosScreenDesktop& screen)
@@ -226,6 +222,15 @@ QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, 
     co_return dialog->created();
 }
 
+QCoro::Task<bool> addExpenseDialog(PosScreenDesktop& screen, int locationId)
+{
+    ProviderContainer& c = screen.container();
+    QPointer<AddExpenseDialog> dialog = new AddExpenseDialog(c, locationId, screen.window());
+    withKeyboard(dialog, c);
+    const int result = co_await runOwnedDialog(dialog);
+    co_return result == QDialog::Accepted;
+}
+
 } // namespace
 
 void installPosDialogs(ProviderContainer& container)
@@ -239,4 +244,5 @@ void installPosDialogs(ProviderContainer& container)
     hooks.shippingDetails = shippingDetailsDialog;
     hooks.additionalOptions = additionalOptionsDialog;
     hooks.addCustomer = addCustomerDialog;
+    hooks.addExpense = addExpenseDialog;
 }
