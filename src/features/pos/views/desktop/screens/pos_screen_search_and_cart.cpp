@@ -65,6 +65,7 @@ void PosScreenDesktop::showVariationDialog(const Product& product)
     in.money = money();
     in.cart = [this] { return container_.read(cartProvider).state(); };
     in.onSelected = [this, product](const VariationDetail& v) { addItemToCart(product, v); };
+    in.container = &container_;
     auto* dialog = new VariationSelectionDialogDesktop(in, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     variationDialog_ = dialog;

@@ -3,6 +3,10 @@
 #include "core/logging/logger.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "core/providers/provider_container.h"
+#include "core/utils/pos_settings.h"
+#include "core/widgets/progress_ring.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
@@ -11,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 QList<VariationChoice> VariationChoice::of(const Product& product, const CartState& cart, int locationId,
@@ -137,55 +142,165 @@ void VariationChoiceEntry::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
 }
 
+int VariationSelectionDialogDesktop::variationCount() const
+{
+    int count = 0;
+    for (const ProductVariation& g : inputs_.product.productVariations)
+        count += int(g.variations.size());
+    return count;
+}
+
 VariationSelectionDialogDesktop::VariationSelectionDialogDesktop(Inputs inputs, QWidget* parent)
     : QDialog(parent), inputs_(std::move(inputs))
 {
     setObjectName(QStringLiteral("variationDialog"));
     setModal(true);
-    const S& s = S::of(this);
+    const S& s = S::of(parent ? parent : this);
     setWindowTitle(s.variationDialog_title(inputs_.product.name));
+    setMaximumWidth(520);
+    const QColor accent = palette().color(QPalette::Highlight);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 10);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header: a diagonal gradient of the accent colour, an icon in a
+    // translucent circle, the title and a pill with the number of options.
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("variationHeader"));
-    header->setStyleSheet(QStringLiteral("#variationHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0078d4,"
-                                         " stop:1 #00a2ed); } QLabel { color: white; }"));
-    auto* headerRow = new QHBoxLayout(header);
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(s.variationDialog_title(inputs_.product.name) + QStringLiteral(" — ") + inputs_.product.name, header);
+    header->setStyleSheet(QStringLiteral("#variationHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
+                                         " stop:1 %2); border-top-left-radius: 16px; border-top-right-radius: 16px; }"
+                                         " QLabel { color: white; background: transparent; }")
+                              .arg(accent.name(), accent.darker(135).name()));
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(20, 20, 20, 16);
+    headerColumn->setSpacing(0);
+    auto* circle = new QLabel(header);
+    circle->setObjectName(QStringLiteral("variationHeaderIcon"));
+    circle->setFixedSize(56, 56);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: rgba(255,255,255,51); border-radius: 28px;"));
+    circle->setPixmap(posview::icon(u'\uE7B8', Qt::white, 28).pixmap(28, 28));
+    headerColumn->addWidget(circle, 0, Qt::AlignHCenter);
+    headerColumn->addSpacing(16);
+    auto* title = new QLabel(s.variationDialog_title(inputs_.product.name), header);
+    title->setObjectName(QStringLiteral("variationTitleText"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f.setPointSizeF(20);
     title->setFont(f);
-    int count = 0;
-    for (const ProductVariation& g : inputs_.product.productVariations)
-        count += int(g.variations.size());
-    titles->addWidget(title);
-    titles->addWidget(new QLabel(s.variationDialog_optionsAvailable(count), header));
-    headerRow->addLayout(titles, 1);
-    auto* close = new QPushButton(header);
-    close->setObjectName(QStringLiteral("variationClose"));
-    close->setFlat(true);
-    close->setIcon(posview::icon(u'\uE711', Qt::white, 14));
-    // Enter picks the focused choice; the close button is for the mouse (Escape
-    // closes from the keyboard), so it must not be the dialog's default.
-    close->setAutoDefault(false);
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(close, 0, Qt::AlignTop);
+    headerColumn->addWidget(title);
+    headerColumn->addSpacing(8);
+    auto* pill = new QLabel(s.variationDialog_optionsAvailable(variationCount()), header);
+    pill->setObjectName(QStringLiteral("variationOptionsPill"));
+    pill->setStyleSheet(QStringLiteral("background: rgba(255,255,255,51); border-radius: 10px; padding: 3px 12px;"));
+    headerColumn->addWidget(pill, 0, Qt::AlignHCenter);
     column->addWidget(header);
-    auto* area = new QScrollArea(this);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
+
+    // Body: the list, or the profile's loading ring or error.
+    auto* bodyFrame = new QFrame(this);
+    bodyFrame->setObjectName(QStringLiteral("variationBody"));
+    auto* bodyColumn = new QVBoxLayout(bodyFrame);
+    bodyColumn->setContentsMargins(20, 20, 20, 20);
+    body_ = new QStackedWidget(bodyFrame);
+    auto* loading = new QWidget(body_);
+    auto* ringColumn = new QVBoxLayout(loading);
+    ringColumn->addStretch();
+    ringColumn->addWidget(new ProgressRing(loading, 32), 0, Qt::AlignCenter);
+    ringColumn->addStretch();
+    body_->addWidget(loading);
+    area_ = new QScrollArea(body_);
+    area_->setWidgetResizable(true);
+    area_->setFrameShape(QFrame::NoFrame);
     auto* host = new QWidget;
     list_ = new QVBoxLayout(host);
-    list_->setContentsMargins(12, 10, 12, 0);
+    list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(8);
-    area->setWidget(host);
-    column->addWidget(area, 1);
+    area_->setWidget(host);
+    body_->addWidget(area_);
+    auto* errorPage = new QWidget(body_);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->addStretch();
+    error_ = new QLabel(errorPage);
+    error_->setObjectName(QStringLiteral("variationError"));
+    error_->setWordWrap(true);
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setStyleSheet(QStringLiteral("background: #fde7e9; color: #a4262c; border-radius: 8px; padding: 12px;"));
+    errorColumn->addWidget(error_);
+    errorColumn->addStretch();
+    body_->addWidget(errorPage);
+    bodyColumn->addWidget(body_);
+    const int count = variationCount();
+    // As tall as the content up to 420 px; with more than 7 options at least 320.
+    bodyFrame->setMaximumHeight(420);
+    if (count > 7)
+        bodyFrame->setMinimumHeight(320);
+    column->addWidget(bodyFrame, 1);
+
+    // Footer: a light band with a thin line on top and Cancel at its end.
+    auto* footer = new QFrame(this);
+    footer->setObjectName(QStringLiteral("variationFooter"));
+    footer->setStyleSheet(QStringLiteral("#variationFooter { background: palette(alternate-base); border-top: 1px solid palette(mid);"
+                                         " border-bottom-left-radius: 16px; border-bottom-right-radius: 16px; }"));
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(20, 12, 20, 12);
+    footerRow->addStretch();
+    cancel_ = new QPushButton(s.common_cancel(), footer);
+    cancel_->setObjectName(QStringLiteral("variationCancel"));
+    QFont cf = cancel_->font();
+    cf.setPointSizeF(14);
+    cf.setWeight(QFont::DemiBold);
+    cancel_->setFont(cf);
+    cancel_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                          " padding: 6px 18px; } QPushButton:hover { background: %2; }")
+                               .arg(accent.name(), accent.darker(125).name()));
+    // Enter picks the focused choice: Cancel is for the mouse and Escape.
+    cancel_->setAutoDefault(false);
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    footerRow->addWidget(cancel_);
+    column->addWidget(footer);
+
+    body_->setCurrentIndex(1);
     refresh();
-    resize(520, qMin(560, 140 + count * 64));
+    followBusiness();
+    resize(520, qMin(640, 230 + 60 + (count > 7 ? 320 : count * 64)));
 }
+
+void VariationSelectionDialogDesktop::followBusiness()
+{
+    if (!inputs_.container)
+        return;
+    auto apply = [this] {
+        const auto& v = inputs_.container->read(businessDetailsProvider).state();
+        if (v.isLoading()) {
+            body_->setCurrentIndex(0);
+            return;
+        }
+        if (v.hasError()) {
+            // Fixed English, as the other point-of-sale data errors.
+            error_->setText(QStringLiteral("Error loading business data: ") + v.error());
+            body_->setCurrentIndex(2);
+            return;
+        }
+        const std::optional<BusinessDetails>& details = v.value();
+        const bool allow = details && details->posSettings
+                           && settingOn(details->posSettings->value(QStringLiteral("allow_overselling")));
+        const bool changed = allow != inputs_.allowOverselling || body_->currentIndex() != 1;
+        inputs_.allowOverselling = allow;
+        body_->setCurrentIndex(1);
+        if (changed)
+            refresh();
+    };
+    inputs_.container->listen<BusinessDetailsNotifier>(businessDetailsProvider, this,
+                                                       [apply](BusinessDetailsNotifier&) { apply(); });
+    apply();
+}
+
+int VariationSelectionDialogDesktop::bodyState() const { return body_->currentIndex(); }
+
+QString VariationSelectionDialogDesktop::errorText() const { return body_->currentIndex() == 2 ? error_->text() : QString(); }
 
 void VariationSelectionDialogDesktop::refresh()
 {

@@ -5,11 +5,16 @@
 #include "features/products/models/product.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QFrame>
 #include <QList>
 
 #include <functional>
 
+class ProviderContainer;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 
 // One variation of the choice list: stock at the location less what the cart
@@ -45,9 +50,11 @@ private:
     QString stockText_;
 };
 
-// The dialog in which the cashier picks one variation of a variable product.
-// The list follows the cart while it is open. A selection that fails is
-// logged and the dialog stays open.
+// The dialog in which the cashier picks one variation of a variable product:
+// a header with the product and the number of options, the choice list (or a
+// progress ring while the business profile loads, or its error), and Cancel.
+// The list follows the cart and the profile while it is open. A selection
+// that fails is logged and the dialog stays open.
 class VariationSelectionDialogDesktop : public QDialog
 {
     Q_OBJECT
@@ -59,15 +66,29 @@ public:
         MoneyFormat money;
         std::function<CartState()> cart;
         std::function<void(const VariationDetail&)> onSelected;
+        // When set, the body follows the business profile: loading, failed,
+        // or the list with the profile's overselling setting.
+        ProviderContainer* container = nullptr;
     };
 
     explicit VariationSelectionDialogDesktop(Inputs inputs, QWidget* parent = nullptr);
     // Rebuilds the entries from the current cart.
     void refresh();
     QList<VariationChoiceEntry*> entries() const { return entries_; }
+    // 0: loading, 1: the list, 2: the profile's error.
+    int bodyState() const;
+    QString errorText() const;
+    QPushButton* cancelButton() const { return cancel_; }
 
 private:
+    void followBusiness();
+    int variationCount() const;
+
     Inputs inputs_;
     QVBoxLayout* list_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QScrollArea* area_ = nullptr;
+    QLabel* error_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QList<VariationChoiceEntry*> entries_;
 };
