@@ -1,13 +1,13 @@
 #include "features/pos/views/desktop/dialogs/pos_add_contact_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/l10n/tr.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -65,8 +65,8 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     : QDialog(parent), container_(container), contactType_(std::move(contactType))
 {
     setObjectName(QStringLiteral("posAddContactDialog"));
-    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
-    setWindowTitle(t("Add a new contact"));
+    const S& s = S::of(parentWidget() ? parentWidget() : this);
+    setWindowTitle(s.addContact_title());
     setMaximumSize(920, 760);
     resize(880, 620);
 
@@ -76,7 +76,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     badge->setPixmap(glyphs::iconByName(QStringLiteral("person_add"), AppTheme::colors(palette().color(QPalette::Window).lightness() < 128).accent, 18)
                          .pixmap(18, 18));
     titleRow->addWidget(badge);
-    auto* title = new QLabel(t("Add a new contact"), this);
+    auto* title = new QLabel(s.addContact_title(), this);
     QFont tf = title->font();
     tf.setBold(true);
     tf.setPointSizeF(tf.pointSizeF() * 1.3);
@@ -102,11 +102,11 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     auto* typeBox = new QWidget(body);
     auto* typeColumn = new QVBoxLayout(typeBox);
     typeColumn->setContentsMargins(0, 0, 0, 0);
-    typeColumn->addWidget(new QLabel(t("Contact type"), typeBox));
+    typeColumn->addWidget(new QLabel(s.addContact_contactType(), typeBox));
     auto* radios = new QHBoxLayout;
-    individual_ = new QRadioButton(t("Individual"), typeBox);
+    individual_ = new QRadioButton(s.addContact_individual(), typeBox);
     individual_->setObjectName(QStringLiteral("contactIndividual"));
-    business_ = new QRadioButton(t("Business"), typeBox);
+    business_ = new QRadioButton(s.addContact_business(), typeBox);
     business_->setObjectName(QStringLiteral("contactBusiness"));
     individual_->setChecked(true);
     auto* group = new QButtonGroup(typeBox);
@@ -123,7 +123,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     auto* groupBox = new QWidget(body);
     auto* groupColumn = new QVBoxLayout(groupBox);
     groupColumn->setContentsMargins(0, 0, 0, 0);
-    groupColumn->addWidget(new QLabel(t("Customer Group"), groupBox));
+    groupColumn->addWidget(new QLabel(s.addContact_customerGroup(), groupBox));
     group_ = new QComboBox(groupBox);
     group_->setObjectName(QStringLiteral("contactCustomerGroup"));
     groupColumn->addWidget(group_);
@@ -131,7 +131,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
         const QVariant id = group_->itemData(index);
         customerGroupId_ = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
     });
-    form->addWidget(fieldRow({typeBox, makeField(QStringLiteral("contact_id"), t("Contact ID"), {}, t("Leave empty to autogenerate")),
+    form->addWidget(fieldRow({typeBox, makeField(QStringLiteral("contact_id"), s.addContact_contactId(), {}, s.addContact_contactIdHint()),
                               groupBox},
                              {}, body));
 
@@ -141,10 +141,10 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     form->addWidget(nameRow_);
     rebuildNameRow();
 
-    form->addWidget(fieldRow({makeField(QStringLiteral("mobile"), t("Mobile"), {}, {}, false, true),
-                              makeField(QStringLiteral("alternate_number"), t("Alternate contact number")),
-                              makeField(QStringLiteral("landline"), t("Landline")),
-                              makeField(QStringLiteral("email"), t("Email"))},
+    form->addWidget(fieldRow({makeField(QStringLiteral("mobile"), s.addContact_mobile(), {}, {}, false, true),
+                              makeField(QStringLiteral("alternate_number"), s.addContact_alternateNumber()),
+                              makeField(QStringLiteral("landline"), s.addContact_landline()),
+                              makeField(QStringLiteral("email"), s.addContact_email())},
                              {}, body));
 
     usersBox_ = new QWidget(body);
@@ -177,9 +177,9 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     error_->hide();
     column->addWidget(error_);
     auto* buttons = new QDialogButtonBox(this);
-    close_ = buttons->addButton(t("Close"), QDialogButtonBox::RejectRole);
+    close_ = buttons->addButton(s.addContact_close(), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("addContactClose"));
-    save_ = buttons->addButton(t("Save"), QDialogButtonBox::AcceptRole);
+    save_ = buttons->addButton(s.addContact_save(), QDialogButtonBox::AcceptRole);
     save_->setObjectName(QStringLiteral("addContactSave"));
     save_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
@@ -249,7 +249,7 @@ QWidget* PosAddContactDialog::makeField(const QString& key, const QString& label
 
 void PosAddContactDialog::rebuildNameRow()
 {
-    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
+    const S& s = S::of(parentWidget() ? parentWidget() : this);
     // Typed values stay in their boxes while the other kind is shown.
     for (QLineEdit* box : std::as_const(controllers_))
         if (box->parentWidget() && nameRow_->isAncestorOf(box))
@@ -263,12 +263,12 @@ void PosAddContactDialog::rebuildNameRow()
         delete item;
     }
     QWidget* row = isBusiness_
-                       ? fieldRow({makeField(QStringLiteral("business_name"), t("Business Name"), {}, {}, false, true)}, {},
+                       ? fieldRow({makeField(QStringLiteral("business_name"), s.addContact_businessName(), {}, {}, false, true)}, {},
                                   nameRow_)
-                       : fieldRow({makeField(QStringLiteral("prefix"), t("Prefix"), t("Mr / Mrs / Miss")),
-                                   makeField(QStringLiteral("first_name"), t("First Name"), {}, {}, false, true),
-                                   makeField(QStringLiteral("middle_name"), t("Middle name")),
-                                   makeField(QStringLiteral("last_name"), t("Last Name"))},
+                       : fieldRow({makeField(QStringLiteral("prefix"), s.addContact_prefix(), s.addContact_prefixHint()),
+                                   makeField(QStringLiteral("first_name"), s.addContact_firstName(), {}, {}, false, true),
+                                   makeField(QStringLiteral("middle_name"), s.addContact_middleName()),
+                                   makeField(QStringLiteral("last_name"), s.addContact_lastName())},
                                   {2, 4, 3, 3}, nameRow_);
     // makeField parents the boxes to themselves; the row holds them.
     nameRow_->layout()->addWidget(row);
@@ -276,8 +276,8 @@ void PosAddContactDialog::rebuildNameRow()
 
 void PosAddContactDialog::rebuildMore()
 {
-    auto t = [this](const char* phrase) { return l10n::tr(parentWidget() ? parentWidget() : this, QString::fromUtf8(phrase)); };
-    more_->setText(t("More information") + (showMore_ ? QStringLiteral("  ▲") : QStringLiteral("  ▼")));
+    const S& s = S::of(parentWidget() ? parentWidget() : this);
+    more_->setText(s.addContact_moreInformation() + (showMore_ ? QStringLiteral("  ▲") : QStringLiteral("  ▼")));
     for (QLineEdit* box : std::as_const(controllers_))
         if (box->parentWidget() && moreBox_->isAncestorOf(box))
             box->setParent(this), box->hide();
@@ -290,65 +290,65 @@ void PosAddContactDialog::rebuildMore()
     if (!showMore_)
         return;
     auto* layout = static_cast<QVBoxLayout*>(moreBox_->layout());
-    layout->addWidget(section(t("Account"), moreBox_));
+    layout->addWidget(section(s.addContact_account(), moreBox_));
     auto* payTerm = new QWidget(moreBox_);
     auto* payColumn = new QVBoxLayout(payTerm);
     payColumn->setContentsMargins(0, 0, 0, 0);
-    payColumn->addWidget(new QLabel(t("Pay term"), payTerm));
+    payColumn->addWidget(new QLabel(s.addContact_payTerm(), payTerm));
     auto* payRow = new QHBoxLayout;
     QLineEdit* number = field(QStringLiteral("pay_term_number"));
     number->setParent(payTerm);
-    number->setPlaceholderText(t("Pay term"));
+    number->setPlaceholderText(s.addContact_payTerm());
     number->setValidator(new QIntValidator(0, 9999, number));
     number->show();
     payRow->addWidget(number);
     payTermType_ = new QComboBox(payTerm);
     payTermType_->setObjectName(QStringLiteral("contactPayTermType"));
-    payTermType_->setPlaceholderText(t("Please Select"));
-    payTermType_->addItem(t("Months"), QStringLiteral("months"));
-    payTermType_->addItem(t("Days"), QStringLiteral("days"));
+    payTermType_->setPlaceholderText(s.addContact_pleaseSelect());
+    payTermType_->addItem(s.addContact_months(), QStringLiteral("months"));
+    payTermType_->addItem(s.addContact_days(), QStringLiteral("days"));
     payTermType_->setCurrentIndex(payTermType_s_ ? payTermType_->findData(*payTermType_s_) : -1);
     connect(payTermType_, &QComboBox::activated, this,
             [this](int i) { payTermType_s_ = payTermType_->itemData(i).toString(); });
     payRow->addWidget(payTermType_);
     payColumn->addLayout(payRow);
-    layout->addWidget(fieldRow({makeField(QStringLiteral("tax_number"), t("Tax number")),
-                                makeField(QStringLiteral("opening_balance"), t("Opening Balance"), QStringLiteral("0"), {}, true),
+    layout->addWidget(fieldRow({makeField(QStringLiteral("tax_number"), s.addContact_taxNumber()),
+                                makeField(QStringLiteral("opening_balance"), s.addContact_openingBalance(), QStringLiteral("0"), {}, true),
                                 payTerm},
                                {}, moreBox_));
-    layout->addWidget(fieldRow({makeField(QStringLiteral("credit_limit"), t("Credit Limit"), {}, t("Keep blank for no limit"), true),
+    layout->addWidget(fieldRow({makeField(QStringLiteral("credit_limit"), s.addContact_creditLimit(), {}, s.addContact_creditLimitHint(), true),
                                 nullptr, nullptr},
                                {}, moreBox_));
-    layout->addWidget(section(t("Address"), moreBox_));
-    layout->addWidget(fieldRow({makeField(QStringLiteral("address_line_1"), t("Address line 1")),
-                                makeField(QStringLiteral("address_line_2"), t("Address line 2"))},
+    layout->addWidget(section(s.addContact_address(), moreBox_));
+    layout->addWidget(fieldRow({makeField(QStringLiteral("address_line_1"), s.addContact_addressLine1()),
+                                makeField(QStringLiteral("address_line_2"), s.addContact_addressLine2())},
                                {}, moreBox_));
-    layout->addWidget(fieldRow({makeField(QStringLiteral("city"), t("City")), makeField(QStringLiteral("state"), t("State")),
-                                makeField(QStringLiteral("country"), t("Country")),
-                                makeField(QStringLiteral("zip_code"), t("Zip Code"), t("Zip/Postal Code"))},
+    layout->addWidget(fieldRow({makeField(QStringLiteral("city"), s.addContact_city()), makeField(QStringLiteral("state"), s.addContact_state()),
+                                makeField(QStringLiteral("country"), s.addContact_country()),
+                                makeField(QStringLiteral("zip_code"), s.addContact_zipCode(), s.addContact_postalCode())},
                                {}, moreBox_));
-    layout->addWidget(fieldRow({makeField(QStringLiteral("landmark"), t("Landmark")),
-                                makeField(QStringLiteral("street_name"), t("Street name")),
-                                makeField(QStringLiteral("building_number"), t("Building number")),
-                                makeField(QStringLiteral("additional_number"), t("Additional number / Secondary Number"),
-                                          t("Additional number"))},
+    layout->addWidget(fieldRow({makeField(QStringLiteral("landmark"), s.addContact_landmark()),
+                                makeField(QStringLiteral("street_name"), s.addContact_streetName()),
+                                makeField(QStringLiteral("building_number"), s.addContact_buildingNumber()),
+                                makeField(QStringLiteral("additional_number"), s.addContact_additionalNumberHint(),
+                                          s.addContact_additionalNumber())},
                                {}, moreBox_));
-    layout->addWidget(section(t("Custom fields"), moreBox_));
+    layout->addWidget(section(s.addContact_customFields(), moreBox_));
     for (int first = 1; first <= 10; first += 4) {
         QList<QWidget*> cells;
         for (int n = first; n < first + 4; ++n)
             cells.append(n <= 10 ? makeField(QStringLiteral("custom_field%1").arg(n), customLabel(n)) : nullptr);
         layout->addWidget(fieldRow(cells, {}, moreBox_));
     }
-    layout->addWidget(section(t("Shipping"), moreBox_));
-    layout->addWidget(makeField(QStringLiteral("shipping_address"), t("Shipping Address"), t("Search address")));
+    layout->addWidget(section(s.addContact_shipping(), moreBox_));
+    layout->addWidget(makeField(QStringLiteral("shipping_address"), s.addContact_shippingAddress(), s.addContact_searchAddress()));
 }
 
 void PosAddContactDialog::rebuildGroups()
 {
     const auto& v = container_.read(customerGroupListProvider).state();
     group_->clear();
-    group_->addItem(l10n::tr(this, QStringLiteral("None")));
+    group_->addItem(S::of(this).addContact_none());
     if (v.hasValue())
         for (const CustomerGroup& g : v.value())
             if (g.id)
@@ -391,7 +391,7 @@ void PosAddContactDialog::rebuildUsers()
     usersBox_->setVisible(show);
     if (!show)
         return;
-    layout->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Assigned to")), usersBox_));
+    layout->addWidget(new QLabel(S::of(this).addContact_assignedTo(), usersBox_));
     auto* row = new QWidget(usersBox_);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -468,7 +468,7 @@ bool PosAddContactDialog::validate()
         QLabel* e = errors_.value(it.key());
         const bool blank = v(it.key()).isEmpty();
         if (e) {
-            e->setText(it.value() + QStringLiteral(": ") + l10n::tr(this, QStringLiteral("required")));
+            e->setText(S::of(this).addContact_fieldRequired(it.value()));
             e->setVisible(blank);
         }
         ok = ok && !blank;
@@ -501,8 +501,8 @@ QCoro::Task<void> PosAddContactDialog::save()
         saving_ = false;
         save_->setEnabled(true);
         close_->setEnabled(true);
-        error_->setText(l10n::tr(this, QStringLiteral("Could not add the contact")) + QStringLiteral(": ")
-                        + posview::withoutExceptionPrefix(QString::fromUtf8(e.what())));
+        error_->setText(
+            S::of(this).addContact_addFailed(posview::withoutExceptionPrefix(QString::fromUtf8(e.what()))));
         error_->show();
     }
 }

@@ -65,11 +65,7 @@ QString SuspendedSalesDialog::titleOf(const SuspendedSaleDbEntity& row, QWidget*
 {
     if (row.referenceNote && !row.referenceNote->isEmpty())
         return *row.referenceNote;
-    const QString id = QString::number(row.id);
-    const QString title = S::of(place).suspendedSales_saleNumber(id);
-    // Some languages' text of this message does not show the number; a
-    // sale without a note is known by it alone.
-    return title.contains(id) ? title : title + QStringLiteral(" #") + id;
+    return S::of(place).suspendedSales_saleNumber(QString::number(row.id));
 }
 
 QString SuspendedSalesDialog::timeText(const QDateTime& at, const QLocale& locale)

@@ -704,7 +704,6 @@ QCoro::Task<void> PosScreenDesktop::openCustomerDisplay()
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Could not open customer display: ") + QString::fromUtf8(e.what()));
         if (self)
-            self->showPosInfoBar(QStringLiteral("Could not open customer display: ") + QString::fromUtf8(e.what()),
-                                 PosSeverity::error);
+            self->showPosInfoBar(S::of(self).customerDisplay_openFailed(QString::fromUtf8(e.what())), PosSeverity::error);
     }
 }

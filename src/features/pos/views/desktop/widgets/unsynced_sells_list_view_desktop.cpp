@@ -14,6 +14,9 @@
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -27,6 +30,23 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     setObjectName(QStringLiteral("unsyncedSellsList"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 0);
+    bar->addStretch();
+    reloadRing_ = new ProgressRing(this, 16);
+    reloadRing_->setObjectName(QStringLiteral("unsyncedReloading"));
+    reloadRing_->hide();
+    bar->addWidget(reloadRing_);
+    reload_ = new QToolButton(this);
+    reload_->setObjectName(QStringLiteral("unsyncedReload"));
+    reload_->setAutoRaise(true);
+    reload_->setIcon(glyphs::iconByName(QStringLiteral("sync"), palette().color(QPalette::WindowText), 16));
+    reload_->setToolTip(S::of(this).unsyncedSells_tooltip_reload());
+    connect(reload_, &QToolButton::clicked, this, [this] { reload(); });
+    bar->addWidget(reload_);
+    column->addLayout(bar);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { reload(); });
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
     body_ = new QStackedWidget(this);
     auto* loading = new QWidget(body_);
     auto* ring = new QVBoxLayout(loading);
@@ -56,6 +76,8 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     rows_ = new QVBoxLayout(listHost_);
     rows_->setSpacing(6);
     scroll->setWidget(listHost_);
+    scroll->viewport()->installEventFilter(this);
+    scroll_ = scroll;
     body_->addWidget(scroll);
     column->addWidget(body_);
 
@@ -76,6 +98,45 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     };
     container_.listen<UnsyncedSellsNotifier>(unsyncedSellsProvider, this, [this](UnsyncedSellsNotifier&) { redraw(); });
     redraw();
+}
+
+bool UnsyncedSellsListViewDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    // Pulling down at the top of the list, as a touch list is pulled: wheel
+    // turns up while it cannot scroll further, about two notches, reload it.
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int dy = wheel->angleDelta().y();
+        if (dy > 0 && scroll_->verticalScrollBar()->value() == scroll_->verticalScrollBar()->minimum()) {
+            pull_ += dy;
+            if (pull_ >= 240) {
+                pull_ = 0;
+                reload();
+            }
+        } else {
+            pull_ = 0;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UnsyncedSellsListViewDesktop::setReloading(bool on)
+{
+    reloading_ = on;
+    reload_->setEnabled(!on);
+    reloadRing_->setVisible(on);
+}
+
+QCoro::Task<void> UnsyncedSellsListViewDesktop::reload()
+{
+    if (reloading_)
+        co_return;
+    setReloading(true);
+    std::shared_ptr<bool> alive = alive_;
+    ProviderContainer* c = &container_;
+    co_await c->read(unsyncedSellsProvider).loadUnsyncedSells();
+    if (*alive)
+        setReloading(false);
 }
 
 void UnsyncedSellsListViewDesktop::setMoney(MoneyFormat money)
@@ -221,8 +282,8 @@ QCoro::Task<void> UnsyncedSellsListViewDesktop::remove(qint64 localId)
     const QString amount = money_.format(total);
     // The cashier sees which sale goes, not only its local number.
     const QString text = s.unsyncedSells_confirmDeleteMessage(QString::number(localId)) + QStringLiteral("\n\n")
-                         + s.sellReturnList_invoiceNo() + QStringLiteral(" ") + invoice + QLatin1Char('\n')
-                         + s.sellReturnList_total() + QStringLiteral(": ") + amount;
+                         + s.unsyncedSells_confirmDeleteInvoice(invoice) + QLatin1Char('\n')
+                         + s.unsyncedSells_confirmDeleteAmount(amount);
     if (!askDelete(s.common_confirmDeletion(), text))
         co_return;
     std::shared_ptr<bool> alive = alive_;

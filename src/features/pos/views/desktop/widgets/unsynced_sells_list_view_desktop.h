@@ -11,7 +11,10 @@
 #include <optional>
 
 class ProviderContainer;
+class ProgressRing;
 class QLabel;
+class QScrollArea;
+class QToolButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -32,6 +35,11 @@ public:
     QString message() const;
 
     QCoro::Task<void> retry(qint64 localId);
+    // Reads the pending sales again (the reload button, F5, or pulling the
+    // list down past its top with the wheel); one read at a time.
+    QCoro::Task<void> reload();
+    bool isReloading() const { return reloading_; }
+    QToolButton* reloadButton() const { return reload_; }
     QCoro::Task<void> remove(qint64 localId);
 
     // Asks to confirm the deletion (title, text); replaceable for tests.
@@ -39,8 +47,12 @@ public:
     // Shows an information bar (severity, title, text); replaceable for tests.
     std::function<void(const QString& severity, const QString& title, const QString& text)> notify;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void redraw();
+    void setReloading(bool on);
     bool canDelete() const;
 
     ProviderContainer& container_;
@@ -49,6 +61,11 @@ private:
     QLabel* message_ = nullptr;
     QWidget* listHost_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QToolButton* reload_ = nullptr;
+    ProgressRing* reloadRing_ = nullptr;
+    bool reloading_ = false;
+    int pull_ = 0; // wheel travel past the top, in eighths of a degree
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 public:

@@ -13,7 +13,10 @@
 #include "test_support/logging.h"
 #include "test_support/wait.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -116,6 +119,43 @@ TEST_F(UnsyncedSellsListTest, AConfirmedDeletionNamesTheSaleRemovesItAndIsLogged
         return !sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::localId) == id)).has_value();
     });
     EXPECT_TRUE(gone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnsyncedSellsListTest, ReloadReadsTheStoreAgainWithTheButtonF5OrAPullAtTheTop)
+{
+    addLocalSale(QStringLiteral("OFFLINE-261215-090000"), 10);
+    PosScreenDesktop& screen = openScreen();
+    UnsyncedSellsListViewDesktop* list = openList(screen);
+    ASSERT_EQ(list->titles().size(), 1);
+
+    // A sale stored behind the list's back shows only once the list is read again.
+    addLocalSale(QStringLiteral("OFFLINE-261215-091500"), 20);
+    QTest::qWait(50);
+    EXPECT_EQ(list->titles().size(), 1);
+    list->reloadButton()->click();
+    EXPECT_TRUE(list->isReloading());
+    EXPECT_FALSE(list->reloadButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 2; }));
+    EXPECT_TRUE(list->reloadButton()->isEnabled());
+
+    addLocalSale(QStringLiteral("OFFLINE-261215-093000"), 30);
+    list->reloadButton()->setFocus();
+    QTest::keyClick(list->reloadButton(), Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 3; }));
+
+    // Two notches of the wheel up while the list is at its top.
+    addLocalSale(QStringLiteral("OFFLINE-261215-094500"), 40);
+    QWidget* rows = list->findChild<QScrollArea*>()->viewport();
+    for (int i = 0; i < 2; ++i) {
+        QWheelEvent wheel(QPointF(10, 10), rows->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rows, &wheel);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 4; }));
 }
 
 } // namespace
