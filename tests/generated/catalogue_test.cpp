@@ -112,8 +112,10 @@ TEST(CatalogueTexts, PlaceholdersFollowEachLanguagesOrder)
 
 TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
 {
-    EXPECT_EQ(catalogue("es").suspendedSales_saleNumber(1), catalogue("es").suspendedSales_saleNumber(99));
     EXPECT_EQ(catalogue("pt").suspendedSales_saleNumber(7), QStringLiteral("Venda #7"));
+    // A suspended sale without a note is known by its number alone: every language shows it.
+    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
+        EXPECT_TRUE(catalogue(locale).suspendedSales_saleNumber(99).contains(QStringLiteral("99"))) << locale;
     EXPECT_EQ(catalogue("en").variationDialog_title(QStringLiteral("Tea")), QStringLiteral("Select Variation"));
     // The business name is accepted everywhere and shown nowhere.
     for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})

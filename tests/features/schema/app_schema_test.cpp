@@ -60,6 +60,8 @@ const QStringList kTables = {
     QStringLiteral("categories_table"),
     QStringLiteral("customer_groups_table"),
     QStringLiteral("customers_table"),
+    QStringLiteral("expense_categories"),
+    QStringLiteral("expenses_table"),
     QStringLiteral("http_cache"),
     QStringLiteral("product_locations"),
     QStringLiteral("products_fts"),
@@ -94,7 +96,9 @@ const QStringList kTables = {
 };
 const QStringList kIndexes = {
     QStringLiteral("brand_server_id_idx"),        QStringLiteral("category_server_id_idx"),
-    QStringLiteral("customers_type_name_idx"),    QStringLiteral("product_name_idx"),
+    QStringLiteral("customers_type_name_idx"),    QStringLiteral("expense_date_idx"),
+    QStringLiteral("expense_for_idx"),            QStringLiteral("expense_location_idx"),
+    QStringLiteral("expense_server_id_idx"),      QStringLiteral("product_name_idx"),
     QStringLiteral("product_sku_idx"),            QStringLiteral("sell_lines_sell_idx"),
     QStringLiteral("sell_payment_lines_sell_idx"), QStringLiteral("sells_contact_idx"),
     QStringLiteral("sells_contact_list_idx"),     QStringLiteral("sells_list_idx"),

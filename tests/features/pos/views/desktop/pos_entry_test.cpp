@@ -119,7 +119,7 @@ TEST_F(PosEntryTest, TheFirstPaymentDialogGetsTheMethodsThatArriveAfterItOpened)
     ASSERT_TRUE(waitUntil([&] { return pay->isEnabled(); }));
     QTest::mouseClick(pay, Qt::LeftButton);
     PaymentDialogDesktop* payment = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (payment = screen->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return (payment = screen->window()->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return !payment->isLoading(); }));
     auto* method = payment->findChild<QComboBox*>();
     ASSERT_NE(method, nullptr);
@@ -305,7 +305,7 @@ TEST_F(OpenSaleTest, TheSaleOpensWithItsBannerAndCartAndPaymentAsksOnlyWhatIsSti
     // 5.00 for two colas, 3.00 paid before: the payment starts from 2.00.
     QTest::mouseClick(screen->actionBar()->button(QStringLiteral("multiplePay")), Qt::LeftButton);
     PaymentDialogDesktop* payment = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (payment = screen->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return (payment = screen->window()->findChild<PaymentDialogDesktop*>()) && payment->isVisible(); }));
     ASSERT_FALSE(payment->lines().isEmpty());
     EXPECT_NEAR(payment->lines()[0].amount, cart().finalTotal() - 3.0, 1e-9);
     EXPECT_NEAR(payment->lines()[0].amount, 2.0, 1e-9);

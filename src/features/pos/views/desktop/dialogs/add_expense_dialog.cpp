@@ -160,6 +160,9 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
 
     date_ = new CustomDatePicker(QString(), transactionDate_, QStringLiteral("dd/MM/yyyy"), std::nullopt, body);
     date_->setObjectName(QStringLiteral("expenseDatePicker"));
+    // The form's own bold label stands above it, as above the other fields.
+    if (auto* caption = date_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        caption->hide();
     connect(date_, &CustomDatePicker::changed, this, [this](const QDateTime& picked) {
         // The day is the user's; the time stays the one the dialog opened with.
         transactionDate_ = QDateTime(picked.date(), transactionDate_.time());
@@ -240,7 +243,7 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     setTabOrder(notes_, save_);
     setTabOrder(save_, cancel_);
     amount_->setFocus();
-    resize(540, 500);
+    resize(540, qMin(560, sizeHint().height()));
 
     // Watched while the dialog lives; each opening reads them afresh.
     categoryStack_->setCurrentIndex(0);

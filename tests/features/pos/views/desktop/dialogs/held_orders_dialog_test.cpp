@@ -41,7 +41,7 @@ protected:
         screen.showHeldOrders();
         HeldOrdersDialogDesktop* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            dialog = screen.findChild<HeldOrdersDialogDesktop*>();
+            dialog = screen.window()->findChild<HeldOrdersDialogDesktop*>();
             return dialog && dialog->isVisible();
         }));
         return dialog;
