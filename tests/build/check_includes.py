@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a file includes a header of a project library that its target
-does not depend on, directly or through the libraries it depends on.
+does not depend on, directly or through the libraries it depends on, and when
+a library other than the start-up links the sign-in feature.
 
 Reads each CMakeLists.txt's pos_add_library / pos_add_executable /
 pos_add_test / pos_add_test_library / pos_add_benchmark call (the target, its DEPENDS and SOURCES)
@@ -19,6 +20,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc', '.inc')
 # Include roots: a header "core/json/json_readers.h" is looked up under each.
 INCLUDE_ROOTS = ('src', 'tests', 'tools', 'bench')
+SIGN_IN = 'feature_auth'
+SIGN_IN_USERS = {'app_root'}
 
 
 def strip_comments(text):
@@ -147,13 +150,18 @@ def main():
                 if owner not in allowed:
                     faults.append('%s: includes "%s" of %s, but %s does not depend on it'
                                   % (os.path.relpath(f, root), inc, owner, name))
+    # The sign-in feature (its screens, keychain and login flow) sits above
+    # every other room: only the start-up links it.
+    for name, t in sorted(targets.items()):
+        if t['kind'] == 'library' and name not in SIGN_IN_USERS and SIGN_IN in closure(name, targets, memo) - {name}:
+            faults.append('%s links %s: only %s may' % (name, SIGN_IN, ', '.join(sorted(SIGN_IN_USERS))))
     if explain:
         for name in sorted(needs):
             print('%s: %s' % (name, ' '.join(sorted(needs[name]))))
     for line in faults:
         print(line)
     if faults:
-        print('%d include(s) outside the target\'s dependencies' % len(faults))
+        print('%d layering fault(s)' % len(faults))
         return 1
     print('every project include is within its target\'s dependencies (%d targets)' % len(targets))
     return 0

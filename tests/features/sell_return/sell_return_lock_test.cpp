@@ -3,7 +3,7 @@
 // (no lock, a lock that asks nothing, online and offline checks).
 
 #include "core/http/log_masking.h"
-#include "features/auth/service/offline_logins.h"
+#include "core/utils/password_hash.h"
 #include "features/sell_return/providers/sell_return_lock.h"
 #include "features/sell_return/views/desktop/sell_return_password_dialog.h"
 #include "sell_return_fixture.h"
@@ -21,7 +21,7 @@ QJsonObject lockFor(const QString& password, std::optional<int> iterations)
     const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     QJsonObject lock{{"required", true},
                      {"salt", QString::fromLatin1(salt.toBase64())},
-                     {"hash", QString::fromLatin1(OfflineLogins::hashPassword(password, salt, iterations.value_or(60000)).toBase64())}};
+                     {"hash", QString::fromLatin1(password_hash::pbkdf2Sha256(password, salt, iterations.value_or(60000)).toBase64())}};
     if (iterations)
         lock.insert("iterations", *iterations);
     return lock;

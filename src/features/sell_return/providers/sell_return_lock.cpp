@@ -1,6 +1,6 @@
 #include "features/sell_return/providers/sell_return_lock.h"
 
-#include "features/auth/service/offline_logins.h"
+#include "core/utils/password_hash.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -49,13 +49,7 @@ bool matchesOffline(const QString& password, const QJsonObject& lock)
         iterations = int(count.toDouble());
     else if (!count.isUndefined() && !count.isNull())
         return false;
-    const QByteArray computed = OfflineLogins::hashPassword(password, *salt, iterations);
-    if (computed.size() != expected->size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < computed.size(); ++i)
-        diff |= static_cast<unsigned char>(computed[i] ^ expected->at(i));
-    return diff == 0;
+    return password_hash::constantTimeEquals(password_hash::pbkdf2Sha256(password, *salt, iterations), *expected);
 }
 
 } // namespace sell_return_lock
