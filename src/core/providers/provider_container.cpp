@@ -52,6 +52,12 @@ void settleOutstandingWork(const ProviderContainer& container, const std::vector
 {
     if (auto it = endings().find(&container); it != endings().end())
         Q_EMIT it->second->changed();
+    // Resuming needs this thread's event loop: without one (after the
+    // application object is gone) nothing can be resumed any more, and the
+    // instances end as they are destroyed.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return;
     std::vector<const async_work::Hooks*> owners;
     for (const void* instance : instances)
         if (const async_work::Hooks* hooks = async_work::find(instance))
@@ -59,11 +65,6 @@ void settleOutstandingWork(const ProviderContainer& container, const std::vector
     for (const async_work::Hooks* owner : owners)
         if (owner->stop)
             owner->stop();
-    // Resuming needs this thread's event loop: without one (after the
-    // application object is gone) nothing can be resumed any more.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->thread() != QThread::currentThread())
-        return;
     // Coroutines resume through queued calls: those already queued first.
     QCoreApplication::sendPostedEvents();
     auto busy = [&owners] {

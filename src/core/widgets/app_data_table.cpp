@@ -412,7 +412,25 @@ AppDataTableWidget::AppDataTableWidget(QWidget* parent) : QWidget(parent)
     relayout();
 }
 
-AppDataTableWidget::~AppDataTableWidget() = default;
+AppDataTableWidget::~AppDataTableWidget()
+{
+    // The views, headers and scrollbars are children: they go after this part
+    // of the widget, and what they still emit or filter while they go must
+    // not reach it.
+    QScrollBar* bodyScroll = view_->verticalScrollBar();
+    QScrollBar* pinnedScroll = pinnedView_->verticalScrollBar();
+    for (QTableView* v : {view_, pinnedView_}) {
+        v->removeEventFilter(this);
+        v->viewport()->removeEventFilter(this);
+        disconnect(v, nullptr, this, nullptr);
+    }
+    disconnect(header_, nullptr, this, nullptr);
+    disconnect(pinnedHeader_, nullptr, this, nullptr);
+    disconnect(bodyScroll, nullptr, this, nullptr);
+    disconnect(bodyScroll, nullptr, pinnedScroll, nullptr);
+    disconnect(pinnedScroll, nullptr, bodyScroll, nullptr);
+    disconnect(view_->horizontalScrollBar(), nullptr, hScroll_, nullptr);
+}
 
 void AppDataTableWidget::detachRows()
 {

@@ -52,7 +52,12 @@ public:
     void add(InfoBar* bar)
     {
         bars_.append(bar);
-        connect(bar, &QObject::destroyed, this, [this] { place(); });
+        // Heard while the bar is inside QWidget's destructor, where it is an
+        // InfoBar no more: it is told apart by its address only.
+        connect(bar, &QObject::destroyed, this, [this](QObject* gone) {
+            bars_.removeIf([gone](const QPointer<QWidget>& b) { return !b || b.data() == gone; });
+            place();
+        });
         place();
     }
 
@@ -62,7 +67,7 @@ public:
         const int margin = 16;
         const int available = qMax(120, window_->width() - 2 * margin);
         int offset = margin;
-        for (const QPointer<InfoBar>& bar : bars_) {
+        for (const QPointer<QWidget>& bar : bars_) {
             if (!bar)
                 continue;
             const int width = qMin(available, anchor_ == InfoBar::Anchor::TopRight ? 420 : 640);
@@ -92,7 +97,7 @@ protected:
 private:
     QWidget* window_;
     InfoBar::Anchor anchor_;
-    QList<QPointer<InfoBar>> bars_;
+    QList<QPointer<QWidget>> bars_;
 };
 } // namespace
 

@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 #include <QCoroTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,7 +35,7 @@ public:
     bool layoutThrows = false;
     bool launchThrows = false;
     QString windowAt; // "className|title" of the pair that is present, empty for none
-    QTimer* scriptGate = nullptr; // when set, the script ends only when it fires
+    std::optional<QFuture<void>> scriptGate; // when set, the script ends only when it is finished
 
     explicit RecordingBackend(QStringList* log) : calls(log) {}
 
@@ -67,8 +68,10 @@ public:
     QCoro::Task<void> runMinimizeScript() override
     {
         calls->append(QStringLiteral("script"));
-        if (scriptGate)
-            co_await qCoro(scriptGate, &QTimer::timeout);
+        if (scriptGate) {
+            QFuture<void> gate = *scriptGate;
+            co_await gate;
+        }
         calls->append(QStringLiteral("script done"));
     }
 };
@@ -152,14 +155,14 @@ TEST_F(VirtualKeyboardTest, HideClosesTheFirstWindowFoundElseRunsTheScriptOnce)
 
 TEST_F(VirtualKeyboardTest, ShowIssuedDuringAHideWaitsUntilTheHideHasFinished)
 {
-    QTimer gate;
-    gate.setSingleShot(true);
-    gate.setInterval(30);
-    backend->scriptGate = &gate;
+    QPromise<void> gate;
+    gate.start();
+    backend->scriptGate = gate.future();
     auto hide = VirtualKeyboardService::hide(); // suspends in the script
     auto show = VirtualKeyboardService::show(); // focus went to another field
     EXPECT_FALSE(calls.contains("launch"));
-    gate.start();
+    QObject context;
+    QTimer::singleShot(30, &context, [&gate] { gate.finish(); });
     QCoro::waitFor(std::move(show));
     QCoro::waitFor(std::move(hide));
     const qsizetype done = calls.indexOf("script done");

@@ -91,7 +91,13 @@ ReceiptPreviewScreenDesktop::ReceiptPreviewScreenDesktop(QByteArray pdf, QString
     retranslate();
 }
 
-ReceiptPreviewScreenDesktop::~ReceiptPreviewScreenDesktop() { view_->setDocument(nullptr); }
+ReceiptPreviewScreenDesktop::~ReceiptPreviewScreenDesktop()
+{
+    // The document is a child, closed after this part of the screen is gone:
+    // its last status change must not reach it.
+    disconnect(document_, nullptr, this, nullptr);
+    view_->setDocument(nullptr);
+}
 
 void ReceiptPreviewScreenDesktop::retranslate()
 {
