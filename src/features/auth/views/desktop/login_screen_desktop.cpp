@@ -16,6 +16,9 @@
 #include "features/auth/views/desktop/forgot_password_screen_desktop.h"
 #include "generated/l10n/s.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -305,8 +308,12 @@ void LoginScreenDesktop::retranslate()
     copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
                                                                            : s.copyrightNoticeDefault());
     language_->setPlaceholderText(s.languageSelectorPlaceholder());
-    for (int i = 0; i < language_->count(); ++i)
-        language_->setItemText(i, QString::fromUtf8(kLanguages[i].flag) + QStringLiteral("  ") + (s.*kLanguages[i].name)());
+    const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
+    for (int i = 0; i < languages; ++i) {
+        const LanguageEntry& entry = kLanguages[i];
+        const auto name = entry.name;
+        language_->setItemText(i, QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)());
+    }
     const int current = language_->findData(container_.read(localeProvider).state().left(2));
     language_->setCurrentIndex(current);
     if (errorMessage_ || !errorBar_->isHidden()) {
