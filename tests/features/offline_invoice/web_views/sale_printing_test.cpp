@@ -20,6 +20,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Qt WebEngine's own engine frees some of its objects with a size other than
+// the one they were made with; that is inside the library, so this binary
+// alone runs without that one AddressSanitizer check (the variable still
+// overrides it).
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 namespace {
 
 // Before the application object exists.

@@ -109,11 +109,14 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
 
     tabs_ = new QStackedWidget(this);
     QPointer<InvoiceLayoutsScreen> self(this);
+    // The texts of the tables' cells can be asked for while the screen is
+    // destroyed (as a QWidget only by then): they need its language alone.
+    QPointer<QWidget> place(this);
     std::vector<LocalColumn<QJsonObject>> schemeColumns{
         {s.invoices_schemes_column_name(), 200,
-         [self](const QJsonObject& s) {
+         [place](const QJsonObject& s) {
              const QString name = invoice_scheme::cellText(s, "name");
-             return invoice_scheme::isDefault(s) && self ? S::of(self).invoices_layouts_defaultName(name) : name;
+             return invoice_scheme::isDefault(s) && place ? S::of(place).invoices_layouts_defaultName(name) : name;
          }},
         {s.invoices_schemes_column_prefix(), 120, [](const QJsonObject& s) { return invoice_scheme::prefixCell(s, currentYear()); }},
         {s.invoices_schemes_column_numberType(), 120,
@@ -139,7 +142,7 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
 
     std::vector<LocalColumn<InvoiceLayout>> layoutColumns{
         {s.invoices_layouts_column_name(), 260,
-         [self](const InvoiceLayout& l) { return l.isDefault && self ? S::of(self).invoices_layouts_defaultName(l.name) : l.name; }},
+         [place](const InvoiceLayout& l) { return l.isDefault && place ? S::of(place).invoices_layouts_defaultName(l.name) : l.name; }},
         {s.invoices_layouts_column_design(), 180, [](const InvoiceLayout& l) { return l.design; }},
         {s.invoices_layouts_column_heading(), 220, [](const InvoiceLayout& l) { return l.invoiceHeading.value_or(QString()); }},
     };

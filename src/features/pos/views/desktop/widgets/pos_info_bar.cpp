@@ -73,7 +73,6 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &QWidget::close);
     timer_.start(durationMs);
-    connect(this, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
     if (window)
         window->installEventFilter(this);
     adjustSize();
@@ -81,6 +80,10 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
         resize(kMaxWidth, heightForWidth(kMaxWidth) > 0 ? heightForWidth(kMaxWidth) : height());
     place();
 }
+
+// Told from here: by the time QObject::destroyed is emitted the bar is a
+// PosInfoBar no more.
+PosInfoBar::~PosInfoBar() { Q_EMIT closed(); }
 
 QString PosInfoBar::title() const { return title_->text(); }
 QString PosInfoBar::message() const { return message_->text(); }

@@ -20,6 +20,7 @@ public:
     static constexpr int kLongAfter = 60;
 
     PosInfoBar(QWidget* window, const QString& title, const QString& message, PosSeverity severity, int durationMs);
+    ~PosInfoBar() override;
 
     PosSeverity severity() const { return severity_; }
     QString title() const;
