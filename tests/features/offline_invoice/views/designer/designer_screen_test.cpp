@@ -285,7 +285,9 @@ TEST_F(DesignerScreenTest, ClosingWhileAPreviewIsDrawnLeavesNoWorkerBehind)
         }
         ASSERT_GE(screen->runningRenders(), 1) << "an edit starts a render on a worker";
         screen.reset();
-        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        // The render is over; its pool thread may still be on its way back
+        // to the pool, so the count is waited for rather than read.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
         // What the worker would have reported finds nothing to touch.
         QCoreApplication::processEvents();
         awaitTask(store().whenSaved());
@@ -302,7 +304,7 @@ TEST_F(DesignerScreenTest, ClosingWhileAPreviewIsDrawnLeavesNoWorkerBehind)
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
     EXPECT_TRUE(screen->isClosing());
     EXPECT_EQ(screen->runningRenders(), 0);
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     const quint64 renders = screen->renderCount();
     t.footerText = QStringLiteral("After quitting");
     store().updateTemplate(t.id, t);
