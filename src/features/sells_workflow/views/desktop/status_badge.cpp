@@ -1,5 +1,6 @@
 #include "features/sells_workflow/views/desktop/status_badge.h"
 
+#include "core/widgets/elided_label.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ StatusBadge::StatusBadge(const QString& text, const QColor& color, char16_t icon
         glyph->setPixmap(WidgetIcons::glyph(icon, QColor(Qt::white)).pixmap(10, 10));
         row->addWidget(glyph);
     }
-    text_ = new QLabel(text, this);
+    text_ = new ElidedLabel(text, this);
     QFont f = text_->font();
     f.setPointSize(8);
     f.setBold(true);

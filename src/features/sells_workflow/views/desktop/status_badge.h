@@ -3,10 +3,11 @@
 #include <QColor>
 #include <QFrame>
 
-class QLabel;
+class ElidedLabel;
 
 // A small label for a status: white bold text (and an optional white icon) on
-// a rounded box of the status colour.
+// a rounded box of the status colour; the text is cut with an ellipsis when
+// the room runs out.
 class StatusBadge : public QFrame
 {
     Q_OBJECT
@@ -18,5 +19,5 @@ public:
 
 private:
     QColor color_;
-    QLabel* text_ = nullptr;
+    ElidedLabel* text_ = nullptr;
 };
