@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -767,6 +768,10 @@ TEST_F(RegisterReportTest, Screenshots)
             auto report = open();
             report->findChild<QToolButton*>()->setChecked(true);
             save(*report, "register_report");
+            // The other end of the table: the totals and the row actions.
+            report->table()->horizontalScrollBar()->setValue(report->table()->horizontalScrollBar()->maximum());
+            save(*report, "register_report_actions");
+            report->table()->horizontalScrollBar()->setValue(0);
             // The register's own details, when the server has no page for it.
             server().addFault(sandbox::FaultRule::fail(500, 1, "/register-details"));
             bool shown = false;

@@ -6,6 +6,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/widget_icons.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
 #include "features/business_details/models/money_format.h"
@@ -32,7 +33,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,7 +99,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     header->addWidget(export_);
     refresh_ = new QPushButton(this);
     refresh_->setObjectName(QStringLiteral("registerReportRefresh"));
-    refresh_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh_->setIcon(WidgetIcons::glyph(glyphs::kRefresh, QPalette::ButtonText));
     header->addWidget(refresh_);
     layout->addLayout(header);
 
@@ -470,14 +470,14 @@ void RegisterReportScreenDesktop::showRows()
         if (view) {
             auto* b = new QPushButton(s.registerReport_view(), actions);
             b->setObjectName(QStringLiteral("registerView"));
-            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            b->setIcon(WidgetIcons::glyph(0xe8f4, QPalette::ButtonText)); // visibility
             connect(b, &QPushButton::clicked, this, [this, i] { this->view(i); });
             h->addWidget(b);
         }
         if (closeRight && r.status != CashRegister::kStatusClose && myId && r.userId == *myId) {
             auto* b = new QPushButton(s.registerReport_close(), actions);
             b->setObjectName(QStringLiteral("registerClose"));
-            b->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+            b->setIcon(WidgetIcons::glyph(0xe5c9, QColor(0xc4, 0x2b, 0x1c))); // cancel
             b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
             connect(b, &QPushButton::clicked, this, [this, i] { close(i); });
             h->addWidget(b);

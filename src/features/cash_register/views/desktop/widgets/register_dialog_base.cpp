@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "features/cash_register/views/desktop/widgets/register_figures_view.h"
@@ -32,6 +33,7 @@ RegisterDialogBase::RegisterDialogBase(ProviderContainer& container, QWidget* pa
     message_->hide();
     content_->addWidget(message_);
     print_ = new QPushButton(this);
+    print_->setIcon(WidgetIcons::glyph(0xe8ad, QPalette::ButtonText)); // print
     connect(print_, &QPushButton::clicked, this, [this] { printRegister(); });
 }
 
