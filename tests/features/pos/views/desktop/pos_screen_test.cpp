@@ -5,6 +5,7 @@
 #include "core/database/connection.h"
 #include "core/l10n/retranslate.h"
 #include "core/sync/sync_status.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -513,6 +515,63 @@ TEST_F(PosScreenTest, TheHeaderShowsPrintingAndSyncingWithoutMovingItsButtons)
     EXPECT_FALSE(header->syncButton()->isEnabled());
     container().read(syncStatusProvider).set(SyncStatus::idle);
     EXPECT_TRUE(header->syncRing()->isHidden());
+}
+
+TEST_F(PosScreenTest, TheMenuFollowsTheRolesAndABusyHeaderLocksWhatCouldChangeTheSale)
+{
+    const QStringList admin = {QStringLiteral("Refresh Data"), QStringLiteral("Close Shift"), QStringLiteral("Suspended Sales"),
+                               QStringLiteral("Swap Panels"), QStringLiteral("Drafts"), QStringLiteral("Quotations"),
+                               QStringLiteral("Customer Display"), QStringLiteral("Printer Settings"),
+                               QStringLiteral("Direct Printing OFF (Click to enable direct printing)"),
+                               QStringLiteral("Mute Sounds"), QStringLiteral("Show All Products"),
+                               QStringLiteral("Shift Details"), QStringLiteral("Calculator"), QStringLiteral("Add Expense")};
+    auto texts = [](const QList<QPair<QString, bool>>& entries) {
+        QStringList out;
+        for (const auto& [text, enabled] : entries)
+            out << text;
+        return out;
+    };
+    PosScreenDesktop& screen = openScreen();
+    PosScreenHeaderDesktop* header = screen.header();
+    // The sandbox's admin holds the role "Admin": every item, in priority order.
+    ASSERT_TRUE(waitUntil([&] { return texts(header->menuEntries()) == admin; })) << texts(header->menuEntries()).join(u',').toStdString();
+    for (const auto& [text, enabled] : header->menuEntries())
+        EXPECT_TRUE(enabled) << text.toStdString();
+    // A cashier without permissions is not offered the register and expense items.
+    QStringList plain = admin;
+    for (const char* gated : {"Close Shift", "Shift Details", "Add Expense"})
+        plain.removeAll(QString::fromLatin1(gated));
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    container().invalidate(userAuthProfileProvider);
+    ASSERT_TRUE(waitUntil([&] { return texts(header->menuEntries()) == plain; })) << texts(header->menuEntries()).join(u',').toStdString();
+
+    PosScreenHeaderDesktop::Flags flags;
+    flags.selectedLocationId = 1;
+    flags.allowOverselling = true;
+    header->setFlags(flags);
+    EXPECT_FALSE(texts(header->menuEntries()).contains(QStringLiteral("Show All Products")));
+    EXPECT_EQ(header->menuEntries().size(), plain.size() - 1);
+
+    flags.saleInProgress = true;
+    header->setFlags(flags);
+    for (const auto& [text, enabled] : header->menuEntries())
+        EXPECT_FALSE(enabled) << text.toStdString();
+    EXPECT_FALSE(header->calculatorButton()->isEnabled());
+    EXPECT_FALSE(header->locationBox()->isEnabled());
+    EXPECT_FALSE(header->syncButton()->isEnabled());
+    EXPECT_FALSE(header->backButton()->isEnabled());
+    EXPECT_TRUE(header->keyboardButton()->isEnabled());
+    EXPECT_TRUE(header->fullScreenButton()->isEnabled());
+    // Refresh Data stays locked while a refresh runs, the rest is free again.
+    flags.saleInProgress = false;
+    flags.refreshing = true;
+    header->setFlags(flags);
+    for (const auto& [text, enabled] : header->menuEntries())
+        EXPECT_FALSE(enabled) << text.toStdString();
+    flags.refreshing = false;
+    header->setFlags(flags);
+    EXPECT_TRUE(header->backButton()->isEnabled());
+    EXPECT_EQ(header->menuEntries().first(), qMakePair(QStringLiteral("Refresh Data"), true));
 }
 
 TEST_F(PosScreenTest, AScreenWithoutTheDirectPrintingSwitchRefusesToStart)

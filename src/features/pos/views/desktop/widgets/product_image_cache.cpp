@@ -54,9 +54,14 @@ void ProductImageCache::request(const QString& url, QObject* owner, std::functio
         return;
     QFile file(filePathFor(url));
     if (file.open(QIODevice::ReadOnly)) {
-        decode(url, file.readAll());
+        decode(url, file.readAll(), true);
         return;
     }
+    fetch(url);
+}
+
+void ProductImageCache::fetch(const QString& url)
+{
     if (!isFetchable(url)) {
         finish(url, QPixmap());
         return;
@@ -71,25 +76,33 @@ void ProductImageCache::request(const QString& url, QObject* owner, std::functio
             finish(url, QPixmap());
             return;
         }
-        const QByteArray bytes = reply->readAll();
-        QSaveFile out(filePathFor(url));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(bytes);
-            out.commit();
-        }
-        decode(url, bytes);
+        decode(url, reply->readAll(), false);
     });
 }
 
-void ProductImageCache::decode(const QString& url, QByteArray bytes)
+void ProductImageCache::decode(const QString& url, QByteArray bytes, bool fromDisk)
 {
     auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url] {
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url, fromDisk, bytes] {
         watcher->deleteLater();
         const QImage image = watcher->result();
+        if (image.isNull() && fromDisk) {
+            // A damaged copy on disk: dropped, and the picture fetched anew.
+            QFile::remove(filePathFor(url));
+            fetch(url);
+            return;
+        }
+        // Only a picture that decodes is kept for the next start.
+        if (!image.isNull() && !fromDisk) {
+            QSaveFile out(filePathFor(url));
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(bytes);
+                out.commit();
+            }
+        }
         finish(url, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     });
-    watcher->setFuture(QtConcurrent::run([bytes = std::move(bytes)] {
+    watcher->setFuture(QtConcurrent::run([bytes] {
         QImage image;
         if (!image.loadFromData(bytes))
             return QImage();

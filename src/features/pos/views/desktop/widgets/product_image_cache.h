@@ -37,7 +37,8 @@ public:
     static bool isFetchable(const QString& url);
 
 private:
-    void decode(const QString& url, QByteArray bytes);
+    void fetch(const QString& url);
+    void decode(const QString& url, QByteArray bytes, bool fromDisk);
     void finish(const QString& url, const QPixmap& pixmap);
 
     QDir directory_;
