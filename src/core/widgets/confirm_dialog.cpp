@@ -1,5 +1,7 @@
 #include "core/widgets/confirm_dialog.h"
 
+#include "core/widgets/font_scale.h"
+
 #include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
@@ -42,7 +44,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setWordWrap(true);
     QFont hf = heading->font();
-    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    hf = scaledFont(hf, 1.3);
     hf.setWeight(QFont::DemiBold);
     heading->setFont(hf);
     v->addWidget(heading);

@@ -1,6 +1,7 @@
 #include "core/widgets/error_display_widget.h"
 
 #include "core/widgets/circle_badge.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/status_card.h"
 #include "core/widgets/widget_icons.h"
 
@@ -27,7 +28,7 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
     title_->setWordWrap(true);
     QFont f = title_->font();
     f.setWeight(QFont::DemiBold);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f = scaledFont(f, 1.15);
     title_->setFont(f);
     v->addWidget(title_);
     message_ = new QLabel(message, card->body());

@@ -1,6 +1,7 @@
 #include "core/widgets/info_tile.h"
 
 #include "core/widgets/elided_label.h"
+#include "core/widgets/font_scale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ InfoTile::InfoTile(const QString& label, const QString& value, QWidget* parent) 
     caption->setObjectName(QStringLiteral("tileLabel"));
     caption->setForegroundRole(QPalette::PlaceholderText);
     QFont cf = caption->font();
-    cf.setPointSizeF(cf.pointSizeF() * 0.9);
+    cf = scaledFont(cf, 0.9);
     caption->setFont(cf);
     value_ = new ElidedLabel(value, this);
     value_->setObjectName(QStringLiteral("tileValue"));

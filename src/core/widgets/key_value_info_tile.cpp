@@ -1,6 +1,7 @@
 #include "core/widgets/key_value_info_tile.h"
 
 #include "core/widgets/elided_label.h"
+#include "core/widgets/font_scale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ KeyValueInfoTile::KeyValueInfoTile(const QString& label, const QString& value, s
     caption->setObjectName(QStringLiteral("tileLabel"));
     caption->setForegroundRole(QPalette::PlaceholderText);
     QFont cf = caption->font();
-    cf.setPointSizeF(cf.pointSizeF() * 0.9);
+    cf = scaledFont(cf, 0.9);
     caption->setFont(cf);
     value_ = new ElidedLabel(value, this);
     value_->setObjectName(QStringLiteral("tileValue"));

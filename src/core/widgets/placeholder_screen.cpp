@@ -1,6 +1,7 @@
 #include "core/widgets/placeholder_screen.h"
 
 #include "core/widgets/circle_badge.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/pill_badge.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QIcon& icon, co
     heading->setAlignment(Qt::AlignCenter);
     QFont hf = heading->font();
     hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.6);
+    hf = scaledFont(hf, 1.6);
     heading->setFont(hf);
     v->addWidget(heading);
     auto* text = new QLabel(description, body);

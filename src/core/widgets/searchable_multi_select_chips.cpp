@@ -1,6 +1,7 @@
 #include "core/widgets/searchable_multi_select_chips.h"
 
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
@@ -35,7 +36,7 @@ SearchableMultiSelectChipsBase::SearchableMultiSelectChipsBase(const QString& pl
     noSelection_->setObjectName(QStringLiteral("noSelection"));
     noSelection_->setForegroundRole(QPalette::PlaceholderText);
     QFont cf = noSelection_->font();
-    cf.setPointSizeF(cf.pointSizeF() * 0.9);
+    cf = scaledFont(cf, 0.9);
     noSelection_->setFont(cf);
     v->addWidget(noSelection_);
 

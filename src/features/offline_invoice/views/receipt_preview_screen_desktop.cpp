@@ -1,6 +1,7 @@
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "generated/l10n/s.h"
@@ -37,7 +38,7 @@ ReceiptPreviewScreenDesktop::ReceiptPreviewScreenDesktop(QByteArray pdf, QString
     title_->setObjectName(QStringLiteral("receiptPreviewTitle"));
     QFont titleFont = title_->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont = scaledFont(titleFont, 1.2);
     title_->setFont(titleFont);
     print_ = new QPushButton(this);
     print_->setObjectName(QStringLiteral("receiptPreviewPrint"));

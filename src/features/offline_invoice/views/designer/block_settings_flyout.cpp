@@ -1,5 +1,6 @@
 #include "features/offline_invoice/views/designer/block_settings_flyout.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/widgets/widget_icons.h"
 #include "features/offline_invoice/views/designer/style_controls.h"
 #include "generated/l10n/s.h"
@@ -54,7 +55,7 @@ void BlockSettingsFlyout::build()
     auto* title = new QLabel(s.invoiceTemplate_blockSettings(), this);
     QFont f = title->font();
     f.setWeight(QFont::DemiBold);
-    f.setPointSizeF(f.pointSizeF() * 1.1);
+    f = scaledFont(f, 1.1);
     title->setFont(f);
     header->addWidget(icon);
     header->addWidget(title, 1);

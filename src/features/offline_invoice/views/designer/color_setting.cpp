@@ -1,5 +1,6 @@
 #include "features/offline_invoice/views/designer/color_setting.h"
 
+#include "core/widgets/font_scale.h"
 #include "features/offline_invoice/views/designer/designer_model.h"
 #include "generated/l10n/s.h"
 
@@ -135,7 +136,7 @@ SelectColorDialog::SelectColorDialog(QWidget* parent) : QDialog(parent)
     auto* title = new QLabel(s.invoiceTemplate_selectColor(), this);
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     title->setFont(f);
     layout->addWidget(title);
     picker_ = makeEmbeddedColorPicker(this, kStartColor);

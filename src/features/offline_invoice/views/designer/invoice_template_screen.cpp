@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/error_display_widget.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -253,7 +254,7 @@ InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidg
     title_->setObjectName(QStringLiteral("designerTitle"));
     QFont tf = title_->font();
     tf.setWeight(QFont::DemiBold);
-    tf.setPointSizeF(tf.pointSizeF() * 1.35);
+    tf = scaledFont(tf, 1.35);
     title_->setFont(tf);
     reset_ = new QPushButton(header);
     reset_->setObjectName(QStringLiteral("designerReset"));

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/views/designer/section_editor.h"
 
 #include "core/widgets/elided_label.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/widget_icons.h"
 #include "features/offline_invoice/views/designer/block_settings_flyout.h"
 #include "features/offline_invoice/views/designer/designer_model.h"
@@ -125,7 +126,7 @@ CustomTextDialog::CustomTextDialog(const QString& text, QWidget* parent) : QDial
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(s.invoiceTemplate_editCustomText(), this);
     QFont f = weighted(title->font(), QFont::DemiBold);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     title->setFont(f);
     layout->addWidget(title);
     box_ = new QPlainTextEdit(this);
@@ -172,7 +173,7 @@ BlockCard::BlockCard(InvoiceBlock block, SingleInvoiceTemplate invoiceTemplate,
     title_->setFont(weighted(title_->font(), QFont::DemiBold));
     detail_ = new QLabel(this);
     QFont small = detail_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small = scaledFont(small, 0.85);
     detail_->setFont(small);
     texts->addWidget(title_);
     texts->addWidget(detail_);

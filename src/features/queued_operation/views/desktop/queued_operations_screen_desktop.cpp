@@ -8,6 +8,7 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
@@ -292,7 +293,7 @@ QWidget* QueuedOperationsScreenDesktop::buildCounters(const QList<QueuedOperatio
         auto* number = label(QString::number(count(t.status)), tile, t.name);
         QFont f = number->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.4);
+        f = scaledFont(f, 1.4);
         number->setFont(f);
         texts->addWidget(number);
         texts->addWidget(label(t.label, tile));

@@ -8,6 +8,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -111,7 +112,7 @@ CreateSellReturnScreenDesktop::CreateSellReturnScreenDesktop(ProviderContainer& 
     auto* title = new QLabel;
     title->setObjectName(QStringLiteral("dialogTitle"));
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.35);
+    tf = scaledFont(tf, 1.35);
     tf.setBold(true);
     title->setFont(tf);
     title->setText(title->fontMetrics().elidedText(s.sellReturn_title(sale_.invoiceNo), Qt::ElideRight, 820));
@@ -497,7 +498,7 @@ QWidget* CreateSellReturnScreenDesktop::buildBottomRow()
     Q_UNUSED(totalRow);
     QFont f = total_->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f = scaledFont(f, 1.15);
     total_->setFont(f);
     total_->setStyleSheet(QStringLiteral("color: #C25400;"));
     layout->addWidget(card, 0, Qt::AlignTop);

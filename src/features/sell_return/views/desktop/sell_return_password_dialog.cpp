@@ -7,6 +7,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/sell_return/providers/sell_return_lock.h"
 #include "generated/l10n/s.h"
@@ -41,7 +42,7 @@ SellReturnPasswordDialog::SellReturnPasswordDialog(ProviderContainer& container,
     auto* title = new QLabel(s.sellReturnLock_title());
     title->setObjectName(QStringLiteral("dialogTitle"));
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     f.setBold(true);
     title->setFont(f);
     titleRow->addWidget(icon);

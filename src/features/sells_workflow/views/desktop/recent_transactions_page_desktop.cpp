@@ -2,6 +2,7 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/font_scale.h"
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ RecentTransactionsPageDesktop::RecentTransactionsPageDesktop(ProviderContainer& 
     row->addWidget(back_);
     auto* heading = new QLabel(title, bar);
     QFont f = heading->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     heading->setFont(f);
     row->addWidget(heading, 1);
     column->addWidget(bar);

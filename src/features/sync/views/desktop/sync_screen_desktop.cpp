@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/sync/sync_service.h"
+#include "core/widgets/font_scale.h"
 #include "features/sync/views/desktop/sync_step_messages.h"
 #include "generated/l10n/s.h"
 
@@ -170,7 +171,7 @@ SyncScreenDesktop::SyncScreenDesktop(ProviderContainer& container, QWidget* pare
     percentLabel_->setObjectName(QStringLiteral("percentLabel"));
     percentLabel_->setAlignment(Qt::AlignCenter);
     QFont big = percentLabel_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big = scaledFont(big, 1.6);
     big.setBold(true);
     percentLabel_->setFont(big);
     checkLabel_ = new QLabel(QStringLiteral("\u2714"), ring_);
@@ -185,7 +186,7 @@ SyncScreenDesktop::SyncScreenDesktop(ProviderContainer& container, QWidget* pare
     title_->setObjectName(QStringLiteral("syncTitle"));
     title_->setAlignment(Qt::AlignCenter);
     QFont titleFont = title_->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont = scaledFont(titleFont, 1.3);
     titleFont.setBold(true);
     title_->setFont(titleFont);
     sl->addWidget(title_);

@@ -4,6 +4,7 @@
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -69,7 +70,7 @@ OpenRegisterScreenDesktop::OpenRegisterScreenDesktop(ProviderContainer& containe
 
     title_ = new QLabel(column);
     QFont big = title_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big = scaledFont(big, 1.6);
     big.setBold(true);
     title_->setFont(big);
     title_->setAlignment(Qt::AlignCenter);

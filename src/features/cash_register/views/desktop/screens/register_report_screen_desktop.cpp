@@ -9,6 +9,7 @@
 #include "core/widgets/widget_icons.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
+#include "core/widgets/font_scale.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -85,7 +86,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     auto* header = new QHBoxLayout;
     title_ = new QLabel(this);
     QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf = scaledFont(tf, 1.5);
     tf.setBold(true);
     title_->setFont(tf);
     header->addWidget(title_);

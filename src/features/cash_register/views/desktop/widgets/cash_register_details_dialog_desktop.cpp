@@ -1,5 +1,6 @@
 #include "features/cash_register/views/desktop/widgets/cash_register_details_dialog_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
@@ -18,7 +19,7 @@ CashRegisterDetailsDialogDesktop::CashRegisterDetailsDialogDesktop(ProviderConta
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(s.cashRegisterDetails_title(), this);
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);

@@ -4,6 +4,7 @@
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_details/models/money_format.h"
@@ -36,7 +37,7 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(s.closeRegisterDialog_title(), this);
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);

@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 
 #include "core/providers/provider_container.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/providers/cart_notifier.h"
@@ -98,7 +99,7 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     auto* title = new QLabel(s.pos_additionalOptions(), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     column->addWidget(title);
 

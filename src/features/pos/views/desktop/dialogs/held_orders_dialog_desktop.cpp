@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/font_scale.h"
 #include "features/pos/providers/pos_providers.h"
 
 #include <QDialogButtonBox>
@@ -57,7 +58,7 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     auto* title = new QLabel(windowTitle(), this);
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     title->setFont(f);
     top->addWidget(title);
     top->addStretch(1);

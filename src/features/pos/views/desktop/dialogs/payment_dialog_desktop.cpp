@@ -2,6 +2,7 @@
 
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
@@ -59,7 +60,7 @@ PaymentDialogDesktop::PaymentDialogDesktop(double totalAmount, double originally
     title_ = new QLabel(this);
     QFont f = title_->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     title_->setFont(f);
     column->addWidget(title_);
 

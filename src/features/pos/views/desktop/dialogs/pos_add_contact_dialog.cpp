@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/font_scale.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
@@ -79,7 +80,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     auto* title = new QLabel(s.addContact_title(), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     titleRow->addWidget(title, 1);
     auto* cross = new QToolButton(this);
@@ -230,7 +231,7 @@ QWidget* PosAddContactDialog::makeField(const QString& key, const QString& label
     if (!help.isEmpty()) {
         auto* h = new QLabel(help, box);
         QFont f = h->font();
-        f.setPointSizeF(f.pointSizeF() * 0.85);
+        f = scaledFont(f, 0.85);
         h->setFont(f);
         h->setEnabled(false);
         column->addWidget(h);

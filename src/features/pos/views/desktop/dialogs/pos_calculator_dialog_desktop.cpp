@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
 
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/font_scale.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -191,7 +192,7 @@ PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialo
     auto* title = new QLabel(QStringLiteral("Calculator"), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     column->addWidget(title);
 

@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/dialogs/shipping_details_dialog_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "generated/l10n/s.h"
 
@@ -72,7 +73,7 @@ ShippingDetailsDialogDesktop::ShippingDetailsDialogDesktop(CartNotifier& cart, Q
     auto* title = new QLabel(s.shippingDialog_title(), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     column->addWidget(title);
 

@@ -1,5 +1,7 @@
 #include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
 
+#include "core/widgets/font_scale.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,7 @@ SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
     auto* heading = new QLabel(windowTitle(), this);
     QFont f = heading->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     heading->setFont(f);
     column->addWidget(heading);
     box_ = new QLineEdit(this);

@@ -3,6 +3,7 @@
 #include "core/l10n/language.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/providers/pos_providers.h"
 #include "generated/l10n/s.h"
@@ -93,7 +94,7 @@ SuspendedSalesDialog::SuspendedSalesDialog(ProviderContainer& container, int loc
     title->setObjectName(QStringLiteral("suspendedSalesTitle"));
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f = scaledFont(f, 1.3);
     title->setFont(f);
     column->addWidget(title);
 

@@ -1,4 +1,5 @@
 #include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
+#include "core/widgets/font_scale.h"
 #include "features/pos/views/desktop/widgets/unsynced_sells_list_view_desktop.h"
 
 #include "core/logging/logger.h"
@@ -411,7 +412,7 @@ std::optional<std::optional<int>> PosProductPanelDesktop::pickWithDialog(QWidget
     auto* heading = new QLabel(title, &dialog);
     QFont f = heading->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     heading->setFont(f);
     column->addWidget(heading);
     auto* area = new QScrollArea(&dialog);

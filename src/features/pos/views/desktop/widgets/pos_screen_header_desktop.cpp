@@ -8,6 +8,7 @@
 #include "core/sync/sync_status.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/font_scale.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/platform_helper.h"
 #include "core/widgets/progress_ring.h"
@@ -81,7 +82,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     title_ = new QLabel(s.posHeader_title(), this);
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.2);
+    tf = scaledFont(tf, 1.2);
     title_->setFont(tf);
     user_ = new QLabel(this);
     user_->setObjectName(QStringLiteral("headerUser"));
