@@ -543,7 +543,7 @@ void RegisterReportScreenDesktop::viewLocal(const RegisterRow& row)
     auto* layout = new QVBoxLayout(&dialog);
     auto* heading = new QLabel(s.registerReport_detailsTitle(), &dialog);
     QFont hf = heading->font();
-    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    hf = scaledFont(hf, 1.3);
     hf.setBold(true);
     heading->setFont(hf);
     layout->addWidget(heading);

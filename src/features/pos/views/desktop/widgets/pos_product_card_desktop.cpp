@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/widgets/pos_product_card_desktop.h"
 
 #include "core/theme/glyphs.h"
+#include "core/widgets/font_scale.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "features/pos/views/desktop/widgets/product_image_cache.h"
 #include "generated/l10n/s.h"
@@ -53,7 +54,7 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
     // The SKU and stock lines are secondary: a little smaller than the name,
     // so that a stock line in a wide script still fits a small tile.
     QFont secondary = stock_->font();
-    secondary.setPointSizeF(secondary.pointSizeF() * 0.9);
+    secondary = scaledFont(secondary, 0.9);
     for (QLabel* line : {sku_, stock_}) {
         if (!line)
             continue;
