@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/custom_date_picker.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/providers/expense_providers.h"
@@ -126,7 +127,7 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     auto* title = new QLabel(s.addExpense_title(), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     column->addWidget(title);
 

@@ -136,6 +136,11 @@ void ClassicActionBar::setInputs(const Inputs& in)
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
+    if (QPushButton* held = buttons_.value(QStringLiteral("held"))) {
+        // Room for the half of the count that sits on the button, so the
+        // centred label moves clear of it.
+        held->setMinimumWidth(in.heldCount > 0 ? held->sizeHint().width() + heldBadge_->width() : 0);
+    }
     placeHeldBadge();
     total_->setText(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
                         .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
