@@ -24,6 +24,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 // For the start-up benchmark: report the first shown window and quit.
 class FirstShowProbe : public QObject
@@ -113,6 +117,14 @@ int runApplication(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+
+    // The web engine's sandbox cannot run for root, and the engine then ends
+    // the whole process the first time an invoice page opens. Run as root
+    // (containers, kiosk images), the pages open without that sandbox.
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MorquentPOS"));
