@@ -4,7 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/custom_date_picker.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/providers/expense_providers.h"
@@ -124,11 +124,7 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     setMinimumWidth(480);
 
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(s.addExpense_title(), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf = scaledFont(tf, 1.3);
-    title->setFont(tf);
+    auto* title = dialogTitleLabel(s.addExpense_title(), this);
     column->addWidget(title);
 
     auto* scroll = new QScrollArea(this);

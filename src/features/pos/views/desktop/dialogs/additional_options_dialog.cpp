@@ -1,7 +1,7 @@
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 
 #include "core/providers/provider_container.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/providers/cart_notifier.h"
@@ -96,11 +96,7 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     setMinimumWidth(520);
 
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(s.pos_additionalOptions(), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf = scaledFont(tf, 1.3);
-    title->setFont(tf);
+    auto* title = dialogTitleLabel(s.pos_additionalOptions(), this);
     column->addWidget(title);
 
     auto* scroll = new QScrollArea(this);

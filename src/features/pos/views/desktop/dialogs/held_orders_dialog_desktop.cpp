@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "features/pos/providers/pos_providers.h"
 
 #include <QDialogButtonBox>
@@ -55,11 +55,7 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     resize(640, 480);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* title = new QLabel(windowTitle(), this);
-    QFont f = title->font();
-    f.setBold(true);
-    f = scaledFont(f, 1.3);
-    title->setFont(f);
+    auto* title = dialogTitleLabel(windowTitle(), this);
     top->addWidget(title);
     top->addStretch(1);
     search_ = new QLineEdit(this);

@@ -2,7 +2,7 @@
 
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
@@ -57,11 +57,7 @@ PaymentDialogDesktop::PaymentDialogDesktop(double totalAmount, double originally
     setMinimumWidth(520);
     auto* column = new QVBoxLayout(this);
 
-    title_ = new QLabel(this);
-    QFont f = title_->font();
-    f.setBold(true);
-    f = scaledFont(f, 1.3);
-    title_->setFont(f);
+    title_ = dialogTitleLabel(QString(), this);
     column->addWidget(title_);
 
     originallyPaidBar_ = new QFrame(this);

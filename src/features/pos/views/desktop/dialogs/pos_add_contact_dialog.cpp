@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/font_scale.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
@@ -77,11 +78,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     badge->setPixmap(glyphs::iconByName(QStringLiteral("person_add"), AppTheme::colors(palette().color(QPalette::Window).lightness() < 128).accent, 18)
                          .pixmap(18, 18));
     titleRow->addWidget(badge);
-    auto* title = new QLabel(s.addContact_title(), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf = scaledFont(tf, 1.3);
-    title->setFont(tf);
+    auto* title = dialogTitleLabel(s.addContact_title(), this);
     titleRow->addWidget(title, 1);
     auto* cross = new QToolButton(this);
     cross->setObjectName(QStringLiteral("addContactCross"));

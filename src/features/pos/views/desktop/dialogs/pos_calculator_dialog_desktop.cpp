@@ -1,7 +1,7 @@
 #include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
 
 #include "core/keyboard/virtual_keyboard_util.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -189,11 +189,7 @@ PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialo
     setMinimumWidth(300);
     auto* column = new QVBoxLayout(this);
 
-    auto* title = new QLabel(QStringLiteral("Calculator"), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf = scaledFont(tf, 1.3);
-    title->setFont(tf);
+    auto* title = dialogTitleLabel(QStringLiteral("Calculator"), this);
     column->addWidget(title);
 
     keys_ = new QWidget(this);

@@ -1,6 +1,6 @@
 #include "features/pos/views/desktop/dialogs/shipping_details_dialog_desktop.h"
 
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "generated/l10n/s.h"
 
@@ -70,11 +70,7 @@ ShippingDetailsDialogDesktop::ShippingDetailsDialogDesktop(CartNotifier& cart, Q
     const CartState& state = cart_.state(); // read once: later cart changes are not shown
 
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(s.shippingDialog_title(), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf = scaledFont(tf, 1.3);
-    title->setFont(tf);
+    auto* title = dialogTitleLabel(s.shippingDialog_title(), this);
     column->addWidget(title);
 
     auto* scroll = new QScrollArea(this);

@@ -3,7 +3,7 @@
 #include "core/l10n/language.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
-#include "core/widgets/font_scale.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/providers/pos_providers.h"
 #include "generated/l10n/s.h"
@@ -90,12 +90,8 @@ SuspendedSalesDialog::SuspendedSalesDialog(ProviderContainer& container, int loc
     setMaximumWidth(368);
     resize(368, 450);
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(s.suspendedSales_title(), this);
+    auto* title = dialogTitleLabel(s.suspendedSales_title(), this);
     title->setObjectName(QStringLiteral("suspendedSalesTitle"));
-    QFont f = title->font();
-    f.setBold(true);
-    f = scaledFont(f, 1.3);
-    title->setFont(f);
     column->addWidget(title);
 
     search_ = new QLineEdit(this);

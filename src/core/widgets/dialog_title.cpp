@@ -1,0 +1,14 @@
+#include "core/widgets/dialog_title.h"
+
+#include "core/widgets/font_scale.h"
+
+#include <QLabel>
+
+QLabel* dialogTitleLabel(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(scaledFont(font, 1.3));
+    return title;
+}
