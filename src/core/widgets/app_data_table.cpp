@@ -2,6 +2,7 @@
 
 #include "core/l10n/tr.h"
 #include "core/widgets/bidi_text.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
@@ -32,11 +33,7 @@ constexpr int kSortIconSize = 14;
 
 QFont headerFont(const QFont& body)
 {
-    QFont f = body;
-    if (f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() * 12.5 / 14.0);
-    else
-        f.setPixelSize(qMax(1, qRound(f.pixelSize() * 12.5 / 14.0)));
+    QFont f = scaledFont(body, 12.5 / 14.0);
     f.setWeight(QFont::DemiBold);
     return f;
 }
