@@ -72,12 +72,16 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
         // A synced copy here already holds the id the server gives the sale
         // (a server whose data was reset since that copy was made).
         bool staleCopyOfTheId = false;
+        // The sale itself already holds that id (its answer was stored, then
+        // the client stopped before the operation was closed).
+        bool ownRowHoldsTheId = false;
     };
     const Case cases[] = {
         {"plain", true, false},
         {"answer_lost", true, true},
         {"answer_lost_no_server_guard", false, true},
         {"stale_copy_of_the_id", true, false, true},
+        {"own_row_holds_the_id", true, false, false, true},
     };
     for (const Case& c : cases) {
         const QString reference = QStringLiteral("OFFLINE-REPLAY-%1").arg(QLatin1String(c.name));
@@ -92,6 +96,15 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
                 conn.execute(QStringLiteral("UPDATE sells_table SET server_id = ?, is_synced = 1, needs_sync = 0 "
                                             "WHERE local_id = ?"),
                              {next->value("next").toInteger(), *stale});
+            });
+        }
+        if (c.ownRowHoldsTheId) {
+            const auto next = serverRow("SELECT COALESCE(MAX(id), 0) + 1 AS next FROM transactions", {});
+            ASSERT_TRUE(next);
+            db().runBlocking([&](Connection& conn) {
+                conn.execute(QStringLiteral("UPDATE sells_table SET server_id = ?, is_synced = 1, needs_sync = 0 "
+                                            "WHERE local_id = ?"),
+                             {next->value("next").toInteger(), localId});
             });
         }
         server().faults().setSaleReferenceGuard(c.serverGuard);

@@ -354,7 +354,8 @@ QCoro::Task<SellDao::UpsertResult> SellDao::upsertSellWithLines(SellsTableCompan
     co_return co_await db_.transaction(work, sell, lines);
 }
 
-void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent)
+void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent,
+                                       qint64 sparedLocalId)
 {
     if (serverIds.isEmpty())
         return;
@@ -366,6 +367,8 @@ void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serve
             if (spareUnsent)
                 where = where && sellsTable.col(&SellDbEntity::needsSync) == false
                         && sellsTable.col(&SellDbEntity::isDeletedLocally) == false;
+            if (sparedLocalId != 0)
+                where = where && sellsTable.col(&SellDbEntity::localId) != sparedLocalId;
             found += sellsTable.select(c, Query(where));
         }
         if (found.isEmpty())

@@ -87,7 +87,9 @@ public:
                                         const QList<SellLinesTableCompanion>& lines);
     static UpsertResult upsertSellWithLinesIn(Connection& c, const SellsTableCompanion& sell,
                                               const QList<SellLinesTableCompanion>& lines, bool overwriteUnsent);
-    static void deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent);
+    // `sparedLocalId` (when not 0) is never deleted, whatever server id it holds.
+    static void deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent,
+                                         qint64 sparedLocalId = 0);
     // Drops the server copies of sales (type "sell") that a complete download
     // no longer holds, with their lines and payments: rows whose server id is
     // not in `downloaded`. Rows with an unsent edit or deletion, rows the

@@ -228,11 +228,13 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
         validateIntegrity(s, false);
         for (const auto& row : rows)
             validateIntegrity(row, true);
-        // The server has just given this sale its id: a synced copy here that
-        // still holds that id is stale (a server whose data was reset) and
-        // would refuse the adoption on the unique server id.
+        // The server has just given this sale its id: another synced copy here
+        // that still holds that id is stale (a server whose data was reset)
+        // and would refuse the adoption on the unique server id. The sale
+        // itself may hold it already (a replay after an answer that was
+        // stored but whose operation was not yet closed) and stays.
         if (s.serverId.present() && s.serverId.value())
-            SellDao::deleteSellsByServerIdsIn(c, {*s.serverId.value()}, true);
+            SellDao::deleteSellsByServerIdsIn(c, {*s.serverId.value()}, true, localId);
         SellDao::updateSellIn(c, localId, s);
         SellDao::replaceLinesIn(c, localId, rows);
     };
