@@ -14,6 +14,7 @@
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
 #include "sandbox_server/fault_switches.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,6 +220,25 @@ TEST_F(WorkflowSandboxTest, RefreshIsSingleFlightSpacedAndKeepsUnsentRows)
     EXPECT_TRUE(setting("wf_offline_ids_sell").has_value());
     EXPECT_EQ(stored(QStringLiteral("id = %1 AND pending = 1 AND payment_status = 'local'").arg(id)), 1);
     EXPECT_EQ(stored("list = 'sell'"), 590); // the other deleted sale is pruned, the unsent one stays
+}
+
+// The refresh a caller joined can be cut short by the gateway's end, which
+// never reports it ended; the caller must still get its answer.
+TEST_F(WorkflowSandboxTest, ACallerJoiningARefreshIsNotLeftWaitingWhenTheGatewayGoes)
+{
+    seed(20);
+    auto gateway = makeGateway();
+    QCoro::Task<void> running = gateway->refresh(true);
+    ASSERT_TRUE(gateway->isRefreshing());
+    bool joinedEnded = false;
+    QCoro::Task<void> joined = [](QCoro::Task<void> refresh, bool& ended) -> QCoro::Task<void> {
+        co_await std::move(refresh);
+        ended = true;
+    }(gateway->refresh(), joinedEnded);
+    gateway.reset();
+    EXPECT_TRUE(waitUntil([&] { return joinedEnded; }));
+    awaitTask(std::move(running));
+    awaitTask(std::move(joined));
 }
 
 TEST_F(WorkflowSandboxTest, ProvidedPermissionsComeFromTheProfile)

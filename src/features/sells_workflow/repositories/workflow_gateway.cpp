@@ -4,6 +4,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
+#include "core/providers/notifier.h"
 #include "core/sync/sync_errors.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
 
@@ -98,7 +99,13 @@ QCoro::Task<void> WorkflowGateway::refresh(bool force)
 {
     QPointer<WorkflowGateway> self(this);
     if (running_) {
-        co_await qCoro(this, &WorkflowGateway::refreshEnded);
+        // Woken by the end of the refresh, or by the gateway going first: a
+        // refresh cut short by the gateway's end never says it ended.
+        NotifierBase wake;
+        const auto fire = [&wake] { Q_EMIT wake.changed(); };
+        connect(this, &WorkflowGateway::refreshEnded, &wake, fire);
+        connect(this, &QObject::destroyed, &wake, fire);
+        co_await qCoro(&wake, &NotifierBase::changed);
         co_return;
     }
     const bool due = force || !lastRefresh_ || lastRefresh_->secsTo(context_.now()) >= kRefreshSpacingSeconds;
