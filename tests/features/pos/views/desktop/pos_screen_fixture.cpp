@@ -208,8 +208,15 @@ PosScreenDesktop& PosScreenTest::openScreen(QSize size)
     screen_->searchBox()->setClock([this] { return fakeNowUs_; });
     screen_->activateWindow();
     screen_->searchField()->setFocus();
-    EXPECT_TRUE(waitUntil([&] { return screen_->searchField()->hasFocus(); }));
+    // The screen's own first focus request lands later: on a slow machine it
+    // would take the focus from a field the test has moved to.
+    EXPECT_TRUE(waitUntil([&] { return !screen_->isSettling() && screen_->searchField()->hasFocus(); }));
     return *screen_;
+}
+
+bool PosScreenTest::searchHoldsFocus(const PosScreenDesktop& screen)
+{
+    return !screen.isSettling() && screen.window()->focusWidget() == screen.searchField();
 }
 
 void PosScreenTest::scan(const QString& code, bool enter)

@@ -32,6 +32,10 @@ protected:
     // A simple product with stock at location 1, added to the local catalogue.
     void addSimpleProduct(qint64 id, const QString& name, const QString& sku, double price, double stock);
     QString infoBarText() const;
+    // The screen has given the search field the focus of its window. Read from
+    // the window, not the application: a slow headless run may deliver the
+    // activation of a dialog already gone, which leaves no window active.
+    static bool searchHoldsFocus(const PosScreenDesktop& screen);
 
     // Answers of the confirmation dialog (none: dismissed).
     std::optional<bool> confirmAnswer_ = true;

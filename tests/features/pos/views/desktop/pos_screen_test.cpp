@@ -204,7 +204,7 @@ TEST_F(PosScreenTest, AVariableProductAsksForItsVariationAndAnEmptyOneCannotBePi
     ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() == nullptr; }));
     EXPECT_EQ(infoBarText(), QStringLiteral("T-Shirt (Red) added to cart"));
-    ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return searchHoldsFocus(screen); }));
 }
 
 // A cashier with a scanner in one hand picks the variation by keyboard: the
@@ -216,10 +216,11 @@ TEST_F(PosScreenTest, TheVariationIsPickedWithTheKeyboard)
     QTest::mouseClick(cardOf(screen, 102), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() != nullptr; }));
     VariationSelectionDialogDesktop* dialog = screen.openVariationDialog();
-    ASSERT_TRUE(waitUntil([&] { return dialog->entries()[0]->hasFocus(); }));
+    // The dialog's own focus, as with the search field (see searchHoldsFocus).
+    ASSERT_TRUE(waitUntil([&] { return dialog->focusWidget() == dialog->entries()[0]; }));
     QTest::keyClick(dialog->entries()[0], Qt::Key_Down); // the other one is out of stock
-    EXPECT_TRUE(dialog->entries()[0]->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog->focusWidget(), dialog->entries()[0]);
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1021) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return screen.openVariationDialog() == nullptr; }));
 }

@@ -138,6 +138,9 @@ PosScreenDesktop::~PosScreenDesktop()
 {
     *alive_ = false;
     updateCheckTimer_.stop();
+    // QWidget's own destructor closes the window, and the focus leaving the
+    // discount or shipping field would still reach this screen's slots.
+    disconnect(totals_, nullptr, this, nullptr);
     if (infoBar_)
         delete infoBar_.data();
 }
@@ -641,7 +644,9 @@ void PosScreenDesktop::showPosInfoBar(const QString& message, PosSeverity severi
 
 void PosScreenDesktop::requestFocusOnSearch()
 {
+    ++pendingFocusRequests_;
     QTimer::singleShot(kFocusDelayMs, this, [this] {
+        --pendingFocusRequests_;
         QLineEdit* field = searchBox_->field();
         if (!field->isEnabled() || !field->isVisible() || QApplication::activeModalWidget())
             return;

@@ -57,6 +57,9 @@ public:
 
     ProviderContainer& container() const { return container_; }
     int key() const { return key_; }
+    // Whether the screen has yet to take its first state, or a return of the
+    // focus to the search field is still to come (tests wait for both).
+    bool isSettling() const { return !started_ || pendingFocusRequests_ > 0; }
 
     // --- fields of the state ---------------------------------------------------
     QLineEdit* searchField() const;
@@ -191,6 +194,7 @@ private:
     bool isCheckingUpdates_ = false;
     int productPanelTab_ = 0;
     bool started_ = false;
+    int pendingFocusRequests_ = 0;
     std::optional<int> lastLocation_;
     std::optional<SyncStatus> lastSync_;
     int displaySends_ = 0;

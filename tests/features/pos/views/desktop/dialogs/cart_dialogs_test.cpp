@@ -118,7 +118,7 @@ TEST_F(CartDialogsTest, CalculatorFromTheHeaderWorksWithTheKeyboard)
     QPointer<PosCalculatorDialogDesktop> guard(dialog);
     QTest::keyClick(keys, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
-    EXPECT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return searchHoldsFocus(screen); }));
 }
 
 TEST_F(CartDialogsTest, ShippingDetailsReachTheCartAndTheSale)

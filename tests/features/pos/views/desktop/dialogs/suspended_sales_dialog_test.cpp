@@ -146,7 +146,7 @@ TEST_F(SuspendedSalesTest, SuspendTwoCartsThenFindAndResumeOneWithTheKeyboard)
     EXPECT_EQ(lineOf(1021), nullptr);
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0].id, rows[0].id);
-    ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return searchHoldsFocus(screen); }));
 }
 
 TEST_F(SuspendedSalesTest, AResumedRowIsClaimedFirstSoItCannotBeResumedTwice)
@@ -198,7 +198,7 @@ TEST_F(SuspendedSalesTest, CancellingTheConfirmationOrTheDialogChangesNothing)
     QPointer<SuspendedSalesDialog> guard(dialog);
     QTest::keyClick(dialog->searchBox(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
-    ASSERT_TRUE(waitUntil([&] { return screen.searchField()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return searchHoldsFocus(screen); }));
 
     scan(QStringLiteral("COLA330"), true);
     ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
