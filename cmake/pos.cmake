@@ -3,6 +3,10 @@
 
 set(POS_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 
+# Seconds a test may run before CTest stops it. The sanitizer build runs
+# several times slower and raises it.
+set(POS_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
+
 function(_pos_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
@@ -36,7 +40,7 @@ function(pos_add_test name)
   target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
   _pos_common_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${POS_TEST_TIMEOUT})
 endfunction()
 
 # pos_add_test_library(<name> [DEPENDS ...] SOURCES ...): shared test code

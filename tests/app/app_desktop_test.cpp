@@ -167,9 +167,10 @@ TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
     run.root->resize(400, 300);
     run.root->show();
     auto& touchMode = run.container.read(isTouchModeProvider);
-    QPointingDevice* screen = QTest::createTouchDevice();
-    QTest::touchEvent(run.root.get(), screen).press(0, QPoint(20, 20));
-    QTest::touchEvent(run.root.get(), screen).release(0, QPoint(20, 20));
+    // The test owns the device it makes up; deleting it unregisters it.
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(run.root.get(), screen.get()).press(0, QPoint(20, 20));
+    QTest::touchEvent(run.root.get(), screen.get()).release(0, QPoint(20, 20));
     EXPECT_TRUE(touchMode.state());
     QTest::mouseClick(run.root->currentPage(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(touchMode.state());

@@ -239,10 +239,13 @@ TEST_F(HomeTest, WelcomeOverlayShowsOnceForItsTime)
     QSettings().remove(HomeScreenDesktop::kFirstSessionKey);
     timings_.welcomeMs = 300;
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
-    HomeScreenDesktop* home = openHome();
+    // Read as the screen is made: on a slow machine its time can run out
+    // while the rest of the home screen is still loading.
+    auto* home = qobject_cast<HomeScreenDesktop*>(container().read(appNavigatorProvider).replaceAll(routes::kHome));
+    host_->show();
     EXPECT_TRUE(home->welcomeVisible());
     EXPECT_FALSE(QSettings().value(HomeScreenDesktop::kFirstSessionKey).toBool());
-    EXPECT_TRUE(authtest::waitUntil([&] { return !home->welcomeVisible(); }, 3000));
+    EXPECT_TRUE(authtest::waitUntil([&] { return !home->welcomeVisible(); }, 10000));
     EXPECT_FALSE(openHome()->welcomeVisible());
 }
 

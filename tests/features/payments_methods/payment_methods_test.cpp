@@ -106,9 +106,10 @@ TEST_F(PaymentMethodsTest, OfflineWithoutCopyOrWithBrokenCopy)
 TEST_F(PaymentMethodsTest, LabelsWaitForTheProfileAtMostAWhile)
 {
     repository().profileWait = std::chrono::milliseconds(200);
-    // A profile still on its way.
-    profile_->load([]() -> QCoro::Task<std::optional<BusinessDetails>> {
-        co_await QCoro::sleepFor(std::chrono::seconds(5));
+    // A profile still on its way; awaited at the end, so that no load is
+    // left suspended when the test ends.
+    QCoro::Task<void> slowProfile = profile_->load([]() -> QCoro::Task<std::optional<BusinessDetails>> {
+        co_await QCoro::sleepFor(std::chrono::seconds(1));
         co_return std::nullopt;
     });
     QElapsedTimer timer;
@@ -121,6 +122,7 @@ TEST_F(PaymentMethodsTest, LabelsWaitForTheProfileAtMostAWhile)
     details.customLabels = QJsonObject{{"payments", QJsonObject{{"custom_pay_1", "Mobile wallet"}}}};
     profile_->setData(details);
     EXPECT_EQ(labelOf(awaitTask(repository().getPaymentMethods()), "custom_pay_1"), "Mobile wallet");
+    awaitTask(std::move(slowProfile));
 }
 
 TEST_F(PaymentMethodsTest, PointOfSaleListFollowsTheLocation)

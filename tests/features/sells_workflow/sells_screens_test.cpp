@@ -91,6 +91,19 @@ public:
         Q_EMIT released();
         QCoreApplication::processEvents();
     }
+    // Ends every call still waiting, so that no list load is left suspended
+    // when the test ends.
+    void releaseAll()
+    {
+        for (const std::shared_ptr<Call>& call : calls) {
+            if (!call->released) {
+                call->failure = QStringLiteral("The test ended");
+                call->released = true;
+            }
+        }
+        Q_EMIT released();
+        QCoreApplication::processEvents();
+    }
     void fail(int index, const QString& message)
     {
         calls.at(index)->failure = message;
@@ -300,6 +313,12 @@ protected:
         SandboxTest::SetUp();
         container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
         setConnected(true);
+    }
+
+    void TearDown() override
+    {
+        pages_.releaseAll();
+        SandboxTest::TearDown();
     }
 
     void useProfile(const QJsonObject& profile)

@@ -25,6 +25,15 @@
 // alone runs without that one AddressSanitizer check (the variable still
 // overrides it).
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+// Chromium inside Qt WebEngine, and the PDF engine Qt PDF builds on, keep
+// allocations of their own threads and loaders to the end of the process,
+// out of this program's reach.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\n"
+           "leak:QPdfDocumentPrivate::initiateAsyncLoadWithTotalSizeKnown\n"
+           "leak:libudev.so\n";
+}
 
 namespace {
 

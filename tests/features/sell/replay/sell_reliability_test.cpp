@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -211,10 +212,13 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
 
     // The replay: the client is started again after each kill; the kills fall
     // at random points between bookings, the faults (one kind after the
-    // other) at random times.
+    // other) after a random few requests served cleanly. Counted in requests,
+    // not in time, so that a slow build meets the same mix of faults as a
+    // fast one and still gets through.
     int exitCode = -1;
     long long killAt = 3 + random.bounded(8);
-    while (clock.elapsed() < 100000 && exitCode != 0) {
+    std::optional<int> armFaultAt;
+    while (f.starts < kKills + 10 && exitCode != 0) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setStandardOutputFile(QProcess::nullDevice());
@@ -224,15 +228,19 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
         ++f.starts;
         QElapsedTimer life;
         life.start();
-        qint64 nextFault = random.bounded(100);
         std::optional<qint64> killTime;
         while (child.state() != QProcess::NotRunning) {
             child.waitForFinished(5);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             // A fault waits for the sale calls most of the time.
-            if (life.elapsed() >= nextFault && server().faults().rules().empty()) {
-                server().addFault(fault(f.faults++));
-                nextFault = life.elapsed() + random.bounded(60);
+            const int served = server().stats().totalRequests();
+            if (server().faults().rules().empty()) {
+                if (!armFaultAt)
+                    armFaultAt = served + 1 + int(random.bounded(4));
+                else if (served >= *armFaultAt) {
+                    server().addFault(fault(f.faults++));
+                    armFaultAt.reset();
+                }
             }
             if (f.kills < kKills && !killTime && bookedSales() >= killAt)
                 killTime = life.elapsed() + random.bounded(40); // somewhere in the next call or store
