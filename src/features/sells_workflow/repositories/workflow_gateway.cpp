@@ -125,9 +125,16 @@ QCoro::Task<void> WorkflowGateway::refresh(bool force)
 
 QCoro::Task<void> WorkflowGateway::runRefresh()
 {
+    // The gateway may go while the refresh waits (its provider rebuilt, the
+    // application closing): what is read after a wait is a copy, and the
+    // gateway's own state is touched only while it is still there.
     QPointer<WorkflowGateway> self(this);
+    const WorkflowGatewayContext context = context_;
+    AppDatabase& db = db_;
     // A failure to learn the permissions ends the refresh with it.
-    const SalesPermissions permissions = co_await context_.permissions();
+    const SalesPermissions permissions = co_await context.permissions();
+    if (!self)
+        co_return;
     QStringList kinds;
     if (permissions.canViewSell() || permissions.canShip() || permissions.isAdmin())
         kinds << QStringLiteral("sell");
@@ -148,23 +155,26 @@ QCoro::Task<void> WorkflowGateway::runRefresh()
         co_return; // last refresh stays as it was: the next check finds it due
     }
     try {
-        const QList<QJsonObject> riders = co_await context_.api().getRiders();
+        const QList<QJsonObject> riders = co_await context.api().getRiders();
         if (!riders.isEmpty())
-            co_await store().saveRiders(riders);
+            co_await WorkflowOfflineStore(db).saveRiders(riders);
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("[WorkflowGateway] Rider list not saved: ") + errorText(e));
     }
     if (!self)
         co_return;
     ++refreshes_;
-    lastRefresh_ = context_.now();
+    lastRefresh_ = context.now();
     offlineUntil_.reset();
 }
 
 QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
 {
-    AppSettingsDao& settings = db_.appSettingsDao();
-    const QDateTime now = context_.now();
+    QPointer<WorkflowGateway> self(this);
+    const WorkflowGatewayContext context = context_;
+    AppDatabase& db = db_;
+    AppSettingsDao& settings = db.appSettingsDao();
+    const QDateTime now = context.now();
     const std::optional<QString> fullAt = co_await settings.getValue(QStringLiteral("wf_offline_full_") + kind);
     const bool full = olderThan(fullAt, now, kFullDownloadSeconds);
     std::optional<QString> since;
@@ -175,12 +185,14 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
         const std::optional<QString> idsAt = co_await settings.getValue(QStringLiteral("wf_offline_ids_") + kind);
         idCheck = olderThan(idsAt, now, kIdCheckSeconds);
     }
-    WorkflowOfflineStore copy = store();
+    WorkflowOfflineStore copy(db);
     if (full)
         co_await copy.clearList(kind);
     std::optional<QString> serverTime;
     for (int page = 1; page <= kMaxPages; ++page) {
-        const QJsonObject reply = co_await context_.api().getOfflinePack(kind, page, since, idCheck && page == 1);
+        if (!self)
+            co_return; // a copy for a gateway that is gone is left for the next one
+        const QJsonObject reply = co_await context.api().getOfflinePack(kind, page, since, idCheck && page == 1);
         const QJsonValue time = reply.value(QStringLiteral("server_time"));
         if (!serverTime && !time.isUndefined() && !time.isNull())
             serverTime = jsonValueText(time);
@@ -196,7 +208,7 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
                     keep.append(id);
             }
             co_await copy.keepOnly(kind, keep);
-            co_await settings.setValue(QStringLiteral("wf_offline_ids_") + kind, isoNow(context_.now()));
+            co_await settings.setValue(QStringLiteral("wf_offline_ids_") + kind, isoNow(context.now()));
         }
         QList<QJsonObject> rows;
         for (const QJsonValue& v : reply.value(QStringLiteral("data")).toArray())
@@ -216,5 +228,5 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
                                        at.addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
     if (full)
-        co_await settings.setValue(QStringLiteral("wf_offline_full_") + kind, isoNow(context_.now()));
+        co_await settings.setValue(QStringLiteral("wf_offline_full_") + kind, isoNow(context.now()));
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QList<VariationChoice> VariationChoice::of(const Product& product, const CartState& cart, int locationId,
@@ -213,6 +214,9 @@ VariationSelectionDialogDesktop::VariationSelectionDialogDesktop(Inputs inputs, 
     area_ = new QScrollArea(body_);
     area_->setWidgetResizable(true);
     area_->setFrameShape(QFrame::NoFrame);
+    // The choices take the keys; the area holding them never keeps the focus
+    // (a rebuilt list hands it on as its old entries hide).
+    area_->setFocusPolicy(Qt::NoFocus);
     auto* host = new QWidget;
     list_ = new QVBoxLayout(host);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -330,10 +334,20 @@ void VariationSelectionDialogDesktop::refresh()
     }
     list_->addStretch();
     // The first choice that can be picked takes the focus, so the keyboard
-    // works at once.
+    // works at once; again once the new entries are shown (they show through
+    // the event loop), unless the cashier has moved to another one meanwhile.
+    focusFirstChoice();
+    QTimer::singleShot(0, this, [this] {
+        if (!entries_.contains(qobject_cast<VariationChoiceEntry*>(focusWidget())))
+            focusFirstChoice();
+    });
+}
+
+void VariationSelectionDialogDesktop::focusFirstChoice()
+{
     for (VariationChoiceEntry* entry : entries_)
         if (entry->focusPolicy() != Qt::NoFocus) {
             entry->setFocus(Qt::OtherFocusReason);
-            break;
+            return;
         }
 }

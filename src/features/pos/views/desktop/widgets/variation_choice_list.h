@@ -82,6 +82,7 @@ public:
 
 private:
     void followBusiness();
+    void focusFirstChoice();
     int variationCount() const;
 
     Inputs inputs_;
