@@ -24,7 +24,10 @@ constexpr KindName kKindNames[] = {
     {FaultRule::Kind::RateLimit, "rate_limit"},
     {FaultRule::Kind::Malformed, "malformed"},
     {FaultRule::Kind::Unauthorized, "unauthorized"},
+    {FaultRule::Kind::IgnorePage, "ignore_page"},
 };
+
+thread_local bool tlPageIgnored = false;
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {
@@ -120,6 +123,19 @@ FaultRule FaultRule::unauthorized(int count, std::string pathPrefix)
     return r;
 }
 
+FaultRule FaultRule::ignorePage(int count, std::string pathPrefix)
+{
+    FaultRule r;
+    r.kind = Kind::IgnorePage;
+    r.remaining = count;
+    r.pathPrefix = std::move(pathPrefix);
+    return r;
+}
+
+void setPageIgnoredOnThisThread(bool ignored) { tlPageIgnored = ignored; }
+
+bool pageIgnoredOnThisThread() { return tlPageIgnored; }
+
 FaultRule FaultRule::onlyFor(std::string requestMethod) const
 {
     FaultRule r = *this;
@@ -131,7 +147,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
 {
     const QJsonValue kindValue = json.value(QLatin1String("kind"));
     if (!kindValue.isString())
-        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, slow_after_read, status, rate_limit, malformed, unauthorized");
+        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, slow_after_read, status, rate_limit, malformed, unauthorized, ignore_page");
     FaultRule r;
     bool known = false;
     for (const KindName& k : kKindNames) {
@@ -155,7 +171,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
             throw std::invalid_argument("\"method\" must be a text");
         r.method = method.toString().toUpper().toStdString();
     }
-    r.remaining = intField(json, "count", r.kind == Kind::Delay ? -1 : 1, -1, 1000000);
+    r.remaining = intField(json, "count", r.kind == Kind::Delay || r.kind == Kind::IgnorePage ? -1 : 1, -1, 1000000);
     r.delayMs = intField(json, "delay_ms", 0, 0, 120000);
     switch (r.kind) {
     case Kind::Status:
@@ -264,6 +280,12 @@ FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string
         case FaultRule::Kind::Malformed:
             if (!decision.malformed && !decision.terminal) {
                 decision.malformed = true;
+                consume(rule);
+            }
+            break;
+        case FaultRule::Kind::IgnorePage:
+            if (!decision.ignorePage) {
+                decision.ignorePage = true;
                 consume(rule);
             }
             break;

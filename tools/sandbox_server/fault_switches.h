@@ -23,6 +23,7 @@ struct FaultRule
         RateLimit,    // answer 429 with "retry-after" = retryAfter (when not empty)
         Malformed,    // answer as usual, but with the JSON body cut in half
         Unauthorized, // answer 401 "Unauthenticated." whatever the token
+        IgnorePage,   // serve as usual, but as if the request named no "page": every page is the first
     };
 
     Kind kind = Kind::Status;
@@ -49,11 +50,13 @@ struct FaultRule
     static FaultRule rateLimit(std::string retryAfter, int count = 1, std::string pathPrefix = {});
     static FaultRule malformed(int count = 1, std::string pathPrefix = {});
     static FaultRule unauthorized(int count = 1, std::string pathPrefix = {});
+    // A server that does not page: lists answer their first page whatever page is asked for.
+    static FaultRule ignorePage(int count = -1, std::string pathPrefix = {});
     // The same rule, limited to requests of one method.
     FaultRule onlyFor(std::string requestMethod) const;
 
     // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|
-    // malformed|unauthorized", "path": "...", "count": n, "status": s,
+    // malformed|unauthorized|ignore_page", "path": "...", "count": n, "status": s,
     // "retry_after": "...", "delay_ms": ms, "method": "GET"}. Throws std::invalid_argument.
     static FaultRule fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
@@ -67,7 +70,13 @@ struct FaultDecision
     int delayMs = 0;
     std::optional<FaultRule> terminal; // Drop, DropAfterRead, Status, RateLimit or Unauthorized
     bool malformed = false;
+    bool ignorePage = false;
 };
+
+// Whether the request served on this thread is to be answered as if it named
+// no "page" (an IgnorePage fault decided so); set before its route runs.
+void setPageIgnoredOnThisThread(bool ignored);
+bool pageIgnoredOnThisThread();
 
 // The active fault rules, shared by the server threads and the test.
 class FaultSwitches

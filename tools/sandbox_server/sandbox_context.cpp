@@ -1,6 +1,7 @@
 #include "sandbox_server/sandbox_context.h"
 
 #include "sandbox_server/crypto_utils.h"
+#include "sandbox_server/fault_switches.h"
 #include "sandbox_server/request_signature.h"
 #include "sandbox_server/sandbox_paths.h"
 
@@ -127,6 +128,8 @@ QJsonObject Call::input() const
 
 std::optional<std::string> Call::param(const std::string& name) const
 {
+    if (name == "page" && pageIgnoredOnThisThread())
+        return std::nullopt;
     if (!req.has_param(name.c_str()))
         return std::nullopt;
     return req.get_param_value(name.c_str());

@@ -238,6 +238,7 @@ void SandboxServer::installHandlers()
         tlDropAfterRead = false;
         tlSlowAfterReadMs = 0;
         pendingFault() = PendingFault{};
+        setPageIgnoredOnThisThread(false);
         if (isControlPath(req.path))
             return httplib::Server::HandlerResponse::Unhandled;
 
@@ -245,6 +246,7 @@ void SandboxServer::installHandlers()
         if (decision.delayMs > 0)
             ctx->faults().sleep(decision.delayMs);
         tlMalformed = decision.malformed;
+        setPageIgnoredOnThisThread(decision.ignorePage);
         if (!decision.terminal)
             return httplib::Server::HandlerResponse::Unhandled;
 

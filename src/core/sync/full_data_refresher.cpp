@@ -3,6 +3,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_errors.h"
@@ -27,6 +28,14 @@ QCoro::Task<UnsentOperations> readUnsent(Ref& ref)
     co_return co_await db.run([](Connection& c) { return UnsentOperations::read(c); });
 }
 } // namespace
+
+QString FullRefreshOutcome::failureText() const
+{
+    const QString parts = failures.join(QStringLiteral("; "));
+    if (ok || error.isEmpty())
+        return parts;
+    return parts.isEmpty() ? error : error + QStringLiteral(" (") + parts + QLatin1Char(')');
+}
 
 FullDataRefresher::FullDataRefresher(Ref& ref, std::function<QDateTime()> clock) : ref_(ref), clock_(std::move(clock)) {}
 
@@ -60,9 +69,10 @@ double FullDataRefresher::parseApiDouble(const QJsonValue& value)
     return 0.0;
 }
 
-QCoro::Task<bool> FullDataRefresher::refreshAllData()
+QCoro::Task<FullRefreshOutcome> FullDataRefresher::refreshAllData()
 {
     const FullRefreshHooks h = hooks();
+    FullRefreshOutcome outcome;
     try {
         try {
             co_await ref_.read(queuedOperationDaoProvider).deleteAllCompletedOperations();
@@ -89,7 +99,7 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
         try {
             bool incrementalDone = false;
             if (!full && h.productsIncremental)
-                incrementalDone = co_await h.productsIncremental(ref_);
+                incrementalDone = co_await h.productsIncremental(ref_, outcome.skippedRecords);
             if (!incrementalDone) {
                 // Products that the queue still has to send are kept. The
                 // synced sales are renewed by a full sales download below,
@@ -97,7 +107,7 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
                 const UnsentOperations keep = co_await readUnsent(ref_);
                 co_await requestFullSellsDownload();
                 if (h.productsFull)
-                    co_await h.productsFull(ref_, keep);
+                    co_await h.productsFull(ref_, keep, outcome.skippedRecords);
                 co_await settings.setIntValue(kLastFullProductSyncKey, stamp);
             }
             logger().info(QStringLiteral("(Refresh): Product sync completed (incremental: %1).")
@@ -105,6 +115,7 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("(Refresh): Product sync process FAILED: "), e);
             productsFailed = true;
+            outcome.failures << errorText(e);
         }
 
         try {
@@ -112,6 +123,7 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
                 co_await h.units(ref_);
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("(Refresh): Unit sync process FAILED: "), e);
+            outcome.failures << errorText(e);
         }
 
         bool customersFailed = false;
@@ -127,6 +139,7 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("(Refresh): Customer sync process FAILED: "), e);
             customersFailed = true;
+            outcome.failures << errorText(e);
         }
 
         if (productsFailed && customersFailed)
@@ -138,12 +151,18 @@ QCoro::Task<bool> FullDataRefresher::refreshAllData()
         if (full && !productsFailed && !customersFailed)
             co_await settings.setIntValue(kLastFullDownloadKey, stamp);
 
+        if (!outcome.skippedRecords.isEmpty())
+            logger().warning(QStringLiteral("(Refresh): %1 records could not be read and were left out: %2")
+                                 .arg(outcome.skippedRecords.size())
+                                 .arg(outcome.skippedRecords.join(QStringLiteral("; "))));
         co_await cacheRecentSells();
-        co_return true;
+        outcome.ok = true;
+        co_return outcome;
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("(Refresh): Full data refresh failed"), e);
+        outcome.error = errorText(e);
     }
-    co_return false;
+    co_return outcome;
 }
 
 QCoro::Task<void> FullDataRefresher::cacheRecentSells()
@@ -173,28 +192,33 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
         // kept until its last page has arrived: a failure drops nothing.
         int count = 0;
         QJsonArray everything;
-        for (int page = 1;; ++page) {
+        // No page size given: a page whose answer names no last page is the last.
+        PagedDownload walk(QStringLiteral("the recent sales"), {0, kMaxSellPages});
+        for (int page = 1; !walk.finished(); ++page) {
             const QJsonObject answer =
                 co_await h.fetchSellsPage(ref_, dayText(start), dayText(current), page, kSellsPerPage);
             const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
-            if (full && h.replaceSyncedSells) {
-                for (const QJsonValue& v : data)
-                    everything.append(v);
-            } else if (!data.isEmpty() && h.storeSells) {
-                co_await h.storeSells(ref_, data);
+            QStringList keys;
+            for (const QJsonValue& v : data) {
+                const QJsonValue id = v.toObject().value(QStringLiteral("id"));
+                keys.append(id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString());
             }
-            count += int(data.size());
-            int lastPage = page;
-            const QJsonValue meta = answer.value(QStringLiteral("meta"));
-            const QJsonValue last = meta.isObject() ? meta.toObject().value(QStringLiteral("last_page"))
-                                                    : answer.value(QStringLiteral("last_page"));
-            if (last.isDouble())
-                lastPage = last.toInt();
-            else if (last.isString() && !last.toString().isEmpty())
-                lastPage = last.toString().toInt();
-            if (page + 1 > lastPage || page + 1 > kMaxSellPages)
-                break;
+            QJsonArray fresh;
+            for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(answer)))
+                fresh.append(data.at(i));
+            if (full && h.replaceSyncedSells) {
+                for (const QJsonValue& v : fresh)
+                    everything.append(v);
+            } else if (!fresh.isEmpty() && h.storeSells) {
+                co_await h.storeSells(ref_, fresh);
+            }
+            count += int(fresh.size());
         }
+        logger().info(QStringLiteral("[Refresher] ") + walk.reason());
+        // The page bound is this download's own limit; a server that repeats
+        // its pages leaves the window where it was, so it is asked again.
+        if (!walk.complete() && !walk.atBound())
+            throw AppException(walk.reason());
         if (full && h.replaceSyncedSells)
             co_await h.replaceSyncedSells(ref_, everything);
         co_await settings.setDateTimeValue(kRecentSellsCachedUntilKey, current);

@@ -3,12 +3,32 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 class Ref;
 struct FullRefreshHooks;
+
+// How one full data refresh ended.
+struct FullRefreshOutcome {
+    // The refresh went through: products or customers (or both) were
+    // refreshed and nothing outside the guarded steps failed.
+    bool ok = false;
+    // Why it did not go through (when not ok).
+    QString error;
+    // The errors of the parts that failed (products, units, customers), in
+    // that order; a refresh can be ok with some of them.
+    QStringList failures;
+    // Records the server sent that could not be read and were left out, each
+    // named; the rest of their pages was stored.
+    QStringList skippedRecords;
+
+    // Empty when everything was refreshed; else the failures of the parts
+    // joined by "; ", after the error in brackets when it did not go through.
+    QString failureText() const;
+};
 
 // Keeps the local copies of products, units, customers and recent sales fresh:
 // changes only within a day of the last full download, a full download after
@@ -24,8 +44,8 @@ public:
     // `clock` gives the current instant (tests move it); the machine's clock by default.
     explicit FullDataRefresher(Ref& ref, std::function<QDateTime()> clock = {});
 
-    // True when the refresh went through; never throws.
-    QCoro::Task<bool> refreshAllData();
+    // Never throws; see FullRefreshOutcome.
+    QCoro::Task<FullRefreshOutcome> refreshAllData();
     // Each logs its errors and never throws.
     QCoro::Task<void> cacheRecentSells();
     // Makes the next recent-sales download a full one, which replaces the

@@ -329,5 +329,11 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         co_await settings.setIntValue(FullDataRefresher::kLastFullDownloadKey, run.startMs);
 
     publish(QStringLiteral("sync_step_completed"), 1.0);
+    if (!run.skippedRecords.isEmpty()) {
+        logger().warning(QStringLiteral("[Initial Sync] %1 records could not be read and were left out: %2")
+                             .arg(run.skippedRecords.size())
+                             .arg(run.skippedRecords.join(QStringLiteral("; "))));
+        ref_.read(syncProgressProvider).setSkippedRecords(run.skippedRecords);
+    }
     co_await sleepMs(options_.completedPauseMs);
 }

@@ -51,6 +51,13 @@ void SyncProgressNotifier::setStepsFailed(const QStringList& stepKeys)
     setState(next);
 }
 
+void SyncProgressNotifier::setSkippedRecords(const QStringList& records)
+{
+    SyncProgress next = state();
+    next.skippedRecords = records;
+    setState(next);
+}
+
 void SyncProgressNotifier::reset() { setState(SyncProgress::initial()); }
 
 const Provider<SyncProgressNotifier> syncProgressProvider{

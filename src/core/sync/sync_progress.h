@@ -17,6 +17,9 @@ struct SyncProgress {
     std::optional<QString> errorDetails;
     // The message keys of the steps that still failed after their retry.
     QStringList failedSteps;
+    // Records the downloads left out because they could not be read, each
+    // named; the run completed with the rest.
+    QStringList skippedRecords;
 
     static SyncProgress initial() { return {}; }
 
@@ -39,6 +42,8 @@ public:
     // A run whose downloads failed even on their retry ends as a failure too,
     // naming those steps.
     void setStepsFailed(const QStringList& stepKeys);
+    // Names the records the run left out, keeping the rest of the state.
+    void setSkippedRecords(const QStringList& records);
     void reset();
 };
 

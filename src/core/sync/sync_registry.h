@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -64,6 +65,9 @@ struct InitialSyncRun {
     qint64 startMs = 0;
     // Rows that clearing must keep (their change is still queued).
     UnsentOperations unsent;
+    // Records the downloads left out because they could not be read, each
+    // named; the rest of their pages was stored.
+    QStringList skippedRecords;
 };
 
 // Where a step runs within the initial sync, in this order.
@@ -115,9 +119,12 @@ struct InitialSyncSources {
 struct FullRefreshHooks {
     // The business profile's time-zone name, for business hours.
     std::function<std::optional<QString>(Ref&)> businessTimeZone;
-    std::function<QCoro::Task<bool>(Ref&)> productsIncremental;
-    // Every product of every location; rows in `keep` stay.
-    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> productsFull;
+    // Products changed since the last download (false: a full download is
+    // needed); records that could not be read are left out and named in `skipped`.
+    std::function<QCoro::Task<bool>(Ref&, QStringList& skipped)> productsIncremental;
+    // Every product of every location; rows in `keep` stay; unreadable
+    // records as above.
+    std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep, QStringList& skipped)> productsFull;
     std::function<QCoro::Task<void>(Ref&)> units;
     std::function<QCoro::Task<void>(Ref&)> customersIncremental;
     std::function<QCoro::Task<void>(Ref&, const UnsentOperations& keep)> customersFull;

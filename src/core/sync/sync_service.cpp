@@ -307,29 +307,30 @@ QCoro::Task<void> SyncService::hourlyRefreshTick()
     co_await performFullDataRefresh();
 }
 
-QCoro::Task<void> SyncService::performFullDataRefresh()
+QCoro::Task<std::optional<FullRefreshOutcome>> SyncService::performFullDataRefresh()
 {
     if (isRefreshing_ || isSyncing_)
-        co_return;
+        co_return std::nullopt;
     QPointer<SyncService> self(this);
     isRefreshing_ = true;
     const bool signedIn = co_await isSignedIn();
     if (!self)
-        co_return;
+        co_return std::nullopt;
     if (!signedIn) {
         isRefreshing_ = false;
-        co_return;
+        co_return std::nullopt;
     }
     setStatus(SyncStatus::syncing);
-    const bool ok = co_await fullDataRefresher_->refreshAllData();
+    FullRefreshOutcome outcome = co_await fullDataRefresher_->refreshAllData();
     if (!self)
-        co_return;
+        co_return outcome;
     isRefreshing_ = false;
-    setStatus(ok ? SyncStatus::success : SyncStatus::failed);
+    setStatus(outcome.ok ? SyncStatus::success : SyncStatus::failed);
     Q_EMIT passFinished();
+    co_return outcome;
 }
 
-QCoro::Task<void> SyncService::forceFullDataRefresh()
+QCoro::Task<FullRefreshOutcome> SyncService::forceFullDataRefresh()
 {
     if (isSyncing_ || isRefreshing_)
         throw AppException(QStringLiteral("A sync or update is already in progress."));
@@ -338,7 +339,15 @@ QCoro::Task<void> SyncService::forceFullDataRefresh()
         throw AppException(QStringLiteral("Full data update cannot be performed while offline."));
     }
     logger().info(QStringLiteral("SyncService: Full data refresh requested."));
-    co_await performFullDataRefresh();
+    const std::optional<FullRefreshOutcome> outcome = co_await performFullDataRefresh();
+    // The one caller that waits for the answer hears how it went: a refresh
+    // that did not run, failed or failed in part is not a success.
+    if (!outcome)
+        throw AppException(QStringLiteral("Full data update cannot be performed while signed out."));
+    const QString failure = outcome->failureText();
+    if (!failure.isEmpty())
+        throw AppException(failure);
+    co_return *outcome;
 }
 
 void SyncService::retryQueuedOperationsAfterLogin()

@@ -44,9 +44,12 @@ public:
     // forced, while a full refresh runs; also offline or when not signed in.
     QCoro::Task<void> startSync(bool force = false);
     void cancelSync();
-    // Throws "A sync or update is already in progress." or, offline,
-    // "Full data update cannot be performed while offline.".
-    QCoro::Task<void> forceFullDataRefresh();
+    // The full data refresh now, for a user who waits for it. Throws "A sync
+    // or update is already in progress.", offline "Full data update cannot be
+    // performed while offline.", signed out "Full data update cannot be
+    // performed while signed out.", and, when the refresh or a part of it
+    // failed, the failures' text. The answer names the records left out.
+    QCoro::Task<FullRefreshOutcome> forceFullDataRefresh();
     void retryQueuedOperationsAfterLogin();
     // Never throws.
     QCoro::Task<void> performInitialSync();
@@ -76,7 +79,8 @@ private:
     void onConnectivity(ConnectivityResult current);
     QCoro::Task<void> handleReconnect();
     QCoro::Task<void> startupTask();
-    QCoro::Task<void> performFullDataRefresh();
+    // None when it did not run (busy, or signed out).
+    QCoro::Task<std::optional<FullRefreshOutcome>> performFullDataRefresh();
     QCoro::Task<void> performPermanentLocalDeletions();
     QCoro::Task<bool> isSignedIn();
     void scheduleRetry();

@@ -11,10 +11,9 @@
 
 namespace {
 
-// The profile once it has loaded; its failure as an exception.
-QCoro::Task<QJsonObject> loadPermissionProfile(Ref& ref)
+// Waits until the profile has loaded; throws when it does not.
+QCoro::Task<void> profileLoaded(ProviderContainer& container)
 {
-    ProviderContainer& container = ref.container();
     // Waited for in short slices: the notifier may be rebuilt (after a
     // sign-in) instead of changing, and then the one waited on never speaks.
     for (int waits = 0; container.read(userAuthProfileProvider).state().isLoading(); ++waits) {
@@ -23,9 +22,30 @@ QCoro::Task<QJsonObject> loadPermissionProfile(Ref& ref)
         NotifierBase* notifier = &container.read(userAuthProfileProvider);
         co_await qCoro(notifier, &NotifierBase::changed, std::chrono::milliseconds(500));
     }
+}
+
+// The profile as the server answered it, now. The provider falls back to the
+// kept copy (or to an empty profile) when the server fails; the initial sync
+// decides from it which downloads run, so such a stand-in fails the step
+// instead: an administrator whose profile did not load would otherwise get
+// a window of Dashboard and Pending Sync. A profile the server really
+// answered empty is used as it is.
+QCoro::Task<QJsonObject> loadPermissionProfile(Ref& ref)
+{
+    ProviderContainer& container = ref.container();
+    // A stand-in left by an earlier load (the one at sign-in, or that of the
+    // run being retried) is fetched again; a load still running is awaited.
+    const bool earlierLoad = !container.read(userAuthProfileProvider).state().isLoading();
+    if (earlierLoad && !container.read(userAuthProfileRepositoryProvider).lastFromServer())
+        container.invalidate(userAuthProfileProvider);
+    co_await profileLoaded(container);
     const auto& state = container.read(userAuthProfileProvider).state();
     if (state.hasError())
         throw AppException(state.error());
+    const UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
+    if (!repository.lastFromServer())
+        throw AppException(QStringLiteral("The permissions could not be fetched from the server: ")
+                           + repository.lastFailure().value_or(QStringLiteral("no answer")));
     co_return QJsonObject(state.value());
 }
 

@@ -13,13 +13,14 @@ protected:
     {
         SyncFixture::SetUp();
         registry_.fullRefresh.businessTimeZone = [](Ref&) { return std::optional<QString>(QStringLiteral("UTC")); };
-        registry_.fullRefresh.productsIncremental = [this](Ref&) -> QCoro::Task<bool> {
+        registry_.fullRefresh.productsIncremental = [this](Ref&, QStringList&) -> QCoro::Task<bool> {
             calls_ << QStringLiteral("productsIncremental");
             co_return incrementalAnswer_;
         };
-        registry_.fullRefresh.productsFull = [this](Ref&, const UnsentOperations& keep) -> QCoro::Task<void> {
+        registry_.fullRefresh.productsFull = [this](Ref&, const UnsentOperations& keep, QStringList& skipped) -> QCoro::Task<void> {
             calls_ << QStringLiteral("productsFull");
             keep_ = keep;
+            skipped += skipped_;
             if (productsFail_)
                 throw AppException(QStringLiteral("products down"));
             co_return;
@@ -54,6 +55,7 @@ protected:
     bool productsFail_ = false;
     bool customersFail_ = false;
     UnsentOperations keep_;
+    QStringList skipped_;
     const Provider<FullDataRefresher> refresherProvider_{QStringLiteral("testRefresher"), [this](Ref& ref) {
         return std::make_unique<FullDataRefresher>(ref, [this] { return now_; });
     }};
@@ -85,7 +87,7 @@ TEST_F(FullDataRefresherTest, DepthFollowsTheAgeOfTheLastFullDownloadAndBusiness
             QCoro::waitFor(settings().deleteValue(FullDataRefresher::kLastFullDownloadKey));
         setNow(c.nowDays, c.nowHour);
         QCoro::waitFor(settings().setDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey, now_));
-        EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+        EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()).ok);
         // A full product download asks for a full sales download, which
         // renews the synced sales; nothing clears them beforehand.
         EXPECT_EQ(QCoro::waitFor(settings().getDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey)).has_value(),
@@ -106,7 +108,7 @@ TEST_F(FullDataRefresherTest, AnIncrementalProductSyncThatCannotCatchUpFallsBack
 {
     QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, ms(0, 11)));
     incrementalAnswer_ = false;
-    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()).ok);
     EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsIncremental"),
                                    QStringLiteral("productsFull"), QStringLiteral("customersIncremental")}));
     EXPECT_EQ(setting(FullDataRefresher::kLastFullProductSyncKey), now_.toMSecsSinceEpoch());
@@ -116,11 +118,23 @@ TEST_F(FullDataRefresherTest, AnIncrementalProductSyncThatCannotCatchUpFallsBack
 TEST_F(FullDataRefresherTest, FailuresOfProductsOrCustomersKeepTheFullDownloadDue)
 {
     productsFail_ = true;
-    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData())) << "customers went through";
+    FullRefreshOutcome outcome = QCoro::waitFor(refresher().refreshAllData());
+    EXPECT_TRUE(outcome.ok) << "customers went through";
+    EXPECT_EQ(outcome.failures, QStringList{QStringLiteral("products down")}) << "the part that failed is told";
+    EXPECT_EQ(outcome.failureText(), QStringLiteral("products down"));
     EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), std::nullopt);
     customersFail_ = true;
-    EXPECT_FALSE(QCoro::waitFor(refresher().refreshAllData()));
+    outcome = QCoro::waitFor(refresher().refreshAllData());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.failureText(), QStringLiteral("Full data refresh failed for both products and customers. (products "
+                                                    "down; customers down)"));
     EXPECT_EQ(setting(FullDataRefresher::kLastFullDownloadKey), std::nullopt);
+    productsFail_ = customersFail_ = false;
+    skipped_ = QStringList{QStringLiteral("product 12 'Tea'")};
+    outcome = QCoro::waitFor(refresher().refreshAllData());
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.failureText().isEmpty());
+    EXPECT_EQ(outcome.skippedRecords, skipped_) << "records left out are part of the answer";
 }
 
 TEST_F(FullDataRefresherTest, ClearingKeepsEveryRowWhoseChangeIsStillQueued)
@@ -133,7 +147,7 @@ TEST_F(FullDataRefresherTest, ClearingKeepsEveryRowWhoseChangeIsStillQueued)
     const qint64 sendingSale = queue(QStringLiteral("Sell"), 8);
     setStatus(sendingSale, QueuedOperation::kStatusProcessing);
     Q_UNUSED(pendingSale);
-    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()));
+    EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()).ok);
     EXPECT_TRUE(keep_.contains(QStringLiteral("Sell"), 5));
     EXPECT_TRUE(keep_.contains(QStringLiteral("Sell"), 8));
     EXPECT_TRUE(keep_.contains(QStringLiteral("Product"), 7));
@@ -239,6 +253,22 @@ TEST_F(RecentSellsTest, AFullDownloadReplacesTheCopiesOnlyOnceEveryPageArrived)
     QCoro::waitFor(refresher().requestFullSellsDownload());
     QCoro::waitFor(refresher().cacheRecentSells());
     EXPECT_EQ(replacements_, (QList<int>{3, 3}));
+}
+
+// A server that answers its first page whatever page is asked for, while its
+// meta promises fifty: asked twice, not fifty times, and the window stays.
+TEST_F(RecentSellsTest, AServerThatRepeatsItsPagesIsNotAskedOnAndTheWindowStays)
+{
+    pageAnswer_ = [](int) {
+        return QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1}},
+                                                               QJsonObject{{QStringLiteral("id"), 2}}}},
+                           {QStringLiteral("meta"),
+                            QJsonObject{{QStringLiteral("current_page"), 1}, {QStringLiteral("last_page"), 50}}}};
+    };
+    QCoro::waitFor(refresher().cacheRecentSells());
+    EXPECT_EQ(requests_.size(), 2);
+    EXPECT_EQ(stored_, 2) << "each sale once";
+    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
 }
 
 TEST(FullDataRefresherHelpers, BusinessHoursAndNumberReading)

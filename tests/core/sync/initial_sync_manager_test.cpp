@@ -221,6 +221,21 @@ TEST_F(InitialSyncTest, QuickProductSyncThatCannotCatchUpDownloadsEverythingAndS
               now_.toMSecsSinceEpoch());
 }
 
+TEST_F(InitialSyncTest, RecordsADownloadLeftOutAreNamedInTheResult)
+{
+    profile_ = profile({QStringLiteral("product.view")});
+    const QString left = QStringLiteral("product 2 'Tea' (SKU T-2): Error reading key 'enableStock': expected a bool");
+    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+        run.skippedRecords << left;
+        co_return;
+    };
+    perform();
+    const SyncProgress progress = container_.read(syncProgressProvider).state();
+    EXPECT_FALSE(progress.hasError) << "the rest of the catalogue came";
+    EXPECT_EQ(progress.messageKey, QStringLiteral("sync_step_completed"));
+    EXPECT_EQ(progress.skippedRecords, QStringList{left});
+}
+
 TEST_F(InitialSyncTest, AFailedDownloadIsRetriedOnceAtTheEnd)
 {
     profile_ = profile({QStringLiteral("unit.view")});

@@ -126,7 +126,7 @@ TEST_F(SyncServiceTest, ReconnectionRetriesFailedOperationsAndRefreshesOnlyOldPr
     };
     const Case cases[] = {{std::nullopt, true}, {3600000 + 1, true}, {3600000, false}, {60000, false}};
     int fullDownloads = 0;
-    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&, QStringList&) -> QCoro::Task<void> {
         ++fullDownloads;
         co_return;
     };
@@ -242,6 +242,53 @@ TEST_F(SyncServiceTest, FullRefreshOnRequestIsRefusedDuringAPassAndOffline)
     EXPECT_EQ(status(), SyncStatus::offline);
 }
 
+// The user who asked for the refresh hears how it went: a refresh that failed,
+// as a whole or in part, is not reported as done.
+TEST_F(SyncServiceTest, AFullRefreshOnRequestTellsWhatFailed)
+{
+    struct Case {
+        const char* name;
+        bool productsFail;
+        bool customersFail;
+        const char* error; // none: it answers
+        SyncStatus status;
+    };
+    // In this order: each refresh is a full one until one of them succeeds.
+    const Case cases[] = {
+        {"products failed", true, false, "products down", SyncStatus::success},
+        {"both failed", true, true,
+         "Full data refresh failed for both products and customers. (products down; customers down)", SyncStatus::failed},
+        {"everything refreshed", false, false, nullptr, SyncStatus::success},
+    };
+    bool productsFail = false;
+    bool customersFail = false;
+    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&, QStringList& skipped) -> QCoro::Task<void> {
+        if (productsFail)
+            throw AppException(QStringLiteral("products down"));
+        skipped << QStringLiteral("product 12 'Tea': enableStock: expected a boolean");
+        co_return;
+    };
+    registry_.fullRefresh.customersFull = [&](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+        if (customersFail)
+            throw AppException(QStringLiteral("customers down"));
+        co_return;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        productsFail = c.productsFail;
+        customersFail = c.customersFail;
+        try {
+            const FullRefreshOutcome outcome = awaitTask(service().forceFullDataRefresh());
+            EXPECT_TRUE(c.error == nullptr) << "no error";
+            EXPECT_EQ(outcome.skippedRecords, QStringList{QStringLiteral("product 12 'Tea': enableStock: expected a boolean")});
+        } catch (const AppException& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.error ? c.error : "<none>"));
+        }
+        EXPECT_EQ(status(), c.status);
+        EXPECT_TRUE(idle());
+    }
+}
+
 TEST_F(SyncServiceTest, WithoutAnAccessTokenNothingRunsAndTheStatusStays)
 {
     int refreshes = 0;
@@ -254,7 +301,12 @@ TEST_F(SyncServiceTest, WithoutAnAccessTokenNothingRunsAndTheStatusStays)
     QCoro::waitFor(container_.read(apiSessionProvider).tokens().deleteTokens());
     const SyncStatus before = (service(), status());
     sync();
-    awaitTask(service().forceFullDataRefresh());
+    try {
+        awaitTask(service().forceFullDataRefresh());
+        ADD_FAILURE() << "a refresh that did not run passed for done";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Full data update cannot be performed while signed out."));
+    }
     EXPECT_TRUE(seen_.isEmpty());
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(status(), before);

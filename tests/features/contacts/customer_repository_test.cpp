@@ -57,6 +57,27 @@ TEST_F(ContactsTest, FirstPageFailingThreeTimesLeavesTheTableAlone)
     EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
 }
 
+// A server that answers its first page whatever page is asked for: the
+// download stops at the repeat instead of walking every page the meta
+// names, and removes nobody for being missing from a list that did not come
+// whole.
+TEST_F(ContactsTest, AServerThatDoesNotPageStopsAtTheRepeatAndRemovesNobody)
+{
+    server_->database().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO contacts (business_id, type, name, first_name, mobile) "
+        "SELECT 1, 'customer', 'Generated ' || printf('%04d', i), 'Generated', '+49 170 ' || i FROM n");
+    awaitTask(repo().performFullCustomerSync());
+    const int stored = awaitTask(dao().countSyncedContacts());
+    ASSERT_GT(stored, 700);
+
+    server_->addFault(sandbox::FaultRule::ignorePage(-1, "/desktopapi/api/contacts"));
+    const int before = server_->stats().requestCount("/desktopapi/api/contacts");
+    awaitTask(repo().performFullCustomerSync());
+    EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/contacts") - before, 2) << "page 2 repeated page 1";
+    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), stored) << "the contacts past page 1 stay";
+}
+
 TEST_F(ContactsTest, CreatedOfflineContactIsListedAtOnceAndSentOnReconnection)
 {
     ContactListNotifier& posList = container().read(customerListProviderFamily(1));

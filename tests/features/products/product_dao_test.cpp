@@ -369,6 +369,44 @@ TEST_F(CacheTest, ReplacingTheCatalogueKeepsUnsentRowsAndSaleLines)
     EXPECT_EQ(scalar(QStringLiteral("SELECT local_id FROM products_table")), made);
 }
 
+TEST_F(CacheTest, ClearingTheCatalogueKeepsTheLinesOfSalesStillToBeSent)
+{
+    exec(QStringLiteral("CREATE TABLE sells_table (local_id INTEGER PRIMARY KEY, needs_sync INTEGER NOT NULL)"));
+    exec(QStringLiteral("CREATE TABLE sell_lines_table (local_id INTEGER PRIMARY KEY, local_sell_id INTEGER, "
+                        "product_local_id INTEGER)"));
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));
+    const qint64 product = scalar(QStringLiteral("SELECT local_id FROM products_table WHERE server_id = 1"));
+    struct Sale {
+        qint64 localId;
+        bool needsSync;
+        bool queued;
+        bool linesKept;
+    };
+    const Sale sales[] = {
+        {1, false, false, false}, // on the server: its copy goes with the catalogue
+        {2, true, false, true},   // made here, not sent yet
+        {3, false, true, true},   // its queued change has not reached the server
+    };
+    UnsentOperations keep;
+    for (const Sale& sale : sales) {
+        exec(QStringLiteral("INSERT INTO sells_table (local_id, needs_sync) VALUES (?, ?)"), {sale.localId, sale.needsSync ? 1 : 0});
+        exec(QStringLiteral("INSERT INTO sell_lines_table (local_sell_id, product_local_id) VALUES (?, ?)"),
+             {sale.localId, product});
+        if (sale.queued)
+            keep.add(QStringLiteral("Sell"), sale.localId);
+    }
+    exec(QStringLiteral("INSERT INTO sell_lines_table (local_sell_id, product_local_id) VALUES (NULL, ?)"), {product});
+
+    await(dao().clearAllProductsAndVariations(keep));
+    for (const Sale& sale : sales)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?"), {sale.localId}),
+                  sale.linesKept ? 1 : 0)
+            << "sale " << sale.localId;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 2) << "a line of no sale goes";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 3) << "the sales themselves are not this one's to clear";
+}
+
 TEST_F(CacheTest, AFailingWriteRollsEverythingBack)
 {
     await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));

@@ -63,9 +63,80 @@ TEST_F(DownloadTest, PagesOfAThousand)
     sandbox::generateProductCatalogue(server_->database(), 1, 1000 - 4, {1});
     locations_ = {location(1)};
     await(repository().forceFullProductSync());
-    // 4 seeded products at location 1 plus the generated ones: two pages.
+    // 4 seeded products at location 1 plus the generated ones: one full page,
+    // which the paging meta names as the last.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1000);
+    EXPECT_EQ(server_->stats().requestCount("/new_product"), 1);
+}
+
+// A server that answers its first page whatever page is asked for: the
+// download stops at the repeat, says why, and keeps the stored catalogue
+// (storing a part would remove the rest).
+TEST_F(DownloadTest, AServerThatDoesNotPageStopsAtTheRepeatAndKeepsTheCatalogue)
+{
+    sandbox::generateProductCatalogue(server_->database(), 1, 1500 - 4, {1});
+    locations_ = {location(1)};
+    await(repository().forceFullProductSync());
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1500);
+
+    server_->addFault(sandbox::FaultRule::ignorePage(-1, "/new_product"));
+    const int before = server_->stats().requestCount("/new_product");
+    const QString failure = failureOf(repository().forceFullProductSync());
+    EXPECT_EQ(server_->stats().requestCount("/new_product") - before, 2) << "page 2 repeated page 1";
+    EXPECT_TRUE(failure.contains(QStringLiteral("it does not page")) && failure.contains(QStringLiteral("1000 of 1500")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("stored catalogue was kept"))) << failure.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1500);
+}
+
+TEST_F(DownloadTest, TheDownloadStopsAtItsBoundOfPages)
+{
+    // Four products at location 1, one a page: the bound comes first.
+    context_.cataloguePageSize = 1;
+    context_.maxCataloguePages = 2;
+    locations_ = {location(1)};
+    const QString failure = failureOf(repository().forceFullProductSync());
+    EXPECT_TRUE(failure.contains(QStringLiteral("bound of 2 pages"))) << failure.toStdString();
     EXPECT_EQ(server_->stats().requestCount("/new_product"), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
+}
+
+// One record the client cannot read is left out and named; the rest of its
+// page is stored, in the full download and in the changes alike, and the
+// copy stored before stays. A warranty of a duration type the client does not
+// know is no such record.
+TEST_F(DownloadTest, AnUnreadableProductIsLeftOutAndNamedAndTheRestIsStored)
+{
+    await(repository().forceFullProductSync());
+    server_->database().exec("UPDATE products SET name = 'Renamed' WHERE id IN (1, 2, 3)");
+    server_->database().exec("CREATE TABLE IF NOT EXISTS product_answer_overrides (product_id INTEGER PRIMARY KEY, "
+                             "fields TEXT NOT NULL)");
+    server_->database().exec("INSERT INTO product_answer_overrides (product_id, fields) VALUES (2, '{\"enableStock\": 1}')");
+    server_->database().exec("INSERT INTO product_answer_overrides (product_id, fields) VALUES (1, '{\"warranty\": {\"name\": "
+                             "\"Shop\", \"duration\": 2, \"durationType\": \"weeks\"}}')");
+    const QStringList skipped = await(repository().forceFullProductSync());
+    ASSERT_EQ(skipped.size(), 1) << skipped.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(skipped.first().startsWith(QStringLiteral("product 2 '"))) << skipped.first().toStdString();
+    EXPECT_TRUE(skipped.first().contains(QStringLiteral("enableStock"))) << skipped.first().toStdString();
+    EXPECT_EQ(await(repository().getProductDetailsById(1))->name, QStringLiteral("Renamed"));
+    EXPECT_EQ(await(repository().getProductDetailsById(3))->name, QStringLiteral("Renamed"));
+    const auto kept = await(repository().getProductDetailsById(2));
+    ASSERT_TRUE(kept) << "the unreadable product keeps its stored copy";
+    EXPECT_NE(kept->name, QStringLiteral("Renamed"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE product_server_id = 2")),
+              serverScalar("SELECT COUNT(*) FROM variations WHERE product_id = 2"));
+
+    // The changes since the last download: product 2 is named again, product 1 stored.
+    await(db().appSettingsDao().setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"),
+                                            QDateTime::currentMSecsSinceEpoch()));
+    server_->database().exec("UPDATE products SET name = 'Espresso Beans 2kg', updated_at = ? WHERE id IN (1, 2)",
+                             {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()});
+    QStringList changedSkipped;
+    EXPECT_TRUE(await(repository().syncProductChanges(std::nullopt, &changedSkipped)));
+    ASSERT_EQ(changedSkipped.size(), 1);
+    EXPECT_TRUE(changedSkipped.first().startsWith(QStringLiteral("product 2 '"))) << changedSkipped.first().toStdString();
+    EXPECT_EQ(await(repository().getProductDetailsById(1))->name, QStringLiteral("Espresso Beans 2kg"));
 }
 
 TEST_F(DownloadTest, IncrementalPullStoresChangesSinceTheLastTime)

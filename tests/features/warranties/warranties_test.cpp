@@ -19,8 +19,13 @@ QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(te
 
 TEST(WarrantyJson, ReadsDurationTypesAndWritesOnlySetKeys)
 {
-    // An unknown duration type is refused rather than taken as days.
-    EXPECT_THROW(Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "weeks"})")), JsonReadError);
+    // A duration type this client does not know reads as days (the form
+    // still offers only the three), a value that is no text fails.
+    for (const char* unknown : {"weeks", "Days", ""})
+        EXPECT_EQ(Warranty::fromJson(QJsonObject{{"name", "W"}, {"duration", 2}, {"durationType", unknown}}).durationType,
+                  DurationType::days)
+            << unknown;
+    EXPECT_THROW(Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": 3})")), JsonReadError);
     EXPECT_FALSE(durationTypeFromName(QStringLiteral("Days")));
     EXPECT_EQ(Warranty::fromJson(obj(R"({"name": "Y", "duration": 1.9, "durationType": "years"})")).duration, 1);
     EXPECT_EQ(Warranty::fromJson(obj(R"({"name": "W", "duration": 2, "durationType": "days"})")).toJson(),

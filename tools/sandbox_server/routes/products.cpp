@@ -37,6 +37,14 @@ std::string idList(const std::vector<long long>& ids)
     return out.empty() ? std::string("0") : out;
 }
 
+// Fields a test lays over a product's record as the catalogue sends it
+// ({"enableStock": 1}, say), so that the client meets records a real server
+// may send and it cannot read.
+void ensureAnswerOverrides(SandboxDatabase& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS product_answer_overrides (product_id INTEGER PRIMARY KEY, fields TEXT NOT NULL)");
+}
+
 // The client's camelCase product records for the given product ids, in that
 // order; stock rows only of `locationId` when it is above 0.
 QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, long long locationId)
@@ -45,6 +53,11 @@ QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, 
     if (ids.empty())
         return {};
     const std::string in = idList(ids); // ids are numbers read from the database
+    ensureAnswerOverrides(db);
+    std::map<long long, QJsonObject> overridesOf;
+    for (const QJsonValue& r : db.rows("SELECT product_id, fields FROM product_answer_overrides WHERE product_id IN (" + in + ")"))
+        overridesOf[intOf(r.toObject().value(QStringLiteral("product_id")))] =
+            QJsonDocument::fromJson(r.toObject().value(QStringLiteral("fields")).toString().toUtf8()).object();
     std::map<long long, QJsonObject> locationJson;
     for (const QJsonValue& l : db.rows("SELECT * FROM business_locations"))
         locationJson[intOf(l.toObject().value(QStringLiteral("id")))] = locationCamelJson(ctx, l.toObject());
@@ -159,6 +172,9 @@ QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, 
         for (const char* key : {"unitId", "brandId", "categoryId", "subCategoryId", "taxId"})
             if (p.value(QLatin1String(key)).isNull())
                 p.remove(QLatin1String(key));
+        if (const auto over = overridesOf.find(id); over != overridesOf.end())
+            for (auto it = over->second.begin(); it != over->second.end(); ++it)
+                p.insert(it.key(), it.value());
         byId[id] = p;
     }
     QJsonArray out;

@@ -6,6 +6,7 @@
 #include "core/export/xlsx_export.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/safe_file_name.h"
 
 #include <QApplication>
 #include <QCoroFuture>
@@ -90,7 +91,9 @@ void TableExport::setPrintRunner(PrintRunner runner) { printRunner() = std::move
 QCoro::Task<std::optional<QString>> TableExport::save(QString suggestedName, QString extension, QByteArray bytes) const
 {
     const SaveChooser chooser = saveChooser() ? saveChooser() : SaveChooser(systemSaveDialog);
-    const std::optional<QString> chosen = chooser(suggestedName, extension);
+    // The title may carry a server's or a user's text: the name offered is a
+    // plain file name whatever it holds.
+    const std::optional<QString> chosen = chooser(safe_file_name::fileName(suggestedName, QStringLiteral("export")), extension);
     if (!chosen || chosen->isEmpty())
         co_return std::nullopt;
     const QString path = ExportCells::withExtension(*chosen, extension);

@@ -5,6 +5,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/json/json_readers.h"
 #include "core/json/json_fields.h"
+#include "core/json/paged_download.h"
 #include "features/customer_groups/service/write_fallback.h"
 
 #include <QDateTime>
@@ -262,13 +263,18 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
         throw AppException(QStringLiteral("Offline"));
     QList<Contact> fetched;
     QList<int> failedPages;
-    int lastPage = 1;
     constexpr int kAttempts = 3;
-    for (int page = 1; page <= lastPage; ++page) {
+    constexpr int kPerPage = 500;
+    constexpr int kMaxPages = 2000;
+    // Ends on the last page the server names, and stops on a page that
+    // repeats what came (a server that does not page) or at the bound.
+    PagedDownload walk(QStringLiteral("the contacts"), {kPerPage, kMaxPages});
+    std::optional<int> lastKnown;
+    for (int page = 1; !walk.finished(); ++page) {
         std::optional<ContactService::ContactPage> answer;
         for (int attempt = 1; attempt <= kAttempts && !answer; ++attempt) {
             try {
-                answer = co_await service_.getContacts(page, 500);
+                answer = co_await service_.getContacts(page, kPerPage);
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("CustomerRepository: page %1 attempt %2/%3 failed: %4")
                                      .arg(page)
@@ -287,18 +293,34 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
                 throw AppException(QStringLiteral("The contacts could not be downloaded."));
             }
             failedPages.append(page);
+            // The pages after it, up to the last the server named.
+            if (!lastKnown || page >= *lastKnown || page >= kMaxPages)
+                break;
             continue;
         }
-        fetched.append(answer->data);
+        QStringList keys;
+        for (const Contact& c : answer->data)
+            keys.append(c.id > 0 ? QString::number(c.id) : QString());
+        for (qsizetype i : walk.take(page, keys, answer->meta))
+            fetched.append(answer->data.at(i));
         const QJsonValue last = answer->meta.contains(QStringLiteral("last_page"))
                                     ? answer->meta.value(QStringLiteral("last_page"))
                                     : answer->meta.value(QStringLiteral("lastPage"));
-        lastPage = last.isDouble() ? int(std::trunc(last.toDouble())) : page;
+        if (last.isDouble())
+            lastKnown = int(std::trunc(last.toDouble()));
         logger().info(QStringLiteral("Fetched %1 customers on page %2/%3 (%4 total).")
                           .arg(answer->data.size())
                           .arg(page)
-                          .arg(lastPage)
+                          .arg(lastKnown ? QString::number(*lastKnown) : QStringLiteral("?"))
                           .arg(fetched.size()));
+    }
+    if (walk.finished())
+        logger().info(QStringLiteral("CustomerRepository: ") + walk.reason());
+    if (walk.finished() && !walk.complete()) {
+        // Not all of the list came: nothing is removed for being missing from it.
+        logger().warning(QStringLiteral("CustomerRepository: the contact list did not come whole; existing local "
+                                        "customers are kept so none disappear."));
+        failedPages.append(walk.pages() + 1);
     }
     if (!failedPages.isEmpty()) {
         QStringList pages;

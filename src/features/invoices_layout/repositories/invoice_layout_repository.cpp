@@ -1,5 +1,8 @@
 #include "features/invoices_layout/repositories/invoice_layout_repository.h"
 
+#include "core/json/paged_download.h"
+#include "core/logging/logger.h"
+
 QCoro::Task<PaginatedResponse<InvoiceLayout>> InvoiceLayoutRepository::getLayouts(int page)
 {
     co_return co_await service_.listLayouts(page);
@@ -8,15 +11,19 @@ QCoro::Task<PaginatedResponse<InvoiceLayout>> InvoiceLayoutRepository::getLayout
 QCoro::Task<QList<InvoiceLayout>> InvoiceLayoutRepository::getAllLayouts()
 {
     QList<InvoiceLayout> all;
-    int page = 1;
-    while (true) {
+    // To the last page the meta names; a server that repeats its pages stops
+    // it, and so does the bound.
+    PagedDownload walk(QStringLiteral("the invoice layouts"), {0, 100});
+    for (int page = 1; !walk.finished(); ++page) {
         const PaginatedResponse<InvoiceLayout> answer = co_await service_.listLayouts(page);
-        all.append(answer.data);
-        const int lastPage = answer.meta.lastPage.value_or(1);
-        ++page;
-        if (lastPage < page)
-            break;
+        QStringList keys;
+        for (const InvoiceLayout& layout : answer.data)
+            keys.append(QString::number(layout.id));
+        for (qsizetype i : walk.take(page, keys, answer.meta.toJson()))
+            all.append(answer.data.at(i));
     }
+    if (!walk.complete())
+        logger().warning(QStringLiteral("[InvoiceLayouts] ") + walk.reason());
     co_return all;
 }
 

@@ -103,10 +103,15 @@ QCoro::Task<void> PrinterService::printPdfBytes(QByteArray pdf, const S& s)
     if (!config.hasPrinter())
         throw PrintError(s.printerService_noPrinterSelected());
     const QString name = *config.printerName;
+    // Taken now: when the service goes while discovery waits, nothing of it
+    // may be read, and the print has not happened.
+    const QString closed = s.printerService_serviceClosed(name);
     std::weak_ptr<int> alive = alive_;
     const QList<DiscoveredPrinter> found = co_await discoverPrinters();
-    if (alive.expired())
-        co_return;
+    if (alive.expired()) {
+        logger().warning(QStringLiteral("[PrinterService] Closed while looking for the printer; nothing was printed."));
+        throw PrintError(closed);
+    }
     std::optional<DiscoveredPrinter> device;
     for (const DiscoveredPrinter& d : found)
         if (d.name == name) {

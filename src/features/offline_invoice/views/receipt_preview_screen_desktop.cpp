@@ -1,6 +1,7 @@
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/utils/safe_file_name.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -135,16 +137,20 @@ bool ReceiptPreviewScreenDesktop::print()
     return true;
 }
 
+QString ReceiptPreviewScreenDesktop::suggestedSavePath() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(safe_file_name::fileName(fileName_, QStringLiteral("receipt.pdf")));
+}
+
 QString ReceiptPreviewScreenDesktop::share()
 {
     QString path;
     if (savePathForTests_)
         path = *savePathForTests_;
     else
-        path = QFileDialog::getSaveFileName(
-            this, S::of(this).common_save(),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + fileName_,
-            QStringLiteral("PDF (*.pdf)"));
+        path = QFileDialog::getSaveFileName(this, S::of(this).common_save(), suggestedSavePath(),
+                                            QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

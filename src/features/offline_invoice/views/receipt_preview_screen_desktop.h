@@ -34,6 +34,9 @@ public:
     bool print();
     // Saves the bytes where the user chooses; the path, or empty when cancelled.
     QString share();
+    // Where the save dialog starts: the documents folder and the file name
+    // made safe (it may hold the server's invoice number).
+    QString suggestedSavePath() const;
 
 protected:
     void changeEvent(QEvent* event) override;

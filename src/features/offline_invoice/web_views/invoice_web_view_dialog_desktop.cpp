@@ -5,6 +5,7 @@
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "features/offline_invoice/web_views/web_page_printing.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
@@ -241,18 +242,15 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         if (pagePrintForTests_) {
             printed = pagePrintForTests_();
         } else if (view_->page()) {
-            QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setDocName(title_);
-            QPrintDialog dialog(printer, this);
-            if (dialog.exec() == QDialog::Accepted) {
-                connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },
-                        Qt::SingleShotConnection);
-                view_->print(printer);
-                printed = true;
-            } else {
-                delete printer;
+            QPrintDialog dialog(printer.get(), this);
+            if (dialog.exec() != QDialog::Accepted)
                 printed = true; // cancelled: nothing to fall back to
-            }
+            else if (!co_await printWebPage(view_, printer.get()))
+                throw std::runtime_error("WebView print failed: the printer did not take the page");
+            else
+                printed = true;
         }
         if (!printed)
             throw std::runtime_error("WebView print dialog failed: the page cannot be printed");

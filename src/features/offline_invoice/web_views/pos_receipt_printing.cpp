@@ -8,6 +8,7 @@
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/views/desktop/screens/pos_invoice_safety.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/sell/providers/sell_providers.h"
@@ -50,7 +51,7 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
     dialog->setMaximumSize(800, 700);
     dialog->resize(760, 680);
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new ReceiptPreviewScreenDesktop(pdf, QStringLiteral("Invoice_") + sale.invoiceNo + QStringLiteral(".pdf"), dialog), 1);
+    layout->addWidget(new ReceiptPreviewScreenDesktop(pdf, posinvoice::receiptFileName(sale.invoiceNo), dialog), 1);
     auto* close = new QPushButton(S::of(screen).common_close(), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;

@@ -2,10 +2,12 @@
 
 #include "core/export/widgets/workflow_notices.h"
 #include "core/widgets/progress_ring.h"
+#include "features/offline_invoice/web_views/web_page_printing.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -96,7 +98,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     buttons->addWidget(close_);
     root->addLayout(buttons);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print_, &QPushButton::clicked, this, &ReceiptHtmlDialog::printPage);
+    connect(print_, &QPushButton::clicked, this, [this] { printPage(); });
 
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ready_)
@@ -117,27 +119,42 @@ ReceiptHtmlDialog::~ReceiptHtmlDialog() = default;
 
 QString ReceiptHtmlDialog::errorText() const { return stack_->currentWidget() == error_ ? error_->text() : QString(); }
 
-void ReceiptHtmlDialog::printPage()
+std::unique_ptr<QPrinter> ReceiptHtmlDialog::choosePrinter()
 {
-    if (!ready_)
-        return;
-    bool handed = false;
-    if (printForTests_) {
-        handed = printForTests_();
-    } else {
-        auto* printer = new QPrinter(QPrinter::HighResolution);
-        printer->setDocName(title_);
-        QPrintDialog dialog(printer, this);
-        dialog.setWindowTitle(title_);
-        if (dialog.exec() == QDialog::Accepted) {
-            connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },
-                    Qt::SingleShotConnection);
-            view_->print(printer);
-            handed = true;
-        } else {
-            delete printer;
-        }
+    if (printerForTests_)
+        return printerForTests_();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title_);
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(title_);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return printer;
+}
+
+QCoro::Task<void> ReceiptHtmlDialog::printPage()
+{
+    if (!ready_ || printing_)
+        co_return;
+    std::unique_ptr<QPrinter> printer = choosePrinter();
+    if (!printer)
+        co_return;
+    QPointer<ReceiptHtmlDialog> self(this);
+    // The after-print action (the server's print log) belongs to a print
+    // that happened: it runs once the printer took the page, even when the
+    // dialog has been closed meanwhile, and never for a failed print.
+    const std::function<void()> afterPrint = afterPrint_;
+    printing_ = true;
+    print_->setEnabled(false);
+    const bool printed = co_await printWebPage(view_, printer.get());
+    if (printed && afterPrint)
+        afterPrint();
+    if (!self)
+        co_return;
+    printing_ = false;
+    print_->setEnabled(true);
+    if (!printed) {
+        lastPrintError_ = S::of(this).receipt_printNotTaken();
+        showWorkflowError(this, lastPrintError_);
     }
-    if (handed && afterPrint_)
-        afterPrint_();
 }

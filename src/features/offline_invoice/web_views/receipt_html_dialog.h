@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QWebEngineView;
@@ -32,11 +35,17 @@ public:
     QPushButton* printButton() const { return print_; }
     QPushButton* closeButton() const { return close_; }
     QWebEngineView* view() const { return view_; }
-    // The print dialog and the web view's print; tests replace the printing.
-    void setPrintForTests(std::function<bool()> print) { printForTests_ = std::move(print); }
+    // Tests: the printer chosen instead of the print dialog's (none: cancelled).
+    void setPrinterForTests(std::function<std::unique_ptr<QPrinter>()> choose) { printerForTests_ = std::move(choose); }
+    bool isPrinting() const { return printing_; }
+    // The error the last failed print showed; empty when none failed.
+    QString lastPrintError() const { return lastPrintError_; }
+    // What the print button does: the print dialog, then the page on the
+    // chosen printer, then the after-print action once the printer took it.
+    QCoro::Task<void> printPage();
 
 private:
-    void printPage();
+    std::unique_ptr<QPrinter> choosePrinter();
 
     QString title_;
     std::function<void()> afterPrint_;
@@ -46,5 +55,7 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     bool ready_ = false;
-    std::function<bool()> printForTests_;
+    bool printing_ = false;
+    QString lastPrintError_;
+    std::function<std::unique_ptr<QPrinter>()> printerForTests_;
 };

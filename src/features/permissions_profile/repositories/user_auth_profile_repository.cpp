@@ -30,15 +30,19 @@ QJsonObject parseObject(const QString& text)
 QCoro::Task<UserAuthProfile> UserAuthProfileRepository::getUserAuthProfile()
 {
     lastFromServer_ = false;
+    lastFailure_.reset();
     // A result not known yet counts as offline: the kept copy is served.
     const ConnectivityResult* connectivity = container_.read(connectivityProvider).state().valueOrNull();
-    if (!connectivity || *connectivity == ConnectivityResult::none)
+    if (!connectivity || *connectivity == ConnectivityResult::none) {
+        lastFailure_ = QStringLiteral("The server cannot be reached.");
         co_return co_await cachedProfile();
+    }
 
     std::optional<UserAuthProfile> fetched;
     try {
         fetched = co_await service_.fetchUserAuthProfile();
     } catch (const std::exception& e) {
+        lastFailure_ = QString::fromUtf8(e.what());
         logger().error(QStringLiteral("[GeneralRepository] API getUserAuthProfile failed (")
                        + QString::fromUtf8(e.what()) + QStringLiteral("). Falling back to DB cache."));
     }

@@ -34,6 +34,9 @@ public:
     // Whether the last getUserAuthProfile() answered from the server (false
     // before the first call and whenever the kept copy was served).
     bool lastFromServer() const { return lastFromServer_; }
+    // Why the last getUserAuthProfile() did not answer from the server (the
+    // server's failure, or that it cannot be reached); none when it did.
+    std::optional<QString> lastFailure() const { return lastFailure_; }
 
     // The signed-in user's kept copy with "roles", "permissions" and
     // "active_modules" as lists of texts; the empty profile when nobody is
@@ -58,4 +61,5 @@ private:
     ProviderContainer& container_;
     AppSettingsDao& settings_;
     bool lastFromServer_ = false;
+    std::optional<QString> lastFailure_;
 };

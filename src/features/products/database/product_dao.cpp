@@ -448,8 +448,19 @@ QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations kee
     auto work = [keep](Connection& c) {
         const QList<qint64> kept = keptProductIds(c, keep, false);
         fillTempIds(c, QStringLiteral("temp_kept_products"), kept);
-        if (hasTable(c, QStringLiteral("sell_lines_table")))
-            c.execute(QStringLiteral("DELETE FROM sell_lines_table"));
+        // Lines of sales the server has not got yet are that sale's only copy:
+        // they stay (a replay reads them by product server id, not by these rows).
+        if (hasTable(c, QStringLiteral("sell_lines_table"))) {
+            if (hasTable(c, QStringLiteral("sells_table"))) {
+                const QSet<qint64> unsentSells = keep.idsOf(QStringLiteral("Sell"));
+                fillTempIds(c, QStringLiteral("temp_unsent_sells"), QList<qint64>(unsentSells.begin(), unsentSells.end()));
+                c.execute(QStringLiteral(
+                    "DELETE FROM sell_lines_table WHERE local_sell_id IS NULL OR local_sell_id NOT IN "
+                    "(SELECT local_id FROM sells_table WHERE needs_sync = 1 UNION SELECT id FROM temp_unsent_sells)"));
+            } else {
+                c.execute(QStringLiteral("DELETE FROM sell_lines_table"));
+            }
+        }
         c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id NOT IN "
                                  "(SELECT id FROM temp_kept_products)"));
         c.execute(QStringLiteral(
@@ -550,6 +561,9 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         //    rows whose local changes are unsent (and their variations and stock).
         if (options.replaceCatalogue) {
             QList<qint64> keepLocal(kept.begin(), kept.end());
+            for (qint64 serverId : options.keepUnreadable)
+                if (const std::optional<qint64> local = localIdBy(c, QStringLiteral("products_table"), serverId))
+                    keepLocal.append(*local);
             fillTempIds(c, QStringLiteral("temp_kept_products"), keepLocal);
             fillTempIds(c, QStringLiteral("temp_seen_products"), result.localIds.values());
             fillTempIds(c, QStringLiteral("temp_seen_variations"), seenVariations);

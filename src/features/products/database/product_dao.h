@@ -67,6 +67,10 @@ struct ProductCacheOptions {
     // The server's answer to this computer's own change: it overwrites the
     // row even though the row still waits for that change to be confirmed.
     bool overwriteLocalEdits = false;
+    // Server ids of products the download sent but could not read: with
+    // replaceCatalogue, their stored rows (variations and stock too) stay as
+    // they were instead of going as products the server no longer has.
+    QList<qint64> keepUnreadable;
 };
 
 struct ProductCacheResult {
@@ -116,8 +120,10 @@ public:
     // The stock rows tied to the product's local id.
     QCoro::Task<QList<VariationLocationDetailDbEntity>> stockRowsOfProduct(qint64 productLocalId);
 
-    // Deletes the catalogue (sale lines, stock, variations, products), keeping
-    // only the products in `keep` with their variations and stock.
+    // Deletes the catalogue (stock, variations, products), keeping only the
+    // products in `keep` with their variations and stock, and the lines of
+    // synced sales; the lines of a sale still to be sent (marked to sync, or
+    // in `keep`) stay.
     QCoro::Task<void> clearAllProductsAndVariations(UnsentOperations keep = {});
 
     // One transaction: writes the entries (see ProductCacheOptions).

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -69,6 +70,10 @@ struct ProductRepositoryContext {
     std::function<std::optional<qint64>()> businessId;
     // Asks the sync service for a queue pass, without waiting.
     std::function<void()> startSync;
+    // The full download's pages: records asked for per page, and the most
+    // pages read of one location before the download stops as incomplete.
+    int cataloguePageSize = 1000;
+    int maxCataloguePages = 500;
 };
 
 // The one way to the product catalogue: local reads and assembly, the
@@ -129,11 +134,17 @@ public:
 
     // --- download -----------------------------------------------------------
     // Every location's catalogue replaces the stored one in one transaction;
-    // any failing location leaves the stored catalogue as it was and fails.
-    QCoro::Task<void> forceFullProductSync(std::optional<QList<BusinessLocation>> locations = std::nullopt);
+    // any failing location (one whose pages did not all come) leaves the
+    // stored catalogue as it was and fails. Records that cannot be read are
+    // left out, and the answer names them.
+    QCoro::Task<QStringList> forceFullProductSync(std::optional<QList<BusinessLocation>> locations = std::nullopt);
     QCoro::Task<void> cacheApiProducts(QList<Product> products, bool overwriteLocalEdits = false);
-    QCoro::Task<std::optional<int>> pullProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt);
-    QCoro::Task<bool> syncProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt);
+    // Records of the changes that cannot be read are left out, named in
+    // `skipped` when given (it must outlive the call).
+    QCoro::Task<std::optional<int>> pullProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt,
+                                                       QStringList* skipped = nullptr);
+    QCoro::Task<bool> syncProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt,
+                                         QStringList* skipped = nullptr);
     static ProductsTableCompanion productToDbCompanion(const Product& product);
     static VariationLocationDetailsTableCompanion variationLocationDetailToDbEntity(const VariationLocationDetail& detail,
                                                                                    qint64 productLocalId);
@@ -162,7 +173,12 @@ public:
 
 private:
     bool allowOverselling() const;
-    QCoro::Task<QList<Product>> fetchAllPagesOfLocation(int locationId);
+    struct LocationCatalogue {
+        QList<Product> products;
+        QStringList skipped;
+        QList<qint64> skippedIds; // server ids of the records left out
+    };
+    QCoro::Task<LocationCatalogue> fetchAllPagesOfLocation(int locationId);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
     // With `brandAndCategory`, the row's brand and category are attached
     // besides its tax rate.

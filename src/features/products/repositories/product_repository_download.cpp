@@ -5,6 +5,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
+#include "core/json/paged_download.h"
 #include "core/utils/app_exception.h"
 #include "features/products/models/price_text.h"
 #include "features/products/service/products_service.h"
@@ -19,7 +20,6 @@ const QString kTimestampKey = QStringLiteral("last_full_product_sync_timestamp_v
 // catalogue downloaded before they were kept lacks them, and is downloaded
 // once more in full instead of by changes.
 const QString kPriceGroupsStoredKey = QStringLiteral("product_price_groups_stored_v1");
-constexpr int kPageSize = 1000;
 
 class GateHold
 {
@@ -208,15 +208,18 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
     }
 }
 
-QCoro::Task<QList<Product>> ProductRepository::fetchAllPagesOfLocation(int locationId)
+QCoro::Task<ProductRepository::LocationCatalogue> ProductRepository::fetchAllPagesOfLocation(int locationId)
 {
     if (!context_.online)
         throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
-    QList<Product> all;
-    for (int page = 1;; ++page) {
-        QList<Product> products;
+    LocationCatalogue all;
+    const int pageSize = std::max(1, context_.cataloguePageSize);
+    PagedDownload walk(QStringLiteral("the products of location %1").arg(locationId),
+                       {pageSize, std::max(1, context_.maxCataloguePages)});
+    for (int page = 1; !walk.finished(); ++page) {
+        ProductPage answer;
         try {
-            products = co_await service_.getProducts(locationId, page, kPageSize);
+            answer = co_await service_.getProducts(locationId, page, pageSize);
         } catch (const AppException& e) {
             if (page == 1)
                 throw AppException(QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
@@ -224,17 +227,31 @@ QCoro::Task<QList<Product>> ProductRepository::fetchAllPagesOfLocation(int locat
             throw AppException(
                 QStringLiteral("Failed to fetch page %1 for location %2: %3").arg(page).arg(locationId).arg(e.message()));
         }
-        all += products;
-        if (products.size() < kPageSize)
-            break;
+        for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
+            const ProductPage::Record& record = answer.records.at(i);
+            if (record.product) {
+                all.products.append(*record.product);
+                continue;
+            }
+            all.skipped.append(record.problem);
+            bool numeric = false;
+            const qint64 id = record.key.toLongLong(&numeric);
+            if (numeric)
+                all.skippedIds.append(id);
+        }
     }
+    logger().info(QStringLiteral("ProductRepository: ") + walk.reason());
+    // A download cut short would remove the products it did not reach.
+    if (!walk.complete())
+        throw AppException(walk.reason());
     co_return all;
 }
 
-QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
+QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
 {
+    QStringList skipped;
     if (!context_.online)
-        co_return;
+        co_return skipped;
     co_await gate_.acquire();
     GateHold hold(gate_);
     QList<BusinessLocation> locations;
@@ -249,16 +266,24 @@ QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<Bu
             logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag (no locations): %1")
                                  .arg(QString::fromUtf8(e.what())));
         }
-        co_return;
+        co_return skipped;
     }
     QList<Product> combined;
+    QList<qint64> unreadable;
     QStringList failed;
+    QStringList why;
 
     for (const BusinessLocation& location : locations) {
         try {
-            combined += co_await fetchAllPagesOfLocation(location.id);
+            const LocationCatalogue catalogue = co_await fetchAllPagesOfLocation(location.id);
+            combined += catalogue.products;
+            unreadable += catalogue.skippedIds;
+            for (const QString& name : catalogue.skipped)
+                if (!skipped.contains(name))
+                    skipped.append(name);
         } catch (const std::exception& e) {
             failed.append(QString::number(location.id));
+            why.append(QString::fromUtf8(e.what()));
             logger().error(QStringLiteral("--- ERROR force syncing Location ID: %1: %2\n%3 ---")
                                .arg(location.id)
                                .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
@@ -270,13 +295,13 @@ QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<Bu
         logger().warning(QStringLiteral("ProductRepository: Following locations FAILED to sync products: [%1]. The stored "
                                         "catalogue was kept.")
                              .arg(failed.join(QStringLiteral(", "))));
-        throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept.")
-                               .arg(failed.join(QStringLiteral(", "))));
+        throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept. %2")
+                               .arg(failed.join(QStringLiteral(", ")), why.join(QLatin1Char(' '))));
     }
     if (!combined.isEmpty()) {
         try {
             const auto result =
-                co_await productDao_.cacheProducts(cacheEntriesFor(combined), ProductCacheOptions{true, false});
+                co_await productDao_.cacheProducts(cacheEntriesFor(combined), ProductCacheOptions{true, false, unreadable});
             logger().info(QStringLiteral("ProductRepository: full download stored %1 products, removed %2, kept %3 with "
                                          "unsent changes.")
                               .arg(result.localIds.size())
@@ -295,9 +320,15 @@ QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<Bu
         logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag after sync attempt: %1")
                              .arg(QString::fromUtf8(e.what())));
     }
+    if (!skipped.isEmpty())
+        logger().warning(QStringLiteral("ProductRepository: %1 products could not be read and were left out: %2")
+                             .arg(skipped.size())
+                             .arg(skipped.join(QStringLiteral("; "))));
+    co_return skipped;
 }
 
-QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optional<QList<BusinessLocation>> given)
+QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optional<QList<BusinessLocation>> given,
+                                                                      QStringList* skipped)
 {
     if (!context_.online)
         co_return std::nullopt;
@@ -329,10 +360,21 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
         }
         if (!changed->isEmpty()) {
             QList<Product> products;
-            for (const QJsonValue& v : *changed)
-                products.append(Product::fromJson(v.toObject()));
+            for (const QJsonValue& v : *changed) {
+                try {
+                    products.append(Product::fromJson(v.toObject()));
+                } catch (const std::exception& e) {
+                    const QString problem = ProductService::recordName(v) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                    logger().warning(QStringLiteral("ProductRepository: a changed product of location %1 could not be "
+                                                    "read and was left out: %2")
+                                         .arg(location.id)
+                                         .arg(problem));
+                    if (skipped && !skipped->contains(problem))
+                        skipped->append(problem);
+                }
+            }
             co_await cacheApiProducts(products);
-            count += int(changed->size());
+            count += int(products.size());
         }
     }
     co_await settings_.setIntValue(kTimestampKey, now);
@@ -342,8 +384,9 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
     co_return count;
 }
 
-QCoro::Task<bool> ProductRepository::syncProductChanges(std::optional<QList<BusinessLocation>> locations)
+QCoro::Task<bool> ProductRepository::syncProductChanges(std::optional<QList<BusinessLocation>> locations,
+                                                        QStringList* skipped)
 {
-    const auto result = co_await pullProductChanges(locations);
+    const auto result = co_await pullProductChanges(locations, skipped);
     co_return result.has_value();
 }

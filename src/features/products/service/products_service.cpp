@@ -100,8 +100,41 @@ QString joinedIds(const QList<qint64>& ids)
 
 } // namespace
 
-QCoro::Task<QList<Product>> ProductService::getProducts(int locationId, int page, int perPage,
-                                                        std::optional<QString> searchTerm)
+QStringList ProductPage::keys() const
+{
+    QStringList out;
+    out.reserve(records.size());
+    for (const Record& r : records)
+        out.append(r.key);
+    return out;
+}
+
+QList<Product> ProductPage::products() const
+{
+    QList<Product> out;
+    for (const Record& r : records)
+        if (r.product)
+            out.append(*r.product);
+    return out;
+}
+
+QString ProductService::recordName(const QJsonValue& record)
+{
+    const QJsonObject o = record.toObject();
+    QString name = QStringLiteral("product");
+    const QJsonValue id = o.value(QStringLiteral("id"));
+    if (id.isDouble() || id.isString())
+        name += QLatin1Char(' ') + valueText(id);
+    if (o.value(QStringLiteral("name")).isString())
+        name += QStringLiteral(" '") + o.value(QStringLiteral("name")).toString() + QLatin1Char('\'');
+    if (o.value(QStringLiteral("sku")).isString() && !o.value(QStringLiteral("sku")).toString().isEmpty())
+        name += QStringLiteral(" (SKU ") + o.value(QStringLiteral("sku")).toString() + QLatin1Char(')');
+    if (!record.isObject())
+        name += QStringLiteral(" (not a map)");
+    return name;
+}
+
+QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm)
 {
     ApiQuery query{{QStringLiteral("location_id"), QString::number(locationId)},
                    {QStringLiteral("page"), QString::number(page)},
@@ -122,25 +155,40 @@ QCoro::Task<QList<Product>> ProductService::getProducts(int locationId, int page
         throw AppException(QStringLiteral("Error processing product data received from server. Check model and API response."));
     const QJsonObject body = r.data.toObject();
     const QJsonValue data = body.value(QStringLiteral("data"));
+    const QJsonValue metaValue = body.value(QStringLiteral("meta"));
+    ProductPage answer;
+    if (metaValue.isObject())
+        answer.meta = metaValue.toObject();
     if (r.statusCode == 200 && data.isArray()) {
-        QList<Product> products;
-        try {
-            for (const QJsonValue& e : data.toArray()) {
+        // One record the client cannot read (a field of a kind it does not
+        // expect) is left out and named; it does not cost the page, and so
+        // the location's whole catalogue.
+        for (const QJsonValue& e : data.toArray()) {
+            ProductPage::Record record;
+            const QJsonValue id = e.toObject().value(QStringLiteral("id"));
+            if (id.isDouble())
+                record.key = QString::number(qint64(id.toDouble()));
+            else if (id.isString())
+                record.key = id.toString().trimmed();
+            try {
                 if (!e.isObject())
                     throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map"));
-                products.append(Product::fromJson(e.toObject()));
+                record.product = Product::fromJson(e.toObject());
+            } catch (const std::exception& failure) {
+                record.problem = recordName(e) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+                logger().warning(QStringLiteral("[ProductService] Left out of page %1 of location %2, unreadable: %3")
+                                     .arg(page)
+                                     .arg(locationId)
+                                     .arg(record.problem));
             }
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[ProductService] Failed to read products of page %1").arg(page), e);
-            throw AppException(QStringLiteral("An unexpected error occurred fetching products: Exception: Failed to parse "
-                                              "product data from API response."));
+            answer.records.append(std::move(record));
         }
-        co_return products;
+        co_return answer;
     }
     if (r.statusCode == 200 && (data.isUndefined() || data.isNull()) && body.contains(QStringLiteral("meta"))) {
         logger().info(QStringLiteral("No products found on page %1 for the given filter (API returned empty data list).")
                           .arg(page));
-        co_return {};
+        co_return answer;
     }
     throw AppException(QStringLiteral(
         "An unexpected error occurred fetching products: Exception: Invalid product list format received or error status."));

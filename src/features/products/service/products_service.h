@@ -9,8 +9,27 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 #include <optional>
+
+// One page of a location's catalogue as the server sent it: every record in
+// its order, read or, when it cannot be read, named with the reason.
+struct ProductPage {
+    struct Record {
+        QString key; // the record's id as text; empty when it has none
+        std::optional<Product> product;
+        // For a record that could not be read: "product 12 'Tea' (SKU T-1):
+        // <why>"; the rest of the page is read all the same.
+        QString problem;
+    };
+    QList<Record> records;
+    // The answer's paging meta ("meta"), empty when it has none.
+    QJsonObject meta;
+
+    QStringList keys() const;
+    QList<Product> products() const;
+};
 
 // The product endpoints of the server. Failures are AppExceptions whose
 // message a screen shows.
@@ -19,9 +38,13 @@ class ProductService : public BaseService
 public:
     explicit ProductService(ApiClient& dio) : BaseService(dio) {}
 
-    // One page of a location's catalogue ("/new_product").
-    QCoro::Task<QList<Product>> getProducts(int locationId, int page, int perPage,
-                                            std::optional<QString> searchTerm = std::nullopt);
+    // One page of a location's catalogue ("/new_product"). A record that
+    // cannot be read is named in the page, not a failure of it.
+    QCoro::Task<ProductPage> getProducts(int locationId, int page, int perPage,
+                                         std::optional<QString> searchTerm = std::nullopt);
+    // What a record that cannot be read is called: "product <id> '<name>'
+    // (SKU <sku>)", each part as far as the record holds it.
+    static QString recordName(const QJsonValue& record);
     // Products changed since the time; nothing when no usable answer came.
     QCoro::Task<std::optional<QJsonArray>> getUpdatedProductsSince(QDateTime since, int locationId);
 

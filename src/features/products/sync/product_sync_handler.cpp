@@ -126,8 +126,8 @@ void registerProductSyncSteps(SyncRegistry& registry)
     registry.initialSync.localProductCount = [](Ref& ref) -> QCoro::Task<qint64> {
         co_return co_await ref.read(productDaoProvider).countProducts(false);
     };
-    registry.initialSync.productsIncremental = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<bool> {
-        co_return co_await ref.read(productRepositoryProvider).syncProductChanges();
+    registry.initialSync.productsIncremental = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<bool> {
+        co_return co_await ref.read(productRepositoryProvider).syncProductChanges(std::nullopt, &run.skippedRecords);
     };
     registry.initialSync.productsFull = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
         std::optional<QList<BusinessLocation>> locations;
@@ -137,15 +137,17 @@ void registerProductSyncSteps(SyncRegistry& registry)
                 list.append(BusinessLocation::fromJson(v.toObject()));
             locations = list;
         }
-        co_await ref.read(productRepositoryProvider).forceFullProductSync(locations);
+        const QStringList skipped = co_await ref.read(productRepositoryProvider).forceFullProductSync(locations);
+        run.skippedRecords += skipped;
     };
-    registry.fullRefresh.productsIncremental = [](Ref& ref) -> QCoro::Task<bool> {
-        co_return co_await ref.read(productRepositoryProvider).syncProductChanges();
+    registry.fullRefresh.productsIncremental = [](Ref& ref, QStringList& skipped) -> QCoro::Task<bool> {
+        co_return co_await ref.read(productRepositoryProvider).syncProductChanges(std::nullopt, &skipped);
     };
     // The full download keeps the rows whose changes are unsent by itself
     // (it reads the queue inside its own transaction).
-    registry.fullRefresh.productsFull = [](Ref& ref, const UnsentOperations&) -> QCoro::Task<void> {
-        co_await ref.read(productRepositoryProvider).forceFullProductSync();
+    registry.fullRefresh.productsFull = [](Ref& ref, const UnsentOperations&, QStringList& skipped) -> QCoro::Task<void> {
+        const QStringList left = co_await ref.read(productRepositoryProvider).forceFullProductSync();
+        skipped += left;
     };
     registry.addPermanentDeletion({QStringLiteral("Product"), [](Ref& ref) -> QCoro::Task<QList<qint64>> {
                                        co_return co_await ref.read(productDaoProvider).syncedDeletedLocalIds();

@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/app_settings_dao.h"
 #include "core/json/json_readers.h"
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/providers/notifier.h"
 #include "core/sync/sync_errors.h"
@@ -189,7 +190,10 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
     if (full)
         co_await copy.clearList(kind);
     std::optional<QString> serverTime;
-    for (int page = 1; page <= kMaxPages; ++page) {
+    // Ends on the last page the answer names; a server that repeats its pages
+    // (it does not page) stops it at once, and the bound at kMaxPages.
+    PagedDownload walk(QStringLiteral("the offline copy of ") + kind, {0, kMaxPages});
+    for (int page = 1; !walk.finished(); ++page) {
         if (!self)
             co_return; // a copy for a gateway that is gone is left for the next one
         const QJsonObject reply = co_await context.api().getOfflinePack(kind, page, since, idCheck && page == 1);
@@ -210,15 +214,22 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
             co_await copy.keepOnly(kind, keep);
             co_await settings.setValue(QStringLiteral("wf_offline_ids_") + kind, isoNow(context.now()));
         }
+        const QJsonArray data = reply.value(QStringLiteral("data")).toArray();
+        QStringList keys;
+        for (const QJsonValue& v : data) {
+            const QJsonValue id = v.toObject().value(QStringLiteral("id"));
+            keys.append(id.isDouble() || id.isString() ? jsonValueText(id) : QString());
+        }
         QList<QJsonObject> rows;
-        for (const QJsonValue& v : reply.value(QStringLiteral("data")).toArray())
-            rows.append(v.toObject());
+        for (qsizetype i : walk.take(page, keys, reply.value(QStringLiteral("meta")).toObject()))
+            rows.append(data.at(i).toObject());
         co_await copy.upsertRows(kind, rows);
-        const QJsonValue last = reply.value(QStringLiteral("meta")).toObject().value(QStringLiteral("last_page"));
-        const int lastPage = last.isDouble() ? int(last.toDouble()) : 1;
-        if (page >= lastPage)
-            break;
     }
+    logger().info(QStringLiteral("[WorkflowGateway] ") + walk.reason());
+    // A copy that did not come whole is not taken for up to date: the next
+    // refresh asks again from the same point.
+    if (!walk.complete() && !walk.atBound())
+        co_return;
     if (serverTime) {
         QDateTime at = QDateTime::fromString(*serverTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!at.isValid())

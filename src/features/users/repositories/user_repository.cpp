@@ -1,5 +1,6 @@
 #include "features/users/repositories/user_repository.h"
 
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/users/service/user_service.h"
@@ -54,7 +55,10 @@ QCoro::Task<QList<User>> UserRepository::getBusinessUsers()
     if (service_ && isOnline_ && isOnline_()) {
         QList<User> users;
         bool firstPageFailed = false;
-        for (int page = 1;; ++page) {
+        // Pages of kPageSize until a shorter one; a server that repeats its
+        // pages (it does not page) stops it, and so does the bound.
+        PagedDownload walk(QStringLiteral("the users"), {UserService::kPageSize, 500});
+        for (int page = 1; !walk.finished(); ++page) {
             QList<User> batch;
             try {
                 batch = co_await service_->listUsers(page);
@@ -63,10 +67,14 @@ QCoro::Task<QList<User>> UserRepository::getBusinessUsers()
                 firstPageFailed = page == 1;
                 break;
             }
-            users += batch;
-            if (batch.size() != UserService::kPageSize)
-                break;
+            QStringList keys;
+            for (const User& u : batch)
+                keys.append(QString::number(u.id));
+            for (qsizetype i : walk.take(page, keys, {}))
+                users.append(batch.at(i));
         }
+        if (walk.finished() && !walk.complete())
+            logger().warning(QStringLiteral("[UserRepository] ") + walk.reason());
         if (!firstPageFailed)
             co_return users;
     }

@@ -28,6 +28,8 @@ std::optional<DurationType> durationTypeFromName(const QString& name)
     return std::nullopt;
 }
 
+DurationType durationTypeOrDays(const QString& name) { return durationTypeFromName(name).value_or(DurationType::days); }
+
 QList<QPair<DurationType, QString>> durationTypeChoices()
 {
     return {{DurationType::days, QStringLiteral("Days")},
@@ -42,11 +44,7 @@ Warranty Warranty::fromJson(const QJsonObject& o)
     w.name = requiredString(o, QStringLiteral("name"));
     w.description = optionalString(o, QStringLiteral("description"));
     w.duration = requiredInt(o, QStringLiteral("duration"));
-    const QString typeName = requiredString(o, QStringLiteral("durationType"));
-    const std::optional<DurationType> type = durationTypeFromName(typeName);
-    if (!type)
-        fail(QStringLiteral("durationType"), QStringLiteral("\"days\", \"months\" or \"years\""), QJsonValue(typeName));
-    w.durationType = *type;
+    w.durationType = durationTypeOrDays(requiredString(o, QStringLiteral("durationType")));
     w.durationDisplay = optionalString(o, QStringLiteral("durationDisplay"));
     w.businessId = optionalInt(o, QStringLiteral("businessId"));
     w.createdAt = optionalDate(o, QStringLiteral("createdAt"));

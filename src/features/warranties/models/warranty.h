@@ -12,8 +12,12 @@ enum class DurationType { days, months, years };
 
 // "days", "months" or "years": the JSON text and the stored form.
 QString durationTypeName(DurationType type);
-// By name; nothing for any other text (a warranty never silently becomes days).
+// By name; nothing for any other text (the form's check of a user's choice).
 std::optional<DurationType> durationTypeFromName(const QString& name);
+// By name, and days for any other text: how a warranty the server sent or a
+// stored row is read, so that one type this client does not know (say
+// "weeks") does not stop the read of every record around it.
+DurationType durationTypeOrDays(const QString& name);
 // The choices of the warranty form, in order: (days, "Days"), (months, "Months"), (years, "Years").
 QList<QPair<DurationType, QString>> durationTypeChoices();
 
@@ -31,8 +35,9 @@ struct Warranty {
     std::optional<QDateTime> createdAt;
     std::optional<QDateTime> updatedAt;
 
-    // "name", "duration" and "durationType" are required; a duration type
-    // other than "days", "months" or "years" fails too. Throws JsonReadError.
+    // "name", "duration" and "durationType" (a text) are required; a
+    // duration type other than "days", "months" or "years" reads as days.
+    // Throws JsonReadError.
     static Warranty fromJson(const QJsonObject& json);
     // "name", "duration" and "durationType" always; the others when set.
     QJsonObject toJson() const;

@@ -63,11 +63,7 @@ Warranty WarrantyRepository::toModel(const WarrantyDbEntity& row)
     w.name = row.name;
     w.description = row.description;
     w.duration = int(row.duration);
-    const std::optional<DurationType> type = durationTypeFromName(row.durationType);
-    if (!type)
-        throw AppException(QStringLiteral("The stored warranty duration type \"%1\" is not days, months or years.")
-                               .arg(row.durationType));
-    w.durationType = *type;
+    w.durationType = durationTypeOrDays(row.durationType);
     if (row.businessId)
         w.businessId = int(*row.businessId);
     return w;

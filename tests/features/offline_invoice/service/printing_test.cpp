@@ -200,6 +200,27 @@ TEST_F(PrinterServiceTest, BluetoothPrinterGetsTheRasterInChunksTheLinkTakes)
     EXPECT_EQ(uchar(job[6]), 72);
 }
 
+// A print whose service goes while it looks for the printer has printed
+// nothing, and says so.
+TEST(PrinterServiceLifetime, AServiceClosedDuringDiscoveryFailsThePrint)
+{
+    auto platform = std::make_shared<FakePlatform>();
+    platform->system = {desktop(QStringLiteral("Office"))};
+    PrinterConfig config;
+    config.printerName = QStringLiteral("Office");
+    auto service = std::make_unique<PrinterService>([config] { return config; }, platform, std::chrono::milliseconds(50));
+    service->initialize();
+    QCoro::Task<void> print = service->printPdfBytes(receiptPdf(PdfPageType::roll80), english());
+    service.reset(); // while the Bluetooth scan window runs
+    try {
+        awaitTask(std::move(print));
+        ADD_FAILURE() << "a print that never happened returned as printed";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The printing service closed before the receipt reached 'Office'; nothing was printed."));
+    }
+    EXPECT_TRUE(platform->printed.isEmpty());
+}
+
 TEST_F(PrinterServiceTest, UsbPrintersAreNeverOffered)
 {
     platform->system = {desktop(QStringLiteral("Office"))};

@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +100,30 @@ TEST_F(ReceiptScreensTest, PreviewShowsEveryPageAndItsBackButtonClosesTheDialog)
 
     QTest::mouseClick(preview->backButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The name a preview is given carries the server's invoice number: the save
+// dialog starts inside the documents folder whatever that number holds.
+TEST_F(ReceiptScreensTest, TheSaveDialogStartsOnAPlainFileInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    struct Case {
+        const char* fileName;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"Invoice_INV-1.pdf", "Invoice_INV-1.pdf"},
+        {"Invoice_../../../etc/cron.d/x.pdf", "Invoice__________etc_cron_d_x.pdf"},
+        {"Fatura_C:\\Windows\\win.ini", "Fatura_C__Windows_win.ini"},
+        {"Invoice INV_0007.pdf", "Invoice INV_0007.pdf"},
+        {"", "receipt.pdf"},
+    };
+    for (const Case& c : cases) {
+        ReceiptPreviewScreenDesktop preview(QByteArray("%PDF-1.4"), QString::fromUtf8(c.fileName));
+        const QString path = preview.suggestedSavePath();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(documents).absolutePath()) << c.fileName;
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.offered)) << c.fileName;
+    }
 }
 
 TEST_F(ReceiptScreensTest, PrinterSettingsListsDiscoveredPrintersAndStoresTheChoiceAtOnce)

@@ -13,10 +13,13 @@
 #include "test_support/wait.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -249,25 +252,63 @@ TEST_F(SaleDocumentSandboxTest, PrintPageHistoryAndLock)
     }
 }
 
+// A PDF printer writing into `path`; one whose folder does not exist cannot
+// take the page.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
 TEST(ReceiptHtmlDialog, ShowsTheFragmentWithoutRunningItsScripts)
 {
     EXPECT_EQ(ReceiptHtmlDialog::baseWithSlash(QString()), QStringLiteral("/"));
     EXPECT_EQ(ReceiptHtmlDialog::baseWithSlash(QStringLiteral("http://a.example")), QStringLiteral("http://a.example/"));
     EXPECT_EQ(ReceiptHtmlDialog::baseWithSlash(QStringLiteral("http://a.example/")), QStringLiteral("http://a.example/"));
 
+    QTemporaryDir dir;
     int printed = 0;
     ReceiptHtmlDialog dialog(QStringLiteral("INV/9"),
                              QStringLiteral("<p id=\"x\">Receipt</p><script>document.title='ran';</script>"),
                              QStringLiteral("http://127.0.0.1:1"), [&printed] { ++printed; });
-    dialog.setPrintForTests([] { return true; });
+    dialog.setPrinterForTests([&] { return pdfPrinter(dir.filePath(QStringLiteral("receipt.pdf"))); });
     EXPECT_FALSE(dialog.printButton()->isEnabled());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady(); }, 30000));
     EXPECT_TRUE(dialog.printButton()->isEnabled());
     EXPECT_NE(dialog.view()->page()->title(), QStringLiteral("ran"));
-    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-    EXPECT_EQ(printed, 2) << "each print runs the after-print action";
+    for (int n = 1; n <= 2; ++n) {
+        QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return printed == n; }, 30000)) << "each print runs the after-print action";
+        ASSERT_TRUE(waitUntil([&] { return dialog.printButton()->isEnabled(); }));
+    }
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
+    EXPECT_TRUE(dialog.lastPrintError().isEmpty());
+}
+
+// The print is logged on the server once the printer took the page, never
+// for a print the printer refused or the user cancelled.
+TEST(ReceiptHtmlDialog, OnlyAPrintThatHappenedRunsTheAfterPrintAction)
+{
+    QTemporaryDir dir;
+    int printed = 0;
+    ReceiptHtmlDialog dialog(QStringLiteral("INV/9"), QStringLiteral("<p>Receipt</p>"), QString(), [&printed] { ++printed; });
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isReady(); }, 30000));
+
+    dialog.setPrinterForTests([] { return std::unique_ptr<QPrinter>(); }); // the print dialog cancelled
+    awaitTask(dialog.printPage());
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(dialog.lastPrintError().isEmpty());
+
+    dialog.setPrinterForTests([&] { return pdfPrinter(dir.filePath(QStringLiteral("no-such-folder/receipt.pdf"))); });
+    awaitTask(dialog.printPage());
+    EXPECT_EQ(printed, 0) << "a refused print is not logged";
+    EXPECT_EQ(dialog.lastPrintError(), QStringLiteral("The printer did not take the document, so it was not printed."));
+    EXPECT_TRUE(dialog.printButton()->isEnabled());
+    EXPECT_FALSE(dialog.isPrinting());
 }
 
 TEST(InvoiceWebView, OfflineShowsStoredCopyOrLocalPdfOrWhy)

@@ -3,6 +3,7 @@
 #include "core/export/widgets/workflow_notices.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/utils/safe_file_name.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/connectivity/connectivity_service.h"
@@ -529,9 +530,7 @@ QCoro::Task<void> SellDetailsScreenDesktop::sellReturn()
 
 QString SellDetailsScreenDesktop::invoiceFileName(const QString& invoiceNo, qint64 saleId)
 {
-    QString name;
-    for (const QChar ch : invoiceNo.trimmed().left(80))
-        name += ch.isLetterOrNumber() || ch == QLatin1Char('-') || ch == QLatin1Char('_') ? ch : QLatin1Char('_');
+    QString name = safe_file_name::part(invoiceNo);
     if (name.isEmpty())
         name = QString::number(saleId);
     return QStringLiteral("Invoice_") + name + QStringLiteral(".pdf");

@@ -1,5 +1,7 @@
 #include "features/pos/views/desktop/screens/pos_invoice_safety.h"
 
+#include "core/utils/safe_file_name.h"
+
 namespace posinvoice {
 
 bool isAllowedInvoiceUrl(const QUrl& url, const QUrl& serverBase)
@@ -17,19 +19,10 @@ bool isAllowedInvoiceUrl(const QUrl& url, const QUrl& serverBase)
 
 QString receiptFileName(const QString& invoiceNo)
 {
-    QString safe;
-    for (const QChar c : invoiceNo) {
-        const bool keep = (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') || c == QLatin1Char('_')
-                          || c == QLatin1Char('.');
-        safe.append(keep ? c : QLatin1Char('_'));
-    }
-    while (safe.startsWith(QLatin1Char('.')))
-        safe.remove(0, 1);
-    safe.replace(QStringLiteral(".."), QStringLiteral("_"));
-    safe = safe.left(80);
-    if (safe.isEmpty())
-        safe = QStringLiteral("receipt");
-    return QStringLiteral("Invoice_") + safe + QStringLiteral(".pdf");
+    QString number = safe_file_name::part(invoiceNo);
+    if (number.isEmpty())
+        number = QStringLiteral("receipt");
+    return QStringLiteral("Invoice_") + number + QStringLiteral(".pdf");
 }
 
 } // namespace posinvoice

@@ -9,10 +9,9 @@ namespace posinvoice {
 // (http or https) and host, and the same port when either names one.
 bool isAllowedInvoiceUrl(const QUrl& url, const QUrl& serverBase);
 
-// "Invoice_" + number + ".pdf" with every character outside letters, digits,
-// "-", "_" and "." replaced by "_", leading dots removed and the number cut to
-// 80 characters: an invoice number from the server never leaves the folder
-// nor names a device.
+// "Invoice_" + number + ".pdf", the number made safe by safe_file_name::part
+// ("receipt" when nothing of it is left): an invoice number from the server
+// never leaves the folder nor names a device.
 QString receiptFileName(const QString& invoiceNo);
 
 } // namespace posinvoice

@@ -134,10 +134,21 @@ QCoro::Task<void> PosScreenDesktop::handleRefreshData()
     showPosInfoBar(s.pos_refreshingData(), PosSeverity::info, 15000);
     ProviderContainer* container = &container_;
     try {
-        co_await container->read(syncServiceProvider).forceFullDataRefresh();
+        const FullRefreshOutcome outcome = co_await container->read(syncServiceProvider).forceFullDataRefresh();
         if (!*alive)
             co_return;
-        self->showPosInfoBar(S::of(self).pos_refreshDataSuccess(), PosSeverity::success, 3000);
+        if (outcome.skippedRecords.isEmpty()) {
+            self->showPosInfoBar(S::of(self).pos_refreshDataSuccess(), PosSeverity::success, 3000);
+        } else {
+            // The records the server sent that could not be read: the first
+            // few by name (the log has them all).
+            QStringList named = outcome.skippedRecords.mid(0, 3);
+            if (outcome.skippedRecords.size() > named.size())
+                named << QStringLiteral("…");
+            self->showPosInfoBar(S::of(self).pos_refreshDataSkipped(int(outcome.skippedRecords.size()),
+                                                                    named.join(QStringLiteral("; "))),
+                                 PosSeverity::warning, 8000);
+        }
         self->searchField()->clear();
         const std::optional<int> location = self->selectedLocationId();
         if (location)
