@@ -156,8 +156,9 @@ TEST(ReceiptMapper, ATaxedSaleShowsItsTaxAndAddsUp)
                                                                                QString::fromLatin1(language), PdfPageType::roll80,
                                                                                *catalogue));
             EXPECT_TRUE(text.contains(QString::number(c.tax, 'f', 2))) << c.kept << language << text.toStdString();
-            if (QByteArray(language) == "en")
+            if (QByteArray(language) == "en") {
                 EXPECT_TRUE(text.contains(QStringLiteral("(+) ") + QString::number(c.tax, 'f', 2))) << text.toStdString();
+            }
         }
     }
     // Without tax there is no tax row.
