@@ -66,7 +66,8 @@ class OpenRegisterTotals : public CashRegisterTotals
 public:
     bool addSaleTotals(Connection& connection, qint64 userId, const Amounts& amounts) override
     {
-        return CashRegisterDetailsDao::addSaleToOpenRegisterIn(connection, userId, amounts.cash, amounts.card, amounts.other);
+        return CashRegisterDetailsDao::addSaleToOpenRegisterIn(connection, userId, amounts.cash, amounts.card, amounts.other,
+                                                               amounts.credit);
     }
 };
 

@@ -258,15 +258,16 @@ INSERT INTO contact_payments (id, business_id, contact_id, amount, method, paid_
   (2, 1, 2, 20.0, 'card', '2024-03-08 16:40:00', NULL, 'SP2024/0002', 1, '2024-03-08T16:40:00.000000Z'),
   (3, 1, 4, 300.0, 'bank_transfer', '2024-03-05 09:00:00', 'March delivery', 'PP2024/0001', 1, '2024-03-05T09:00:00.000000Z');
 
--- Sales: 1 paid at the Main Store, 2 part-paid at the Airport Kiosk, 3 a draft, 4 of business 2.
+-- Sales: 1 paid at the Main Store, 2 part-paid at the Airport Kiosk, 3 a draft, 4 of business 2. Their lines
+-- carry their own tax ("item_tax"); "total_before_tax" is before the order tax, which none has.
 INSERT INTO transactions (id, business_id, location_id, status, is_quotation, payment_status, contact_id, invoice_no,
                           terminal_invoice_no, transaction_date, total_before_tax, tax_amount, final_total, created_by,
                           created_at, updated_at) VALUES
-  (1, 1, 1, 'final', 0, 'paid', 2, '0001', 'POS1-0001', datetime('now', 'localtime', '-1 day'), 34.5, 2.43, 36.93, 1,
+  (1, 1, 1, 'final', 0, 'paid', 2, '0001', 'POS1-0001', datetime('now', 'localtime', '-1 day'), 36.93, 0, 36.93, 1,
    strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day')),
-  (2, 1, 2, 'final', 0, 'partial', 1, '0002', NULL, datetime('now', 'localtime', '-2 days'), 15.0, 1.05, 16.05, 2,
+  (2, 1, 2, 'final', 0, 'partial', 1, '0002', NULL, datetime('now', 'localtime', '-2 days'), 16.05, 0, 16.05, 2,
    strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days')),
-  (3, 1, 1, 'draft', 0, 'due', 3, '0003', NULL, datetime('now', 'localtime', '-3 days'), 12.0, 2.28, 14.28, 1,
+  (3, 1, 1, 'draft', 0, 'due', 3, '0003', NULL, datetime('now', 'localtime', '-3 days'), 14.28, 0, 14.28, 1,
    strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days')),
   (4, 2, 3, 'final', 0, 'paid', 5, '0001', NULL, datetime('now', 'localtime', '-1 day'), 7.0, 0, 7.0, 4,
    strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'));

@@ -196,6 +196,46 @@ TEST_F(RegisterScreensTest, AFailedOpeningKeepsTheFormAndShowsTheError)
     EXPECT_EQ(screen.selectedLocationId(), 1);
 }
 
+TEST_F(RegisterScreensTest, AShiftWhoseOpeningTheServerRefusedIsClosedHereAndTheOpenScreenSaysWhy)
+{
+    for (const bool checkOnline : {true, false}) {
+        online_ = false;
+        const CashRegister local = awaitTask(repo().openRegister(99, 10)); // a location the server does not know
+        ASSERT_TRUE(local.localId);
+        online_ = true;
+        const QueuedOperation open = queued().last();
+        QString reason;
+        try {
+            handleQueued(open);
+            ADD_FAILURE() << "the server refuses location 99";
+        } catch (const AppException& e) {
+            reason = QStringLiteral("Max retries (3) exceeded: ") + e.message();
+        }
+        // What the queue does once it gives up on the operation.
+        awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(open.id, QueuedOperation::kStatusFailed, reason));
+
+        online_ = checkOnline;
+        container().invalidate(cashRegisterProvider);
+        OpenRegisterScreenDesktop screen(container());
+        screen.show();
+        waitForRegisterState();
+        EXPECT_FALSE(notifier().current()) << "online check: " << checkOnline;
+        EXPECT_EQ(row(*local.localId)->status, QStringLiteral("close"));
+        EXPECT_FALSE(row(*local.localId)->needsSync) << "the server never had it: nothing to send";
+        EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+        ASSERT_TRUE(screen.refusedMessage()->isVisible()) << checkOnline;
+        EXPECT_TRUE(screen.refusedMessage()->text().startsWith(QStringLiteral("The server refused the shift opened on this computer at ")));
+        EXPECT_TRUE(screen.refusedMessage()->text().endsWith(QStringLiteral("Reason: ") + reason))
+            << screen.refusedMessage()->text().toStdString();
+
+        // A new shift is the answer; the notice has done its work.
+        online_ = true;
+        awaitTask(notifier().openRegister(1, 5));
+        EXPECT_FALSE(screen.refusedMessage()->isVisible());
+        awaitTask(notifier().closeRegister(std::nullopt, 5));
+    }
+}
+
 class NoLocationsTest : public RegisterScreensTest
 {
 protected:

@@ -20,7 +20,7 @@ class OpenRegisterTotals : public CashRegisterTotals
 public:
     bool addSaleTotals(Connection& c, qint64 userId, const Amounts& a) override
     {
-        return CashRegisterDetailsDao::addSaleToOpenRegisterIn(c, userId, a.cash, a.card, a.other);
+        return CashRegisterDetailsDao::addSaleToOpenRegisterIn(c, userId, a.cash, a.card, a.other, a.credit);
     }
 };
 
@@ -47,12 +47,25 @@ protected:
     // A sale of two packs (32.10), paid as given, completed while offline.
     void sellOffline(QJsonArray payments)
     {
-        const QJsonObject payload{{"location_id", 1}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
-                                  {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
-                                                                      {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
-                                  {"payments", payments}};
+        sell(QJsonObject{{"location_id", 1}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
+                         {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
+                                                             {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
+                         {"payments", payments}},
+             false);
+    }
+    // A sale of 4.83 with nothing paid: the till's credit sale.
+    void sellOnCredit(bool online)
+    {
+        sell(QJsonObject{{"location_id", 1}, {"contact_id", 2}, {"status", "final"}, {"final_total", "4.8300"},
+                         {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 1},
+                                                             {"unit_price", "4.5140"}, {"item_tax", "0.3160"}}}},
+                         {"payments", QJsonArray{}}},
+             online);
+    }
+    void sell(const QJsonObject& payload, bool online)
+    {
         PosRepositoryContext context;
-        context.online = false;
+        context.online = online;
         context.currentUserId = [] { return std::optional<qint64>(1); };
         // Each sale a second after the last, as at a real till.
         const QDateTime at = QDateTime::currentDateTime().addSecs(++sales_);
@@ -126,6 +139,32 @@ TEST_F(RegisterSyncTest, AnOfflineSaleAddsToAnOnlineOpenedRegister)
     EXPECT_DOUBLE_EQ(t->totalOtherSales, 32.1);
     EXPECT_DOUBLE_EQ(t->initialCash, 20);
     EXPECT_TRUE(t->lastModifiedOffline);
+}
+
+TEST_F(RegisterSyncTest, ACreditSaleCountsInItsShiftOnlineAndOffline)
+{
+    const CashRegister reg = awaitTask(repo().openRegister(1, 20));
+    sellOnCredit(true);
+    auto shift = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(shift);
+    EXPECT_DOUBLE_EQ(shift->totalCreditSales, 4.83) << "the server's register counts it";
+    EXPECT_DOUBLE_EQ(shift->expectedCash, 20) << "credit brings no cash";
+
+    online_ = false;
+    sellOnCredit(false);
+    shift = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(shift);
+    EXPECT_DOUBLE_EQ(shift->totalCreditSales, 9.66) << "the offline one adds to the shift kept here";
+    EXPECT_DOUBLE_EQ(shift->expectedCash, 20);
+
+    // Replayed, the server's register holds both, and so the next check.
+    online_ = true;
+    replayAll();
+    shift = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->id, reg.id);
+    EXPECT_NEAR(shift->totalCreditSales, 9.66, 1e-9);
+    EXPECT_DOUBLE_EQ(shift->totalCashSales + shift->totalCardSales + shift->totalOtherSales, 0);
 }
 
 TEST_F(RegisterSyncTest, AConflictingOpeningAdoptsTheServersRegisterAndTheCloseFollowsIt)

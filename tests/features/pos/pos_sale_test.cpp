@@ -125,6 +125,24 @@ TEST(SaleFailures, RegisterAmountsKeepWhatStaysInTheDrawer)
     a = PosRepository::registerAmounts(payload({pay("card", 60), pay("cash", 10)}, 65));
     EXPECT_DOUBLE_EQ(a.cash, 5);
     EXPECT_DOUBLE_EQ(a.card, 60);
+    EXPECT_DOUBLE_EQ(a.credit, 0) << "paid in full";
+
+    // What a completed sale leaves unpaid is sold on credit; drafts and quotations sell nothing yet.
+    const struct {
+        QJsonArray payments;
+        const char* status;
+        bool quotation;
+        double credit;
+    } credits[] = {{{}, "final", false, 4.83},          {{pay("cash", 2)}, "final", false, 2.83},
+                   {{}, "draft", false, 0},             {{}, "final", true, 0},
+                   {{pay("card", 4.83)}, "final", false, 0}};
+    for (const auto& c : credits) {
+        QJsonObject p = payload(c.payments, 4.83);
+        p.insert(QStringLiteral("status"), QString::fromLatin1(c.status));
+        if (c.quotation)
+            p.insert(QStringLiteral("is_quotation"), 1);
+        EXPECT_NEAR(PosRepository::registerAmounts(p).credit, c.credit, 1e-9) << c.status << c.quotation;
+    }
 
     EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 99.9995)}, 100)), QStringLiteral("paid"));
     EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 0.001)}, 100)), QStringLiteral("due"));

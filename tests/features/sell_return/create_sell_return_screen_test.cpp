@@ -34,6 +34,19 @@ SellLine lineOf(qint64 id, double sold, double returned, double price, const QSt
     return l;
 }
 
+// A line paid `paid` a unit with `tax` of it tax; `kept` here, a sale made
+// offline keeps only the price without tax, before any discount.
+SellLine taxedLine(qint64 id, double paid, double tax, bool keptHere = false)
+{
+    SellLine l = lineOf(id, 3, 0, paid);
+    l.itemTax = tax;
+    if (keptHere) {
+        l.unitPriceIncTax.reset();
+        l.unitPrice = paid - tax;
+    }
+    return l;
+}
+
 SellDetailsModel saleWith(QList<SellLine> lines, double tax = 0, double before = 0, double orderDiscount = 0,
                           const QString& discountType = QStringLiteral("fixed"))
 {
@@ -125,6 +138,12 @@ TEST_F(CreateSellReturnScreenTest, TotalsFollowTheDiscountAndTheOrderTaxShare)
         {"capped", saleWith(lines), "1", "2", "50", "fixed", 20, 20, 0, 0},
         {"order tax, fixed order discount", saleWith(lines, 10, 100, 20), "4", "0", "", "fixed", 40, 0, 5, 45},
         {"order tax, percentage order discount", saleWith(lines, 10, 100, 20, "percentage"), "4", "0", "", "fixed", 40, 0, 5, 45},
+        // A return gives back what the line cost, its tax included, and says how much of it is tax.
+        {"line tax", saleWith({taxedLine(1, 42.80, 2.80), taxedLine(2, 10.70, 0.70)}), "1", "0", "", "fixed", 42.80, 0, 2.80, 42.80},
+        {"line tax kept here", saleWith({taxedLine(1, 42.80, 2.80, true), taxedLine(2, 10.70, 0.70, true)}), "1", "2", "", "fixed",
+         64.20, 0, 4.20, 64.20},
+        {"line tax, return discount", saleWith({taxedLine(1, 42.80, 2.80), taxedLine(2, 10.70, 0.70)}), "1", "0", "10", "percentage",
+         42.80, 4.28, 2.52, 38.52},
     };
     for (const Case& c : cases) {
         auto screen = open(c.sale);

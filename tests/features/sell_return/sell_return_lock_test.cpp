@@ -27,14 +27,14 @@ QJsonObject lockFor(const QString& password, std::optional<int> iterations)
     return lock;
 }
 
-TEST(SellReturnLockRules, OnlyAnExplicitFalseOpensTheLock)
+TEST(SellReturnLockRules, AGivenRequiredThatIsNotFalseLocks)
 {
     const struct {
         QJsonObject lock;
         bool required;
     } cases[] = {{{{"required", false}}, false}, {{{"required", 0}}, false},    {{{"required", "false"}}, false},
                  {{{"required", true}}, true},   {{{"required", "true"}}, true}, {{{"required", 1}}, true},
-                 {{}, true},                     {{{"required", QJsonValue()}}, true}};
+                 {{}, false},                    {{{"required", QJsonValue()}}, false}};
     for (const auto& c : cases)
         EXPECT_EQ(sell_return_lock::isRequired(c.lock), c.required) << QJsonDocument(c.lock).toJson().toStdString();
 }
@@ -147,6 +147,15 @@ TEST_F(SellReturnLockTest, NoLockOrALockThatAsksNothingOpensAtOnce)
         setLock({{"password", "x"}, {"required", required}});
         EXPECT_EQ(confirm([](SellReturnPasswordDialog&) { ADD_FAILURE() << "no dialog expected"; }), std::optional<bool>(true));
     }
+}
+
+TEST_F(SellReturnLockTest, ALockThatNamesNoPasswordLetsReturnsThroughOnlineAndOffline)
+{
+    setLock({{"bare", true}}); // the server answers {"data": {}}
+    const auto noDialog = [](SellReturnPasswordDialog&) { ADD_FAILURE() << "no password is asked"; };
+    EXPECT_EQ(confirm(noDialog), std::optional<bool>(true)) << "online";
+    setConnected(false); // answered from the copy saved above
+    EXPECT_EQ(confirm(noDialog), std::optional<bool>(true)) << "offline";
 }
 
 TEST_F(SellReturnLockTest, TheServerChecksThePasswordAndAWrongOneEmptiesTheBox)

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QJsonArray>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -809,6 +810,37 @@ TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)
     EXPECT_TRUE(missing.error()->contains("987654"));
     EXPECT_FALSE(missing.addPaymentButton()->isVisible());
     EXPECT_FALSE(missing.deleteButton()->isVisible());
+}
+
+// The value beside a summary label of the details screen; empty when the row is absent.
+QString summaryValue(const QWidget& screen, const QString& label)
+{
+    for (QLabel* l : screen.findChildren<QLabel*>()) {
+        if (l->text() != label || !l->parentWidget())
+            continue;
+        auto* grid = qobject_cast<QGridLayout*>(l->parentWidget()->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        if (!grid || grid->indexOf(l) < 0)
+            continue;
+        grid->getItemPosition(grid->indexOf(l), &row, &column, &rows, &columns);
+        if (QLayoutItem* value = grid->itemAtPosition(row, column + 1); value && qobject_cast<QLabel*>(value->widget()))
+            return qobject_cast<QLabel*>(value->widget())->text();
+    }
+    return {};
+}
+
+TEST_F(SellsScreensTest, DetailsShowTheTaxOfTheLinesAndAddUp)
+{
+    // Sale 1: 2 × 16.05 with 1.05 of tax a unit and 3 × 1.61 with 0.11; no order tax.
+    SellDetailsScreenDesktop screen(container(), 1);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.sale().has_value() || screen.error().has_value(); }, 15000));
+    ASSERT_TRUE(screen.sale()) << screen.error().value_or("").toStdString();
+    EXPECT_TRUE(summaryValue(screen, "Total Before Tax:").endsWith("34.50")) << summaryValue(screen, "Total Before Tax:").toStdString();
+    EXPECT_TRUE(summaryValue(screen, "Tax:").startsWith("(+) ")) << summaryValue(screen, "Tax:").toStdString();
+    EXPECT_TRUE(summaryValue(screen, "Tax:").endsWith("2.43")) << summaryValue(screen, "Tax:").toStdString();
+    EXPECT_TRUE(summaryValue(screen, "Order Tax:").isEmpty()) << "no order tax";
+    EXPECT_TRUE(summaryValue(screen, "Final Total:").endsWith("36.93")) << summaryValue(screen, "Final Total:").toStdString();
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots-workflow2 ./test_feature_sells_workflow --gtest_filter=SellsScreensTest.Screenshots

@@ -4,6 +4,8 @@
 
 #include "test_support/sandbox_fixture.h"
 
+#include <array>
+
 using namespace sandbox;
 using namespace sandbox::testing;
 
@@ -114,6 +116,51 @@ TEST_F(SandboxSellsTest, ListFiltersPagesAndStaysInTheBusiness)
     EXPECT_EQ(listedIds(""), QList<qint64>{4});
     EXPECT_EQ(rawClient().api("GET", "/sell/1").status, 404);
     EXPECT_EQ(listedIds("?terminal_invoice_no=POS1-0001"), QList<qint64>{});
+}
+
+// The payload's prices are without tax and before the line discount (per
+// unit); the stored sale keeps what a unit cost after it, with its tax, the
+// lines' total before the order tax, and the order tax alone as "taxAmount".
+TEST_F(SandboxSellsTest, ASaleKeepsWhatEachLineCostWithItsTaxAndTheOrderTaxApart)
+{
+    auto product = [](double qty, const char* price, const char* tax, const char* discount = nullptr) {
+        QJsonObject line{{"product_id", 1}, {"variation_id", 1}, {"quantity", qty}, {"unit_price", price}, {"item_tax", tax}};
+        if (discount) {
+            line.insert("line_discount_amount", discount);
+            line.insert("line_discount_type", "fixed");
+        }
+        return line;
+    };
+    const struct {
+        const char* name;
+        QJsonObject payload;
+        double beforeTax, orderTax;
+        QList<std::array<double, 3>> lines; // before discount, after it, paid with tax
+    } cases[] = {
+        {"line taxes",
+         {{"location_id", 1}, {"contact_id", 2}, {"final_total", "94.2700"},
+          {"products", QJsonArray{product(1, "40.0000", "2.8000"), product(2, "25.0000", "1.6900", "0.9550")}}},
+         94.27, 0, {{40, 40, 42.80}, {25, 24.045, 25.735}}},
+        {"an order tax of 19 %",
+         {{"location_id", 1}, {"contact_id", 2}, {"final_total", "119.0000"}, {"tax_rate_id", 1},
+          {"products", QJsonArray{product(1, "100.0000", "0")}}},
+         100, 19, {{100, 100, 100}}},
+    };
+    for (const auto& c : cases) {
+        const Answer created = rawClient().api("POST", "/sell", sellsBody({c.payload}));
+        ASSERT_EQ(created.status, 200) << c.name << created.body;
+        const QJsonObject sale = created.json().toArray().first().toObject();
+        EXPECT_NEAR(sale.value("totalBeforeTax").toDouble(), c.beforeTax, 1e-9) << c.name;
+        EXPECT_NEAR(sale.value("taxAmount").toDouble(), c.orderTax, 1e-9) << c.name;
+        const QJsonArray lines = sale.value("sellLines").toArray();
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QJsonObject l = lines.at(i).toObject();
+            EXPECT_NEAR(l.value("unitPriceBeforeDiscount").toDouble(), c.lines[i][0], 1e-9) << c.name << i;
+            EXPECT_NEAR(l.value("unitPrice").toDouble(), c.lines[i][1], 1e-9) << c.name << i;
+            EXPECT_NEAR(l.value("unitPriceIncTax").toDouble(), c.lines[i][2], 1e-9) << c.name << i;
+        }
+    }
 }
 
 TEST_F(SandboxSellsTest, OneSalePerClientReferenceUnlessTheGuardIsOff)

@@ -11,7 +11,8 @@
 //   GET "/register-details/{id}" -> {"html": "..."}
 //
 // A register is answered in camelCase with its transactions; amounts are
-// decimal texts.
+// decimal texts. What was sold on credit is a "credit_sale" transaction and
+// the register's "desktopTotalCreditSales".
 
 #include "sandbox_server/routes/cash_registers.h"
 
@@ -84,6 +85,12 @@ QJsonObject registerJson(SandboxContext& ctx, const QJsonObject& r)
                                              {intOf(r.value(QStringLiteral("id")))}))
         list.append(transactionJson(t.toObject()));
     o.insert(QStringLiteral("cashRegisterTransactions"), list);
+    // What was sold on credit during the shift is no money movement: the
+    // register states it as a total of its own.
+    const auto credit = ctx.db().row("SELECT COALESCE(SUM(amount), 0) AS total FROM cash_register_transactions "
+                                     "WHERE cash_register_id = ? AND transaction_type = 'credit_sale'",
+                                     {intOf(r.value(QStringLiteral("id")))});
+    o.insert(QStringLiteral("desktopTotalCreditSales"), credit->value(QStringLiteral("total")).toDouble());
     return o;
 }
 
@@ -239,15 +246,27 @@ void recordSellInRegister(SandboxContext& ctx, long long businessId, long long u
         return;
     const long long registerId = intOf(reg->value(QStringLiteral("id")));
     const std::string now = stamp();
+    double paid = 0;
     for (const QJsonValue& p : ctx.db().rows("SELECT amount, method, is_return FROM transaction_payments WHERE transaction_id = ? ORDER BY id",
                                              {saleId})) {
         const QJsonObject o = p.toObject();
         const bool isReturn = intOf(o.value(QStringLiteral("is_return"))) == 1;
+        paid += isReturn ? 0.0 : o.value(QStringLiteral("amount")).toDouble();
         ctx.db().insert("INSERT INTO cash_register_transactions (cash_register_id, amount, pay_method, type, transaction_type, "
                         "transaction_id, created_at, updated_at) VALUES (?, ?, ?, ?, 'sell', ?, ?, ?)",
                         {registerId, o.value(QStringLiteral("amount")).toDouble(), o.value(QStringLiteral("method")).toString().toStdString(),
                          std::string(isReturn ? "debit" : "credit"), saleId, now, now});
     }
+    // A completed sale not paid in full was sold on credit for the rest.
+    const auto sale = ctx.db().row("SELECT final_total, status, is_quotation FROM transactions WHERE id = ?", {saleId});
+    if (!sale || sale->value(QStringLiteral("status")).toString() != QLatin1String("final")
+        || intOf(sale->value(QStringLiteral("is_quotation"))) == 1)
+        return;
+    const double due = std::round((sale->value(QStringLiteral("final_total")).toDouble() - paid) * 10000) / 10000;
+    if (due > 0.0001)
+        ctx.db().insert("INSERT INTO cash_register_transactions (cash_register_id, amount, pay_method, type, transaction_type, "
+                        "transaction_id, created_at, updated_at) VALUES (?, ?, 'credit', 'credit', 'credit_sale', ?, ?, ?)",
+                        {registerId, due, saleId, now, now});
 }
 
 void registerCashRegisterRoutes(Routes& routes)

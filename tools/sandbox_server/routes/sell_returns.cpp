@@ -9,7 +9,8 @@
 //   POST "/sell-return-check" {"pass"} -> {"success": bool}
 //   POST "/__sandbox/sell-return-lock" {"password", "required", "iterations", "check_answer"} sets the
 //        lock ("required" and "iterations" are answered exactly as given; "check_answer", when given,
-//        replaces the check's answer); DELETE removes it.
+//        replaces the check's answer; "bare": true makes the lock answer {"data": {}}, a lock that
+//        names nothing); DELETE removes it.
 //
 // A return is a transaction of type "sell_return" (the same id space as sales)
 // whose lines are kept in sell_return_lines; the returned quantity of every
@@ -348,6 +349,10 @@ void lockData(Call& call)
     const auto lock = call.ctx.db().row("SELECT * FROM sell_return_locks WHERE business_id = ?", {call.me().businessId});
     if (!lock)
         throw HttpError(404, "No sell return lock is set.");
+    if (lock->value(QStringLiteral("required_json")).toString().isEmpty()) {
+        call.json(200, QJsonObject{{QStringLiteral("data"), QJsonObject()}});
+        return;
+    }
     QJsonObject data{{QStringLiteral("required"), decoded(lock->value(QStringLiteral("required_json")))},
                      {QStringLiteral("salt"), lock->value(QStringLiteral("salt"))},
                      {QStringLiteral("hash"), lock->value(QStringLiteral("hash"))}};
@@ -384,7 +389,8 @@ void setLock(Call& call)
     const QJsonValue checkAnswer = body.value(QStringLiteral("check_answer"));
     call.ctx.db().exec("INSERT OR REPLACE INTO sell_return_locks (business_id, password, salt, hash, required_json, iterations_json, "
                        "check_answer_json) VALUES (1, ?, ?, ?, ?, ?, ?)",
-                       {password, salt.toBase64().toStdString(), hash.toBase64().toStdString(), encoded(required),
+                       {password, salt.toBase64().toStdString(), hash.toBase64().toStdString(),
+                        body.value(QStringLiteral("bare")).toBool() ? std::string() : encoded(required),
                         encoded(iterations.isUndefined() ? QJsonValue() : iterations),
                         checkAnswer.isUndefined() ? sqlNull() : SqlValue(encoded(checkAnswer))});
     call.json(200, QJsonObject{{QStringLiteral("success"), true}});

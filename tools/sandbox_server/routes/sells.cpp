@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sandbox {
@@ -246,15 +247,32 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
         if (!quantity || *quantity <= 0)
             throw HttpError::validation(at + ".quantity", "The quantity must be greater than 0.");
         l.quantity = *quantity;
-        const double listPrice = variation->value(QStringLiteral("sell_price_inc_tax")).toDouble();
-        l.unitPriceIncTax = numberOf(p.value(QStringLiteral("unit_price_inc_tax"))).value_or(
-            numberOf(p.value(QStringLiteral("unit_price"))).value_or(listPrice));
-        l.unitPrice = numberOf(p.value(QStringLiteral("unit_price"))).value_or(l.unitPriceIncTax);
-        l.beforeDiscount = numberOf(p.value(QStringLiteral("unit_price_before_discount"))).value_or(l.unitPrice);
         l.itemTax = numberOf(p.value(QStringLiteral("item_tax"))).value_or(0);
         l.taxId = idOrNull(p.value(QStringLiteral("tax_rate_id")));
         l.discountType = textOrNull(p.value(QStringLiteral("line_discount_type")));
         l.discountAmount = numberOf(p.value(QStringLiteral("line_discount_amount"))).value_or(0);
+        // The payload's "unit_price" is without tax and before the line
+        // discount (per unit); the stored "unit_price" is after it, and
+        // "unit_price_inc_tax" adds the unit's tax: what the customer paid.
+        const bool percentage = p.value(QStringLiteral("line_discount_type")).toString() == QLatin1String("percentage");
+        auto discountOf = [&](double before) {
+            return l.discountAmount > 0 ? (percentage ? before * std::min(l.discountAmount, 100.0) / 100 : l.discountAmount) : 0.0;
+        };
+        const auto given = numberOf(p.value(QStringLiteral("unit_price")));
+        const auto givenBefore = numberOf(p.value(QStringLiteral("unit_price_before_discount")));
+        const auto givenIncTax = numberOf(p.value(QStringLiteral("unit_price_inc_tax")));
+        if (givenBefore) {
+            l.beforeDiscount = *givenBefore;
+            l.unitPrice = given.value_or(*givenBefore - discountOf(*givenBefore));
+        } else if (given) {
+            l.beforeDiscount = *given;
+            l.unitPrice = *given - discountOf(*given);
+        } else {
+            // No price: the variation's list price, tax included.
+            l.unitPrice = givenIncTax.value_or(variation->value(QStringLiteral("sell_price_inc_tax")).toDouble()) - l.itemTax;
+            l.beforeDiscount = percentage ? l.unitPrice : l.unitPrice + l.discountAmount;
+        }
+        l.unitPriceIncTax = givenIncTax.value_or(l.unitPrice + l.itemTax);
         l.note = textOrNull(p.value(QStringLiteral("sell_line_note")));
         lines.push_back(l);
     }
@@ -369,6 +387,35 @@ void insertPayment(Call& call, long long saleId, const PaymentInput& p)
                           call.me().id, stamp, stamp});
 }
 
+double linesTotalOf(const std::vector<LineInput>& lines)
+{
+    double total = 0;
+    for (const LineInput& l : lines)
+        total += l.quantity * l.unitPriceIncTax;
+    return std::round(total * 10000) / 10000;
+}
+
+// The order tax of a payload that names a rate ("tax_rate_id"): the rate of
+// the lines' tax-free amount, less the order discount's share of it.
+double orderTaxOf(Call& call, const SaleInput& sale, double linesTotal)
+{
+    const auto rateId = numberOf(sale.payload.value(QStringLiteral("tax_rate_id")));
+    if (!rateId)
+        return 0;
+    const auto rate = call.ctx.db().row("SELECT amount FROM tax_rates WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
+                                        {static_cast<long long>(*rateId), call.me().businessId});
+    if (!rate)
+        return 0;
+    double taxFree = 0;
+    for (const LineInput& l : sale.lines)
+        taxFree += l.quantity * l.unitPrice;
+    double discount = numberOf(sale.payload.value(QStringLiteral("discount_amount"))).value_or(0);
+    if (sale.payload.value(QStringLiteral("discount_type")).toString() == QLatin1String("percentage"))
+        discount = linesTotal * discount / 100;
+    const double kept = linesTotal > 0 ? 1 - std::clamp(discount / linesTotal, 0.0, 1.0) : 1.0;
+    return std::round(taxFree * kept * rate->value(QStringLiteral("amount")).toDouble() / 100 * 10000) / 10000;
+}
+
 // The total the payload names, or the lines' total less the discount plus the shipping.
 double totalOf(const SaleInput& sale, double linesTotal)
 {
@@ -390,12 +437,9 @@ long long bookSale(Call& call, const SaleInput& sale)
                                                   {businessId, reference.toString().toStdString()}))
             return intOf(booked->value(QStringLiteral("id")));
     }
-    double linesTotal = 0;
-    double beforeTax = 0;
-    for (const LineInput& l : sale.lines) {
-        linesTotal += l.quantity * l.unitPriceIncTax;
-        beforeTax += l.quantity * l.unitPrice;
-    }
+    // "total_before_tax" is before the order tax: the lines as paid, their
+    // own tax included; "tax_amount" is the order tax alone.
+    const double linesTotal = linesTotalOf(sale.lines);
     QString status = p.value(QStringLiteral("status")).toString(QStringLiteral("final"));
     bool quotation = numberOf(p.value(QStringLiteral("is_quotation"))).value_or(0) == 1;
     if (status == QLatin1String("quotation")) {
@@ -416,8 +460,8 @@ long long bookSale(Call& call, const SaleInput& sale)
         "final_total, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, 'due', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {businessId, idOrNull(p.value(QStringLiteral("location_id"))), status.toStdString(), static_cast<long long>(quotation ? 1 : 0),
          idOrNull(p.value(QStringLiteral("contact_id"))), std::string(invoice), textOrNull(reference),
-         absent(date) ? nowLocal() : date.toString().toStdString(), beforeTax, idOrNull(p.value(QStringLiteral("tax_rate_id"))),
-         numberOf(p.value(QStringLiteral("tax_amount"))).value_or(linesTotal - beforeTax),
+         absent(date) ? nowLocal() : date.toString().toStdString(), linesTotal, idOrNull(p.value(QStringLiteral("tax_rate_id"))),
+         numberOf(p.value(QStringLiteral("tax_amount"))).value_or(orderTaxOf(call, sale, linesTotal)),
          textOrNull(p.value(QStringLiteral("discount_type"))), numberOf(p.value(QStringLiteral("discount_amount"))).value_or(0),
          textOrNull(p.value(QStringLiteral("shipping_details"))), textOrNull(p.value(QStringLiteral("shipping_address"))),
          textOrNull(p.value(QStringLiteral("shipping_status"))), textOrNull(p.value(QStringLiteral("delivered_to"))),
@@ -578,12 +622,10 @@ void updateSell(Call& call)
         if (lines) {
             call.ctx.db().exec("DELETE FROM transaction_sell_lines WHERE transaction_id = ?", {id});
             insertLines(call.ctx, id, *lines);
-            if (!p.contains(QStringLiteral("final_total"))) {
-                double total = 0;
-                for (const LineInput& l : *lines)
-                    total += l.quantity * l.unitPriceIncTax;
+            const double total = linesTotalOf(*lines);
+            call.ctx.db().exec("UPDATE transactions SET total_before_tax = ? WHERE id = ?", {total, id});
+            if (!p.contains(QStringLiteral("final_total")))
                 call.ctx.db().exec("UPDATE transactions SET final_total = ? WHERE id = ?", {total, id});
-            }
         }
         if (payments) {
             call.ctx.db().exec("DELETE FROM transaction_payments WHERE transaction_id = ?", {id});

@@ -10,21 +10,37 @@ const QString kEntity = QStringLiteral("CashRegister");
 
 ColumnRef col(auto field) { return cashRegistersTable.col(field); }
 
-std::optional<CashRegisterDbEntity> openRowsOfUser(Connection& c, qint64 userId, bool skipQueuedOpens)
+// The register's queued openings in one of these states.
+QList<QueuedOperation> opensOf(Connection& c, qint64 localId, const SqlArgs& statuses)
 {
-    Query q(col(&CashRegisterDbEntity::userId) == userId && col(&CashRegisterDbEntity::status) == QStringLiteral("open"));
+    return queuedOperationsTable.select(
+        c, Query(queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
+                 && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("openRegister")
+                 && queuedOperationsTable.col(&QueuedOperation::localEntityId) == localId
+                 && queuedOperationsTable.col(&QueuedOperation::status).in(statuses)));
+}
+
+// An opening still on its way: pending, or being sent right now. A "failed"
+// one is not: the queue gave up on it after the server refused it.
+bool openStillWaiting(Connection& c, qint64 localId)
+{
+    return !opensOf(c, localId, {QueuedOperation::kStatusPending, QueuedOperation::kStatusProcessing}).isEmpty();
+}
+
+QList<CashRegisterDbEntity> openRowsOf(Connection& c, qint64 userId, bool withoutServerId)
+{
+    auto where = col(&CashRegisterDbEntity::userId) == userId && col(&CashRegisterDbEntity::status) == QStringLiteral("open");
+    Query q(withoutServerId ? where && col(&CashRegisterDbEntity::serverId).isNull() : where);
     q.orderBy(col(&CashRegisterDbEntity::openedAt).desc());
     q.orderBy(col(&CashRegisterDbEntity::localId).desc());
-    for (const CashRegisterDbEntity& row : cashRegistersTable.select(c, q)) {
-        if (skipQueuedOpens && !row.serverId) {
-            const qint64 queued = queuedOperationsTable.count(
-                c, queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
-                       && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("openRegister")
-                       && queuedOperationsTable.col(&QueuedOperation::localEntityId) == row.localId
-                       && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
-            if (queued > 0)
-                continue;
-        }
+    return cashRegistersTable.select(c, q);
+}
+
+std::optional<CashRegisterDbEntity> openRowsOfUser(Connection& c, qint64 userId, bool skipQueuedOpens)
+{
+    for (const CashRegisterDbEntity& row : openRowsOf(c, userId, false)) {
+        if (skipQueuedOpens && !row.serverId && openStillWaiting(c, row.localId))
+            continue;
         return row;
     }
     return std::nullopt;
@@ -32,18 +48,9 @@ std::optional<CashRegisterDbEntity> openRowsOfUser(Connection& c, qint64 userId,
 
 std::optional<CashRegisterDbEntity> queuedOpenOfUser(Connection& c, qint64 userId)
 {
-    Query q(col(&CashRegisterDbEntity::userId) == userId && col(&CashRegisterDbEntity::status) == QStringLiteral("open")
-            && col(&CashRegisterDbEntity::serverId).isNull());
-    q.orderBy(col(&CashRegisterDbEntity::openedAt).desc());
-    for (const CashRegisterDbEntity& row : cashRegistersTable.select(c, q)) {
-        const qint64 queued = queuedOperationsTable.count(
-            c, queuedOperationsTable.col(&QueuedOperation::entityType) == kEntity
-                   && queuedOperationsTable.col(&QueuedOperation::operationType) == QStringLiteral("openRegister")
-                   && queuedOperationsTable.col(&QueuedOperation::localEntityId) == row.localId
-                   && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted);
-        if (queued > 0)
+    for (const CashRegisterDbEntity& row : openRowsOf(c, userId, true))
+        if (openStillWaiting(c, row.localId))
             return row;
-    }
     return std::nullopt;
 }
 
@@ -92,6 +99,34 @@ QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findQueuedOpen
 {
     auto work = [userId](Connection& c) { return queuedOpenOfUser(c, userId); };
     co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<RefusedRegisterOpening>> CashRegisterDao::closeRefusedOpenRegisters(qint64 userId)
+{
+    auto work = [userId](Connection& c) {
+        QList<RefusedRegisterOpening> closed;
+        for (const CashRegisterDbEntity& row : openRowsOf(c, userId, true)) {
+            if (openStillWaiting(c, row.localId))
+                continue;
+            const QList<QueuedOperation> failed = opensOf(c, row.localId, {QueuedOperation::kStatusFailed});
+            if (failed.isEmpty())
+                continue; // opened here without a queued opening: not this rule's business
+            CashRegistersTableCompanion changes;
+            changes.status = QStringLiteral("close");
+            changes.needsSync = false; // the server never had it: there is nothing to send
+            changes.closedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+            changes.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+            cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == row.localId);
+            closed.append({row.localId, row.openedAt, failed.last().failureReason.value_or(QString())});
+        }
+        return closed;
+    };
+    const QList<RefusedRegisterOpening> closed = co_await db_.transaction(work);
+    for (const RefusedRegisterOpening& r : closed)
+        logger().warning(QStringLiteral("[CashRegisterDao] The server refused to open local register %1 (%2); closed it here.")
+                             .arg(r.localId)
+                             .arg(r.reason));
+    co_return closed;
 }
 
 QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion companion)
@@ -248,7 +283,7 @@ QCoro::Task<void> CashRegisterDetailsDao::upsertDetails(CashRegisterDetailsTable
 }
 
 bool CashRegisterDetailsDao::incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card,
-                                                       double other)
+                                                       double other, double credit)
 {
     const auto row = cashRegisterDetailsTable.selectOne(
         c, Query(cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId) == registerLocalId));
@@ -262,22 +297,24 @@ bool CashRegisterDetailsDao::incrementRegisterTotalsIn(Connection& c, qint64 reg
     Statement& s = c.cached(QStringLiteral(
         "UPDATE cash_register_details_table SET total_cash_sales = total_cash_sales + ?, "
         "total_card_sales = total_card_sales + ?, total_other_sales = total_other_sales + ?, "
-        "last_modified_offline = ? WHERE local_id = ?"));
-    s.bindAll({cash, card, other, QDateTime::currentSecsSinceEpoch(), row->localId});
+        "total_credit_sales = total_credit_sales + ?, last_modified_offline = ? WHERE local_id = ?"));
+    s.bindAll({cash, card, other, credit, QDateTime::currentSecsSinceEpoch(), row->localId});
     s.exec();
     return true;
 }
 
-bool CashRegisterDetailsDao::addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other)
+bool CashRegisterDetailsDao::addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other,
+                                                     double credit)
 {
     const auto reg = CashRegisterDao::findAnyOpenRegisterForUserIn(c, userId);
-    return reg && incrementRegisterTotalsIn(c, reg->localId, cash, card, other);
+    return reg && incrementRegisterTotalsIn(c, reg->localId, cash, card, other, credit);
 }
 
-QCoro::Task<void> CashRegisterDetailsDao::incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other)
+QCoro::Task<void> CashRegisterDetailsDao::incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other,
+                                                                  double credit)
 {
-    auto work = [registerLocalId, cash, card, other](Connection& c) {
-        incrementRegisterTotalsIn(c, registerLocalId, cash, card, other);
+    auto work = [registerLocalId, cash, card, other, credit](Connection& c) {
+        incrementRegisterTotalsIn(c, registerLocalId, cash, card, other, credit);
     };
     co_await db_.run(work);
 }

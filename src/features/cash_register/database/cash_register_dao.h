@@ -23,8 +23,13 @@ public:
     // yet while its "openRegister" operation still waits in the queue is
     // passed over: the server cannot know it, so its silence says nothing.
     QCoro::Task<std::optional<CashRegisterDbEntity>> findOpenRegisterKnownToServer(qint64 userId);
-    // Whether the user has an open register whose opening is still queued.
+    // Whether the user has an open register whose opening is still queued
+    // (pending or being sent; a failed opening waits for nothing).
     QCoro::Task<std::optional<CashRegisterDbEntity>> findQueuedOpenRegister(qint64 userId);
+    // A register opened here whose queued opening the queue gave up on (the
+    // server refused it) is not open: each such open row of the user is
+    // closed, with nothing to send. Answers what was closed and why.
+    QCoro::Task<QList<RefusedRegisterOpening>> closeRefusedOpenRegisters(qint64 userId);
     // With a server id above 0: updates the row of that server id with every
     // present column but the keys, or inserts when there is none. Otherwise an
     // insert-or-replace. Answers the local id of the row written (0 when it
@@ -71,16 +76,19 @@ public:
     // Insert-or-replace: an existing totals row of the register is replaced
     // whole (totals not given become 0).
     QCoro::Task<void> upsertDetails(CashRegisterDetailsTableCompanion companion);
-    // Adds the amounts to the register's totals; nothing (logged) when the
-    // register has no totals row.
-    QCoro::Task<void> incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other);
+    // Adds the amounts to the register's totals (`credit` to its credit
+    // sales); nothing (logged) when the register has no totals row.
+    QCoro::Task<void> incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other,
+                                              double credit = 0);
 
     // The same inside a transaction already open on the worker: false when
     // the register has no totals row.
-    static bool incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card, double other);
+    static bool incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card, double other,
+                                          double credit = 0);
     // What an offline sale adds: the amounts go to the user's newest open
     // register; false when the user has none (or it has no totals row).
-    static bool addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other);
+    static bool addSaleToOpenRegisterIn(Connection& c, qint64 userId, double cash, double card, double other,
+                                        double credit = 0);
 
 private:
     AppDatabase& db_;

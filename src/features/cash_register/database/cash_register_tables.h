@@ -7,6 +7,14 @@
 
 #include <optional>
 
+// A register opened on this computer that was closed here because the server
+// refused its queued opening: when it was opened and the queue's reason.
+struct RefusedRegisterOpening {
+    qint64 localId = 0;
+    QDateTime openedAt;
+    QString reason;
+};
+
 // One register (an opening-to-closing period of a cash drawer) kept on this
 // computer. server_id stays null until the server knows the register;
 // is_synced says the row matches the server, needs_sync that a local change

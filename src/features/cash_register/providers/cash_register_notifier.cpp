@@ -75,6 +75,7 @@ QCoro::Task<void> CashRegisterNotifier::checkOpenRegister()
     }
     if (!self)
         co_return;
+    refusedOpenings_ += repository->takeRefusedOpenings();
     if (failure) {
         logger().error(QStringLiteral("[Notifier] Error in checkOpenRegister: ") + *failure);
         setState(before.isData() ? before : CashRegisterState::error(*failure));
@@ -119,6 +120,7 @@ QCoro::Task<void> CashRegisterNotifier::openRegister(qint64 locationId, double i
     if (!self)
         co_return;
     logger().info(QStringLiteral("[Notifier] openRegister - Repository Result: ID %1").arg(opened.id));
+    refusedOpenings_.clear(); // told: a new shift is open
     setState(CashRegisterState::data(opened));
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/notifier.h"
+#include "features/cash_register/database/cash_register_tables.h"
 #include "features/cash_register/models/cash_register.h"
 
 #include <QCoroTask>
+#include <QList>
 
 #include <optional>
 
@@ -39,10 +41,16 @@ public:
                                     std::optional<qint64> totalCardSlips = std::nullopt,
                                     std::optional<qint64> totalCheques = std::nullopt);
 
+    // Registers opened on this computer that a check closed because the
+    // server refused their opening; the open-register screen tells the
+    // cashier until a new register is opened.
+    const QList<RefusedRegisterOpening>& refusedOpenings() const { return refusedOpenings_; }
+
 private:
     void selectLocation(std::optional<qint64> registerLocation);
 
     CashRegisterRepository* repository_;
     qint64 userId_;
     ProviderContainer* container_;
+    QList<RefusedRegisterOpening> refusedOpenings_;
 };

@@ -143,6 +143,14 @@ QCoro::Task<CashRegister> CashRegisterRepository::mapRow(CashRegisterDbEntity ro
 QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegister()
 {
     logger().info(kTag + QStringLiteral("checkOpenRegister(User:%1)").arg(userId_));
+    // A register whose queued opening the server refused is not open, here
+    // as on the server; the cashier is told (takeRefusedOpenings).
+    try {
+        const QList<RefusedRegisterOpening> refused = co_await registers_.closeRefusedOpenRegisters(userId_);
+        refusedOpenings_ += refused;
+    } catch (const std::exception& e) {
+        logger().error(kTag + QStringLiteral("Could not close the registers whose opening was refused: ") + errorText(e));
+    }
     if (!online())
         co_return co_await localAnswer();
     bool failed = false;

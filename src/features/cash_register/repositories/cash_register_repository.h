@@ -6,10 +6,12 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AppSettingsDao;
 class CashRegisterDao;
@@ -45,8 +47,11 @@ public:
 
     qint64 userId() const { return userId_; }
 
-    // The user's open register, or none. Never fails.
+    // The user's open register, or none. Never fails. A register opened here
+    // whose queued opening the server refused is closed first.
     QCoro::Task<std::optional<CashRegister>> checkOpenRegister();
+    // The refused openings closed by the checks since the last call.
+    QList<RefusedRegisterOpening> takeRefusedOpenings() { return std::exchange(refusedOpenings_, {}); }
     QCoro::Task<CashRegister> openRegister(qint64 locationId, double initialAmount);
     // Closes on the server when online and the register has a server id; a
     // refusal on the merits (403, 404, 409) reaches the caller; any other
@@ -89,4 +94,5 @@ private:
     AppSettingsDao& settings_;
     qint64 userId_;
     CashRegisterRepositoryContext context_;
+    QList<RefusedRegisterOpening> refusedOpenings_;
 };

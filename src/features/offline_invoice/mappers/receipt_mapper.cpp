@@ -3,6 +3,7 @@
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "features/business_details/models/business_details.h"
+#include "features/sell/models/sale_amounts.h"
 #include "features/sell/models/sell_details_model.h"
 #include "generated/l10n/s.h"
 
@@ -69,11 +70,11 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
     for (const SellLine& line : sale.sellLines) {
         ReceiptLineItem item;
         item.quantity = line.quantity.value_or(0);
-        item.unitPriceBeforeDiscount = line.unitPriceBeforeDiscount.value_or(line.unitPrice.value_or(0));
-        item.totalLineDiscount = line.lineDiscountAmount.value_or(0);
-        item.unitPriceAfterDiscount = item.totalLineDiscount > 0 && item.quantity > 0
-                                          ? item.unitPriceBeforeDiscount - item.totalLineDiscount / item.quantity
-                                          : item.unitPriceBeforeDiscount;
+        item.unitPriceBeforeDiscount = sale_amounts::unitPriceBeforeDiscount(line);
+        // The sale's line discount is that of one unit: the line gives it once a unit.
+        const double unitDiscount = sale_amounts::discountPerUnit(line);
+        item.totalLineDiscount = unitDiscount * item.quantity;
+        item.unitPriceAfterDiscount = item.unitPriceBeforeDiscount - unitDiscount;
         item.lineTotal = *item.unitPriceAfterDiscount * item.quantity;
         item.itemDiscount = item.totalLineDiscount > 0 ? formatAmount(item.totalLineDiscount, precision)
                                                        : QStringLiteral("0.00");
@@ -104,7 +105,8 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
                                  ? (sale.discountAmount ? plainDecimal(*sale.discountAmount) : QStringLiteral("0"))
                                        + QLatin1Char('%')
                                  : formatAmount(d.discount, precision);
-    d.tax = sale.taxAmount.value_or(0);
+    // The lines' own tax and the order's: the receipt shows all the customer paid.
+    d.tax = sale_amounts::taxPaid(sale);
     const double shipping = sale.shippingCharges.value_or(0);
     d.shippingCharges = formatAmount(shipping, precision);
     d.total = sale.finalTotal && *sale.finalTotal > 0 ? *sale.finalTotal

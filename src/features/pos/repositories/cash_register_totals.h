@@ -18,6 +18,8 @@ public:
         double cash = 0;
         double card = 0;
         double other = 0;
+        // What a completed sale leaves unpaid: sold on credit.
+        double credit = 0;
     };
     virtual ~CashRegisterTotals() = default;
     // Inside the sale's transaction: adds the amounts to the user's open

@@ -11,6 +11,7 @@
 #include "features/pos/database/pos_sale_dao.h"
 #include "features/pos/service/pos_service.h"
 #include "features/products/repositories/product_repository.h"
+#include "features/sell/models/sale_amounts.h"
 #include "features/sell/database/sell_payment_line_dao.h"
 #include "features/sell/repositories/sell_rows.h"
 #include "features/sell/service/sell_service.h"
@@ -20,6 +21,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -136,6 +138,7 @@ OfflineRows offlineRows(Connection& c, const QJsonObject& payload, const QString
     s.lastModifiedOffline = std::optional<QDateTime>(now);
 
     const bool stock = lowersStock(status, payloadIsQuotation(payload));
+    double linesPaid = 0;
     for (const QJsonObject& p : maps(payload, "products")) {
         const std::optional<qint64> productId = integer(p, "product_id");
         if (!productId)
@@ -150,17 +153,42 @@ OfflineRows offlineRows(Connection& c, const QJsonObject& payload, const QString
         l.variationServerId = integer(p, "variation_id").value_or(0);
         l.quantity = num(p, "quantity").value_or(0.0);
         l.unitPrice = num(p, "unit_price");
-        l.unitPriceBeforeDiscount = num(p, "unit_price_before_discount");
-        l.unitPriceIncTax = num(p, "unit_price_inc_tax");
         l.lineDiscountAmount = num(p, "line_discount_amount");
         l.lineDiscountType = text(p, "line_discount_type");
         l.itemTax = num(p, "item_tax");
+        // The payload's price is without tax and before the line discount;
+        // the row also keeps what the customer paid a unit, as the server's
+        // copy does, for the receipt, the sale details and returns.
+        l.unitPriceBeforeDiscount = num(p, "unit_price_before_discount") ? num(p, "unit_price_before_discount") : l.unitPrice.value();
+        if (const std::optional<double> incTax = num(p, "unit_price_inc_tax"))
+            l.unitPriceIncTax = incTax;
+        else if (l.unitPrice.value()) {
+            SellLine priced;
+            priced.unitPrice = l.unitPrice.value();
+            priced.lineDiscountAmount = l.lineDiscountAmount.value();
+            priced.lineDiscountType = l.lineDiscountType.value();
+            priced.itemTax = l.itemTax.value();
+            l.unitPriceIncTax = std::optional<double>(sale_amounts::unitPriceIncTax(priced));
+        }
+        linesPaid += l.unitPriceIncTax.value().value_or(0.0) * l.quantity.value();
         l.taxId = integer(p, "tax_rate_id") ? integer(p, "tax_rate_id") : integer(p, "tax_id");
         l.sellLineNote = text(p, "sell_line_note");
         l.subUnitId = integer(p, "sub_unit_id");
         rows.lines.append(l);
         if (stock && l.quantity.value() > 0)
             rows.stock.append({l.variationServerId.value(), locationId, l.quantity.value()});
+    }
+    // Before the order tax, as the server keeps it: the lines as paid.
+    if (!num(payload, "total_before_tax"))
+        s.totalBeforeTax = std::optional<double>(linesPaid);
+    // The order tax is what the total holds beyond the lines, the order
+    // discount and the charges (the payload names its rate only).
+    if (!num(payload, "tax_amount") && s.taxId.value()) {
+        const double value = num(payload, "discount_amount").value_or(0.0);
+        const double discount = text(payload, "discount_type") == QStringLiteral("percentage") ? linesPaid * value / 100 : value;
+        const double rest = s.finalTotal.value() - (linesPaid - discount + num(payload, "shipping_charges").value_or(0.0)
+                                                    + num(payload, "packing_charge").value_or(0.0));
+        s.taxAmount = std::optional<double>(rest > 0.005 ? std::round(rest * 10000) / 10000 : 0.0);
     }
     for (const QJsonObject& p : maps(payload, "payments")) {
         SellPaymentLinesTableCompanion pay;
@@ -236,13 +264,19 @@ CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& pa
         else
             a.other += amount;
     }
+    const double total = num(payload, "final_total").value_or(0.0);
     // The change handed back leaves the drawer: only what was kept is added.
-    double change = std::max(paid - num(payload, "final_total").value_or(0.0), 0.0);
+    double change = std::max(paid - total, 0.0);
     for (double* part : {&a.cash, &a.other, &a.card}) {
         const double taken = std::min(*part, change);
         *part -= taken;
         change -= taken;
     }
+    // A completed sale paid short is sold on credit for the rest; a draft or
+    // a quotation sells nothing yet.
+    const bool completed = lowersStock(text(payload, "status").value_or(QStringLiteral("final")), payloadIsQuotation(payload));
+    if (completed && total - paid > 0.001)
+        a.credit = total - paid;
     return a;
 }
 

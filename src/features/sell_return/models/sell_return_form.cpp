@@ -1,5 +1,7 @@
 #include "features/sell_return/models/sell_return_form.h"
 
+#include "features/sell/models/sale_amounts.h"
+
 #include <cmath>
 #include <limits>
 
@@ -24,7 +26,7 @@ double maxOf(const SellLine& line)
     return left < 0 ? 0.0 : left;
 }
 
-double priceOf(const SellLine& line) { return line.unitPriceIncTax.value_or(0.0); }
+double priceOf(const SellLine& line) { return sale_amounts::unitPriceIncTax(line); }
 
 double orderTaxShare(const SellDetailsModel& sale)
 {
@@ -49,12 +51,18 @@ Totals totalsOf(const SellDetailsModel& sale, const QHash<qint64, double>& quant
                 const QString& discountType)
 {
     Totals t;
-    for (const SellLine& line : sale.sellLines)
-        t.subtotal += quantities.value(line.id, 0.0) * priceOf(line);
+    double lineTax = 0;
+    for (const SellLine& line : sale.sellLines) {
+        const double quantity = quantities.value(line.id, 0.0);
+        t.subtotal += quantity * priceOf(line);
+        lineTax += quantity * line.itemTax.value_or(0.0);
+    }
     t.discount = discountOf(t.subtotal, readNumber(discountText).value_or(0.0), discountType);
     const double net = t.subtotal - t.discount;
-    t.tax = net * orderTaxShare(sale);
-    t.total = net + t.tax;
+    t.orderTax = net * orderTaxShare(sale);
+    // The lines' tax is inside their prices and shrinks with the return discount.
+    t.tax = (t.subtotal > 0 ? lineTax * net / t.subtotal : 0.0) + t.orderTax;
+    t.total = net + t.orderTax;
     return t;
 }
 

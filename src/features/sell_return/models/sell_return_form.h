@@ -17,7 +17,7 @@ namespace sell_return_form {
 std::optional<double> readNumber(const QString& text);
 // Sold less already returned, never below 0.
 double maxOf(const SellLine& line);
-// The line's price including tax, 0 when absent.
+// What one unit of the line cost, line discount off and tax included.
 double priceOf(const SellLine& line);
 // The sale's order tax per unit of its net amount (after the order discount), or 0.
 double orderTaxShare(const SellDetailsModel& sale);
@@ -25,10 +25,14 @@ double orderTaxShare(const SellDetailsModel& sale);
 // more than the subtotal, 0 unless above 0.
 double discountOf(double subtotal, double entered, const QString& type);
 
+// The subtotal is at the prices paid, tax included; `tax` is all the tax the
+// return gives back (the lines' share and the order tax); the total adds the
+// order tax alone, the lines' being inside their prices.
 struct Totals {
     double subtotal = 0.0;
     double discount = 0.0;
     double tax = 0.0;
+    double orderTax = 0.0;
     double total = 0.0;
 };
 // `quantities`: sale-line id -> quantity entered (lines without one count 0).

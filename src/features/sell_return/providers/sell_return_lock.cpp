@@ -20,7 +20,8 @@ bool isRequired(const QJsonObject& lock)
         const QString t = v.toString().trimmed().toLower();
         return t != QLatin1String("false") && t != QLatin1String("0");
     }
-    return true;
+    // Absent or null: the lock names no password, so none is asked.
+    return false;
 }
 
 namespace {

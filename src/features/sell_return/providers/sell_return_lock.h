@@ -15,8 +15,9 @@ namespace sell_return_lock {
 
 constexpr int kDefaultIterations = 60000;
 
-// Whether the lock asks for a password: anything but an explicit false
-// (false, 0, "false" or "0") does.
+// Whether the lock asks for a password: a "required" that is given and is not
+// an explicit false (false, 0, "false" or "0") does; a lock without one, or
+// with null, asks for none ({"data": {}} is a shop without a password).
 bool isRequired(const QJsonObject& lock);
 
 // The password against the lock's salted PBKDF2-HMAC-SHA256 hash (Base64

@@ -1,6 +1,8 @@
 #include "features/business_details/models/business_details.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/mappers/receipt_mapper.h"
+#include "features/offline_invoice/pdf/pdf_receipt_service.h"
+#include "../receipt_samples.h"
 #include "features/sell/models/sell_details_model.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
@@ -81,25 +83,28 @@ const SingleInvoiceTemplate& rollTemplate()
 
 TEST(ReceiptMapper, LinesDiscountsAndTotals)
 {
-    const SellDetailsModel s = sale({line(3, 100, 30), line(0, 100, 30, QStringLiteral("DUMMY"))},
+    // A line's discount is that of one unit (10 off each of 3).
+    const SellDetailsModel s = sale({line(3, 100, 10), line(0, 100, 30, QStringLiteral("DUMMY"))},
                                     {payment(60, "cash"), payment("50")});
     const ReceiptData d = mapTransactionToReceiptData(business(), std::nullopt, QStringLiteral("Walk-in"), english(), s,
                                                       rollTemplate());
     ASSERT_EQ(d.lines.size(), 2);
     EXPECT_EQ(d.lines[0].unitPriceAfterDiscount, 90);
+    EXPECT_EQ(d.lines[0].totalLineDiscount, 30);
     EXPECT_EQ(d.lines[0].lineTotal, 270);
-    EXPECT_EQ(d.lines[1].unitPriceAfterDiscount, 100);
+    EXPECT_EQ(d.lines[1].unitPriceAfterDiscount, 70);
+    EXPECT_EQ(d.lines[1].totalLineDiscount, 0) << "no unit, no discount";
     EXPECT_EQ(d.lines[1].lineTotal, 0);
     EXPECT_EQ(d.lines[0].subSku, QStringLiteral("T1"));
-    // No final total: subtotal 300 − line discounts 60.
+    // No final total: subtotal 300 − line discounts 30.
     EXPECT_EQ(d.subtotal, 300);
-    EXPECT_EQ(d.total, 240);
-    EXPECT_EQ(d.totalLineDiscount, QStringLiteral("60.00"));
+    EXPECT_EQ(d.total, 270);
+    EXPECT_EQ(d.totalLineDiscount, QStringLiteral("30.00"));
     ASSERT_EQ(d.payments.size(), 2);
     EXPECT_EQ(d.payments[1].method, QStringLiteral("unknown"));
     EXPECT_EQ(d.payments[1].amount, QStringLiteral("50.00"));
     EXPECT_EQ(d.totalPaid, QStringLiteral("110.00"));
-    EXPECT_EQ(d.totalDue, QStringLiteral("130.00"));
+    EXPECT_EQ(d.totalDue, QStringLiteral("160.00"));
     EXPECT_EQ(d.invoiceHeading, QStringLiteral("Invoice"));
     EXPECT_EQ(d.footerText, QStringLiteral("Thank you!"));
     EXPECT_EQ(d.address, QStringLiteral("Corniche"));
@@ -111,6 +116,58 @@ TEST(ReceiptMapper, LinesDiscountsAndTotals)
         sale({line(1, 100, 0)}, {payment(60, "cash"), payment(50, "card")}, {{"finalTotal", 100}}), rollTemplate());
     EXPECT_EQ(paid.totalDue, QStringLiteral("0.00"));
     EXPECT_EQ(paid.invoiceHeading, QStringLiteral("Sell Return"));
+}
+
+// Two taxed lines, 2 × 25.00 with 0.955 off each and 1.69 of tax a unit, and
+// 1 × 20.53 with 3.00 of tax: subtotal 70.53, item discounts 1.91, tax 6.38,
+// total 75.00; as the server keeps them, and as a sale made offline keeps
+// them here (the price before the discount, no tax-inclusive price).
+TEST(ReceiptMapper, ATaxedSaleShowsItsTaxAndAddsUp)
+{
+    const QJsonArray server{QJsonObject{{"id", 1}, {"productId", 1}, {"variationId", 1}, {"quantity", 2}, {"unitPriceBeforeDiscount", 25.0},
+                                        {"unitPrice", 24.045}, {"unitPriceIncTax", 25.735}, {"itemTax", 1.69},
+                                        {"lineDiscountAmount", 0.955}, {"lineDiscountType", "fixed"}},
+                            QJsonObject{{"id", 2}, {"productId", 1}, {"variationId", 1}, {"quantity", 1}, {"unitPriceBeforeDiscount", 20.53},
+                                        {"unitPrice", 20.53}, {"unitPriceIncTax", 23.53}, {"itemTax", 3.0}}};
+    const QJsonArray local{QJsonObject{{"id", -1}, {"productId", 1}, {"variationId", 1}, {"quantity", 2}, {"unitPrice", 25.0},
+                                       {"itemTax", 1.69}, {"lineDiscountAmount", 0.955}, {"lineDiscountType", "fixed"}},
+                           QJsonObject{{"id", -2}, {"productId", 1}, {"variationId", 1}, {"quantity", 1}, {"unitPrice", 20.53},
+                                       {"itemTax", 3.0}}};
+    const struct {
+        const char* kept;
+        QJsonArray lines;
+        double orderTax;
+        double tax;
+        double total;
+    } cases[] = {{"on the server", server, 0, 6.38, 75.0}, {"here", local, 0, 6.38, 75.0}, {"with an order tax", server, 2.0, 8.38, 77.0}};
+    for (const auto& c : cases) {
+        const SellDetailsModel s = sale(c.lines, {payment(c.total, "cash")}, {{"finalTotal", c.total}, {"taxAmount", c.orderTax}});
+        const ReceiptData d = mapTransactionToReceiptData(business(), std::nullopt, QStringLiteral("Walk-in"), english(), s,
+                                                          rollTemplate());
+        EXPECT_NEAR(d.subtotal, 70.53, 1e-9) << c.kept;
+        EXPECT_EQ(d.totalLineDiscount, QStringLiteral("1.91")) << c.kept;
+        EXPECT_NEAR(d.tax, c.tax, 1e-9) << c.kept;
+        EXPECT_NEAR(d.subtotal - 1.91 - d.discount + d.tax, d.total, 1e-9) << c.kept << ": the rows add up";
+
+        // The totals of the printed receipt carry the tax row, in both directions.
+        for (const char* language : {"en", "ar"}) {
+            const std::unique_ptr<S> catalogue = lookupS(QLocale(QString::fromLatin1(language)));
+            const QString text = pdfText(PdfReceiptService().renderReceiptPdf(InvoiceTemplateSettings::initial(), d,
+                                                                               QString::fromLatin1(language), PdfPageType::roll80,
+                                                                               *catalogue));
+            EXPECT_TRUE(text.contains(QString::number(c.tax, 'f', 2))) << c.kept << language << text.toStdString();
+            if (QByteArray(language) == "en") {
+                EXPECT_TRUE(text.contains(QStringLiteral("(+) ") + QString::number(c.tax, 'f', 2))) << text.toStdString();
+            }
+        }
+    }
+    // Without tax there is no tax row.
+    const SellDetailsModel untaxed = sale({line(1, 10, 0)}, {}, {{"finalTotal", 10}});
+    const ReceiptData plain = mapTransactionToReceiptData(business(), std::nullopt, QStringLiteral("x"), english(), untaxed, rollTemplate());
+    EXPECT_EQ(plain.tax, 0);
+    EXPECT_FALSE(pdfText(PdfReceiptService().renderReceiptPdf(InvoiceTemplateSettings::initial(), plain, QStringLiteral("en"),
+                                                              PdfPageType::roll80, english()))
+                     .contains(QStringLiteral("(+) ")));
 }
 
 TEST(ReceiptMapper, DiscountDisplayCurrencyAndMissingLocations)

@@ -8,6 +8,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/connectivity/connectivity_service.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
+#include "features/sell/models/sale_amounts.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
 #include "core/theme/glyphs.h"
@@ -349,7 +350,7 @@ void SellDetailsScreenDesktop::renderBody()
         const bool shaded = (r - 2) % 2 == 1;
         const QString cells[] = {QString::number(r - 1), product, Formatters::formatQuantityText(qty, locale()), money.format(price),
                                  money.format(line.lineDiscountAmount.value_or(0)),
-                                 money.format(line.unitPriceIncTax.value_or(price) * qty)};
+                                 money.format(sale_amounts::unitPriceIncTax(line) * qty)};
         for (int i = 0; i < 6; ++i) {
             auto* cl = new QLabel(cells[i], lines);
             cl->setAlignment(aligns[i]);
@@ -381,7 +382,12 @@ void SellDetailsScreenDesktop::renderBody()
     auto* st = new QLabel(s.sellDetails_summary_title(), sum);
     st->setStyleSheet(QStringLiteral("font-weight: bold;"));
     g->addWidget(st, row++, 0);
-    add(s.salesScreens_totalBeforeTaxLabel(), money.format(sale.totalBeforeTax.value_or(0)));
+    // The lines without their tax, then that tax: the rows add up to the final total.
+    const double lineTax = sale_amounts::linesTax(sale);
+    const double beforeTax = sale.sellLines.isEmpty() ? sale.totalBeforeTax.value_or(0) : sale_amounts::linesBeforeTax(sale);
+    add(s.salesScreens_totalBeforeTaxLabel(), money.format(beforeTax));
+    if (lineTax > 0)
+        add(s.sellDetails_summary_tax(), QStringLiteral("(+) ") + money.format(lineTax));
     if (sale.discountAmount.value_or(0) > 0)
         add(s.sellDetails_summary_discount(), QStringLiteral("(-) ") + money.format(*sale.discountAmount), "color: #F39C12; font-weight: bold;");
     if (sale.taxAmount.value_or(0) > 0)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,6 +80,14 @@ OpenRegisterScreenDesktop::OpenRegisterScreenDesktop(ProviderContainer& containe
     instruction_->setAlignment(Qt::AlignCenter);
     instruction_->setWordWrap(true);
     layout->addWidget(instruction_);
+    refused_ = new QLabel(column);
+    refused_->setObjectName(QStringLiteral("refusedOpening"));
+    refused_->setWordWrap(true);
+    refused_->setTextFormat(Qt::PlainText);
+    refused_->setStyleSheet(QStringLiteral("QLabel#refusedOpening { color: #9d5d00; border: 1px solid #9d5d00; "
+                                           "border-radius: 4px; padding: 8px; }"));
+    refused_->hide();
+    layout->addWidget(refused_);
 
     locationsRing_ = new ProgressRing(column);
     layout->addWidget(locationsRing_, 0, Qt::AlignHCenter);
@@ -194,6 +203,12 @@ void OpenRegisterScreenDesktop::showRegisterState()
         const auto opened = std::exchange(opened_, {});
         QTimer::singleShot(0, this, opened);
     }
+    const S& s = S::of(this);
+    QStringList refusals;
+    for (const RefusedRegisterOpening& r : notifier.refusedOpenings())
+        refusals << s.openRegister_refusedOpening(QLocale(s.localeName()).toString(r.openedAt, QLocale::ShortFormat), r.reason);
+    refused_->setText(refusals.join(QLatin1Char('\n')));
+    refused_->setVisible(!refusals.isEmpty());
     const bool loading = notifier.state().isLoading();
     locations_->setEnabled(!loading);
     amount_->setEnabled(!loading);

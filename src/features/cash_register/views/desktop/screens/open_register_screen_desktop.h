@@ -28,6 +28,8 @@ public:
     QLabel* locationError() const { return locationError_; }
     QLabel* amountError() const { return amountError_; }
     QLabel* locationMessage() const { return locationMessage_; }
+    // Says which shifts opened here the server refused (hidden when none).
+    QLabel* refusedMessage() const { return refused_; }
     std::optional<int> selectedLocationId() const { return selected_; }
 
     // Keeps the leading part of `text` that is digits, at most one point or
@@ -47,6 +49,7 @@ private:
     ProviderContainer& container_;
     QLabel* title_;
     QLabel* instruction_;
+    QLabel* refused_;
     ProgressRing* locationsRing_;
     QLabel* locationMessage_;
     QComboBox* locations_;
