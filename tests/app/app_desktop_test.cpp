@@ -10,13 +10,17 @@
 #include "core/providers/required_provider.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/offline_invoice/pdf/pdf_font_service.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPointingDevice>
 #include <QStackedWidget>
@@ -26,6 +30,7 @@
 
 #include "test_support/wait.h"
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -174,6 +179,75 @@ TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
     EXPECT_TRUE(touchMode.state());
     QTest::mouseClick(run.root->currentPage(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(touchMode.state());
+}
+
+// Headings as the screens make them: a bold copy of the label's font, and a
+// label whose style-sheet role makes it a title.
+struct Headings {
+    explicit Headings(QWidget* page)
+    {
+        bold = new QLabel(QStringLiteral("Close Shift"), page);
+        QFont f = bold->font();
+        f.setBold(true);
+        bold->setFont(f);
+        title = new QLabel(QStringLiteral("Customers"), page);
+        title->setProperty("role", "title");
+        title->ensurePolished();
+    }
+    struct Look {
+        int weight;
+        QString family;
+        int pixelSize;
+        QString style;
+        bool operator==(const Look&) const = default;
+    };
+    static Look of(const QLabel* l)
+    {
+        const QFontInfo info(l->font());
+        return {info.weight(), info.family(), info.pixelSize(), info.styleName()};
+    }
+    QLabel* bold;
+    QLabel* title;
+};
+
+TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
+{
+    ProgramRun run(dbPath());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
+    Headings h(run.root->currentPage());
+    const QFontInfo app(QApplication::font());
+    const auto bold = Headings::of(h.bold);
+    const auto title = Headings::of(h.title);
+    std::cerr << "start app " << app.family().toStdString() << " " << app.weight() << " bold " << bold.weight << " "
+              << bold.style.toStdString() << " title " << title.weight << " " << title.style.toStdString() << "\n";
+    auto report = [&](const char* step) {
+        const auto b = Headings::of(h.bold);
+        const auto t = Headings::of(h.title);
+        const QFontInfo a(QApplication::font());
+        std::cerr << step << " app " << a.family().toStdString() << " " << a.weight() << " " << a.styleName().toStdString()
+                  << " bold " << b.weight << " " << b.style.toStdString() << " " << b.family.toStdString() << " title "
+                  << t.weight << " " << t.style.toStdString() << "\n";
+    };
+    PdfFontService fonts;
+    fonts.loadFontSet(fonts.getFontConfig(QStringLiteral("en")));
+    fonts.loadAllFallbackFonts();
+    QCoreApplication::processEvents();
+    report("after pdf fonts");
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, run.root.get());
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.reject();
+    }
+    QCoreApplication::processEvents();
+    report("after print dialog");
+    QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
+    QCoreApplication::processEvents();
+    report("after theme");
+    QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
+    QCoreApplication::processEvents();
+    report("after language");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/export/xlsx_export.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/dialog_fit.h"
 
 #include <QApplication>
 #include <QCoroFuture>
@@ -46,6 +47,7 @@ std::optional<QString> systemSaveDialog(const QString& suggestedName, const QStr
 bool systemPrintDialog(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    fitToScreen(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
@@ -123,6 +124,7 @@ bool ReceiptPreviewScreenDesktop::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(fileName_);
     QPrintDialog dialog(&printer, this);
+    fitToScreen(&dialog);
     dialog.setWindowTitle(fileName_);
     if (dialog.exec() != QDialog::Accepted)
         return false;

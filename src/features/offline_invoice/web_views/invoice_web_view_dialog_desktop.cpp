@@ -1,6 +1,7 @@
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
@@ -132,6 +133,7 @@ InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting pr
     } else {
         running_.emplace(showOffline());
     }
+    fitToScreen(this);
 }
 
 InvoiceWebViewDialogDesktop::~InvoiceWebViewDialogDesktop() = default;
@@ -218,6 +220,7 @@ bool InvoiceWebViewDialogDesktop::printPdf(const QByteArray& pdf)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title_);
     QPrintDialog dialog(&printer, this);
+    fitToScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printPdfOnPrinter(printer, pdf, title_);
@@ -244,6 +247,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
             QPrinter* printer = new QPrinter(QPrinter::HighResolution);
             printer->setDocName(title_);
             QPrintDialog dialog(printer, this);
+            fitToScreen(&dialog);
             if (dialog.exec() == QDialog::Accepted) {
                 connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },
                         Qt::SingleShotConnection);
@@ -276,6 +280,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         if (!fellBack && self) {
             const S& s = S::of(this);
             QMessageBox box(QMessageBox::Warning, s.receipt_printError(failure), failure, QMessageBox::NoButton, this);
+            fitToScreen(&box);
             box.addButton(s.common_close(), QMessageBox::RejectRole);
             box.exec();
         }

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 
 #include "core/export/widgets/workflow_notices.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
 
@@ -111,6 +112,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
         }
     });
     view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
+    fitToScreen(this);
 }
 
 ReceiptHtmlDialog::~ReceiptHtmlDialog() = default;
@@ -128,6 +130,7 @@ void ReceiptHtmlDialog::printPage()
         auto* printer = new QPrinter(QPrinter::HighResolution);
         printer->setDocName(title_);
         QPrintDialog dialog(printer, this);
+        fitToScreen(&dialog);
         dialog.setWindowTitle(title_);
         if (dialog.exec() == QDialog::Accepted) {
             connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) { delete printer; },

@@ -6,6 +6,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
@@ -544,6 +545,7 @@ namespace {
 QCoro::Task<void> showInvoicePreview(QWidget* parent, QByteArray pdf, QString fileName)
 {
     QPointer<QDialog> dialog(new QDialog(parent));
+    fitToScreen(dialog);
     dialog->setObjectName(QStringLiteral("invoicePreviewDialog"));
     dialog->setWindowTitle(fileName);
     dialog->setMaximumSize(800, 700);
