@@ -30,7 +30,6 @@
 
 #include "test_support/wait.h"
 
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -199,7 +198,6 @@ struct Headings {
         QString family;
         int pixelSize;
         QString style;
-        bool operator==(const Look&) const = default;
     };
     static Look of(const QLabel* l)
     {
@@ -210,29 +208,34 @@ struct Headings {
     QLabel* title;
 };
 
+// Printing (its fonts and its dialog), a change of theme and a change of
+// language leave the application's font and the headings' fonts as they were.
 TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
 {
     ProgramRun run(dbPath());
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     Headings h(run.root->currentPage());
-    const QFontInfo app(QApplication::font());
-    const auto bold = Headings::of(h.bold);
-    const auto title = Headings::of(h.title);
-    std::cerr << "start app " << app.family().toStdString() << " " << app.weight() << " bold " << bold.weight << " "
-              << bold.style.toStdString() << " title " << title.weight << " " << title.style.toStdString() << "\n";
-    auto report = [&](const char* step) {
-        const auto b = Headings::of(h.bold);
-        const auto t = Headings::of(h.title);
-        const QFontInfo a(QApplication::font());
-        std::cerr << step << " app " << a.family().toStdString() << " " << a.weight() << " " << a.styleName().toStdString()
-                  << " bold " << b.weight << " " << b.style.toStdString() << " " << b.family.toStdString() << " title "
-                  << t.weight << " " << t.style.toStdString() << "\n";
+    const QFont app = QApplication::font();
+    const Headings::Look bold = Headings::of(h.bold);
+    const Headings::Look title = Headings::of(h.title);
+    ASSERT_GE(bold.weight, QFont::Bold);
+    ASSERT_GE(title.weight, QFont::DemiBold);
+    auto expectUnchanged = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(QApplication::font(), app);
+        const Headings::Look b = Headings::of(h.bold);
+        const Headings::Look t = Headings::of(h.title);
+        EXPECT_EQ(b.weight, bold.weight) << b.family.toStdString() << " " << b.style.toStdString();
+        EXPECT_EQ(b.family, bold.family);
+        EXPECT_EQ(b.pixelSize, bold.pixelSize);
+        EXPECT_EQ(t.weight, title.weight) << t.family.toStdString() << " " << t.style.toStdString();
+        EXPECT_EQ(t.pixelSize, title.pixelSize);
     };
     PdfFontService fonts;
     fonts.loadFontSet(fonts.getFontConfig(QStringLiteral("en")));
     fonts.loadAllFallbackFonts();
     QCoreApplication::processEvents();
-    report("after pdf fonts");
+    expectUnchanged("the documents' fonts loaded");
     {
         QPrinter printer;
         QPrintDialog dialog(&printer, run.root.get());
@@ -241,13 +244,14 @@ TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
         dialog.reject();
     }
     QCoreApplication::processEvents();
-    report("after print dialog");
+    expectUnchanged("the print dialog used");
     QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
     QCoreApplication::processEvents();
-    report("after theme");
+    expectUnchanged("the theme changed");
     QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
     QCoreApplication::processEvents();
-    report("after language");
+    expectUnchanged("the language changed");
+    QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
 }
 
 } // namespace

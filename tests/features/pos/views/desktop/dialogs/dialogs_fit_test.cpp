@@ -101,6 +101,7 @@ public:
     void openRegister()
     {
         CashRegisterNotifier& registers = container().read(cashRegisterProvider);
+        waitUntil([&] { return !registers.state().isLoading(); });
         if (!registers.current())
             awaitTask(registers.openRegister(1, 150.0));
     }
