@@ -30,17 +30,22 @@ function(pos_add_executable name)
   _pos_common_options(${name})
 endfunction()
 
-# pos_add_test(<name> [DEPENDS ...] SOURCES ...): one GoogleTest binary with the
-# shared test main; each TEST becomes its own CTest entry.
+# pos_add_test(<name> [SCREEN <w>x<h>] [DEPENDS ...] SOURCES ...): one GoogleTest
+# binary with the shared test main; each TEST becomes its own CTest entry.
+# SCREEN gives the headless platform one screen of that size.
 function(pos_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN" "DEPENDS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPENDS})
   target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
   _pos_common_options(${name})
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(ARG_SCREEN)
+    list(APPEND environment "MORQUENT_TEST_SCREEN=${ARG_SCREEN}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${POS_TEST_TIMEOUT})
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${POS_TEST_TIMEOUT})
 endfunction()
 
 # pos_add_test_library(<name> [DEPENDS ...] SOURCES ...): shared test code

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +19,23 @@ int main(int argc, char** argv)
     if (home.isValid() && qEnvironmentVariableIsEmpty("MORQUENT_TEST_KEEP_HOME"))
         qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
+    // A binary that checks what fits on a given screen asks for one
+    // (MORQUENT_TEST_SCREEN=1366x768): the headless platform then has one
+    // screen of that size instead of its default.
+    const QRegularExpressionMatch screen =
+        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(qEnvironmentVariable("MORQUENT_TEST_SCREEN"));
+    if (screen.hasMatch() && qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") && home.isValid()) {
+        const QString path = home.filePath(QStringLiteral("screen.json"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2, )"
+                                      R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                           .arg(screen.captured(1), screen.captured(2))
+                           .toUtf8());
+            file.close();
+            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MorquentPOSTests"));
     QApplication::setOrganizationName(QStringLiteral("MorquentTests"));

@@ -10,13 +10,17 @@
 #include "core/providers/required_provider.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/offline_invoice/pdf/pdf_font_service.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPointingDevice>
 #include <QStackedWidget>
@@ -174,6 +178,80 @@ TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
     EXPECT_TRUE(touchMode.state());
     QTest::mouseClick(run.root->currentPage(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(touchMode.state());
+}
+
+// Headings as the screens make them: a bold copy of the label's font, and a
+// label whose style-sheet role makes it a title.
+struct Headings {
+    explicit Headings(QWidget* page)
+    {
+        bold = new QLabel(QStringLiteral("Close Shift"), page);
+        QFont f = bold->font();
+        f.setBold(true);
+        bold->setFont(f);
+        title = new QLabel(QStringLiteral("Customers"), page);
+        title->setProperty("role", "title");
+        title->ensurePolished();
+    }
+    struct Look {
+        int weight;
+        QString family;
+        int pixelSize;
+        QString style;
+    };
+    static Look of(const QLabel* l)
+    {
+        const QFontInfo info(l->font());
+        return {info.weight(), info.family(), info.pixelSize(), info.styleName()};
+    }
+    QLabel* bold;
+    QLabel* title;
+};
+
+// Printing (its fonts and its dialog), a change of theme and a change of
+// language leave the application's font and the headings' fonts as they were.
+TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
+{
+    ProgramRun run(dbPath());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
+    Headings h(run.root->currentPage());
+    const QFont app = QApplication::font();
+    const Headings::Look bold = Headings::of(h.bold);
+    const Headings::Look title = Headings::of(h.title);
+    ASSERT_GE(bold.weight, QFont::Bold);
+    ASSERT_GE(title.weight, QFont::DemiBold);
+    auto expectUnchanged = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(QApplication::font(), app);
+        const Headings::Look b = Headings::of(h.bold);
+        const Headings::Look t = Headings::of(h.title);
+        EXPECT_EQ(b.weight, bold.weight) << b.family.toStdString() << " " << b.style.toStdString();
+        EXPECT_EQ(b.family, bold.family);
+        EXPECT_EQ(b.pixelSize, bold.pixelSize);
+        EXPECT_EQ(t.weight, title.weight) << t.family.toStdString() << " " << t.style.toStdString();
+        EXPECT_EQ(t.pixelSize, title.pixelSize);
+    };
+    PdfFontService fonts;
+    fonts.loadFontSet(fonts.getFontConfig(QStringLiteral("en")));
+    fonts.loadAllFallbackFonts();
+    QCoreApplication::processEvents();
+    expectUnchanged("the documents' fonts loaded");
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, run.root.get());
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.reject();
+    }
+    QCoreApplication::processEvents();
+    expectUnchanged("the print dialog used");
+    QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
+    QCoreApplication::processEvents();
+    expectUnchanged("the theme changed");
+    QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
+    QCoreApplication::processEvents();
+    expectUnchanged("the language changed");
+    QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
 }
 
 } // namespace

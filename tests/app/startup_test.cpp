@@ -112,6 +112,33 @@ TEST_F(StartupTest, CustomerDisplayToleratesABrokenArgument)
     EXPECT_TRUE(capture->text.contains(QStringLiteral("not a JSON object")));
 }
 
+// The window system dropped the first request to maximise (a window manager
+// that came up with the program): the window is asked again and covers its
+// screen; once the user restores it, it stays as they made it.
+TEST_F(StartupTest, TheMainWindowOpensAndStaysMaximisedUntilTheUserRestoresIt)
+{
+    auto* w = new QWidget;
+    w->resize(813, 378);
+    platform_helper::setMainWindow(w);
+    setUpDesktopWindow(QStringLiteral("Morquent POS"));
+    const QRect area = w->screen()->availableGeometry();
+    auto covers = [&] { return w->isVisible() && platform_helper::coversArea(w->frameGeometry(), area); };
+    ASSERT_TRUE(waitUntil(covers));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Morquent POS"));
+
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(area.right() - 400, area.top() + 100, 813, 378); // past the right edge, as it was found
+    ASSERT_FALSE(covers());
+    EXPECT_TRUE(waitUntil(covers, 5000)) << "asked again";
+    EXPECT_TRUE(w->isMaximized());
+
+    toggleMaximizeWindow();
+    ASSERT_FALSE(w->isMaximized());
+    w->setGeometry(area.left() + 100, area.top() + 100, 600, 400);
+    EXPECT_FALSE(waitUntil(covers, 1500)) << "the user's choice stays";
+    platform_helper::setMainWindow(nullptr);
+}
+
 TEST_F(StartupTest, WindowSetupWithoutAWindowIsOnlyLogged)
 {
     platform_helper::setMainWindow(nullptr);

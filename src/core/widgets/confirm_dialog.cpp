@@ -1,5 +1,6 @@
 #include "core/widgets/confirm_dialog.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 
 #include <QCoroSignal>
@@ -73,6 +74,8 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
     setDestructive(false);
     if (parent)
         parent->window()->installEventFilter(this);
+    else
+        fitToScreen(this); // over a window it covers that window, which is on its screen
 }
 
 void ConfirmDialog::setDestructive(bool destructive)

@@ -1,5 +1,6 @@
 #include "core/widgets/custom_date_picker.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QCalendarWidget>
@@ -66,6 +67,7 @@ std::optional<QDateTime> CustomDatePicker::pickResult(const QDateTime& value, co
 void CustomDatePicker::openCalendar()
 {
     QDialog dialog(this);
+    fitToScreen(&dialog);
     dialog_ = &dialog;
     dialog.setObjectName(QStringLiteral("calendarDialog"));
     auto* v = new QVBoxLayout(&dialog);

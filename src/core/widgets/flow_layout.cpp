@@ -1,5 +1,6 @@
 #include "core/widgets/flow_layout.h"
 
+#include <QSpacerItem>
 #include <QStyle>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ FlowLayout::~FlowLayout()
 }
 
 void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+void FlowLayout::addStretch() { addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum)); }
 
 QLayoutItem* FlowLayout::takeAt(int index)
 {
@@ -63,16 +66,21 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
     const Qt::LayoutDirection dir = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
 
-    struct Placed { QLayoutItem* item; QRect geo; };
+    struct Placed { QLayoutItem* item; QRect geo; bool pushed; };
     QList<Placed> run;
     int x = area.x();
     int y = area.y();
     int runHeight = 0;
+    bool pushing = false; // a stretch came before
 
     auto flush = [&] {
         if (!testOnly) {
+            // The pushed items of the run move to its end.
+            const int free = run.isEmpty() ? 0 : area.right() + 1 - (run.last().geo.right() + 1);
             for (const Placed& p : run) {
                 QRect g = p.geo;
+                if (p.pushed && free > 0)
+                    g.translate(free, 0);
                 if (alignBottom_)
                     g.moveTop(y + runHeight - g.height());
                 else
@@ -84,6 +92,10 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     };
 
     for (QLayoutItem* item : items_) {
+        if (QSpacerItem* spacer = item->spacerItem(); spacer && (spacer->expandingDirections() & Qt::Horizontal)) {
+            pushing = true;
+            continue;
+        }
         if (item->isEmpty())
             continue;
         const QSize s = item->sizeHint().boundedTo(QSize(qMax(1, area.width()), QWIDGETSIZE_MAX));
@@ -93,7 +105,7 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
             x = area.x();
             runHeight = 0;
         }
-        run.append({item, QRect(QPoint(x, y), s)});
+        run.append({item, QRect(QPoint(x, y), s), pushing});
         x += s.width() + hSpacing_;
         runHeight = qMax(runHeight, s.height());
     }

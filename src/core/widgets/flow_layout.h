@@ -4,7 +4,8 @@
 #include <QList>
 
 // Lays its items out left to right (right to left in a right-to-left layout)
-// and wraps them onto new runs when the width runs out.
+// and wraps them onto new runs when the width runs out. A stretch pushes the
+// items after it to the end of their run, as in a box layout.
 class FlowLayout : public QLayout
 {
 public:
@@ -15,6 +16,8 @@ public:
     void setAlignBottom(bool bottom) { alignBottom_ = bottom; }
 
     void addItem(QLayoutItem* item) override;
+    // The items added after it stand at the end of their run.
+    void addStretch();
     int count() const override { return int(items_.size()); }
     QLayoutItem* itemAt(int index) const override { return items_.value(index); }
     QLayoutItem* takeAt(int index) override;

@@ -6,6 +6,7 @@
 #include "register_fixture.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -29,6 +30,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -178,6 +180,50 @@ TEST_F(RegisterScreensTest, OpeningChecksTheFormThenOpensWithTheTypedAmount)
                   ->value("n")
                   .toInteger(),
               1);
+}
+
+// Opened over another screen (the till opened without a shift, or after its
+// shift was closed) the page offers the way back, and Esc takes it too; as
+// the only page there is nowhere to go and neither shows or does anything.
+TEST_F(RegisterScreensTest, TheShiftPageGoesBackToTheScreenItWasOpenedFrom)
+{
+    QStackedWidget host;
+    host.resize(800, 600);
+    AppNavigator& navigator = container().read(appNavigatorProvider);
+    navigator.setHost(&host);
+    auto* home = new QLabel(QStringLiteral("home"));
+    navigator.pushWidget(home);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto* till = new OpenRegisterScreenDesktop(container());
+    EXPECT_TRUE(till->backButton()->isHidden()) << "not yet on a stack";
+    navigator.pushWidget(till);
+    waitForRegisterState();
+    QPointer<OpenRegisterScreenDesktop> page(till);
+    ASSERT_TRUE(waitUntil([&] { return till->backButton()->isVisible(); }));
+    EXPECT_EQ(till->backButton()->text(), S::of(till).common_back());
+    QTest::mouseClick(till->backButton(), Qt::LeftButton);
+    EXPECT_EQ(navigator.current(), home);
+    EXPECT_TRUE(waitUntil([&] { return page.isNull(); })) << "the page left the stack";
+
+    auto* again = new OpenRegisterScreenDesktop(container());
+    navigator.pushWidget(again);
+    page = again;
+    ASSERT_TRUE(waitUntil([&] { return again->backButton()->isVisible(); }));
+    again->amountField()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return again->amountField()->hasFocus(); }));
+    QTest::keyClick(again->amountField(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.current(), home);
+
+    auto* only = new OpenRegisterScreenDesktop(container());
+    navigator.replaceAllWith(only);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(only->backButton()->isVisible());
+    only->amountField()->setFocus();
+    QTest::keyClick(only->amountField(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.current(), only) << "nowhere to go back to";
+    navigator.setHost(nullptr);
 }
 
 TEST_F(RegisterScreensTest, AFailedOpeningKeepsTheFormAndShowsTheError)

@@ -15,6 +15,7 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
 #include "generated/l10n/s.h"
+#include "test_support/controls_in_view.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -197,6 +198,26 @@ TEST_F(ContactsScreenTest, ListReadsTheServerAgainWhenTheConnectionReturns)
     for (std::size_t i = before; i < server_->stats().requests().size(); ++i)
         asked = asked || server_->stats().requests()[i].path.find("/contacts-list") != std::string::npos;
     EXPECT_TRUE(asked);
+}
+
+// Beside the open pane of a 1366-pixel window the list keeps its controls in
+// view ("+ Add" and "Filters" ran past the right edge): only its table scrolls.
+TEST_F(ContactsScreenTest, TheListFitsBesideThePaneOfALaptopScreen)
+{
+    awaitTask(repo().performFullCustomerSync());
+    auto screen = openTable();
+    const int width = 1366 - 280;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        screen->setLayoutDirection(direction);
+        for (QPushButton* b : screen->findChildren<QPushButton*>())
+            if (b->isCheckable() && b->text() == QLatin1String("Filters") && !b->isChecked())
+                b->click();
+        EXPECT_LE(screen->minimumSizeHint().width(), width);
+        screen->resize(width, 760);
+        QCoreApplication::processEvents();
+        expectControlsInView(screen.get());
+    }
 }
 
 TEST_F(ContactsScreenTest, SuppliersHaveTheirOwnColumns)

@@ -15,6 +15,7 @@
 #include "features/sells_workflow/views/desktop/sale_row_menu.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
+#include "test_support/controls_in_view.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
@@ -197,6 +198,23 @@ TEST_F(SalesScreensTest, ListLoadsPagesAndSendsItsQuery)
     EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), std::nullopt);
     screen->setDatePreset(QStringLiteral("last_month"));
     EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), (std::pair<QString, QString>{"2025-12-01", "2025-12-31"}));
+}
+
+// Beside the open pane of a 1366-pixel window the list keeps its right-hand
+// controls in view, its filters open: only its table scrolls.
+TEST_F(SalesScreensTest, TheListFitsBesideThePaneOfALaptopScreen)
+{
+    auto screen = openList(SalesListKind::allSales);
+    const int width = 1366 - 280;
+    screen->filtersButton()->click();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        screen->setLayoutDirection(direction);
+        EXPECT_LE(screen->minimumSizeHint().width(), width);
+        screen->resize(width, 760);
+        QCoreApplication::processEvents();
+        expectControlsInView(screen.get());
+    }
 }
 
 TEST_F(SalesScreensTest, DeletingASaleCallsTheServerOnce)

@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/safe_file_name.h"
+#include "core/widgets/dialog_fit.h"
 
 #include <QApplication>
 #include <QCoroFuture>
@@ -47,6 +48,7 @@ std::optional<QString> systemSaveDialog(const QString& suggestedName, const QStr
 bool systemPrintDialog(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    fitToScreen(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
@@ -108,6 +109,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidg
     container_.listen(discoveredPrintersProvider, this,
                       std::function<void(DiscoveredPrintersNotifier&)>([this](DiscoveredPrintersNotifier&) { render(); }), true);
     retranslate();
+    fitToScreen(this);
 }
 
 QString PrinterSettingsScreen::discoveryState() const

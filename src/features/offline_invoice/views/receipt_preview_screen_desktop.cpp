@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/safe_file_name.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
@@ -125,6 +126,7 @@ bool ReceiptPreviewScreenDesktop::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(fileName_);
     QPrintDialog dialog(&printer, this);
+    fitToScreen(&dialog);
     dialog.setWindowTitle(fileName_);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -1,5 +1,6 @@
 #include "features/offline_invoice/views/signed_invoice_print_queue.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 
 #include <QDialog>
@@ -42,6 +43,7 @@ void SignedInvoicePrintQueue::resume()
     const SignedInvoice invoice = queue_.dequeue();
 
     auto* dialog = new QDialog(window_);
+    fitToScreen(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->setWindowTitle(titleFor(invoice));

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
@@ -133,6 +134,7 @@ InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting pr
     } else {
         running_.emplace(showOffline());
     }
+    fitToScreen(this);
 }
 
 InvoiceWebViewDialogDesktop::~InvoiceWebViewDialogDesktop() = default;
@@ -219,6 +221,7 @@ bool InvoiceWebViewDialogDesktop::printPdf(const QByteArray& pdf)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title_);
     QPrintDialog dialog(&printer, this);
+    fitToScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printPdfOnPrinter(printer, pdf, title_);
@@ -245,6 +248,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setDocName(title_);
             QPrintDialog dialog(printer.get(), this);
+            fitToScreen(&dialog);
             if (dialog.exec() != QDialog::Accepted)
                 printed = true; // cancelled: nothing to fall back to
             else if (!co_await printWebPage(view_, printer.get()))
@@ -274,6 +278,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         if (!fellBack && self) {
             const S& s = S::of(this);
             QMessageBox box(QMessageBox::Warning, s.receipt_printError(failure), failure, QMessageBox::NoButton, this);
+            fitToScreen(&box);
             box.addButton(s.common_close(), QMessageBox::RejectRole);
             box.exec();
         }

@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
@@ -48,6 +49,7 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
     if (!screen)
         co_return;
     const QPointer<QDialog> dialog = new QDialog(screen->window());
+    fitToScreen(dialog);
     dialog->setMaximumSize(800, 700);
     dialog->resize(760, 680);
     auto* layout = new QVBoxLayout(dialog);

@@ -1,6 +1,7 @@
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 
 #include "core/export/widgets/workflow_notices.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/web_views/web_page_printing.h"
 #include "generated/l10n/s.h"
@@ -113,6 +114,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
         }
     });
     view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
+    fitToScreen(this);
 }
 
 ReceiptHtmlDialog::~ReceiptHtmlDialog() = default;
@@ -126,6 +128,7 @@ std::unique_ptr<QPrinter> ReceiptHtmlDialog::choosePrinter()
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(title_);
     QPrintDialog dialog(printer.get(), this);
+    fitToScreen(&dialog);
     dialog.setWindowTitle(title_);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;

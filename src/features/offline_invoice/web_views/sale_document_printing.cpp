@@ -6,6 +6,7 @@
 #include "core/export/widgets/workflow_notices.h"
 #include "core/l10n/language.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/offline_invoice/service/print_network_error.h"
@@ -99,12 +100,14 @@ void fillDefaults(SaleDocumentPrinting& p)
     if (!p.showLocked)
         p.showLocked = [](QWidget* context, const QString& text) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Reprint locked"), text, QMessageBox::NoButton, context);
+            fitToScreen(&box);
             box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
             box.exec();
         };
     if (!p.confirmReprint)
         p.confirmReprint = [](QWidget* context, const QString& question) {
             QMessageBox box(QMessageBox::Question, QStringLiteral("Already printed"), question, QMessageBox::NoButton, context);
+            fitToScreen(&box);
             box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
             QPushButton* again = box.addButton(QStringLiteral("Print again"), QMessageBox::AcceptRole);
             box.setDefaultButton(again);
@@ -120,6 +123,7 @@ void fillDefaults(SaleDocumentPrinting& p)
     if (!p.showPdf)
         p.showPdf = [](QWidget* context, const QByteArray& pdf, const QString& fileName, const QString& closeText) {
             QDialog dialog(context);
+            fitToScreen(&dialog);
             dialog.setMaximumSize(800, 700);
             dialog.resize(760, 680);
             auto* layout = new QVBoxLayout(&dialog);

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
@@ -100,6 +101,7 @@ BusinessLocationFormScreenDesktop::BusinessLocationFormScreenDesktop(ProviderCon
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
     resize(560, 720);
+    fitToScreen(this);
 }
 
 void BusinessLocationFormScreenDesktop::retranslate()

@@ -1,5 +1,6 @@
 #include "features/offline_invoice/views/designer/color_setting.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "features/offline_invoice/views/designer/designer_model.h"
 #include "generated/l10n/s.h"
@@ -149,6 +150,7 @@ SelectColorDialog::SelectColorDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(actions);
     connect(picker_, &QColorDialog::currentColorChanged, this, &SelectColorDialog::colorPicked);
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    fitToScreen(this);
 }
 
 } // namespace invoice_designer

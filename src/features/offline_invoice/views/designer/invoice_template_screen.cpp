@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
@@ -127,6 +128,7 @@ DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("invoice_template_preview"));
         QPrintDialog dialog(&printer, this);
+        fitToScreen(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return;
         try {

@@ -1,5 +1,6 @@
 #include "features/offline_invoice/views/designer/section_editor.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/widget_icons.h"
@@ -146,6 +147,7 @@ CustomTextDialog::CustomTextDialog(const QString& text, QWidget* parent) : QDial
     layout->addLayout(actions);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, &QDialog::accept);
+    fitToScreen(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
@@ -165,6 +166,7 @@ CreateSellReturnScreenDesktop::CreateSellReturnScreenDesktop(ProviderContainer& 
     BusinessDetailsNotifier& business = container_.read(businessDetailsProvider);
     connect(&business, &NotifierBase::changed, this, [this] { showBusinessState(); });
     showBusinessState();
+    fitToScreen(this);
 }
 
 void CreateSellReturnScreenDesktop::showBusinessState()

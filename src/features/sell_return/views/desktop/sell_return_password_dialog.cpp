@@ -7,6 +7,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/sell_return/providers/sell_return_lock.h"
@@ -95,6 +96,7 @@ SellReturnPasswordDialog::SellReturnPasswordDialog(ProviderContainer& container,
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(continue_, &QPushButton::clicked, this, [this] { submit(); });
     connect(password_, &QLineEdit::returnPressed, this, [this] { submit(); });
+    fitToScreen(this);
 }
 
 void SellReturnPasswordDialog::setBusy(bool busy)

@@ -1,5 +1,6 @@
 #include "features/sells_workflow/views/desktop/add_payment_dialog.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "generated/l10n/s.h"
@@ -113,6 +114,7 @@ AddPaymentDialog::AddPaymentDialog(ProviderContainer& container, double dueAmoun
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm_, &QPushButton::clicked, this, &AddPaymentDialog::confirm);
     amount_->setFocus();
+    fitToScreen(this);
 }
 
 void AddPaymentDialog::confirm()

@@ -1,6 +1,7 @@
 #include "features/sells_workflow/views/desktop/edit_shipping_dialog.h"
 
 #include "core/export/widgets/workflow_notices.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
 
@@ -58,6 +59,7 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
     column->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(update_, &QPushButton::clicked, this, [this] { submit(); });
+    fitToScreen(this);
 }
 
 QJsonObject EditShippingDialog::body() const

@@ -458,7 +458,8 @@ void SalesListScreenDesktop::build()
     card->setProperty("card", true);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 12, 12, 12);
-    auto* toolbar = new QHBoxLayout();
+    // The toolbar wraps on a narrow window instead of widening the page.
+    auto* toolbar = new FlowLayout(nullptr, 6, 6);
     toolbar->addWidget(new QLabel(QStringLiteral("Show "), card));
     pageSize_ = new PageSizeBox(perPage_, card);
     toolbar->addWidget(pageSize_);
@@ -499,7 +500,7 @@ void SalesListScreenDesktop::build()
     exportRing_->setFixedSize(18, 18);
     exportRing_->hide();
     toolbar->addWidget(exportRing_);
-    toolbar->addStretch(1);
+    toolbar->addStretch();
     search_ = new QLineEdit(card);
     search_->setFixedWidth(240);
     search_->addAction(WidgetIcons::glyph(glyphs::kSearch), QLineEdit::LeadingPosition);

@@ -7,6 +7,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/providers/sell_providers.h"
@@ -549,6 +550,7 @@ namespace {
 QCoro::Task<void> showInvoicePreview(QWidget* parent, QByteArray pdf, QString fileName)
 {
     QPointer<QDialog> dialog(new QDialog(parent));
+    fitToScreen(dialog);
     dialog->setObjectName(QStringLiteral("invoicePreviewDialog"));
     dialog->setWindowTitle(fileName);
     dialog->setMaximumSize(800, 700);

@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -249,6 +250,7 @@ SellsFilterDialogDesktop::SellsFilterDialogDesktop(ProviderContainer& container,
                                            true);
     showSelectedCustomer();
     resize(440, 460);
+    fitToScreen(this);
 }
 
 SellsFilterDialogDesktop::~SellsFilterDialogDesktop() = default;

@@ -683,6 +683,37 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
 
 // --- layout ------------------------------------------------------------------------------------
 
+// On a 768-pixel-high screen the cart shows at least six whole lines, and a
+// scanned line stays in view: a new one at the bottom, and one raised again
+// after the list was scrolled away from it.
+TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
+{
+    for (int i = 0; i < 9; ++i)
+        addSimpleProduct(400 + i, QStringLiteral("Mineral Water %1").arg(i), QStringLiteral("MW%1").arg(i), 1, 50);
+    PosScreenDesktop& screen = openScreen(QSize(1366, 768));
+    QScrollArea* rows = screen.cartList()->rowsArea();
+    auto inView = [&](int line) {
+        const QList<CartTableRowDesktop*> all = screen.cartList()->rows();
+        if (line >= all.size())
+            return false;
+        const QRect r(all[line]->mapTo(rows->viewport(), QPoint(0, 0)), all[line]->size());
+        return rows->viewport()->rect().contains(r);
+    };
+    for (int i = 0; i < 9; ++i) {
+        scan(QStringLiteral("MW%1").arg(i), true);
+        ASSERT_TRUE(waitUntil([&] { return cart().items.size() == i + 1; }));
+        EXPECT_TRUE(waitUntil([&] { return inView(i); })) << "line " << i + 1 << " is out of view";
+    }
+    const int rowHeight = screen.cartList()->rows().first()->height();
+    EXPECT_GE(rows->viewport()->height(), 6 * rowHeight) << "the cart shows fewer than six lines";
+
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    ASSERT_FALSE(inView(0));
+    scan(QStringLiteral("MW0"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.first().quantity == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return inView(0); })) << "the raised line is out of view";
+}
+
 // Every card's picture, name, SKU and stock line stand one below the other
 // inside the card, each tall and wide enough for its text.
 void expectCardsReadable(PosScreenDesktop& screen)
@@ -707,6 +738,9 @@ void expectCardsReadable(PosScreenDesktop& screen)
             }
         }
         EXPECT_GE(card->pictureLabel()->height(), 24);
+        // The stock line is never cut: a long one wraps.
+        const QString stock = card->findChild<QLabel*>(QStringLiteral("cardStock"))->text();
+        EXPECT_EQ(QString(stock).replace(QLatin1Char('\n'), QLatin1Char(' ')), card->stockText());
     }
 }
 

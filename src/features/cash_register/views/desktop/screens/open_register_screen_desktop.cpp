@@ -3,11 +3,13 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
+#include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "generated/l10n/s.h"
@@ -20,10 +22,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The icon font's arrows (arrow_back, arrow_forward).
+constexpr char16_t kArrowBack = 0xe5c4;
+constexpr char16_t kArrowForward = 0xe5c8;
 
 QLabel* redLabel(QWidget* parent)
 {
@@ -53,6 +61,20 @@ OpenRegisterScreenDesktop::OpenRegisterScreenDesktop(ProviderContainer& containe
 {
     setObjectName(QStringLiteral("OpenRegisterScreenDesktop"));
     auto* outer = new QVBoxLayout(this);
+    // The way back to the screen the till was opened from (Esc does the same),
+    // there only while there is one.
+    auto* header = new QHBoxLayout;
+    back_ = new QToolButton(this);
+    back_->setObjectName(QStringLiteral("openRegisterBack"));
+    back_->setAutoRaise(true);
+    back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_->hide();
+    header->addWidget(back_);
+    header->addStretch();
+    outer->addLayout(header);
+    connect(back_, &QToolButton::clicked, this, [this] { goBack(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { goBack(); }, Qt::WidgetWithChildrenShortcut);
+    Q_UNUSED(escape);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -139,13 +161,41 @@ OpenRegisterScreenDesktop::OpenRegisterScreenDesktop(ProviderContainer& containe
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this,
                                                  [this](BusinessLocationsNotifier&) { showLocations(); });
     container_.listen<CashRegisterNotifier>(cashRegisterProvider, this, [this](CashRegisterNotifier&) { showRegisterState(); });
+    AppNavigator& navigator = container_.read(appNavigatorProvider);
+    connect(&navigator, &AppNavigator::currentChanged, this, [this] { showBack(); });
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
+}
+
+bool OpenRegisterScreenDesktop::canGoBack() const { return container_.read(appNavigatorProvider).depth() > 1; }
+
+void OpenRegisterScreenDesktop::goBack()
+{
+    if (!canGoBack())
+        return;
+    // The page that holds this screen goes, and this screen with it.
+    container_.read(appNavigatorProvider).pop();
+}
+
+void OpenRegisterScreenDesktop::showBack()
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    back_->setIcon(WidgetIcons::glyph(rtl ? kArrowForward : kArrowBack));
+    back_->setVisible(canGoBack());
+}
+
+void OpenRegisterScreenDesktop::showEvent(QShowEvent* event)
+{
+    showBack();
+    QWidget::showEvent(event);
 }
 
 void OpenRegisterScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
+    back_->setText(s.common_back());
+    back_->setToolTip(s.common_back());
+    showBack();
     title_->setText(s.openRegister_title());
     instruction_->setText(s.openRegister_instruction());
     amount_->setPlaceholderText(s.openRegister_initialAmountPlaceholder());

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // Where a cashier starts a shift: the location, the cash in the drawer, and
 // "Start Shift". Never navigates: once the register state holds the opened
@@ -22,6 +23,9 @@ class OpenRegisterScreenDesktop : public QWidget
 public:
     explicit OpenRegisterScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
+    // Shown while the page stack has a screen below the till's; it, and Esc,
+    // go back to that screen.
+    QToolButton* backButton() const { return back_; }
     QComboBox* locationBox() const { return locations_; }
     QLineEdit* amountField() const { return amount_; }
     QPushButton* startButton() const { return start_; }
@@ -39,7 +43,13 @@ public:
     // Called once, when the register state first holds an open register.
     void setOnOpened(std::function<void()> opened) { opened_ = std::move(opened); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool canGoBack() const;
+    void goBack();
+    void showBack();
     void retranslate();
     void showLocations();
     void showRegisterState();
@@ -47,6 +57,7 @@ private:
     QCoro::Task<void> openRegister();
 
     ProviderContainer& container_;
+    QToolButton* back_;
     QLabel* title_;
     QLabel* instruction_;
     QLabel* refused_;

@@ -5,6 +5,7 @@
 #include "core/json/json_readers.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/widget_icons.h"
 #include "core/providers/provider_container.h"
@@ -54,6 +55,19 @@ int lastPageOf(const QJsonObject& meta)
 enum Column { kOpen, kClose, kLocation, kUser, kFirstMethod };
 int totalColumn() { return kFirstMethod + int(methodKeys().size()); }
 int actionColumn() { return totalColumn() + 1; }
+// The width a column starts with; a wider title widens it.
+int baseColumnWidth(int column)
+{
+    if (column == kOpen || column == kClose || column == kLocation || column == totalColumn())
+        return 150;
+    if (column == kUser)
+        return 200;
+    if (column == kFirstMethod || column == kFirstMethod + 1)
+        return 160;
+    if (column == actionColumn())
+        return 170;
+    return 140;
+}
 
 QTableWidgetItem* cell(const QString& text, bool numeric = false, bool bold = false)
 {
@@ -157,18 +171,8 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < table_->columnCount(); ++c) {
-        int width = 140;
-        if (c == kOpen || c == kClose || c == kLocation || c == totalColumn())
-            width = 150;
-        else if (c == kUser)
-            width = 200;
-        else if (c == kFirstMethod || c == kFirstMethod + 1)
-            width = 160;
-        else if (c == actionColumn())
-            width = 170;
-        table_->setColumnWidth(c, width);
-    }
+    for (int c = 0; c < table_->columnCount(); ++c)
+        table_->setColumnWidth(c, baseColumnWidth(c));
     layout->addWidget(table_, 1);
     error_ = new QLabel(this);
     error_->setStyleSheet(QStringLiteral("color: #c42b1c;"));
@@ -309,6 +313,9 @@ void RegisterReportScreenDesktop::retranslate()
         headers << shownMethodTitle(s, key, business ? business->customLabels : std::nullopt, true);
     headers << s.registerReport_total() << s.registerReport_action();
     table_->setHorizontalHeaderLabels(headers);
+    // A title never wider than its column ("Total advance payment" lost both ends).
+    for (int c = 0; c < table_->columnCount(); ++c)
+        table_->setColumnWidth(c, std::max(baseColumnWidth(c), table_->horizontalHeader()->sectionSizeHint(c)));
     retry_->setText(s.common_retry());
     previous_->setText(s.registerReport_previous());
     next_->setText(s.registerReport_next());
@@ -536,6 +543,7 @@ void RegisterReportScreenDesktop::viewLocal(const RegisterRow& row)
 {
     const S& s = S::of(this);
     QDialog dialog(this);
+    fitToScreen(&dialog);
     dialog.setObjectName(QStringLiteral("RegisterLocalDetails"));
     dialog.setWindowTitle(s.registerReport_detailsTitle());
     dialog.setMaximumWidth(520);

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 RegisterDialogBase::RegisterDialogBase(ProviderContainer& container, QWidget* parent)
@@ -35,6 +35,7 @@ RegisterDialogBase::RegisterDialogBase(ProviderContainer& container, QWidget* pa
     print_ = new QPushButton(this);
     print_->setIcon(WidgetIcons::glyph(0xe8ad, QPalette::ButtonText)); // print
     connect(print_, &QPushButton::clicked, this, [this] { printRegister(); });
+    fitToScreen(this);
 }
 
 QCoro::Task<std::optional<CashRegister>> RegisterDialogBase::detailedRegister(ProviderContainer& container)
@@ -105,13 +106,10 @@ QCoro::Task<void> RegisterDialogBase::loadAll(QString missingSymbol, bool showCl
     const auto* signedIn = user.valueOrNull();
     const QString fullName = signedIn && *signedIn ? (*signedIn)->fullName() : QString();
     options.userFallback = fullName.isEmpty() ? s.advancesScreen_unknownEmployee() : fullName;
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    figures_ = new RegisterFiguresView(*reg, options, scroll);
-    scroll->setWidget(figures_);
-    scroll->setMinimumHeight(std::min(figures_->sizeHint().height() + 4, 460));
-    content_->addWidget(scroll, 1);
+    // The figures scroll when the screen is shorter than they are; the
+    // dialog's own buttons stay in view.
+    figures_ = new RegisterFiguresView(*reg, options);
+    content_->addWidget(new DialogScrollBody(figures_, this), 1);
     body_ = Body::Figures;
     figuresShown();
 }

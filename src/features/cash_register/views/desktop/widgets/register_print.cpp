@@ -1,5 +1,6 @@
 #include "features/cash_register/views/desktop/widgets/register_print.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "features/business_details/models/business_details.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/offline_invoice/service/pdf_printing.h"
@@ -21,6 +22,7 @@ QCoro::Task<void> printWithDialog(QWidget* parent, QByteArray pdf, QString jobNa
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
     QPrintDialog dialog(&printer, parent);
+    fitToScreen(&dialog);
     dialog.setWindowTitle(jobName);
     if (dialog.exec() != QDialog::Accepted)
         co_return;

@@ -8,6 +8,8 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/density_toggle.h"
 #include "core/export/widgets/export_buttons.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
@@ -201,9 +203,8 @@ void ContactsTableScreenDesktop::build()
     // Filter card.
     filterCard_ = new QFrame(this);
     filterCard_->setProperty("card", true);
-    auto* filters = new QHBoxLayout(filterCard_);
+    auto* filters = new FlowLayout(filterCard_, 16, 8);
     filters->setContentsMargins(16, 12, 16, 12);
-    filters->setSpacing(16);
     auto check = [&](const QString& label, bool ContactsTableScreenDesktop::*flag) {
         auto* box = new QCheckBox(label, filterCard_);
         connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
@@ -253,7 +254,6 @@ void ContactsTableScreenDesktop::build()
         fetch();
     });
     filters->addWidget(status);
-    filters->addStretch(1);
     filterCard_->hide();
     column->addWidget(filterCard_);
     connect(filtersToggle_, &QPushButton::toggled, filterCard_, &QWidget::setVisible);
@@ -278,7 +278,8 @@ void ContactsTableScreenDesktop::build()
     card->setProperty("card", true);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 12, 12, 12);
-    auto* toolbar = new QHBoxLayout();
+    // The toolbar wraps on a narrow window instead of widening the page.
+    auto* toolbar = new FlowLayout(nullptr, 6, 6);
     toolbar->addWidget(new QLabel(QStringLiteral("Show "), card));
     pageSize_ = new PageSizeBox(perPage_, card);
     toolbar->addWidget(pageSize_);
@@ -311,7 +312,7 @@ void ContactsTableScreenDesktop::build()
     toolbar->addWidget(columns_);
     if (!exportButtons_)
         toolbar->addWidget(new DensityToggle(card));
-    toolbar->addStretch(1);
+    toolbar->addStretch();
     search_ = new QLineEdit(card);
     search_->setFixedWidth(210);
     bidi::setPlaceholder(search_, QStringLiteral("Search name, business, phone, ID..."));
@@ -724,6 +725,7 @@ QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
 void ContactsTableScreenDesktop::addContact()
 {
     auto* dialog = new QDialog(this);
+    fitToScreen(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(isSupplier_ ? QStringLiteral("Add supplier") : QStringLiteral("Add customer"));
     dialog->setMaximumSize(650, 620);

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
@@ -112,6 +113,7 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     loadPaymentMethods();
+    fitToScreen(this);
 }
 
 void ContactPaymentDialogDesktop::retranslate()

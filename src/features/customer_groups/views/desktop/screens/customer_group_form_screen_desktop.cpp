@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
@@ -77,6 +78,7 @@ CustomerGroupFormScreenDesktop::CustomerGroupFormScreenDesktop(ProviderContainer
     });
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
+    fitToScreen(this);
 }
 
 QString CustomerGroupFormScreenDesktop::amountText(double amount)

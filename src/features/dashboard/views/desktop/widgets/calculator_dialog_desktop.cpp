@@ -1,4 +1,5 @@
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
+#include "core/widgets/dialog_fit.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -158,6 +159,7 @@ CalculatorDialogDesktop::CalculatorDialogDesktop(QWidget* parent) : QDialog(pare
     pad->setLayout(grid);
     layout->addWidget(pad);
     display_->setText(engine_.display());
+    fitToScreen(this);
 }
 
 QString CalculatorDialogDesktop::displayText() const { return display_->text(); }

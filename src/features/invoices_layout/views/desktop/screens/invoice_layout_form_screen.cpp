@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/widgets/custom_color_picker.h"
 #include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/info_bar.h"
@@ -351,6 +352,7 @@ InvoiceLayoutFormScreen::InvoiceLayoutFormScreen(ProviderContainer& container, s
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     renderDesigns();
+    fitToScreen(this);
 }
 
 InvoiceLayoutFormScreen::~InvoiceLayoutFormScreen() = default;

@@ -1,6 +1,7 @@
 #include "features/invoices_layout/views/desktop/screens/invoice_scheme_dialog.h"
 
 #include "core/json/json_readers.h"
+#include "core/widgets/dialog_fit.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
@@ -179,6 +180,7 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     updatePreview();
+    fitToScreen(this);
 }
 
 QString InvoiceSchemeDialog::previewText() const

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/custom_date_picker.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -252,6 +253,7 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     container_.listen(customerListProviderFamily(locationId_), this,
                       std::function<void(ContactListNotifier&)>([this](ContactListNotifier&) { applyContacts(); }), true);
     QTimer::singleShot(0, this, &AddExpenseDialog::loadPaymentMethods);
+    fitToScreen(this);
 }
 
 void AddExpenseDialog::applyCategories()

@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 
 #include "core/providers/provider_container.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
@@ -201,6 +202,7 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     setTabOrder(save, cancel);
     saleNote_->setFocus();
     resize(580, 480);
+    fitToScreen(this);
 }
 
 AdditionalOptionsDialog::Field AdditionalOptionsDialog::makeField(QComboBox* box, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "features/pos/providers/pos_providers.h"
 
@@ -106,6 +107,7 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     };
     search_->setFocus();
     redraw();
+    fitToScreen(this);
 }
 
 void HeldOrdersDialogDesktop::redraw()

@@ -2,6 +2,7 @@
 
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,17 +94,23 @@ PaymentDialogDesktop::PaymentDialogDesktop(double totalAmount, double originally
     loadingRing_->setObjectName(QStringLiteral("methodsLoading"));
     column->addWidget(loadingRing_, 0, Qt::AlignCenter);
 
-    rowsArea_ = new QWidget(this);
+    // The payment lines scroll when there are more than the screen holds.
+    auto* body = new QWidget(this);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    rowsArea_ = new QWidget(body);
     rowsLayout_ = new QVBoxLayout(rowsArea_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(rowsArea_);
+    bodyColumn->addWidget(rowsArea_);
 
-    addButton_ = new QPushButton(this);
+    addButton_ = new QPushButton(body);
     addButton_->setObjectName(QStringLiteral("addPaymentLineButton"));
     addButton_->setAutoDefault(false);
     connect(addButton_, &QPushButton::clicked, this, [this] { addPaymentLine(); });
-    column->addWidget(addButton_, 0, Qt::AlignLeading);
-    column->addStretch(1);
+    bodyColumn->addWidget(addButton_, 0, Qt::AlignLeading);
+    bodyColumn->addStretch(1);
+    body_ = new DialogScrollBody(body, this);
+    column->addWidget(body_, 1);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -126,6 +134,7 @@ PaymentDialogDesktop::PaymentDialogDesktop(double totalAmount, double originally
     rows_.first().amount->selectAll();
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
+    fitToScreen(this);
 }
 
 PaymentDialogDesktop::~PaymentDialogDesktop()
@@ -366,6 +375,8 @@ void PaymentDialogDesktop::addPaymentLine()
     lines_.append(PaymentLine{QString::number(nextId_++), method, std::max(0.0, totalAmount_ - paid)});
     rebuildRows();
     rows_.last().amount->setFocus();
+    // The new line may be below the part of the list in view.
+    QTimer::singleShot(0, body_, [this] { body_->ensureWidgetVisible(addButton_); });
 }
 
 void PaymentDialogDesktop::removePaymentLine(const QString& id)

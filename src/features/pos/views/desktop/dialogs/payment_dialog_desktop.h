@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class DialogScrollBody;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -97,6 +98,7 @@ private:
     QLabel* totalLabel_ = nullptr;
     QLabel* dueLabel_ = nullptr;
     QWidget* loadingRing_ = nullptr;
+    DialogScrollBody* body_ = nullptr;
     QWidget* rowsArea_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QPushButton* addButton_ = nullptr;

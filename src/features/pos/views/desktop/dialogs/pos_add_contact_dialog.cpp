@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/font_scale.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -189,6 +190,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     rebuildMore();
     rebuildUsers();
     field(QStringLiteral("first_name"))->setFocus();
+    fitToScreen(this);
 }
 
 PosAddContactDialog::~PosAddContactDialog() { *alive_ = false; }

@@ -1,6 +1,7 @@
 #include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
 
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 
 #include <QApplication>
@@ -249,6 +250,7 @@ PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialo
             keyFocusChanged();
     });
     displayLabel->setFull(calculator_.display());
+    fitToScreen(this);
 }
 
 QString PosCalculatorDialogDesktop::displayText() const

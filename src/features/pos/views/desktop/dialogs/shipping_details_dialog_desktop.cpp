@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/dialogs/shipping_details_dialog_desktop.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "generated/l10n/s.h"
@@ -136,6 +137,7 @@ ShippingDetailsDialogDesktop::ShippingDetailsDialogDesktop(CartNotifier& cart, Q
     setTabOrder(save, cancel);
     details_->setFocus();
     resize(480, 470);
+    fitToScreen(this);
 }
 
 void ShippingDetailsDialogDesktop::saveDetails()

@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 
 #include <QDialogButtonBox>
@@ -40,6 +41,7 @@ SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(box_, cancel);
     setTabOrder(cancel, suspend_);
     box_->setFocus();
+    fitToScreen(this);
 }
 
 QString SuspendSaleDialog::reference() const { return box_->text(); }

@@ -3,6 +3,7 @@
 #include "core/l10n/language.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/pos/providers/pos_providers.h"
@@ -139,6 +140,7 @@ SuspendedSalesDialog::SuspendedSalesDialog(ProviderContainer& container, int loc
     search_->setFocus();
     redraw();
     load();
+    fitToScreen(this);
 }
 
 void SuspendedSalesDialog::load()

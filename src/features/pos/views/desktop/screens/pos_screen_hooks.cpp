@@ -4,6 +4,7 @@
 
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
 #include "features/pos/views/desktop/widgets/screen_modal.h"
@@ -23,6 +24,7 @@ std::optional<QString> askText(QWidget& screen, const QString& objectName, const
                                const QString& placeholder, const QString& cancel, const QString& confirm)
 {
     auto* dialog = new QDialog;
+    fitToScreen(dialog);
     ScreenModal modal(screen, dialog);
     dialog->setObjectName(objectName);
     dialog->setWindowTitle(title);

@@ -44,8 +44,15 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     sku_ = small(info_, QStringLiteral("rowSku"));
     variation_ = small(info_, QStringLiteral("rowVariation"));
     subSku_ = small(info_, QStringLiteral("rowSubSku"));
-    for (QLabel* l : {name_, sku_, variation_, subSku_})
-        infoColumn->addWidget(l);
+    // The SKU, the variation and its sub-SKU share one line under the name:
+    // a line stays two lines of text high, so a short screen shows more lines.
+    infoColumn->addWidget(name_);
+    auto* details = new QHBoxLayout;
+    details->setSpacing(8);
+    for (QLabel* l : {sku_, variation_, subSku_})
+        details->addWidget(l);
+    details->addStretch();
+    infoColumn->addLayout(details);
 
     qtyControls_ = new QWidget(this);
     auto* qtyColumn = new QVBoxLayout(qtyControls_);

@@ -7,10 +7,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(parent)
 {
@@ -163,8 +167,29 @@ CartTableRowDesktop::Inputs PosCartItemsListDesktop::rowInputs(const CartItem& i
     return r;
 }
 
+int PosCartItemsListDesktop::lineToShow(const QList<CartItem>& before, const QList<CartItem>& after)
+{
+    if (after.size() > before.size())
+        return int(after.size()) - 1;
+    // A scan of a product already in the cart raises its line.
+    int raised = -1;
+    for (int i = 0; i < after.size(); ++i) {
+        const CartItem& now = after[i];
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const CartItem& b) { return b.variationId() == now.variationId(); });
+        if (was != before.end() && now.quantity > was->quantity) {
+            if (raised >= 0)
+                return -1; // several lines changed at once: a restored order, not a scan
+            raised = i;
+        }
+    }
+    return raised;
+}
+
 void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Inputs& inputs)
 {
+    const int show = lineToShow(shown_, items);
+    shown_ = items;
     clear_->setEnabled(!items.isEmpty());
     while (rows_.size() > items.size())
         delete rows_.takeLast();
@@ -179,4 +204,12 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
         }
     }
     body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
+    if (show >= 0 && show < rows_.size()) {
+        // The line just added or raised stays in view, once the rows are laid out.
+        QPointer<CartTableRowDesktop> row = rows_[show];
+        QTimer::singleShot(0, scroll_, [this, row] {
+            if (row)
+                scroll_->ensureWidgetVisible(row, 0, 0);
+        });
+    }
 }

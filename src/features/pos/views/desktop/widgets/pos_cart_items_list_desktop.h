@@ -40,8 +40,15 @@ public:
     // units based on it), each once.
     static QList<Unit> availableUnits(const CartItem& item, const QList<Unit>& allUnits);
 
+    // Rebuilds the rows; a line just added (or raised by a scan) is scrolled into view.
     void setItems(const QList<CartItem>& items, const Inputs& inputs);
     QList<CartTableRowDesktop*> rows() const { return rows_; }
+    QScrollArea* rowsArea() const { return scroll_; }
+
+    // The position of the line to bring into view after the cart went from
+    // `before` to `after`: a new last line, or the one line whose quantity
+    // grew; -1 for anything else (a removal, an edit of price, a restore).
+    static int lineToShow(const QList<CartItem>& before, const QList<CartItem>& after);
     QToolButton* clearButton() const { return clear_; }
 
 Q_SIGNALS:
@@ -56,4 +63,5 @@ private:
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<CartTableRowDesktop*> rows_;
+    QList<CartItem> shown_;
 };

@@ -160,11 +160,13 @@ void PosProductCardDesktop::layoutLines()
         sku_->setToolTip(shown == sku ? QString() : sku);
         sku_->setFixedHeight(neededHeight(sku_, shown, 1));
     }
+    // A stock line wider than the tile (Arabic "... في المخزون" on a small
+    // tile) goes on to a second line instead of losing its end.
     const QString stock = stockText();
-    const QString shown = stock_->fontMetrics().elidedText(stock, Qt::ElideRight, width);
+    const QString shown = posview::elidedLines(stock, stock_->font(), width, 2);
     stock_->setText(shown);
-    stock_->setToolTip(shown == stock ? QString() : stock);
-    stock_->setFixedHeight(neededHeight(stock_, shown, 1));
+    stock_->setToolTip(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')) == stock ? QString() : stock);
+    stock_->setFixedHeight(neededHeight(stock_, shown, int(shown.count(QLatin1Char('\n'))) + 1));
 }
 
 void PosProductCardDesktop::resizeEvent(QResizeEvent* event)

@@ -1,4 +1,5 @@
 #include "features/pos/views/desktop/widgets/pos_product_panel_desktop.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 #include "features/pos/views/desktop/widgets/unsynced_sells_list_view_desktop.h"
 
@@ -405,6 +406,7 @@ std::optional<std::optional<int>> PosProductPanelDesktop::pickWithDialog(QWidget
                                                                         std::optional<int> current)
 {
     QDialog dialog(parent);
+    fitToScreen(&dialog);
     dialog.setObjectName(QStringLiteral("filterChooser"));
     dialog.setWindowTitle(title);
     dialog.setMaximumSize(620, 560);

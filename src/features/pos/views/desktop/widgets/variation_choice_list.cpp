@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/theme/glyphs.h"
+#include "core/widgets/dialog_fit.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/pos_settings.h"
@@ -270,6 +271,7 @@ VariationSelectionDialogDesktop::VariationSelectionDialogDesktop(Inputs inputs, 
     refresh();
     followBusiness();
     resize(520, qMin(640, 230 + 60 + (count > 7 ? 320 : count * 64)));
+    fitToScreen(this);
 }
 
 void VariationSelectionDialogDesktop::followBusiness()
