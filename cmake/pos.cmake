@@ -12,12 +12,15 @@ function(_pos_common_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
 endfunction()
 
-# pos_add_library(<name> [DEPENDS <targets>...] SOURCES <files>...)
+# pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...] SOURCES <files>...)
+# PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
+# show it; its compile flags then stay out of every library above this one.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _pos_common_options(${name})
 endfunction()
 

@@ -127,12 +127,13 @@ void MyAppDesktop::applyTheme()
         if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && !user.isEmpty() && !password.isEmpty()) {
             login->usernameField()->setText(user);
             login->passwordField()->setText(password);
-            // The start-up check of a saved session may still be running (and
-            // may end it): sign in once that check has settled.
+            // A named account signs a saved session out at start (whoever it
+            // was): sign in once that has settled.
             auto submitted = std::make_shared<bool>(false);
             auto trySubmit = [this, login, submitted] {
                 const AuthState& state = container_.read(authProvider).state();
-                if (*submitted || state.isLoading())
+                if (*submitted || state.isInitial() || state.isLoading()
+                    || state == AuthState::unauthenticated(AuthNotifier::kLoggingOut))
                     return;
                 *submitted = true;
                 if (!state.isAuthenticated())

@@ -96,6 +96,7 @@ void provideRegisterHooks(ProviderContainer& container)
                 settled(n.current().has_value());
         });
     };
+    hooks->reloadRegister = [](ProviderContainer& c) { c.invalidate(cashRegisterProvider); };
     hooks->openRegisterPage = [](ProviderContainer& c, std::function<void()> opened) -> QWidget* {
         auto* page = new OpenRegisterScreenDesktop(c);
         page->setOnOpened(std::move(opened));

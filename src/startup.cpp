@@ -14,6 +14,7 @@
 #include "core/widgets/table_prefs.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/desktop_appearance.h"
 #include "features/pos/views/desktop/customer_display/customer_display_app.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
     AppFonts::load();
     auto* display = new CustomerDisplayApp(ok ? windowId : 0, QLocale::system());
     display->setAttribute(Qt::WA_DeleteOnClose);
+    display->followDesktop(sessionDesktopAppearance(display).release());
     // Without a window id there is no channel to answer on.
     if (ok && !display->listen())
         logger().warning(QStringLiteral("[Startup] The customer display cannot receive the cart."));

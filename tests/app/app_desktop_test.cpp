@@ -28,17 +28,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "test_support/fake_desktop_appearance.h"
 #include "test_support/wait.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 // One run of the program: a container over a database file that outlives it.
 struct ProgramRun {
-    explicit ProgramRun(const QString& dbPath)
+    // `configure` adds overrides before the root view is built.
+    explicit ProgramRun(const QString& dbPath, const std::function<void(ProviderContainer&)>& configure = {})
     {
         registerFeatures();
+        if (configure)
+            configure(container);
         container.overrideWithBuild<AppDatabase>(localDatabaseProvider, [dbPath](Ref&) {
             DatabaseOptions options;
             options.path = dbPath;
@@ -121,6 +126,34 @@ TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
     EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::Dark);
     EXPECT_EQ(again.container.read(themeProvider).currentIcon(), u'\uE9C2');
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
+}
+
+// Under "system" the look follows the desktop's switches between light and
+// dark while the program runs; a mode chosen in the app is left alone.
+TEST_F(MyAppDesktopTest, TheSystemModeFollowsTheDesktopWhileRunning)
+{
+    auto* desktop = new FakeDesktopAppearance;
+    ProgramRun run(dbPath(), [desktop](ProviderContainer& c) {
+        c.overrideWith(desktopAppearanceProvider, std::unique_ptr<DesktopAppearance>(desktop));
+    });
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
+    ThemeNotifier& theme = run.container.read(themeProvider);
+    ASSERT_EQ(theme.state().value(), ThemeMode::System);
+    const QColor darkPage(0x1C, 0x1C, 0x1C);
+    EXPECT_NE(qApp->palette().color(QPalette::Window), darkPage) << "the platform's own light look at start";
+
+    desktop->switchTo(DesktopAppearance::ColorScheme::Dark);
+    EXPECT_TRUE(theme.isDark());
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), darkPage);
+    desktop->switchTo(DesktopAppearance::ColorScheme::Light);
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(Qt::white));
+
+    QCoro::waitFor(theme.changeTheme(ThemeMode::Light));
+    desktop->switchTo(DesktopAppearance::ColorScheme::Dark);
+    EXPECT_FALSE(theme.isDark()) << "light chosen in the app stays light";
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(Qt::white));
+    QCoro::waitFor(theme.changeTheme(ThemeMode::System));
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), darkPage) << "back to system: the desktop's dark";
 }
 
 TEST_F(MyAppDesktopTest, AStoredModeWithoutItsPrefixMeansSystem)

@@ -20,6 +20,7 @@
 #include "features/schema/app_schema.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,7 +100,7 @@ protected:
     bool onLogin() { return page() && page()->objectName() == QLatin1String("loginScreen"); }
     bool onHome() { return qobject_cast<HomeScreenDesktop*>(page()) != nullptr; }
 
-    void signIn(const QString& user, const QString& password)
+    void signIn(const QString& user, const QString& password, bool keepSignedIn = false)
     {
         ASSERT_TRUE(waitUntil([&] { return onLogin(); }, 10000));
         auto* name = page()->findChild<QLineEdit*>(QStringLiteral("usernameField"));
@@ -110,6 +111,9 @@ protected:
             QTest::keyClick(field, Qt::Key_Backspace);
             QTest::keyClicks(field, text);
         }
+        auto* keep = page()->findChild<QCheckBox*>(QStringLiteral("rememberMe"));
+        ASSERT_TRUE(keep);
+        keep->setChecked(keepSignedIn);
         QPushButton* button = nullptr;
         // The button is enabled once the screen's own start-up check is done.
         ASSERT_TRUE(waitUntil([&] {
@@ -162,7 +166,7 @@ TEST_F(SignInFlowTest, OnlineThenOfflineSignInAndAnOfflineRefusal)
 
 TEST_F(SignInFlowTest, AStartAfterTheServerEndedTheSessionEndsOnTheSignInScreen)
 {
-    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"), true);
     ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
 
     // Overnight the server revoked the session: both tokens are long past.
@@ -185,6 +189,65 @@ TEST_F(SignInFlowTest, AStartAfterTheServerEndedTheSessionEndsOnTheSignInScreen)
     // The sign-in screen works as usual afterwards.
     signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
     EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+}
+
+// "Keep me signed in" decides whether the next start resumes the session or
+// opens the sign-in screen; the box's state at the last sign-in counts.
+TEST_F(SignInFlowTest, ARestartResumesTheSessionOnlyWhenKeepMeSignedInWasTicked)
+{
+    const struct {
+        bool keep;
+        bool resumed;
+    } cases[] = {{false, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keep ? "kept" : "not kept");
+        if (!onLogin())
+            signOut();
+        signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), c.keep);
+        ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+
+        restartApp();
+        auto& auth = container().read(authProvider);
+        ASSERT_TRUE(waitUntil([&] { return !auth.state().isInitial() && !auth.state().isLoading() && page(); }, 15000));
+        if (c.resumed) {
+            ASSERT_TRUE(auth.state().isAuthenticated()) << auth.state().toString();
+            EXPECT_EQ(auth.state().user()->id, 2);
+            EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+        } else {
+            EXPECT_EQ(auth.state(), AuthState::unauthenticated()) << "the sign-in screen, without a message";
+            QTest::qWait(200);
+            EXPECT_TRUE(onLogin());
+            EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << visited.join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(awaitTask(session().tokens().getToken()).has_value()) << "the old session's tokens are gone";
+        }
+    }
+}
+
+// scripts/run names the account to sign in with MORQUENT_SIGN_IN_USER: that
+// account is signed in, also when the last run kept another one's session.
+TEST_F(SignInFlowTest, ANamedAccountWinsOverTheSessionOfTheLastRun)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), true);
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+
+    // What scripts/run exports, for this start only.
+    struct NamedAccount {
+        NamedAccount()
+        {
+            qputenv("MORQUENT_SIGN_IN_USER", "admin");
+            qputenv("MORQUENT_SIGN_IN_PASSWORD", "admin-demo");
+        }
+        ~NamedAccount()
+        {
+            qunsetenv("MORQUENT_SIGN_IN_USER");
+            qunsetenv("MORQUENT_SIGN_IN_PASSWORD");
+        }
+    } named;
+    restartApp();
+    auto& auth = container().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return auth.state().isAuthenticated() && onHome(); }, 30000)) << auth.state().toString();
+    EXPECT_EQ(auth.state().user()->id, 1) << "the administrator, not the cashier of the last run";
+    EXPECT_EQ(auth.state().user()->username, QStringLiteral("admin"));
 }
 
 TEST_F(SignInFlowTest, AnOfflineSignInKeepsTheCustomersAndDownloadsNothing)

@@ -43,8 +43,8 @@ def parse_targets(root):
             name, section = words[0], None
             deps, sources = [], []
             for w in words[1:]:
-                if w in ('DEPENDS', 'SOURCES'):
-                    section = w
+                if w in ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES'):
+                    section = 'SOURCES' if w == 'SOURCES' else 'DEPENDS'
                 elif section == 'DEPENDS':
                     deps.append(w)
                 elif section == 'SOURCES' and '$' not in w:

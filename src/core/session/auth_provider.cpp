@@ -80,6 +80,41 @@ QCoro::Task<void> AuthNotifier::checkAuthStatus()
         set(*outcome);
 }
 
+QCoro::Task<void> AuthNotifier::resumeSavedSession()
+{
+    if (!gateway_ || !container_) {
+        set(AuthState::unauthenticated(kNotInitialized));
+        co_return;
+    }
+    QPointer<AuthNotifier> self(this);
+    SignInGateway* repository = gateway_;
+    set(AuthState::loading());
+    bool notKept = false;
+    try {
+        const bool stored = co_await repository->hasStoredSignIn();
+        if (stored) {
+            const bool keep = co_await repository->keepsSignedIn();
+            notKept = !keep;
+        }
+    } catch (...) {
+        // The check proper reads the same settings and reports the failure.
+    }
+    if (!self)
+        co_return;
+    if (!notKept) {
+        co_await checkAuthStatus();
+        co_return;
+    }
+    logger().info(QStringLiteral("[AuthNotifier] The last session was not to be kept: signing it out."));
+    try {
+        co_await repository->logout();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Error during repository logout process: ") + QString::fromUtf8(e.what()));
+    }
+    if (self)
+        set(AuthState::unauthenticated());
+}
+
 QCoro::Task<void> AuthNotifier::login(QString username, QString password, bool rememberMe)
 {
     if (!gateway_ || !container_)
@@ -166,6 +201,17 @@ QCoro::Task<void> signOutThrough(QPointer<AuthNotifier> notifier)
         co_await notifier->logout();
 }
 
+// A saved session is signed out at start instead of resumed, so that the
+// sign-in screen shows, with MORQUENT_START_SIGNED_OUT=1 (scripts/run's
+// SIGN_IN=0) and when MORQUENT_SIGN_IN_USER names the account to sign in
+// (scripts/run's default): that account, not the one saved, is signed in.
+// The offline sign-ins stay.
+bool startsSignedOut()
+{
+    return qEnvironmentVariable("MORQUENT_START_SIGNED_OUT") == QLatin1String("1")
+           || !qEnvironmentVariableIsEmpty("MORQUENT_SIGN_IN_USER");
+}
+
 std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
 {
     SignInGateway* repository = nullptr;
@@ -198,10 +244,7 @@ std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
             s->setCacheOwner(QString());
     });
     AuthNotifier* raw = notifier.get();
-    // MORQUENT_START_SIGNED_OUT=1 (scripts/run's SIGN_IN=0) signs a saved
-    // session out instead of resuming it, so the sign-in screen shows; the
-    // offline sign-ins stay.
-    const bool startSignedOut = qEnvironmentVariable("MORQUENT_START_SIGNED_OUT") == QLatin1String("1");
+    const bool startSignedOut = startsSignedOut();
     QMetaObject::invokeMethod(
         raw, [weak, startSignedOut] {
             if (!weak)
@@ -209,7 +252,7 @@ std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
             if (startSignedOut)
                 weak->logout();
             else
-                weak->checkAuthStatus();
+                weak->resumeSavedSession();
         },
         Qt::QueuedConnection);
     return notifier;

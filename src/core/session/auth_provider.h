@@ -24,6 +24,10 @@ public:
 
     QCoro::Task<void> login(QString username, QString password, bool rememberMe);
     QCoro::Task<void> checkAuthStatus();
+    // The check at start: a session saved by a sign-in without "Keep me
+    // signed in" is signed out (the sign-in screen shows, without message);
+    // any other goes through checkAuthStatus.
+    QCoro::Task<void> resumeSavedSession();
     QCoro::Task<void> logout();
     QCoro::Task<QVariantMap> getSavedCredentials();
 

@@ -3,13 +3,30 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
 #include "core/logging/logger.h"
+#include "core/theme/desktop_appearance.h"
 
 const Provider<ThemeNotifier> themeProvider{QStringLiteral("theme"), [](Ref& ref) {
-                                                auto notifier =
-                                                    std::make_unique<ThemeNotifier>(ref.watch(appSettingsDaoProvider));
+                                                auto notifier = std::make_unique<ThemeNotifier>(
+                                                    ref.watch(appSettingsDaoProvider), &ref.watch(desktopAppearanceProvider));
                                                 notifier->start();
                                                 return notifier;
                                             }};
+
+ThemeNotifier::ThemeNotifier(AppSettingsDao& settings, DesktopAppearance* desktop)
+    : settings_(settings), desktop_(desktop)
+{
+    if (desktop_)
+        connect(desktop_, &DesktopAppearance::colorSchemeChanged, this, [this] {
+            if (followsDesktop())
+                Q_EMIT this->changed();
+        });
+}
+
+bool ThemeNotifier::followsDesktop() const
+{
+    const ThemeMode* mode = state().valueOrNull();
+    return !mode || *mode == ThemeMode::System;
+}
 
 QCoro::Task<void> ThemeNotifier::start()
 {
@@ -57,11 +74,7 @@ char16_t ThemeNotifier::currentIcon() const
 
 bool ThemeNotifier::isDark() const
 {
-    if (const ThemeMode* mode = state().valueOrNull()) {
-        if (*mode == ThemeMode::Dark)
-            return true;
-        if (*mode == ThemeMode::Light)
-            return false;
-    }
-    return AppTheme::systemPrefersDark();
+    if (!followsDesktop())
+        return *state().valueOrNull() == ThemeMode::Dark;
+    return desktop_ ? desktop_->prefersDark() : AppTheme::systemPrefersDark();
 }

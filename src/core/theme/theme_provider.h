@@ -6,16 +6,19 @@
 #include <QCoroTask>
 
 class AppSettingsDao;
+class DesktopAppearance;
 
 // The theme choice, stored as "app_theme_mode". Loading until the first read
 // of the setting; a failed read falls back to the system mode (and is logged)
-// rather than taking the application down.
+// rather than taking the application down. In the system mode a switch of
+// the desktop between light and dark is told as a change of the theme.
 class ThemeNotifier : public AsyncNotifier<ThemeMode>
 {
 public:
     static inline const QString kSettingKey = QStringLiteral("app_theme_mode");
 
-    explicit ThemeNotifier(AppSettingsDao& settings) : settings_(settings) {}
+    // Without `desktop` the system mode keeps the look the platform had at start.
+    explicit ThemeNotifier(AppSettingsDao& settings, DesktopAppearance* desktop = nullptr);
 
     // Reads the stored mode (the provider calls it once).
     QCoro::Task<void> start();
@@ -33,7 +36,10 @@ public:
     bool isDark() const;
 
 private:
+    bool followsDesktop() const;
+
     AppSettingsDao& settings_;
+    DesktopAppearance* desktop_;
 };
 
 extern const Provider<ThemeNotifier> themeProvider;

@@ -22,6 +22,10 @@ public:
     {
         co_return co_await settings_.getBoolValue(AuthRepository::kIsLoggedInKey);
     }
+    QCoro::Task<bool> keepsSignedIn() override
+    {
+        co_return co_await settings_.getBoolValue(AuthRepository::kRememberMeKey);
+    }
     QCoro::Task<std::optional<User>> getLoggedInUser() override { return repository_.getLoggedInUser(); }
     bool sessionIsOffline() const override { return repository_.sessionIsOffline(); }
     QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) override

@@ -16,6 +16,7 @@
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
+#include "features/pos/views/desktop/widgets/pos_info_bar.h"
 #include "features/pos/views/desktop/widgets/pos_screen_header_desktop.h"
 #include "features/products/providers/product_list_provider.h"
 
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -48,6 +50,14 @@ protected:
             hooks->watchRegister = [this](ProviderContainer&, QObject*, std::function<void(bool)> settled) {
                 registerSettled_ = std::move(settled);
             };
+            // As the registers' own hook: the state read again settles soon after.
+            hooks->reloadRegister = [this](ProviderContainer&) {
+                ++registerReloads_;
+                QTimer::singleShot(0, [this] {
+                    if (registerSettled_)
+                        registerSettled_(registerOpen_);
+                });
+            };
             return hooks;
         });
     }
@@ -66,6 +76,7 @@ protected:
     bool registerOpen_ = true;
     std::optional<QString> registerFailure_;
     int registerChecks_ = 0;
+    int registerReloads_ = 0;
     std::function<void(bool)> registerSettled_;
     std::unique_ptr<PosInitializationWrapperDesktop> entry_;
 };
@@ -126,6 +137,26 @@ TEST_F(PosEntryTest, TheFirstPaymentDialogGetsTheMethodsThatArriveAfterItOpened)
     EXPECT_GT(method->count(), 1);
     EXPECT_EQ(method->currentData().toString(), QStringLiteral("cash"));
     payment->reject();
+}
+
+// The full data refresh of the header reads the register again: one closed
+// on another till meanwhile takes the selling screen down.
+TEST_F(PosEntryTest, AFullRefreshReadsTheRegisterAgain)
+{
+    PosInitializationWrapperDesktop& entry = openEntry();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
+    QPointer<PosScreenDesktop> screen(entry.screen());
+    auto notice = [&] { return (screen && screen->infoBar() ? screen->infoBar()->message() : QString()).toStdString(); };
+    screen->handleRefreshData();
+    ASSERT_TRUE(waitUntil([&] { return registerReloads_ == 1; }, 15000)) << notice();
+    EXPECT_EQ(entry.phase(), Phase::ready) << "still open: the screen stays";
+    ASSERT_TRUE(waitUntil([&] { return screen && !screen->isRefreshingData(); }));
+
+    registerOpen_ = false;
+    screen->handleRefreshData();
+    ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::noRegister; }, 15000)) << notice();
+    EXPECT_EQ(registerReloads_, 2);
+    EXPECT_TRUE(waitUntil([&] { return !screen; })) << "the selling screen is gone";
 }
 
 TEST_F(PosEntryTest, AFailedRegisterCheckShowsItsErrorAndRetries)

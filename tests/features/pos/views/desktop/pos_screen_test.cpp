@@ -37,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -236,6 +237,35 @@ TEST_F(PosScreenTest, ACardShowsStockLeftAfterTheCartAndRefusesWhenNoneIsLeft)
     EXPECT_EQ(cardOf(screen, 101)->stockText(), QStringLiteral("0.00 UN in stock"));
     QTest::mouseClick(cardOf(screen, 101), Qt::LeftButton);
     EXPECT_EQ(lineOf(cart(), 1010)->quantity, 40);
+}
+
+// A product stored behind the grid's back shows once the grid is pulled down
+// at its top: two notches of the wheel up over a card, as the wheel of a
+// touchpad pulls. One notch, or a turn downwards between, is not a pull.
+TEST_F(PosScreenTest, PullingTheGridDownAtItsTopLoadsItsFirstPageAgain)
+{
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 101) != nullptr; }));
+    addSimpleProduct(190, QStringLiteral("Almond Biscotti"), QStringLiteral("BISC01"), 2.5, 12);
+    QTest::qWait(50);
+    ASSERT_EQ(cardOf(screen, 190), nullptr);
+    QScrollBar* bar = screen.productPanel()->grid()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->minimum());
+
+    auto turn = [&](int delta) {
+        QWidget* over = cardOf(screen, 101);
+        QWheelEvent wheel(QPointF(10, 10), over->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    turn(120);
+    turn(-120);
+    turn(120);
+    EXPECT_FALSE(container().read(paginatedProductsProvider).state().isLoadingInitial) << "no pull yet";
+    turn(120);
+    EXPECT_TRUE(container().read(paginatedProductsProvider).state().isLoadingInitial) << "the ring shows while it loads";
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 190) != nullptr; }));
+    EXPECT_FALSE(container().read(paginatedProductsProvider).state().isLoadingInitial);
 }
 
 // --- cart rows ----------------------------------------------------------------------------------

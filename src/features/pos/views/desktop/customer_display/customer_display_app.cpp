@@ -2,6 +2,7 @@
 
 #include "core/l10n/language.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/desktop_appearance.h"
 #include "features/pos/views/desktop/customer_display/customer_display_host.h"
 #include "features/pos/views/desktop/customer_display/customer_display_screen.h"
 
@@ -60,7 +61,22 @@ void CustomerDisplayApp::setThemeMode(ThemeMode mode)
 
 bool CustomerDisplayApp::isDark() const
 {
-    return themeMode_ == ThemeMode::Dark || (themeMode_ == ThemeMode::System && AppTheme::systemPrefersDark());
+    if (themeMode_ != ThemeMode::System)
+        return themeMode_ == ThemeMode::Dark;
+    return desktop_ ? desktop_->prefersDark() : AppTheme::systemPrefersDark();
+}
+
+void CustomerDisplayApp::followDesktop(DesktopAppearance* desktop)
+{
+    if (desktop_)
+        disconnect(desktop_, nullptr, this, nullptr);
+    desktop_ = desktop;
+    if (desktop_)
+        connect(desktop_, &DesktopAppearance::colorSchemeChanged, this, [this] {
+            if (themeMode_ == ThemeMode::System)
+                applyTheme();
+        });
+    applyTheme();
 }
 
 void CustomerDisplayApp::applyTheme()

@@ -4,10 +4,12 @@
 
 #include <QJsonObject>
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 
 class CustomerDisplayHost;
 class CustomerDisplayScreen;
+class DesktopAppearance;
 
 // Root view of the customer-display process: the second window beside the
 // point of sale, showing the cart to the customer. Its language is the
@@ -32,6 +34,9 @@ public:
     ThemeMode themeMode() const { return themeMode_; }
     void setThemeMode(ThemeMode mode);
     bool isDark() const;
+    // In the system mode the window follows `desktop`'s switches between light
+    // and dark while it runs (not owned; null keeps the look of the start).
+    void followDesktop(DesktopAppearance* desktop);
 
     // Starts answering the main window on the channel of `windowId`.
     bool listen();
@@ -45,6 +50,7 @@ private:
 
     int windowId_;
     ThemeMode themeMode_ = ThemeMode::System;
+    QPointer<DesktopAppearance> desktop_;
     CustomerDisplayScreen* screen_ = nullptr;
     CustomerDisplayHost* host_ = nullptr;
 };

@@ -15,12 +15,15 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -56,7 +59,7 @@ void fill(QComboBox* box, const QList<AdditionalOptionsDialog::Choice>& choices,
 
 } // namespace
 
-QString AdditionalOptionsDialog::percentText(double amount)
+QString AdditionalOptionsDialog::numberText(double amount)
 {
     QString text = QString::number(amount, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(u'.') && !text.contains(u'e'))
@@ -64,11 +67,22 @@ QString AdditionalOptionsDialog::percentText(double amount)
     return text;
 }
 
+double AdditionalOptionsDialog::exchangeRateFrom(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double rate = QLocale::c().toDouble(QString(trimmed).replace(u',', u'.'), &ok);
+    if (!ok)
+        rate = locale.toDouble(trimmed, &ok);
+    // The cart turns what is not above 0 into 1 as well.
+    return ok && std::isfinite(rate) ? rate : 1.0;
+}
+
 QList<AdditionalOptionsDialog::Choice> AdditionalOptionsDialog::taxChoices(const QList<TaxRate>& rates)
 {
     QList<Choice> out{{std::nullopt, QStringLiteral("None")}};
     for (const TaxRate& r : rates)
-        out.append({r.id, r.name + QStringLiteral(" (") + percentText(r.amount) + QStringLiteral("%)")});
+        out.append({r.id, r.name + QStringLiteral(" (") + numberText(r.amount) + QStringLiteral("%)")});
     return out;
 }
 
@@ -130,6 +144,13 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     grid->addWidget(fieldLabel(s.pos_priceGroup(), body), 3, 0, 1, 2);
     grid->addWidget(priceGroupField_.pages, 4, 0, 1, 2);
     grid->setRowMinimumHeight(5, 10);
+    exchangeRate_ = new QLineEdit(body);
+    exchangeRate_->setObjectName(QStringLiteral("exchangeRateBox"));
+    exchangeRate_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    exchangeRate_->setText(numberText(cart_.state().exchangeRate));
+    grid->addWidget(fieldLabel(s.pos_exchangeRate(), body), 6, 0, 1, 2);
+    grid->addWidget(exchangeRate_, 7, 0, 1, 2);
+    grid->setRowMinimumHeight(8, 10);
     saleNote_ = noteBox(body);
     saleNote_->setObjectName(QStringLiteral("saleNoteBox"));
     staffNote_ = noteBox(body);
@@ -137,18 +158,18 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     const CartState& cart = cart_.state();
     saleNote_->setPlainText(cart.saleNote.value_or(QString()));
     staffNote_->setPlainText(cart.staffNote.value_or(QString()));
-    grid->addWidget(fieldLabel(s.pos_saleNote(), body), 6, 0, 1, 2);
-    grid->addWidget(saleNote_, 7, 0, 1, 2);
-    grid->setRowMinimumHeight(8, 10);
-    grid->addWidget(fieldLabel(s.pos_staffNote(), body), 9, 0, 1, 2);
-    grid->addWidget(staffNote_, 10, 0, 1, 2);
+    grid->addWidget(fieldLabel(s.pos_saleNote(), body), 9, 0, 1, 2);
+    grid->addWidget(saleNote_, 10, 0, 1, 2);
+    grid->setRowMinimumHeight(11, 10);
+    grid->addWidget(fieldLabel(s.pos_staffNote(), body), 12, 0, 1, 2);
+    grid->addWidget(staffNote_, 13, 0, 1, 2);
     error_ = new QLabel(body);
     error_->setObjectName(QStringLiteral("optionsError"));
     error_->setWordWrap(true);
     error_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
     error_->hide();
-    grid->addWidget(error_, 11, 0, 1, 2);
-    grid->setRowStretch(12, 1);
+    grid->addWidget(error_, 14, 0, 1, 2);
+    grid->setRowStretch(15, 1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
@@ -196,7 +217,8 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
 
     setTabOrder(tax_, agent_);
     setTabOrder(agent_, priceGroup_);
-    setTabOrder(priceGroup_, saleNote_);
+    setTabOrder(priceGroup_, exchangeRate_);
+    setTabOrder(exchangeRate_, saleNote_);
     setTabOrder(saleNote_, staffNote_);
     setTabOrder(staffNote_, save);
     setTabOrder(save, cancel);
@@ -296,6 +318,7 @@ void AdditionalOptionsDialog::saveChanges()
 {
     if (QWidget* f = focusWidget())
         f->clearFocus();
+    cart_.setExchangeRate(exchangeRateFrom(exchangeRate_->text(), locale()));
     cart_.setSaleNote(saleNote_->toPlainText());
     cart_.setStaffNote(staffNote_->toPlainText());
     accept();

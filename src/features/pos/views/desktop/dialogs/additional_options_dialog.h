@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -13,13 +14,14 @@ class CartNotifier;
 class ProviderContainer;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 
 // The order-level extras of the current sale. The tax, the commission agent
 // and the selling-price group take effect on the cart as soon as they are
-// chosen (and stay when the dialog is cancelled); the two notes are written
-// only by "Save".
+// chosen (and stay when the dialog is cancelled); the exchange rate and the
+// two notes are written only by "Save".
 class AdditionalOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -36,11 +38,15 @@ public:
     // One entry per distinct price group linked from a customer group.
     static QList<Choice> priceGroupChoices(const QList<CustomerGroup>& groups);
     // 15 gives "15.0", 12.5 gives "12.5".
-    static QString percentText(double amount);
+    static QString numberText(double amount);
+    // The typed exchange rate: a number with "." or "," as its decimal mark
+    // (digits of the user's language too); 1 when the text is no number.
+    static double exchangeRateFrom(const QString& text, const QLocale& locale);
 
     QComboBox* taxBox() const { return tax_; }
     QComboBox* agentBox() const { return agent_; }
     QComboBox* priceGroupBox() const { return priceGroup_; }
+    QLineEdit* exchangeRateBox() const { return exchangeRate_; }
     QPlainTextEdit* saleNoteBox() const { return saleNote_; }
     QPlainTextEdit* staffNoteBox() const { return staffNote_; }
     QString errorText() const;
@@ -67,6 +73,7 @@ private:
     QComboBox* agent_ = nullptr;
     QComboBox* priceGroup_ = nullptr;
     Field taxField_, agentField_, priceGroupField_;
+    QLineEdit* exchangeRate_ = nullptr;
     QPlainTextEdit* saleNote_ = nullptr;
     QPlainTextEdit* staffNote_ = nullptr;
     QLabel* error_ = nullptr;

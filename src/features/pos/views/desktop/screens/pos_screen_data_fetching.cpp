@@ -149,11 +149,7 @@ QCoro::Task<void> PosScreenDesktop::handleRefreshData()
                                                                     named.join(QStringLiteral("; "))),
                                  PosSeverity::warning, 8000);
         }
-        self->searchField()->clear();
-        const std::optional<int> location = self->selectedLocationId();
-        if (location)
-            container->invalidate(customerListProviderFamily(qint64(*location)));
-        self->fetchInitialProducts();
+        self->resetPosStateAfterRefresh();
     } catch (const std::exception& e) {
         if (!*alive)
             co_return;
@@ -163,6 +159,21 @@ QCoro::Task<void> PosScreenDesktop::handleRefreshData()
     }
     self->isRefreshingData_ = false;
     self->refreshFlags();
+}
+
+void PosScreenDesktop::resetPosStateAfterRefresh()
+{
+    searchField()->clear();
+    const std::optional<int> location = selectedLocationId();
+    if (location)
+        container_.invalidate(customerListProviderFamily(qint64(*location)));
+    fetchInitialProducts();
+    logger().info(QStringLiteral("[PosScreenDesktop] State reset after the full data refresh."));
+    // The register may have been closed elsewhere meanwhile: it is read again,
+    // and the entry takes this screen down when it is no longer open. Last,
+    // since that may happen at once.
+    ProviderContainer& container = container_;
+    container.read(posRegisterHooksProvider).reloadRegister(container);
 }
 
 void PosScreenDesktop::handleLocationChange(int locationId)

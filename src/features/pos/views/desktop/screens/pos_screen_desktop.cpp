@@ -83,6 +83,9 @@ PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidge
         onCartChanged();
         refreshProductPanelInputs();
     });
+    // The customer display takes the look of this window, also when the
+    // desktop switches between light and dark under the system mode.
+    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { sendCartUpdateToCustomerDisplay(); });
     container_.listen<ConnectivityNotifier>(connectivityProvider, this, [this](ConnectivityNotifier& n) {
         const auto& st = n.state();
         if (!st.hasValue())

@@ -111,6 +111,9 @@ public:
     void fetchInitialProducts();
     QCoro::Task<void> runRecentUpdateCheck(bool isPeriodic = false);
     QCoro::Task<void> handleRefreshData();
+    // After a successful full refresh: the search emptied, the register and
+    // the location's customers read again, the first product page reloaded.
+    void resetPosStateAfterRefresh();
     void handleLocationChange(int locationId);
     void startPeriodicUpdateCheckTimer();
     void stopPeriodicUpdateCheckTimer();

@@ -162,6 +162,7 @@ PosRegisterHooks defaultPosRegisterHooks()
     // Until registers exist every user may sell.
     h.hasOpenRegister = [](ProviderContainer&) -> QCoro::Task<bool> { co_return true; };
     h.watchRegister = [](ProviderContainer&, QObject*, std::function<void(bool)>) {};
+    h.reloadRegister = [](ProviderContainer&) {};
     h.openRegisterPage = [](ProviderContainer&, std::function<void()> opened) -> QWidget* {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("openRegisterPlaceholder"));

@@ -87,6 +87,9 @@ struct PosRegisterHooks {
     // state settles after a change (a close from the header, a check after
     // reconnecting), for as long as `context` lives.
     std::function<void(ProviderContainer&, QObject* context, std::function<void(bool open)> settled)> watchRegister;
+    // Reads the open register again (after a full data refresh); what it
+    // finds reaches watchRegister's `settled`.
+    std::function<void(ProviderContainer&)> reloadRegister;
 };
 PosRegisterHooks defaultPosRegisterHooks();
 extern const Provider<PosRegisterHooks> posRegisterHooksProvider;

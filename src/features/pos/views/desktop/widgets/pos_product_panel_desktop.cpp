@@ -9,6 +9,7 @@
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/pull_to_refresh.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/pos/providers/pos_providers.h"
@@ -159,6 +160,9 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
     scroll_->setWidget(gridHost_);
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductPanelDesktop::onScroll);
+    // Pulled down at its top, the grid loads its first page again; the
+    // loading ring stands in its place until that load has finished.
+    connect(new PullToRefresh(scroll_), &PullToRefresh::pulled, this, &PosProductPanelDesktop::refreshGrid);
     messagePage_ = new QWidget(body_);
     auto* messageColumn = new QVBoxLayout(messagePage_);
     messageColumn->addStretch();
@@ -378,6 +382,15 @@ void PosProductPanelDesktop::layoutCards()
     }
     const int rows = (count + columns - 1) / columns;
     gridHost_->resize(available, qMax(0, rows * (tileH + kGap) - kGap));
+}
+
+void PosProductPanelDesktop::refreshGrid()
+{
+    PaginatedProductsNotifier& pages = container_.read(paginatedProductsProvider);
+    if (pages.state().isLoadingInitial)
+        return;
+    logger().info(QStringLiteral("[PosProductPanel] Grid pulled down: reloading the first page."));
+    pages.fetchInitial(inputs_.filter);
 }
 
 void PosProductPanelDesktop::onScroll()

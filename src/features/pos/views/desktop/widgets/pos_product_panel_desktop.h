@@ -64,6 +64,9 @@ public:
     PriceGroupSelector* priceGroups() const { return priceGroups_; }
     UnsyncedSellsListViewDesktop* unsyncedList() const { return unsyncedList_; }
 
+    // Loads the first page of the panel's filter again (a pull at the grid's
+    // top); nothing while a first page is loading.
+    void refreshGrid();
     // Applies a change to the loaded filter (or the given one) and loads its first page.
     void applyFilter(const std::function<ProductFilter(ProductFilter)>& change);
     // The chooser dialog: "All" first, then one chip per choice.

@@ -7,6 +7,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/pull_to_refresh.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_sale_providers.h"
@@ -14,9 +15,7 @@
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -76,7 +75,7 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     rows_ = new QVBoxLayout(listHost_);
     rows_->setSpacing(6);
     scroll->setWidget(listHost_);
-    scroll->viewport()->installEventFilter(this);
+    connect(new PullToRefresh(scroll), &PullToRefresh::pulled, this, [this] { reload(); });
     scroll_ = scroll;
     body_->addWidget(scroll);
     column->addWidget(body_);
@@ -98,26 +97,6 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     };
     container_.listen<UnsyncedSellsNotifier>(unsyncedSellsProvider, this, [this](UnsyncedSellsNotifier&) { redraw(); });
     redraw();
-}
-
-bool UnsyncedSellsListViewDesktop::eventFilter(QObject* watched, QEvent* event)
-{
-    // Pulling down at the top of the list, as a touch list is pulled: wheel
-    // turns up while it cannot scroll further, about two notches, reload it.
-    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int dy = wheel->angleDelta().y();
-        if (dy > 0 && scroll_->verticalScrollBar()->value() == scroll_->verticalScrollBar()->minimum()) {
-            pull_ += dy;
-            if (pull_ >= 240) {
-                pull_ = 0;
-                reload();
-            }
-        } else {
-            pull_ = 0;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void UnsyncedSellsListViewDesktop::setReloading(bool on)

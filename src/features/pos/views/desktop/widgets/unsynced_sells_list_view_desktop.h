@@ -47,9 +47,6 @@ public:
     // Shows an information bar (severity, title, text); replaceable for tests.
     std::function<void(const QString& severity, const QString& title, const QString& text)> notify;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void redraw();
     void setReloading(bool on);
@@ -65,7 +62,6 @@ private:
     QToolButton* reload_ = nullptr;
     ProgressRing* reloadRing_ = nullptr;
     bool reloading_ = false;
-    int pull_ = 0; // wheel travel past the top, in eighths of a degree
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 public:

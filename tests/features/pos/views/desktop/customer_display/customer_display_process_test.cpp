@@ -11,6 +11,8 @@
 #include "features/pos/views/desktop/customer_display/customer_display_window_service.h"
 #include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+#include "core/theme/theme_provider.h"
+#include "test_support/fake_desktop_appearance.h"
 #include "test_support/wait.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,12 @@ protected:
         ASSERT_FALSE(program_.isEmpty()) << "the program is built beside the tests (or set MORQUENT_POS_PROGRAM)";
         display().setProgram(program_);
     }
+    void configure(ProviderContainer& container) override
+    {
+        PosScreenTest::configure(container);
+        desktop_ = new FakeDesktopAppearance;
+        container.overrideWith(desktopAppearanceProvider, std::unique_ptr<DesktopAppearance>(desktop_));
+    }
     CustomerDisplayWindowService& display() { return container().read(customerDisplayWindowProvider); }
     // Waits until the display shows a state for which `ok` holds.
     bool displayShows(const std::function<bool(const QJsonObject&)>& ok, int timeoutMs = 15000)
@@ -89,6 +97,7 @@ protected:
     }
     QString program_;
     QJsonObject last_;
+    FakeDesktopAppearance* desktop_ = nullptr; // owned by the container
 };
 
 TEST_F(CustomerDisplayProcessTest, TheDisplayFollowsTheCartAndASecondOpenReusesIt)
@@ -129,6 +138,26 @@ TEST_F(CustomerDisplayProcessTest, TheDisplayFollowsTheCartAndASecondOpenReusesI
 
     container().read(cartProvider).clearCartItems();
     ASSERT_TRUE(displayShows([](const QJsonObject& s) { return s.value(QStringLiteral("view")) == QLatin1String("waiting"); }));
+}
+
+// The desktop switches to dark while the cart stands still: under the
+// system mode the selling screen's look changes, and the display gets it.
+TEST_F(CustomerDisplayProcessTest, ADesktopSwitchToDarkReachesTheOpenDisplay)
+{
+    PosScreenDesktop& screen = openScreen();
+    screen.openCustomerDisplay();
+    ASSERT_TRUE(waitUntil([&] { return display().isOpen(); }, 40000));
+    ASSERT_TRUE(displayShows([](const QJsonObject& s) { return s.value(QStringLiteral("name")) != QLatin1String("Morquent POS"); }));
+    EXPECT_EQ(last_.value(QStringLiteral("theme")), QStringLiteral("light"));
+    ASSERT_EQ(container().read(themeProvider).state().valueOrNull() ? *container().read(themeProvider).state().valueOrNull()
+                                                                     : ThemeMode::System,
+              ThemeMode::System);
+
+    desktop_->switchTo(DesktopAppearance::ColorScheme::Dark);
+    EXPECT_TRUE(displayShows([](const QJsonObject& s) { return s.value(QStringLiteral("theme")) == QLatin1String("dark"); }))
+        << QJsonDocument(last_).toJson().constData();
+    desktop_->switchTo(DesktopAppearance::ColorScheme::Light);
+    EXPECT_TRUE(displayShows([](const QJsonObject& s) { return s.value(QStringLiteral("theme")) == QLatin1String("light"); }));
 }
 
 TEST_F(CustomerDisplayProcessTest, ClosingFromEitherSideIsNoticed)

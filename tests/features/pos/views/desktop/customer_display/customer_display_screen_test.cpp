@@ -4,6 +4,7 @@
 #include "features/pos/views/desktop/customer_display/customer_display_app.h"
 #include "features/pos/views/desktop/customer_display/customer_display_profile.h"
 #include "features/pos/views/desktop/customer_display/customer_display_screen.h"
+#include "test_support/fake_desktop_appearance.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -164,6 +165,28 @@ TEST_F(CustomerDisplayScreenTest, ThemeFollowsTheMessagesAndStaysWhenNoneIsGiven
     EXPECT_EQ(shown().value(QStringLiteral("theme")), QStringLiteral("light"));
     send(message(CartState(), profileJson(), QStringLiteral("sepia")));
     EXPECT_EQ(app.themeMode(), ThemeMode::Light) << "any text but \"dark\" is light";
+}
+
+// Before the main window names a look, the display follows the desktop's
+// switches between light and dark; once it has named one, that one holds.
+TEST_F(CustomerDisplayScreenTest, UnderTheSystemModeTheDesktopsSwitchesShowAtOnce)
+{
+    FakeDesktopAppearance desktop;
+    app.followDesktop(&desktop);
+    const QColor darkPage = AppTheme::colors(true).page;
+    EXPECT_EQ(shown().value(QStringLiteral("theme")), QStringLiteral("light"));
+    desktop.switchTo(DesktopAppearance::ColorScheme::Dark);
+    EXPECT_EQ(shown().value(QStringLiteral("theme")), QStringLiteral("dark"));
+    EXPECT_EQ(app.palette().color(QPalette::Window), AppTheme::palette(true).color(QPalette::Window));
+    EXPECT_TRUE(app.styleSheet().contains(darkPage.name()));
+    desktop.switchTo(DesktopAppearance::ColorScheme::Light);
+    EXPECT_EQ(shown().value(QStringLiteral("theme")), QStringLiteral("light"));
+    EXPECT_FALSE(app.styleSheet().contains(darkPage.name()));
+
+    send(message(CartState(), profileJson(), QStringLiteral("light")));
+    desktop.switchTo(DesktopAppearance::ColorScheme::Dark);
+    EXPECT_EQ(shown().value(QStringLiteral("theme")), QStringLiteral("light"));
+    app.followDesktop(nullptr);
 }
 
 TEST(CustomerDisplayLanguage, TheSystemLanguageWhenSupportedElseEnglish)

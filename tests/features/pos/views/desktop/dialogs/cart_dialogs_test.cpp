@@ -230,6 +230,76 @@ TEST_F(CartDialogsTest, AdditionalOptionsChangeTheCart)
     EXPECT_EQ(sale.value(QStringLiteral("commission_agent")).toInt(), agent);
 }
 
+// The exchange rate box starts from the cart and is written by "Save" only;
+// what does not read as a rate above 0 gives 1, which the sale leaves out.
+TEST_F(CartDialogsTest, TheExchangeRateBoxReachesTheCartAndTheSale)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    auto open = [&] {
+        screen.totals()->findChild<QToolButton*>(QStringLiteral("additionalOptionsButton"))->click();
+        return waitForDialog<AdditionalOptionsDialog>(screen);
+    };
+    auto type = [](AdditionalOptionsDialog* dialog, const QString& text) {
+        dialog->exchangeRateBox()->setFocus();
+        dialog->exchangeRateBox()->clear();
+        QTest::keyClicks(dialog->exchangeRateBox(), text);
+    };
+    auto close = [&](AdditionalOptionsDialog* dialog, const char* button) {
+        QPointer<AdditionalOptionsDialog> guard(dialog);
+        dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        return waitUntil([&] { return !guard; });
+    };
+    auto sale = [&] { return SellPayloadMapper::fromCartState(cart(), std::nullopt, 1, QStringLiteral("final")); };
+
+    AdditionalOptionsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->exchangeRateBox()->text(), QStringLiteral("1.0"));
+    type(dialog, QStringLiteral("3,75"));
+    ASSERT_TRUE(close(dialog, "optionsSave"));
+    EXPECT_DOUBLE_EQ(cart().exchangeRate, 3.75);
+    EXPECT_DOUBLE_EQ(sale().value(QStringLiteral("exchange_rate")).toDouble(), 3.75);
+
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->exchangeRateBox()->text(), QStringLiteral("3.75"));
+    type(dialog, QStringLiteral("9"));
+    ASSERT_TRUE(close(dialog, "optionsCancel"));
+    EXPECT_DOUBLE_EQ(cart().exchangeRate, 3.75) << "Cancel drops the typed rate";
+
+    for (const char* unreadable : {"abc", "-2", ""}) {
+        container().read(cartProvider).setExchangeRate(3.75);
+        dialog = open();
+        ASSERT_TRUE(dialog);
+        type(dialog, QString::fromLatin1(unreadable));
+        ASSERT_TRUE(close(dialog, "optionsSave"));
+        EXPECT_DOUBLE_EQ(cart().exchangeRate, 1.0) << unreadable;
+        EXPECT_FALSE(sale().contains(QStringLiteral("exchange_rate"))) << unreadable;
+    }
+}
+
+TEST(AdditionalOptionsChoices, ExchangeRateText)
+{
+    const QLocale english(QLocale::English);
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    const struct {
+        QString text;
+        QLocale locale;
+        double rate;
+    } cases[] = {
+        {QStringLiteral("1.5"), english, 1.5},
+        {QStringLiteral(" 1,5 "), english, 1.5},
+        {QStringLiteral("2"), arabic, 2},
+        {arabic.toString(2.5), arabic, 2.5},
+        {QStringLiteral("abc"), english, 1},
+        {QString(), english, 1},
+        {QStringLiteral("inf"), english, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(AdditionalOptionsDialog::exchangeRateFrom(c.text, c.locale), c.rate) << c.text.toStdString();
+}
+
 TEST(AdditionalOptionsChoices, TaxAndPriceGroupEntries)
 {
     TaxRate vat;
