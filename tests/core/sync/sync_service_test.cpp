@@ -303,6 +303,66 @@ TEST_F(SyncServiceTest, StartupTaskAndSignInRetryResetFailedOperations)
     ASSERT_TRUE(waitUntil([&] { return seen_.size() == 2 && idle(); }));
 }
 
+// An operation left "processing" by a process that ended (claimed under
+// another run, or in a file from before claims were recorded) is sent again
+// by the start-up task and by the watchdog, with nothing else asking for a
+// sync. One that a pass of this process is still sending is left alone, also
+// when that pass was cancelled and the watchdog runs beside it.
+TEST_F(SyncServiceTest, AnOperationLeftProcessingByAnEndedProcessIsSentAgain)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> claimedBy;
+        bool byWatchdog;
+    };
+    const Case cases[] = {
+        {"other_run_at_start_up", QStringLiteral("a-run-that-ended"), false},
+        {"no_claim_at_start_up", std::nullopt, false},
+        {"other_run_by_the_watchdog", QStringLiteral("a-run-that-ended"), true},
+    };
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_.clear();
+        container_.invalidate(syncServiceProvider);
+        options_.startupDelay = c.byWatchdog ? 1h : 10ms;
+        const qint64 id = queue(QStringLiteral("Unit"));
+        auto leave = [id, claim = c.claimedBy](Connection& conn) {
+            conn.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'processing', claimed_by = ? WHERE id = ?"),
+                         {claim ? SqlValue(*claim) : SqlValue(), id});
+        };
+        db().runBlocking(leave);
+        service();
+        if (c.byWatchdog)
+            QCoro::waitFor(service().watchdogTick());
+        ASSERT_TRUE(waitUntil([&] { return seen_.size() == 1 && idle(); }));
+        EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted);
+        EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
+    }
+}
+
+TEST_F(SyncServiceTest, AnOperationStillBeingSentIsNotSentASecondTime)
+{
+    bool release = false;
+    addHandler(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        while (!release)
+            co_await sleepFor(5);
+        co_return true;
+    }, &seen_);
+    const qint64 id = queue(QStringLiteral("Unit"));
+    service().startSync(true);
+    ASSERT_TRUE(waitUntil([&] { return seen_.size() == 1; }));
+    // A cancelled pass may still be waiting for its answer while others run.
+    service().cancelSync();
+    QCoro::waitFor(service().watchdogTick());
+    QCoro::waitFor(service().startSync(true));
+    EXPECT_EQ(seen_.size(), 1);
+    EXPECT_EQ(row(id).status, QueuedOperation::kStatusProcessing);
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return row(id).status == QueuedOperation::kStatusCompleted; }));
+    EXPECT_EQ(seen_.size(), 1);
+}
+
 TEST_F(SyncServiceTest, StatusFollowsConnectivityAndPrintsItsName)
 {
     setConnectivity(ConnectivityResult::none);
