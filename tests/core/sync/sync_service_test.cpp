@@ -308,40 +308,48 @@ TEST_F(SyncServiceTest, StartupTaskAndSignInRetryResetFailedOperations)
 // by the start-up task and by the watchdog, with nothing else asking for a
 // sync. One that a pass of this process is still sending is left alone, also
 // when that pass was cancelled and the watchdog runs beside it.
-TEST_F(SyncServiceTest, AnOperationLeftProcessingByAnEndedProcessIsSentAgain)
+class AbandonedOperationTest : public SyncServiceTest
 {
-    struct Case {
-        const char* name;
-        std::optional<QString> claimedBy;
-        bool byWatchdog;
-    };
-    const Case cases[] = {
-        {"other_run_at_start_up", QStringLiteral("a-run-that-ended"), false},
-        {"no_claim_at_start_up", std::nullopt, false},
-        {"other_run_by_the_watchdog", QStringLiteral("a-run-that-ended"), true},
-    };
-    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        seen_.clear();
-        container_.invalidate(syncServiceProvider);
-        options_.startupDelay = c.byWatchdog ? 1h : 10ms;
-        const qint64 id = queue(QStringLiteral("Unit"));
-        auto leave = [id, claim = c.claimedBy](Connection& conn) {
+protected:
+    qint64 leftProcessing(std::optional<QString> claim, qint64 localId)
+    {
+        const qint64 id = queue(QStringLiteral("Unit"), localId);
+        auto leave = [id, claim](Connection& conn) {
             conn.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'processing', claimed_by = ? WHERE id = ?"),
                          {claim ? SqlValue(*claim) : SqlValue(), id});
         };
         db().runBlocking(leave);
-        service();
-        if (c.byWatchdog)
-            QCoro::waitFor(service().watchdogTick());
-        ASSERT_TRUE(waitUntil([&] { return seen_.size() == 1 && idle(); }));
-        EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted);
-        EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
+        return id;
     }
+    void expectSentAgain(const QList<qint64>& ids)
+    {
+        ASSERT_TRUE(waitUntil([&] { return seen_.size() == ids.size() && idle(); }));
+        for (qint64 id : ids) {
+            EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted);
+            EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
+        }
+    }
+};
+
+TEST_F(AbandonedOperationTest, TheStartUpTaskSendsItAgain)
+{
+    options_.startupDelay = 10ms;
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 otherRun = leftProcessing(QStringLiteral("a-run-that-ended"), 1);
+    const qint64 noClaim = leftProcessing(std::nullopt, 2);
+    service();
+    expectSentAgain({otherRun, noClaim});
 }
 
-TEST_F(SyncServiceTest, AnOperationStillBeingSentIsNotSentASecondTime)
+TEST_F(AbandonedOperationTest, TheWatchdogSendsItAgain)
+{
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 otherRun = leftProcessing(QStringLiteral("a-run-that-ended"), 1);
+    QCoro::waitFor(service().watchdogTick());
+    expectSentAgain({otherRun});
+}
+
+TEST_F(AbandonedOperationTest, OneStillBeingSentIsNotSentASecondTime)
 {
     bool release = false;
     addHandler(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
