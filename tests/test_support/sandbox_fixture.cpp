@@ -153,6 +153,8 @@ int SandboxTest::replayQueue(const QString& entityType)
     for (const QueuedOperation& op : operations) {
         if (op.status == QueuedOperation::kStatusCompleted)
             continue;
+        // Claimed as the queue processor claims it: a later attempt knows this one was started.
+        awaitTask(container().read(queuedOperationDaoProvider).claimOperation(op.id));
         if (awaitTask(handler->second->handle(op))) {
             awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
             ++done;

@@ -6,33 +6,40 @@
 
 #include <QRegularExpression>
 
+std::optional<QString> AppSettingsDao::getValueIn(Connection& c, const QString& key)
+{
+    const std::optional<AppSetting> row = appSettingsTable.selectOne(c, appSettingsTable.col(&AppSetting::key) == key);
+    return row ? std::optional<QString>(row->value) : std::nullopt;
+}
+
+void AppSettingsDao::setValueIn(Connection& c, const QString& key, const QString& value)
+{
+    appSettingsTable.upsert(c, AppSettingsTableCompanion{key, value});
+}
+
+int AppSettingsDao::deleteValueIn(Connection& c, const QString& key)
+{
+    return appSettingsTable.deleteWhere(c, appSettingsTable.col(&AppSetting::key) == key);
+}
+
 QCoro::Task<std::optional<QString>> AppSettingsDao::getValue(QString key)
 {
     // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
-    auto work = [key](Connection& c) {
-        return appSettingsTable.selectOne(c, appSettingsTable.col(&AppSetting::key) == key);
-    };
-    const std::optional<AppSetting> row = co_await db_.run(work);
-    if (!row)
-        co_return std::nullopt;
-    co_return row->value;
+    auto work = [key](Connection& c) { return getValueIn(c, key); };
+    co_return co_await db_.run(work);
 }
 
 QCoro::Task<void> AppSettingsDao::setValue(QString key, QString value)
 {
     // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
-    auto work = [key, value](Connection& c) {
-        appSettingsTable.upsert(c, AppSettingsTableCompanion{key, value});
-    };
+    auto work = [key, value](Connection& c) { setValueIn(c, key, value); };
     co_await db_.run(work);
 }
 
 QCoro::Task<int> AppSettingsDao::deleteValue(QString key)
 {
     // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
-    auto work = [key](Connection& c) {
-        return appSettingsTable.deleteWhere(c, appSettingsTable.col(&AppSetting::key) == key);
-    };
+    auto work = [key](Connection& c) { return deleteValueIn(c, key); };
     co_return co_await db_.run(work);
 }
 
@@ -129,12 +136,32 @@ std::optional<QDateTime> AppSettingsDao::parseDateTime(const QString& text)
     return QDateTime(date, time, Qt::OffsetFromUTC, offset).toUTC();
 }
 
-int AppSettingsDao::deleteKeysWithPrefixIn(Connection& c, const QString& prefix)
+namespace {
+
+// A LIKE pattern for the keys that begin with `prefix`, its "_" and "%" taken literally.
+QString prefixPattern(const QString& prefix)
 {
     QString pattern = prefix;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     pattern += QLatin1Char('%');
-    return c.execute(QStringLiteral("DELETE FROM app_settings WHERE key LIKE ? ESCAPE '\\'"), {pattern});
+    return pattern;
+}
+
+} // namespace
+
+int AppSettingsDao::deleteKeysWithPrefixIn(Connection& c, const QString& prefix)
+{
+    return c.execute(QStringLiteral("DELETE FROM app_settings WHERE key LIKE ? ESCAPE '\\'"), {prefixPattern(prefix)});
+}
+
+QList<std::pair<QString, QString>> AppSettingsDao::valuesWithPrefixIn(Connection& c, const QString& prefix)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const SqlRow& row : c.select(QStringLiteral("SELECT key, value FROM app_settings WHERE key LIKE ? ESCAPE '\\' "
+                                                     "ORDER BY key"),
+                                      {prefixPattern(prefix)}))
+        out.append({row.at(0).toString(), row.at(1).toString()});
+    return out;
 }

@@ -2,9 +2,11 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class AppDatabase;
 class Connection;
@@ -44,9 +46,16 @@ public:
     static QString dateTimeText(const QDateTime& value);
     static std::optional<QDateTime> parseDateTime(const QString& text);
 
+    // The same on a connection already on the worker, so that a setting is
+    // written in the transaction of the change it belongs to.
+    static std::optional<QString> getValueIn(Connection& c, const QString& key);
+    static void setValueIn(Connection& c, const QString& key, const QString& value);
+    static int deleteValueIn(Connection& c, const QString& key);
     // On a connection already on the worker: every key that begins with
     // `prefix`, its "_" and "%" taken literally. Rows deleted.
     static int deleteKeysWithPrefixIn(Connection& c, const QString& prefix);
+    // The keys that begin with `prefix` (taken literally) and their values, by key.
+    static QList<std::pair<QString, QString>> valuesWithPrefixIn(Connection& c, const QString& prefix);
 
     AppDatabase& database() const { return db_; }
 

@@ -1,5 +1,9 @@
 #include "core/database/queued_operation.h"
 
+#include "core/database/connection.h"
+
+#include <QUuid>
+
 QueuedOperationsTableCompanion QueuedOperationsTableCompanion::insert(QString operationType, QString entityType,
                                                                       qint64 localEntityId,
                                                                       Value<std::optional<QString>> payload,
@@ -14,4 +18,18 @@ QueuedOperationsTableCompanion QueuedOperationsTableCompanion::insert(QString op
     c.serverEntityId = std::move(serverEntityId);
     c.status = std::move(status);
     return c;
+}
+
+const QString& currentRunId()
+{
+    static const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return id;
+}
+
+void ensureQueuedOperationColumns(Connection& c)
+{
+    if (!c.tableExists(queuedOperationsTable.name()))
+        return;
+    if (!c.columnNames(queuedOperationsTable.name()).contains(QStringLiteral("claimed_by")))
+        c.execute(queuedOperationsTable.addColumnSql(QStringLiteral("claimed_by")));
 }

@@ -26,9 +26,16 @@ struct QueuedOperation {
     qint64 retryCount = 0;
     QDateTime createdAt; // whole seconds, local time
     std::optional<QString> failureReason;
+    // The run (one process of the program) that last started sending this
+    // operation; none when no attempt was ever started. A row "processing"
+    // under another run than this process's was left by a process that ended.
+    std::optional<QString> claimedBy;
 
     bool operator==(const QueuedOperation&) const = default;
 };
+
+// This process's run id: random, made once per process.
+const QString& currentRunId();
 
 struct QueuedOperationsTableCompanion {
     Value<qint64> id;
@@ -41,6 +48,7 @@ struct QueuedOperationsTableCompanion {
     Value<qint64> retryCount;
     Value<QDateTime> createdAt;
     Value<std::optional<QString>> failureReason;
+    Value<std::optional<QString>> claimedBy;
 
     // A new row: the engine assigns the id, retry count 0, the creation
     // second and no failure reason; status "pending" unless given.
@@ -68,4 +76,9 @@ inline const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperat
         column("created_at", "createdAt", &QueuedOperation::createdAt, &QueuedOperationsTableCompanion::createdAt)
             .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
         column("failure_reason", "failureReason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
+        column("claimed_by", "claimedBy", &QueuedOperation::claimedBy, &QueuedOperationsTableCompanion::claimedBy),
     }};
+
+class Connection;
+// Adds the columns that files made before them lack (idempotent).
+void ensureQueuedOperationColumns(Connection& c);

@@ -16,6 +16,17 @@ QCoro::Task<qint64> QueuedOperationDao::addOperation(QueuedOperationsTableCompan
     co_return co_await db_.run(work);
 }
 
+QCoro::Task<int> QueuedOperationDao::claimOperation(qint64 id)
+{
+    auto work = [id](Connection& c) {
+        QueuedOperationsTableCompanion changes;
+        changes.status = QueuedOperation::kStatusProcessing;
+        changes.claimedBy = std::optional<QString>(currentRunId());
+        return t.update(c, changes, idColumn() == id);
+    };
+    co_return co_await db_.run(work);
+}
+
 QCoro::Task<int> QueuedOperationDao::updateOperationStatus(qint64 id, QString status,
                                                            std::optional<QString> failureReason)
 {

@@ -22,6 +22,8 @@ public:
 
     // The id of the new row.
     QCoro::Task<qint64> addOperation(QueuedOperationsTableCompanion operation);
+    // "processing", claimed by this process's run (currentRunId()). Rows changed.
+    QCoro::Task<int> claimOperation(qint64 id);
     // Sets the status; the failure reason only when one is given. Rows changed.
     QCoro::Task<int> updateOperationStatus(qint64 id, QString status, std::optional<QString> failureReason = {});
     // Read, then write retry_count + 1; 0 when there is no such row.

@@ -38,13 +38,7 @@ QCoro::Task<void> QueueProcessor::process()
     waitingForConnection_ = false;
     QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
 
-    for (const QueuedOperation& stuck : co_await dao.getProcessingOperations()) {
-        logger().warning(QStringLiteral("QueueProcessor: Found operation ID %1 stuck in 'processing'. Resetting to "
-                                        "'pending'.")
-                             .arg(stuck.id));
-        co_await dao.updateOperationStatus(stuck.id, QueuedOperation::kStatusPending,
-                                           QStringLiteral("Reset from stuck processing state"));
-    }
+    co_await resetAbandonedOperations();
 
     while (true) {
         if (isCancelled_()) {
@@ -72,8 +66,10 @@ QCoro::Task<void> QueueProcessor::process()
             bool hadUnhandled = false;
             try {
                 sellStatus(op, SyncStatus::syncing);
-                co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusProcessing);
+                inFlight_.insert(op.id);
+                co_await dao.claimOperation(op.id);
                 const OpResult outcome = co_await syncOperationWithRetries(dao, op);
+                inFlight_.remove(op.id);
 
                 if (outcome == OpResult::waitingForConnection) {
                     waitingForConnection_ = true;
@@ -117,6 +113,7 @@ QCoro::Task<void> QueueProcessor::process()
                 hadUnhandled = true;
                 unhandled = QStringLiteral("Unknown error");
             }
+            inFlight_.remove(op.id);
             if (hadUnhandled) {
                 if (isCancelled_())
                     co_return;
@@ -132,6 +129,23 @@ QCoro::Task<void> QueueProcessor::process()
                 co_return;
         }
     }
+}
+
+QCoro::Task<int> QueueProcessor::resetAbandonedOperations()
+{
+    QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+    int reset = 0;
+    for (const QueuedOperation& stuck : co_await dao.getProcessingOperations()) {
+        if (stuck.claimedBy == currentRunId() && inFlight_.contains(stuck.id))
+            continue;
+        logger().warning(QStringLiteral("QueueProcessor: Found operation ID %1 stuck in 'processing'. Resetting to "
+                                        "'pending'.")
+                             .arg(stuck.id));
+        co_await dao.updateOperationStatus(stuck.id, QueuedOperation::kStatusPending,
+                                           QStringLiteral("Reset from stuck processing state"));
+        ++reset;
+    }
+    co_return reset;
 }
 
 QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(QueuedOperationDao& dao,

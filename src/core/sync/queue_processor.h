@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -31,6 +32,11 @@ public:
     // One run. Throws only when the queue table itself fails.
     QCoro::Task<void> process();
 
+    // Every operation left "processing" by a process that has ended (claimed
+    // under another run, or under none), and every one of this process that
+    // no pass is sending any more, back to "pending". Answers how many.
+    QCoro::Task<int> resetAbandonedOperations();
+
     // The last run ended for want of a connection.
     bool waitingForConnection() const { return waitingForConnection_; }
 
@@ -45,6 +51,10 @@ private:
     const SyncHooks& hooks_;
     std::function<bool()> isCancelled_;
     bool waitingForConnection_ = false;
+    // The operations a pass of this processor is sending right now. A pass
+    // cut short by a cancellation may still be awaiting the server while the
+    // next pass starts: its operation is not abandoned.
+    QSet<qint64> inFlight_;
     // Context of the delayed clean-ups: they are dropped with the processor
     // instead of running against a Ref that is gone.
     QObject timers_;

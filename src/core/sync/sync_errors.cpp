@@ -14,6 +14,8 @@ QString errorText(const std::exception& error)
 
 bool isTransientSyncError(const std::exception& error)
 {
+    if (dynamic_cast<const TransientSyncError*>(&error))
+        return true;
     if (const auto* api = dynamic_cast<const ApiError*>(&error)) {
         if (api->isTransient())
             return true;

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "core/utils/app_exception.h"
+
 #include <QString>
 
 #include <exception>
 
-// Whether a replay failed only for want of a working connection: time-outs,
+// An attempt that could not finish for a reason that says nothing against the
+// operation itself (the server's answer to a check could not be read, was
+// refused or came too late): the operation waits for a later pass and is
+// never counted as a failed attempt.
+class TransientSyncError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// Whether a replay failed only for want of a working connection: a
+// TransientSyncError, time-outs,
 // connection errors, HTTP 429 and 502 to 504, and socket, host-lookup,
 // connection, time-out and handshake failures named in the error's text.
 bool isTransientSyncError(const std::exception& error);

@@ -184,6 +184,10 @@ QCoro::Task<void> SyncService::startupTask()
         co_await dao.resetFailedOperations();
         if (!self)
             co_return;
+        // An operation the last process was sending when it ended is sent again.
+        co_await queueProcessor_->resetAbandonedOperations();
+        if (!self)
+            co_return;
         if (co_await dao.hasPendingOperations() && self)
             co_await startSync();
     } catch (const std::exception& e) {
@@ -289,6 +293,9 @@ QCoro::Task<void> SyncService::watchdogTick()
             co_return;
         if (tick % 5 == 0 && registry_.hooks.refreshWorkflowCopy)
             registry_.hooks.refreshWorkflowCopy(ref_);
+        co_await queueProcessor_->resetAbandonedOperations();
+        if (!self)
+            co_return;
         if (co_await dao.hasPendingOperations() && self) {
             logger().info(QStringLiteral("SyncService: Watchdog found pending operations; starting a sync."));
             co_await startSync();

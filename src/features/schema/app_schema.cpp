@@ -189,6 +189,7 @@ std::shared_ptr<Schema> build()
         QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_date_idx ON wf_purchases (type, transaction_date)"));
     s->onOpenSql(kCreateWfRiders);
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
+    s->onOpen(QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);
     // Files written at this version before the master-data tables were
     // registered lack them; they are made here (their unique indexes follow
     // with the missing named indexes).

@@ -1,5 +1,6 @@
 #include "core/http/api_error.h"
 #include "core/sync/queue_processor.h"
+#include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "sync_test_support.h"
 
@@ -117,6 +118,7 @@ TEST_F(QueueProcessorTest, ATransientErrorEndsTheRunAndLeavesEverythingPending)
         [] { throw rejection(503, R"({"message":"down"})"); },
         [] { throw rejection(429, "{}"); },
         [] { throw AppException(QStringLiteral("SocketException: Failed host lookup")); },
+        [] { throw TransientSyncError(QStringLiteral("The server could not confirm whether the sale is booked")); },
     };
     for (const auto& thrower : throwers) {
         container_.invalidate(processorProvider_);

@@ -355,6 +355,74 @@ TEST_F(SyncServiceTest, StartupTaskAndSignInRetryResetFailedOperations)
     ASSERT_TRUE(waitUntil([&] { return seen_.size() == 2 && idle(); }));
 }
 
+// An operation left "processing" by a process that ended (claimed under
+// another run, or in a file from before claims were recorded) is sent again
+// by the start-up task and by the watchdog, with nothing else asking for a
+// sync. One that a pass of this process is still sending is left alone, also
+// when that pass was cancelled and the watchdog runs beside it.
+class AbandonedOperationTest : public SyncServiceTest
+{
+protected:
+    qint64 leftProcessing(std::optional<QString> claim, qint64 localId)
+    {
+        const qint64 id = queue(QStringLiteral("Unit"), localId);
+        auto leave = [id, claim](Connection& conn) {
+            conn.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'processing', claimed_by = ? WHERE id = ?"),
+                         {claim ? SqlValue(*claim) : SqlValue(), id});
+        };
+        db().runBlocking(leave);
+        return id;
+    }
+    void expectSentAgain(const QList<qint64>& ids)
+    {
+        ASSERT_TRUE(waitUntil([&] { return seen_.size() == ids.size() && idle(); }));
+        for (qint64 id : ids) {
+            EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted);
+            EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
+        }
+    }
+};
+
+TEST_F(AbandonedOperationTest, TheStartUpTaskSendsItAgain)
+{
+    options_.startupDelay = 10ms;
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 otherRun = leftProcessing(QStringLiteral("a-run-that-ended"), 1);
+    const qint64 noClaim = leftProcessing(std::nullopt, 2);
+    service();
+    expectSentAgain({otherRun, noClaim});
+}
+
+TEST_F(AbandonedOperationTest, TheWatchdogSendsItAgain)
+{
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    const qint64 otherRun = leftProcessing(QStringLiteral("a-run-that-ended"), 1);
+    QCoro::waitFor(service().watchdogTick());
+    expectSentAgain({otherRun});
+}
+
+TEST_F(AbandonedOperationTest, OneStillBeingSentIsNotSentASecondTime)
+{
+    bool release = false;
+    addHandler(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        while (!release)
+            co_await sleepFor(5);
+        co_return true;
+    }, &seen_);
+    const qint64 id = queue(QStringLiteral("Unit"));
+    service().startSync(true);
+    ASSERT_TRUE(waitUntil([&] { return seen_.size() == 1; }));
+    // A cancelled pass may still be waiting for its answer while others run.
+    service().cancelSync();
+    QCoro::waitFor(service().watchdogTick());
+    QCoro::waitFor(service().startSync(true));
+    EXPECT_EQ(seen_.size(), 1);
+    EXPECT_EQ(row(id).status, QueuedOperation::kStatusProcessing);
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return row(id).status == QueuedOperation::kStatusCompleted; }));
+    EXPECT_EQ(seen_.size(), 1);
+}
+
 TEST_F(SyncServiceTest, StatusFollowsConnectivityAndPrintsItsName)
 {
     setConnectivity(ConnectivityResult::none);

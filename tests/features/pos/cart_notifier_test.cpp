@@ -305,6 +305,32 @@ TEST_F(CartAutosaveTest, DisposingDropsThePendingSave)
     EXPECT_FALSE(saved().has_value());
 }
 
+// While a sale of the cart is being completed its changes are not saved: the
+// sale's own transaction clears the saved copy, and nothing may write the sold
+// cart back before it is emptied. A sale that fails leaves the cart saved again.
+TEST_F(CartAutosaveTest, WhileASaleIsCompletedNothingWritesTheCartBack)
+{
+    CartNotifier cart(context(&settings()));
+    cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
+    EXPECT_TRUE(cart.autosavePending());
+    cart.holdAutosave(true);
+    EXPECT_FALSE(cart.autosavePending()) << "the pending save is dropped";
+    cart.addItem(product(2, QStringLiteral("P")), variation(2, 2), 1, 1);
+    EXPECT_FALSE(cart.autosavePending()) << "changes while held are not saved";
+    EXPECT_FALSE(saved().has_value());
+    cart.holdAutosave(false);
+    EXPECT_TRUE(cart.autosavePending());
+    ASSERT_TRUE(waitUntil([&] { return saved().has_value(); }, 5000));
+    const QJsonObject stored = QJsonDocument::fromJson(saved()->toUtf8()).object();
+    EXPECT_EQ(stored.value(QStringLiteral("cart")).toObject().value(QStringLiteral("items")).toArray().size(), 2);
+
+    cart.holdAutosave(true);
+    cart.clearEntireCart();
+    cart.holdAutosave(false);
+    EXPECT_FALSE(cart.autosavePending()) << "an emptied cart is not saved again";
+    ASSERT_TRUE(waitUntil([&] { return !saved().has_value(); }));
+}
+
 TEST_F(CartAutosaveTest, RestoresOnlyThisBusinessesCopyOfTheLastSevenDays)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include "pos_test_support.h"
 
 #include "core/database/connection.h"
+#include "core/database/app_settings_dao.h"
 #include "core/database/queued_operation_dao.h"
 #include "features/contacts/database/customers_table.h"
 #include "features/pos/models/sell_payload_mapper.h"
@@ -353,6 +354,9 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
     const SellDetailsModel b = await(repo.createSell(payload()));
     db().runBlocking([b](Connection& c) {
         c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed' WHERE local_entity_id = ?"), {-b.id});
+        c.execute(QStringLiteral("UPDATE queued_operations_table SET failure_reason = 'Waiting for connection: The server "
+                                 "could not confirm' WHERE local_entity_id = ?"),
+                  {-a.id});
     });
     UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
     await(list.loadUnsyncedSells());
@@ -360,6 +364,9 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
     EXPECT_FALSE(list.state().isLoading);
     EXPECT_EQ(list.state().syncStatuses.value(-b.id), SyncStatus::failed);
     EXPECT_EQ(list.state().syncStatuses.value(-a.id), SyncStatus::idle);
+    // A sale that could not be confirmed stays listed, with the reason.
+    EXPECT_EQ(list.state().syncReasons.value(-a.id), QStringLiteral("Waiting for connection: The server could not confirm"));
+    EXPECT_FALSE(list.state().syncReasons.contains(-b.id));
     EXPECT_EQ(list.state().sells[0].contactName, QStringLiteral("Walk-In Customer"));
     list.removeSellLocally(-a.id);
     EXPECT_EQ(list.state().sells.size(), 1);
@@ -390,6 +397,91 @@ TEST_F(LocalSaleTest, ASaleTheServerMayHaveTakenIsKeptWithItsTerminalNumber)
                   queued)
             << c.name;
     }
+}
+
+// The cart's saved copy goes in the very transaction that stores its sale,
+// however the sale is stored, so that a restart right after the sale never
+// brings the sold cart back. A sale whose post was tried is queued as one the
+// server may already have; a refusal leaves no record of a sale on its way.
+TEST_F(LocalSaleTest, TheTransactionThatStoresASaleClearsItsSavedCart)
+{
+    struct Case {
+        const char* name;
+        bool online;
+        std::function<void()> fault;
+        bool stored;
+        bool mayBeOnTheServer;
+    };
+    const Case cases[] = {
+        {"offline", false, [] {}, true, false},
+        {"online", true, [] {}, true, false},
+        {"online_status_500", true, [this] { server().addFault(sandbox::FaultRule::fail(500, 1, "/sell")); }, true, true},
+        {"online_refused", true, [this] { server().addFault(sandbox::FaultRule::fail(422, 1, "/sell")); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        await(db().appSettingsDao().setValue(CartNotifier::kAutosaveKey, QStringLiteral("{\"cart\":{}}")));
+        c.fault();
+        PosRepositoryContext context;
+        context.online = c.online;
+        context.currentUserId = [] { return std::optional<qint64>(7); };
+        context.savedCartKey = CartNotifier::kAutosaveKey;
+        PosRepository repo(container().read(sellServiceProvider), db(), registers, context);
+        const qint64 queuedBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table"));
+        bool stored = true;
+        try {
+            await(repo.createSell(payload()));
+        } catch (const SellCreationException&) {
+            stored = false;
+        }
+        EXPECT_EQ(stored, c.stored);
+        // Refused, the cart stays with the cashier, whose next change saves it again.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key = 'pos_autosave_cart'")), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key LIKE 'pos_sale_in_flight:%'")), 0);
+        if (!c.online || c.mayBeOnTheServer) {
+            ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table")), queuedBefore + 1);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE id = (SELECT MAX(id) FROM "
+                                            "queued_operations_table) AND claimed_by IS NOT NULL")),
+                      c.mayBeOnTheServer ? 1 : 0);
+        }
+        server().clearFaults();
+    }
+}
+
+// A sale that a process which ended left on its way to the server (killed
+// between its post and the storing of the answer) comes back as a sale, kept
+// here and queued as one the server may already have, and its record goes in
+// the same transaction. A record of this very process is a sale still waiting
+// for its answer and is left alone.
+TEST_F(LocalSaleTest, ASaleCutOffOnItsWayIsKeptAsASale)
+{
+    QJsonObject sent = payload();
+    sent.insert(QStringLiteral("terminal_invoice_no"), QStringLiteral("OFFLINE-260101-101010-CUTOFF01"));
+    QJsonObject mine = payload();
+    mine.insert(QStringLiteral("terminal_invoice_no"), QStringLiteral("OFFLINE-260101-101010-MINE0001"));
+    auto record = [](const QString& run, const QJsonObject& p) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("run"), run},
+                                                            {QStringLiteral("time"), QStringLiteral("2026-01-01T10:10:10.000")},
+                                                            {QStringLiteral("payload"), p}})
+                                     .toJson(QJsonDocument::Compact));
+    };
+    AppSettingsDao& settings = db().appSettingsDao();
+    await(settings.setValue(PosRepository::kSaleInFlightPrefix + sent.value("terminal_invoice_no").toString(),
+                            record(QStringLiteral("a-run-that-ended"), sent)));
+    await(settings.setValue(PosRepository::kSaleInFlightPrefix + mine.value("terminal_invoice_no").toString(),
+                            record(currentRunId(), mine)));
+    PosRepository repo = repository(true);
+    const QList<SellDetailsModel> kept = await(repo.recoverInterruptedSales());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_LT(kept.first().id, 0);
+    EXPECT_EQ(kept.first().invoiceNo, QStringLiteral("OFFLINE-260101-101010"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'createSell' AND "
+                                    "claimed_by IS NOT NULL AND payload LIKE '%OFFLINE-260101-101010-CUTOFF01%'")),
+              1);
+    EXPECT_EQ(stock(1010), 17);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key LIKE 'pos_sale_in_flight:%CUTOFF01'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key LIKE 'pos_sale_in_flight:%MINE0001'")), 1);
+    EXPECT_TRUE(await(repo.recoverInterruptedSales()).isEmpty()) << "kept once";
 }
 
 TEST_F(LocalSaleTest, ARefusalOnTheMeritsIsShownAndNotQueued)

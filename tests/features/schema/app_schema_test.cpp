@@ -128,7 +128,7 @@ TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)
     for (const TableBase* t : app_schema::schema()->tables())
         EXPECT_EQ(c.columnNames(t->name()), t->columnNames()) << t->name().toStdString();
     EXPECT_EQ(c.columnNames(QStringLiteral("business_details")).size(), 82);
-    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 10);
+    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 11);
 }
 
 TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion29)
@@ -144,6 +144,30 @@ TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion29)
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = 'app_locale'"))->toString(),
                   QStringLiteral("fr"));
     }
+}
+
+// A file whose operation queue predates the recording of claims gets the
+// column on opening; its operations stay, unclaimed.
+TEST_F(AppSchemaTest, AQueueWithoutClaimsGetsTheColumnAndKeepsItsOperations)
+{
+    {
+        Connection c(file());
+        app_schema::schema()->open(c);
+        c.execute(QStringLiteral("DROP TABLE queued_operations_table"));
+        c.execute(QStringLiteral("CREATE TABLE queued_operations_table (id INTEGER PRIMARY KEY AUTOINCREMENT, operation_type "
+                                 "TEXT NOT NULL, entity_type TEXT NOT NULL, local_entity_id INTEGER NOT NULL, "
+                                 "server_entity_id TEXT, payload TEXT, status TEXT NOT NULL DEFAULT 'pending', retry_count "
+                                 "INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL DEFAULT 0, failure_reason TEXT)"));
+        c.execute(QStringLiteral("INSERT INTO queued_operations_table (operation_type, entity_type, local_entity_id, status) "
+                                 "VALUES ('createSell', 'Sell', 4, 'processing')"));
+    }
+    Connection c(file());
+    app_schema::schema()->open(c);
+    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")), queuedOperationsTable.columnNames());
+    const QList<QueuedOperation> rows = queuedOperationsTable.select(c);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().status, QueuedOperation::kStatusProcessing);
+    EXPECT_FALSE(rows.first().claimedBy.has_value());
 }
 
 TEST_F(AppSchemaTest, AnUpToDateFileOpensAgainUnchangedAndADroppedRawTableComesBackEmpty)

@@ -1,5 +1,7 @@
 #include "sell_db_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class SellDaoTest : public SellDbTest
@@ -208,6 +210,54 @@ TEST_F(SellDaoTest, OfflineSaleStoresRowLinesAndPaymentsTogether)
     EXPECT_THROW(awaitTask(dao_->insertSellWithLinesAndPayments(sale(ann_, at("2024-03-02T10:00:00")), {line(1, 1)}, {bad})),
                  DataException);
     EXPECT_EQ(awaitTask(dao_->countSells(std::nullopt, std::nullopt, QStringLiteral("sell"))), 1);
+}
+
+// However a sale row goes (a deletion the server confirmed, a copy given up
+// for the sale a replay adopts, a refresh, a local removal), its lines and
+// payments go with it: nothing is left pointing at a row that is gone.
+TEST_F(SellDaoTest, EveryWayASaleGoesTakesItsLinesAndPaymentsWithIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SellDao&, AppDatabase&, qint64 localId, qint64 serverId)> remove;
+    };
+    const Case cases[] = {
+        {"by_server_id", [](SellDao& dao, AppDatabase&, qint64, qint64 serverId) {
+             awaitTask(dao.deleteSellsAndRelatedDataByServerIds({serverId}));
+         }},
+        {"given_up_for_an_adopted_sale", [](SellDao&, AppDatabase& db, qint64, qint64 serverId) {
+             auto work = [serverId](Connection& c) { SellDao::deleteSellsByServerIdsIn(c, {serverId}, true, 999999); };
+             awaitTask(db.run(work));
+         }},
+        {"no_longer_on_the_server", [](SellDao&, AppDatabase& db, qint64, qint64) {
+             auto work = [](Connection& c) { return SellDao::deleteSyncedSellsNotInIn(c, {}); };
+             awaitTask(db.run(work));
+         }},
+        {"cleared", [](SellDao& dao, AppDatabase&, qint64, qint64) { awaitTask(dao.clearAllSellsAndLines()); }},
+        {"deletion_confirmed", [](SellDao& dao, AppDatabase& db, qint64 localId, qint64) {
+             auto mark = [localId](Connection& c) {
+                 c.execute(QStringLiteral("UPDATE sells_table SET is_deleted_locally = 1 WHERE local_id = ?"), {localId});
+             };
+             awaitTask(db.run(mark));
+             EXPECT_EQ(awaitTask(dao.deleteSyncedDeletedSell(localId)), 1);
+         }},
+        {"removed_here", [](SellDao& dao, AppDatabase&, qint64 localId, qint64) {
+             awaitTask(dao.deleteLocalSellAndQueueEntry(localId));
+         }},
+    };
+    qint64 serverId = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++serverId;
+        const qint64 id = awaitTask(dao_->insertSellWithLinesAndPayments(
+            sale(ann_, at("2024-03-01T10:00:00"), QStringLiteral("final"), serverId), {line(1, 1)}, {payment(5), payment(7)}));
+        ASSERT_EQ(awaitTask(payments_->getPaymentsForSell(id)).size(), 2);
+        c.remove(*dao_, *db_, id, serverId);
+        EXPECT_FALSE(awaitTask(dao_->getSellByLocalId(id)));
+        EXPECT_TRUE(linesOf(id).isEmpty());
+        EXPECT_TRUE(awaitTask(payments_->getPaymentsForSell(id)).isEmpty());
+        EXPECT_TRUE(run([](Connection& conn) { return conn.select(QStringLiteral("PRAGMA foreign_key_check")); }).isEmpty());
+    }
 }
 
 } // namespace

@@ -4,9 +4,14 @@
 
 #include "sell_sandbox_fixture.h"
 
+#include "core/config/config_service.h"
+#include "core/http/api_client.h"
 #include "core/http/api_error.h"
+#include "core/sync/sync_errors.h"
 #include "features/sell/models/sell.h"
 #include "sandbox_server/fault_switches.h"
+
+#include <chrono>
 
 namespace {
 
@@ -132,6 +137,74 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
                       0)
                 << "the stale copy gives way to the sale the server booked";
         server().clearFaults();
+    }
+}
+
+// A client that gives up on an answer after a second, so that an answer
+// the sandbox holds back for longer arrives too late.
+class SellLookUpTest : public SellSandboxTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        SellSandboxTest::configure(container);
+        container.overrideWithBuild<ApiClient>(dioProvider, [](Ref& ref) {
+            ApiClientOptions options;
+            options.baseUrl = ref.watch(configServiceProvider).value(ConfigService::kBaseUrl);
+            options.receiveTimeout = std::chrono::milliseconds(1000);
+            return buildApiClient(ref.container(), std::move(options));
+        });
+    }
+};
+
+// The first post of a queued sale is booked and its answer lost. The next
+// attempt asks the server for the sale's reference first, and only a readable
+// list that holds no such sale may let it post again: a cut list, a refusal
+// or an answer that comes too late leaves the sale waiting (a transient
+// failure, never a failed attempt and never "not booked"), and once the server
+// answers readably the booked sale is adopted. A sale never sent before is
+// posted without asking.
+TEST_F(SellLookUpTest, OnlyAReadableLookUpDecidesWhetherABookedSaleIsPostedAgain)
+{
+    struct Case {
+        const char* name;
+        sandbox::FaultRule lookUp;
+    };
+    const Case cases[] = {
+        {"cut_body", sandbox::FaultRule::malformed(1, "/new_sell")},
+        {"forbidden", sandbox::FaultRule::fail(403, 1, "/new_sell")},
+        {"not_found", sandbox::FaultRule::fail(404, 1, "/new_sell")},
+        {"server_error", sandbox::FaultRule::fail(500, 1, "/new_sell")},
+        {"late", sandbox::FaultRule::slowAfterRead(2500, 1, "/new_sell")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().faults().setSaleReferenceGuard(false);
+        const QString reference = QStringLiteral("OFFLINE-LOOKUP-%1").arg(QLatin1String(c.name));
+        const qint64 localId = queueOfflineSale(reference);
+        const int lookUpsBefore = server().stats().requestCount("/new_sell");
+        server().addFault(sandbox::FaultRule::dropAfterRead(1, "/sell").onlyFor("POST"));
+        EXPECT_ANY_THROW(replayQueue("Sell"));
+        EXPECT_EQ(server().stats().requestCount("/new_sell"), lookUpsBefore) << "a first attempt does not ask";
+        ASSERT_EQ(serverSales(reference), 1) << "booked, the answer lost";
+
+        server().addFault(c.lookUp);
+        try {
+            replayQueue("Sell");
+            ADD_FAILURE() << "an attempt whose look-up could not be read does not succeed";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(isTransientSyncError(e)) << errorText(e).toStdString();
+        }
+        EXPECT_EQ(serverSales(reference), 1) << "not posted again";
+        EXPECT_FALSE(localServerId(localId));
+
+        server().clearFaults();
+        server().faults().setSaleReferenceGuard(false);
+        EXPECT_EQ(replayQueue("Sell"), 1);
+        EXPECT_EQ(serverSales(reference), 1);
+        const auto booked = serverRow("SELECT id FROM transactions WHERE terminal_invoice_no = ?", {reference.toStdString()});
+        ASSERT_TRUE(booked);
+        EXPECT_EQ(localServerId(localId), std::optional<qint64>(booked->value("id").toInteger()));
     }
 }
 

@@ -491,6 +491,19 @@ void CartNotifier::updateCartState(CartState next)
     setState(std::move(next));
 }
 
+void CartNotifier::holdAutosave(bool hold)
+{
+    autosaveHeld_ = hold;
+    if (hold) {
+        autosaveTimer_.stop();
+        return;
+    }
+    if (!disposed_ && !state().items.isEmpty() && !(context_.isEditingSale && context_.isEditingSale())) {
+        pendingAutosave_ = state();
+        autosaveTimer_.start();
+    }
+}
+
 void CartNotifier::dispose()
 {
     autosaveTimer_.stop();
@@ -514,7 +527,7 @@ void CartNotifier::onCartChanged()
         }
         return;
     }
-    if (context_.isEditingSale && context_.isEditingSale())
+    if (autosaveHeld_ || (context_.isEditingSale && context_.isEditingSale()))
         return;
     pendingAutosave_ = cart;
     autosaveTimer_.start();
@@ -534,7 +547,7 @@ QCoro::Task<void> CartNotifier::writeAutosave(CartState cart)
     QPointer<CartNotifier> self(this);
     try {
         const std::optional<QString> business = co_await businessId();
-        if (!self || disposed_)
+        if (!self || disposed_ || autosaveHeld_)
             co_return;
         QJsonObject saved{
             {QStringLiteral("business_id"), business ? QJsonValue(*business) : QJsonValue(QJsonValue::Null)},

@@ -117,6 +117,12 @@ public:
 
     // True when the saved cart of this business, at most 7 days old, was put back.
     QCoro::Task<bool> restoreAutosavedOrder();
+    // While held (a sale of this cart is being completed), no change is
+    // saved and a save already under way is dropped: the sale's own
+    // transaction clears the saved copy, and nothing may write the sold cart
+    // back before the cart is emptied. Released with lines still in the cart
+    // (the sale failed), the cart is saved again as after any change.
+    void holdAutosave(bool hold);
     // Drops a pending autosave; later calls change nothing.
     void dispose();
     bool isDisposed() const { return disposed_; }
@@ -136,4 +142,5 @@ private:
     QTimer autosaveTimer_;
     CartState pendingAutosave_;
     bool disposed_ = false;
+    bool autosaveHeld_ = false;
 };

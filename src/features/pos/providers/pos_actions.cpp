@@ -8,6 +8,23 @@
 
 namespace {
 
+// Holds the cart's autosave for the time a sale of it is being completed.
+class AutosaveHold
+{
+public:
+    explicit AutosaveHold(CartNotifier& cart) : cart_(&cart) { cart.holdAutosave(true); }
+    ~AutosaveHold()
+    {
+        if (cart_)
+            cart_->holdAutosave(false);
+    }
+    AutosaveHold(const AutosaveHold&) = delete;
+    AutosaveHold& operator=(const AutosaveHold&) = delete;
+
+private:
+    QPointer<CartNotifier> cart_;
+};
+
 QString overdueKey(qint64 id) { return QStringLiteral("customer_overdue_count_%1").arg(id); }
 
 struct UnpaidTexts {
@@ -70,6 +87,7 @@ QCoro::Task<SellDetailsModel> PosActions::finalizeAndCreateSell(QList<QJsonObjec
     if (!cart.state().customer)
         throw AppException(QStringLiteral("Please select a customer before finalizing the sale."));
     co_await checkCustomerOverdue(cart.state().customer->id);
+    const AutosaveHold hold(cart);
     cart.setPayments(payments);
     const double total = cart.state().finalTotal();
     const QJsonObject payload = SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, QStringLiteral("final"));
@@ -114,6 +132,7 @@ QCoro::Task<SellDetailsModel> PosActions::saveUnpaid(const QString& status)
     CartNotifier& cart = context_.cart();
     if (!cart.state().customer)
         throw AppException(texts.customer);
+    const AutosaveHold hold(cart);
     cart.setPayments(QList<QJsonObject>());
     const QJsonObject payload = SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, status);
     SellDetailsModel sale = co_await context_.repository().createSell(payload);

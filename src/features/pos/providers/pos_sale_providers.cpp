@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/database/database_providers.h"
+#include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
 #include "core/sync/sync_service.h"
@@ -35,7 +36,23 @@ PosRepositoryContext posRepositoryContext(Ref& ref)
     };
     context.startSync = [container] { container->read(syncServiceProvider).startSync(false); };
     context.saleOnServer = [container](qint64 serverId) { notifySaleOnServer(*container, serverId); };
+    context.savedCartKey = CartNotifier::kAutosaveKey;
     return context;
+}
+
+QCoro::Task<void> recoverInterruptedSales(ProviderContainer& container)
+{
+    try {
+        const QList<SellDetailsModel> kept = co_await container.read(posRepositoryProvider).recoverInterruptedSales();
+        if (kept.isEmpty())
+            co_return;
+        if (container.exists(unsyncedSellsProvider))
+            container.read(unsyncedSellsProvider).loadUnsyncedSells();
+        container.read(syncServiceProvider).startSync(true);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("PosRepository: the sales left on their way to the server could not be kept: ")
+                       + QString::fromUtf8(e.what()));
+    }
 }
 
 const Provider<PosRepository> posRepositoryProvider{

@@ -26,5 +26,10 @@ extern const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider;
 
 PosRepositoryContext posRepositoryContext(Ref& ref);
 
+// Keeps the sales that a process which ended left on their way to the server
+// (PosRepository::recoverInterruptedSales) and asks for a sync to send them.
+// Never throws: a failure is logged and the records stay for the next start.
+QCoro::Task<void> recoverInterruptedSales(ProviderContainer& container);
+
 // The sale-editing state that sign-in and sign-out drop.
 void registerPosSaleBusinessState(BusinessStateRegistry& registry);

@@ -55,8 +55,14 @@ QCoro::Task<void> UnsyncedSellsNotifier::loadUnsyncedSells()
         if (!*alive)
             co_return;
         QHash<qint64, QString> opStatus;
-        for (const QueuedOperation& op : co_await queue_.getOperationsByLocalEntityIds(localIds))
+        QHash<qint64, QString> reasons;
+        for (const QueuedOperation& op : co_await queue_.getOperationsByLocalEntityIds(localIds)) {
             opStatus.insert(op.localEntityId, op.status);
+            if (op.failureReason && !op.failureReason->isEmpty() && op.status != QueuedOperation::kStatusCompleted)
+                reasons.insert(op.localEntityId, *op.failureReason);
+            else
+                reasons.remove(op.localEntityId);
+        }
         if (!*alive)
             co_return;
         QList<SalesListItem> list;
@@ -89,6 +95,7 @@ QCoro::Task<void> UnsyncedSellsNotifier::loadUnsyncedSells()
         next.isLoading = false;
         next.sells = list;
         next.syncStatuses = statuses;
+        next.syncReasons = reasons;
         setState(next);
     } catch (const std::exception& e) {
         if (!*alive)
@@ -128,5 +135,6 @@ void UnsyncedSellsNotifier::removeSellLocally(qint64 localId)
         return;
     logger().info(QStringLiteral("[UnsyncedSellsNotifier] Removing sell with localId %1 from UI list.").arg(localId));
     next.syncStatuses.remove(localId);
+    next.syncReasons.remove(localId);
     setState(next);
 }

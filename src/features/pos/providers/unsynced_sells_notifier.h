@@ -18,6 +18,9 @@ class SellDao;
 struct UnsyncedSellsState {
     QList<SalesListItem> sells;          // newest first; id is minus the local id
     QHash<qint64, SyncStatus> syncStatuses; // by local id
+    // Why a sale is still here (its operation's failure reason), by local id;
+    // only sales whose last attempt did not get through.
+    QHash<qint64, QString> syncReasons;
     bool isLoading = false;
     std::optional<QString> error;
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
 #include "core/database/connection.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
@@ -29,6 +30,12 @@ const QString kCreateSell = QStringLiteral("createSell");
 const QString kUpdateSell = QStringLiteral("updateSell");
 
 bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+
+QString referenceOf(const QJsonObject& payload)
+{
+    const QJsonValue v = payload.value(QStringLiteral("terminal_invoice_no"));
+    return v.isString() ? v.toString() : QString();
+}
 
 std::optional<double> num(const QJsonObject& o, const char* key)
 {
@@ -300,7 +307,14 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
         co_return co_await createSellOfflineAndQueue(payload, time);
     }
+    // A final sale carries its reference: from here until its outcome is
+    // stored, a restart finds it as a sale on its way (see
+    // recoverInterruptedSales) instead of its cart.
+    const bool referenced = !absent(payload.value(QStringLiteral("terminal_invoice_no")));
+    if (referenced)
+        co_await recordSaleInFlight(payload, time);
     std::optional<SellDetailsModel> sale;
+    std::exception_ptr rejection;
     try {
         const QJsonObject answer = co_await service_.createSell(payload);
         if (!answer.contains(QStringLiteral("id")))
@@ -309,7 +323,8 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         const bool completed = lowersStock(created.status.value_or(QStringLiteral("final")),
                                            created.isQuotation.value_or(0) == 1 || payloadIsQuotation(payload));
         co_await storeServerCopy(created, time, completed,
-                                 completed ? std::optional(registerAmounts(payload)) : std::nullopt);
+                                 completed ? std::optional(registerAmounts(payload)) : std::nullopt, true,
+                                 referenceOf(payload));
         sale = std::move(created);
         if (context_.saleOnServer)
             context_.saleOnServer(sale->id);
@@ -318,21 +333,79 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
             logger().error(QStringLiteral("PosRepository: Server rejected the sell creation with a logical error. NOT "
                                           "queueing for sync. Error: ")
                            + e.message());
-            throw;
+            rejection = std::current_exception();
+        } else {
+            logger().warning(QStringLiteral("PosRepository: Server unreachable (") + e.message()
+                             + QStringLiteral("). Saving sell locally and queuing for sync."));
         }
-        logger().warning(QStringLiteral("PosRepository: Server unreachable (") + e.message()
-                         + QStringLiteral("). Saving sell locally and queuing for sync."));
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("PosRepository: API createSell failed with a connection/unexpected error (")
                          + errorText(e) + QStringLiteral("). Saving locally and queuing for sync."));
     }
     if (sale)
         co_return *sale;
-    co_return co_await createSellOfflineAndQueue(payload, time);
+    if (rejection) {
+        // Refused on its merits: nothing was booked, and the cart stays with the cashier.
+        if (referenced)
+            co_await clearSaleInFlight(referenceOf(payload));
+        std::rethrow_exception(rejection);
+    }
+    co_return co_await createSellOfflineAndQueue(payload, time, true);
+}
+
+QCoro::Task<void> PosRepository::recordSaleInFlight(const QJsonObject& payload, const QDateTime& time)
+{
+    const QString record = jsonfields::compactText(QJsonObject{{QStringLiteral("run"), currentRunId()},
+                                                               {QStringLiteral("time"), time.toString(Qt::ISODateWithMs)},
+                                                               {QStringLiteral("payload"), payload}});
+    const QString key = kSaleInFlightPrefix + referenceOf(payload);
+    const QString cartKey = context_.savedCartKey;
+    auto work = [record, key, cartKey](Connection& c) {
+        AppSettingsDao::setValueIn(c, key, record);
+        if (!cartKey.isEmpty())
+            AppSettingsDao::deleteValueIn(c, cartKey);
+    };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<void> PosRepository::clearSaleInFlight(QString reference)
+{
+    auto work = [key = kSaleInFlightPrefix + reference](Connection& c) { AppSettingsDao::deleteValueIn(c, key); };
+    co_await db_.run(work);
+}
+
+QCoro::Task<QList<SellDetailsModel>> PosRepository::recoverInterruptedSales()
+{
+    auto read = [](Connection& c) { return AppSettingsDao::valuesWithPrefixIn(c, kSaleInFlightPrefix); };
+    const QList<std::pair<QString, QString>> records = co_await db_.run(read);
+    QList<SellDetailsModel> kept;
+    for (const std::pair<QString, QString>& entry : records) {
+        const QString& key = entry.first;
+        const QString& text = entry.second;
+        const QJsonObject record = QJsonDocument::fromJson(text.toUtf8()).object();
+        // A sale of this very process is still waiting for its answer.
+        if (record.value(QStringLiteral("run")).toString() == currentRunId())
+            continue;
+        const QJsonObject payload = record.value(QStringLiteral("payload")).toObject();
+        const QDateTime time = QDateTime::fromString(record.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
+        if (payload.isEmpty() || !time.isValid() || kSaleInFlightPrefix + referenceOf(payload) != key) {
+            logger().error(QStringLiteral("PosRepository: the record of a sale on its way to the server cannot be read; "
+                                          "it is dropped: ")
+                           + text);
+            co_await clearSaleInFlight(key.mid(kSaleInFlightPrefix.size()));
+            continue;
+        }
+        logger().warning(QStringLiteral("PosRepository: the program stopped while sale %1 was on its way to the server. "
+                                        "It is kept here and sent again; the server's copy is taken if it has one.")
+                             .arg(referenceOf(payload)));
+        SellDetailsModel sale = co_await createSellOfflineAndQueue(payload, time, true);
+        kept.append(std::move(sale));
+    }
+    co_return kept;
 }
 
 QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock,
-                                                std::optional<CashRegisterTotals::Amounts> toRegister)
+                                                std::optional<CashRegisterTotals::Amounts> toRegister, bool newSale, QString reference)
 {
     std::optional<qint64> userId;
     try {
@@ -344,7 +417,15 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
         logger().error(QStringLiteral("PosRepository: no signed-in user for the register totals: ") + errorText(e));
     }
     CashRegisterTotals* registers = &registers_;
-    auto work = [sale, modified, lowerStock, toRegister, userId, registers](Connection& c) {
+    const QString cartKey = newSale ? context_.savedCartKey : QString();
+    const QString inFlightKey = kSaleInFlightPrefix + reference;
+    auto work = [sale, modified, lowerStock, toRegister, userId, registers, newSale, cartKey, inFlightKey](Connection& c) {
+        // The sale is stored: its cart and its in-flight record go with the same commit.
+        if (newSale) {
+            AppSettingsDao::deleteValueIn(c, inFlightKey);
+            if (!cartKey.isEmpty())
+                AppSettingsDao::deleteValueIn(c, cartKey);
+        }
         // The server counts the sale in its own register; the copy here has to
         // as well, or a shift closed offline later expects too little cash.
         if (toRegister && userId)
@@ -372,7 +453,7 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
     co_await db_.transaction(work);
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time)
+QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time, bool sent)
 {
     try {
         const QString invoiceNo = localInvoiceNumber(time);
@@ -380,9 +461,13 @@ QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObje
         const CashRegisterTotals::Amounts amounts = registerAmounts(payload);
         CashRegisterTotals* registers = &registers_;
         const QString payloadText = jsonfields::compactText(payload);
-        // The sale, its lines and payments, the stock, the queued operation and
-        // the register totals are one unit: a failure leaves none of them.
-        auto work = [payload, invoiceNo, time, userId, amounts, registers, payloadText](Connection& c) {
+        const QString cartKey = context_.savedCartKey;
+        const QString inFlightKey = kSaleInFlightPrefix + referenceOf(payload);
+        // The sale, its lines and payments, the stock, the queued operation,
+        // the register totals and the clearing of its cart's saved copy are one
+        // unit: a failure leaves none of them.
+        auto work = [payload, invoiceNo, time, userId, amounts, registers, payloadText, sent, cartKey,
+                     inFlightKey](Connection& c) {
             OfflineRows rows = offlineRows(c, payload, invoiceNo, time);
             const qint64 localId = SellDao::insertSellWithLinesIn(c, rows.sell, rows.lines);
             for (SellPaymentLinesTableCompanion& p : rows.payments)
@@ -393,7 +478,14 @@ QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObje
             QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
                 kCreateSell, kEntityType, localId, std::optional<QString>(payloadText));
             op.createdAt = time;
+            // Sent once already: the replay asks the server before it posts again.
+            if (sent)
+                op.claimedBy = std::optional<QString>(currentRunId());
             PosSaleDao::queueOperation(c, op);
+            if (sent)
+                AppSettingsDao::deleteValueIn(c, inFlightKey);
+            if (!cartKey.isEmpty())
+                AppSettingsDao::deleteValueIn(c, cartKey);
             if (!userId)
                 logger().warning(QStringLiteral("PosRepository: nobody is signed in; the sale adds to no register."));
             else if (!registers->addSaleTotals(c, *userId, amounts))

@@ -26,6 +26,11 @@ struct PosRepositoryContext {
     std::function<void(qint64 serverId)> saleOnServer;
     // The clock; the current local time when not set.
     std::function<QDateTime()> now;
+    // The settings key of the cart's saved copy. The transaction that stores
+    // a new sale deletes it, and so does the one that records a sale on its
+    // way to the server: a restart after either never brings the sold cart
+    // back. Empty: there is no saved copy to clear.
+    QString savedCartKey;
 };
 
 // Completes and updates sales: on the server when it can be reached, with a
@@ -37,6 +42,13 @@ class PosRepository
 {
 public:
     static inline const QString kEntityType = QStringLiteral("Sell");
+    // The settings that hold a final sale while its post is on its way, one a
+    // sale, keyed by this prefix and the sale's reference: {"run": the
+    // process's run id, "time": when the sale was made, "payload"}. Written
+    // before the post, deleted in the transaction that stores the outcome; one
+    // still there from a process that ended is a sale whose fate is unknown
+    // (see recoverInterruptedSales).
+    static inline const QString kSaleInFlightPrefix = QStringLiteral("pos_sale_in_flight:");
 
     PosRepository(SellService& service, AppDatabase& db, CashRegisterTotals& registers, PosRepositoryContext context);
 
@@ -56,15 +68,29 @@ public:
     // of the cash first.
     static CashRegisterTotals::Amounts registerAmounts(const QJsonObject& payload);
 
-    // The offline save on its own (the benchmark measures it).
-    QCoro::Task<SellDetailsModel> createSellOfflineAndQueue(QJsonObject payload, QDateTime now);
+    // The offline save on its own (the benchmark measures it). `sent`: an
+    // attempt to post the sale was made, so the server may have it already;
+    // the replay then asks before it posts.
+    QCoro::Task<SellDetailsModel> createSellOfflineAndQueue(QJsonObject payload, QDateTime now, bool sent = false);
+
+    // Every sale left on its way to the server by a process that ended (killed,
+    // crashed, powered off between the post and the storing of its answer) is
+    // kept as an offline sale and queued, so that the replay adopts the
+    // server's copy or posts it: it is neither lost nor, with its cart brought
+    // back and rung again, booked twice. Answers the sales kept.
+    QCoro::Task<QList<SellDetailsModel>> recoverInterruptedSales();
 
 private:
     QDateTime now() const;
     // `toRegister`: what a new sale adds to the cashier's open register here,
     // so that a shift closed later while offline still counts it.
+    // `newSale`: the copy of a sale just created here, which also clears the
+    // cart's saved copy and the sale's in-flight record.
     QCoro::Task<void> storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock,
-                                      std::optional<CashRegisterTotals::Amounts> toRegister = std::nullopt);
+                                      std::optional<CashRegisterTotals::Amounts> toRegister = std::nullopt,
+                                      bool newSale = false, QString reference = QString());
+    QCoro::Task<void> recordSaleInFlight(const QJsonObject& payload, const QDateTime& time);
+    QCoro::Task<void> clearSaleInFlight(QString reference);
     QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload);
     QCoro::Task<SellDetailsModel> readBack(qint64 localId, const QString& missingText);
 

@@ -354,6 +354,21 @@ QCoro::Task<SellDao::UpsertResult> SellDao::upsertSellWithLines(SellsTableCompan
     co_return co_await db_.transaction(work, sell, lines);
 }
 
+int SellDao::deleteSellRowsIn(Connection& c, const QList<qint64>& localIds)
+{
+    constexpr qsizetype kIdsPerStatement = 500;
+    int sells = 0;
+    c.transaction([&] {
+        for (qsizetype i = 0; i < localIds.size(); i += kIdsPerStatement) {
+            const QList<qint64> slice = localIds.mid(i, kIdsPerStatement);
+            sellPaymentLinesTable.deleteWhere(c, sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId).in(slice));
+            sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId).in(slice));
+            sells += sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
+        }
+    });
+    return sells;
+}
+
 void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent,
                                        qint64 sparedLocalId)
 {
@@ -373,12 +388,7 @@ void SellDao::deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serve
         }
         if (found.isEmpty())
             return;
-        const QList<qint64> ids = localIdsOf(found);
-        for (qsizetype i = 0; i < ids.size(); i += kIdsPerStatement) {
-            const QList<qint64> slice = ids.mid(i, kIdsPerStatement);
-            sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId).in(slice));
-            sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
-        }
+        deleteSellRowsIn(c, localIdsOf(found));
         logger().info(QStringLiteral("[SellDao] Deleted %1 sells and their lines based on server IDs.").arg(found.size()));
     });
 }
@@ -395,13 +405,7 @@ int SellDao::deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloa
         for (const SqlRow& row : rows)
             if (!downloaded.contains(row.at(1).toInt64()))
                 stale.append(row.at(0).toInt64());
-        constexpr qsizetype kIdsPerStatement = 500;
-        for (qsizetype i = 0; i < stale.size(); i += kIdsPerStatement) {
-            const QList<qint64> slice = stale.mid(i, kIdsPerStatement);
-            sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId).in(slice));
-            sellPaymentLinesTable.deleteWhere(c, sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId).in(slice));
-            sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
-        }
+        deleteSellRowsIn(c, stale);
         if (!stale.isEmpty())
             logger().info(QStringLiteral("SellDAO: Dropped %1 synced sells that the server no longer lists.").arg(stale.size()));
         return int(stale.size());
@@ -425,14 +429,10 @@ QCoro::Task<void> SellDao::clearAllSellsAndLines()
             return;
         }
         const QList<qint64> ids = localIdsOf(synced);
-        int lines = 0;
-        int sells = 0;
-        constexpr qsizetype kIdsPerStatement = 500;
-        for (qsizetype i = 0; i < ids.size(); i += kIdsPerStatement) {
-            const QList<qint64> slice = ids.mid(i, kIdsPerStatement);
-            lines += sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId).in(slice));
-            sells += sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId).in(slice));
-        }
+        const qint64 lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table l JOIN sells_table s ON "
+                                                     "s.local_id = l.local_sell_id WHERE s.needs_sync = 0"))
+                                 ->toInt64();
+        const int sells = deleteSellRowsIn(c, ids);
         logger().info(QStringLiteral("SellDAO: Cleared %1 synced sells and %2 associated lines. Unsynced sells were preserved.")
                           .arg(sells)
                           .arg(lines));
@@ -470,10 +470,12 @@ QCoro::Task<int> SellDao::markSellAsDeletedLocally(qint64 localId)
 QCoro::Task<int> SellDao::deleteSyncedDeletedSell(qint64 localId)
 {
     auto work = [localId](Connection& c) {
-        return sellsTable.deleteWhere(c, byLocalId(localId) && sellsTable.col(&SellDbEntity::isDeletedLocally) == true
-                                             && sellsTable.col(&SellDbEntity::isSynced) == true);
+        const bool confirmed = sellsTable.count(c, byLocalId(localId) && sellsTable.col(&SellDbEntity::isDeletedLocally) == true
+                                                       && sellsTable.col(&SellDbEntity::isSynced) == true)
+                               > 0;
+        return confirmed ? deleteSellRowsIn(c, {localId}) : 0;
     };
-    co_return co_await db_.run(work);
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<void> SellDao::deleteLocalSellAndQueueEntry(qint64 localId)
@@ -481,7 +483,7 @@ QCoro::Task<void> SellDao::deleteLocalSellAndQueueEntry(qint64 localId)
     auto work = [localId](Connection& c) {
         queuedOperationsTable.deleteWhere(c, queuedOperationsTable.col(&QueuedOperation::entityType) == kSellEntity
                                                  && queuedOperationsTable.col(&QueuedOperation::localEntityId) == localId);
-        sellsTable.deleteWhere(c, byLocalId(localId));
+        deleteSellRowsIn(c, {localId});
     };
     co_await db_.transaction(work);
 }

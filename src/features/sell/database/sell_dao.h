@@ -72,13 +72,13 @@ public:
                                                   bool overwriteUnsent = false);
 
     QCoro::Task<void> deleteSellsAndRelatedDataByServerIds(QList<qint64> serverIds);
-    // Rows without unsent changes, with their lines.
+    // Rows without unsent changes, with their lines and payments.
     QCoro::Task<void> clearAllSellsAndLines();
     QCoro::Task<int> markSellAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedSell(qint64 localId);
     // Local ids of rows marked deleted here whose deletion the server has.
     QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
-    // The queued "Sell" operations of the sale, then the sale row.
+    // The queued "Sell" operations of the sale, then the sale row with its lines and payments.
     QCoro::Task<void> deleteLocalSellAndQueueEntry(qint64 localId);
 
     // The same writes on the worker's connection, for callers that combine
@@ -87,7 +87,12 @@ public:
                                         const QList<SellLinesTableCompanion>& lines);
     static UpsertResult upsertSellWithLinesIn(Connection& c, const SellsTableCompanion& sell,
                                               const QList<SellLinesTableCompanion>& lines, bool overwriteUnsent);
-    // `sparedLocalId` (when not 0) is never deleted, whatever server id it holds.
+    // The sale rows with these local ids, with their lines and payments: a
+    // sale never goes without them, so that no line or payment is left
+    // pointing at a row that is gone. Answers how many sale rows went.
+    static int deleteSellRowsIn(Connection& c, const QList<qint64>& localIds);
+    // With their lines and payments. `sparedLocalId` (when not 0) is never
+    // deleted, whatever server id it holds.
     static void deleteSellsByServerIdsIn(Connection& c, const QList<qint64>& serverIds, bool spareUnsent,
                                          qint64 sparedLocalId = 0);
     // Drops the server copies of sales (type "sell") that a complete download

@@ -327,11 +327,25 @@ QCoro::Task<std::optional<qint64>> SellService::findSellByReference(QString refe
                           {QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("25")}};
     const ApiResponse r = co_await dio().get(path, params);
-    for (const QJsonValue& v : r.data.toObject().value(QStringLiteral("data")).toArray()) {
+    // "Not booked" is the one answer that lets a sale be posted again, so it is
+    // given only for a list that reads whole: a cut body, another shape or an
+    // entry that cannot be read says nothing about the sale.
+    const QJsonValue list = r.data.isObject() ? r.data.toObject().value(QStringLiteral("data")) : QJsonValue();
+    if (r.statusCode != 200 || !list.isArray())
+        throw DataFormatError(QStringLiteral("The server's list of sales with reference %1 could not be read (status %2).")
+                                  .arg(reference)
+                                  .arg(r.statusCode));
+    for (const QJsonValue& v : list.toArray()) {
         const QJsonObject sale = v.toObject();
+        if (!v.isObject() || !sale.contains(QStringLiteral("terminalInvoiceNo")))
+            throw DataFormatError(QStringLiteral("A sale in the server's list for reference %1 could not be read.").arg(reference));
         // A server that ignores the filter lists other sales: only the exact reference is adopted.
-        if (sale.value(QStringLiteral("terminalInvoiceNo")).toString() == reference && sale.value(QStringLiteral("id")).isDouble())
-            co_return qint64(sale.value(QStringLiteral("id")).toDouble());
+        if (sale.value(QStringLiteral("terminalInvoiceNo")).toString() != reference)
+            continue;
+        const QJsonValue id = sale.value(QStringLiteral("id"));
+        if (!id.isDouble() || id.toDouble() < 1)
+            throw DataFormatError(QStringLiteral("The server lists the sale with reference %1 without a usable id.").arg(reference));
+        co_return qint64(id.toDouble());
     }
     co_return std::nullopt;
 }

@@ -47,7 +47,9 @@ public:
     QCoro::Task<SellDetailsModel> updateSell(qint64 serverId, QJsonObject payload);
     // The server id of the sale booked under this client reference
     // ("terminal_invoice_no"), if the server has one. Only an exact match of
-    // the reference counts.
+    // the reference counts. None only for a readable list that holds no such
+    // sale; an answer that cannot be read throws DataFormatError, a refused
+    // or lost call the transport's failure.
     QCoro::Task<std::optional<qint64>> findSellByReference(QString reference);
 };
 

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -142,26 +143,18 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
     // An earlier attempt may have reached the server and lost its answer (a
     // time-out after sending, a 5xx, an unreadable answer, the process
     // stopped): a sale booked under this reference is taken, not posted again.
-    if (reference) {
-        if (const auto booked = co_await service.findSellByReference(*reference)) {
-            logger().info(QStringLiteral("[SellSync] Sell %1 is already on the server as %2 (reference %3); adopting it.")
-                              .arg(op.localEntityId)
-                              .arg(*booked)
-                              .arg(*reference));
-            const SellDetailsModel details = co_await service.getSellDetails(*booked);
-            answer = details.toJson();
-        }
-    }
+    // A sale never sent before (made offline, first attempt) needs no asking.
+    if (reference && mayHaveReachedServer(op))
+        answer = co_await bookedCopy(op, *reference);
     if (!answer) {
         const QJsonObject posted = co_await service.createSell(payload);
         if (hasUsableId(posted) || !reference) {
             answer = posted;
-        } else if (const auto booked = co_await service.findSellByReference(*reference)) {
-            const SellDetailsModel details = co_await service.getSellDetails(*booked);
-            answer = details.toJson();
         } else {
+            answer = co_await bookedCopy(op, *reference);
             // Nothing readable and nothing booked: a later attempt asks again.
-            throw AppException(QStringLiteral("The server's answer to sell %1 names no sale.").arg(op.localEntityId));
+            if (!answer)
+                throw AppException(QStringLiteral("The server's answer to sell %1 names no sale.").arg(op.localEntityId));
         }
     }
 
@@ -194,6 +187,39 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
     if (const auto id = intFromString(answer->value(QStringLiteral("id"))))
         notifySaleOnServer(ref_.container(), *id);
     co_return true;
+}
+
+bool SellSyncHandler::mayHaveReachedServer(const QueuedOperation& op)
+{
+    // Claimed before (by any process), or with an attempt behind it in a file
+    // written before claims were recorded.
+    return op.claimedBy.has_value() || op.retryCount > 0 || op.failureReason.has_value();
+}
+
+QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::bookedCopy(const QueuedOperation& op, QString reference)
+{
+    SellService& service = ref_.read(sellServiceProvider);
+    QString failure;
+    try {
+        const std::optional<qint64> booked = co_await service.findSellByReference(reference);
+        if (!booked)
+            co_return std::nullopt;
+        logger().info(QStringLiteral("[SellSync] Sell %1 is already on the server as %2 (reference %3); adopting it.")
+                          .arg(op.localEntityId)
+                          .arg(*booked)
+                          .arg(reference));
+        const SellDetailsModel details = co_await service.getSellDetails(*booked);
+        co_return details.toJson();
+    } catch (const std::exception& e) {
+        failure = errorOf(e);
+    }
+    // Neither "booked" nor "not booked" could be read: posting now could book
+    // the sale twice, failing it for good could lose it. The attempt waits.
+    logger().warning(QStringLiteral("[SellSync] Could not confirm whether sell %1 is on the server: ").arg(op.localEntityId)
+                     + failure);
+    throw TransientSyncError(QStringLiteral("The server could not confirm whether sale %1 is booked (%2). It is asked "
+                                            "again later.")
+                                 .arg(reference, failure));
 }
 
 QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJsonObject answer, QJsonObject sent)

@@ -5,6 +5,8 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 class SyncRegistry;
 
 // Replays the queued "Sell" operations: "createSell" (local ids of customers,
@@ -13,7 +15,10 @@ class SyncRegistry;
 // "deleteSell". A sale is never created twice: a queued sale carries its
 // client reference ("terminal_invoice_no"), and before posting the handler
 // asks the server whether a sale with that reference is already booked (an
-// earlier attempt whose answer was lost) and adopts it.
+// earlier attempt whose answer was lost) and adopts it. That question is
+// asked only when an earlier attempt may have reached the server, and only a
+// readable "no such sale" lets the sale be posted: an answer that cannot be
+// read, a refusal or a time-out leaves the operation waiting, never failed.
 class SellSyncHandler : public ISyncHandler
 {
 public:
@@ -28,6 +33,11 @@ private:
     QCoro::Task<bool> updateSell(const QueuedOperation& operation);
     QCoro::Task<bool> deleteSell(const QueuedOperation& operation);
     QCoro::Task<void> storeSyncedSell(const QueuedOperation& operation, QJsonObject answer, QJsonObject sent);
+    static bool mayHaveReachedServer(const QueuedOperation& operation);
+    // The server's copy of the sale booked under `reference`, or none when a
+    // readable answer lists no such sale. Any other outcome throws
+    // TransientSyncError.
+    QCoro::Task<std::optional<QJsonObject>> bookedCopy(const QueuedOperation& operation, QString reference);
 
     Ref& ref_;
 };

@@ -22,8 +22,7 @@ QCoro::Task<qint64> SellReturnDao::adoptServerReturn(qint64 localId, SellsTableC
         const qint64 serverId = *s.serverId.value();
         const auto stored = sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::serverId) == serverId));
         if (stored && stored->localId != localId) {
-            sellLinesTable.deleteWhere(c, sellLinesTable.col(&SellLineDbEntity::localSellId) == localId);
-            sellsTable.deleteWhere(c, sellsTable.col(&SellDbEntity::localId) == localId);
+            SellDao::deleteSellRowsIn(c, {localId});
         } else {
             SellsTableCompanion mark;
             mark.serverId = std::optional<qint64>(serverId);

@@ -3,13 +3,25 @@
 // sales service and API client, until nothing is left to send. The sales
 // reliability test kills it at random points and starts it again.
 //
-//   sell_replay_client <database file> <server base url> <client secret> <log folder>
+//   sell_replay_client <database file> <server base url> <client secret> <log folder> [mode]
+//
+// Modes:
+//   drain (the default)  passes are asked for in a loop, failed operations
+//                        reset before each, as the watchdog would;
+//   service              nothing is asked for: the sync service's own start-up
+//                        task and watchdog (made quick here) must send the queue;
+//   till <n>             the point of sale as it starts (a sale left on its way
+//                        is kept, an unfinished cart restored and, as a cashier
+//                        would, rung again), then cart <n> is built, saved,
+//                        announced as "pay <n>" on standard output and paid,
+//                        online; then the queue is drained. Cart 0: none.
 //
 // Exit code 0 when no operation is pending, processing or failed any more.
 
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/http/api_client.h"
@@ -21,7 +33,13 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
 #include "core/sync/sync_service.h"
+#include "features/pos/providers/cart_notifier.h"
+#include "features/pos/providers/pos_actions.h"
+#include "features/pos/repositories/cash_register_totals.h"
+#include "features/pos/repositories/pos_repository.h"
 #include "features/schema/app_schema.h"
+#include "features/sell/providers/sell_providers.h"
+#include "features/sell/service/sell_service.h"
 #include "features/sell/sync/sell_sync_handler.h"
 
 #include <QCoreApplication>
@@ -29,7 +47,9 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -47,7 +67,129 @@ QCoro::Task<void> sleepMs(int ms)
     co_await t;
 }
 
-QCoro::Task<int> replay(ProviderContainer& container, QString secret)
+QCoro::Task<void> signIn(ProviderContainer& container, QString secret);
+
+// Every pass asked for by hand until nothing is left to send.
+QCoro::Task<int> drain(ProviderContainer& container)
+{
+    SyncService& sync = container.read(syncServiceProvider);
+    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
+    for (int pass = 0; pass < 2000; ++pass) {
+        // Failed operations get new chances, as the watchdog gives them.
+        co_await dao.resetFailedOperations();
+        co_await sync.startSync(true);
+        if (co_await dao.countOpenOperations() == 0)
+            co_return 0;
+        co_await sleepMs(20);
+    }
+    co_return 2;
+}
+
+// The sync service left to itself, for at most 30 s.
+QCoro::Task<int> leaveToTheService(ProviderContainer& container)
+{
+    container.read(syncServiceProvider);
+    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
+    for (int wait = 0; wait < 600; ++wait) {
+        co_await sleepMs(50);
+        if (co_await dao.countOpenOperations() == 0)
+            co_return 0;
+    }
+    co_return 2;
+}
+
+Contact walkIn()
+{
+    Contact c;
+    c.id = 1;
+    c.name = QStringLiteral("Walk-In Customer");
+    c.type = QStringLiteral("customer");
+    c.isDefault = true;
+    return c;
+}
+
+// Cart <n>: one to three of the sandbox's product 1, named by its sale note.
+void fillCart(CartNotifier& cart, int n)
+{
+    Product product;
+    product.id = 1;
+    product.name = QStringLiteral("Product 1");
+    product.type = QStringLiteral("single");
+    VariationDetail variation;
+    variation.id = 1;
+    variation.name = QStringLiteral("DUMMY");
+    variation.sellPriceIncTax = QStringLiteral("16.0500");
+    variation.defaultSellPrice = variation.sellPriceIncTax;
+    cart.setCustomer(walkIn());
+    cart.addItem(product, variation, 1, 1 + n % 3, true);
+    cart.setSaleNote(QStringLiteral("cart-%1").arg(n));
+}
+
+QCoro::Task<void> pay(PosActions& actions, CartNotifier& cart)
+{
+    const QJsonObject cash{{QStringLiteral("amount"), cart.state().finalTotal()}, {QStringLiteral("method"), QStringLiteral("cash")}};
+    const QList<QJsonObject> payments{cash};
+    co_await actions.finalizeAndCreateSell(payments);
+}
+
+QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
+{
+    AppDatabase& db = container.read(localDatabaseProvider);
+    NoCashRegisterTotals registers;
+    PosRepositoryContext repositoryContext;
+    repositoryContext.online = true;
+    repositoryContext.savedCartKey = CartNotifier::kAutosaveKey;
+    PosRepository repository(container.read(sellServiceProvider), db, registers, repositoryContext);
+    CartContext cartContext;
+    cartContext.settings = &db.appSettingsDao();
+    cartContext.loadCustomers = []() -> QCoro::Task<QList<Contact>> { co_return QList<Contact>{walkIn()}; };
+    CartNotifier cart(cartContext);
+    PosActionsContext actionsContext;
+    actionsContext.cart = [&cart]() -> CartNotifier& { return cart; };
+    actionsContext.selectedLocationId = [] { return std::optional<int>(1); };
+    actionsContext.editingSale = [] { return std::optional<SellDetailsModel>(); };
+    actionsContext.repository = [&repository]() -> PosRepository& { return repository; };
+    actionsContext.settings = &db.appSettingsDao();
+    actionsContext.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{QStringLiteral("count"), 0}}; };
+    PosActions actions(actionsContext);
+
+    // As the point of sale starts.
+    co_await repository.recoverInterruptedSales();
+    if (co_await cart.restoreAutosavedOrder()) {
+        std::printf("restored %s\n", qPrintable(cart.state().saleNote.value_or(QString())));
+        std::fflush(stdout);
+        co_await pay(actions, cart);
+    }
+    if (cartNumber > 0) {
+        fillCart(cart, cartNumber);
+        // The cart was built long before the pay click: its copy is saved.
+        AppSettingsDao& settings = db.appSettingsDao();
+        for (;;) {
+            const std::optional<QString> saved = co_await settings.getValue(CartNotifier::kAutosaveKey);
+            if (saved)
+                break;
+            co_await sleepMs(20);
+        }
+        std::printf("pay %d\n", cartNumber);
+        std::fflush(stdout);
+        co_await pay(actions, cart);
+        std::printf("paid %d\n", cartNumber);
+        std::fflush(stdout);
+    }
+    co_return co_await drain(container);
+}
+
+QCoro::Task<int> replay(ProviderContainer& container, QString secret, QStringList mode)
+{
+    co_await signIn(container, secret);
+    if (mode.value(0) == QLatin1String("service"))
+        co_return co_await leaveToTheService(container);
+    if (mode.value(0) == QLatin1String("till"))
+        co_return co_await till(container, mode.value(1).toInt());
+    co_return co_await drain(container);
+}
+
+QCoro::Task<void> signIn(ProviderContainer& container, QString secret)
 {
     ApiClient& client = container.read(dioProvider);
     const ApiFormFields grant{{QStringLiteral("grant_type"), QStringLiteral("password")},
@@ -70,23 +212,11 @@ QCoro::Task<int> replay(ProviderContainer& container, QString secret)
         } catch (const std::exception& e) {
             if (attempt > 50) {
                 std::fprintf(stderr, "sign-in failed: %s\n", e.what());
-                co_return 3;
+                std::exit(3);
             }
         }
         co_await sleepMs(100);
     }
-
-    SyncService& sync = container.read(syncServiceProvider);
-    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
-    for (int pass = 0; pass < 2000; ++pass) {
-        // Failed operations get new chances, as the watchdog gives them.
-        co_await dao.resetFailedOperations();
-        co_await sync.startSync(true);
-        if (co_await dao.countOpenOperations() == 0)
-            co_return 0;
-        co_await sleepMs(20);
-    }
-    co_return 2;
 }
 
 } // namespace
@@ -95,9 +225,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: sell_replay_client <database> <base url> <secret> <log folder>\n");
+        std::fprintf(stderr, "usage: sell_replay_client <database> <base url> <secret> <log folder> [mode]\n");
         return 64;
     }
+    QStringList mode;
+    for (int i = 5; i < argc; ++i)
+        mode << QString::fromLocal8Bit(argv[i]);
     const QString database = QString::fromLocal8Bit(argv[1]);
     const QString baseUrl = QString::fromLocal8Bit(argv[2]);
     const QString secret = QString::fromLocal8Bit(argv[3]);
@@ -135,15 +268,23 @@ int main(int argc, char** argv)
     container.overrideWithBuild<SyncRegistry>(syncRegistryProvider, [registry](Ref&) {
         return std::make_unique<SyncRegistry>(registry);
     });
+    // Its start-up task, watchdog and retry within a second.
+    container.overrideWithBuild<SyncService>(syncServiceProvider, [](Ref& ref) {
+        SyncService::Options options;
+        options.startupDelay = std::chrono::milliseconds(200);
+        options.watchdogInterval = std::chrono::milliseconds(400);
+        options.retryDelay = std::chrono::milliseconds(300);
+        return std::make_unique<SyncService>(ref, options);
+    });
     container.read(connectivityServiceProvider);
     container.read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
 
     int code = 1;
     QTimer::singleShot(0, [&] {
-        [](ProviderContainer& c, QString s, int& out) -> QCoro::Task<void> {
-            out = co_await replay(c, s);
+        [](ProviderContainer& c, QString s, QStringList m, int& out) -> QCoro::Task<void> {
+            out = co_await replay(c, s, m);
             QCoreApplication::exit(out);
-        }(container, secret, code);
+        }(container, secret, mode, code);
     });
     app.exec();
     return code;

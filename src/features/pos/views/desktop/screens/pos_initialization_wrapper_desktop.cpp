@@ -209,6 +209,11 @@ QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation
     try {
         const bool inStock = container->read(showInStockOnlyProvider).state();
         if (!container->read(posEditingSaleProvider).state()) {
+            // A sale the last process was still sending is kept as a sale,
+            // before its cart could come back as an unfinished order.
+            co_await recoverInterruptedSales(*container);
+            if (!*alive || generation != self->initGeneration_)
+                co_return;
             CartNotifier& cart = container->read(cartProvider);
             co_await cart.restoreAutosavedOrder();
             if (!*alive || generation != self->initGeneration_)

@@ -202,6 +202,10 @@ void UnsyncedSellsListViewDesktop::redraw()
         }
         icon->setObjectName(QStringLiteral("unsyncedState"));
         icon->setProperty("status", int(status));
+        // Why the sale is still waiting, in the words its last attempt left.
+        const QString reason = state.syncReasons.value(localId);
+        icon->setToolTip(reason);
+        row->setToolTip(reason);
         h->addWidget(icon);
         const QString customer =
             sale.contactName && !sale.contactName->isEmpty() ? *sale.contactName : s.sellDetails_customer_walkIn();
