@@ -52,7 +52,7 @@ protected:
                                                                       {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
                                   {"payments", payments}};
         PosRepositoryContext context;
-        context.online = false;
+        context.online = [] { return false; };
         context.currentUserId = [] { return std::optional<qint64>(1); };
         // Each sale a second after the last, as at a real till.
         const QDateTime at = QDateTime::currentDateTime().addSecs(++sales_);

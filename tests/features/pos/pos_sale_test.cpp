@@ -224,7 +224,7 @@ protected:
     PosRepository repository(bool online = false)
     {
         PosRepositoryContext context;
-        context.online = online;
+        context.online = [online] { return online; };
         context.currentUserId = [] { return std::optional<qint64>(7); };
         return PosRepository(container().read(sellServiceProvider), db(), registers, context);
     }

@@ -210,7 +210,7 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
 
 QCoro::Task<QList<Product>> ProductRepository::fetchAllPagesOfLocation(int locationId)
 {
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
     QList<Product> all;
     for (int page = 1;; ++page) {
@@ -233,7 +233,7 @@ QCoro::Task<QList<Product>> ProductRepository::fetchAllPagesOfLocation(int locat
 
 QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
 {
-    if (!context_.online)
+    if (!online())
         co_return;
     co_await gate_.acquire();
     GateHold hold(gate_);
@@ -299,7 +299,7 @@ QCoro::Task<void> ProductRepository::forceFullProductSync(std::optional<QList<Bu
 
 QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optional<QList<BusinessLocation>> given)
 {
-    if (!context_.online)
+    if (!online())
         co_return std::nullopt;
     co_await gate_.acquire();
     GateHold hold(gate_);
