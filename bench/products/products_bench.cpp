@@ -332,7 +332,7 @@ void fullDownloadFromSandbox(int products)
 
     ProductDownloadGate gate;
     ProductRepositoryContext context;
-    context.online = true;
+    context.online = [] { return true; };
     BusinessLocation location;
     location.id = 1;
     context.locations = [location]() -> QCoro::Task<QList<BusinessLocation>> {

@@ -165,13 +165,19 @@ int SandboxTest::replayQueue(const QString& entityType)
 
 bool SandboxTest::handleQueued(const QueuedOperation& operation)
 {
-    SyncHandlerMap& handlers = container().read(registeredSyncHandlersProvider);
-    const auto handler = handlers.find(operation.entityType);
-    if (handler == handlers.end()) {
+    ISyncHandler* handler = registeredHandler(operation.entityType);
+    if (!handler) {
         ADD_FAILURE() << "no sync handler is registered for " << operation.entityType.toStdString();
         return false;
     }
-    return awaitTask(handler->second->handle(operation));
+    return awaitTask(handler->handle(operation));
+}
+
+ISyncHandler* SandboxTest::registeredHandler(const QString& entityType)
+{
+    SyncHandlerMap& handlers = container().read(registeredSyncHandlersProvider);
+    const auto handler = handlers.find(entityType);
+    return handler == handlers.end() ? nullptr : handler->second.get();
 }
 
 void SandboxTest::signIn(const QString& user, const QString& password)

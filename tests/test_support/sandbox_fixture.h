@@ -47,6 +47,8 @@
 #include <optional>
 #include <string>
 
+class ISyncHandler;
+
 // A configuration set by the test instead of read from a file.
 class TestConfigService : public ConfigService
 {
@@ -114,6 +116,8 @@ protected:
     int replayQueue(const QString& entityType);
     // One operation to its registered handler, nothing marked: what the handler answered.
     bool handleQueued(const QueuedOperation& operation);
+    // The sync handler registered for the entity type (built once per container), or null.
+    ISyncHandler* registeredHandler(const QString& entityType);
 
     // The password grant through the client; the tokens go to its session.
     void signIn(const QString& user = QStringLiteral("admin"), const QString& password = QStringLiteral("admin-demo"));

@@ -175,9 +175,33 @@ QCoro::Task<ApiResponse> ApiClient::del(const QString& path, ApiBody body, ApiQu
     return fetch(request(QByteArrayLiteral("DELETE"), path, std::move(query), std::move(body)));
 }
 
+namespace {
+// Gives a request without a base URL the configured server's at the moment
+// it is sent: the configuration can change while the client, and the calls
+// waiting on it, live on.
+class ConfiguredBaseUrl : public ApiInterceptor
+{
+public:
+    explicit ConfiguredBaseUrl(ProviderContainer& container) : container_(container) {}
+
+    QCoro::Task<RequestStep> onRequest(ApiRequest request) override
+    {
+        if (request.baseUrl.isEmpty())
+            request.baseUrl = container_.read(configServiceProvider).value(ConfigService::kBaseUrl);
+        co_return RequestStep::pass(std::move(request));
+    }
+
+private:
+    ProviderContainer& container_;
+};
+} // namespace
+
 std::unique_ptr<ApiClient> buildApiClient(ProviderContainer& container, ApiClientOptions options)
 {
+    const bool configuredBase = options.baseUrl.isEmpty();
     auto client = std::make_unique<ApiClient>(std::move(options));
+    if (configuredBase)
+        client->addInterceptor(std::make_unique<ConfiguredBaseUrl>(container));
     client->addInterceptor(std::make_unique<ApiAuthInterceptor>(container));
     client->addInterceptor(std::make_unique<ApiClientInterceptor>(container));
     client->addInterceptor(std::make_unique<RateLimitRetry>());
@@ -187,9 +211,10 @@ std::unique_ptr<ApiClient> buildApiClient(ProviderContainer& container, ApiClien
 }
 
 const Provider<ApiClient> dioProvider{QStringLiteral("dio"), [](Ref& ref) {
-                                          const ConfigService& config = ref.watch(configServiceProvider);
+                                          // The server's address is read at each request, not
+                                          // watched: a client rebuilt for a change of the
+                                          // configuration would be freed under its waiting calls.
                                           ApiClientOptions options;
-                                          options.baseUrl = config.value(ConfigService::kBaseUrl);
                                           options.caFile = configuredCaFile();
                                           return buildApiClient(ref.container(), std::move(options));
                                       }};

@@ -1,6 +1,7 @@
 #include "core/providers/provider_container.h"
 
 #include "core/providers/async_work.h"
+#include "core/providers/running_work.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,6 +23,12 @@ struct ProviderElement {
     std::vector<std::function<void()>> disposers;
     QMetaObject::Connection changedConnection;
     bool building = false;
+    // Dropped by the container while calls still ran in its instance: kept
+    // apart, out of the graph, until they have ended.
+    bool retired = false;
+    // What the instance was built from (and what that was built from), kept
+    // with a retired instance: its running calls still use them.
+    std::vector<std::shared_ptr<void>> keptSources;
     quint64 order = 0;
 };
 
@@ -37,6 +44,53 @@ std::unordered_map<const ProviderContainer*, std::unique_ptr<NotifierBase>>& end
 {
     static std::unordered_map<const ProviderContainer*, std::unique_ptr<NotifierBase>> notifiers;
     return notifiers;
+}
+
+struct Running {
+    int calls = 0;
+    std::function<void()> idle;
+};
+
+std::unordered_map<const void*, Running>& runningCalls()
+{
+    static std::unordered_map<const void*, Running> calls;
+    return calls;
+}
+
+// Instances a container dropped while calls still ran in them, by container.
+using RetiredElements = std::map<quint64, std::unique_ptr<ProviderElement>>;
+std::unordered_map<const ProviderContainer*, RetiredElements>& retiredElements()
+{
+    static std::unordered_map<const ProviderContainer*, RetiredElements> retired;
+    return retired;
+}
+
+void freeRetired(const ProviderContainer* container, quint64 key)
+{
+    auto byContainer = retiredElements().find(container);
+    if (byContainer == retiredElements().end())
+        return;
+    auto node = byContainer->second.extract(key);
+    if (byContainer->second.empty())
+        retiredElements().erase(byContainer);
+    if (node.empty())
+        return;
+    auto disposers = std::move(node.mapped()->disposers);
+    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
+        (*it)();
+    // The instance before what it was built from.
+    node.mapped()->value.reset();
+    node.mapped().reset();
+}
+
+void keepSources(ProviderElement* element, std::vector<std::shared_ptr<void>>& kept, std::set<ProviderElement*>& seen)
+{
+    for (ProviderElement* dependency : element->dependencies) {
+        if (!seen.insert(dependency).second)
+            continue;
+        kept.push_back(dependency->value);
+        keepSources(dependency, kept, seen);
+    }
 }
 
 // How long the end of a container waits for the callers of its database and
@@ -82,6 +136,39 @@ void settleOutstandingWork(const ProviderContainer& container, const std::vector
 }
 
 } // namespace
+
+running_work::Scope::Scope(const void* instance) : instance_(instance) { ++runningCalls()[instance].calls; }
+
+running_work::Scope::~Scope()
+{
+    if (!instance_)
+        return;
+    auto it = runningCalls().find(instance_);
+    if (it == runningCalls().end() || --it->second.calls > 0)
+        return;
+    std::function<void()> idle = std::move(it->second.idle);
+    runningCalls().erase(it);
+    if (idle)
+        idle();
+}
+
+int running_work::running(const void* instance)
+{
+    auto it = runningCalls().find(instance);
+    return it == runningCalls().end() ? 0 : it->second.calls;
+}
+
+void running_work::whenIdle(const void* instance, std::function<void()> fn)
+{
+    if (auto it = runningCalls().find(instance); it != runningCalls().end())
+        it->second.idle = std::move(fn);
+}
+
+std::size_t running_work::keptBy(const ProviderContainer& container)
+{
+    auto it = retiredElements().find(&container);
+    return it == retiredElements().end() ? 0 : it->second.size();
+}
 
 void async_work::add(const void* instance, Hooks hooks) { workOwners()[instance] = std::move(hooks); }
 
@@ -140,7 +227,8 @@ void Ref::onDispose(std::function<void()> fn) { self_->disposers.push_back(std::
 
 void Ref::invalidateSelf()
 {
-    if (!self_->building)
+    // A retired instance is already dropped: its provider now names its successor.
+    if (!self_->building && !self_->retired)
         container_.invalidate(*self_->provider);
 }
 
@@ -155,6 +243,9 @@ ProviderContainer::~ProviderContainer()
     for (const auto& [provider, element] : elements_)
         instances.push_back(element->value.get());
     settleOutstandingWork(*this, instances);
+    // What was dropped earlier goes first: it is older than what replaced it.
+    while (retiredElements().count(this))
+        freeRetired(this, retiredElements()[this].begin()->first);
     // Newest first, so that an instance goes before the ones it was built from.
     while (!elements_.empty()) {
         auto newest = std::max_element(elements_.begin(), elements_.end(), [](const auto& a, const auto& b) {
@@ -176,6 +267,9 @@ void ProviderContainer::setOverride(const ProviderBase& provider, std::function<
 
 void* ProviderContainer::readErased(const ProviderBase& provider, ProviderElement* dependent)
 {
+    // A retired instance reads what it needs; it is no longer part of the graph.
+    if (dependent && dependent->retired)
+        dependent = nullptr;
     ProviderElement* element = nullptr;
     if (auto it = elements_.find(&provider); it != elements_.end()) {
         element = it->second.get();
@@ -204,6 +298,16 @@ ProviderElement* ProviderContainer::build(const ProviderBase& provider)
         element->value = override != overrides_.end() ? override->second(*element->ref) : provider.create(*element->ref);
         if (!element->value)
             throw std::logic_error("Provider built nothing: " + provider.name().toStdString());
+        // Only a notifier may watch a notifier. An object that does work
+        // (a service, a repository) reads such state when it is called:
+        // rebuilt for each change, it would be freed under its running calls.
+        if (!provider.notifierOf(element->value.get()))
+            for (ProviderElement* dependency : element->dependencies)
+                if (dependency->provider->notifierOf(dependency->value.get()))
+                    throw std::logic_error("\"" + provider.name().toStdString() + "\" watches the notifier \"" +
+                                           dependency->provider->name().toStdString() +
+                                           "\": an object that does work reads such state when it is called, so "
+                                           "that no change rebuilds it under a call that runs in it");
     } catch (...) {
         for (ProviderElement* dependency : element->dependencies)
             dependency->dependents.erase(element);
@@ -266,6 +370,14 @@ void ProviderContainer::invalidateCascade(ProviderElement* element, std::vector<
 void ProviderContainer::dispose(ProviderElement* element)
 {
     QObject::disconnect(element->changedConnection);
+    const void* instance = element->value.get();
+    if (!destroying_ && running_work::running(instance) > 0) {
+        // A call still runs in the instance: it stays, apart, with what it
+        // was built from, until the call ends.
+        element->retired = true;
+        std::set<ProviderElement*> seen;
+        keepSources(element, element->keptSources, seen);
+    }
     for (ProviderElement* dependency : element->dependencies) {
         dependency->dependents.erase(element);
         if (dependency->provider->autoDispose())
@@ -273,12 +385,35 @@ void ProviderContainer::dispose(ProviderElement* element)
     }
     for (ProviderElement* dependent : element->dependents)
         dependent->dependencies.erase(element);
+    element->dependencies.clear();
+    element->dependents.clear();
     auto disposers = std::move(element->disposers);
     // Take the instance out of the map before it is destroyed, so that its
     // destructor never finds itself half-gone through the container.
     auto node = elements_.extract(element->provider);
     for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
         (*it)();
+    if (element->retired) {
+        static quint64 lastKey = 0;
+        const quint64 key = ++lastKey;
+        retiredElements()[this].emplace(key, std::move(node.mapped()));
+        const ProviderContainer* self = this;
+        std::weak_ptr<ProviderContainer*> alive = alive_;
+        running_work::whenIdle(instance, [self, alive, key] {
+            // Freed from the event loop: the call that just ended is still
+            // unwinding its frame inside the instance. Without one nothing
+            // resumes any more, and the container's end frees it.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [self, alive, key] {
+                        if (alive.lock())
+                            freeRetired(self, key);
+                    },
+                    Qt::QueuedConnection);
+        });
+        return;
+    }
     node.mapped().reset();
 }
 

@@ -65,7 +65,7 @@ protected:
     void sell(const QJsonObject& payload, bool online)
     {
         PosRepositoryContext context;
-        context.online = online;
+        context.online = [online] { return online; };
         context.currentUserId = [] { return std::optional<qint64>(1); };
         // Each sale a second after the last, as at a real till.
         const QDateTime at = QDateTime::currentDateTime().addSecs(++sales_);

@@ -28,7 +28,7 @@ protected:
         auto registry = std::make_unique<SyncRegistry>();
         registerCashRegisterSync(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
-        container.overrideWithBuild(cashRegisterRepositoryProvider, [this](Ref& ref) {
+        container.overrideWithBuild(cashRegisterRepositoryProvider(1), [this](Ref& ref) {
             CashRegisterRepositoryContext context;
             context.isOnline = [this] { return online_; };
             context.userNames = []() -> QCoro::Task<QHash<qint64, QString>> {
@@ -42,7 +42,7 @@ protected:
         });
     }
 
-    CashRegisterRepository& repo() { return container().read(cashRegisterRepositoryProvider); }
+    CashRegisterRepository& repo() { return container().read(cashRegisterRepositoryProvider(1)); }
 
     std::optional<CashRegisterDbEntity> row(qint64 localId)
     {

@@ -243,7 +243,7 @@ protected:
     PosRepository repository(bool online = false)
     {
         PosRepositoryContext context;
-        context.online = online;
+        context.online = [online] { return online; };
         context.currentUserId = [] { return std::optional<qint64>(7); };
         return PosRepository(container().read(sellServiceProvider), db(), registers, context);
     }
@@ -423,7 +423,7 @@ TEST_F(LocalSaleTest, TheTransactionThatStoresASaleClearsItsSavedCart)
         await(db().appSettingsDao().setValue(CartNotifier::kAutosaveKey, QStringLiteral("{\"cart\":{}}")));
         c.fault();
         PosRepositoryContext context;
-        context.online = c.online;
+        context.online = [online = c.online] { return online; };
         context.currentUserId = [] { return std::optional<qint64>(7); };
         context.savedCartKey = CartNotifier::kAutosaveKey;
         PosRepository repo(container().read(sellServiceProvider), db(), registers, context);

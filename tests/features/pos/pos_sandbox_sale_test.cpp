@@ -34,7 +34,7 @@ protected:
     PosRepository repository(bool online)
     {
         PosRepositoryContext context;
-        context.online = online;
+        context.online = [online] { return online; };
         context.currentUserId = [] { return std::optional<qint64>(1); };
         return PosRepository(service(), db(), registers_, context);
     }

@@ -52,7 +52,7 @@ TEST_F(DownloadTest, AFailingLocationKeepsTheStoredCatalogue)
 
 TEST_F(DownloadTest, OfflineDoesNothing)
 {
-    context_.online = false;
+    context_.online = [] { return false; };
     await(repository().forceFullProductSync());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
     EXPECT_FALSE(await(repository().pullProductChanges()).has_value());

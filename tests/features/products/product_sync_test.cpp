@@ -196,7 +196,7 @@ TEST_F(OnlineActionsTest, ChangesReachServerAndLocalRows)
 
 TEST_F(OnlineActionsTest, OfflineRefusesWithoutARequest)
 {
-    context_.online = false;
+    context_.online = [] { return false; };
     rebuild();
     const int before = server_->stats().totalRequests();
     EXPECT_EQ(failureOf(repository().activateProduct(1)), QStringLiteral("Cannot activate product while offline."));

@@ -207,7 +207,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        context_.online = true;
+        context_.online = [] { return true; };
         // A copy: GCC 12 moves from a member named in co_return.
         context_.locations = [this]() -> QCoro::Task<QList<BusinessLocation>> {
             const QList<BusinessLocation> copy = locations_;

@@ -131,5 +131,6 @@ QCoro::Task<QString> PasswordResetService::sendResetLink(QString email)
 
 const Provider<PasswordResetService> passwordResetServiceProvider{
     QStringLiteral("passwordResetService"), [](Ref& ref) {
-        return std::make_unique<PasswordResetService>(ref.watch(configServiceProvider).value(ConfigService::kBaseUrl));
+        // The configuration is loaded once at start-up, before any screen asks for this.
+        return std::make_unique<PasswordResetService>(ref.read(configServiceProvider).value(ConfigService::kBaseUrl));
     }};

@@ -54,23 +54,30 @@ const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider{
         return std::make_unique<CashRegisterPrinterService>([&container] { return storedTemplates(container); });
     }};
 
-const Provider<CashRegisterRepository> cashRegisterRepositoryProvider{
-    QStringLiteral("cashRegisterRepository"), [](Ref& ref) {
-        ref.watch(loggedInUserProvider);
+const ProviderFamily<CashRegisterRepository, qint64> cashRegisterRepositoryProvider{
+    QStringLiteral("cashRegisterRepository"), [](Ref& ref, const qint64& userId) {
         ProviderContainer& container = ref.container();
-        const std::optional<User> user = signedInUser(container);
-        if (!user)
-            throw AppException(QStringLiteral("User must be logged in to use CashRegisterRepository"));
         CashRegisterRepositoryContext context;
         context.isOnline = [&container]() { return onlineNow(container); };
         context.userNames = [&container]() { return userFullNames(container); };
-        const QString fullName = user->fullName();
-        if (!fullName.isEmpty())
-            context.signedInFullName = fullName;
+        // Built while that user is signed in.
+        if (const std::optional<User> user = signedInUser(container); user && user->id == userId) {
+            const QString fullName = user->fullName();
+            if (!fullName.isEmpty())
+                context.signedInFullName = fullName;
+        }
         return std::make_unique<CashRegisterRepository>(
             ref.watch(cashRegisterServiceProvider), ref.watch(cashRegisterDaoProvider), ref.watch(cashRegisterDetailsDaoProvider),
-            ref.watch(queuedOperationDaoProvider), ref.watch(appSettingsDaoProvider), user->id, std::move(context));
+            ref.watch(queuedOperationDaoProvider), ref.watch(appSettingsDaoProvider), userId, std::move(context));
     }};
+
+CashRegisterRepository& signedInCashRegisterRepository(ProviderContainer& container)
+{
+    const std::optional<User> user = signedInUser(container);
+    if (!user)
+        throw AppException(QStringLiteral("User must be logged in to use CashRegisterRepository"));
+    return container.read(cashRegisterRepositoryProvider(user->id));
+}
 
 const Provider<CashRegisterNotifier> cashRegisterProvider{
     QStringLiteral("cashRegister"),
@@ -80,7 +87,7 @@ const Provider<CashRegisterNotifier> cashRegisterProvider{
         CashRegisterRepository* repository = nullptr;
         qint64 userId = -1;
         if (const std::optional<User> user = signedInUser(container)) {
-            repository = &ref.watch(cashRegisterRepositoryProvider);
+            repository = &ref.watch(cashRegisterRepositoryProvider(user->id));
             userId = user->id;
         }
         auto notifier = std::make_unique<CashRegisterNotifier>(repository, userId, &container);

@@ -14,9 +14,13 @@ inline const MemberProvider<CashRegisterDetailsDao> cashRegisterDetailsDaoProvid
     databaseMemberProvider<CashRegisterDetailsDao>(QStringLiteral("cashRegisterDetailsDao"));
 
 extern const Provider<CashRegisterService> cashRegisterServiceProvider;
-// For the signed-in user; reading it with nobody signed in throws
+// One repository per user id, kept for the process: a change of the session
+// never rebuilds a user's repository under an opening or close that waits on
+// the server in it.
+extern const ProviderFamily<CashRegisterRepository, qint64> cashRegisterRepositoryProvider;
+// The signed-in user's; with nobody signed in it throws
 // "User must be logged in to use CashRegisterRepository".
-extern const Provider<CashRegisterRepository> cashRegisterRepositoryProvider;
+CashRegisterRepository& signedInCashRegisterRepository(ProviderContainer& container);
 // The signed-in user's register state (auto-disposed; invalidating it checks again).
 extern const Provider<CashRegisterNotifier> cashRegisterProvider;
 

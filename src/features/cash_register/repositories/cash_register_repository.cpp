@@ -1,5 +1,6 @@
 #include "features/cash_register/repositories/cash_register_repository.h"
 
+#include "core/providers/running_work.h"
 #include "core/database/app_settings_dao.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
@@ -142,6 +143,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::mapRow(CashRegisterDbEntity ro
 
 QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegister()
 {
+    const running_work::Scope running = running_work::enter(this);
     logger().info(kTag + QStringLiteral("checkOpenRegister(User:%1)").arg(userId_));
     // A register whose queued opening the server refused is not open, here
     // as on the server; the cashier is told (takeRefusedOpenings).
@@ -271,6 +273,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::localAnswer()
 
 QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId, double initialAmount)
 {
+    const running_work::Scope running = running_work::enter(this);
     logger().info(kTag + QStringLiteral("openRegister(Loc:%1)").arg(locationId));
     const std::optional<CashRegister> existing = co_await checkOpenRegister();
     if (existing && existing->isOpen())
@@ -396,6 +399,7 @@ QCoro::Task<void> CashRegisterRepository::closeRegister(CashRegister reg, double
                                                         std::optional<qint64> totalCheques,
                                                         std::optional<QString> closingNote)
 {
+    const running_work::Scope running = running_work::enter(this);
     if (!reg.localId) {
         logger().error(kTag + QStringLiteral("closeRegister Error: Cannot close register without a valid localId. Register ID was %1")
                                   .arg(reg.id));

@@ -101,7 +101,7 @@ QCoro::Task<bool> CashRegisterSyncHandler::syncOpen(QueuedOperation op)
         std::optional<CashRegister> onServer;
         bool reconciled = false;
         try {
-            onServer = co_await container.read(cashRegisterRepositoryProvider).checkOpenRegister();
+            onServer = co_await signedInCashRegisterRepository(container).checkOpenRegister();
             // Only a register the server reported replaces the local one;
             // the local answer (server unreachable) may be this very register.
             if (onServer && onServer->hasServerId() && onServer->localId && *onServer->localId != localId) {

@@ -1,5 +1,6 @@
 #include "features/expenses/repositories/expense_repository.h"
 
+#include "core/providers/running_work.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
@@ -121,6 +122,7 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
 
 QCoro::Task<Expense> ExpenseRepository::createExpense(QJsonObject payload)
 {
+    const running_work::Scope running = running_work::enter(this);
     if (!isConnected_()) {
         logger().info(QStringLiteral("[ExpenseRepo] Offline: saving the expense locally and queuing it."));
         co_return co_await createOfflineAndQueue(std::move(payload));

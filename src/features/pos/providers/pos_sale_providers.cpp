@@ -27,7 +27,9 @@ PosRepositoryContext posRepositoryContext(Ref& ref)
 {
     ProviderContainer* container = &ref.container();
     PosRepositoryContext context;
-    context.online = ref.watch(isConnectedProvider).value();
+    // Asked at each call: a repository rebuilt for each change of connectivity
+    // would be freed under the sale waiting on the server.
+    context.online = [container] { return container->read(isConnectedProvider).value(); };
     context.currentUserId = [container]() -> std::optional<qint64> {
         const LoggedInUser& user = container->read(loggedInUserProvider).state();
         if (!user.isData() || !user.value())

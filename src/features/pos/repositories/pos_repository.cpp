@@ -1,5 +1,6 @@
 #include "features/pos/repositories/pos_repository.h"
 
+#include "core/providers/running_work.h"
 #include "core/json/json_fields.h"
 #include "core/database/app_database.h"
 #include "core/database/app_settings_dao.h"
@@ -289,8 +290,10 @@ CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& pa
 
 QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
 {
+    const running_work::Scope running = running_work::enter(this);
+    const bool online = context_.online && context_.online();
     logger().info(QStringLiteral("[PosRepository] createSell called (Online: %1)")
-                      .arg(context_.online ? QStringLiteral("true") : QStringLiteral("false")));
+                      .arg(online ? QStringLiteral("true") : QStringLiteral("false")));
     const QDateTime time = now();
     payload.remove(QStringLiteral("invoice_no"));
     const QString status = text(payload, "status").value_or(QStringLiteral("final"));
@@ -303,7 +306,7 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         && absent(payload.value(QStringLiteral("terminal_invoice_no"))))
         payload.insert(QStringLiteral("terminal_invoice_no"), clientReference(time));
 
-    if (!context_.online) {
+    if (!online) {
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
         co_return co_await createSellOfflineAndQueue(payload, time);
     }
@@ -602,9 +605,11 @@ QCoro::Task<SellDetailsModel> PosRepository::readBack(qint64 localId, const QStr
 
 QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject payload)
 {
+    const running_work::Scope running = running_work::enter(this);
+    const bool online = context_.online && context_.online();
     logger().info(QStringLiteral("[PosRepo] updateSell called for ID: %1 (Online: %2)")
                       .arg(id)
-                      .arg(context_.online ? QStringLiteral("true") : QStringLiteral("false")));
+                      .arg(online ? QStringLiteral("true") : QStringLiteral("false")));
     SellDao& sells = db_.dao<SellDao>();
     std::optional<SellDbEntity> row;
     if (id <= 0)
@@ -613,7 +618,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject p
         row = co_await sells.getSellByServerId(id);
     if (!row)
         throw AppException(QStringLiteral("Sell with ID %1 not found for update.").arg(id));
-    if (context_.online && row->serverId) {
+    if (online && row->serverId) {
         std::optional<SellDetailsModel> updated;
         try {
             updated = co_await pushSellUpdateToServer(*row->serverId, payload);
@@ -655,6 +660,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEnt
 
 QCoro::Task<SellDetailsModel> PosRepository::pushSellUpdateToServer(qint64 serverId, QJsonObject payload)
 {
+    const running_work::Scope running = running_work::enter(this);
     SellDetailsModel sale = co_await service_.updateSell(serverId, payload);
     logger().info(QStringLiteral("[PosRepo] Successfully updated sell via API (Server ID: %1).").arg(serverId));
     co_await storeServerCopy(sale, now(), false);

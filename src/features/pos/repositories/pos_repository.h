@@ -17,7 +17,9 @@ class SellService;
 
 // What the sale repository needs of the running program.
 struct PosRepositoryContext {
-    bool online = false;
+    // Whether the server can be reached, asked at the start of each call (not
+    // known, or not set, counts as offline).
+    std::function<bool()> online;
     // The signed-in user's id (whose open register takes an offline sale's payments).
     std::function<std::optional<qint64>()> currentUserId;
     // Asks for a queue pass, not forced and without waiting.

@@ -10,7 +10,9 @@ ProductRepositoryContext productRepositoryContext(Ref& ref)
 {
     ProviderContainer& container = ref.container();
     ProductRepositoryContext context;
-    context.online = IsConnectedNotifier::connectedFor(ref.watch(connectivityProvider).state());
+    // Asked at each call: a repository rebuilt for each change of connectivity
+    // would be freed under the downloads and edits waiting in it.
+    context.online = [&container] { return IsConnectedNotifier::connectedFor(container.read(connectivityProvider).state()); };
     context.posSettings = [&container]() -> std::optional<QJsonObject> {
         const BusinessDetails* details = container.read(businessDetailsProvider).current();
         return details ? details->posSettings : std::nullopt;

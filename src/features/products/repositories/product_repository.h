@@ -59,7 +59,8 @@ struct ProductMasterData {
 // What the repository needs of the rest of the program, as plain functions
 // so that the catalogue does not depend on how they are provided.
 struct ProductRepositoryContext {
-    bool online = false;
+    // Whether the server can be reached, asked at each call (not set: offline).
+    std::function<bool()> online;
     // The point-of-sale settings map of the business profile, if any.
     std::function<std::optional<QJsonObject>()> posSettings;
     // The weighing-scale settings of the business profile, if any.
@@ -167,7 +168,7 @@ public:
                                                  QString updateType);
     QCoro::Task<QJsonObject> getProductStockHistory(qint64 productId, qint64 locationId);
 
-    bool online() const { return context_.online; }
+    bool online() const { return context_.online && context_.online(); }
     ProductDao& productDao() { return productDao_; }
     VariationDao& variationDao() { return variationDao_; }
 

@@ -210,7 +210,7 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
 
 QCoro::Task<ProductRepository::LocationCatalogue> ProductRepository::fetchAllPagesOfLocation(int locationId)
 {
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
     LocationCatalogue all;
     const int pageSize = std::max(1, context_.cataloguePageSize);
@@ -250,7 +250,7 @@ QCoro::Task<ProductRepository::LocationCatalogue> ProductRepository::fetchAllPag
 QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
 {
     QStringList skipped;
-    if (!context_.online)
+    if (!online())
         co_return skipped;
     co_await gate_.acquire();
     GateHold hold(gate_);
@@ -330,7 +330,7 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
 QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optional<QList<BusinessLocation>> given,
                                                                       QStringList* skipped)
 {
-    if (!context_.online)
+    if (!online())
         co_return std::nullopt;
     co_await gate_.acquire();
     GateHold hold(gate_);

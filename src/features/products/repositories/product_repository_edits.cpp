@@ -298,7 +298,7 @@ QCoro::Task<void> ProductRepository::updateProductLocationsAfterSync(qint64 serv
 QCoro::Task<void> ProductRepository::activateProduct(qint64 productId)
 {
     logger().info(QStringLiteral("[ProductRepo] Requesting activation for product ID: %1.").arg(productId));
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Cannot activate product while offline."));
     try {
         co_await service_.activateProduct(productId);
@@ -313,7 +313,7 @@ QCoro::Task<void> ProductRepository::activateProduct(qint64 productId)
 QCoro::Task<void> ProductRepository::massDeactivateProducts(QList<qint64> productIds)
 {
     logger().info(QStringLiteral("[ProductRepo] Requesting mass deactivation for %1 products.").arg(productIds.size()));
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Cannot deactivate products while offline."));
     try {
         co_await service_.massDeactivateProducts(productIds);
@@ -329,7 +329,7 @@ QCoro::Task<void> ProductRepository::toggleWooCommerceSync(bool disable, QList<q
     logger().info(QStringLiteral("[ProductRepo] Requesting WooCommerce sync toggle for %1 products. Disable: %2")
                       .arg(productIds.size())
                       .arg(disable ? QStringLiteral("true") : QStringLiteral("false")));
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Cannot change WooCommerce sync status while offline."));
     try {
         co_await service_.toggleWooCommerceSync(disable, productIds);
@@ -342,7 +342,7 @@ QCoro::Task<void> ProductRepository::toggleWooCommerceSync(bool disable, QList<q
 
 QCoro::Task<void> ProductRepository::bulkUpdateProducts(QJsonObject products)
 {
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Bulk update is not available offline."));
     logger().info(QStringLiteral("[ProductRepo] Requesting bulk update for %1 products.").arg(products.size()));
     try {
@@ -356,7 +356,7 @@ QCoro::Task<void> ProductRepository::bulkUpdateProducts(QJsonObject products)
 QCoro::Task<void> ProductRepository::bulkUpdateProductLocations(QList<qint64> locationIds, QList<qint64> productIds,
                                                                 QString updateType)
 {
-    if (!context_.online)
+    if (!online())
         throw AppException(QStringLiteral("Updating product locations is not available offline."));
     logger().info(QStringLiteral("[ProductRepo] Requesting bulk location update for %1 products.").arg(productIds.size()));
     try {

@@ -92,7 +92,10 @@ const Provider<SellRepository> sellRepositoryProvider{QStringLiteral("sellReposi
     CustomerDao& customers = ref.watch(customerDaoProvider);
     ProductDao& products = ref.watch(productDaoProvider);
     AppDatabase& db = ref.watch(localDatabaseProvider);
-    const bool online = isOnline(ref.watch(connectivityProvider).state());
+    // Asked at each call: a repository rebuilt for each change of connectivity
+    // would be freed under the calls waiting in it.
+    ProviderContainer* container = &ref.container();
+    auto online = [container] { return isOnline(container->read(connectivityProvider).state()); };
     return std::make_unique<SellRepository>(service, sells, payments, queue, customers, products, db, online,
                                             contextFor(ref.container()));
 }};

@@ -1,5 +1,6 @@
 #include "features/sell/repositories/sell_repository.h"
 
+#include "core/providers/running_work.h"
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
@@ -140,9 +141,9 @@ QString fourDecimals(double v) { return QString::number(v, 'f', 4); }
 
 SellRepository::SellRepository(SellService& service, SellDao& sells, SellPaymentLineDao& payments,
                                QueuedOperationDao& queue, CustomerDao& customers, ProductDao& products, AppDatabase& db,
-                               bool online, SellRepositoryContext context)
+                               std::function<bool()> online, SellRepositoryContext context)
     : service_(service), sells_(sells), payments_(payments), queue_(queue), customers_(customers), products_(products),
-      db_(db), online_(online), context_(std::move(context))
+      db_(db), online_(std::move(online)), context_(std::move(context))
 {
 }
 
@@ -245,8 +246,8 @@ QCoro::Task<SellsPage> SellRepository::getSells(SellsPageQuery query)
 {
     logger().info(QStringLiteral("[SellRepo] getSells (Page %1) - Online: %2, Status: %3")
                       .arg(query.page)
-                      .arg(boolText(online_), query.status));
-    if (!online_)
+                      .arg(boolText(isOnline()), query.status));
+    if (!isOnline())
         co_return co_await getSellsFromLocalDb(query);
     try {
         SellListQuery q;
@@ -352,6 +353,7 @@ QCoro::Task<SellsPage> SellRepository::getSellsFromLocalDb(SellsPageQuery query)
 
 QCoro::Task<std::optional<SellDetailsModel>> SellRepository::getSellDetails(qint64 id)
 {
+    const running_work::Scope running = running_work::enter(this);
     std::optional<SellDetailsModel> found = co_await readSellDetails(id);
     if (!found)
         co_return std::nullopt;
@@ -402,8 +404,8 @@ QCoro::Task<SellDetailsModel> SellRepository::withParties(SellDetailsModel d)
 
 QCoro::Task<std::optional<SellDetailsModel>> SellRepository::readSellDetails(qint64 id)
 {
-    logger().info(QStringLiteral("[SellRepo] getSellDetails(%1) - Online: %2").arg(id).arg(boolText(online_)));
-    if (!online_)
+    logger().info(QStringLiteral("[SellRepo] getSellDetails(%1) - Online: %2").arg(id).arg(boolText(isOnline())));
+    if (!isOnline())
         co_return co_await getSellDetailsOffline(id);
     std::optional<SellDetailsModel> fresh;
     try {
@@ -425,6 +427,7 @@ QCoro::Task<std::optional<SellDetailsModel>> SellRepository::readSellDetails(qin
 
 QCoro::Task<bool> SellRepository::storeServerCopy(SellDetailsModel details, bool overwriteUnsent)
 {
+    const running_work::Scope running = running_work::enter(this);
     auto work = [overwriteUnsent](Connection& c, const SellDetailsModel& d) {
         const auto customer = customerLocalIdByServerId(c, d.contactId);
         if (!customer)
@@ -558,7 +561,7 @@ QCoro::Task<int> SellRepository::replaceSyncedSells(QList<Sell> sells, QSet<qint
 
 QCoro::Task<void> SellRepository::deleteSell(qint64 id)
 {
-    logger().info(QStringLiteral("[SellRepo] deleteSell called for ID: %1 (Online: %2)").arg(id).arg(boolText(online_)));
+    logger().info(QStringLiteral("[SellRepo] deleteSell called for ID: %1 (Online: %2)").arg(id).arg(boolText(isOnline())));
     std::optional<SellDbEntity> row;
     if (id < 1)
         row = co_await sells_.getSellByLocalId(-id);
@@ -574,7 +577,7 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
         co_return;
     }
     const qint64 serverId = *row->serverId;
-    if (!online_) {
+    if (!isOnline()) {
         co_await queueDeleteOperation(row->localId, serverId);
         co_return;
     }
@@ -660,9 +663,9 @@ QCoro::Task<SellDetailsModel> SellRepository::pushSellUpdateToServer(qint64 serv
 
 QCoro::Task<SellDetailsModel> SellRepository::addPayment(qint64 id, QJsonObject payment)
 {
-    logger().info(QStringLiteral("[SellRepo] addPayment(%1) - Online: %2").arg(id).arg(boolText(online_)));
+    logger().info(QStringLiteral("[SellRepo] addPayment(%1) - Online: %2").arg(id).arg(boolText(isOnline())));
     const QString offline = QStringLiteral("Adding payments is only available when online.");
-    if (!online_)
+    if (!isOnline())
         throw AppException(offline);
     try {
         co_return co_await service_.addPayment(id, payment);

@@ -78,10 +78,11 @@ public:
     static constexpr int kPageSize = 25;
 
     SellRepository(SellService& service, SellDao& sells, SellPaymentLineDao& payments, QueuedOperationDao& queue,
-                   CustomerDao& customers, ProductDao& products, AppDatabase& db, bool online,
+                   CustomerDao& customers, ProductDao& products, AppDatabase& db, std::function<bool()> online,
                    SellRepositoryContext context);
 
-    bool isOnline() const { return online_; }
+    // Asked at each call, not fixed when the repository was built.
+    bool isOnline() const { return online_ && online_(); }
 
     // --- lists and details --------------------------------------------------
     QCoro::Task<SellsPage> getSells(SellsPageQuery query);
@@ -144,6 +145,6 @@ private:
     CustomerDao& customers_;
     ProductDao& products_;
     AppDatabase& db_;
-    bool online_;
+    std::function<bool()> online_;
     SellRepositoryContext context_;
 };

@@ -25,9 +25,13 @@ const Provider<SellReturnService> sellReturnServiceProvider{QStringLiteral("sell
                                                             &createService<SellReturnService>};
 
 const Provider<SellReturnRepository> sellReturnRepositoryProvider{QStringLiteral("sellReturnRepository"), [](Ref& ref) {
-    const ConnectivityState& state = ref.watch(connectivityProvider).state();
-    // Not yet known counts as offline.
-    const bool online = state.hasValue() && state.value() != ConnectivityResult::none;
+    // Asked at each call, so that a change of connectivity never rebuilds the
+    // repository under a return waiting on the server. Not yet known counts as offline.
+    ProviderContainer* container = &ref.container();
+    auto online = [container] {
+        const ConnectivityState& state = container->read(connectivityProvider).state();
+        return state.hasValue() && state.value() != ConnectivityResult::none;
+    };
     return std::make_unique<SellReturnRepository>(
         ref.watch(sellReturnServiceProvider), ref.watch(sellDaoProvider), ref.watch(sellPaymentLineDaoProvider),
         ref.watch(customerDaoProvider), ref.watch(productDaoProvider), ref.watch(locationDaoProvider),

@@ -1,5 +1,6 @@
 #include "features/sell_return/repositories/sell_return_repository.h"
 
+#include "core/providers/running_work.h"
 #include "core/database/queued_operation.h"
 #include "core/http/api_error.h"
 #include "core/logging/logger.h"
@@ -50,9 +51,9 @@ double numberOrZero(const QJsonValue& v) { return v.isDouble() ? v.toDouble() : 
 
 SellReturnRepository::SellReturnRepository(SellReturnService& service, SellDao& sells, SellPaymentLineDao& payments,
                                            CustomerDao& customers, ProductDao& products, LocationDao& locations,
-                                           SellReturnDao& returns, SellRepository& sales, bool online)
+                                           SellReturnDao& returns, SellRepository& sales, std::function<bool()> online)
     : service_(service), sells_(sells), payments_(payments), customers_(customers), products_(products),
-      locations_(locations), returns_(returns), sales_(sales), online_(online)
+      locations_(locations), returns_(returns), sales_(sales), online_(std::move(online))
 {
 }
 
@@ -73,7 +74,7 @@ double SellReturnRepository::discountOf(double subtotal, double amount, const QS
 
 QCoro::Task<PaginatedResponse<SellReturnListItem>> SellReturnRepository::getPaginatedSellReturns()
 {
-    if (!online_)
+    if (!isOnline())
         co_return co_await getSellReturnsFromLocalDb();
     try {
         co_return co_await service_.getPaginatedSellReturnDetails(kPageSize);
@@ -120,7 +121,7 @@ QCoro::Task<PaginatedResponse<SellReturnListItem>> SellReturnRepository::getSell
 
 QCoro::Task<std::optional<SellDetailsModel>> SellReturnRepository::getSellReturnDetails(qint64 id)
 {
-    if (online_) {
+    if (isOnline()) {
         std::optional<SellDetailsModel> fresh;
         try {
             fresh = co_await service_.getSellReturnDetails(id);
@@ -167,10 +168,11 @@ QCoro::Task<void> SellReturnRepository::cacheRecentSellReturns()
 
 QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturn(QJsonObject request, SellDetailsModel sale)
 {
+    const running_work::Scope running = running_work::enter(this);
     const QJsonValue date = request.value(QStringLiteral("transactionDate"));
     if (!date.isString() || date.toString().trimmed().isEmpty())
         request.insert(QStringLiteral("transactionDate"), requestDateText(QDateTime::currentDateTime()));
-    if (!online_)
+    if (!isOnline())
         co_return co_await createSellReturnOfflineAndQueue(request, sale);
     std::optional<SellDetailsModel> created;
     try {

@@ -5,6 +5,8 @@
 #include "features/sell_return/models/sell_return_list_item.h"
 
 #include <QCoroTask>
+
+#include <functional>
 #include <QDateTime>
 #include <QJsonObject>
 
@@ -31,9 +33,10 @@ public:
 
     SellReturnRepository(SellReturnService& service, SellDao& sells, SellPaymentLineDao& payments, CustomerDao& customers,
                          ProductDao& products, LocationDao& locations, SellReturnDao& returns, SellRepository& sales,
-                         bool online);
+                         std::function<bool()> online);
 
-    bool isOnline() const { return online_; }
+    // Asked at each call, not fixed when the repository was built.
+    bool isOnline() const { return online_ && online_(); }
 
     // The server's first page of 25, else (offline or on any failure) the local list.
     QCoro::Task<PaginatedResponse<SellReturnListItem>> getPaginatedSellReturns();
@@ -72,5 +75,5 @@ private:
     LocationDao& locations_;
     SellReturnDao& returns_;
     SellRepository& sales_;
-    bool online_;
+    std::function<bool()> online_;
 };

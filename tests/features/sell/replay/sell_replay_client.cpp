@@ -137,7 +137,7 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
     AppDatabase& db = container.read(localDatabaseProvider);
     NoCashRegisterTotals registers;
     PosRepositoryContext repositoryContext;
-    repositoryContext.online = true;
+    repositoryContext.online = [] { return true; };
     repositoryContext.savedCartKey = CartNotifier::kAutosaveKey;
     PosRepository repository(container.read(sellServiceProvider), db, registers, repositoryContext);
     CartContext cartContext;

@@ -89,7 +89,7 @@ void PosScreenTest::configure(ProviderContainer& container)
     container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
     container.overrideWithBuild(productRepositoryProvider, [](Ref& ref) {
         ProductRepositoryContext context = productRepositoryContext(ref);
-        context.online = false;
+        context.online = [] { return false; };
         // Labels "20" + 5-digit SKU + 5-digit quantity (3 decimals) + check digit.
         context.weighingScaleSetting = [] {
             return std::optional<QJsonObject>(QJsonObject{{QStringLiteral("label_prefix"), QStringLiteral("20")},

@@ -48,7 +48,7 @@ QCoro::Task<std::optional<CashRegister>> RegisterDialogBase::detailedRegister(Pr
     }
     logger().info(QStringLiteral("[detailedRegisterProvider] Found locationId: %1. Fetching details from repository.")
                       .arg(current->locationId));
-    co_return co_await container.read(cashRegisterRepositoryProvider).checkOpenRegister();
+    co_return co_await signedInCashRegisterRepository(container).checkOpenRegister();
 }
 
 void RegisterDialogBase::load(QString missingSymbol, bool showClosingTime) { loadAll(missingSymbol, showClosingTime); }
