@@ -4,6 +4,8 @@
 #include "core/utils/app_exception.h"
 #include "sync_test_support.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -373,13 +375,14 @@ protected:
         db().runBlocking(leave);
         return id;
     }
+    // Sent once each, and the clean pass that sent them cleared them away.
     void expectSentAgain(const QList<qint64>& ids)
     {
         ASSERT_TRUE(waitUntil([&] { return seen_.size() == ids.size() && idle(); }));
-        for (qint64 id : ids) {
-            EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted);
-            EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
-        }
+        QList<qint64> sorted = seen_;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, ids);
+        EXPECT_TRUE(allRows().isEmpty());
     }
 };
 
@@ -418,8 +421,12 @@ TEST_F(AbandonedOperationTest, OneStillBeingSentIsNotSentASecondTime)
     QCoro::waitFor(service().startSync(true));
     EXPECT_EQ(seen_.size(), 1);
     EXPECT_EQ(row(id).status, QueuedOperation::kStatusProcessing);
+    EXPECT_EQ(row(id).claimedBy, std::optional<QString>(currentRunId()));
     release = true;
-    ASSERT_TRUE(waitUntil([&] { return row(id).status == QueuedOperation::kStatusCompleted; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QueuedOperation> rows = allRows();
+        return rows.isEmpty() || rows.first().status == QueuedOperation::kStatusCompleted;
+    }));
     EXPECT_EQ(seen_.size(), 1);
 }
 
