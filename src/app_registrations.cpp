@@ -7,6 +7,7 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
+#include "core/widgets/dialog_run.h"
 #include "features/expenses/sync/expense_sync_handler.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/pos/repositories/cash_register_totals.h"
@@ -214,11 +215,8 @@ void registerScreens(ProviderContainer& container)
     // The sale details show the server's invoice page in the invoice web view.
     salesListHooks().showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
                                           qint64 saleId) -> QCoro::Task<void> {
-        QPointer<InvoiceWebViewDialogDesktop> dialog(
-            new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-        co_await qCoro(dialog.data(), &QDialog::finished);
+        auto* dialog = new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context);
+        co_await runDialog(dialog);
     };
     // The sales lists of the pane: one screen per list kind.
     for (const auto& [key, kind] : {std::pair{"all_sales", SalesListKind::allSales}, std::pair{"list_pos", SalesListKind::pos},

@@ -1,15 +1,14 @@
 #include "core/widgets/confirm_dialog.h"
 
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/font_scale.h"
 
-#include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -126,35 +125,6 @@ void ConfirmDialog::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
 }
 
-namespace {
-// Settles once: with the dialog's answer, or false when the dialog went away unanswered.
-class DialogAnswer : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DialogAnswer(QDialog* dialog)
-    {
-        connect(dialog, &QDialog::finished, this, [this](int r) { settle(r == QDialog::Accepted); });
-        connect(dialog, &QObject::destroyed, this, [this] { settle(false); });
-    }
-    bool settled = false;
-    bool value = false;
-
-Q_SIGNALS:
-    void answered();
-
-private:
-    void settle(bool v)
-    {
-        if (settled)
-            return;
-        settled = true;
-        value = v;
-        Q_EMIT answered();
-    }
-};
-} // namespace
-
 QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, const QString& message,
                                     const QString& confirmLabel, bool destructive, const QString& cancelLabel)
 {
@@ -163,15 +133,8 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, cons
     auto* text = new QLabel(message);
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setWordWrap(true);
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, text, confirmLabel, cancelLabel, context->window());
+    auto* dialog = new ConfirmDialog(title, text, confirmLabel, cancelLabel, context->window());
     dialog->setDestructive(destructive);
-    DialogAnswer answer(dialog);
-    dialog->open();
-    if (!answer.settled)
-        co_await qCoro(&answer, &DialogAnswer::answered);
-    if (dialog)
-        dialog->deleteLater();
-    co_return answer.value;
+    const DialogRun<ConfirmDialog> run = co_await runDialog(dialog);
+    co_return run.accepted();
 }
-
-#include "confirm_dialog.moc"

@@ -1,5 +1,6 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "test_support/wait.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 // Runs `act` on the dialog once it is open, then awaits the answer.
@@ -83,6 +86,57 @@ TEST(ConfirmDialog, ClosingTheScreenUnderAnOpenDialogAnswersNo)
     screen->show();
     QTimer::singleShot(0, [screen] { delete screen; });
     EXPECT_FALSE(QCoro::waitFor(showConfirmDialog(screen, "t", "m", "OK")));
+}
+
+namespace {
+// What a caller reads from its dialog once it has finished: the box's text
+// when accepted. Settles `done` whatever happened, so that a caller never
+// resumed shows as a failed wait rather than a hung test.
+QCoro::Task<void> readAnswer(QDialog* dialog, QLineEdit* box, std::optional<QString>* answer, bool* done)
+{
+    const DialogRun<QDialog> run = co_await runDialog(dialog);
+    if (run.answered())
+        *answer = box->text();
+    *done = true;
+}
+} // namespace
+
+// Screens set their dialogs to delete themselves on close: the answer is
+// still read from the dialog, which is freed only afterwards, and a dialog
+// whose parent goes while it is open answers nothing instead of never.
+TEST(DialogRun, TheAnswerIsReadBeforeTheDialogIsFreed)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QDialog*)> act;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"accepted", [](QDialog* d) { d->accept(); }, true},
+        {"rejected", [](QDialog* d) { d->reject(); }, false},
+        {"closed", [](QDialog* d) { d->close(); }, false},
+        {"parent gone", [](QDialog* d) { delete d->parentWidget(); }, false},
+    };
+    for (const Case& c : cases) {
+        auto* screen = new QWidget;
+        screen->resize(600, 400);
+        screen->show();
+        auto* dialog = new QDialog(screen);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new QLineEdit(dialog);
+        const QPointer<QDialog> guard(dialog);
+        const QPointer<QWidget> screenGuard(screen);
+        std::optional<QString> answer;
+        bool done = false;
+        auto task = readAnswer(dialog, box, &answer, &done);
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); })) << c.how;
+        box->setText(QStringLiteral("12.50"));
+        c.act(dialog);
+        ASSERT_TRUE(waitUntil([&] { return done; })) << c.how << ": the caller never heard back";
+        EXPECT_EQ(answer, c.answered ? std::optional<QString>(QStringLiteral("12.50")) : std::nullopt) << c.how;
+        EXPECT_TRUE(waitUntil([&] { return !guard; })) << c.how << ": the dialog was never freed";
+        delete screenGuard.data();
+    }
 }
 
 TEST(InfoBars, LongLayoutThresholdsAndTitles)

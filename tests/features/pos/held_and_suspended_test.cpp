@@ -98,6 +98,39 @@ TEST_F(HeldOrdersTest, AnUnreadableRecordLoadsNothingAndDeletesNothing)
     EXPECT_LE(qAbs(o.heldAt.secsTo(QDateTime::currentDateTime())), 5);
 }
 
+// Resuming is one step: an order whose cart does not read stays held and the
+// cart on screen is not put aside; one that reads comes back while the cart
+// on screen takes its place, both in the list and in what is stored.
+TEST_F(HeldOrdersTest, ResumeSwapsTheCartsInOneStepOrChangesNothing)
+{
+    const QString broken = QStringLiteral(R"({"business_id":"1","orders":[{"id":"7","label":"broken","cart":{"items":[1]}}]})");
+    await(settings().setValue(HeldOrdersNotifier::kKey, broken));
+    auto held = loaded();
+    ASSERT_EQ(held->state().size(), 1);
+    EXPECT_THROW(await(held->resume(QStringLiteral("7"), cartWith(2), QStringLiteral("Order in progress"))), std::exception);
+    ASSERT_EQ(held->state().size(), 1);
+    EXPECT_EQ(held->state()[0].id, QStringLiteral("7"));
+    EXPECT_EQ(await(settings().getValue(HeldOrdersNotifier::kKey)), broken);
+
+    const HeldOrder table = await(held->hold(cartWith(1), QStringLiteral("Table 3")));
+    const std::optional<CartState> back = await(held->resume(table.id, cartWith(2), QStringLiteral("Order in progress")));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, cartWith(1));
+    const auto labels = [](const QList<HeldOrder>& orders) {
+        QStringList out;
+        for (const HeldOrder& o : orders)
+            out << o.label + QLatin1Char('/') + QString::number(o.items);
+        return out;
+    };
+    const QStringList expected{QStringLiteral("Order in progress/2"), QStringLiteral("broken/0")};
+    EXPECT_EQ(labels(held->state()), expected);
+    EXPECT_EQ(labels(loaded()->state()), expected);
+
+    // An order no longer held: nothing happens, the cart on screen is not held.
+    EXPECT_EQ(await(held->resume(table.id, cartWith(3), QStringLiteral("Order in progress"))), std::nullopt);
+    EXPECT_EQ(labels(held->state()), expected);
+}
+
 TEST(HeldOrderTexts, PortugueseOnlyForPt)
 {
     EXPECT_EQ(HeldOrderTexts::forLanguage(QStringLiteral("pt")).hold, QStringLiteral("Reter (Enter)"));

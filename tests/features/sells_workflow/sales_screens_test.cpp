@@ -4,6 +4,7 @@
 
 #include "features/business_locations/providers/business_location_providers.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/info_bar.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -220,6 +221,50 @@ TEST_F(SalesScreensTest, DeletingASaleCallsTheServerOnce)
     awaitTask(std::move(task));
     EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1);
     EXPECT_TRUE(serverRow("SELECT deleted_at FROM transactions WHERE id = ? AND deleted_at IS NOT NULL", {static_cast<long long>(row.id())}).has_value());
+}
+
+// Add Payment from a row's actions: the payment reaches the server once, the
+// sale's status and paid amount follow, and a refusal is shown.
+TEST_F(SalesScreensTest, AddPaymentFromTheActionsIsBookedOnceAndARefusalIsShown)
+{
+    auto screen = openList(SalesListKind::allSales);
+    std::optional<SaleListRow> found;
+    for (const SaleListRow& r : screen->rows())
+        if (r.paymentStatus() == QStringLiteral("due") && r.sellDue() > 5 && !found)
+            found = r;
+    ASSERT_TRUE(found.has_value());
+    const SaleListRow row = *found;
+    const long long id = row.id();
+    const std::string path = "/sell/" + std::to_string(id) + "/add-payment";
+    const auto paidOnServer = [&] {
+        return serverRow("SELECT COALESCE(SUM(amount), 0) AS paid FROM transaction_payments WHERE transaction_id = ?", {id})
+            ->value("paid")
+            .toDouble();
+    };
+    const double paidBefore = paidOnServer();
+    const auto payThroughTheDialog = [&](const QString& amount) {
+        auto task = screen->addPayment(row);
+        AddPaymentDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = screen->findChild<AddPaymentDialog*>()) && dialog->isVisible(); }));
+        dialog->amountField()->setText(amount);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        awaitTask(std::move(task));
+    };
+
+    payThroughTheDialog(QStringLiteral("2.00"));
+    EXPECT_EQ(server().stats().requestCount(path, "POST"), 1);
+    EXPECT_DOUBLE_EQ(paidOnServer(), paidBefore + 2.0);
+    EXPECT_EQ(serverRow("SELECT payment_status FROM transactions WHERE id = ?", {id})->value("payment_status").toString(),
+              QStringLiteral("partial"));
+
+    server().addFault(sandbox::FaultRule::fail(422, 1, path));
+    payThroughTheDialog(QStringLiteral("1.00"));
+    EXPECT_EQ(server().stats().requestCount(path, "POST"), 2);
+    EXPECT_DOUBLE_EQ(paidOnServer(), paidBefore + 2.0);
+    bool refusalShown = false;
+    for (InfoBar* bar : screen->window()->findChildren<InfoBar*>())
+        refusalShown = refusalShown || bar->title() == QStringLiteral("Error");
+    EXPECT_TRUE(refusalShown);
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots-workflow ./test_feature_sells_workflow --gtest_filter=*Screenshots*

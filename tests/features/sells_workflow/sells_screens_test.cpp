@@ -6,6 +6,7 @@
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/info_bar.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -17,6 +18,7 @@
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
+#include "features/sells_workflow/views/desktop/add_payment_dialog.h"
 #include "features/sells_workflow/views/desktop/draft_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
@@ -841,6 +843,68 @@ TEST_F(SellsScreensTest, DetailsShowTheTaxOfTheLinesAndAddUp)
     EXPECT_TRUE(summaryValue(screen, "Tax:").endsWith("2.43")) << summaryValue(screen, "Tax:").toStdString();
     EXPECT_TRUE(summaryValue(screen, "Order Tax:").isEmpty()) << "no order tax";
     EXPECT_TRUE(summaryValue(screen, "Final Total:").endsWith("36.93")) << summaryValue(screen, "Final Total:").toStdString();
+}
+
+// Add Payment on a due sale's details: the payment reaches the server once,
+// the sale's status and paid amount follow there and on screen, and a
+// refusal is shown with the sale left as it was.
+TEST_F(SellsScreensTest, DetailsAddPaymentIsBookedOnceAndARefusalIsShown)
+{
+    server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 20); });
+    const auto due = serverRow("SELECT id, final_total FROM transactions t WHERE status = 'final' AND type = 'sell' "
+                               "AND payment_status = 'due' AND NOT EXISTS (SELECT 1 FROM transaction_payments p "
+                               "WHERE p.transaction_id = t.id) ORDER BY id LIMIT 1");
+    ASSERT_TRUE(due.has_value());
+    const qint64 saleId = due->value("id").toInteger();
+    ASSERT_GT(due->value("final_total").toDouble(), 6.0);
+    container().overrideWithBuild(salesPermissionsProvider, [](Ref&) {
+        auto n = std::make_unique<SalesPermissionsNotifier>();
+        n->setData(SalesPermissions({}, true, false));
+        return n;
+    });
+    SellDetailsScreenDesktop screen(container(), saleId);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.sale().has_value(); }, 15000));
+    const std::string path = "/sell/" + std::to_string(saleId) + "/add-payment";
+    const auto paidOnServer = [&] {
+        return serverRow("SELECT COALESCE(SUM(amount), 0) AS paid FROM transaction_payments WHERE transaction_id = ?",
+                         {static_cast<long long>(saleId)})
+            ->value("paid")
+            .toDouble();
+    };
+    const auto pay = [&](const QString& amount) {
+        ASSERT_TRUE(waitUntil([&] { return screen.addPaymentButton()->isEnabled(); }));
+        QTest::mouseClick(screen.addPaymentButton(), Qt::LeftButton);
+        AddPaymentDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = screen.findChild<AddPaymentDialog*>()) && dialog->isVisible(); }));
+        dialog->amountField()->setText(amount);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    const auto barSaying = [&](const QString& text) {
+        for (InfoBar* bar : screen.window()->findChildren<InfoBar*>())
+            if (bar->message() == text)
+                return true;
+        return false;
+    };
+
+    pay(QStringLiteral("5.00"));
+    ASSERT_TRUE(waitUntil([&] { return screen.sale() && screen.sale()->paymentStatus == QStringLiteral("partial"); }, 15000));
+    EXPECT_EQ(server().stats().requestCount(path, "POST"), 1);
+    ASSERT_EQ(screen.sale()->paymentLines.size(), 1);
+    EXPECT_DOUBLE_EQ(screen.sale()->paymentLines[0].amountValue(), 5.0);
+    EXPECT_EQ(serverRow("SELECT payment_status FROM transactions WHERE id = ?", {static_cast<long long>(saleId)})
+                  ->value("payment_status")
+                  .toString(),
+              QStringLiteral("partial"));
+    EXPECT_DOUBLE_EQ(paidOnServer(), 5.0);
+    EXPECT_TRUE(waitUntil([&] { return barSaying(QStringLiteral("Payment added successfully")); }));
+
+    server().addFault(sandbox::FaultRule::fail(422, 1, path));
+    pay(QStringLiteral("1.00"));
+    ASSERT_TRUE(waitUntil([&] { return barSaying(QStringLiteral("Error while adding payment")); }, 15000));
+    EXPECT_EQ(server().stats().requestCount(path, "POST"), 2);
+    EXPECT_DOUBLE_EQ(paidOnServer(), 5.0);
+    EXPECT_EQ(screen.sale()->paymentStatus, QStringLiteral("partial"));
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots-workflow2 ./test_feature_sells_workflow --gtest_filter=SellsScreensTest.Screenshots

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBusinessKey = QStringLiteral("business_id");
@@ -84,6 +86,15 @@ QCoro::Task<void> HeldOrdersNotifier::load()
 
 QCoro::Task<void> HeldOrdersNotifier::save()
 {
+    try {
+        co_await store();
+    } catch (const std::exception&) {
+        // Logged by store().
+    }
+}
+
+QCoro::Task<void> HeldOrdersNotifier::store()
+{
     if (!settings_)
         co_return;
     try {
@@ -112,10 +123,11 @@ QCoro::Task<void> HeldOrdersNotifier::save()
         co_await settings_->setValue(kKey, QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)));
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("[HeldOrders] Not saved: ") + QString::fromUtf8(e.what()));
+        throw;
     }
 }
 
-QCoro::Task<HeldOrder> HeldOrdersNotifier::hold(CartState cart, QString label)
+HeldOrder HeldOrdersNotifier::orderOf(const CartState& cart, const QString& label) const
 {
     HeldOrder order;
     const QDateTime now = QDateTime::currentDateTime();
@@ -133,9 +145,58 @@ QCoro::Task<HeldOrder> HeldOrdersNotifier::hold(CartState cart, QString label)
     order.items = int(cart.items.size());
     order.total = cart.finalTotal();
     order.cart = cart.toJson();
+    return order;
+}
+
+QCoro::Task<HeldOrder> HeldOrdersNotifier::hold(CartState cart, QString label)
+{
+    const HeldOrder order = orderOf(cart, label);
     setOrders(QList<HeldOrder>{order} + state());
-    co_await save();
+    try {
+        co_await store();
+    } catch (const std::exception&) {
+        // Not kept: the caller keeps the cart on screen instead.
+        QList<HeldOrder> orders = state();
+        orders.removeIf([&](const HeldOrder& o) { return o.id == order.id; });
+        setOrders(std::move(orders));
+        throw;
+    }
     co_return order;
+}
+
+QCoro::Task<std::optional<CartState>> HeldOrdersNotifier::resume(QString id, CartState current, QString label)
+{
+    QList<HeldOrder> orders = state();
+    const auto found = std::find_if(orders.begin(), orders.end(), [&](const HeldOrder& o) { return o.id == id; });
+    if (found == orders.end())
+        co_return std::nullopt;
+    const qsizetype at = found - orders.begin();
+    const HeldOrder taken = *found;
+    // Read first: a held cart that does not read stays held, and the cart on
+    // screen stays where it is.
+    CartState cart = CartState::fromJson(taken.cart);
+    orders.removeAt(at);
+    std::optional<QString> putAside;
+    if (!current.items.isEmpty()) {
+        const HeldOrder order = orderOf(current, label);
+        putAside = order.id;
+        orders.prepend(order);
+    }
+    setOrders(std::move(orders));
+    try {
+        co_await store();
+    } catch (const std::exception&) {
+        // The stored list is still the one before this step: so is the list
+        // here (other changes made meanwhile stay).
+        QList<HeldOrder> back = state();
+        if (putAside)
+            back.removeIf([&](const HeldOrder& o) { return o.id == *putAside; });
+        if (std::none_of(back.begin(), back.end(), [&](const HeldOrder& o) { return o.id == taken.id; }))
+            back.insert(std::min(at, back.size()), taken);
+        setOrders(std::move(back));
+        throw;
+    }
+    co_return cart;
 }
 
 QCoro::Task<std::optional<CartState>> HeldOrdersNotifier::take(QString id)

@@ -27,14 +27,24 @@ public:
     QCoro::Task<void> load();
     bool loaded() const { return loaded_; }
 
+    // Throws when the order cannot be stored; the list is then as before.
     QCoro::Task<HeldOrder> hold(CartState cart, QString label);
     // The held cart, removed from the list; none when the id is not held.
     QCoro::Task<std::optional<CartState>> take(QString id);
+    // Takes the held cart `id` back and puts `current` aside under `label`
+    // (when it has lines) in one step: when the held cart cannot be read or
+    // the list cannot be stored, it throws and nothing has changed. None (and
+    // no change) when the id is no longer held.
+    QCoro::Task<std::optional<CartState>> resume(QString id, CartState current, QString label);
     QCoro::Task<void> remove(QString id);
     QCoro::Task<void> rename(QString id, QString label);
 
 private:
+    // Writes the list; throws when it cannot.
+    QCoro::Task<void> store();
+    // Writes the list; a failure is logged, the list in memory keeps the change.
     QCoro::Task<void> save();
+    HeldOrder orderOf(const CartState& cart, const QString& label) const;
     QCoro::Task<QString> business();
     void setOrders(QList<HeldOrder> orders) { setState(std::move(orders)); }
 

@@ -3,6 +3,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
 #include "core/list_table/local_list_table.h"
@@ -44,36 +45,12 @@ QCoro::Task<bool> confirmWithDialog(QWidget* place, QString title, QString conte
     co_return co_await showConfirmDialog(place, title, content, confirmLabel, true, s.common_cancel());
 }
 
-// The form's answer, kept apart from the form: the form deletes itself on
-// close before it reports how it closed, so a resumption queued on the form
-// itself would be dropped with it and the caller would never hear back.
-struct FormAnswer {
-    NotifierBase done;
-    bool settled = false;
-    bool saved = false;
-    void settle(bool value)
-    {
-        if (settled)
-            return;
-        settled = true;
-        saved = value;
-        Q_EMIT done.changed();
-    }
-};
-
 QCoro::Task<std::optional<bool>> openFormDialog(QWidget* place, std::optional<BusinessLocation> location,
                                                 ProviderContainer* container)
 {
     auto* dialog = new BusinessLocationFormScreenDesktop(*container, location, place);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto answer = std::make_shared<FormAnswer>();
-    QObject::connect(dialog, &QDialog::finished, &answer->done,
-                     [answer](int result) { answer->settle(result == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, &answer->done, [answer] { answer->settle(false); });
-    dialog->open();
-    if (!answer->settled)
-        co_await qCoro(&answer->done, &NotifierBase::changed);
-    co_return answer->saved;
+    const DialogRun<BusinessLocationFormScreenDesktop> run = co_await runDialog(dialog);
+    co_return run.accepted();
 }
 
 // The outcome of one list request, shared with the request itself so that a

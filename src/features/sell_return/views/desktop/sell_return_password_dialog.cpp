@@ -7,12 +7,12 @@
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/sell_return/providers/sell_return_lock.h"
 #include "generated/l10n/s.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,47 +170,10 @@ QCoro::Task<bool> SellReturnPasswordDialog::check(QString password)
     co_return sell_return_lock::matchesOffline(password, lock);
 }
 
-namespace {
-
-// Settles once: with the dialog's answer, or false when it went away unanswered.
-class DialogWaiter : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DialogWaiter(QDialog* dialog)
-    {
-        connect(dialog, &QDialog::finished, this, [this](int r) { settle(r == QDialog::Accepted); });
-        connect(dialog, &QObject::destroyed, this, [this] { settle(false); });
-    }
-    bool settled = false;
-    bool accepted = false;
-
-Q_SIGNALS:
-    void done();
-
-private:
-    void settle(bool value)
-    {
-        if (settled)
-            return;
-        settled = true;
-        accepted = value;
-        Q_EMIT done();
-    }
-};
-
-} // namespace
-
 QCoro::Task<bool> sellReturnDialogAnswer(QDialog* dialog)
 {
-    QPointer<QDialog> guard(dialog);
-    DialogWaiter waiter(dialog);
-    dialog->open();
-    if (!waiter.settled)
-        co_await qCoro(&waiter, &DialogWaiter::done);
-    if (guard)
-        guard->deleteLater();
-    co_return waiter.accepted;
+    const DialogRun<QDialog> run = co_await runDialog(dialog);
+    co_return run.accepted();
 }
 
 namespace {
@@ -259,5 +222,3 @@ QCoro::Task<bool> confirmSellReturnPassword(QWidget* context, ProviderContainer&
     auto* dialog = new SellReturnPasswordDialog(container, *lock, view->window());
     co_return co_await sellReturnDialogAnswer(dialog);
 }
-
-#include "sell_return_password_dialog.moc"

@@ -1,16 +1,15 @@
 #include "features/sells_workflow/views/desktop/add_payment_dialog.h"
 
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
-#include <QCoroSignal>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -135,11 +134,9 @@ void AddPaymentDialog::confirm()
 QCoro::Task<std::optional<QJsonObject>> AddPaymentDialog::ask(QWidget* parent, ProviderContainer& container, double dueAmount,
                                                               MoneyFormat format)
 {
-    QPointer<AddPaymentDialog> dialog(new AddPaymentDialog(container, dueAmount, format, parent));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    co_return dialog->answer();
+    auto* dialog = new AddPaymentDialog(container, dueAmount, format, parent);
+    const DialogRun<AddPaymentDialog> run = co_await runDialog(dialog);
+    if (AddPaymentDialog* answered = run.answered())
+        co_return answered->answer();
+    co_return std::nullopt;
 }

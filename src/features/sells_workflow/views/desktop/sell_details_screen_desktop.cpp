@@ -5,6 +5,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
 #include "core/connectivity/connectivity_service.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/sell/models/sale_amounts.h"
@@ -20,7 +21,6 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
-#include <QCoroSignal>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -549,7 +549,7 @@ namespace {
 // with a close button; until it is closed.
 QCoro::Task<void> showInvoicePreview(QWidget* parent, QByteArray pdf, QString fileName)
 {
-    QPointer<QDialog> dialog(new QDialog(parent));
+    auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("invoicePreviewDialog"));
     dialog->setWindowTitle(fileName);
     dialog->setMaximumSize(800, 700);
@@ -562,12 +562,8 @@ QCoro::Task<void> showInvoicePreview(QWidget* parent, QByteArray pdf, QString fi
     close->setObjectName(QStringLiteral("invoicePreviewClose"));
     buttons->addWidget(close);
     column->addLayout(buttons);
-    QObject::connect(close, &QPushButton::clicked, dialog.data(), &QDialog::reject);
-    dialog->open();
-    // Freed here rather than on close: the wait above must see it finish.
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    co_await runDialog(dialog);
 }
 
 } // namespace

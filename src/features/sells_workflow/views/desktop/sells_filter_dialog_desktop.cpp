@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -12,13 +13,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
-#include <QCoroSignal>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringListModel>
@@ -351,11 +350,9 @@ SellFilter SellsFilterDialogDesktop::result() const
 QCoro::Task<std::optional<SellFilter>> SellsFilterDialogDesktop::ask(QWidget* parent, ProviderContainer& container,
                                                                      SellFilter current)
 {
-    QPointer<SellsFilterDialogDesktop> dialog(new SellsFilterDialogDesktop(container, std::move(current), parent));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    co_return dialog->answer();
+    auto* dialog = new SellsFilterDialogDesktop(container, std::move(current), parent);
+    const DialogRun<SellsFilterDialogDesktop> run = co_await runDialog(dialog);
+    if (SellsFilterDialogDesktop* answered = run.answered())
+        co_return answered->answer();
+    co_return std::nullopt;
 }

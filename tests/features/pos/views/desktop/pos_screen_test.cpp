@@ -341,6 +341,47 @@ TEST_F(PosScreenTest, ARowOffersTheUnitsOfItsProduct)
     EXPECT_EQ(lineOf(cart(), 1030)->selectedSubUnitId, 2);
 }
 
+// Stock counts base units; a line sold in boxes of 12 holds at most what the
+// pieces make up: 20 boxes are refused with 20 pieces in stock, and the card
+// counts a box in the cart as 12 of its pieces.
+TEST_F(PosScreenTest, LimitsCountTheStockInTheUnitTheLineIsSoldIn)
+{
+    addSimpleProduct(150, QStringLiteral("Eggs"), QStringLiteral("EGG12"), 0.3, 20);
+    Unit piece;
+    piece.id = 1;
+    piece.actualName = QStringLiteral("Piece");
+    Unit box = piece;
+    box.id = 2;
+    box.actualName = QStringLiteral("Box");
+    box.baseUnitId = 1;
+    box.baseUnitMultiplier = 12;
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 150) != nullptr; }));
+    const Product eggs = cardOf(screen, 150)->product();
+    CartNotifier& notifier = container().read(cartProvider);
+    notifier.addItem(eggs, eggs.productVariations[0].variations[0], 1, 1);
+    notifier.setItemUnit(1500, box, 1);
+    ASSERT_EQ(lineOf(cart(), 1500)->unitMultiplier, 12);
+    EXPECT_EQ(cardOf(screen, 150)->stockText(), QStringLiteral("8.00 UN in stock"));
+
+    ASSERT_EQ(screen.cartList()->rows().size(), 1);
+    CartTableRowDesktop* row = screen.cartList()->rows()[0];
+    EXPECT_NEAR(row->maxQuantity(), 20.0 / 12.0, 1e-9);
+    QLineEdit* qty = row->quantityBox();
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("20"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("Maximum available stock is 1.66."); }));
+    EXPECT_EQ(lineOf(cart(), 1500)->quantity, 1);
+    EXPECT_EQ(qty->text(), QStringLiteral("1"));
+
+    // A second box would need 24 pieces: the card is out of stock with one more.
+    notifier.updateQuantity(1500, 2);
+    EXPECT_FALSE(screen.cartList()->rows()[0]->increaseButton()->isEnabled());
+    EXPECT_TRUE(cardOf(screen, 150)->isOutOfStock());
+}
+
 // --- totals and actions -----------------------------------------------------------------------
 
 TEST_F(PosScreenTest, TypedDiscountReachesTheCartOnlyWhenCommitted)
@@ -359,6 +400,88 @@ TEST_F(PosScreenTest, TypedDiscountReachesTheCartOnlyWhenCommitted)
     EXPECT_NEAR(cart().overallDiscountValue, 12.34, 1e-9);
     QTest::keyClick(discount, Qt::Key_Return);
     EXPECT_NEAR(cart().overallDiscountAmount(), 2.5 * 0.1234, 1e-9);
+}
+
+// Whenever the cart is replaced (a completed sale, a suspended or held one, a
+// resumed order) the discount and shipping boxes show the new cart's own
+// values, and leaving a box then applies nothing of the previous cart.
+TEST_F(PosScreenTest, TheTotalsBoxesFollowTheCartWhenItIsReplaced)
+{
+    PosScreenDesktop& screen = openScreen();
+    CartNotifier& notifier = container().read(cartProvider);
+    CartState resumed;
+    resumed.overallDiscountType = CartItem::kPercentage;
+    resumed.overallDiscountValue = 3;
+    resumed.shippingCharges = 2;
+    struct Case {
+        const char* how;
+        std::function<void()> replace;
+        QString discount, shipping, type;
+    };
+    const Case cases[] = {
+        {"a completed sale", [&] { awaitTask(notifier.resetCartAndCustomer()); }, QString(), QString(), CartItem::kFixed},
+        {"a suspended sale", [&] { notifier.resetCart(); }, QString(), QString(), CartItem::kFixed},
+        {"a held order",
+         [&] {
+             holdAnswer_ = QStringLiteral("Table 1");
+             QTest::keyClick(screen.searchField(), Qt::Key_F8);
+             ASSERT_TRUE(waitUntil([&] { return cart().items.isEmpty(); }));
+         },
+         QString(), QString(), CartItem::kFixed},
+        {"a resumed order", [&] { notifier.updateCartState(resumed); }, QStringLiteral("3.00"), QStringLiteral("2.00"),
+         CartItem::kPercentage},
+    };
+    QLineEdit* discount = screen.discountField();
+    QLineEdit* shipping = screen.shippingField();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        scan(QStringLiteral("COLA330"), true);
+        ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+        shipping->setFocus();
+        shipping->selectAll();
+        QTest::keyClicks(shipping, QStringLiteral("4"));
+        QTest::keyClick(shipping, Qt::Key_Return);
+        discount->setFocus();
+        discount->selectAll();
+        QTest::keyClicks(discount, QStringLiteral("1,5"));
+        QTest::keyClick(discount, Qt::Key_Return);
+        ASSERT_EQ(cart().overallDiscountValue, 1.5);
+        ASSERT_EQ(cart().shippingCharges, 4);
+        screen.searchField()->setFocus();
+
+        c.replace();
+        EXPECT_EQ(discount->text(), c.discount);
+        EXPECT_EQ(shipping->text(), c.shipping);
+        EXPECT_EQ(screen.selectedDiscountType(), c.type);
+        const CartState replaced = cart();
+        // Into each box and out again: the cart keeps its own values.
+        discount->setFocus();
+        shipping->setFocus();
+        screen.searchField()->setFocus();
+        EXPECT_EQ(cart().overallDiscountValue, replaced.overallDiscountValue);
+        EXPECT_EQ(cart().overallDiscountType, replaced.overallDiscountType);
+        EXPECT_EQ(cart().shippingCharges, replaced.shippingCharges);
+        notifier.clearEntireCart();
+    }
+}
+
+// F8 with the focus still in the discount box: what was typed there belongs
+// to the order held, and the next customer's box starts empty.
+TEST_F(PosScreenTest, AHoldTakesTheDiscountStillBeingTyped)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
+    QLineEdit* discount = screen.discountField();
+    discount->setFocus();
+    QTest::keyClicks(discount, QStringLiteral("1"));
+    holdAnswer_ = QStringLiteral("Table 2");
+    QTest::keyClick(discount, Qt::Key_F8);
+    ASSERT_TRUE(waitUntil([&] { return container().read(heldOrdersProvider).state().size() == 1 && cart().items.isEmpty(); }));
+    EXPECT_EQ(CartState::fromJson(container().read(heldOrdersProvider).state()[0].cart).overallDiscountValue, 1);
+    EXPECT_TRUE(discount->text().isEmpty());
+    screen.searchField()->setFocus();
+    EXPECT_EQ(cart().overallDiscountValue, 0);
 }
 
 TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)

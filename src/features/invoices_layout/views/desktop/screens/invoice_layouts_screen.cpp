@@ -5,6 +5,7 @@
 #include "core/list_table/local_list_table.h"
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
@@ -14,7 +15,6 @@
 #include "features/invoices_layout/views/desktop/screens/invoice_scheme_dialog.h"
 #include "generated/l10n/s.h"
 
-#include <QCoroSignal>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,23 +42,19 @@ QWidget* centred(QWidget* child, QWidget* parent)
 
 QCoro::Task<bool> openLayoutFormDialog(QWidget* place, std::optional<InvoiceLayout> layout, ProviderContainer* container)
 {
-    QPointer<InvoiceLayoutFormScreen> dialog = new InvoiceLayoutFormScreen(*container, std::move(layout), place);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new InvoiceLayoutFormScreen(*container, std::move(layout), place);
     dialog->setModal(true);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    co_return result == QDialog::Accepted;
+    const DialogRun<InvoiceLayoutFormScreen> run = co_await runDialog(dialog);
+    co_return run.accepted();
 }
 
 QCoro::Task<std::optional<QJsonObject>> openSchemeDialogWindow(QWidget* place, std::optional<QJsonObject> scheme)
 {
-    QPointer<InvoiceSchemeDialog> dialog = new InvoiceSchemeDialog(std::move(scheme), place);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return dialog->schemeResult();
+    auto* dialog = new InvoiceSchemeDialog(std::move(scheme), place);
+    const DialogRun<InvoiceSchemeDialog> run = co_await runDialog(dialog);
+    if (InvoiceSchemeDialog* answered = run.answered())
+        co_return answered->schemeResult();
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> confirmDelete(QWidget* place, QString title, QString content)

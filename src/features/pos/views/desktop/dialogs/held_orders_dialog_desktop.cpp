@@ -1,9 +1,12 @@
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 
+#include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_title.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -65,6 +68,12 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     search_->setPlaceholderText(t("Search name or customer", "Pesquisar nome ou cliente"));
     top->addWidget(search_);
     column->addLayout(top);
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("heldOrdersError"));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color: #c42b1c;"));
+    error_->hide();
+    column->addWidget(error_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -192,14 +201,33 @@ void HeldOrdersDialogDesktop::redraw()
 
 QCoro::Task<void> HeldOrdersDialogDesktop::resume(QString id)
 {
+    if (resuming_)
+        co_return; // a second press while the first one runs
     QPointer<HeldOrdersDialogDesktop> self(this);
     ProviderContainer* c = &container_;
-    HeldOrdersNotifier& held = c->read(heldOrdersProvider);
-    CartNotifier& cart = c->read(cartProvider);
-    // The cart on screen is put aside first, so resuming never loses it.
-    if (!cart.state().items.isEmpty())
-        co_await held.hold(cart.state(), t("Order in progress", "Pedido em curso"));
-    const std::optional<CartState> taken = co_await c->read(heldOrdersProvider).take(id);
+    const QString label = t("Order in progress", "Pedido em curso");
+    resuming_ = true;
+    error_->hide();
+    // One step: the cart on screen is put aside and the held one taken back
+    // together, or neither happens, so no cart is lost or kept twice.
+    std::optional<CartState> taken;
+    std::optional<QString> failure;
+    try {
+        const CartState current = c->read(cartProvider).state();
+        taken = co_await c->read(heldOrdersProvider).resume(id, current, label);
+    } catch (const std::exception& e) {
+        failure = posview::withoutExceptionPrefix(QString::fromUtf8(e.what()));
+        logger().warning(QStringLiteral("[HeldOrders] Order %1 not resumed: %2").arg(id, *failure));
+    }
+    if (self)
+        self->resuming_ = false;
+    if (failure) {
+        if (self) {
+            self->error_->setText(S::of(self).pos_heldOrderResumeFailed(*failure));
+            self->error_->show();
+        }
+        co_return;
+    }
     if (!taken)
         co_return;
     CartNotifier& now = c->read(cartProvider);

@@ -28,6 +28,8 @@ public:
     static QList<HeldOrder> filtered(const QList<HeldOrder>& orders, const QString& search);
 
     QLineEdit* searchBox() const { return search_; }
+    // Why the last resume failed; hidden until one does.
+    QLabel* errorLabel() const { return error_; }
 
     // The questions of rename (the new label, none when cancelled) and of
     // delete; replaceable for tests.
@@ -46,6 +48,8 @@ private:
     bool pt_;
     MoneyFormat money_;
     QLineEdit* search_ = nullptr;
+    QLabel* error_ = nullptr;
+    bool resuming_ = false;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
 };

@@ -3,12 +3,12 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/dialog_run.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
-#include "features/pos/views/desktop/dialogs/dialog_await.h"
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/additional_options_dialog.h"
 #include "features/pos/views/desktop/dialogs/add_expense_dialog.h"
@@ -24,8 +24,6 @@
 #include "features/sell/models/sell_details_model.h"
 
 #include <QPointer>
-
-#include <memory>
 
 namespace pos_dialogs {
 
@@ -92,32 +90,23 @@ void followPaymentMethods(PaymentDialogDesktop* dialog, ProviderContainer& c)
 
 QCoro::Task<std::optional<QString>> suspendReferenceDialog(PosScreenDesktop& screen)
 {
-    auto dialog = std::make_unique<SuspendSaleDialog>(&screen);
-    QPointer<SuspendSaleDialog> guard(dialog.get());
-    withKeyboard(dialog.get(), screen.container());
-    const int result = co_await awaitDialog(dialog.get());
-    if (!guard) {
-        (void)dialog.release(); // went with the screen
-        co_return std::nullopt;
-    }
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return dialog->reference();
+    auto* dialog = new SuspendSaleDialog(&screen);
+    withKeyboard(dialog, screen.container());
+    const DialogRun<SuspendSaleDialog> run = co_await runDialog(dialog);
+    if (SuspendSaleDialog* answered = run.answered())
+        co_return answered->reference();
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> suspendedSalesDialog(PosScreenDesktop& screen, int locationId)
 {
     ProviderContainer& c = screen.container();
-    auto dialog = std::make_unique<SuspendedSalesDialog>(c, locationId, &screen);
-    QPointer<SuspendedSalesDialog> guard(dialog.get());
-    withKeyboard(dialog.get(), c, KeyboardMode::numbersOnly);
-    const int result = co_await awaitDialog(dialog.get());
-    if (!guard) {
-        (void)dialog.release(); // went with the screen
-        co_return std::nullopt;
-    }
-    const std::optional<SuspendedSaleDbEntity> row = dialog->chosen();
-    if (result != QDialog::Accepted || !row)
+    auto* dialog = new SuspendedSalesDialog(c, locationId, &screen);
+    withKeyboard(dialog, c, KeyboardMode::numbersOnly);
+    const DialogRun<SuspendedSalesDialog> run = co_await runDialog(dialog);
+    SuspendedSalesDialog* answered = run.answered();
+    const std::optional<SuspendedSaleDbEntity> row = answered ? answered->chosen() : std::nullopt;
+    if (!row)
         co_return std::nullopt;
     PosScreenHooks::SuspendedChoice choice;
     choice.id = int(row->id);
@@ -127,34 +116,23 @@ QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> suspendedSalesDialog
 
 // The dialogs below belong to the window, not to the selling screen: the
 // screen is replaced when the connection comes or goes, possibly while one of
-// them is open. A dialog is deleted once answered, if it is still there (later:
-// the answer may come from inside one of its own handlers); the screen is not
-// touched after the await.
-template <class Dialog>
-QCoro::Task<int> runOwnedDialog(QPointer<Dialog> dialog)
-{
-    const int result = co_await awaitDialog(dialog.data());
-    if (dialog)
-        dialog->deleteLater();
-    co_return result;
-}
+// them is open, so the screen is not touched after the await.
 
-// The payment lines entered; the dialog is still there when its answer is
-// read (it is deleted later), and the screen is not touched after the await.
+// The payment lines entered.
 QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& screen, double total)
 {
     ProviderContainer& c = screen.container();
     const double originallyPaid = c.read(cartProvider).state().originallyPaidAmount;
     const std::optional<SellDetailsModel> editing = c.read(posEditingSaleProvider).state();
     const double due = editing ? pos_dialogs::amountStillDue(total, originallyPaid) : total;
-    QPointer<PaymentDialogDesktop> dialog =
-        new PaymentDialogDesktop(due, editing ? originallyPaid : 0.0, currentMoneyFormat(c), screen.window());
+    auto* dialog = new PaymentDialogDesktop(due, editing ? originallyPaid : 0.0, currentMoneyFormat(c), screen.window());
     withKeyboard(dialog, c);
     followPaymentMethods(dialog, c);
-    const int result = co_await runOwnedDialog(dialog);
-    if (!dialog || result != QDialog::Accepted)
+    const DialogRun<PaymentDialogDesktop> run = co_await runDialog(dialog);
+    PaymentDialogDesktop* answered = run.answered();
+    if (!answered)
         co_return std::nullopt;
-    QList<QJsonObject> lines = dialog->payments();
+    QList<QJsonObject> lines = answered->payments();
     if (editing)
         lines = pos_dialogs::withEarlierPayments(editing, lines);
     co_return lines;
@@ -163,36 +141,35 @@ QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& s
 QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
 {
     ProviderContainer& c = screen.container();
-    QPointer<HeldOrdersDialogDesktop> dialog =
-        new HeldOrdersDialogDesktop(c, screen.portuguese(), currentMoneyFormat(c), screen.window());
+    auto* dialog = new HeldOrdersDialogDesktop(c, screen.portuguese(), currentMoneyFormat(c), screen.window());
     withKeyboard(dialog, c);
-    co_await runOwnedDialog(dialog);
+    co_await runDialog(dialog);
 }
 
 QCoro::Task<void> calculatorDialog(PosScreenDesktop& screen)
 {
     ProviderContainer* c = &screen.container();
-    QPointer<PosCalculatorDialogDesktop> dialog = new PosCalculatorDialogDesktop(screen.window());
+    auto* dialog = new PosCalculatorDialogDesktop(screen.window());
     dialog->keyboardWanted = [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     };
-    co_await runOwnedDialog(dialog);
+    co_await runDialog(dialog);
 }
 
 QCoro::Task<void> shippingDetailsDialog(PosScreenDesktop& screen)
 {
     ProviderContainer& c = screen.container();
-    QPointer<ShippingDetailsDialogDesktop> dialog = new ShippingDetailsDialogDesktop(c.read(cartProvider), screen.window());
+    auto* dialog = new ShippingDetailsDialogDesktop(c.read(cartProvider), screen.window());
     withKeyboard(dialog, c);
-    co_await runOwnedDialog(dialog);
+    co_await runDialog(dialog);
 }
 
 QCoro::Task<void> additionalOptionsDialog(PosScreenDesktop& screen)
 {
     ProviderContainer& c = screen.container();
-    QPointer<AdditionalOptionsDialog> dialog = new AdditionalOptionsDialog(c, screen.window());
+    auto* dialog = new AdditionalOptionsDialog(c, screen.window());
     withKeyboard(dialog, c);
-    co_await runOwnedDialog(dialog);
+    co_await runDialog(dialog);
 }
 
 // The form's options ("/contacts-web/form"); none on any failure.
@@ -213,22 +190,22 @@ QCoro::Task<void> loadContactFormOptions(ProviderContainer* c, QPointer<PosAddCo
 QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, QString contactType)
 {
     ProviderContainer* c = &screen.container();
-    QPointer<PosAddContactDialog> dialog = new PosAddContactDialog(*c, contactType, screen.window());
+    auto* dialog = new PosAddContactDialog(*c, contactType, screen.window());
     withKeyboard(dialog, *c);
     loadContactFormOptions(c, dialog);
-    const int result = co_await runOwnedDialog(dialog);
-    if (!dialog || result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return dialog->created();
+    const DialogRun<PosAddContactDialog> run = co_await runDialog(dialog);
+    if (PosAddContactDialog* answered = run.answered())
+        co_return answered->created();
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> addExpenseDialog(PosScreenDesktop& screen, int locationId)
 {
     ProviderContainer& c = screen.container();
-    QPointer<AddExpenseDialog> dialog = new AddExpenseDialog(c, locationId, screen.window());
+    auto* dialog = new AddExpenseDialog(c, locationId, screen.window());
     withKeyboard(dialog, c);
-    const int result = co_await runOwnedDialog(dialog);
-    co_return result == QDialog::Accepted;
+    const DialogRun<AddExpenseDialog> run = co_await runDialog(dialog);
+    co_return run.accepted();
 }
 
 } // namespace

@@ -437,9 +437,15 @@ void PosScreenDesktop::onCartChanged()
     in.setQuantity = [notifier](int id, double q) { notifier->updateQuantity(id, q); };
     in.setUnit = [notifier](int id, const Unit& u, int base) { notifier->setItemUnit(id, u, base); };
     in.setPrice = [notifier](int id, double price) { notifier->updateUnitPrice(id, price); };
+    in.maxQuantity = [notifier, location](int id) { return notifier->maxQuantityFor(id, location); };
     in.showError = [this](const QString& text) { showPosInfoBar(text, PosSeverity::error); };
     cartList_->setItems(cart.items, in);
     totals_->setCart(cart, format);
+    // Once the screen has filled its boxes, they follow every cart that
+    // brings another discount or shipping, so that leaving a box never puts
+    // the previous cart's text on this one.
+    if (started_ && boxesFilledFrom_ != BoxValues{cart.overallDiscountType, cart.overallDiscountValue, cart.shippingCharges})
+        updateFieldsFromCart(cart);
     totals_->setDiscountType(selectedDiscountType_);
     totals_->setCanEditDiscount(permissions.canEditOrderDiscount());
     priceGroups_->setSelected(cart.sellingPriceGroupId);

@@ -198,6 +198,16 @@ private:
     std::optional<int> lastLocation_;
     std::optional<SyncStatus> lastSync_;
     int displaySends_ = 0;
+    // The order discount and shipping of the cart the totals boxes were last
+    // filled from: a cart that brings others (a new, held, suspended or
+    // resumed one) fills them again.
+    struct BoxValues {
+        QString discountType;
+        double discount = 0;
+        double shipping = 0;
+        bool operator==(const BoxValues&) const = default;
+    };
+    std::optional<BoxValues> boxesFilledFrom_;
 
     PosSoundPlayer* sound_ = nullptr;
     ProductImageCache* images_ = nullptr;

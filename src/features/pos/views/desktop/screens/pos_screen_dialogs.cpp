@@ -6,10 +6,12 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/pos/views/desktop/widgets/pos_totals_details_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QJsonDocument>
+#include <QLineEdit>
 
 QCoro::Task<void> PosScreenDesktop::showPaymentDialog()
 {
@@ -172,6 +174,13 @@ QCoro::Task<void> PosScreenDesktop::closeRegister()
 
 void PosScreenDesktop::holdCurrentOrder()
 {
+    // F8 leaves the focus where it is: a value still being typed into a totals
+    // box belongs to the order held, not to the next customer's cart.
+    const QWidget* focused = window()->focusWidget();
+    if (focused == totals_->discountBox())
+        updateOverallDiscount();
+    else if (focused == totals_->shippingBox())
+        updateShippingCharges();
     const CartState cart = container_.read(cartProvider).state();
     if (cart.items.isEmpty()) {
         showPosInfoBar(S::of(this).pos_holdEmptyCart(), PosSeverity::warning);

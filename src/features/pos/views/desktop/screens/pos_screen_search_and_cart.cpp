@@ -126,20 +126,21 @@ void PosScreenDesktop::updateShippingCharges()
 
 void PosScreenDesktop::updateFieldsFromCart(const CartState& cart)
 {
-    const QString discount = cart.overallDiscountValue > 0 ? QString::number(cart.overallDiscountValue, 'f', 2) : QString();
-    if (totals_->discountBox()->text() != discount) {
-        totals_->discountBox()->setText(discount);
-        totals_->discountBox()->setCursorPosition(discount.size());
-    }
+    boxesFilledFrom_ = BoxValues{cart.overallDiscountType, cart.overallDiscountValue, cart.shippingCharges};
+    // A box whose text already stands for the cart's value keeps it as typed ("12,5").
+    const auto fill = [](QLineEdit* box, double value) {
+        if (posview::parseNumber(box->text()).value_or(0.0) == value)
+            return;
+        const QString text = value > 0 ? QString::number(value, 'f', 2) : QString();
+        box->setText(text);
+        box->setCursorPosition(text.size());
+    };
+    fill(totals_->discountBox(), cart.overallDiscountValue);
     if (selectedDiscountType_ != cart.overallDiscountType) {
         selectedDiscountType_ = cart.overallDiscountType;
         totals_->setDiscountType(selectedDiscountType_);
     }
-    const QString shipping = cart.shippingCharges > 0 ? QString::number(cart.shippingCharges, 'f', 2) : QString();
-    if (totals_->shippingBox()->text() != shipping) {
-        totals_->shippingBox()->setText(shipping);
-        totals_->shippingBox()->setCursorPosition(shipping.size());
-    }
+    fill(totals_->shippingBox(), cart.shippingCharges);
 }
 
 void PosScreenDesktop::onPriceGroupChosen(std::optional<int> priceGroupId)

@@ -185,10 +185,20 @@ void CartTableRowDesktop::setItem(CartItem item)
 
 double CartTableRowDesktop::maxQuantity() const
 {
-    if (inputs_.allowOverselling || !item_.product || !item_.product->enableStock || !item_.variation)
+    if (inputs_.allowOverselling || !item_.product || !item_.product->enableStock || !item_.variation
+        || !inputs_.maxQuantity)
         return std::numeric_limits<double>::infinity();
-    return item_.variation->quantityForLocation(inputs_.locationId);
+    return inputs_.maxQuantity().value_or(std::numeric_limits<double>::infinity());
 }
+
+namespace {
+// The limit as the stock message names it: whole units without decimals, a
+// part of a larger unit cut down to the cent (1.66 boxes, never 1.67).
+QString limitText(double max)
+{
+    return posview::quantityText(std::floor(max * 100 + 1e-6) / 100);
+}
+} // namespace
 
 std::optional<double> CartTableRowDesktop::profitMargin(const CartItem& item)
 {
@@ -248,7 +258,7 @@ void CartTableRowDesktop::refresh()
     const double max = maxQuantity();
     const bool atMax = item_.quantity >= max;
     plus_->setEnabled(!atMax);
-    plus_->setToolTip(atMax ? s.cart_stockError_message(QString::number(max, 'f', 0)) : s.cart_quantityTooltip_increase());
+    plus_->setToolTip(atMax ? s.cart_stockError_message(limitText(max)) : s.cart_quantityTooltip_increase());
 
     price_->setReadOnly(!inputs_.canEditPrice);
     selectedUnit_ = unitForItem(item_, inputs_.units);
@@ -370,7 +380,7 @@ void CartTableRowDesktop::commitQuantity()
     if (*typed > max) {
         qty_->setText(posview::quantityText(item_.quantity));
         if (inputs_.showError)
-            inputs_.showError(S::of(this).cart_stockError_message(QString::number(max, 'f', 0)));
+            inputs_.showError(S::of(this).cart_stockError_message(limitText(max)));
         return;
     }
     if (std::abs(*typed - item_.quantity) > 0 && inputs_.setQuantity)

@@ -47,6 +47,9 @@ public:
         std::function<void(const Unit&)> setUnit;
         std::function<void(int variationId, double price)> setPrice;
         std::function<void(const QString&)> showError;
+        // The most the line may hold, counted in its own unit (the cart's
+        // stock rule); none: no limit.
+        std::function<std::optional<double>()> maxQuantity;
     };
 
     CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* parent = nullptr);
@@ -56,6 +59,7 @@ public:
     void setInputs(Inputs inputs);
     const CartItem& item() const { return item_; }
 
+    // The most the line may hold in its unit; infinite without a limit.
     double maxQuantity() const;
     // Margin in percent of the cost, both without tax; none without a cost.
     static std::optional<double> profitMargin(const CartItem& item);

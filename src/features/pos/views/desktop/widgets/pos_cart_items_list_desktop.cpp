@@ -160,6 +160,8 @@ CartTableRowDesktop::Inputs PosCartItemsListDesktop::rowInputs(const CartItem& i
     }
     r.setPrice = inputs.setPrice;
     r.showError = inputs.showError;
+    if (inputs.maxQuantity)
+        r.maxQuantity = [f = inputs.maxQuantity, variationId] { return f(variationId); };
     return r;
 }
 

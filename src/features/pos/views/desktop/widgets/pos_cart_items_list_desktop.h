@@ -32,6 +32,8 @@ public:
         std::function<void(int variationId, const Unit& unit, int baseUnitId)> setUnit;
         std::function<void(int variationId, double price)> setPrice;
         std::function<void(const QString&)> showError;
+        // The most the variation's line may hold in its unit; none: no limit.
+        std::function<std::optional<double>(int variationId)> maxQuantity;
     };
 
     explicit PosCartItemsListDesktop(QWidget* parent = nullptr);

@@ -22,7 +22,8 @@ public:
         int locationId = 0;
         std::optional<int> priceGroupId;
         bool allowOverselling = false;
-        // Sum of the cart lines of this product, all variations together.
+        // Sum of the cart lines of this product, all variations together, in
+        // base units (a box of 12 counts 12), as the stock is counted.
         double inCartQuantity = 0;
     };
 

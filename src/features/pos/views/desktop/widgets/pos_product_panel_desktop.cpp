@@ -322,7 +322,7 @@ void PosProductPanelDesktop::rebuildGrid()
             double inCart = 0;
             for (const CartItem& item : cart.items)
                 if (item.product && item.product->id == p.id)
-                    inCart += item.quantity;
+                    inCart += item.baseQuantity();
             auto* card = new PosProductCardDesktop({p, inputs_.money, inputs_.locationId, inputs_.priceGroupId, overselling, inCart},
                                                    images_, gridHost_);
             connect(card, &PosProductCardDesktop::tapped, this, &PosProductPanelDesktop::productTapped);
@@ -347,7 +347,7 @@ void PosProductPanelDesktop::updateCartQuantities()
     QHash<int, double> inCart;
     for (const CartItem& item : cart.items)
         if (item.product)
-            inCart[item.product->id] += item.quantity;
+            inCart[item.product->id] += item.baseQuantity();
     for (PosProductCardDesktop* card : cards_)
         card->setInCartQuantity(inCart.value(card->product().id));
 }

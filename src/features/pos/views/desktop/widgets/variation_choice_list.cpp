@@ -28,10 +28,8 @@ QList<VariationChoice> VariationChoice::of(const Product& product, const CartSta
         for (const VariationDetail& v : group.variations) {
             VariationChoice c;
             c.variation = v;
-            double inCart = 0;
-            if (const CartItem* line = cart.lineOf(v.id))
-                inCart = line->quantity;
-            c.remaining = qMax(0.0, v.quantityForLocation(locationId) - inCart);
+            // The stock counts base units, and so does what the cart holds.
+            c.remaining = qMax(0.0, v.quantityForLocation(locationId) - cart.baseQuantityOf(v.id));
             c.selectable = !limited || c.remaining > 0;
             c.lowStock = c.selectable && c.remaining <= 5;
             c.showStock = limited;

@@ -2,11 +2,17 @@
 // rename, delete and resume, on the real notifiers.
 #include "features/pos/views/desktop/pos_screen_fixture.h"
 
+#include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "features/pos/providers/cart_notifier.h"
+#include "features/pos/providers/held_orders_notifier.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "test_support/wait.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -102,6 +108,40 @@ TEST_F(HeldOrdersDialogTest, SearchRenameDeleteAndResumeFromTheScreen)
     const QList<HeldOrder> left = container().read(heldOrdersProvider).state();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].label, QStringLiteral("Order in progress"));
+}
+
+// A held order whose cart cannot be read is not resumed: the dialog says why
+// and stays open, the cart on screen stays as it is and is not held, and the
+// order stays held.
+TEST_F(HeldOrdersDialogTest, AResumeThatFailsLeavesTheCartAndShowsTheError)
+{
+    AppSettingsDao& settings = container().read(appSettingsDaoProvider);
+    const std::optional<QString> business = awaitTask(settings.getValue(CartNotifier::kBusinessIdKey));
+    const QJsonObject stored{{QStringLiteral("business_id"), business ? QJsonValue(*business) : QJsonValue()},
+                             {QStringLiteral("orders"),
+                              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
+                                                     {QStringLiteral("label"), QStringLiteral("Damaged")},
+                                                     {QStringLiteral("cart"), QJsonObject{{QStringLiteral("items"), QJsonArray{1}}}}}}}};
+    awaitTask(settings.setValue(HeldOrdersNotifier::kKey, QString::fromUtf8(QJsonDocument(stored).toJson())));
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return container().read(heldOrdersProvider).state().size() == 1; }));
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
+    const CartState before = cart();
+
+    HeldOrdersDialogDesktop* dialog = openDialog(screen);
+    ASSERT_TRUE(dialog);
+    QPushButton* resume = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (resume = dialog->findChild<QPushButton*>(QStringLiteral("resumeButton"))) != nullptr; }));
+    QTest::mouseClick(resume, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->errorLabel()->isVisible(); }));
+    EXPECT_TRUE(dialog->errorLabel()->text().startsWith(QStringLiteral("The held order could not be resumed: ")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(cart(), before);
+    const QList<HeldOrder> orders = container().read(heldOrdersProvider).state();
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].id, QStringLiteral("7"));
+    dialog->reject();
 }
 
 TEST(HeldOrdersAge, Ago)
