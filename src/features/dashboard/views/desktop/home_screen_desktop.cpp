@@ -38,6 +38,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// The language a pane screen was built in.
+constexpr char kBuiltInLanguage[] = "builtInLanguage";
+
 QStringList textsOf(const QJsonObject& profile, const QString& key)
 {
     QStringList out;
@@ -59,6 +62,16 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children)
     }
     layout->addStretch();
     return page;
+}
+
+// The role under the user's name. The built-in administrator role is named
+// "Admin" on the server (a business's copy may carry "#" and its id); people
+// read it in their own language. Roles the business named itself stay as named.
+QString roleLabel(const S& s, const QString& role)
+{
+    if (role == QLatin1String("Admin") || role.startsWith(QLatin1String("Admin#")))
+        return s.home_roleAdmin();
+    return role;
 }
 } // namespace
 
@@ -170,7 +183,8 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); });
     l10n::onLanguageChange(this, [this] {
         errorTitle_->setText(S::of(this).common_error());
-        pane_->searchBox()->setPlaceholder(QStringLiteral("Search menu..."));
+        pane_->searchBox()->setPlaceholder(S::of(this).home_searchMenu());
+        dropScreensOfOtherLanguage();
         if (phase_ == Phase::Ready)
             rebuildPane(profile_);
     });
@@ -318,11 +332,32 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
                             || permissions.contains(QStringLiteral("direct_sell.access"))
                             || permissions.contains(QStringLiteral("sell.create"));
     appBar_->setCanOpenPos(canOpenPos);
-    pane_->userCard()->setSubtitle(roles.value(0));
+    pane_->userCard()->setSubtitle(roleLabel(S::of(this), roles.value(0)));
     pane_->setEntries(entries_, selectedIndex_);
     pane_->searchBox()->setEntries(paneSearchEntries(entries_));
     updateUserCard();
     showSelectedBody(false);
+}
+
+void HomeScreenDesktop::dropScreensOfOtherLanguage()
+{
+    // A screen that cannot relabel itself would keep the language it was
+    // built in: it goes, and opens anew in the new language (the open one at
+    // once, through the pane's rebuild). Deleted later: the language change
+    // is still being delivered to every widget.
+    const QString language = S::of(this).localeName();
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+        QWidget* body = it.value();
+        if (body && !l10n::followsLanguage(body) && body->property(kBuiltInLanguage).toString() != language) {
+            if (bodyStack_->currentWidget() == body)
+                bodyStack_->setCurrentWidget(emptyBody_);
+            bodyStack_->removeWidget(body);
+            body->deleteLater();
+            it = bodies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 QWidget* HomeScreenDesktop::currentBody() const
@@ -350,6 +385,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
             bodyStack_->setCurrentWidget(emptyBody_);
             return;
         }
+        built->setProperty(kBuiltInLanguage, S::of(this).localeName());
         bodyStack_->addWidget(built);
         bodies_.insert(entry->key, built);
         body = built;

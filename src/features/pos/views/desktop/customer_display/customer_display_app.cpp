@@ -12,7 +12,7 @@
 QLocale CustomerDisplayApp::displayLanguage(const QLocale& system)
 {
     if (l10n::isSupported(system))
-        return system;
+        return l10n::interfaceLocale(system);
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
