@@ -1,7 +1,7 @@
 #include "app_desktop.h"
 #include "app_registrations.h"
 
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"

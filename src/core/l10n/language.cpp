@@ -75,18 +75,6 @@ QLocale localeAt(const QWidget* place)
     return place ? place->locale() : QLocale();
 }
 
-QLocale interfaceLocale(const QLocale& locale)
-{
-    if (supportedLanguage(locale) == Language::Ar)
-        return QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates);
-    return locale;
-}
-
-QLocale interfaceLocale(QStringView code)
-{
-    return interfaceLocale(QLocale(code.toString()));
-}
-
 QString localeText(const QLocale& locale)
 {
     return locale.name();

@@ -37,13 +37,6 @@ inline bool isSupported(const QLocale& locale) { return supportedLanguage(locale
 // default locale.
 QLocale localeAt(const QWidget* place);
 
-// The locale the interface uses for a language: Arabic is written with
-// Western digits and marks ("1,234.50"), as every amount the business profile
-// formats is, so that a screen never mixes two kinds of digits; the other
-// languages keep their own locale. A code outside the seven gives QLocale(code).
-QLocale interfaceLocale(QStringView code);
-QLocale interfaceLocale(const QLocale& locale);
-
 // The locale's text form, its language and territory codes joined by an
 // underscore ("pt_BR").
 QString localeText(const QLocale& locale);

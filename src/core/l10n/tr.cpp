@@ -563,6 +563,22 @@ constexpr Phrase kPhrases[] = {
      {u"تم.", u"Hecho.", u"Terminé.", u"हो गया।", u"Concluído.", u"完成。"}},
     {u"Printing is not available in this build.",
      {u"الطباعة غير متاحة في هذا الإصدار.", u"La impresión no está disponible en esta versión.", u"L'impression n'est pas disponible dans cette version.", u"इस संस्करण में प्रिंटिंग उपलब्ध नहीं है।", u"A impressão não está disponível nesta versão.", u"此版本不支持打印。"}},
+    {u"Search menu...",
+     {u"ابحث في القائمة...", u"Buscar en el menú...", u"Rechercher dans le menu...", u"मेनू खोजें...", u"Pesquisar no menu...", u"搜索菜单..."}},
+    {u"Admin",
+     {u"المسؤول", u"Administrador", u"Administrateur", u"व्यवस्थापक", u"Administrador", u"管理员"}},
+    {u"Invoice",
+     {u"فاتورة", u"Factura", u"Facture", u"चालान", u"Fatura", u"发票"}},
+    {u"Thank you!",
+     {u"شكراً لكم!", u"¡Gracias!", u"Merci !", u"धन्यवाद!", u"Obrigado!", u"谢谢！"}},
+    {u"Delete %1?",
+     {u"حذف %1؟", u"¿Eliminar %1?", u"Supprimer %1 ?", u"%1 हटाएं?", u"Eliminar %1?", u"删除 %1？"}},
+    {u"Link copied: %1",
+     {u"تم نسخ الرابط: %1", u"Enlace copiado: %1", u"Lien copié : %1", u"लिंक कॉपी किया गया: %1", u"Ligação copiada: %1", u"链接已复制：%1"}},
+    {u"Session expired.",
+     {u"انتهت صلاحية الجلسة.", u"La sesión ha caducado.", u"La session a expiré.", u"सत्र समाप्त हो गया है।", u"A sessão expirou.", u"会话已过期。"}},
+    {u"Please sign in again.",
+     {u"يرجى تسجيل الدخول مرة أخرى.", u"Vuelva a iniciar sesión.", u"Veuillez vous reconnecter.", u"कृपया फिर से साइन इन करें।", u"Inicie sessão novamente.", u"请重新登录。"}},
 };
 
 const QHash<QString, const Phrase*>& phraseIndex()

@@ -1,3 +1,4 @@
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 
 #include <QLocale>

@@ -14,7 +14,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "test_support/ui_texts.h"
 

@@ -8,7 +8,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/export/widgets/table_export.h"
 #include "core/export/widgets/export_buttons.h"
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "test_support/ui_texts.h"
 

@@ -1,6 +1,6 @@
 #include "home_fixture.h"
 
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/navigation_screens.h"

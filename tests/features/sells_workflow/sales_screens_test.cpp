@@ -15,7 +15,7 @@
 #include "features/sells_workflow/views/desktop/sale_row_menu.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
 

@@ -20,7 +20,7 @@
 #include "features/sells_workflow/views/desktop/draft_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
-#include "core/l10n/language.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "features/sells_workflow/views/desktop/sells_filter_dialog_desktop.h"
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"

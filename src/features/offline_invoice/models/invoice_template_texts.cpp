@@ -1,5 +1,6 @@
 #include "features/offline_invoice/models/invoice_template_texts.h"
 
+#include "core/l10n/tr.h"
 #include "generated/l10n/s.h"
 
 QString invoice_template_texts::printed(const QString& text, const S& s)
@@ -8,9 +9,7 @@ QString invoice_template_texts::printed(const QString& text, const S& s)
         return s.receipt_taxInvoice();
     if (text == kFullPageFooter)
         return s.invoiceTemplate_thankYouForYourBusiness();
-    if (text == kRollHeading)
-        return s.receipt_invoice();
-    if (text == kRollFooter)
-        return s.invoiceTemplate_thankYou();
+    if (text == kRollHeading || text == kRollFooter)
+        return l10n::tr(s.language(), text);
     return text;
 }

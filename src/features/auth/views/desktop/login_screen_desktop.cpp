@@ -1,5 +1,6 @@
 #include "features/auth/views/desktop/login_screen_desktop.h"
 
+#include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
@@ -447,7 +448,7 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
     const S& s = S::of(place);
     // The user did nothing wrong here: the server ended the saved session.
     if (message == AuthNotifier::kSessionExpired)
-        return {s.login_sessionExpired(), s.login_sessionExpiredDetail()};
+        return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};
     return {message.isEmpty() ? s.loginFailed() : message, s.loginFailedMessage()};
 }
 

@@ -1,6 +1,7 @@
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/models/web_report_def.h"
@@ -67,10 +68,10 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children)
 // The role under the user's name. The built-in administrator role is named
 // "Admin" on the server (a business's copy may carry "#" and its id); people
 // read it in their own language. Roles the business named itself stay as named.
-QString roleLabel(const S& s, const QString& role)
+QString roleLabel(const QWidget* place, const QString& role)
 {
     if (role == QLatin1String("Admin") || role.startsWith(QLatin1String("Admin#")))
-        return s.home_roleAdmin();
+        return l10n::tr(place, QStringLiteral("Admin"));
     return role;
 }
 } // namespace
@@ -183,7 +184,7 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); });
     l10n::onLanguageChange(this, [this] {
         errorTitle_->setText(S::of(this).common_error());
-        pane_->searchBox()->setPlaceholder(S::of(this).home_searchMenu());
+        pane_->searchBox()->setPlaceholder(l10n::tr(this, QStringLiteral("Search menu...")));
         dropScreensOfOtherLanguage();
         if (phase_ == Phase::Ready)
             rebuildPane(profile_);
@@ -332,7 +333,7 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
                             || permissions.contains(QStringLiteral("direct_sell.access"))
                             || permissions.contains(QStringLiteral("sell.create"));
     appBar_->setCanOpenPos(canOpenPos);
-    pane_->userCard()->setSubtitle(roleLabel(S::of(this), roles.value(0)));
+    pane_->userCard()->setSubtitle(roleLabel(this, roles.value(0)));
     pane_->setEntries(entries_, selectedIndex_);
     pane_->searchBox()->setEntries(paneSearchEntries(entries_));
     updateUserCard();

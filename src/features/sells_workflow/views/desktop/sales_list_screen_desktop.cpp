@@ -999,7 +999,7 @@ void SalesListScreenDesktop::copyUrl(const SaleListRow& row)
 {
     const QString url = row.raw().value(QStringLiteral("invoice_url")).toString().trimmed();
     QApplication::clipboard()->setText(url);
-    showWorkflowSuccess(this, S::of(this).salesList_linkCopied(url));
+    showWorkflowSuccess(this, l10n::tr(this, QStringLiteral("Link copied: %1")).arg(url));
 }
 
 QCoro::Task<void> SalesListScreenDesktop::simple(std::function<QCoro::Task<QJsonObject>()> call)
@@ -1093,7 +1093,7 @@ QCoro::Task<void> SalesListScreenDesktop::addPayment(SaleListRow row)
 QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
 {
     QPointer<SalesListScreenDesktop> self(this);
-    const bool confirmed = co_await showConfirmDialog(this, S::of(this).common_deleteNamedQuestion(row.invoiceNo()),
+    const bool confirmed = co_await showConfirmDialog(this, l10n::tr(this, QStringLiteral("Delete %1?")).arg(row.invoiceNo()),
                                                       l10n::tr(this, QStringLiteral("This sale will be permanently deleted.")),
                                                       l10n::tr(this, QStringLiteral("Delete")));
     if (!self || !confirmed)

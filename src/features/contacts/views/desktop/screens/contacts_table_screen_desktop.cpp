@@ -24,7 +24,6 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "generated/l10n/s.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -701,7 +700,7 @@ void ContactsTableScreenDesktop::ledger(const ContactTableRow& row)
 QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
 {
     QPointer<ContactsTableScreenDesktop> self(this);
-    const bool confirmed = co_await showConfirmDialog(this, S::of(this).common_deleteNamedQuestion(row.displayName()),
+    const bool confirmed = co_await showConfirmDialog(this, l10n::tr(this, QStringLiteral("Delete %1?")).arg(row.displayName()),
                                                       l10n::tr(this, QStringLiteral("This contact will be deleted.")), l10n::tr(this, QStringLiteral("Delete")));
     if (!self || !confirmed)
         co_return;

@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/customer_display/customer_display_app.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 #include "core/theme/app_fonts.h"
 #include "features/pos/views/desktop/customer_display/customer_display_host.h"
