@@ -1,6 +1,7 @@
 #include "app_desktop.h"
 #include "app_registrations.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
@@ -149,7 +150,7 @@ void MyAppDesktop::applyTheme()
 
 void MyAppDesktop::applyLocale(const QString& code)
 {
-    const QLocale locale(code);
+    const QLocale locale = l10n::interfaceLocale(code);
     QLocale::setDefault(locale);
     setLocale(locale);
     QApplication::setLayoutDirection(locale.textDirection());

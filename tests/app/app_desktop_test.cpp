@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -187,6 +188,25 @@ TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesAR
     ProgramRun again(dbPath());
     ASSERT_TRUE(waitUntil([&] { return again.container.read(localeProvider).state() == QStringLiteral("ar"); }));
     ASSERT_TRUE(waitUntil([&] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+}
+
+// Amounts are written with Western digits in every language; in Arabic the
+// numbers the screens take from the locale (quantities, dates, number boxes)
+// follow the same rule, so no table mixes two kinds of digits.
+TEST_F(MyAppDesktopTest, ArabicWritesTheDigitsAmountsUse)
+{
+    ProgramRun run(dbPath());
+    ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
+    QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
+    auto* box = new QDoubleSpinBox(run.root->currentPage());
+    box->setMaximum(1e6);
+    box->setValue(1234.5);
+    EXPECT_EQ(QLocale().language(), QLocale::Arabic);
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1,234.50"));
+    EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 1, 5), QStringLiteral("d/M/yyyy")), QStringLiteral("5/1/2026"));
+    EXPECT_EQ(QLocale().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)

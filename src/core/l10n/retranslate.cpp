@@ -5,6 +5,8 @@
 #include <QWidget>
 
 namespace {
+constexpr char kFollowsLanguage[] = "l10nFollowsLanguage";
+
 class LanguageChangeFilter : public QObject
 {
 public:
@@ -26,6 +28,12 @@ private:
 void l10n::onLanguageChange(QWidget* widget, std::function<void()> fn)
 {
     widget->installEventFilter(new LanguageChangeFilter(widget, std::move(fn)));
+    widget->setProperty(kFollowsLanguage, true);
+}
+
+bool l10n::followsLanguage(const QWidget* widget)
+{
+    return widget && widget->property(kFollowsLanguage).toBool();
 }
 
 void l10n::broadcastLanguageChange()

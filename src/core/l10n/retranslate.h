@@ -10,6 +10,11 @@ namespace l10n {
 // in place, keeping what the user typed. Call fn once yourself after building.
 void onLanguageChange(QWidget* widget, std::function<void()> fn);
 
+// True when onLanguageChange was called for `widget` itself: a screen that
+// relabels itself. A screen that does not has to be built again to change
+// its language.
+bool followsLanguage(const QWidget* widget);
+
 // Tells every widget of the application that the language changed.
 void broadcastLanguageChange();
 } // namespace l10n

@@ -1,5 +1,7 @@
 #include "core/widgets/placeholder_screen.h"
 
+#include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
 #include "core/widgets/circle_badge.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/pill_badge.h"
@@ -32,12 +34,13 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QIcon& icon, co
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     v->addWidget(text);
-    auto* soon = new PillBadge(QStringLiteral("SOON"), false, body);
+    auto* soon = new PillBadge(l10n::tr(this, QStringLiteral("SOON")), false, body);
     soon->setObjectName(QStringLiteral("soonBadge"));
     QFont sf = soon->font();
     sf.setWeight(QFont::DemiBold);
     sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     soon->setFont(sf);
     v->addWidget(soon, 0, Qt::AlignHCenter);
+    l10n::onLanguageChange(this, [this, soon] { soon->setText(l10n::tr(this, QStringLiteral("SOON"))); });
     outer->addWidget(body);
 }

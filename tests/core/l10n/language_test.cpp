@@ -1,3 +1,4 @@
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 
 #include <QLocale>
@@ -49,4 +50,28 @@ TEST(Language, UnsupportedLocaleErrorNamesTheLocale)
     const l10n::UnsupportedLocaleError error(QLocale(QStringLiteral("de_DE")));
     EXPECT_TRUE(error.message().startsWith(QStringLiteral("S.delegate failed to load unsupported locale \"de_DE\"")))
         << error.message().toStdString();
+}
+
+TEST(Language, InterfaceLocaleWritesWesternDigits)
+{
+    struct Case {
+        const char* code;
+        QLocale::Language language;
+        const char* number; // 1234.5 with two decimals
+    } cases[] = {
+        {"ar", QLocale::Arabic, "1,234.50"},
+        {"ar_EG", QLocale::Arabic, "1,234.50"},
+        {"en", QLocale::English, "1,234.50"},
+        {"hi", QLocale::Hindi, "1,234.50"},
+        {"zh", QLocale::Chinese, "1,234.50"},
+        {"fr", QLocale::French, "1\u202f234,50"},
+        {"de", QLocale::German, "1.234,50"}, // outside the seven: its own locale
+    };
+    for (const Case& c : cases) {
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(c.code));
+        EXPECT_EQ(locale.language(), c.language) << c.code;
+        EXPECT_EQ(locale.toString(1234.5, 'f', 2), QString::fromUtf8(c.number)) << c.code;
+        EXPECT_EQ(l10n::interfaceLocale(QLocale(QString::fromLatin1(c.code))), locale) << c.code;
+    }
+    EXPECT_EQ(l10n::interfaceLocale(QStringLiteral("ar")).textDirection(), Qt::RightToLeft);
 }

@@ -1,6 +1,7 @@
 #include "core/l10n/tr.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -13,29 +14,60 @@ struct TrCase {
 };
 } // namespace
 
-TEST(SharedTablePhrases, PortugueseOnlyAndExactMatch)
+TEST(SharedTablePhrases, EachLanguageAndExactMatch)
 {
     const TrCase cases[] = {
         {"pt", QStringLiteral("Show"), QStringLiteral("Mostrar")},
         {"pt_BR", QStringLiteral("Show"), QStringLiteral("Mostrar")},
         {"en", QStringLiteral("Show"), QStringLiteral("Show")},
-        {"es", QStringLiteral("Show"), QStringLiteral("Show")},
-        {"de", QStringLiteral("Show"), QStringLiteral("Show")},
-        {"pt", QStringLiteral("Export"), QStringLiteral("Export")}, // not in the dictionary
-        {"pt", QStringLiteral("show"), QStringLiteral("show")},     // case counts
+        {"es", QStringLiteral("Show"), QStringLiteral("Mostrar")},
+        {"ar", QStringLiteral("Show"), QStringLiteral("عرض")},
+        {"ar_EG", QStringLiteral("entries"), QStringLiteral("سجلات")},
+        {"fr", QStringLiteral("Previous"), QStringLiteral("Précédent")},
+        {"hi", QStringLiteral("Next"), QStringLiteral("अगला")},
+        {"zh_Hant", QStringLiteral("Columns"), QStringLiteral("列")},
+        {"de", QStringLiteral("Show"), QStringLiteral("Show")},          // not one of the seven
+        {"pt", QStringLiteral("Export"), QStringLiteral("Exportação")},
+        {"pt", QStringLiteral("Export it"), QStringLiteral("Export it")}, // not in the dictionary
+        {"ar", QStringLiteral("show"), QStringLiteral("show")},           // case counts
         {"pt", QStringLiteral("Search"), QStringLiteral("Pesquisar")},
         {"pt", QStringLiteral("Search ..."), QStringLiteral("Pesquisar ...")},
         {"pt", QStringLiteral("Custom range…"), QStringLiteral("Intervalo personalizado…")},
         {"pt", QStringLiteral("Custom range"), QStringLiteral("Intervalo personalizado")},
         {"pt", QStringLiteral("Total:"), QStringLiteral("Total:")},
+        {"fr", QStringLiteral("Total:"), QStringLiteral("Total :")},
         {"pt", QStringLiteral("Some items could not be sent"), QStringLiteral("Alguns itens não foram enviados")},
+        {"ar", QStringLiteral("Actions"), QStringLiteral("الإجراءات")},
+        {"zh", QStringLiteral("Total (page):"), QStringLiteral("总计（本页）：")},
     };
     QWidget place;
     for (const TrCase& c : cases) {
         place.setLocale(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(l10n::tr(&place, c.phrase), c.expected) << c.locale << " " << c.phrase.toStdString();
     }
-    EXPECT_EQ(l10n::phraseCount(), 181);
+}
+
+// A phrase left in English in a translation shows up as Latin letters in the
+// Arabic, Hindi or Chinese text; only abbreviations and product names may stay.
+TEST(SharedTablePhrases, EveryPhraseIsTranslated)
+{
+    static const QRegularExpression kAllowed(QStringLiteral("\\b(CSV|Excel|PDF|IP|ID|URL|POS)\\b"));
+    static const QRegularExpression kLatinLetter(QStringLiteral("[A-Za-z]"));
+    const QStringList all = l10n::phrases();
+    EXPECT_EQ(all.size(), l10n::phraseCount());
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "a phrase is listed twice";
+    for (const l10n::Language language : l10n::kAllLanguages) {
+        for (const QString& phrase : all) {
+            const QString text = l10n::tr(language, phrase);
+            EXPECT_FALSE(text.trimmed().isEmpty()) << l10n::languageCode(language).toStdString() << " " << phrase.toStdString();
+            if (language == l10n::Language::Ar || language == l10n::Language::Hi || language == l10n::Language::Zh) {
+                QString rest = text;
+                rest.remove(kAllowed);
+                EXPECT_FALSE(rest.contains(kLatinLetter))
+                    << l10n::languageCode(language).toStdString() << " " << phrase.toStdString() << " -> " << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(SharedTablePhrases, NoPlaceUsesTheDefaultLocale)
@@ -51,11 +83,24 @@ TEST(SharedTablePhrases, NoPlaceUsesTheDefaultLocale)
 
 TEST(SharedTablePhrases, ShowingLine)
 {
+    const TrCase cases[] = {
+        {"en", QString(), QStringLiteral("Showing 1 to 25 of 120 entries")},
+        {"pt_BR", QString(), QStringLiteral("A mostrar 1 a 25 de 120 registos")},
+        {"ar", QString(), QStringLiteral("عرض السجلات 1 إلى 25 من أصل 120")},
+        {"es", QString(), QStringLiteral("Mostrando 1 a 25 de 120 registros")},
+        {"fr", QString(), QStringLiteral("Affichage de 1 à 25 sur 120 entrées")},
+        {"hi", QString(), QStringLiteral("120 में से 1 से 25 तक दिखाए जा रहे हैं")},
+        {"zh", QString(), QStringLiteral("显示第 1 至 25 条，共 120 条")},
+        {"de", QString(), QStringLiteral("Showing 1 to 25 of 120 entries")},
+    };
     QWidget place;
+    for (const TrCase& c : cases) {
+        place.setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(l10n::trShowing(&place, 1, 25, 120), c.expected) << c.locale;
+    }
     place.setLocale(QLocale(QLocale::English));
-    EXPECT_EQ(l10n::trShowing(&place, 1, 25, 120), QStringLiteral("Showing 1 to 25 of 120 entries"));
     EXPECT_EQ(l10n::trShowing(&place, 0, 0, 0), QStringLiteral("Showing 0 to 0 of 0 entries"));
-    EXPECT_EQ(l10n::trShowing(&place, 1001, 2000, 123456), QStringLiteral("Showing 1001 to 2000 of 123456 entries"));
-    place.setLocale(QLocale(QStringLiteral("pt_BR")));
-    EXPECT_EQ(l10n::trShowing(&place, 1, 25, 120), QStringLiteral("A mostrar 1 a 25 de 120 registos"));
+    // Decimal digits without grouping, also where the locale writes others.
+    place.setLocale(QLocale(QStringLiteral("ar_EG")));
+    EXPECT_EQ(l10n::trShowing(&place, 1001, 2000, 123456), QStringLiteral("عرض السجلات 1001 إلى 2000 من أصل 123456"));
 }

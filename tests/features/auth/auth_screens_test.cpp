@@ -6,6 +6,7 @@
 #include "features/auth/views/desktop/forgot_password_screen_desktop.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/auth/service/password_reset_service.h"
+#include "sandbox_server/fault_switches.h"
 
 #include "core/theme/app_theme.h"
 
@@ -131,6 +132,29 @@ TEST_F(LoginScreenTest, SigningOutDuringTheSessionCheckShowsNoError)
     ASSERT_TRUE(waitUntil([&] { return check.isReady() && out.isReady(); }));
     EXPECT_TRUE(auth().state().isUnauthenticated());
     EXPECT_TRUE(screen()->errorBar()->isHidden()) << screen()->errorTitle()->text().toStdString();
+}
+
+// A saved session the server no longer accepts: the start-up check signs it
+// out on the way and the sign-in screen says why, instead of a blank form.
+TEST_F(LoginScreenTest, ASessionTheServerEndedAtStartUpSaysSo)
+{
+    authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), false));
+    ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
+    ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
+    sandbox::FaultRule refuse;
+    refuse.kind = sandbox::FaultRule::Kind::Unauthorized;
+    refuse.remaining = -1;
+    server().addFault(refuse);
+
+    // As after a restart: the saved session is checked while the sign-in screen opens.
+    container().invalidate(authProvider);
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+    ASSERT_TRUE(waitUntil([&] { return screen() && auth().state().isUnauthenticated(); }, 15000)) << auth().state().toString();
+    EXPECT_EQ(auth().state(), AuthState::unauthenticated(AuthNotifier::kSessionExpired));
+    ASSERT_TRUE(waitUntil([&] { return !screen()->errorBar()->isHidden(); }));
+    EXPECT_EQ(screen()->errorTitle()->text(), "Session expired.");
+    EXPECT_EQ(screen()->errorDetail()->text(), "Please sign in again.");
+    EXPECT_EQ(currentName(), QStringLiteral("loginScreen")) << "stays on the sign-in screen";
 }
 
 // Typed the way people type: name, Tab, password, Tab lands on the sign-in

@@ -14,8 +14,10 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "test_support/controls_in_view.h"
+#include "test_support/ui_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -437,6 +439,24 @@ private:
     QStringList* calls_;
 };
 } // namespace
+
+// Customers and suppliers in Arabic: toolbar, filters, column titles, row
+// actions and pager all read Arabic.
+TEST_F(ContactsScreenTest, ListsInArabicLeaveNoEnglish)
+{
+    awaitTask(repo().performFullCustomerSync());
+    QLocale::setDefault(l10n::interfaceLocale(u"ar"));
+    for (const bool supplier : {false, true}) {
+        auto screen = openTable(supplier);
+        screen->filtersButton()->setChecked(true);
+        const QStringList left = englishLeftIn(screen.get());
+        EXPECT_TRUE(left.isEmpty()) << supplier << "\n" << left.join(QLatin1Char('\n')).toStdString();
+        if (!supplier) {
+            EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 4 من أصل 4"));
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::English));
+}
 
 TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMode)
 {

@@ -8,7 +8,9 @@
 #include "core/widgets/info_bar.h"
 #include "core/export/widgets/table_export.h"
 #include "core/export/widgets/export_buttons.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
+#include "test_support/ui_texts.h"
 
 #include <QTest>
 
@@ -78,6 +80,20 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"));
+}
+
+// The list relabels itself when the language changes: nothing of its own
+// stays in English, the pager included.
+TEST_F(CustomerGroupScreensTest, ListInArabicLeavesNoEnglish)
+{
+    CustomerGroupListScreenDesktop screen(container());
+    screen.resize(1100, 600);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
+    screen.setLocale(l10n::interfaceLocale(u"ar"));
+    const QStringList left = englishLeftIn(&screen);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(screen.pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 2 من أصل 2"));
 }
 
 TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)

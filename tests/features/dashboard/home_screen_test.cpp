@@ -1,6 +1,9 @@
 #include "home_fixture.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
+#include "core/navigation/navigation_screens.h"
 #include "core/navigation/pane_description.h"
 #include "core/navigation/widgets/navigation_pane_view.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
@@ -12,7 +15,9 @@
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -201,6 +206,61 @@ TEST_F(HomeTest, UserCardShowsTheSignedInUser)
     EXPECT_TRUE(card->signedIn());
     EXPECT_EQ(card->displayName(), QStringLiteral("Casey Lin"));
     EXPECT_EQ(card->subtitle(), QStringLiteral("Cashier"));
+}
+
+// A change of language reaches every pane screen: one that relabels itself
+// stays (with what was typed in it), one that cannot is built again in the
+// new language; the sidebar's search and the administrator's role read in it.
+TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
+{
+    struct DefaultLocale {
+        ~DefaultLocale() { QLocale::setDefault(QLocale(QLocale::English)); }
+    } restore;
+    // A screen that only labels itself when it is built.
+    container().read(navigationScreensProvider).registerScreen(QStringLiteral("customers_list"), [](ProviderContainer&) {
+        auto* w = new QLabel(l10n::tr(nullptr, QStringLiteral("Customers")));
+        w->setObjectName(QStringLiteral("fixedLanguageScreen"));
+        return w;
+    });
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("Admin"));
+    const auto keyAt = [&](const QString& key) {
+        const auto screens = home->selectableEntries();
+        for (int i = 0; i < int(screens.size()); ++i)
+            if (screens[i]->key == key)
+                return i;
+        return -1;
+    };
+    // An entry without a screen of its own: the placeholder, which relabels itself.
+    const int placeholder = keyAt(QStringLiteral("customer_groups"));
+    const int fixed = keyAt(QStringLiteral("customers_list"));
+    ASSERT_GE(placeholder, 0);
+    ASSERT_GE(fixed, 0);
+    home->selectIndex(placeholder);
+    QPointer<QWidget> followed = home->currentBody();
+    ASSERT_TRUE(followed && followed->objectName() == QLatin1String("PlaceholderScreen"));
+    home->selectIndex(fixed);
+    QPointer<QWidget> built = home->currentBody();
+    ASSERT_TRUE(built);
+
+    const QLocale arabic = l10n::interfaceLocale(u"ar");
+    QLocale::setDefault(arabic);
+    host_->setLocale(arabic);
+    l10n::broadcastLanguageChange();
+    QCoreApplication::processEvents();
+
+    auto* open = qobject_cast<QLabel*>(home->currentBody());
+    ASSERT_NE(open, nullptr);
+    EXPECT_NE(open, built.data()) << "the open screen is built again";
+    EXPECT_EQ(open->text(), QStringLiteral("العملاء"));
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
+    EXPECT_TRUE(authtest::waitUntil([&] { return !built; })) << "the old one goes";
+    home->selectIndex(placeholder);
+    EXPECT_EQ(home->currentBody(), followed.data()) << "a screen that relabels itself stays";
+    EXPECT_EQ(followed->findChild<QLabel*>(QStringLiteral("soonBadge"))->text(), QStringLiteral("قريبًا"));
+    EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("المسؤول"));
+    EXPECT_EQ(home->pane()->searchBox()->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("ابحث في القائمة..."));
 }
 
 TEST_F(HomeTest, SignOutHandsBackToSignInOnce)

@@ -24,6 +24,7 @@
 #include "features/sell/database/sell_payment_line_dao.h"
 #include "sandbox_server/fault_switches.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -370,6 +371,32 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
     EXPECT_EQ(list.state().sells[0].contactName, QStringLiteral("Walk-In Customer"));
     list.removeSellLocally(-a.id);
     EXPECT_EQ(list.state().sells.size(), 1);
+}
+
+// The list (and the count on the product panel) follows the store: a sale
+// the server took over leaves it and a failed replay shows, with no caller
+// asking for a reload.
+TEST_F(LocalSaleTest, UnsyncedSalesFollowTheStore)
+{
+    PosRepository repo = repository();
+    const SellDetailsModel a = await(repo.createSell(payload()));
+    const SellDetailsModel b = await(repo.createSell(payload()));
+    UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
+    await(list.loadUnsyncedSells());
+    ASSERT_EQ(list.state().sells.size(), 2);
+
+    db().runBlocking([a](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET needs_sync = 0, server_id = 900 WHERE local_id = ?"), {-a.id});
+        c.execute(QStringLiteral("DELETE FROM queued_operations_table WHERE local_entity_id = ?"), {-a.id});
+    });
+    ASSERT_TRUE(waitUntil([&] { return list.state().sells.size() == 1 && !list.state().isLoading; }))
+        << list.state().toString().toStdString();
+    EXPECT_EQ(list.state().sells[0].id, b.id);
+
+    db().runBlocking([b](Connection& c) {
+        c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed' WHERE local_entity_id = ?"), {-b.id});
+    });
+    EXPECT_TRUE(waitUntil([&] { return list.state().syncStatuses.value(-b.id) == SyncStatus::failed; }));
 }
 
 // A 5xx, or a server that stops answering, may have taken the sale: it is

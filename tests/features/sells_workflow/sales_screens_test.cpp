@@ -17,7 +17,9 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
 #include "test_support/controls_in_view.h"
+#include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/ui_texts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -216,6 +218,25 @@ TEST_F(SalesScreensTest, TheListFitsBesideThePaneOfALaptopScreen)
         QCoreApplication::processEvents();
         expectControlsInView(screen.get());
     }
+}
+
+// In Arabic nothing of the list's own is left in English: title, filters,
+// toolbar, export buttons, column titles, row actions, totals and pager.
+TEST_F(SalesScreensTest, ListInArabicLeavesNoEnglish)
+{
+    struct DefaultLocale {
+        DefaultLocale() { QLocale::setDefault(l10n::interfaceLocale(u"ar")); }
+        ~DefaultLocale() { QLocale::setDefault(QLocale(QLocale::English)); }
+    } arabic;
+    auto screen = openList(SalesListKind::allSales);
+    screen->setDatePreset(QStringLiteral("all"));
+    screen->filtersButton()->setChecked(true);
+    screen->fetch();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->total() > 2; }, 15000));
+    const QStringList left = englishLeftIn(screen.get());
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 50 من أصل %1").arg(screen->total()));
+    EXPECT_EQ(screen->filtersButton()->text(), QStringLiteral("عوامل التصفية"));
 }
 
 TEST_F(SalesScreensTest, DeletingASaleCallsTheServerOnce)

@@ -22,6 +22,8 @@
 #include "features/sells_workflow/views/desktop/draft_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
+#include "core/l10n/interface_locale.h"
+#include "generated/l10n/s.h"
 #include "features/sells_workflow/views/desktop/sells_filter_dialog_desktop.h"
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
 #include "test_support/await_task.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -653,6 +656,40 @@ TEST(SellDetailsPrintFile, TheInvoiceNumberIsMadeSafeForAFileName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SellDetailsScreenDesktop::invoiceFileName(QString::fromUtf8(c.invoice), 41), QString::fromUtf8(c.file)) << c.invoice;
+}
+
+// The details name each line by the product's own name, and in Arabic write
+// quantities with the same digits as the amounts beside them.
+TEST_F(SellsScreensTest, DetailsNameTheProductAndKeepOneKindOfDigits)
+{
+    struct DefaultLocale {
+        ~DefaultLocale() { QLocale::setDefault(QLocale(QLocale::English)); }
+    } restore;
+    server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 5); });
+    const qint64 saleId =
+        serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final' AND type = 'sell'")->value("id").toInteger();
+    const QString product = serverRow("SELECT p.name AS name FROM transaction_sell_lines l JOIN products p ON p.id = l.product_id "
+                                      "WHERE l.transaction_id = ? ORDER BY l.id LIMIT 1",
+                                      {static_cast<long long>(saleId)})
+                                ->value("name")
+                                .toString();
+    ASSERT_FALSE(product.isEmpty());
+    for (const char* language : {"en", "ar"}) {
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(language)));
+        SellDetailsScreenDesktop screen(container(), saleId);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return screen.sale().has_value(); }, 15000));
+        QStringList texts;
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(product); }))
+            << language << " " << texts.join(QLatin1Char('|')).toStdString();
+        const S& s = S::of(&screen);
+        const QString placeholder = s.sellDetails_table_productNamePlaceholder(product);
+        EXPECT_FALSE(texts.contains(placeholder)) << language;
+        static const QRegularExpression kEasternDigit(QStringLiteral("[\x{0660}-\x{0669}\x{06F0}-\x{06F9}]"));
+        EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(kEasternDigit)) << language;
+    }
 }
 
 // Print on the details: while connected and an invoice page is known (the

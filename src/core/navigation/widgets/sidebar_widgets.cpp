@@ -5,6 +5,7 @@
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/progress_ring.h"
+#include "core/l10n/tr.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -107,7 +108,7 @@ SidebarSearchBox::SidebarSearchBox(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     edit_->setObjectName(QStringLiteral("sidebarSearchEdit"));
-    bidi::setPlaceholder(edit_, QStringLiteral("Search menu..."));
+    bidi::setPlaceholder(edit_, l10n::tr(this, QStringLiteral("Search menu...")));
     edit_->addAction(glyphs::icon(u'\uE721', QColor(0x6B, 0x72, 0x80), 16), QLineEdit::LeadingPosition);
     edit_->setClearButtonEnabled(true);
     layout->addWidget(edit_);

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "features/business_details/models/business_details.h"
 #include "features/sell/models/sale_amounts.h"
+#include "features/offline_invoice/models/invoice_template_texts.h"
 #include "features/sell/models/sell_details_model.h"
 #include "generated/l10n/s.h"
 
@@ -37,6 +38,25 @@ using receipt_mapper::formatAmount;
 OptText nonEmpty(const std::optional<QString>& v)
 {
     return v ? OptText(*v) : std::nullopt;
+}
+
+// The code printed for a line: a variation's own sub-SKU (the parent's SKU
+// would name every size and colour alike), else the product's SKU.
+OptText soldSku(const SellLine& line)
+{
+    auto filled = [](const std::optional<QString>& v) { return v && !v->trimmed().isEmpty(); };
+    if (line.variation && filled(line.variation->subSku))
+        return *line.variation->subSku;
+    if (line.soldVariationDetails && filled(line.soldVariationDetails->subSku))
+        return *line.soldVariationDetails->subSku;
+    if (line.product)
+        return line.product->sku;
+    return std::nullopt;
+}
+
+OptText printedTemplateText(const OptText& text, const S& s)
+{
+    return text ? OptText(invoice_template_texts::printed(*text, s)) : std::nullopt;
 }
 
 QString receiptDate(const QDateTime& at, const S& s)
@@ -86,8 +106,8 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
             item.name = s.receipt_unknownProduct();
         if (line.variation)
             item.variation = nonEmpty(line.variation->name);
+        item.subSku = soldSku(line);
         if (line.product) {
-            item.subSku = line.product->sku;
             if (line.product->brand)
                 item.brand = line.product->brand->name;
             if (line.product->unit)
@@ -147,7 +167,7 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
         d.customerTaxNumber = sale.contact->taxNumber;
     }
     d.subHeadingLine1 = QString();
-    d.invoiceHeading = heading ? heading : invoiceTemplate.invoiceHeading;
+    d.invoiceHeading = heading ? heading : printedTemplateText(invoiceTemplate.invoiceHeading, s);
     d.invoiceNoPrefix = QString();
     d.invoiceNo = sale.invoiceNo;
     d.dateLabel = s.receipt_date();
@@ -171,7 +191,7 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
     d.additionalNotes = sale.sellNote;
     d.showBarcode = true;
     d.showQrCode = true;
-    d.footerText = invoiceTemplate.footerText;
+    d.footerText = printedTemplateText(invoiceTemplate.footerText, s);
     return d;
 }
 

@@ -1,4 +1,5 @@
 #include "features/offline_invoice/models/invoice_template.h"
+#include "features/offline_invoice/models/invoice_template_texts.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ SingleInvoiceTemplate a4Default()
     t.name = QStringLiteral("Default A4");
     t.baseFontSize = 10;
     t.tableHeaderColorHex = QStringLiteral("#F5F5F5");
-    t.invoiceHeading = QStringLiteral("TAX INVOICE");
-    t.footerText = QStringLiteral("Thank you for your business!");
+    t.invoiceHeading = invoice_template_texts::kFullPageHeading;
+    t.footerText = invoice_template_texts::kFullPageFooter;
     t.textStyles = styles({{"businessName", 22, W::bold, "#37474F"},
                            {"invoiceTitle", 18, W::bold, "#424242"},
                            {"customerInfoLabel", 10, W::bold, "#000000"},
@@ -91,8 +92,8 @@ SingleInvoiceTemplate roll80Default()
     t.name = QStringLiteral("Default 80mm Roll");
     t.baseFontSize = 8;
     t.tableHeaderColorHex = QStringLiteral("#000000");
-    t.invoiceHeading = QStringLiteral("Invoice");
-    t.footerText = QStringLiteral("Thank you!");
+    t.invoiceHeading = invoice_template_texts::kRollHeading;
+    t.footerText = invoice_template_texts::kRollFooter;
     t.textStyles = styles({{"businessName", 14, W::bold, "#000000"},
                            {"invoiceTitle", 12, W::bold, "#000000"},
                            {"customerInfoLabel", 9, W::bold, "#000000"},

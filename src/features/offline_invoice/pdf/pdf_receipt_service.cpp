@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "features/offline_invoice/models/invoice_template_texts.h"
 #include "features/offline_invoice/pdf/barcode_painter.h"
 #include "features/offline_invoice/pdf/pdf_nodes.h"
 #include "features/offline_invoice/pdf/pdf_styles.h"
@@ -170,7 +171,7 @@ private:
         case InvoiceBlockType::invoiceHeading: {
             QString heading = d_.invoiceHeading.value_or(QString());
             if (heading.isEmpty())
-                heading = t_.invoiceHeading.value_or(QString());
+                heading = invoice_template_texts::printed(t_.invoiceHeading.value_or(QString()), s_);
             if (heading.isEmpty())
                 heading = s_.receipt_simplifiedTaxInvoice();
             return txt(heading, st_.invoiceTitleStyle, HAlign::center);
@@ -188,8 +189,9 @@ private:
         case InvoiceBlockType::payments: return payments();
         case InvoiceBlockType::notes: return notes();
         case InvoiceBlockType::footerText:
-            return t_.footerText && !t_.footerText->isEmpty() ? txt(*t_.footerText, st_.footerTextStyle, HAlign::center)
-                                                              : emptyNode();
+            return t_.footerText && !t_.footerText->isEmpty()
+                       ? txt(invoice_template_texts::printed(*t_.footerText, s_), st_.footerTextStyle, HAlign::center)
+                       : emptyNode();
         case InvoiceBlockType::barcode: return barcode();
         case InvoiceBlockType::qrCode: return qrCode(b.height);
         case InvoiceBlockType::emptySpace: return spacer(b.height);

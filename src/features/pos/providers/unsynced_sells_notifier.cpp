@@ -1,10 +1,13 @@
 #include "features/pos/providers/unsynced_sells_notifier.h"
 
+#include "core/database/app_database.h"
+#include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/sell/database/sell_dao.h"
+#include "features/sell/database/sells_table.h"
 
 #include <QSet>
 
@@ -26,6 +29,13 @@ QString UnsyncedSellsState::toString() const
 UnsyncedSellsNotifier::UnsyncedSellsNotifier(SellDao& sells, CustomerDao& customers, QueuedOperationDao& queue)
     : Notifier<UnsyncedSellsState>(UnsyncedSellsState{}), sells_(sells), customers_(customers), queue_(queue)
 {
+    storeChanged_.setSingleShot(true);
+    storeChanged_.setInterval(0);
+    connect(&storeChanged_, &QTimer::timeout, this, [this] { loadUnsyncedSells(); });
+    connect(&sells_.database(), &AppDatabase::tablesChanged, this, [this](const QStringList& tables) {
+        if (tables.contains(sellsTable.name()) || tables.contains(queuedOperationsTable.name()))
+            storeChanged_.start();
+    });
 }
 
 UnsyncedSellsNotifier::~UnsyncedSellsNotifier() { *alive_ = false; }

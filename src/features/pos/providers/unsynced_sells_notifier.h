@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,9 @@ struct UnsyncedSellsState {
 };
 
 // The sales that exist only here or carry local changes not yet sent, each
-// with the status of its queued operation.
+// with the status of its queued operation. The list follows the store: any
+// committed write to the local sales or the operation queue reloads it, so a
+// sale the server took over (or that was sent by any other path) leaves it.
 class UnsyncedSellsNotifier : public Notifier<UnsyncedSellsState>
 {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
 
 private:
     SellDao& sells_;
+    // Gathers the writes of one burst (a replay touches the sale and its queue
+    // row in separate transactions) into one reload.
+    QTimer storeChanged_;
     CustomerDao& customers_;
     QueuedOperationDao& queue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -195,6 +195,60 @@ TEST(ReceiptMapper, DiscountDisplayCurrencyAndMissingLocations)
     EXPECT_FALSE(bare.website.has_value());
 }
 
+// A line of a variation prints the variation's own sub-SKU, not the parent
+// product's SKU; a line without one falls back to the product's.
+TEST(ReceiptMapper, VariationLinePrintsItsOwnSubSku)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> variationSku;
+        std::optional<QString> soldSku;
+        QString printed;
+    } cases[] = {
+        {"the line's variation", QStringLiteral("MH0002-L"), std::nullopt, QStringLiteral("MH0002-L")},
+        {"the sold variation", std::nullopt, QStringLiteral("MH0002-XL"), QStringLiteral("MH0002-XL")},
+        {"blank sub-SKU", QStringLiteral("  "), std::nullopt, QStringLiteral("T1")},
+        {"no variation", std::nullopt, std::nullopt, QStringLiteral("T1")},
+    };
+    for (const Case& c : cases) {
+        SellDetailsModel s = sale({line(1, 10, 0, QStringLiteral("Large"))}, {});
+        SellLine& l = s.sellLines.first();
+        l.variation->subSku = c.variationSku;
+        if (c.soldSku) {
+            VariationDetail sold;
+            sold.id = 1;
+            sold.subSku = c.soldSku;
+            l.soldVariationDetails = sold;
+        }
+        const ReceiptData d = mapTransactionToReceiptData(business(), std::nullopt, {}, english(), s, rollTemplate());
+        ASSERT_EQ(d.lines.size(), 1);
+        EXPECT_EQ(d.lines[0].subSku, c.printed) << c.name;
+    }
+}
+
+// The built-in templates' heading and footer are printed in the receipt's
+// language; a text the user wrote stays as written.
+TEST(ReceiptMapper, BuiltInTemplateTextsFollowTheReceiptLanguage)
+{
+    const std::unique_ptr<S> arabic = lookupS(QLocale(QStringLiteral("ar")));
+    const InvoiceTemplateSettings settings = InvoiceTemplateSettings::initial();
+    const SingleInvoiceTemplate roll = *settings.templateFor(PdfPageType::roll80);
+    const SingleInvoiceTemplate a4 = *settings.templateFor(PdfPageType::a4);
+    const ReceiptData rollReceipt = mapTransactionToReceiptData(business(), std::nullopt, {}, *arabic, sale({}, {}), roll);
+    EXPECT_EQ(rollReceipt.invoiceHeading, QStringLiteral("فاتورة"));
+    EXPECT_EQ(rollReceipt.footerText, QStringLiteral("شكراً لكم!"));
+    const ReceiptData a4Receipt = mapTransactionToReceiptData(business(), std::nullopt, {}, *arabic, sale({}, {}), a4);
+    EXPECT_EQ(a4Receipt.invoiceHeading, arabic->receipt_taxInvoice());
+    EXPECT_EQ(a4Receipt.footerText, arabic->invoiceTemplate_thankYouForYourBusiness());
+
+    SingleInvoiceTemplate edited = roll;
+    edited.invoiceHeading = QStringLiteral("Receipt");
+    edited.footerText = QStringLiteral("See you soon");
+    const ReceiptData own = mapTransactionToReceiptData(business(), std::nullopt, {}, *arabic, sale({}, {}), edited);
+    EXPECT_EQ(own.invoiceHeading, QStringLiteral("Receipt"));
+    EXPECT_EQ(own.footerText, QStringLiteral("See you soon"));
+}
+
 TEST(PurchaseMapper, TitlesDueAndUnreadableDate)
 {
     ReceiptPurchase p;

@@ -1,5 +1,6 @@
 #include "features/auth/views/desktop/login_screen_desktop.h"
 
+#include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
@@ -413,10 +414,13 @@ void LoginScreenDesktop::onState(const AuthState& next)
     }
     if (next.isUnauthenticated()) {
         const std::optional<QString> message = next.message();
-        // Signing out is a step, not a failure: a session the server ended
-        // while the start-up check ran must not greet the user with an error.
-        if (message && !message->isEmpty() && previous.isLoading() && *message != AuthNotifier::kLoggingOut
-            && *message != AuthNotifier::kLoggedOut)
+        // Signing out is a step, not a failure: "Logging out..." and "Logged
+        // out" are never shown. A session the server ended is: the start-up
+        // check says "Session expired." after the sign-out it caused, so that
+        // one message counts whatever state came before it.
+        if (!message || message->isEmpty() || *message == AuthNotifier::kLoggingOut || *message == AuthNotifier::kLoggedOut)
+            return;
+        if (previous.isLoading() || *message == AuthNotifier::kSessionExpired)
             showError(*message);
     }
 }
@@ -442,6 +446,9 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
                 QStringLiteral("Close every Morquent POS window (or end it in Task Manager), then open the app once and "
                                "sign in again. Your username and password are not the problem.")};
     const S& s = S::of(place);
+    // The user did nothing wrong here: the server ended the saved session.
+    if (message == AuthNotifier::kSessionExpired)
+        return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};
     return {message.isEmpty() ? s.loginFailed() : message, s.loginFailedMessage()};
 }
 
@@ -506,6 +513,9 @@ void LoginScreenDesktop::afterFirstShow()
     logger().info(QStringLiteral("[LoginScreenDesktop] Initial Auth Check: State is ") + state.variantName());
     if (state.isAuthenticated())
         goTo(routes::kHome);
+    // The check may have ended before this screen was built.
+    else if (state.message() == AuthNotifier::kSessionExpired && errorBar_->isHidden())
+        showError(AuthNotifier::kSessionExpired);
     auto* effect = new QGraphicsOpacityEffect(fadeHolder_);
     effect->setOpacity(0.0);
     fadeHolder_->setGraphicsEffect(effect);

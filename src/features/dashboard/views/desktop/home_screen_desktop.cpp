@@ -1,6 +1,7 @@
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/models/web_report_def.h"
@@ -38,6 +39,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// The language a pane screen was built in.
+constexpr char kBuiltInLanguage[] = "builtInLanguage";
+
 QStringList textsOf(const QJsonObject& profile, const QString& key)
 {
     QStringList out;
@@ -59,6 +63,16 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children)
     }
     layout->addStretch();
     return page;
+}
+
+// The role under the user's name. The built-in administrator role is named
+// "Admin" on the server (a business's copy may carry "#" and its id); people
+// read it in their own language. Roles the business named itself stay as named.
+QString roleLabel(const QWidget* place, const QString& role)
+{
+    if (role == QLatin1String("Admin") || role.startsWith(QLatin1String("Admin#")))
+        return l10n::tr(place, QStringLiteral("Admin"));
+    return role;
 }
 } // namespace
 
@@ -170,7 +184,8 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); });
     l10n::onLanguageChange(this, [this] {
         errorTitle_->setText(S::of(this).common_error());
-        pane_->searchBox()->setPlaceholder(QStringLiteral("Search menu..."));
+        pane_->searchBox()->setPlaceholder(l10n::tr(this, QStringLiteral("Search menu...")));
+        dropScreensOfOtherLanguage();
         if (phase_ == Phase::Ready)
             rebuildPane(profile_);
     });
@@ -318,11 +333,32 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
                             || permissions.contains(QStringLiteral("direct_sell.access"))
                             || permissions.contains(QStringLiteral("sell.create"));
     appBar_->setCanOpenPos(canOpenPos);
-    pane_->userCard()->setSubtitle(roles.value(0));
+    pane_->userCard()->setSubtitle(roleLabel(this, roles.value(0)));
     pane_->setEntries(entries_, selectedIndex_);
     pane_->searchBox()->setEntries(paneSearchEntries(entries_));
     updateUserCard();
     showSelectedBody(false);
+}
+
+void HomeScreenDesktop::dropScreensOfOtherLanguage()
+{
+    // A screen that cannot relabel itself would keep the language it was
+    // built in: it goes, and opens anew in the new language (the open one at
+    // once, through the pane's rebuild). Deleted later: the language change
+    // is still being delivered to every widget.
+    const QString language = S::of(this).localeName();
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+        QWidget* body = it.value();
+        if (body && !l10n::followsLanguage(body) && body->property(kBuiltInLanguage).toString() != language) {
+            if (bodyStack_->currentWidget() == body)
+                bodyStack_->setCurrentWidget(emptyBody_);
+            bodyStack_->removeWidget(body);
+            body->deleteLater();
+            it = bodies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 QWidget* HomeScreenDesktop::currentBody() const
@@ -350,6 +386,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
             bodyStack_->setCurrentWidget(emptyBody_);
             return;
         }
+        built->setProperty(kBuiltInLanguage, S::of(this).localeName());
         bodyStack_->addWidget(built);
         bodies_.insert(entry->key, built);
         body = built;

@@ -73,6 +73,7 @@ private:
     void showPhase(Phase phase);
     void rebuildPane(const QJsonObject& profile);
     void showSelectedBody(bool animate);
+    void dropScreensOfOtherLanguage();
     void announceConnection(bool next);
     void checkWelcomeScreen();
     void setWelcomeVisible(bool visible);

@@ -1,6 +1,7 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 
 #include "core/export/widgets/table_export.h"
+#include "core/l10n/tr.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/formatters.h"
@@ -25,6 +26,7 @@
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/status_badge.h"
+#include "generated/l10n/s.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +76,20 @@ const QList<std::pair<QString, QString>>& datePresets()
     return presets;
 }
 
+// The page title in the user's language; salesListKindTitle stays the
+// English name that exports and logs use.
+QString kindTitle(const S& s, SalesListKind kind)
+{
+    switch (kind) {
+    case SalesListKind::allSales: return s.sellMenu_allSales();
+    case SalesListKind::pos: return s.sellMenu_pos();
+    case SalesListKind::drafts: return s.drafts_title();
+    case SalesListKind::quotations: return s.quotations_title();
+    case SalesListKind::shipments: return s.sellMenu_shipments();
+    }
+    return salesListKindTitle(kind);
+}
+
 char16_t glyphOf(SaleMenuEntry::Action a)
 {
     using A = SaleMenuEntry::Action;
@@ -100,7 +116,7 @@ public:
                       QWidget* parent)
         : QLineEdit(parent), container_(container), selected_(std::move(selected)), onChoice_(std::move(onChoice))
     {
-        setPlaceholderText(QStringLiteral("All"));
+        setPlaceholderText(l10n::tr(parent, QStringLiteral("All")));
         setClearButtonEnabled(true);
         setText(selected_ ? selected_->displayName() : QString());
         model_ = new QStringListModel(this);
@@ -359,7 +375,7 @@ void SalesListScreenDesktop::setKind(SalesListKind kind)
     if (pageSize_)
         pageSize_->setValue(perPage_);
     if (title_)
-        bidi::setText(title_, salesListKindTitle(kind_));
+        bidi::setText(title_, kindTitle(S::of(this), kind_));
     for (QWidget* w : saleOnlyFilters_)
         w->setVisible(!isDraftKind(kind_));
     rebuildTable();
@@ -408,7 +424,7 @@ QCoro::Task<void> SalesListScreenDesktop::fetch(bool fresh)
     offline_ = answer->value(QStringLiteral("offline")).toBool(false);
     updatedAt_ = QDateTime::currentDateTime();
     offlineBar_->setVisible(offline_);
-    updated_->setText(QStringLiteral("Updated ") + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
+    updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
     rebuildTable();
     updatePager();
     ++loads_;
@@ -423,10 +439,10 @@ void SalesListScreenDesktop::build()
 
     auto* header = new QHBoxLayout();
     title_ = new QLabel(this);
-    bidi::setText(title_, salesListKindTitle(kind_));
+    bidi::setText(title_, kindTitle(S::of(this), kind_));
     title_->setProperty("role", "title");
     header->addWidget(title_, 1);
-    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), QStringLiteral("Filters"), this);
+    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), l10n::tr(this, QStringLiteral("Filters")), this);
     filtersToggle_->setCheckable(true);
     header->addWidget(filtersToggle_);
     column->addLayout(header);
@@ -444,12 +460,12 @@ void SalesListScreenDesktop::build()
     auto* barIcon = new QLabel(bar);
     barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
     barRow->addWidget(barIcon);
-    auto* barTitle = new QLabel(QStringLiteral("Offline: showing the copy saved on this computer."), bar);
+    auto* barTitle = new QLabel(l10n::tr(this, QStringLiteral("Offline: showing the copy saved on this computer.")), bar);
     QFont bold = barTitle->font();
     bold.setBold(true);
     barTitle->setFont(bold);
     barRow->addWidget(barTitle);
-    barRow->addWidget(new QLabel(QStringLiteral("Changes are sent automatically when the internet is back."), bar), 1);
+    barRow->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Changes are sent automatically when the internet is back.")), bar), 1);
     bar->hide();
     offlineBar_ = bar;
     column->addWidget(bar);
@@ -460,10 +476,10 @@ void SalesListScreenDesktop::build()
     cardColumn->setContentsMargins(12, 12, 12, 12);
     // The toolbar wraps on a narrow window instead of widening the page.
     auto* toolbar = new FlowLayout(nullptr, 6, 6);
-    toolbar->addWidget(new QLabel(QStringLiteral("Show "), card));
+    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Show")), card));
     pageSize_ = new PageSizeBox(perPage_, card);
     toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(QStringLiteral(" entries"), card));
+    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("entries")), card));
     auto exportButton = [&](const QString& label, const QString& format, char16_t glyph) {
         auto* b = new QPushButton(WidgetIcons::glyph(glyph), label, card);
         b->setObjectName(QStringLiteral("export_") + format);
@@ -471,11 +487,11 @@ void SalesListScreenDesktop::build()
         exportButtons_ << b;
         toolbar->addWidget(b);
     };
-    exportButton(QStringLiteral("CSV"), QStringLiteral("csv"), kDocumentGlyph);
-    exportButton(QStringLiteral("Excel"), QStringLiteral("excel"), kDocumentGlyph);
-    exportButton(QStringLiteral("Print"), QStringLiteral("print"), kPrintGlyph);
+    exportButton(l10n::tr(this, QStringLiteral("CSV")), QStringLiteral("csv"), kDocumentGlyph);
+    exportButton(l10n::tr(this, QStringLiteral("Excel")), QStringLiteral("excel"), kDocumentGlyph);
+    exportButton(l10n::tr(this, QStringLiteral("Print")), QStringLiteral("print"), kPrintGlyph);
     columns_ = new QToolButton(card);
-    columns_->setText(QStringLiteral("Columns"));
+    columns_->setText(l10n::tr(this, QStringLiteral("Columns")));
     columns_->setIcon(WidgetIcons::glyph(kColumnsGlyph));
     columns_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     columns_->setPopupMode(QToolButton::InstantPopup);
@@ -485,7 +501,7 @@ void SalesListScreenDesktop::build()
         for (const Column& c : allColumns(kind_)) {
             if (c.key == QLatin1String("action"))
                 continue;
-            QAction* a = columnsMenu->addAction(c.title);
+            QAction* a = columnsMenu->addAction(l10n::tr(this, c.title));
             a->setCheckable(true);
             a->setChecked(!hidden_.contains(c.key));
             const QString key = c.key;
@@ -504,10 +520,10 @@ void SalesListScreenDesktop::build()
     search_ = new QLineEdit(card);
     search_->setFixedWidth(240);
     search_->addAction(WidgetIcons::glyph(glyphs::kSearch), QLineEdit::LeadingPosition);
-    bidi::setPlaceholder(search_, QStringLiteral("Search invoice, customer, phone..."));
+    bidi::setPlaceholder(search_, l10n::tr(this, QStringLiteral("Search invoice, customer, phone...")));
     search_->setClearButtonEnabled(true);
     toolbar->addWidget(search_);
-    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QStringLiteral("Refresh"), card);
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), l10n::tr(this, QStringLiteral("Refresh")), card);
     toolbar->addWidget(refresh_);
     updated_ = new QLabel(card);
     updated_->setProperty("role", "caption");
@@ -533,9 +549,9 @@ void SalesListScreenDesktop::build()
     pagerText_->setProperty("role", "caption");
     pager->addWidget(pagerText_);
     pager->addStretch(1);
-    previous_ = new QPushButton(QStringLiteral("Previous"), card);
+    previous_ = new QPushButton(l10n::tr(this, QStringLiteral("Previous")), card);
     pageButtons_ = new QHBoxLayout();
-    next_ = new QPushButton(QStringLiteral("Next"), card);
+    next_ = new QPushButton(l10n::tr(this, QStringLiteral("Next")), card);
     pager->addWidget(previous_);
     pager->addLayout(pageButtons_);
     pager->addWidget(next_);
@@ -569,7 +585,7 @@ void SalesListScreenDesktop::buildFilters()
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(4);
-        v->addWidget(new QLabel(label, box));
+        v->addWidget(new QLabel(l10n::tr(this, label), box));
         input->setParent(box);
         input->setMinimumWidth(180);
         v->addWidget(input);
@@ -578,8 +594,8 @@ void SalesListScreenDesktop::buildFilters()
     };
     auto combo = [&](QComboBox*& target) {
         target = new QComboBox(filterCard_);
-        target->setPlaceholderText(QStringLiteral("All"));
-        target->addItem(QStringLiteral("All"));
+        target->setPlaceholderText(l10n::tr(this, QStringLiteral("All")));
+        target->addItem(l10n::tr(this, QStringLiteral("All")));
         return target;
     };
     auto apply = [this] {
@@ -599,7 +615,7 @@ void SalesListScreenDesktop::buildFilters()
     field(QStringLiteral("Customer"), customerBox_);
     saleOnlyFilters_ << field(QStringLiteral("Payment Status"), combo(paymentStatusBox_));
     for (const char* s : {"paid", "due", "partial", "overdue"})
-        paymentStatusBox_->addItem(titleCase(QString::fromLatin1(s)), QString::fromLatin1(s));
+        paymentStatusBox_->addItem(l10n::tr(this, titleCase(QString::fromLatin1(s))), QString::fromLatin1(s));
     connect(paymentStatusBox_, &QComboBox::activated, this, [this, apply](int) {
         const QVariant v = paymentStatusBox_->currentData();
         paymentStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
@@ -613,7 +629,7 @@ void SalesListScreenDesktop::buildFilters()
     });
     dateBox_ = new QComboBox(filterCard_);
     for (const auto& [key, label] : datePresets())
-        dateBox_->addItem(label, key);
+        dateBox_->addItem(l10n::tr(this, label), key);
     dateBox_->setCurrentIndex(dateBox_->findData(datePreset_));
     field(QStringLiteral("Date Range"), dateBox_);
     fromBox_ = new QDateEdit(QDate::currentDate(), filterCard_);
@@ -646,7 +662,7 @@ void SalesListScreenDesktop::buildFilters()
         shippingStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
         apply();
     });
-    auto* clear = new QPushButton(QStringLiteral("Clear filters"), filterCard_);
+    auto* clear = new QPushButton(l10n::tr(this, QStringLiteral("Clear filters")), filterCard_);
     flow->addWidget(clear);
     connect(clear, &QPushButton::clicked, this, [this, from, to] {
         clearFilters();
@@ -680,7 +696,7 @@ void SalesListScreenDesktop::fillOptions()
     auto refill = [](QComboBox* box, const QList<std::pair<QString, QVariant>>& items) {
         const QVariant current = box->currentData();
         box->clear();
-        box->addItem(QStringLiteral("All"));
+        box->addItem(l10n::tr(box, QStringLiteral("All")));
         for (const auto& [text, value] : items)
             box->addItem(text, value);
         box->setCurrentIndex(std::max(0, box->findData(current)));
@@ -767,7 +783,7 @@ void SalesListScreenDesktop::updatePager()
     const int per = rowsPerPage();
     const int from = total_ == 0 ? 0 : (page_ - 1) * per + 1;
     const int to = (page_ - 1) * per + int(rows_.size());
-    pagerText_->setText(QStringLiteral("Showing %1 to %2 of %3 entries").arg(from).arg(to).arg(total_));
+    pagerText_->setText(l10n::trShowing(this, from, to, total_));
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < lastPage_);
     while (QLayoutItem* item = pageButtons_->takeAt(0)) {
@@ -808,15 +824,15 @@ QWidget* SalesListScreenDesktop::cellOf(const Column& c, const SaleListRow& row,
         line->addWidget(label);
         if (row.returnExists()) {
             auto* b = new StatusBadge(QString(), QColor(0xDD4B39), kReturnGlyph, holder);
-            b->setToolTip(QStringLiteral("Some quantity returned from sell"));
+            b->setToolTip(l10n::tr(this, QStringLiteral("Some quantity returned from sell")));
             line->addWidget(b);
         }
         if (row.isProforma())
-            line->addWidget(new StatusBadge(QStringLiteral("Proforma"), QColor(0x8A8F98), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("Proforma")), QColor(0x8A8F98), 0, holder));
         if (row.isExport())
-            line->addWidget(new StatusBadge(QStringLiteral("Export"), QColor(0x8A8F98), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("Export")), QColor(0x8A8F98), 0, holder));
         if (row.queueStatus() == QStringLiteral("queued"))
-            line->addWidget(new StatusBadge(QStringLiteral("In queue"), QColor(0xF39C12), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("In queue")), QColor(0xF39C12), 0, holder));
         if (row.hasWorkflow()) {
             const QString w = row.workflowStatus().value_or(QString());
             const std::pair<const char*, QColor> looks[] = {{"Awaiting Packing", QColor(0x00C0EF)},
@@ -826,29 +842,29 @@ QWidget* SalesListScreenDesktop::cellOf(const Column& c, const SaleListRow& row,
             const int i = w == QLatin1String("awaiting_packing") ? 0 : w == QLatin1String("ready_to_be_picked") ? 1
                           : w == QLatin1String("delivery_pending") ? 2 : w == QLatin1String("delivered") ? 3 : -1;
             if (i >= 0)
-                line->addWidget(new StatusBadge(QString::fromLatin1(looks[i].first), looks[i].second, 0, holder));
+                line->addWidget(new StatusBadge(l10n::tr(this, QString::fromLatin1(looks[i].first)), looks[i].second, 0, holder));
         }
         if (row.isPending())
-            line->addWidget(new StatusBadge(QStringLiteral("Not sent"), QColor(0x8A8F98), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("Not sent")), QColor(0x8A8F98), 0, holder));
         line->addStretch(1);
         return holder;
     }
     if (c.key == QLatin1String("payment_status")) {
         const QString status = row.paymentStatus();
         if (row.fullyReturned() && (status == QLatin1String("due") || status == QLatin1String("overdue")))
-            line->addWidget(new StatusBadge(QStringLiteral("Order Returned"), QColor(0xDD4B39), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("Order Returned")), QColor(0xDD4B39), 0, holder));
         else {
             const BadgeLook look = paymentStatusBadge(status);
-            line->addWidget(new StatusBadge(look.text, look.color, 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, look.text), look.color, 0, holder));
         }
         if (row.partiallyReturned())
-            line->addWidget(new StatusBadge(QStringLiteral("Partially Returned"), QColor(0xF39C12), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, QStringLiteral("Partially Returned")), QColor(0xF39C12), 0, holder));
         line->addStretch(1);
         return holder;
     }
     if (c.key == QLatin1String("shipping_status")) {
         if (const auto s = row.shippingStatus())
-            line->addWidget(new StatusBadge(titleCase(*s), shippingStatusColor(s), 0, holder));
+            line->addWidget(new StatusBadge(l10n::tr(this, titleCase(*s)), shippingStatusColor(s), 0, holder));
         line->addStretch(1);
         return holder;
     }
@@ -922,7 +938,7 @@ QList<SaleMenuEntry> SalesListScreenDesktop::menuOf(const SaleListRow& row) cons
 QWidget* SalesListScreenDesktop::actionCell(const SaleListRow& row, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(QStringLiteral("Actions"));
+    button->setText(l10n::tr(this, QStringLiteral("Actions")));
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     // Built when opened, with the rights of that moment.
@@ -933,7 +949,7 @@ QWidget* SalesListScreenDesktop::actionCell(const SaleListRow& row, QWidget* par
                 menu->addSeparator();
                 continue;
             }
-            QAction* a = menu->addAction(WidgetIcons::glyph(glyphOf(e.action)), e.text);
+            QAction* a = menu->addAction(WidgetIcons::glyph(glyphOf(e.action)), l10n::tr(this, e.text));
             connect(a, &QAction::triggered, this, [this, e, row] { runEntry(e, row); });
         }
     });
@@ -984,7 +1000,7 @@ void SalesListScreenDesktop::copyUrl(const SaleListRow& row)
 {
     const QString url = row.raw().value(QStringLiteral("invoice_url")).toString().trimmed();
     QApplication::clipboard()->setText(url);
-    showWorkflowSuccess(this, QStringLiteral("Link copied: ") + url);
+    showWorkflowSuccess(this, l10n::tr(this, QStringLiteral("Link copied: %1")).arg(url));
 }
 
 QCoro::Task<void> SalesListScreenDesktop::simple(std::function<QCoro::Task<QJsonObject>()> call)
@@ -995,7 +1011,7 @@ QCoro::Task<void> SalesListScreenDesktop::simple(std::function<QCoro::Task<QJson
         if (!self)
             co_return;
         const QJsonValue msg = answer.value(QStringLiteral("msg"));
-        showWorkflowSuccess(this, msg.isString() && !msg.toString().isEmpty() ? msg.toString() : QStringLiteral("Done."));
+        showWorkflowSuccess(this, msg.isString() && !msg.toString().isEmpty() ? msg.toString() : l10n::tr(this, QStringLiteral("Done.")));
         fetch(true);
     } catch (const std::exception& e) {
         if (self)
@@ -1008,7 +1024,7 @@ QCoro::Task<void> SalesListScreenDesktop::print(SaleListRow row, SaleMenuEntry e
     QPointer<SalesListScreenDesktop> self(this);
     const auto& printer = salesListHooks().printSaleDocument;
     if (!printer) {
-        showWorkflowError(this, QStringLiteral("Printing is not available in this build."));
+        showWorkflowError(this, l10n::tr(this, QStringLiteral("Printing is not available in this build.")));
         co_return;
     }
     try {
@@ -1067,7 +1083,7 @@ QCoro::Task<void> SalesListScreenDesktop::addPayment(SaleListRow row)
         co_await repository.addPayment(row.id(), *payment);
         if (!self)
             co_return;
-        showWorkflowSuccess(this, QStringLiteral("Payment added."));
+        showWorkflowSuccess(this, l10n::tr(this, QStringLiteral("Payment added.")));
         fetch(true);
     } catch (const std::exception& e) {
         if (self)
@@ -1078,9 +1094,9 @@ QCoro::Task<void> SalesListScreenDesktop::addPayment(SaleListRow row)
 QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
 {
     QPointer<SalesListScreenDesktop> self(this);
-    const bool confirmed = co_await showConfirmDialog(this, QStringLiteral("Delete ") + row.invoiceNo() + QLatin1Char('?'),
-                                                      QStringLiteral("This sale will be permanently deleted."),
-                                                      QStringLiteral("Delete"));
+    const bool confirmed = co_await showConfirmDialog(this, l10n::tr(this, QStringLiteral("Delete %1?")).arg(row.invoiceNo()),
+                                                      l10n::tr(this, QStringLiteral("This sale will be permanently deleted.")),
+                                                      l10n::tr(this, QStringLiteral("Delete")));
     if (!self || !confirmed)
         co_return;
     // The server hears of it once: through the repository when this computer

@@ -335,8 +335,13 @@ void SellDetailsScreenDesktop::renderBody()
     int r = 2;
     for (const SellLine& line : sale.sellLines) {
         QStringList parts;
-        parts << (line.product && !line.product->name.isEmpty() ? line.product->name
-                                                                : s.sellDetails_table_productNamePlaceholder(line.productName.value_or(QString())));
+        // The name the line was sold under when the product itself is not at hand.
+        if (line.product && !line.product->name.isEmpty())
+            parts << line.product->name;
+        else if (line.productName && !line.productName->trimmed().isEmpty())
+            parts << *line.productName;
+        else
+            parts << s.receipt_unknownProduct();
         const QString variation = line.variation && line.variation->name && *line.variation->name != QLatin1String("DUMMY")
                                       ? *line.variation->name : QString();
         if (!variation.isEmpty())

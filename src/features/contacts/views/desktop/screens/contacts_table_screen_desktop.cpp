@@ -1,5 +1,6 @@
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
 
+#include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/connectivity/connectivity_service.h"
@@ -156,7 +157,7 @@ QString ContactsTableScreenDesktop::cellText(const ColumnDef& c, const ContactTa
         return row.name().isEmpty() ? row.displayName() : row.name();
     if (c.key == QLatin1String("credit_limit")) {
         const QJsonValue v = row.values.value(QStringLiteral("credit_limit"));
-        return v.isUndefined() || v.isNull() ? QStringLiteral("No Limit") : money(row.d(c.key));
+        return v.isUndefined() || v.isNull() ? l10n::tr(this, QStringLiteral("No Limit")) : money(row.d(c.key));
     }
     if (c.key == QLatin1String("pay_term")) {
         const QJsonValue n = row.values.value(QStringLiteral("pay_term_number"));
@@ -189,12 +190,12 @@ void ContactsTableScreenDesktop::build()
 
     auto* header = new QHBoxLayout();
     auto* title = new QLabel(this);
-    bidi::setText(title, title_);
+    bidi::setText(title, l10n::tr(this, title_));
     title->setProperty("role", "title");
     header->addWidget(title, 1);
-    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), QStringLiteral("Filters"), this);
+    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), l10n::tr(this, QStringLiteral("Filters")), this);
     filtersToggle_->setCheckable(true);
-    add_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), QStringLiteral("Add"), this);
+    add_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), l10n::tr(this, QStringLiteral("Add")), this);
     add_->setProperty("accent", true);
     header->addWidget(filtersToggle_);
     header->addWidget(add_);
@@ -206,7 +207,7 @@ void ContactsTableScreenDesktop::build()
     auto* filters = new FlowLayout(filterCard_, 16, 8);
     filters->setContentsMargins(16, 12, 16, 12);
     auto check = [&](const QString& label, bool ContactsTableScreenDesktop::*flag) {
-        auto* box = new QCheckBox(label, filterCard_);
+        auto* box = new QCheckBox(l10n::tr(this, label), filterCard_);
         connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
             this->*flag = on;
             page_ = 1;
@@ -219,15 +220,15 @@ void ContactsTableScreenDesktop::build()
     check(QStringLiteral("Advance Balance"), &ContactsTableScreenDesktop::hasAdvanceBalance_);
     check(QStringLiteral("Opening Balance"), &ContactsTableScreenDesktop::hasOpeningBalance_);
     if (!isSupplier_) {
-        filters->addWidget(new QLabel(QStringLiteral("Customer Group"), filterCard_));
+        filters->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Customer Group")), filterCard_));
         groupBox_ = new QComboBox(filterCard_);
         groupBox_->setFixedWidth(200);
-        groupBox_->addItem(QStringLiteral("All"));
+        groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
         filters->addWidget(groupBox_);
         auto fillGroups = [this](CustomerGroupListNotifier& n) {
             const QVariant current = groupBox_->currentData();
             groupBox_->clear();
-            groupBox_->addItem(QStringLiteral("All"));
+            groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
             if (const auto* groups = n.state().valueOrNull())
                 for (const CustomerGroup& g : *groups)
                     groupBox_->addItem(g.name, g.id ? QVariant(*g.id) : QVariant());
@@ -241,12 +242,12 @@ void ContactsTableScreenDesktop::build()
             fetch();
         });
     }
-    filters->addWidget(new QLabel(QStringLiteral("Status"), filterCard_));
+    filters->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Status")), filterCard_));
     auto* status = new QComboBox(filterCard_);
     status->setFixedWidth(160);
-    status->addItem(QStringLiteral("All"));
-    status->addItem(QStringLiteral("Active"), QStringLiteral("active"));
-    status->addItem(QStringLiteral("Inactive"), QStringLiteral("inactive"));
+    status->addItem(l10n::tr(this, QStringLiteral("All")));
+    status->addItem(l10n::tr(this, QStringLiteral("Active")), QStringLiteral("active"));
+    status->addItem(l10n::tr(this, QStringLiteral("Inactive")), QStringLiteral("inactive"));
     connect(status, &QComboBox::activated, this, [this, status](int) {
         const QVariant v = status->currentData();
         contactStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
@@ -268,7 +269,7 @@ void ContactsTableScreenDesktop::build()
     auto* barIcon = new QLabel(bar);
     barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
     barRow->addWidget(barIcon);
-    barRow->addWidget(new QLabel(QStringLiteral("Offline: showing contacts saved on this device."), bar), 1);
+    barRow->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Offline: showing contacts saved on this device.")), bar), 1);
     bar->hide();
     offlineBar_ = bar;
     column->addWidget(bar);
@@ -280,22 +281,22 @@ void ContactsTableScreenDesktop::build()
     cardColumn->setContentsMargins(12, 12, 12, 12);
     // The toolbar wraps on a narrow window instead of widening the page.
     auto* toolbar = new FlowLayout(nullptr, 6, 6);
-    toolbar->addWidget(new QLabel(QStringLiteral("Show "), card));
+    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Show")), card));
     pageSize_ = new PageSizeBox(perPage_, card);
     toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(QStringLiteral(" entries"), card));
+    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("entries")), card));
     // The export feature's buttons (with the density toggle); without them the toggle alone.
     exportButtons_ = new ExportButtons([this] { return exportData(); }, true, card);
     if (exportButtons_)
         toolbar->addWidget(exportButtons_);
     columns_ = new QToolButton(card);
-    columns_->setText(QStringLiteral("Columns"));
+    columns_->setText(l10n::tr(this, QStringLiteral("Columns")));
     columns_->setIcon(WidgetIcons::glyph(contact_glyphs::kColumns));
     columns_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     columns_->setPopupMode(QToolButton::InstantPopup);
     auto* columnsMenu = new QMenu(columns_);
     for (const ColumnDef& c : allColumns()) {
-        QAction* a = columnsMenu->addAction(c.title);
+        QAction* a = columnsMenu->addAction(l10n::tr(this, c.title));
         a->setCheckable(true);
         a->setChecked(!hiddenCols_.contains(c.key));
         const QString key = c.key;
@@ -315,10 +316,10 @@ void ContactsTableScreenDesktop::build()
     toolbar->addStretch();
     search_ = new QLineEdit(card);
     search_->setFixedWidth(210);
-    bidi::setPlaceholder(search_, QStringLiteral("Search name, business, phone, ID..."));
+    bidi::setPlaceholder(search_, l10n::tr(this, QStringLiteral("Search name, business, phone, ID...")));
     search_->setClearButtonEnabled(true);
     toolbar->addWidget(search_);
-    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QStringLiteral("Refresh"), card);
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), l10n::tr(this, QStringLiteral("Refresh")), card);
     toolbar->addWidget(refresh_);
     updated_ = new QLabel(card);
     updated_->setProperty("role", "caption");
@@ -350,9 +351,9 @@ void ContactsTableScreenDesktop::build()
     pagerText_ = new QLabel(card);
     pager->addWidget(pagerText_);
     pager->addStretch(1);
-    previous_ = new QPushButton(QStringLiteral("Previous"), card);
+    previous_ = new QPushButton(l10n::tr(this, QStringLiteral("Previous")), card);
     pageButtons_ = new QHBoxLayout();
-    next_ = new QPushButton(QStringLiteral("Next"), card);
+    next_ = new QPushButton(l10n::tr(this, QStringLiteral("Next")), card);
     pager->addWidget(previous_);
     pager->addLayout(pageButtons_);
     pager->addWidget(next_);
@@ -389,19 +390,19 @@ void ContactsTableScreenDesktop::setHiddenColumns(QSet<QString> keys)
 QWidget* ContactsTableScreenDesktop::actionCell(const ContactTableRow& row, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(QStringLiteral("Actions"));
+    button->setText(l10n::tr(this, QStringLiteral("Actions")));
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     if (can(QStringLiteral("update")))
-        connect(menu->addAction(WidgetIcons::glyph(glyphs::kEdit), QStringLiteral("Edit")), &QAction::triggered, this,
+        connect(menu->addAction(WidgetIcons::glyph(glyphs::kEdit), l10n::tr(this, QStringLiteral("Edit"))), &QAction::triggered, this,
                 [this, row] { edit(row); });
-    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kPayments), QStringLiteral("Payments")), &QAction::triggered,
+    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kPayments), l10n::tr(this, QStringLiteral("Payments"))), &QAction::triggered,
             this, [this, row] { payments(row); });
-    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kLedger), QStringLiteral("Ledger")), &QAction::triggered, this,
+    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kLedger), l10n::tr(this, QStringLiteral("Ledger"))), &QAction::triggered, this,
             [this, row] { ledger(row); });
     if (can(QStringLiteral("delete"))) {
         menu->addSeparator();
-        QAction* del = menu->addAction(WidgetIcons::glyph(glyphs::kDelete, kRed), QStringLiteral("Delete"));
+        QAction* del = menu->addAction(WidgetIcons::glyph(glyphs::kDelete, kRed), l10n::tr(this, QStringLiteral("Delete")));
         connect(del, &QAction::triggered, this, [this, row] { remove(row); });
     }
     button->setMenu(menu);
@@ -440,7 +441,7 @@ void ContactsTableScreenDesktop::rebuildTable()
                     label->setFont(f);
                     line->addWidget(label);
                     if (row.s(QStringLiteral("contact_status")) == QStringLiteral("inactive")) {
-                        auto* badge = new QLabel(QStringLiteral("Inactive"), holder);
+                        auto* badge = new QLabel(l10n::tr(this, QStringLiteral("Inactive")), holder);
                         badge->setStyleSheet(QStringLiteral("background: #DD4B39; color: white; font-weight: bold; "
                                                             "font-size: 11pt; border-radius: 4px; padding: 1px 6px;"));
                         line->addWidget(badge);
@@ -548,7 +549,7 @@ void ContactsTableScreenDesktop::showPage(const AsyncValue<ContactListPage>& sta
     offline_ = page.offline;
     updatedAt_ = QDateTime::currentDateTime();
     offlineBar_->setVisible(offline_);
-    updated_->setText(QStringLiteral("Updated ") + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
+    updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
     rebuildTable();
     updatePager();
 }
@@ -566,7 +567,7 @@ void ContactsTableScreenDesktop::updatePager()
     const int per = rowsPerPage();
     const int from = total_ == 0 ? 0 : (page_ - 1) * per + 1;
     const int to = (page_ - 1) * per + int(rows_.size());
-    pagerText_->setText(QStringLiteral("Showing %1 to %2 of %3 entries").arg(from).arg(to).arg(total_));
+    pagerText_->setText(l10n::trShowing(this, from, to, total_));
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < lastPage_);
     while (QLayoutItem* item = pageButtons_->takeAt(0)) {
@@ -700,8 +701,8 @@ void ContactsTableScreenDesktop::ledger(const ContactTableRow& row)
 QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
 {
     QPointer<ContactsTableScreenDesktop> self(this);
-    const bool confirmed = co_await showConfirmDialog(this, QStringLiteral("Delete ") + row.displayName() + QLatin1Char('?'),
-                                                      QStringLiteral("This contact will be deleted."), QStringLiteral("Delete"));
+    const bool confirmed = co_await showConfirmDialog(this, l10n::tr(this, QStringLiteral("Delete %1?")).arg(row.displayName()),
+                                                      l10n::tr(this, QStringLiteral("This contact will be deleted.")), l10n::tr(this, QStringLiteral("Delete")));
     if (!self || !confirmed)
         co_return;
     QString failure;
@@ -727,7 +728,7 @@ void ContactsTableScreenDesktop::addContact()
     auto* dialog = new QDialog(this);
     fitToScreen(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(isSupplier_ ? QStringLiteral("Add supplier") : QStringLiteral("Add customer"));
+    dialog->setWindowTitle(l10n::tr(this, isSupplier_ ? QStringLiteral("Add supplier") : QStringLiteral("Add customer")));
     dialog->setMaximumSize(650, 620);
     dialog->resize(650, 550);
     auto* layout = new QVBoxLayout(dialog);

@@ -56,6 +56,7 @@ public:
     AppDataTable<ContactTableRow>* table() const { return table_; }
     QLineEdit* searchBox() const { return search_; }
     QLabel* pagerLabel() const { return pagerText_; }
+    QPushButton* filtersButton() const { return filtersToggle_; }
     QWidget* offlineBar() const { return offlineBar_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* refreshButton() const { return refresh_; }

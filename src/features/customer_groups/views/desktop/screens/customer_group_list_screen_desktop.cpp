@@ -1,6 +1,7 @@
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
 #include "core/widgets/bidi_text.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
@@ -109,16 +110,17 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     // One wrapping row: page size, the export buttons with the density toggle, the search box.
     auto* toolbarHolder = new QWidget(card);
     auto* toolbar = new FlowLayout(toolbarHolder, 8, 8);
-    toolbar->addWidget(new QLabel(QStringLiteral("Show"), toolbarHolder));
+    showLabel_ = new QLabel(toolbarHolder);
+    toolbar->addWidget(showLabel_);
     pageSize_ = new PageSizeBox(TablePrefs::choiceOf(perPage_ == kAll ? -1 : perPage_), toolbarHolder);
     toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(QStringLiteral("entries"), toolbarHolder));
+    entriesLabel_ = new QLabel(toolbarHolder);
+    toolbar->addWidget(entriesLabel_);
     exportButtons_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, true,
                                          toolbarHolder);
     toolbar->addWidget(exportButtons_ ? exportButtons_ : new DensityToggle(toolbarHolder));
     search_ = new QLineEdit(toolbarHolder);
     search_->setFixedWidth(260);
-    bidi::setPlaceholder(search_, QStringLiteral("Search ..."));
     search_->setClearButtonEnabled(true);
     search_->addAction(WidgetIcons::glyph(glyphs::kSearch, QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     toolbar->addWidget(search_);
@@ -143,9 +145,9 @@ CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer
     cc->addWidget(table_, 1);
     auto* pagerRow = new QHBoxLayout();
     pager_ = new QLabel(card);
-    previous_ = new QPushButton(QStringLiteral("Previous"), card);
+    previous_ = new QPushButton(card);
     pageNumber_ = new QLabel(card);
-    next_ = new QPushButton(QStringLiteral("Next"), card);
+    next_ = new QPushButton(card);
     pagerRow->addWidget(pager_, 1);
     pagerRow->addWidget(previous_);
     pagerRow->addWidget(pageNumber_);
@@ -187,6 +189,11 @@ void CustomerGroupListScreenDesktop::retranslate()
     title_->setText(s.customerGroups_manageTitle());
     add_->setText(s.customerGroups_addButton());
     refresh_->setText(s.common_refresh());
+    showLabel_->setText(l10n::tr(this, QStringLiteral("Show")));
+    entriesLabel_->setText(l10n::tr(this, QStringLiteral("entries")));
+    bidi::setPlaceholder(search_, l10n::tr(this, QStringLiteral("Search ...")));
+    previous_->setText(l10n::tr(this, QStringLiteral("Previous")));
+    next_->setText(l10n::tr(this, QStringLiteral("Next")));
     render();
 }
 
@@ -290,9 +297,9 @@ void CustomerGroupListScreenDesktop::renderTable()
     };
     int actionWidth = 12 + 16; // the row's margins and the table's cell padding
     if (mayUpdate)
-        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kEdit), QStringLiteral("Edit"));
+        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kEdit), l10n::tr(this, QStringLiteral("Edit")));
     if (mayDelete)
-        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kDelete, kRed), QStringLiteral("Delete")) + 6;
+        actionWidth += buttonWidth(WidgetIcons::glyph(glyphs::kDelete, kRed), l10n::tr(this, QStringLiteral("Delete"))) + 6;
     Column action{QStringLiteral("action"), QStringLiteral("Action"), double(std::max(180, actionWidth)), std::nullopt, false, {},
                   [this, mayUpdate, mayDelete](const CustomerGroup& g, QWidget* parent) -> QWidget* {
                       auto* holder = new QWidget(parent);
@@ -300,12 +307,12 @@ void CustomerGroupListScreenDesktop::renderTable()
                       line->setContentsMargins(6, 2, 6, 2);
                       line->setSpacing(6);
                       if (mayUpdate) {
-                          auto* edit = new QPushButton(WidgetIcons::glyph(glyphs::kEdit), QStringLiteral("Edit"), holder);
+                          auto* edit = new QPushButton(WidgetIcons::glyph(glyphs::kEdit), l10n::tr(this, QStringLiteral("Edit")), holder);
                           connect(edit, &QPushButton::clicked, this, [this, g] { navigateToForm(g); });
                           line->addWidget(edit);
                       }
                       if (mayDelete) {
-                          auto* del = new QPushButton(WidgetIcons::glyph(glyphs::kDelete, kRed), QStringLiteral("Delete"), holder);
+                          auto* del = new QPushButton(WidgetIcons::glyph(glyphs::kDelete, kRed), l10n::tr(this, QStringLiteral("Delete")), holder);
                           del->setStyleSheet(QStringLiteral("color: #C42B1C;"));
                           connect(del, &QPushButton::clicked, this, [this, g] { deleteGroup(g); });
                           line->addWidget(del);
@@ -318,7 +325,7 @@ void CustomerGroupListScreenDesktop::renderTable()
     table_->setRows(rows);
     const int first = kept.isEmpty() ? 0 : (page_ - 1) * perPage_ + 1;
     const int last = (page_ - 1) * perPage_ + int(rows.size());
-    pager_->setText(QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(kept.size()));
+    pager_->setText(l10n::trShowing(this, first, last, int(kept.size())));
     pageNumber_->setText(QStringLiteral("%1 / %2").arg(page_).arg(pages));
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < pages);

@@ -65,6 +65,8 @@ private:
     QPushButton* next_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QLabel* title_ = nullptr;
+    QLabel* showLabel_ = nullptr;
+    QLabel* entriesLabel_ = nullptr;
     QLabel* pageNumber_ = nullptr;
     QWidget* exportButtons_ = nullptr;
     QString sortKey_ = QStringLiteral("name");

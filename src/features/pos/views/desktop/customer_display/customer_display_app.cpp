@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/customer_display/customer_display_app.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/desktop_appearance.h"
@@ -13,7 +14,7 @@
 QLocale CustomerDisplayApp::displayLanguage(const QLocale& system)
 {
     if (l10n::isSupported(system))
-        return system;
+        return l10n::interfaceLocale(system);
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
