@@ -210,7 +210,7 @@ TEST_F(SignInFlowTest, ARestartResumesTheSessionOnlyWhenKeepMeSignedInWasTicked)
         auto& auth = container().read(authProvider);
         ASSERT_TRUE(waitUntil([&] { return !auth.state().isInitial() && !auth.state().isLoading() && page(); }, 15000));
         if (c.resumed) {
-            ASSERT_TRUE(auth.state().isAuthenticated()) << auth.state().toString();
+            ASSERT_TRUE(auth.state().isAuthenticated()) << auth.state().toString().toStdString();
             EXPECT_EQ(auth.state().user()->id, 2);
             EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
         } else {
@@ -245,7 +245,7 @@ TEST_F(SignInFlowTest, ANamedAccountWinsOverTheSessionOfTheLastRun)
     } named;
     restartApp();
     auto& auth = container().read(authProvider);
-    ASSERT_TRUE(waitUntil([&] { return auth.state().isAuthenticated() && onHome(); }, 30000)) << auth.state().toString();
+    ASSERT_TRUE(waitUntil([&] { return auth.state().isAuthenticated() && onHome(); }, 30000)) << auth.state().toString().toStdString();
     EXPECT_EQ(auth.state().user()->id, 1) << "the administrator, not the cashier of the last run";
     EXPECT_EQ(auth.state().user()->username, QStringLiteral("admin"));
 }
