@@ -353,7 +353,7 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
     PosRepository repo = repository();
     const SellDetailsModel a = await(repo.createSell(payload()));
     const SellDetailsModel b = await(repo.createSell(payload()));
-    db().runBlocking([b](Connection& c) {
+    db().runBlocking([a, b](Connection& c) {
         c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed' WHERE local_entity_id = ?"), {-b.id});
         c.execute(QStringLiteral("UPDATE queued_operations_table SET failure_reason = 'Waiting for connection: The server "
                                  "could not confirm' WHERE local_entity_id = ?"),

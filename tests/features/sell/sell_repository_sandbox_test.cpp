@@ -29,7 +29,7 @@ protected:
             context.requestSync = [this] { ++syncRequests_; };
         return std::make_unique<SellRepository>(service(), db().dao<SellDao>(), db().dao<SellPaymentLineDao>(),
                                                 db().queuedOperationDao(), container().read(customerDaoProvider),
-                                                container().read(productDaoProvider), db(), online, std::move(context));
+                                                container().read(productDaoProvider), db(), [online] { return online; }, std::move(context));
     }
 
     qint64 count(const QString& sql, const SqlArgs& args = {})

@@ -687,7 +687,7 @@ TEST_F(SellsScreensTest, DetailsNameTheProductAndKeepOneKindOfDigits)
         const S& s = S::of(&screen);
         const QString placeholder = s.sellDetails_table_productNamePlaceholder(product);
         EXPECT_FALSE(texts.contains(placeholder)) << language;
-        static const QRegularExpression kEasternDigit(QStringLiteral("[\x{0660}-\x{0669}\x{06F0}-\x{06F9}]"));
+        static const QRegularExpression kEasternDigit(QStringLiteral(u"[\u0660-\u0669\u06F0-\u06F9]"));
         EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(kEasternDigit)) << language;
     }
 }
