@@ -156,6 +156,14 @@ int AppSettingsDao::deleteKeysWithPrefixIn(Connection& c, const QString& prefix)
     return c.execute(QStringLiteral("DELETE FROM app_settings WHERE key LIKE ? ESCAPE '\\'"), {prefixPattern(prefix)});
 }
 
+bool AppSettingsDao::anyWithPrefixIn(Connection& c, const QString& prefix)
+{
+    return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM app_settings WHERE key LIKE ? ESCAPE '\\')"),
+                    {prefixPattern(prefix)})
+        ->toInt64()
+        != 0;
+}
+
 QList<std::pair<QString, QString>> AppSettingsDao::valuesWithPrefixIn(Connection& c, const QString& prefix)
 {
     QList<std::pair<QString, QString>> out;

@@ -56,6 +56,11 @@ public:
     static int deleteKeysWithPrefixIn(Connection& c, const QString& prefix);
     // The keys that begin with `prefix` (taken literally) and their values, by key.
     static QList<std::pair<QString, QString>> valuesWithPrefixIn(Connection& c, const QString& prefix);
+    static bool anyWithPrefixIn(Connection& c, const QString& prefix);
+
+    // A sale posted to the server whose answer is not stored here yet, by its
+    // reference: "pos_sale_in_flight:<reference>".
+    static inline const QString kSaleInFlightPrefix = QStringLiteral("pos_sale_in_flight:");
 
     AppDatabase& database() const { return db_; }
 

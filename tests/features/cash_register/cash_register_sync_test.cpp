@@ -5,7 +5,9 @@
 
 #include "register_fixture.h"
 
+#include "core/session/auth_provider.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/users/models/user.h"
 #include "features/sell/sell_sandbox_fixture.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/sync/sell_sync_handler.h"
@@ -35,6 +37,12 @@ protected:
         registerSellSyncSteps(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
         container.overrideWith(cashRegisterTotalsProvider, std::unique_ptr<CashRegisterTotals>(new OpenRegisterTotals));
+        // The replay reconciles through the signed-in user's register: the
+        // sandbox's administrator, whose register repo() opens.
+        User admin;
+        admin.id = 1;
+        admin.username = QStringLiteral("admin");
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(admin)));
     }
 
     // The sandbox's customer 2 and product 1 (variation 1, location 1) as the downloads leave them.

@@ -222,11 +222,13 @@ protected:
         });
     }
 
-    QJsonObject payload(const QString& status = QStringLiteral("final"), qint64 productId = 101) const
+    // Product 101 is only known here; the sandbox sells product 1 (variation 1).
+    QJsonObject payload(const QString& status = QStringLiteral("final"), qint64 productId = 101,
+                        std::optional<qint64> variationId = std::nullopt) const
     {
         CartState cart;
         Product p = product(int(productId), QStringLiteral("Product"));
-        cart.items = {CartItem(p, variation(int(productId * 10), 10), 3, 10)};
+        cart.items = {CartItem(p, variation(int(variationId.value_or(productId * 10)), 10), 3, 10)};
         cart.customer = customer(1, QStringLiteral("Walk-In Customer"), true);
         cart.payments = QList<QJsonObject>{{{QStringLiteral("amount"), 50}, {QStringLiteral("method"), QStringLiteral("cash")}}};
         return SellPayloadMapper::fromCartState(cart, std::nullopt, 1, status);
@@ -457,7 +459,9 @@ TEST_F(LocalSaleTest, TheTransactionThatStoresASaleClearsItsSavedCart)
         const qint64 queuedBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table"));
         bool stored = true;
         try {
-            await(repo.createSell(payload()));
+            // A sale the sandbox books has to name its product; the others stay here.
+            const bool bookedOnline = c.online && c.stored && !c.mayBeOnTheServer;
+            await(repo.createSell(bookedOnline ? payload(QStringLiteral("final"), 1, 1) : payload()));
         } catch (const SellCreationException&) {
             stored = false;
         }

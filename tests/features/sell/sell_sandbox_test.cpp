@@ -149,8 +149,7 @@ protected:
     {
         SellSandboxTest::configure(container);
         container.overrideWithBuild<ApiClient>(dioProvider, [](Ref& ref) {
-            ApiClientOptions options;
-            options.baseUrl = ref.watch(configServiceProvider).value(ConfigService::kBaseUrl);
+            ApiClientOptions options; // the server's address is read at each request
             options.receiveTimeout = std::chrono::milliseconds(1000);
             return buildApiClient(ref.container(), std::move(options));
         });

@@ -1,5 +1,6 @@
 #include "features/cash_register/database/cash_register_dao.h"
 
+#include "core/database/app_settings_dao.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/logging/logger.h"
@@ -277,6 +278,16 @@ QCoro::Task<void> CashRegisterDetailsDao::upsertDetails(CashRegisterDetailsTable
     companion.localId = Value<qint64>::absent();
     auto work = [](Connection& c, const CashRegisterDetailsTableCompanion& comp) {
         cashRegisterDetailsTable.validateIntegrity(comp, true);
+        // While a sale's answer is on its way, the server's figures may or may
+        // not hold it yet, and the sale adds itself here once stored: the
+        // figures kept here stay until the next read finds no sale on its way.
+        const bool stored = bool(cashRegisterDetailsTable.selectOne(
+            c, Query(cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId)
+                     == comp.cashRegisterLocalId.value())));
+        if (stored && AppSettingsDao::anyWithPrefixIn(c, AppSettingsDao::kSaleInFlightPrefix)) {
+            logger().info(QStringLiteral("[CashRegisterDetailsDao] A sale is on its way: the register's figures here are kept"));
+            return;
+        }
         cashRegisterDetailsTable.insert(c, comp, InsertMode::InsertOrReplace);
     };
     co_await db_.run(work, companion);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/app_settings_dao.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/sell/service/sell_creation_exception.h"
 #include "features/sell/database/sell_dao.h"
@@ -50,7 +51,7 @@ public:
     // before the post, deleted in the transaction that stores the outcome; one
     // still there from a process that ended is a sale whose fate is unknown
     // (see recoverInterruptedSales).
-    static inline const QString kSaleInFlightPrefix = QStringLiteral("pos_sale_in_flight:");
+    static inline const QString& kSaleInFlightPrefix = AppSettingsDao::kSaleInFlightPrefix;
 
     PosRepository(SellService& service, AppDatabase& db, CashRegisterTotals& registers, PosRepositoryContext context);
 

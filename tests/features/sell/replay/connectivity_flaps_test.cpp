@@ -11,6 +11,7 @@
 
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_handler.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/database/cash_register_tables.h"
 #include "features/cash_register/providers/cash_register_providers.h"
@@ -69,6 +70,11 @@ protected:
         container.overrideWith(syncRegistryProvider, std::move(registry));
         container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(cashier())));
         container.overrideWith(cashRegisterTotalsProvider, std::unique_ptr<CashRegisterTotals>(new OpenRegisterTotals));
+        // The register's screens ask for the user's rights; the cashier may do all here.
+        container.overrideWith(userAuthProfileSourceProvider, std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                                                  [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
+                                                                      co_return QJsonObject{{"isSuperadmin", true}};
+                                                                  }}));
     }
 
     // Beside the fixture's rows: product 3, the second line of the sandbox's sale 1.
@@ -254,7 +260,9 @@ TEST_F(SellReliabilityUnderFlaps, TheRegisterOpensAndClosesOnce)
 
 TEST_F(SellReliabilityUnderFlaps, AnExpenseIsPostedOnceAndStoredHere)
 {
-    const long long expenses = serverCount("SELECT COUNT(*) AS n FROM expenses");
+    // The sandbox makes its expense tables at the first expense call.
+    const bool hasTable = serverRow("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'expenses'")->value("n").toInteger() > 0;
+    const long long expenses = hasTable ? serverCount("SELECT COUNT(*) AS n FROM expenses") : 0;
     ExpenseRepository* repository = &container().read(expenseRepositoryProvider);
     std::optional<Expense> created;
     const QJsonObject expense{{"location_id", 1}, {"transaction_date", "2025-03-03 14:05:09"}, {"final_total", 12.5},
