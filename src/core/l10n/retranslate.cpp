@@ -36,6 +36,11 @@ bool l10n::followsLanguage(const QWidget* widget)
     return widget && widget->property(kFollowsLanguage).toBool();
 }
 
+void l10n::followLanguageOf(QWidget* frame, const QWidget* content)
+{
+    frame->setProperty(kFollowsLanguage, followsLanguage(content));
+}
+
 void l10n::broadcastLanguageChange()
 {
     for (QWidget* w : QApplication::allWidgets()) {

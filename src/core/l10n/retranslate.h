@@ -15,6 +15,10 @@ void onLanguageChange(QWidget* widget, std::function<void()> fn);
 // its language.
 bool followsLanguage(const QWidget* widget);
 
+// Lets `frame`, a widget that only holds `content` (a scroll area, a page
+// around a screen), count as relabelling itself exactly when `content` does.
+void followLanguageOf(QWidget* frame, const QWidget* content);
+
 // Tells every widget of the application that the language changed.
 void broadcastLanguageChange();
 } // namespace l10n

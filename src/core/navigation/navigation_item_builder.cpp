@@ -1,5 +1,6 @@
 #include "core/navigation/navigation_item_builder.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/widgets/min_width_table.h"
 
 #include <QVBoxLayout>
@@ -18,12 +19,14 @@ PaneEntry NavigationItemBuilder::buildPaneItem(ScreenFactory screen, char16_t gl
         body->setObjectName(QStringLiteral("body_") + key);
         auto* layout = new QVBoxLayout(body);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (screen) {
-            if (QWidget* content = screen())
-                layout->addWidget(content);
-        }
+        QWidget* content = screen ? screen() : nullptr;
+        if (content)
+            layout->addWidget(content);
         auto* page = new MinWidthTable(body, kPageMinWidth);
         page->setObjectName(QStringLiteral("page_") + key);
+        // A change of language keeps the page of a screen that relabels
+        // itself (with what was typed in it) and builds the others anew.
+        l10n::followLanguageOf(page, content);
         return page;
     };
     return e;

@@ -21,7 +21,7 @@ public:
     // The stored "signed in" flag of the last run.
     virtual QCoro::Task<bool> hasStoredSignIn() = 0;
     // Whether the last sign-in asked to stay signed in ("Keep me signed in");
-    // a session without it ends with the program.
+    // a session whose sign-in left it unticked ends with the program.
     virtual QCoro::Task<bool> keepsSignedIn() = 0;
     // None when there is no stored access token (and then signed out).
     // Also none when the server ended the session while the user was fetched.

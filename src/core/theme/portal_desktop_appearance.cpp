@@ -42,6 +42,10 @@ PortalDesktopAppearance::PortalDesktopAppearance(const QDBusConnection& bus, QOb
         firstReadDone_ = true;
         return;
     }
+    // The bus matches the slot's parameters by type name, and QDBusVariant is
+    // known by name only once it has been registered: before any other D-Bus
+    // traffic of the process it is not, and the connection would be refused.
+    qRegisterMetaType<QDBusVariant>();
     listening_ = bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                               SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     if (!listening_)

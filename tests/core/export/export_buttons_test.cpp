@@ -162,7 +162,11 @@ TEST_F(ExportButtonsTest, LabelsFollowTheLanguageAndDensityToggleIsOptional)
     EXPECT_EQ(labels(), QStringList({"Export CSV", "Export Excel", "Print", "Export PDF"}));
     b->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     EXPECT_EQ(labels(), QStringList({"Exportar CSV", "Exportar Excel", "Imprimir", "Exportar PDF"}));
-    b->setLocale(QLocale(QLocale::Spanish));
+    b->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(labels(), QStringList({QStringLiteral("تصدير CSV"), QStringLiteral("تصدير Excel"), QStringLiteral("طباعة"),
+                                     QStringLiteral("تصدير PDF")}));
+    // A language outside the seven reads English.
+    b->setLocale(QLocale(QLocale::German));
     EXPECT_EQ(labels(), QStringList({"Export CSV", "Export Excel", "Print", "Export PDF"}));
 }
 

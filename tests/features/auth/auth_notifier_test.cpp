@@ -55,6 +55,35 @@ TEST_F(AuthNotifierTest, StoredFlagWithoutTokenIsAnExpiredSession)
     EXPECT_EQ(container().read(loggedInUserProvider).state().error(), AuthNotifier::kSessionExpired);
 }
 
+// The sign-in's "Keep me signed in" decides the next start: unticked, the
+// session is signed out without a word; ticked, or never recorded, it is
+// checked, and a session without its token then has expired.
+TEST_F(AuthNotifierTest, AtStartOnlyASessionSignedInWithoutKeepingItEndsQuietly)
+{
+    const struct {
+        const char* rememberMe;
+        AuthState expected;
+    } cases[] = {
+        {"false", AuthState::unauthenticated()},
+        {"true", AuthState::unauthenticated(AuthNotifier::kSessionExpired)},
+        {nullptr, AuthState::unauthenticated(AuthNotifier::kSessionExpired)},
+    };
+    settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rememberMe ? c.rememberMe : "not recorded");
+        authtest::sync(settings().setValue("auth_is_logged_in", "true"));
+        if (c.rememberMe)
+            authtest::sync(settings().setValue("auth_remember_me", c.rememberMe));
+        else
+            authtest::sync(settings().deleteValue("auth_remember_me"));
+        container().invalidate(authProvider);
+        auth();
+        settle();
+        EXPECT_EQ(auth().state(), c.expected) << auth().state().toString();
+        EXPECT_FALSE(setting("auth_is_logged_in").has_value());
+    }
+}
+
 TEST_F(AuthNotifierTest, SignInThenSignOut)
 {
     settle();

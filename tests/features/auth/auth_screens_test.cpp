@@ -136,9 +136,10 @@ TEST_F(LoginScreenTest, SigningOutDuringTheSessionCheckShowsNoError)
 
 // A saved session the server no longer accepts: the start-up check signs it
 // out on the way and the sign-in screen says why, instead of a blank form.
+// Only a session kept with "Keep me signed in" is resumed and so checked.
 TEST_F(LoginScreenTest, ASessionTheServerEndedAtStartUpSaysSo)
 {
-    authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), false));
+    authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), true));
     ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
     ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
     sandbox::FaultRule refuse;
@@ -149,8 +150,11 @@ TEST_F(LoginScreenTest, ASessionTheServerEndedAtStartUpSaysSo)
     // As after a restart: the saved session is checked while the sign-in screen opens.
     container().invalidate(authProvider);
     container().read(appNavigatorProvider).replaceAll(routes::kLogin);
-    ASSERT_TRUE(waitUntil([&] { return screen() && auth().state().isUnauthenticated(); }, 15000)) << auth().state().toString();
-    EXPECT_EQ(auth().state(), AuthState::unauthenticated(AuthNotifier::kSessionExpired));
+    // The refused token signs the session out on the way ("Logging out...",
+    // "Logged out"); the check ends after that with its own word.
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen() && auth().state() == AuthState::unauthenticated(AuthNotifier::kSessionExpired); }, 15000))
+        << auth().state().toString();
     ASSERT_TRUE(waitUntil([&] { return !screen()->errorBar()->isHidden(); }));
     EXPECT_EQ(screen()->errorTitle()->text(), "Session expired.");
     EXPECT_EQ(screen()->errorDetail()->text(), "Please sign in again.");

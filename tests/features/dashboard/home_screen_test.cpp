@@ -237,11 +237,17 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
     const int fixed = keyAt(QStringLiteral("customers_list"));
     ASSERT_GE(placeholder, 0);
     ASSERT_GE(fixed, 0);
+    // Each pane page holds its screen.
+    const auto screenOnPage = [&](const char* name) -> QWidget* {
+        QWidget* page = home->currentBody();
+        return page ? page->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    };
     home->selectIndex(placeholder);
-    QPointer<QWidget> followed = home->currentBody();
-    ASSERT_TRUE(followed && followed->objectName() == QLatin1String("PlaceholderScreen"));
+    QPointer<QWidget> followedPage = home->currentBody();
+    QPointer<QWidget> followed = screenOnPage("PlaceholderScreen");
+    ASSERT_TRUE(followed);
     home->selectIndex(fixed);
-    QPointer<QWidget> built = home->currentBody();
+    QPointer<QWidget> built = screenOnPage("fixedLanguageScreen");
     ASSERT_TRUE(built);
 
     const QLocale arabic = l10n::interfaceLocale(u"ar");
@@ -250,14 +256,16 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
     l10n::broadcastLanguageChange();
     QCoreApplication::processEvents();
 
-    auto* open = qobject_cast<QLabel*>(home->currentBody());
+    auto* open = qobject_cast<QLabel*>(screenOnPage("fixedLanguageScreen"));
     ASSERT_NE(open, nullptr);
     EXPECT_NE(open, built.data()) << "the open screen is built again";
     EXPECT_EQ(open->text(), QStringLiteral("العملاء"));
     EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
     EXPECT_TRUE(authtest::waitUntil([&] { return !built; })) << "the old one goes";
     home->selectIndex(placeholder);
-    EXPECT_EQ(home->currentBody(), followed.data()) << "a screen that relabels itself stays";
+    EXPECT_EQ(home->currentBody(), followedPage.data()) << "a screen that relabels itself stays";
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(screenOnPage("PlaceholderScreen"), followed.data());
     EXPECT_EQ(followed->findChild<QLabel*>(QStringLiteral("soonBadge"))->text(), QStringLiteral("قريبًا"));
     EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("المسؤول"));
     EXPECT_EQ(home->pane()->searchBox()->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("ابحث في القائمة..."));

@@ -22,9 +22,13 @@ public:
     {
         co_return co_await settings_.getBoolValue(AuthRepository::kIsLoggedInKey);
     }
+    // Every sign-in records the box as "true" or "false". A session with no
+    // record (saved before the box decided anything) is resumed and checked
+    // as before rather than ended unasked.
     QCoro::Task<bool> keepsSignedIn() override
     {
-        co_return co_await settings_.getBoolValue(AuthRepository::kRememberMeKey);
+        const std::optional<QString> recorded = co_await settings_.getValue(AuthRepository::kRememberMeKey);
+        co_return !recorded || AppSettingsDao::parseBool(*recorded);
     }
     QCoro::Task<std::optional<User>> getLoggedInUser() override { return repository_.getLoggedInUser(); }
     bool sessionIsOffline() const override { return repository_.sessionIsOffline(); }

@@ -197,7 +197,11 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
     if (products.isEmpty())
         co_return;
     try {
-        const auto result = co_await productDao_.cacheProducts(cacheEntriesFor(products), {false, overwriteLocalEdits});
+        // Named before the await: GCC 12 destroys a braced temporary written
+        // inside a co_await expression twice.
+        ProductCacheOptions options;
+        options.overwriteLocalEdits = overwriteLocalEdits;
+        const auto result = co_await productDao_.cacheProducts(cacheEntriesFor(products), std::move(options));
         if (!result.skippedUnsent.isEmpty())
             logger().info(QStringLiteral("ProductRepository: kept %1 products whose local changes are not sent yet.")
                               .arg(result.skippedUnsent.size()));
@@ -300,8 +304,11 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
     }
     if (!combined.isEmpty()) {
         try {
-            const auto result =
-                co_await productDao_.cacheProducts(cacheEntriesFor(combined), ProductCacheOptions{true, false, unreadable});
+            // Named before the await, as in cacheApiProducts.
+            ProductCacheOptions options;
+            options.replaceCatalogue = true;
+            options.keepUnreadable = unreadable;
+            const auto result = co_await productDao_.cacheProducts(cacheEntriesFor(combined), std::move(options));
             logger().info(QStringLiteral("ProductRepository: full download stored %1 products, removed %2, kept %3 with "
                                          "unsent changes.")
                               .arg(result.localIds.size())
