@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -83,6 +84,9 @@ struct DialogCase {
     // Opens the dialog over the screen and brings it to its tallest; the dialog, or null.
     std::function<QDialog*(PosScreenDesktop&, DialogsFitTest&)> open;
 };
+
+// The case by its name, so CTest's test names stay the same from build to build.
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class DialogsFitTest : public PosScreenTest, public ::testing::WithParamInterface<DialogCase>
 {
