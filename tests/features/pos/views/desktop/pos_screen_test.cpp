@@ -841,7 +841,8 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
 // after the list was scrolled away from it.
 TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
 {
-    for (int i = 0; i < 9; ++i)
+    // More lines than a 768-pixel screen shows at once.
+    for (int i = 0; i < 14; ++i)
         addSimpleProduct(400 + i, QStringLiteral("Mineral Water %1").arg(i), QStringLiteral("MW%1").arg(i), 1, 50);
     PosScreenDesktop& screen = openScreen(QSize(1366, 768));
     QScrollArea* rows = screen.cartList()->rowsArea();
@@ -852,7 +853,7 @@ TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
         const QRect r(all[line]->mapTo(rows->viewport(), QPoint(0, 0)), all[line]->size());
         return rows->viewport()->rect().contains(r);
     };
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 14; ++i) {
         scan(QStringLiteral("MW%1").arg(i), true);
         ASSERT_TRUE(waitUntil([&] { return cart().items.size() == i + 1; }));
         EXPECT_TRUE(waitUntil([&] { return inView(i); })) << "line " << i + 1 << " is out of view";
@@ -860,6 +861,7 @@ TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
     const int rowHeight = screen.cartList()->rows().first()->height();
     EXPECT_GE(rows->viewport()->height(), 6 * rowHeight) << "the cart shows fewer than six lines";
 
+    ASSERT_GT(rows->verticalScrollBar()->maximum(), 0) << "the lines fill more than the cart's height";
     rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
     ASSERT_FALSE(inView(0));
     scan(QStringLiteral("MW0"), true);
