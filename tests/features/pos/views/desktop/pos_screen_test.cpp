@@ -252,11 +252,15 @@ TEST_F(PosScreenTest, PullingTheGridDownAtItsTopLoadsItsFirstPageAgain)
     QScrollBar* bar = screen.productPanel()->grid()->verticalScrollBar();
     ASSERT_EQ(bar->value(), bar->minimum());
 
+    // A wheel turned over a card goes on from the card, which takes no wheel,
+    // to the grid's viewport. A sent event stops at its receiver, so it is
+    // sent where the turn ends up, at the point over the card.
     auto turn = [&](int delta) {
-        QWidget* over = cardOf(screen, 101);
-        QWheelEvent wheel(QPointF(10, 10), over->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWidget* viewport = screen.productPanel()->grid()->viewport();
+        const QPoint over = cardOf(screen, 101)->mapTo(viewport, QPoint(10, 10));
+        QWheelEvent wheel(QPointF(over), viewport->mapToGlobal(QPointF(over)), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(over, &wheel);
+        QApplication::sendEvent(viewport, &wheel);
     };
     turn(120);
     turn(-120);
