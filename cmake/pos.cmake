@@ -43,9 +43,13 @@ function(pos_add_test name)
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPENDS})
   target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
   _pos_common_options(${name})
-  set(environment "QT_QPA_PLATFORM=offscreen")
+  # One variable only: gtest_discover_tests splits a list value into separate
+  # properties, so a second variable would be lost. A screen size makes the
+  # test main run headless on that screen.
   if(ARG_SCREEN)
-    list(APPEND environment "MORQUENT_TEST_SCREEN=${ARG_SCREEN}")
+    set(environment "MORQUENT_TEST_SCREEN=${ARG_SCREEN}")
+  else()
+    set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${POS_TEST_TIMEOUT})

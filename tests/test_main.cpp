@@ -20,11 +20,12 @@ int main(int argc, char** argv)
         qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     // A binary that checks what fits on a given screen asks for one
-    // (MORQUENT_TEST_SCREEN=1366x768): the headless platform then has one
-    // screen of that size instead of its default.
+    // (MORQUENT_TEST_SCREEN=1366x768): it then runs on the headless platform
+    // with one screen of that size instead of its default, whatever display
+    // the caller has.
     const QRegularExpressionMatch screen =
         QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(qEnvironmentVariable("MORQUENT_TEST_SCREEN"));
-    if (screen.hasMatch() && qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") && home.isValid()) {
+    if (screen.hasMatch() && home.isValid()) {
         const QString path = home.filePath(QStringLiteral("screen.json"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) {

@@ -19,7 +19,13 @@ namespace {
 class ScreenFitter : public QObject
 {
 public:
-    explicit ScreenFitter(QWidget* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
+    static constexpr const char* kName = "screenFitter";
+
+    explicit ScreenFitter(QWidget* dialog) : QObject(dialog), dialog_(dialog)
+    {
+        setObjectName(QLatin1String(kName));
+        dialog->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -120,7 +126,9 @@ private:
 
 void fitToScreen(QWidget* dialog)
 {
-    if (dialog && !dialog->findChild<ScreenFitter*>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by name: the fitter has no meta-object of its own, so looking for
+    // it by type would find any child of the dialog.
+    if (dialog && !dialog->findChild<QObject*>(QLatin1String(ScreenFitter::kName), Qt::FindDirectChildrenOnly))
         new ScreenFitter(dialog);
 }
 

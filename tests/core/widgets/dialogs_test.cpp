@@ -1,5 +1,6 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
@@ -9,6 +10,10 @@
 #include "core/widgets/widget_icons.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -137,6 +142,50 @@ TEST(DialogRun, TheAnswerIsReadBeforeTheDialogIsFreed)
         EXPECT_TRUE(waitUntil([&] { return !guard; })) << c.how << ": the dialog was never freed";
         delete screenGuard.data();
     }
+}
+
+// A dialog whose body grows after it opened (lines added, figures arrived)
+// grows with it while the screen has room, then stops at the screen and
+// scrolls its body, its buttons still on the screen.
+TEST(DialogFit, AGrowingBodyGrowsTheDialogUpToTheScreenThenScrolls)
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    auto* dialog = new QDialog(&parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->addWidget(new QLabel(QStringLiteral("Line 0")));
+    auto* body = new DialogScrollBody(content, dialog);
+    column->addWidget(body, 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    column->addWidget(ok);
+    fitToScreen(dialog);
+    dialog->show();
+    const QRect area = dialog->screen()->availableGeometry();
+    auto addLines = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto* line = new QLabel(QStringLiteral("Line"), content);
+            line->setMinimumHeight(40);
+            lines->addWidget(line);
+        }
+    };
+
+    const int before = dialog->height();
+    addLines(4);
+    ASSERT_TRUE(waitUntil([&] { return dialog->height() >= before + 4 * 40; }))
+        << "the dialog did not grow with its body: " << dialog->height() << " from " << before;
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "room enough: nothing scrolls";
+
+    addLines(40);
+    ASSERT_TRUE(waitUntil([&] { return dialog->frameGeometry().height() >= area.height() - 1; }))
+        << dialog->frameGeometry().height() << " on " << area.height();
+    EXPECT_TRUE(waitUntil([&] { return area.contains(dialog->frameGeometry()); }));
+    EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+    dialog->close();
 }
 
 TEST(InfoBars, LongLayoutThresholdsAndTitles)

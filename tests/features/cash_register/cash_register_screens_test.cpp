@@ -209,6 +209,8 @@ TEST_F(RegisterScreensTest, TheShiftPageGoesBackToTheScreenItWasOpenedFrom)
 
     auto* again = new OpenRegisterScreenDesktop(container());
     navigator.pushWidget(again);
+    // The register is read again for the new page (its fields wait for it).
+    waitForRegisterState();
     page = again;
     ASSERT_TRUE(waitUntil([&] { return again->backButton()->isVisible(); }));
     again->amountField()->setFocus();
@@ -218,6 +220,7 @@ TEST_F(RegisterScreensTest, TheShiftPageGoesBackToTheScreenItWasOpenedFrom)
 
     auto* only = new OpenRegisterScreenDesktop(container());
     navigator.replaceAllWith(only);
+    waitForRegisterState();
     QCoreApplication::processEvents();
     EXPECT_FALSE(only->backButton()->isVisible());
     only->amountField()->setFocus();

@@ -50,12 +50,13 @@ protected:
             hooks->watchRegister = [this](ProviderContainer&, QObject*, std::function<void(bool)> settled) {
                 registerSettled_ = std::move(settled);
             };
-            // As the registers' own hook: the state read again settles soon after.
+            // As the registers' own hook: the state read again settles soon
+            // after, with what the register was when it was read.
             hooks->reloadRegister = [this](ProviderContainer&) {
                 ++registerReloads_;
-                QTimer::singleShot(0, [this] {
+                QTimer::singleShot(0, [this, open = registerOpen_] {
                     if (registerSettled_)
-                        registerSettled_(registerOpen_);
+                        registerSettled_(open);
                 });
             };
             return hooks;

@@ -252,11 +252,15 @@ TEST_F(PosScreenTest, PullingTheGridDownAtItsTopLoadsItsFirstPageAgain)
     QScrollBar* bar = screen.productPanel()->grid()->verticalScrollBar();
     ASSERT_EQ(bar->value(), bar->minimum());
 
+    // A wheel turned over a card goes on from the card, which takes no wheel,
+    // to the grid's viewport. A sent event stops at its receiver, so it is
+    // sent where the turn ends up, at the point over the card.
     auto turn = [&](int delta) {
-        QWidget* over = cardOf(screen, 101);
-        QWheelEvent wheel(QPointF(10, 10), over->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWidget* viewport = screen.productPanel()->grid()->viewport();
+        const QPoint over = cardOf(screen, 101)->mapTo(viewport, QPoint(10, 10));
+        QWheelEvent wheel(QPointF(over), viewport->mapToGlobal(QPointF(over)), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(over, &wheel);
+        QApplication::sendEvent(viewport, &wheel);
     };
     turn(120);
     turn(-120);
@@ -841,7 +845,8 @@ TEST_F(PosScreenTest, F8HoldsTheOrderWhenNoSaleIsEdited)
 // after the list was scrolled away from it.
 TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
 {
-    for (int i = 0; i < 9; ++i)
+    // More lines than a 768-pixel screen shows at once.
+    for (int i = 0; i < 14; ++i)
         addSimpleProduct(400 + i, QStringLiteral("Mineral Water %1").arg(i), QStringLiteral("MW%1").arg(i), 1, 50);
     PosScreenDesktop& screen = openScreen(QSize(1366, 768));
     QScrollArea* rows = screen.cartList()->rowsArea();
@@ -852,7 +857,7 @@ TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
         const QRect r(all[line]->mapTo(rows->viewport(), QPoint(0, 0)), all[line]->size());
         return rows->viewport()->rect().contains(r);
     };
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 14; ++i) {
         scan(QStringLiteral("MW%1").arg(i), true);
         ASSERT_TRUE(waitUntil([&] { return cart().items.size() == i + 1; }));
         EXPECT_TRUE(waitUntil([&] { return inView(i); })) << "line " << i + 1 << " is out of view";
@@ -860,6 +865,7 @@ TEST_F(PosScreenTest, TheCartShowsSixLinesAndKeepsTheScannedOneInView)
     const int rowHeight = screen.cartList()->rows().first()->height();
     EXPECT_GE(rows->viewport()->height(), 6 * rowHeight) << "the cart shows fewer than six lines";
 
+    ASSERT_GT(rows->verticalScrollBar()->maximum(), 0) << "the lines fill more than the cart's height";
     rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
     ASSERT_FALSE(inView(0));
     scan(QStringLiteral("MW0"), true);

@@ -365,20 +365,32 @@ void PosProductPanelDesktop::layoutCards()
     const int tileW = (available - kGap * (columns - 1)) / columns;
     // A tile is a little taller than wide, and never lower than its card
     // needs for the picture and its lines (large fonts, a narrow window).
-    int tileH = int(tileW / kTileRatio);
-    for (PosProductCardDesktop* card : cards_)
-        tileH = qMax(tileH, card->minimumSizeHint().height());
+    // A card lays out its lines for the width it is given (a long stock line
+    // wraps on a narrower tile), so what it needs is known once it has its
+    // width: cards that need more than they were given are placed again.
+    const auto neededHeight = [this](int height) {
+        for (PosProductCardDesktop* card : cards_)
+            height = qMax(height, card->minimumSizeHint().height());
+        return height;
+    };
     const bool rtl = isRightToLeft();
-    int count = int(cards_.size()) + (moreRing_ ? 1 : 0);
-    for (int i = 0; i < count; ++i) {
-        const int row = i / columns;
-        const int col = i % columns;
-        const int x = rtl ? available - (col + 1) * tileW - col * kGap : col * (tileW + kGap);
-        const QRect r(x, row * (tileH + kGap), tileW, tileH);
-        if (i < cards_.size())
-            cards_[i]->setGeometry(r);
-        else
-            moreRing_->setGeometry(QRect(r.center() - QPoint(10, 10), QSize(20, 20)));
+    const int count = int(cards_.size()) + (moreRing_ ? 1 : 0);
+    int tileH = neededHeight(int(tileW / kTileRatio));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const int row = i / columns;
+            const int col = i % columns;
+            const int x = rtl ? available - (col + 1) * tileW - col * kGap : col * (tileW + kGap);
+            const QRect r(x, row * (tileH + kGap), tileW, tileH);
+            if (i < cards_.size())
+                cards_[i]->setGeometry(r);
+            else
+                moreRing_->setGeometry(QRect(r.center() - QPoint(10, 10), QSize(20, 20)));
+        }
+        const int needed = neededHeight(tileH);
+        if (needed == tileH)
+            break;
+        tileH = needed;
     }
     const int rows = (count + columns - 1) / columns;
     gridHost_->resize(available, qMax(0, rows * (tileH + kGap) - kGap));

@@ -168,10 +168,11 @@ void UnsyncedSellsListViewDesktop::redraw()
         delete item;
     }
     const UnsyncedSellsState& state = container_.read(unsyncedSellsProvider).state();
-    if (state.isLoading && state.sells.isEmpty()) {
+    if (state.isLoading && state.sells.isEmpty() && !drawn_) {
         body_->setCurrentIndex(0);
         return;
     }
+    drawn_ = true;
     if (state.error) {
         message_->setText(s.common_error() + QStringLiteral(": ") + *state.error);
         body_->setCurrentIndex(1);

@@ -62,6 +62,9 @@ private:
     QToolButton* reload_ = nullptr;
     ProgressRing* reloadRing_ = nullptr;
     bool reloading_ = false;
+    // Something other than the loading ring was drawn: a later read of the
+    // store (it follows every change) keeps what is shown until it is done.
+    bool drawn_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 public:

@@ -29,13 +29,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -67,6 +73,13 @@ QList<QAbstractButton*> fixedButtons(QDialog* dialog)
     return buttons;
 }
 
+// Done growing: as tall as its content asks, or as the screen allows.
+bool grown(QDialog* dialog)
+{
+    const int frame = dialog->frameGeometry().height() - dialog->height();
+    return dialog->height() >= std::min(dialog->sizeHint().height(), screenArea(dialog).height() - frame);
+}
+
 bool fits(QDialog* dialog)
 {
     const QRect area = screenArea(dialog);
@@ -78,11 +91,31 @@ bool fits(QDialog* dialog)
     return true;
 }
 
+// With MORQUENT_SCREENSHOT_DIR set: the screen as the cashier sees it, the
+// dialog over the selling screen where it lies, for a look by eye.
+void saveShot(QWidget& screen, QDialog* dialog, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QPixmap shot(screenArea(&screen).size());
+    shot.fill(Qt::black);
+    QPainter painter(&shot);
+    painter.drawPixmap(screen.window()->geometry().topLeft(), screen.window()->grab());
+    painter.drawPixmap(globalRect(dialog).topLeft(), dialog->grab());
+    painter.end();
+    QDir().mkpath(dir);
+    shot.save(QDir(dir).filePath(QStringLiteral("dialog_fit_%1.png").arg(name)));
+}
+
 struct DialogCase {
     const char* name;
     // Opens the dialog over the screen and brings it to its tallest; the dialog, or null.
     std::function<QDialog*(PosScreenDesktop&, DialogsFitTest&)> open;
 };
+
+// The case by its name, so CTest's test names stay the same from build to build.
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class DialogsFitTest : public PosScreenTest, public ::testing::WithParamInterface<DialogCase>
 {
@@ -127,10 +160,16 @@ QDialog* payment(PosScreenDesktop& screen, DialogsFitTest& t)
     auto* dialog = t.shown<PaymentDialogDesktop>(screen);
     if (!dialog)
         return nullptr;
+    // The lines show once the payment methods are in (a ring before).
+    EXPECT_TRUE(waitUntil([&] { return !dialog->isLoading(); })) << "the payment methods did not arrive";
     auto* add = dialog->findChild<QPushButton*>(QStringLiteral("addPaymentLineButton"));
-    waitUntil([&] { return add->isEnabled(); });
+    EXPECT_TRUE(waitUntil([&] { return add->isVisible() && add->isEnabled(); }));
     for (int i = 0; i < 12; ++i)
         add->click();
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QComboBox*> methods = dialog->findChildren<QComboBox*>();
+        return methods.size() == 13 && std::all_of(methods.begin(), methods.end(), [](QComboBox* m) { return m->isVisible(); });
+    })) << "thirteen payment lines";
     return dialog;
 }
 
@@ -217,6 +256,10 @@ TEST_P(DialogsFitTest, LiesOnTheScreenWithItsButtonsInReach)
         QApplication::setLayoutDirection(locale.textDirection());
         QPointer<QDialog> dialog = GetParam().open(screen, *this);
         ASSERT_TRUE(dialog) << GetParam().name << " did not open";
+        // Widgets just added show once the events posted for them are done.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil([&] { return grown(dialog); }, 3000))
+            << "the dialog is " << dialog->height() << " high and asks for " << dialog->sizeHint().height();
         waitUntil([&] { return fits(dialog); }, 3000);
         const QRect area = screenArea(dialog);
         EXPECT_TRUE(area.contains(dialog->frameGeometry())) << "dialog at " << text(dialog->frameGeometry()) << " on " << text(area);
@@ -227,6 +270,7 @@ TEST_P(DialogsFitTest, LiesOnTheScreenWithItsButtonsInReach)
             EXPECT_TRUE(globalRect(dialog).contains(globalRect(b)))
                 << label.toStdString() << " at " << text(globalRect(b)) << " outside its dialog " << text(globalRect(dialog));
         }
+        saveShot(screen, dialog, QStringLiteral("%1_%2").arg(QLatin1String(GetParam().name), locale.bcp47Name()));
         dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     }

@@ -132,12 +132,11 @@ TEST_F(UnsyncedSellsListTest, ReloadReadsTheStoreAgainWithTheButtonF5OrAPullAtTh
     UnsyncedSellsListViewDesktop* list = openList(screen);
     ASSERT_EQ(list->titles().size(), 1);
 
-    // A sale stored behind the list's back shows only once the list is read again.
+    // The list follows the store by itself; each way of reloading reads it
+    // again at once, its button resting meanwhile, and ends on what is stored.
     addLocalSale(QStringLiteral("OFFLINE-261215-091500"), 20);
-    QTest::qWait(50);
-    EXPECT_EQ(list->titles().size(), 1);
     list->reloadButton()->click();
-    EXPECT_TRUE(list->isReloading());
+    EXPECT_TRUE(list->isReloading()) << "the button";
     EXPECT_FALSE(list->reloadButton()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 2; }));
     EXPECT_TRUE(list->reloadButton()->isEnabled());
@@ -145,16 +144,19 @@ TEST_F(UnsyncedSellsListTest, ReloadReadsTheStoreAgainWithTheButtonF5OrAPullAtTh
     addLocalSale(QStringLiteral("OFFLINE-261215-093000"), 30);
     list->reloadButton()->setFocus();
     QTest::keyClick(list->reloadButton(), Qt::Key_F5);
+    EXPECT_TRUE(list->isReloading()) << "F5";
     ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 3; }));
 
-    // Two notches of the wheel up while the list is at its top.
+    // Two notches of the wheel up while the list is at its top; one is not a pull.
     addLocalSale(QStringLiteral("OFFLINE-261215-094500"), 40);
     QWidget* rows = list->findChild<QScrollArea*>()->viewport();
     for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(list->isReloading()) << "after " << i << " notches";
         QWheelEvent wheel(QPointF(10, 10), rows->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(rows, &wheel);
     }
+    EXPECT_TRUE(list->isReloading()) << "the pull";
     ASSERT_TRUE(waitUntil([&] { return !list->isReloading() && list->titles().size() == 4; }));
 }
 
