@@ -5,6 +5,7 @@
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -210,8 +211,13 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
         // The line just added or raised stays in view, once the rows are laid out.
         QPointer<CartTableRowDesktop> row = rows_[show];
         QTimer::singleShot(0, scroll_, [this, row] {
-            if (row)
-                scroll_->ensureWidgetVisible(row, 0, 0);
+            if (!row)
+                return;
+            // The new row's layout requests may still be queued behind this
+            // call (a busy machine runs timers first): lay out now, so that
+            // the row is scrolled to where it ends up.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll_->ensureWidgetVisible(row, 0, 0);
         });
     }
 }
