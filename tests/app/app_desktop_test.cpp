@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -273,9 +274,16 @@ TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
     const Headings::Look title = Headings::of(h.title);
     ASSERT_GE(bold.weight, QFont::Bold);
     ASSERT_GE(title.weight, QFont::DemiBold);
-    auto expectUnchanged = [&](const char* step) {
+    // Same name, weight and size can still be another file's cut: the
+    // heading is drawn as it was, pixel for pixel.
+    h.bold->adjustSize();
+    const QImage drawn = h.bold->grab().toImage();
+    // (The theme changes the colours, so the pixels are compared before it.)
+    auto expectUnchanged = [&](const char* step, bool samePixels = false) {
         SCOPED_TRACE(step);
         EXPECT_EQ(QApplication::font(), app);
+        if (samePixels)
+            EXPECT_TRUE(h.bold->grab().toImage() == drawn) << "the heading is drawn otherwise";
         const Headings::Look b = Headings::of(h.bold);
         const Headings::Look t = Headings::of(h.title);
         EXPECT_EQ(b.weight, bold.weight) << b.family.toStdString() << " " << b.style.toStdString();
@@ -288,7 +296,7 @@ TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
     fonts.loadFontSet(fonts.getFontConfig(QStringLiteral("en")));
     fonts.loadAllFallbackFonts();
     QCoreApplication::processEvents();
-    expectUnchanged("the documents' fonts loaded");
+    expectUnchanged("the documents' fonts loaded", true);
     {
         QPrinter printer;
         QPrintDialog dialog(&printer, run.root.get());
@@ -297,7 +305,7 @@ TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
         dialog.reject();
     }
     QCoreApplication::processEvents();
-    expectUnchanged("the print dialog used");
+    expectUnchanged("the print dialog used", true);
     QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
     QCoreApplication::processEvents();
     expectUnchanged("the theme changed");
