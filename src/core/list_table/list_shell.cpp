@@ -374,7 +374,6 @@ void ListShellBase::setHiddenColumns(QStringList keys)
 {
     hidden_ = std::move(keys);
     rebuildColumns();
-    savePrefs();
 }
 
 void ListShellBase::loadPrefs()

@@ -161,7 +161,9 @@ public:
     // The sort of a header click on the column sorted by `key`: again flips it.
     void sortBy(const QString& key);
     void setSort(const QString& key, bool ascending);
+    // A choice of the column chooser, kept for the next run.
     void setHiddenColumn(const QString& key, bool hidden);
+    // These columns hidden in this view only (the kept choice stays as it was).
     void setHiddenColumns(QStringList keys);
 
     QLabel* titleLabel() const { return title_; }
