@@ -42,6 +42,7 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
 {
     auto* button = new QToolButton(parent);
     button->setText(l10n::tr(parent, QStringLiteral("Actions")));
+    l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, entries = std::move(entries)] {
@@ -53,7 +54,7 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
             }
             const QIcon icon = e.glyph ? (e.color.isValid() ? WidgetIcons::glyph(e.glyph, e.color) : WidgetIcons::glyph(e.glyph))
                                        : QIcon();
-            QAction* a = menu->addAction(icon, l10n::tr(menu->parentWidget(), e.text));
+            QAction* a = menu->addAction(icon, l10n::tr(menu, e.text));
             QObject::connect(a, &QAction::triggered, menu, e.run);
         }
     });
@@ -179,9 +180,19 @@ void ListShellBase::build()
     next_->setObjectName(QStringLiteral("listNext"));
     pager->addWidget(previous_);
     pager->addLayout(pageButtons_);
+    pageCount_ = new QLabel(card);
+    pageCount_->hide();
+    pager->addWidget(pageCount_);
     pager->addWidget(next_);
     cardColumn->addLayout(pager);
     column->addWidget(card, 1);
+    card_ = card;
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("listNotice"));
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->hide();
+    column->addWidget(notice_, 1);
 
     connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
@@ -276,7 +287,32 @@ void ListShellBase::addFilterWidget(QWidget* widget)
 {
     widget->setParent(filterCard_);
     filterFlow_->addWidget(widget);
-    filtersToggle_->show();
+    filtersOffered_ = true;
+    filtersToggle_->setVisible(!notice_->isVisibleTo(this));
+}
+
+void ListShellBase::showNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->show();
+    card_->hide();
+    filterCard_->hide();
+    filtersToggle_->hide();
+}
+
+void ListShellBase::clearNotice()
+{
+    if (!notice_->isVisibleTo(this))
+        return;
+    notice_->hide();
+    card_->show();
+    filtersToggle_->setVisible(filtersOffered_);
+    filterCard_->setVisible(filtersOffered_ && filtersToggle_->isChecked());
+}
+
+void ListShellBase::setShowPageCount(bool show)
+{
+    pageCount_->setVisible(show);
 }
 
 void ListShellBase::start()
@@ -299,6 +335,8 @@ void ListShellBase::setTable(AppDataTableWidget* table)
 
 QString ListShellBase::stateName() const
 {
+    if (notice_->isVisibleTo(this))
+        return QStringLiteral("notice");
     if (loading_)
         return QStringLiteral("loading");
     if (error_)
@@ -461,6 +499,7 @@ void ListShellBase::updatePager()
     pagerText_->setText(l10n::trShowing(this, from, to, total_));
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < lastPage_);
+    pageCount_->setText(QStringLiteral("%1 / %2").arg(page_).arg(lastPage_));
     while (QLayoutItem* item = pageButtons_->takeAt(0)) {
         delete item->widget();
         delete item;

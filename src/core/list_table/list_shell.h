@@ -104,6 +104,21 @@ struct ListColumn {
     bool hideable = true; // listed in the column chooser
 };
 
+// A column drawn from its text: listColumn<Brand>("name", "Brand", 200, text, sortKey).
+template <class Row>
+ListColumn<Row> listColumn(QString key, QString title, double width, std::function<QString(const Row&)> text,
+                           std::optional<QString> sortKey = std::nullopt, bool numeric = false)
+{
+    ListColumn<Row> c;
+    c.key = std::move(key);
+    c.title = std::move(title);
+    c.width = width;
+    c.sortKey = std::move(sortKey);
+    c.numeric = numeric;
+    c.text = std::move(text);
+    return c;
+}
+
 // One entry of a row's menu. An entry whose `allowed` is set and answers no
 // is left out; a separator has no text.
 template <class Row>
@@ -146,7 +161,7 @@ public:
     int loads() const { return loads_; }
     std::optional<QString> error() const { return error_; }
     QStringList hiddenColumns() const { return hidden_; }
-    // "loading", "error", "empty" or "rows".
+    // "loading", "error", "empty", "rows", or "notice" while a notice stands in for the list.
     QString stateName() const;
 
     // The request of the current view (or of one export page).
@@ -180,6 +195,9 @@ public:
     ExportButtons* exportButtons() const { return exportButtons_; }
     QToolButton* columnsButton() const { return columns_; }
     QLabel* updatedLabel() const { return updated_; }
+    // "2 / 5" beside the pager, shown when the screen asks for it.
+    QLabel* pageCountLabel() const { return pageCount_; }
+    QLabel* noticeLabel() const { return notice_; }
     AppDataTableWidget* tableWidget() const { return table_; }
 
 Q_SIGNALS:
@@ -207,6 +225,11 @@ protected:
     void addFilterWidget(QWidget* widget);
     // The first page once the event loop runs.
     void start();
+    // A message in place of the list (no right to see it, its rights could not
+    // be read); clearNotice brings the list back.
+    void showNotice(const QString& text);
+    void clearNotice();
+    void setShowPageCount(bool show);
 
     // Filled by ListShell<Row>.
     void setTable(AppDataTableWidget* table);
@@ -277,6 +300,10 @@ private:
     QPushButton* previous_ = nullptr;
     QHBoxLayout* pageButtons_ = nullptr;
     QPushButton* next_ = nullptr;
+    QLabel* pageCount_ = nullptr;
+    QFrame* card_ = nullptr;
+    QLabel* notice_ = nullptr;
+    bool filtersOffered_ = false;
 };
 
 // The Actions button of a row: its menu is built each time it opens, from
@@ -407,6 +434,14 @@ public:
 
     // Every matching row (all pages, read again) as the export holds it.
     QCoro::Task<TableExportData> exportData() { return buildExport(); }
+    // Of a list held whole: every row the search keeps, in the shown order.
+    TableExportData heldRowsExport() const
+    {
+        std::vector<Row> kept;
+        for (int i : localView(request(false, 1, -1)).ordered)
+            kept.push_back(all_[size_t(i)]);
+        return exportDataOf(kept);
+    }
     TableExportData exportDataOf(const std::vector<Row>& rows) const
     {
         TableExportData data{exportTitle(), {}, {}};
@@ -466,12 +501,8 @@ protected:
 
     QCoro::Task<TableExportData> buildExport() override
     {
-        if (local_) {
-            std::vector<Row> kept;
-            for (int i : localView(request(false, 1, -1)).ordered)
-                kept.push_back(all_[size_t(i)]);
-            co_return exportDataOf(kept);
-        }
+        if (local_)
+            co_return heldRowsExport();
         QPointer<ListShellBase> self(this);
         const PageSource source = exportSource_ ? exportSource_ : source_;
         if (!source || (exportPolicy_.shownRowsWhenOffline && isOffline()))

@@ -68,11 +68,14 @@ class ItemsList : public ListShell<Item>
 public:
     ItemsList(FakeSource& source, ListPrefsKeys keys) : ListShell<Item>(QStringLiteral("Customers"), std::move(keys))
     {
-        setColumns({{"name", "Name", 200, QStringLiteral("name"), false, false, [](const Item& i) { return i.name; }},
-                    {"amount", "Total amount", 120, QStringLiteral("amount"), true, true,
-                     [](const Item& i) { return QString::number(i.amount, 'f', 2); }, {},
-                     [](const Item& i) { return QVariant(i.amount); }},
-                    {"note", "Sell note", 150, std::nullopt, false, false, [](const Item&) { return QString(); }}});
+        ListColumn<Item> amount = listColumn<Item>(QStringLiteral("amount"), QStringLiteral("Total amount"), 120,
+                                                   [](const Item& i) { return QString::number(i.amount, 'f', 2); },
+                                                   QStringLiteral("amount"), true);
+        amount.exportValue = [](const Item& i) { return QVariant(i.amount); };
+        setColumns({listColumn<Item>(QStringLiteral("name"), QStringLiteral("Name"), 200, [](const Item& i) { return i.name; },
+                                     QStringLiteral("name")),
+                    amount,
+                    listColumn<Item>(QStringLiteral("note"), QStringLiteral("Sell note"), 150, [](const Item&) { return QString(); })});
         setPageSource([&source](ListRequest r) -> QCoro::Task<ListPage<Item>> { co_return source.answer(r); });
         setRowActions([this](const Item&) {
             return std::vector<ListRowAction<Item>>{
@@ -416,6 +419,9 @@ TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)
     EXPECT_EQ(list->pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 50 من أصل 120"));
     EXPECT_NE(list->previousButton()->text(), "Previous");
     EXPECT_NE(list->titleLabel()->text(), "Customers");
+    // The row buttons made before the change relabel too.
+    for (QToolButton* b : list->table()->findChildren<QToolButton*>())
+        EXPECT_NE(b->text(), "Actions");
     auto x = [&](QWidget* w) { return w->mapTo(list.get(), QPoint(w->width() / 2, 0)).x(); };
     // Previous sits right of next, the summary at the right edge, the title right of the search.
     EXPECT_GT(x(list->previousButton()), x(list->nextButton()));

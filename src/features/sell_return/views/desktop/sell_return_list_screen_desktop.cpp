@@ -42,21 +42,21 @@ SellReturnListScreenDesktop::SellReturnListScreenDesktop(ProviderContainer& cont
     paid.key = QStringLiteral("paid");
     paid.title = s.sellReturnList_amountPaid();
     paid.sortKey = QStringLiteral("paid");
+    using Item = SellReturnListItem;
     setColumns({
-        {QStringLiteral("date"), s.sellReturnList_date(), 150, QStringLiteral("date"), false, false,
-         [](const SellReturnListItem& r) {
-             return r.transactionDate ? r.transactionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
-         }},
-        {QStringLiteral("invoice"), s.sellReturnList_invoiceNo(), 140, QStringLiteral("invoice"), false, false,
-         [text](const SellReturnListItem& r) { return text(r.invoiceNo); }},
-        {QStringLiteral("parent"), s.sellReturnList_parentInvoice(), 140, QStringLiteral("parent"), false, false,
-         [text](const SellReturnListItem& r) { return text(r.returnParentInvoiceNo); }},
-        {QStringLiteral("customer"), s.sellReturnList_customer(), 180, QStringLiteral("customer"), false, false,
-         [text](const SellReturnListItem& r) { return text(r.contactName); }},
-        {QStringLiteral("location"), s.sellReturnList_location(), 150, QStringLiteral("location"), false, false,
-         [text](const SellReturnListItem& r) { return text(r.locationName); }},
-        {QStringLiteral("status"), s.sellReturnList_paymentStatus(), 120, QStringLiteral("status"), false, false,
-         [text](const SellReturnListItem& r) { return text(r.paymentStatus); }},
+        listColumn<Item>(QStringLiteral("date"), s.sellReturnList_date(), 150,
+                         [](const Item& r) { return r.transactionDate ? r.transactionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); },
+                         QStringLiteral("date")),
+        listColumn<Item>(QStringLiteral("invoice"), s.sellReturnList_invoiceNo(), 140, [text](const Item& r) { return text(r.invoiceNo); },
+                         QStringLiteral("invoice")),
+        listColumn<Item>(QStringLiteral("parent"), s.sellReturnList_parentInvoice(), 140,
+                         [text](const Item& r) { return text(r.returnParentInvoiceNo); }, QStringLiteral("parent")),
+        listColumn<Item>(QStringLiteral("customer"), s.sellReturnList_customer(), 180, [text](const Item& r) { return text(r.contactName); },
+                         QStringLiteral("customer")),
+        listColumn<Item>(QStringLiteral("location"), s.sellReturnList_location(), 150, [text](const Item& r) { return text(r.locationName); },
+                         QStringLiteral("location")),
+        listColumn<Item>(QStringLiteral("status"), s.sellReturnList_paymentStatus(), 120,
+                         [text](const Item& r) { return text(r.paymentStatus); }, QStringLiteral("status")),
         total,
         paid,
     });
