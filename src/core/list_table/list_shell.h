@@ -3,41 +3,52 @@
 // The shell of every paged back-office list: title and header buttons, a
 // "Filters" card, the offline bar, the toolbar ("Show N entries", export,
 // column chooser, density, search, refresh), the table with its loading,
-// empty and error states, the row menu and the pager. It keeps the page,
-// page size, sort, search and hidden columns (the last two kept between runs)
+// empty and error states, the row menu and the pager. It holds the page,
+// sort and search, keeps the page size and the hidden columns between runs,
 // and asks the screen's row source for a page whenever one of them changes.
 //
-// How a new list screen is written:
+// How a new list screen is written: derive from ListShell<Row> and give it
+// four things in the constructor.
 //
 //   class BrandsScreenDesktop : public ListShell<Brand> {
 //   public:
 //       BrandsScreenDesktop(ProviderContainer& c, QWidget* parent = nullptr)
-//           : ListShell<Brand>(QStringLiteral("Brands"), {QStringLiteral("brands"), QStringLiteral("brands_hidden_cols")}, parent)
+//           : ListShell<Brand>(QStringLiteral("Brands"),                       // title, also the export's
+//                              {QStringLiteral("brands"), QStringLiteral("brands_hidden_cols")}, parent) // kept choices
 //       {
-//           // 1. Columns: key, title (an English phrase of the shared tables),
-//           //    width, the server's sort key when sortable, and the cell text.
-//           setColumns({{"name", "Brand", 200, QStringLiteral("name"), false, false, [](const Brand& b) { return b.name; }},
-//                       {"description", "Short description", 260, std::nullopt, false, false, ...}});
-//           // 2. Filters: widgets in the filter card; a change calls reload(1).
+//           // 1. Columns: key, title (an English phrase of the shared tables), width,
+//           //    cell text, and the server's sort key when sortable. A column may add
+//           //    its own cell widget, an export value (numbers for a spreadsheet) or
+//           //    a footer (the page's sum).
+//           setColumns({listColumn<Brand>("name", "Brand", 200, [](const Brand& b) { return b.name; }, QStringLiteral("name")),
+//                       listColumn<Brand>("description", "Note", 260, [](const Brand& b) { return b.description; })});
+//           // 2. Filters: a labelled field in the "Filters" card; a change calls restart().
 //           addFilter(QStringLiteral("Status"), statusBox_);
-//           // 3. Row source: one page for a request (page, per page, sort, search,
-//           //    fresh) plus the screen's own filters; from a notifier, call
-//           //    setPageRequester and hand its states to showState instead.
-//           setPageSource([this](ListRequest r) { return c.read(brandsPageProvider).page(r, filter_); });
-//           // 4. Actions: the row menu, each entry with the right it needs;
-//           //    entries whose `allowed` says no are not shown.
-//           setRowActions([this](const Brand& b) { return std::vector<ListRowAction<Brand>>{
-//               {"Edit", glyphs::kEdit, [this] { return can("brand.update"); }, [this](const Brand& b) { edit(b); }},
+//           // 3. Row source, one of three:
+//           //    - setPageSource: a coroutine answering a ListRequest (page, per page,
+//           //      sort, search, fresh) plus the screen's filters with one ListPage;
+//           //    - setPageRequester + showState: the request goes to a notifier, whose
+//           //      states (loading, page, error) the screen hands to showState;
+//           //    - showAllRows: a list held whole (a local table), searched, sorted,
+//           //      paged and exported here; refresh still calls the requester.
+//           setPageSource([&c, this](ListRequest r) { return c.read(brandRepositoryProvider).page(r, status_); });
+//           // 4. Actions: the row menu, each entry with the right it needs; an entry
+//           //    whose `allowed` says no is left out, and so are the separators around it.
+//           setRowActions([this](const Brand&) { return std::vector<ListRowAction<Brand>>{
+//               {QStringLiteral("Edit"), glyphs::kEdit, [this] { return can("brand.update"); }, [this](const Brand& b) { edit(b); }},
 //               ListRowAction<Brand>::separator(),
-//               {"Delete", glyphs::kDelete, [this] { return can("brand.delete"); }, [this](const Brand& b) { remove(b); }, true}}; });
-//           start(); // the first page, once the event loop runs
+//               {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can("brand.delete"); },
+//                [this](const Brand& b) { remove(b); }, true}}; });
+//           addHeaderWidget(addButton_);  // header buttons (add)
+//           start();                      // the first page once the event loop runs
 //       }
 //   };
 //
-// Header buttons (add) go through addHeaderWidget; the export is every
-// matching row read again page by page (setExportSource when it differs from
-// the row source); exports take the cell texts unless a column gives its
-// exportValue (numbers for a spreadsheet).
+// The export is every matching row read again page by page (setExportSource
+// when it differs from the row source; it says so when it stops at the page
+// limit); offline and error states, the pager and the column chooser need
+// nothing from the screen. showNotice puts a message (no right to the list)
+// in place of it.
 
 #include "core/export/table_export_data.h"
 #include "core/list_table/local_list_table.h"

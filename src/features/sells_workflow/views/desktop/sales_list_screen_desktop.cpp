@@ -409,7 +409,6 @@ void SalesListScreenDesktop::setKind(SalesListKind kind)
     if (kind == kind_)
         return;
     kind_ = kind;
-    showPage({});
     setPrefsKeys({QStringLiteral("sales_") + salesListKindName(kind_), QStringLiteral("sales_list_hidden_cols_") + salesListKindName(kind_)});
     for (QWidget* w : saleOnlyFilters_)
         w->setVisible(!isDraftKind(kind_));
