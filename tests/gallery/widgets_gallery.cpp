@@ -10,12 +10,10 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/custom_color_picker.h"
 #include "core/widgets/custom_date_picker.h"
-#include "core/widgets/custom_paginator.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/density_toggle.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
-#include "core/widgets/filter_panel.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/info_tile.h"
 #include "core/widgets/key_value_info_tile.h"
@@ -199,16 +197,8 @@ QWidget* partsPage()
     sizes->addWidget(new DensityToggle);
     sizes->addStretch();
     cv->addLayout(sizes);
-    cv->addWidget(new CustomPaginator(2, 5));
-    grid->addWidget(section(QStringLiteral("CellText, PageSizeBox, DensityToggle, CustomPaginator"), cells), 0, 0);
+    grid->addWidget(section(QStringLiteral("CellText, PageSizeBox, DensityToggle"), cells), 0, 0);
 
-    auto* location = new QComboBox;
-    location->addItems({t("Main Store", "المتجر الرئيسي"), t("Warehouse", "المستودع")});
-    auto* status = new QComboBox;
-    status->addItems({t("All", "الكل"), t("Paid", "مدفوع")});
-    auto* panel = new FilterPanel({filterField(t("Location", "الموقع"), location), filterField(t("Payment status", "حالة الدفع"), status)}, 2);
-    panel->setExpanded(true);
-    grid->addWidget(section(QStringLiteral("FilterPanel"), panel), 0, 1);
 
     auto* tiles = new QWidget;
     auto* tv = new QVBoxLayout(tiles);

@@ -15,6 +15,8 @@ struct TableExportData {
     QString title;
     QStringList headers;
     QList<QVariantList> rows;
+    // Said after the export is saved (that it stopped short, for one).
+    QString note = {};
 };
 
 // Builds the export data at the moment the user asks for an export, so it holds

@@ -1,6 +1,4 @@
 #include "core/widgets/cell_text.h"
-#include "core/widgets/custom_paginator.h"
-#include "core/widgets/filter_panel.h"
 #include "core/widgets/info_tile.h"
 #include "core/widgets/key_value_info_tile.h"
 #include "core/widgets/key_value_row.h"
@@ -55,60 +53,6 @@ TEST(PageSizeBox, ShowsAChoiceAndReportsPicks)
     Q_EMIT box.activated(4);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), -1);
-}
-
-TEST(CustomPaginator, EnablesOnlyTheUsefulDirection)
-{
-    CustomPaginator single(1, 1);
-    single.show();
-    EXPECT_FALSE(single.previousButton()->isVisible());
-    EXPECT_FALSE(single.nextButton()->isVisible());
-
-    CustomPaginator p(1, 5);
-    p.show();
-    EXPECT_EQ(p.pageInfoText(), "Page 1 of 5");
-    EXPECT_FALSE(p.previousButton()->isEnabled());
-    EXPECT_TRUE(p.nextButton()->isEnabled());
-    QSignalSpy spy(&p, &CustomPaginator::pageChanged);
-    QTest::mouseClick(p.nextButton(), Qt::LeftButton);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
-
-    p.setPages(5, 5);
-    EXPECT_TRUE(p.previousButton()->isEnabled());
-    EXPECT_FALSE(p.nextButton()->isEnabled());
-    QTest::mouseClick(p.previousButton(), Qt::LeftButton);
-    EXPECT_EQ(spy.at(1).at(0).toInt(), 4);
-    EXPECT_EQ(p.previousButton()->toolTip(), "Previous Page");
-
-    CustomPaginator pt(2, 3, nullptr, PaginatorTexts{"Página anterior", "Página seguinte",
-                                                      [](int c, int t) { return QStringLiteral("Página %1 de %2").arg(c).arg(t); }});
-    EXPECT_EQ(pt.pageInfoText(), "Página 2 de 3");
-}
-
-TEST(FilterPanel, CollapsedAtFirstWithBadgeAndClearWhenFiltersAreSet)
-{
-    auto* combo = new QComboBox;
-    FilterPanel panel({filterField(QStringLiteral("Location"), combo)}, 0);
-    panel.show();
-    EXPECT_FALSE(panel.isExpanded());
-    EXPECT_FALSE(panel.content()->isVisible());
-    EXPECT_FALSE(panel.badge()->isVisible());
-    EXPECT_FALSE(panel.clearButton()->isVisible());
-
-    panel.setActiveCount(2);
-    EXPECT_TRUE(panel.badge()->isVisible());
-    EXPECT_EQ(panel.badge()->text(), "2");
-    QSignalSpy clear(&panel, &FilterPanel::clearRequested);
-    QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
-    EXPECT_EQ(clear.count(), 1);
-
-    panel.setExpanded(true);
-    EXPECT_TRUE(panel.content()->isVisible());
-    QWidget* field = panel.content()->findChild<QWidget*>("filterField");
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->width(), 200);
-    EXPECT_EQ(field->findChild<QLabel*>("filterFieldLabel")->text(), "Location");
 }
 
 TEST(InfoTiles, ValuesAreCutAndStyledAsTheirKindSays)

@@ -506,6 +506,7 @@ TEST_F(ContactsScreenTest, Screenshots)
                 w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
             };
             auto table = openTable();
+            table->resize(1366, 768);
             shoot(*table, "contacts_table");
             ContactFormScreenDesktop formPage(container(), storedContact());
             formPage.resize(900, 640);

@@ -331,6 +331,7 @@ TEST_F(SalesScreensTest, Screenshots)
             list->filtersButton()->setChecked(true);
             list->fetch();
             waitUntil([&] { return !list->isLoading() && list->total() > 2; }, 15000);
+            list->resize(1366, 768);
             shoot(*list, "sales_list");
             auto drafts = openList(SalesListKind::drafts);
             drafts->setDatePreset("all");

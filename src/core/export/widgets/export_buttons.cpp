@@ -102,8 +102,12 @@ QCoro::Task<void> ExportButtons::run(QString kind)
             path = co_await exportRecord.toPdf();
         else
             co_await exportRecord.printTable();
-        if (path && self)
-            showWorkflowSuccess(self, QStringLiteral("Saved %1 rows to %2").arg(rowCount).arg(*path));
+        if (path && self) {
+            QString message = QStringLiteral("Saved %1 rows to %2").arg(rowCount).arg(*path);
+            if (!data.note.isEmpty())
+                message += QStringLiteral(". ") + data.note;
+            showWorkflowSuccess(self, message);
+        }
     } catch (const AppException& e) {
         error = e.message();
     } catch (const std::exception& e) {

@@ -1,27 +1,24 @@
 #pragma once
 
+#include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/app_data_table.h"
 #include "features/sell_return/models/sell_return_list_item.h"
 
-#include <QWidget>
-
-class QLabel;
-
 // The newest returns: the server's list when it can be reached, else the
-// returns stored here (those made offline with their negated local id).
-class SellReturnListScreenDesktop : public QWidget
+// returns stored here (those made offline with their negated local id),
+// searched, sorted and paged on this computer.
+class SellReturnListScreenDesktop : public ListShell<SellReturnListItem>
 {
     Q_OBJECT
 public:
     explicit SellReturnListScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
-    AppDataTable<SellReturnListItem>* table() const { return table_; }
+protected:
+    QString titleText() const override;
 
 private:
-    void showState();
+    void followNotifier();
 
     ProviderContainer& container_;
-    AppDataTable<SellReturnListItem>* table_ = nullptr;
     ProviderSubscription subscription_;
 };

@@ -1,6 +1,5 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 
-#include "core/export/widgets/table_export.h"
 #include "core/l10n/tr.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/navigation/app_navigator.h"
@@ -8,11 +7,6 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/widgets/density_toggle.h"
-#include "core/widgets/flow_layout.h"
-#include "core/widgets/page_size_box.h"
-#include "core/widgets/progress_ring.h"
-#include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -33,7 +27,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -41,16 +34,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
-constexpr char16_t kColumnsGlyph = 0xe8ec;
 constexpr char16_t kViewGlyph = 0xe8f4;
 constexpr char16_t kPrintGlyph = 0xe8ad;
 constexpr char16_t kCopyGlyph = 0xe14d;
@@ -58,14 +48,6 @@ constexpr char16_t kPaymentGlyph = 0xe227;
 constexpr char16_t kShippingGlyph = 0xe558;
 constexpr char16_t kReturnGlyph = 0xe31b;
 constexpr char16_t kDocumentGlyph = 0xe873;
-
-QString stripException(QString text)
-{
-    const int at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
 
 const QList<std::pair<QString, QString>>& datePresets()
 {
@@ -188,41 +170,104 @@ SalesListHooks& salesListHooks()
 }
 
 SalesListScreenDesktop::SalesListScreenDesktop(ProviderContainer& container, SalesListKind kind, QWidget* parent)
-    : QWidget(parent), container_(container), kind_(kind)
+    : ListShell<SaleListRow>(salesListKindTitle(kind),
+                             {QStringLiteral("sales_") + salesListKindName(kind),
+                              QStringLiteral("sales_list_hidden_cols_") + salesListKindName(kind)},
+                             parent),
+      container_(container), kind_(kind)
 {
-    perPage_ = TablePrefs::pageSize(pageSizeKey());
-    searchTimer_.setSingleShot(true);
-    searchTimer_.setInterval(400);
-    connect(&searchTimer_, &QTimer::timeout, this, [this] {
-        page_ = 1;
-        fetch();
+    setSearchPlaceholder(QStringLiteral("Search invoice, customer, phone..."), 240);
+    setSearchDelay(400);
+    setNewSortAscending(false);
+    setSort(QStringLiteral("transaction_date"), false);
+    buildFilters();
+    setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<SaleListRow>> {
+        WorkflowGateway& gateway = container_.read(workflowGatewayProvider);
+        const QJsonObject q = queryOf(r);
+        const QJsonObject answer = co_await gateway.getSellsList(q);
+        ListPage<SaleListRow> page;
+        for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray())
+            page.rows.emplace_back(v.toObject());
+        const QJsonObject meta = answer.value(QStringLiteral("meta")).toObject();
+        page.total = meta.contains(QStringLiteral("total"))
+                         ? int(SaleListRow::toInt(meta.value(QStringLiteral("total"))).value_or(0))
+                         : int(page.rows.size());
+        page.lastPage = meta.contains(QStringLiteral("last_page"))
+                            ? std::max(1, int(SaleListRow::toInt(meta.value(QStringLiteral("last_page"))).value_or(1)))
+                            : 1;
+        page.offline = answer.value(QStringLiteral("offline")).toBool(false);
+        co_return page;
     });
-    loadPrefs();
-    build();
+    setExportPolicy({kExportPageSize, kExportMaxPages, false});
+    setOnRowDoubleTap([this](const SaleListRow& row) {
+        if (permissions_.canViewSell())
+            view(row);
+    });
+    applyKind();
     container_.listen<SalesPermissionsNotifier>(salesPermissionsProvider, this, [this](SalesPermissionsNotifier& n) {
         permissions_ = n.currentOrNone();
-        rebuildTable();
+        rebuildColumns();
     }, true);
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) { fillOptions(); }, true);
     container_.listen<SalesListOptionsNotifier>(salesListOptionsProvider, this, [this](SalesListOptionsNotifier&) { fillOptions(); }, true);
-    QTimer::singleShot(0, this, [this] { fetch(); });
+    start();
 }
 
 SalesListScreenDesktop::~SalesListScreenDesktop() = default;
 
-QString SalesListScreenDesktop::pageSizeKey() const { return QStringLiteral("sales_") + salesListKindName(kind_); }
-QString SalesListScreenDesktop::prefsKey() const { return QStringLiteral("sales_list_hidden_cols_") + salesListKindName(kind_); }
+QString SalesListScreenDesktop::titleText() const { return kindTitle(S::of(this), kind_); }
 
-void SalesListScreenDesktop::loadPrefs()
+// The columns, actions and footer of the current kind.
+void SalesListScreenDesktop::applyKind()
 {
-    const QVariant stored = QSettings().value(prefsKey());
-    if (stored.isValid())
-        hidden_ = stored.toStringList();
+    setTitle(salesListKindTitle(kind_));
+    const std::vector<Column> defs = columnDefs(kind_);
+    setRowActions([this](const SaleListRow& row) {
+        std::vector<ListRowAction<SaleListRow>> out;
+        for (const SaleMenuEntry& e : menuOf(row)) {
+            if (e.action == SaleMenuEntry::Action::separator) {
+                out.push_back(ListRowAction<SaleListRow>::separator());
+                continue;
+            }
+            out.push_back({e.text, glyphOf(e.action), {}, [this, e](const SaleListRow& r) { runEntry(e, r); }});
+        }
+        return out;
+    }, defs.front().width);
+    setFooterLabel(QStringLiteral("Total (page):"), false);
+    setColumns(listColumns());
 }
 
-void SalesListScreenDesktop::savePrefs() const { QSettings().setValue(prefsKey(), hidden_); }
+std::vector<ListColumn<SaleListRow>> SalesListScreenDesktop::listColumns()
+{
+    std::vector<ListColumn<SaleListRow>> out;
+    for (const Column& def : columnDefs(kind_)) {
+        if (def.key == QLatin1String("action"))
+            continue;
+        ListColumn<SaleListRow> c;
+        c.key = def.key;
+        c.title = def.title;
+        c.width = def.width;
+        c.sortKey = def.sortKey;
+        c.numeric = def.numeric;
+        c.money = def.money;
+        c.text = [this, def](const SaleListRow& row) { return display(def, value(def, row)); };
+        c.exportValue = [this, def](const SaleListRow& row) { return value(def, row); };
+        if (def.key == QLatin1String("invoice_no") || def.key == QLatin1String("payment_status")
+            || def.key == QLatin1String("shipping_status") || def.key == QLatin1String("total_due_net"))
+            c.cell = [this, def](const SaleListRow& row, QWidget* parent) { return cellOf(def, row, parent); };
+        if (def.money)
+            c.footer = [this, def](const std::vector<SaleListRow>& rows) {
+                double sum = 0;
+                for (const SaleListRow& r : rows)
+                    sum += value(def, r).toDouble();
+                return display(def, sum);
+            };
+        out.push_back(std::move(c));
+    }
+    return out;
+}
 
-std::vector<SalesListScreenDesktop::Column> SalesListScreenDesktop::allColumns(SalesListKind kind)
+std::vector<SalesListScreenDesktop::Column> SalesListScreenDesktop::columnDefs(SalesListKind kind)
 {
     using S = std::optional<QString>;
     if (isDraftKind(kind))
@@ -255,15 +300,6 @@ std::vector<SalesListScreenDesktop::Column> SalesListScreenDesktop::allColumns(S
             {"sell_note", "Sell note", 180, std::nullopt, false, false},
             {"staff_note", "Staff note", 180, std::nullopt, false, false},
             {"shipping_details", "Shipping Details", 180, std::nullopt, false, false}};
-}
-
-std::vector<SalesListScreenDesktop::Column> SalesListScreenDesktop::visibleColumns() const
-{
-    std::vector<Column> out;
-    for (const Column& c : allColumns(kind_))
-        if (c.key == QLatin1String("action") || !hidden_.contains(c.key))
-            out.push_back(c);
-    return out;
 }
 
 QVariant SalesListScreenDesktop::value(const Column& c, const SaleListRow& row) const
@@ -329,15 +365,19 @@ std::optional<std::pair<QString, QString>> SalesListScreenDesktop::dateRange(con
 
 QJsonObject SalesListScreenDesktop::query(bool fresh, std::optional<int> page, std::optional<int> perPage) const
 {
+    return queryOf(ListShell<SaleListRow>::request(fresh, page, perPage));
+}
+
+QJsonObject SalesListScreenDesktop::queryOf(const ListRequest& r) const
+{
     QJsonObject q;
     q.insert(QStringLiteral("list"), salesListKindList(kind_));
-    q.insert(QStringLiteral("page"), page.value_or(page_));
-    q.insert(QStringLiteral("per_page"), perPage.value_or(rowsPerPage()));
-    q.insert(QStringLiteral("sort_by"), sortKey_);
-    q.insert(QStringLiteral("sort_dir"), ascending_ ? QStringLiteral("asc") : QStringLiteral("desc"));
-    const QString search = search_ ? search_->text().trimmed() : QString();
-    if (!search.isEmpty())
-        q.insert(QStringLiteral("search"), search);
+    q.insert(QStringLiteral("page"), r.page);
+    q.insert(QStringLiteral("per_page"), r.perPage);
+    q.insert(QStringLiteral("sort_by"), r.sortKey);
+    q.insert(QStringLiteral("sort_dir"), r.ascending ? QStringLiteral("asc") : QStringLiteral("desc"));
+    if (!r.search.isEmpty())
+        q.insert(QStringLiteral("search"), r.search);
     if (kind_ == SalesListKind::shipments)
         q.insert(QStringLiteral("only_shipments"), QStringLiteral("true"));
     if (location_)
@@ -359,7 +399,7 @@ QJsonObject SalesListScreenDesktop::query(bool fresh, std::optional<int> page, s
         q.insert(QStringLiteral("start_date"), range->first);
         q.insert(QStringLiteral("end_date"), range->second);
     }
-    if (fresh)
+    if (r.fresh)
         q.insert(QStringLiteral("fresh"), 1);
     return q;
 }
@@ -369,239 +409,28 @@ void SalesListScreenDesktop::setKind(SalesListKind kind)
     if (kind == kind_)
         return;
     kind_ = kind;
-    rows_.clear();
-    page_ = 1;
-    perPage_ = TablePrefs::pageSize(pageSizeKey());
-    if (pageSize_)
-        pageSize_->setValue(perPage_);
-    if (title_)
-        bidi::setText(title_, kindTitle(S::of(this), kind_));
+    setPrefsKeys({QStringLiteral("sales_") + salesListKindName(kind_), QStringLiteral("sales_list_hidden_cols_") + salesListKindName(kind_)});
     for (QWidget* w : saleOnlyFilters_)
         w->setVisible(!isDraftKind(kind_));
-    rebuildTable();
-    fetch();
+    applyKind();
+    restart();
 }
 
 QCoro::Task<void> SalesListScreenDesktop::fetch(bool fresh)
 {
-    const quint64 generation = ++generation_;
-    QPointer<SalesListScreenDesktop> self(this);
-    loading_ = true;
-    error_.reset();
-    table_->setLoading(true);
-    table_->setError(std::nullopt);
-    refresh_->setEnabled(false);
-    const QJsonObject q = query(fresh);
-    WorkflowGateway& gateway = container_.read(workflowGatewayProvider);
-    std::optional<QJsonObject> answer;
-    QString failure;
-    try {
-        answer = co_await gateway.getSellsList(q);
-    } catch (const std::exception& e) {
-        failure = stripException(QString::fromUtf8(e.what()));
-    }
-    if (!self || generation != generation_)
-        co_return;
-    loading_ = false;
-    table_->setLoading(false);
-    refresh_->setEnabled(true);
-    if (!answer) {
-        error_ = failure;
-        table_->setError(error_);
-        ++loads_;
-        Q_EMIT loaded();
-        co_return;
-    }
-    rows_.clear();
-    for (const QJsonValue& v : answer->value(QStringLiteral("data")).toArray())
-        rows_.emplace_back(v.toObject());
-    const QJsonObject meta = answer->value(QStringLiteral("meta")).toObject();
-    total_ = meta.contains(QStringLiteral("total")) ? int(SaleListRow::toInt(meta.value(QStringLiteral("total"))).value_or(0))
-                                                    : int(rows_.size());
-    lastPage_ = meta.contains(QStringLiteral("last_page"))
-                    ? std::max(1, int(SaleListRow::toInt(meta.value(QStringLiteral("last_page"))).value_or(1)))
-                    : 1;
-    offline_ = answer->value(QStringLiteral("offline")).toBool(false);
-    updatedAt_ = QDateTime::currentDateTime();
-    offlineBar_->setVisible(offline_);
-    updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
-    rebuildTable();
-    updatePager();
-    ++loads_;
-    Q_EMIT loaded();
-}
-
-void SalesListScreenDesktop::build()
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout();
-    title_ = new QLabel(this);
-    bidi::setText(title_, kindTitle(S::of(this), kind_));
-    title_->setProperty("role", "title");
-    header->addWidget(title_, 1);
-    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), l10n::tr(this, QStringLiteral("Filters")), this);
-    filtersToggle_->setCheckable(true);
-    header->addWidget(filtersToggle_);
-    column->addLayout(header);
-
-    buildFilters();
-    column->addWidget(filterCard_);
-    connect(filtersToggle_, &QPushButton::toggled, filterCard_, &QWidget::setVisible);
-
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("salesOfflineBar"));
-    bar->setStyleSheet(QStringLiteral("#salesOfflineBar { background: rgba(255, 185, 0, 0.18); border: 1px solid "
-                                      "rgba(255, 185, 0, 0.55); border-radius: 4px; }"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    auto* barIcon = new QLabel(bar);
-    barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
-    barRow->addWidget(barIcon);
-    auto* barTitle = new QLabel(l10n::tr(this, QStringLiteral("Offline: showing the copy saved on this computer.")), bar);
-    QFont bold = barTitle->font();
-    bold.setBold(true);
-    barTitle->setFont(bold);
-    barRow->addWidget(barTitle);
-    barRow->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Changes are sent automatically when the internet is back.")), bar), 1);
-    bar->hide();
-    offlineBar_ = bar;
-    column->addWidget(bar);
-
-    auto* card = new QFrame(this);
-    card->setProperty("card", true);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(12, 12, 12, 12);
-    // The toolbar wraps on a narrow window instead of widening the page.
-    auto* toolbar = new FlowLayout(nullptr, 6, 6);
-    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Show")), card));
-    pageSize_ = new PageSizeBox(perPage_, card);
-    toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("entries")), card));
-    auto exportButton = [&](const QString& label, const QString& format, char16_t glyph) {
-        auto* b = new QPushButton(WidgetIcons::glyph(glyph), label, card);
-        b->setObjectName(QStringLiteral("export_") + format);
-        connect(b, &QPushButton::clicked, this, [this, format] { exportAs(format); });
-        exportButtons_ << b;
-        toolbar->addWidget(b);
-    };
-    exportButton(l10n::tr(this, QStringLiteral("CSV")), QStringLiteral("csv"), kDocumentGlyph);
-    exportButton(l10n::tr(this, QStringLiteral("Excel")), QStringLiteral("excel"), kDocumentGlyph);
-    exportButton(l10n::tr(this, QStringLiteral("Print")), QStringLiteral("print"), kPrintGlyph);
-    columns_ = new QToolButton(card);
-    columns_->setText(l10n::tr(this, QStringLiteral("Columns")));
-    columns_->setIcon(WidgetIcons::glyph(kColumnsGlyph));
-    columns_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    columns_->setPopupMode(QToolButton::InstantPopup);
-    auto* columnsMenu = new QMenu(columns_);
-    connect(columnsMenu, &QMenu::aboutToShow, this, [this, columnsMenu] {
-        columnsMenu->clear();
-        for (const Column& c : allColumns(kind_)) {
-            if (c.key == QLatin1String("action"))
-                continue;
-            QAction* a = columnsMenu->addAction(l10n::tr(this, c.title));
-            a->setCheckable(true);
-            a->setChecked(!hidden_.contains(c.key));
-            const QString key = c.key;
-            connect(a, &QAction::toggled, this, [this, key](bool shown) { setHiddenColumn(key, !shown); });
-        }
-    });
-    columns_->setMenu(columnsMenu);
-    toolbar->addWidget(columns_);
-    exportButton(QStringLiteral("PDF"), QStringLiteral("pdf"), kDocumentGlyph);
-    toolbar->addWidget(new DensityToggle(card));
-    exportRing_ = new ProgressRing(card);
-    exportRing_->setFixedSize(18, 18);
-    exportRing_->hide();
-    toolbar->addWidget(exportRing_);
-    toolbar->addStretch();
-    search_ = new QLineEdit(card);
-    search_->setFixedWidth(240);
-    search_->addAction(WidgetIcons::glyph(glyphs::kSearch), QLineEdit::LeadingPosition);
-    bidi::setPlaceholder(search_, l10n::tr(this, QStringLiteral("Search invoice, customer, phone...")));
-    search_->setClearButtonEnabled(true);
-    toolbar->addWidget(search_);
-    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), l10n::tr(this, QStringLiteral("Refresh")), card);
-    toolbar->addWidget(refresh_);
-    updated_ = new QLabel(card);
-    updated_->setProperty("role", "caption");
-    toolbar->addWidget(updated_);
-    cardColumn->addLayout(toolbar);
-
-    table_ = new AppDataTable<SaleListRow>({}, card);
-    table_->setEmptyText(QStringLiteral("No data available in table"));
-    table_->setOnRetry([this] { fetch(true); });
-    table_->setOnSort([this](const AppDataTable<SaleListRow>::Column& c) {
-        for (const Column& col : visibleColumns())
-            if (col.key == c.key)
-                sortBy(col);
-    });
-    table_->setOnRowDoubleTap([this](const SaleListRow& row) {
-        if (permissions_.canViewSell())
-            view(row);
-    });
-    cardColumn->addWidget(table_, 1);
-
-    auto* pager = new QHBoxLayout();
-    pagerText_ = new QLabel(card);
-    pagerText_->setProperty("role", "caption");
-    pager->addWidget(pagerText_);
-    pager->addStretch(1);
-    previous_ = new QPushButton(l10n::tr(this, QStringLiteral("Previous")), card);
-    pageButtons_ = new QHBoxLayout();
-    next_ = new QPushButton(l10n::tr(this, QStringLiteral("Next")), card);
-    pager->addWidget(previous_);
-    pager->addLayout(pageButtons_);
-    pager->addWidget(next_);
-    cardColumn->addLayout(pager);
-    column->addWidget(card, 1);
-
-    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-    // Every change of the box (text, cursor, selection) restarts the wait.
-    connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
-    connect(search_, &QLineEdit::cursorPositionChanged, this, [this] { searchTimer_.start(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { fetch(true); });
-    connect(pageSize_, &PageSizeBox::changed, this, [this](int size) {
-        perPage_ = size;
-        page_ = 1;
-        TablePrefs::setPageSize(pageSizeKey(), size);
-        fetch();
-    });
-    rebuildTable();
-    updatePager();
+    co_await loadPage(ListShell<SaleListRow>::request(fresh));
 }
 
 void SalesListScreenDesktop::buildFilters()
 {
-    filterCard_ = new QFrame(this);
-    filterCard_->setProperty("card", true);
-    auto* flow = new FlowLayout(filterCard_, 16, 12);
-    flow->setContentsMargins(16, 12, 16, 12);
-    auto field = [&](const QString& label, QWidget* input) {
-        auto* box = new QWidget(filterCard_);
-        auto* v = new QVBoxLayout(box);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(4);
-        v->addWidget(new QLabel(l10n::tr(this, label), box));
-        input->setParent(box);
-        input->setMinimumWidth(180);
-        v->addWidget(input);
-        flow->addWidget(box);
-        return box;
-    };
+    auto field = [&](const QString& label, QWidget* input) { return addFilter(label, input); };
     auto combo = [&](QComboBox*& target) {
-        target = new QComboBox(filterCard_);
+        target = new QComboBox(this);
         target->setPlaceholderText(l10n::tr(this, QStringLiteral("All")));
         target->addItem(l10n::tr(this, QStringLiteral("All")));
         return target;
     };
-    auto apply = [this] {
-        page_ = 1;
-        fetch();
-    };
+    auto apply = [this] { restart(); };
     field(QStringLiteral("Business Location"), combo(locationBox_));
     connect(locationBox_, &QComboBox::activated, this, [this, apply](int) {
         const QVariant v = locationBox_->currentData();
@@ -611,7 +440,7 @@ void SalesListScreenDesktop::buildFilters()
     customerBox_ = new CustomerFilterBox(container_, customer_, [this, apply](std::optional<Contact> c) {
         customer_ = std::move(c);
         apply();
-    }, filterCard_);
+    }, this);
     field(QStringLiteral("Customer"), customerBox_);
     saleOnlyFilters_ << field(QStringLiteral("Payment Status"), combo(paymentStatusBox_));
     for (const char* s : {"paid", "due", "partial", "overdue"})
@@ -627,14 +456,14 @@ void SalesListScreenDesktop::buildFilters()
         paymentMethod_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
         apply();
     });
-    dateBox_ = new QComboBox(filterCard_);
+    dateBox_ = new QComboBox(this);
     for (const auto& [key, label] : datePresets())
         dateBox_->addItem(l10n::tr(this, label), key);
     dateBox_->setCurrentIndex(dateBox_->findData(datePreset_));
     field(QStringLiteral("Date Range"), dateBox_);
-    fromBox_ = new QDateEdit(QDate::currentDate(), filterCard_);
+    fromBox_ = new QDateEdit(QDate::currentDate(), this);
     fromBox_->setCalendarPopup(true);
-    toBox_ = new QDateEdit(QDate::currentDate(), filterCard_);
+    toBox_ = new QDateEdit(QDate::currentDate(), this);
     toBox_->setCalendarPopup(true);
     QWidget* from = field(QStringLiteral("From"), fromBox_);
     QWidget* to = field(QStringLiteral("To"), toBox_);
@@ -662,8 +491,8 @@ void SalesListScreenDesktop::buildFilters()
         shippingStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
         apply();
     });
-    auto* clear = new QPushButton(l10n::tr(this, QStringLiteral("Clear filters")), filterCard_);
-    flow->addWidget(clear);
+    auto* clear = new QPushButton(l10n::tr(this, QStringLiteral("Clear filters")), this);
+    addFilterWidget(clear);
     connect(clear, &QPushButton::clicked, this, [this, from, to] {
         clearFilters();
         for (QComboBox* b : {locationBox_, paymentStatusBox_, paymentMethodBox_, addedByBox_, shippingStatusBox_})
@@ -672,12 +501,10 @@ void SalesListScreenDesktop::buildFilters()
         from->hide();
         to->hide();
         static_cast<QLineEdit*>(customerBox_)->clear();
-        page_ = 1;
-        fetch();
+        restart();
     });
     for (QWidget* w : saleOnlyFilters_)
         w->setVisible(!isDraftKind(kind_));
-    filterCard_->hide();
 }
 
 void SalesListScreenDesktop::clearFilters()
@@ -726,88 +553,6 @@ void SalesListScreenDesktop::fillOptions()
     refill(paymentMethodBox_, methods);
     refill(shippingStatusBox_, shipping);
     menuContext_.canOpenInPos = bool(salesListHooks().openSaleInPos);
-}
-
-void SalesListScreenDesktop::setHiddenColumn(const QString& key, bool hide)
-{
-    if (hide && !hidden_.contains(key))
-        hidden_ << key;
-    if (!hide)
-        hidden_.removeAll(key);
-    rebuildTable();
-    savePrefs();
-}
-
-void SalesListScreenDesktop::sortBy(const Column& c)
-{
-    if (!c.sortKey)
-        return;
-    if (*c.sortKey == sortKey_) {
-        ascending_ = !ascending_;
-    } else {
-        sortKey_ = *c.sortKey;
-        ascending_ = false;
-    }
-    page_ = 1;
-    fetch();
-}
-
-void SalesListScreenDesktop::goToPage(int p)
-{
-    if (p <= 0 || p > lastPage_ || p == page_)
-        return;
-    page_ = p;
-    updatePager();
-    fetch();
-}
-
-QList<QPushButton*> SalesListScreenDesktop::pageButtons() const
-{
-    QList<QPushButton*> out;
-    for (int i = 0; i < pageButtons_->count(); ++i)
-        if (auto* b = qobject_cast<QPushButton*>(pageButtons_->itemAt(i)->widget()))
-            out << b;
-    return out;
-}
-
-QPushButton* SalesListScreenDesktop::exportButton(const QString& format) const
-{
-    for (QPushButton* b : exportButtons_)
-        if (b->objectName() == QStringLiteral("export_") + format)
-            return b;
-    return nullptr;
-}
-
-void SalesListScreenDesktop::updatePager()
-{
-    const int per = rowsPerPage();
-    const int from = total_ == 0 ? 0 : (page_ - 1) * per + 1;
-    const int to = (page_ - 1) * per + int(rows_.size());
-    pagerText_->setText(l10n::trShowing(this, from, to, total_));
-    previous_->setEnabled(page_ > 1);
-    next_->setEnabled(page_ < lastPage_);
-    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<int> pages{1, lastPage_};
-    for (int p = page_ - 2; p <= page_ + 2; ++p)
-        if (p >= 1 && p <= lastPage_)
-            pages.append(p);
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    int previous = 0;
-    for (int p : pages) {
-        if (previous && p - previous > 1)
-            pageButtons_->addWidget(new QLabel(QStringLiteral("…"), this));
-        auto* b = new QPushButton(QString::number(p), this);
-        b->setMinimumWidth(36);
-        if (p == page_)
-            b->setProperty("accent", true);
-        connect(b, &QPushButton::clicked, this, [this, p] { goToPage(p); });
-        pageButtons_->addWidget(b);
-        previous = p;
-    }
 }
 
 QWidget* SalesListScreenDesktop::cellOf(const Column& c, const SaleListRow& row, QWidget* parent)
@@ -881,80 +626,9 @@ QWidget* SalesListScreenDesktop::cellOf(const Column& c, const SaleListRow& row,
     return holder;
 }
 
-void SalesListScreenDesktop::rebuildTable()
-{
-    if (!table_)
-        return;
-    using TableColumn = AppDataTable<SaleListRow>::Column;
-    std::vector<TableColumn> columns;
-    const std::vector<Column> visible = visibleColumns();
-    for (const Column& def : visible) {
-        TableColumn c;
-        c.key = def.key;
-        c.title = def.title;
-        c.width = def.width;
-        c.sortKey = def.sortKey;
-        c.numeric = def.numeric;
-        if (def.key == QLatin1String("action")) {
-            c.cell = [this](const SaleListRow& row, QWidget* parent) { return actionCell(row, parent); };
-        } else if (def.key == QLatin1String("invoice_no") || def.key == QLatin1String("payment_status")
-                   || def.key == QLatin1String("shipping_status") || def.key == QLatin1String("total_due_net")) {
-            c.cell = [this, def](const SaleListRow& row, QWidget* parent) { return cellOf(def, row, parent); };
-            c.text = [this, def](const SaleListRow& row) { return display(def, value(def, row)); };
-        } else {
-            c.text = [this, def](const SaleListRow& row) { return display(def, value(def, row)); };
-        }
-        columns.push_back(c);
-    }
-    table_->setColumns(std::move(columns));
-    table_->setSort(sortKey_, ascending_);
-    // "Total (page):" under the first visible column after the actions; sums under the money columns.
-    QString first;
-    for (const Column& c : visible)
-        if (c.key != QLatin1String("action")) {
-            first = c.key;
-            break;
-        }
-    table_->setFooterText([this, visible, first](const TableColumn& tc) -> std::optional<QString> {
-        if (tc.key == first)
-            return QStringLiteral("Total (page):");
-        for (const Column& def : visible)
-            if (def.key == tc.key && def.money) {
-                double sum = 0;
-                for (const SaleListRow& r : rows_)
-                    sum += value(def, r).toDouble();
-                return display(def, sum);
-            }
-        return std::nullopt;
-    });
-    table_->setRows(rows_);
-}
-
 QList<SaleMenuEntry> SalesListScreenDesktop::menuOf(const SaleListRow& row) const
 {
     return saleRowMenu(kind_, permissions_, row, menuContext_);
-}
-
-QWidget* SalesListScreenDesktop::actionCell(const SaleListRow& row, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(l10n::tr(this, QStringLiteral("Actions")));
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
-    // Built when opened, with the rights of that moment.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, row] {
-        menu->clear();
-        for (const SaleMenuEntry& e : menuOf(row)) {
-            if (e.action == SaleMenuEntry::Action::separator) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = menu->addAction(WidgetIcons::glyph(glyphOf(e.action)), l10n::tr(this, e.text));
-            connect(a, &QAction::triggered, this, [this, e, row] { runEntry(e, row); });
-        }
-    });
-    button->setMenu(menu);
-    return button;
 }
 
 void SalesListScreenDesktop::runEntry(const SaleMenuEntry& e, const SaleListRow& row)
@@ -1119,85 +793,4 @@ QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
         co_return;
     showWorkflowSuccess(this, QStringLiteral("Sale deleted."));
     fetch(true);
-}
-
-QCoro::Task<std::pair<QList<QVariantList>, bool>> SalesListScreenDesktop::exportRows()
-{
-    QPointer<SalesListScreenDesktop> self(this);
-    std::vector<Column> columns;
-    for (const Column& c : visibleColumns())
-        if (c.key != QLatin1String("action"))
-            columns.push_back(c);
-    WorkflowGateway& gateway = container_.read(workflowGatewayProvider);
-    QList<QVariantList> out;
-    bool truncated = false;
-    for (int p = 1;; ++p) {
-        const QJsonObject q = query(false, p, kExportPageSize);
-        const QJsonObject answer = co_await gateway.getSellsList(q);
-        if (!self)
-            throw AppException(QStringLiteral("The sales list was closed."));
-        for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray()) {
-            const SaleListRow row(v.toObject());
-            QVariantList cells;
-            for (const Column& c : columns)
-                cells << value(c, row);
-            out << cells;
-        }
-        const QJsonValue last = answer.value(QStringLiteral("meta")).toObject().value(QStringLiteral("last_page"));
-        const int lastPage = last.isDouble() ? int(last.toDouble()) : 1;
-        if (p >= lastPage)
-            break;
-        if (p >= kExportMaxPages) {
-            truncated = true;
-            break;
-        }
-    }
-    co_return std::pair{out, truncated};
-}
-
-QCoro::Task<void> SalesListScreenDesktop::exportAs(QString format)
-{
-    if (exporting_)
-        co_return;
-    QPointer<SalesListScreenDesktop> self(this);
-    exporting_ = true;
-    for (QPushButton* b : exportButtons_)
-        b->setEnabled(false);
-    exportRing_->show();
-    QString message;
-    try {
-        const auto [rows, truncated] = co_await exportRows();
-        QStringList headers;
-        for (const Column& c : visibleColumns())
-            if (c.key != QLatin1String("action"))
-                headers << c.title;
-        const TableExport exporter(salesListKindTitle(kind_), headers, rows);
-        std::optional<QString> path;
-        if (format == QLatin1String("csv"))
-            path = co_await exporter.toCsv();
-        else if (format == QLatin1String("excel"))
-            path = co_await exporter.toExcel();
-        else if (format == QLatin1String("pdf"))
-            path = co_await exporter.toPdf();
-        else
-            co_await exporter.printTable();
-        if (self && path) {
-            message = QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(*path);
-            // Never cut short without saying so.
-            if (truncated)
-                message += QStringLiteral(". The export stops at %1 rows: narrow the filters to export the rest.")
-                               .arg(kExportPageSize * kExportMaxPages);
-            showWorkflowSuccess(this, message);
-        }
-    } catch (const std::exception& e) {
-        if (self)
-            showWorkflowError(this, e);
-    }
-    if (!self)
-        co_return;
-    exporting_ = false;
-    for (QPushButton* b : exportButtons_)
-        b->setEnabled(true);
-    exportRing_->hide();
-    Q_EMIT exportFinished(message);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/widgets/app_data_table.h"
+#include "core/list_table/list_shell.h"
 #include "features/contacts/models/contact.h"
 #include "features/sell/models/sell_details_model.h"
 #include "features/sells_workflow/models/sale_list_row.h"
@@ -10,26 +10,15 @@
 
 #include <QCoroTask>
 #include <QDate>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QStringList>
-#include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class PageSizeBox;
 class QComboBox;
 class QDateEdit;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class ProgressRing;
 
 // How the row actions reach features that are built elsewhere: printing a
 // sale's documents and reopening a sale in the point of sale. Unset: the
@@ -52,7 +41,7 @@ SalesListHooks& salesListHooks();
 // quotations, shipments): a page at a time through the workflow gateway (the
 // server, or the offline copy), with filters, search, page size, sorting,
 // column chooser, export of every filtered row, and the row actions.
-class SalesListScreenDesktop : public QWidget
+class SalesListScreenDesktop : public ListShell<SaleListRow>
 {
     Q_OBJECT
 public:
@@ -77,29 +66,15 @@ public:
     std::optional<std::pair<QString, QString>> dateRange(const QDate& today = QDate::currentDate()) const;
     void setKind(SalesListKind kind);
 
-    static std::vector<Column> allColumns(SalesListKind kind);
-    std::vector<Column> visibleColumns() const;
+    // The columns of a kind, the action column first.
+    static std::vector<Column> columnDefs(SalesListKind kind);
     // A cell's raw value (text, number or null) and its text.
     QVariant value(const Column& column, const SaleListRow& row) const;
     QString display(const Column& column, const QVariant& value) const;
-    // Every row of the filtered list (at most 40 pages of 500), as exported.
-    QCoro::Task<std::pair<QList<QVariantList>, bool>> exportRows();
-    QCoro::Task<void> exportAs(QString format);
 
     // State, for tests and for the views that follow it.
     SalesListKind kind() const { return kind_; }
-    const std::vector<SaleListRow>& rows() const { return rows_; }
-    int page() const { return page_; }
-    int lastPage() const { return lastPage_; }
-    int total() const { return total_; }
-    bool isLoading() const { return loading_; }
-    bool isOffline() const { return offline_; }
-    bool hasLoaded() const { return loads_ > 0; }
-    int loads() const { return loads_; }
-    std::optional<QString> error() const { return error_; }
     const SalesPermissions& permissions() const { return permissions_; }
-    QStringList hiddenColumns() const { return hidden_; }
-    void setHiddenColumn(const QString& key, bool hidden);
     QList<SaleMenuEntry> menuOf(const SaleListRow& row) const;
     void runEntry(const SaleMenuEntry& entry, const SaleListRow& row);
 
@@ -109,40 +84,19 @@ public:
     void setCustomDates(std::optional<QDate> from, std::optional<QDate> to) { customFrom_ = from; customTo_ = to; }
     void setCustomerFilter(std::optional<Contact> customer) { customer_ = std::move(customer); }
     void clearFilters();
-    void goToPage(int page);
-    void sortBy(const Column& column);
-
-    AppDataTable<SaleListRow>* table() const { return table_; }
-    QLineEdit* searchBox() const { return search_; }
-    QLabel* pagerLabel() const { return pagerText_; }
-    QWidget* offlineBar() const { return offlineBar_; }
-    QPushButton* refreshButton() const { return refresh_; }
-    QPushButton* filtersButton() const { return filtersToggle_; }
-    QFrame* filtersPanel() const { return filterCard_; }
-    QList<QPushButton*> pageButtons() const;
-    QPushButton* previousButton() const { return previous_; }
-    QPushButton* nextButton() const { return next_; }
-    QPushButton* exportButton(const QString& format) const;
 
     QCoro::Task<void> deleteSale(SaleListRow row);
     QCoro::Task<void> addPayment(SaleListRow row);
 
-Q_SIGNALS:
-    void loaded();
-    void exportFinished(QString message);
+protected:
+    QString titleText() const override;
 
 private:
-    void build();
+    QJsonObject queryOf(const ListRequest& request) const;
     void buildFilters();
-    void rebuildTable();
-    void updatePager();
-    void loadPrefs();
-    void savePrefs() const;
-    QString prefsKey() const;
-    QString pageSizeKey() const;
-    int rowsPerPage() const { return perPage_ == -1 ? 500 : perPage_; }
+    void applyKind();
+    std::vector<ListColumn<SaleListRow>> listColumns();
     QWidget* cellOf(const Column& column, const SaleListRow& row, QWidget* parent);
-    QWidget* actionCell(const SaleListRow& row, QWidget* parent);
     void view(const SaleListRow& row);
     void copyUrl(const SaleListRow& row);
     QCoro::Task<void> simple(std::function<QCoro::Task<QJsonObject>()> call);
@@ -153,21 +107,6 @@ private:
 
     ProviderContainer& container_;
     SalesListKind kind_;
-    quint64 generation_ = 0;
-    int loads_ = 0;
-    std::vector<SaleListRow> rows_;
-    int page_ = 1;
-    int perPage_ = 50;
-    int total_ = 0;
-    int lastPage_ = 1;
-    bool loading_ = false;
-    bool offline_ = false;
-    bool exporting_ = false;
-    std::optional<QString> error_;
-    std::optional<QDateTime> updatedAt_;
-    QString sortKey_ = QStringLiteral("transaction_date");
-    bool ascending_ = false;
-    QStringList hidden_;
     SalesPermissions permissions_;
     SaleMenuContext menuContext_;
 
@@ -180,23 +119,6 @@ private:
     QString datePreset_ = QStringLiteral("today");
     std::optional<QDate> customFrom_, customTo_;
 
-    QTimer searchTimer_;
-    QLabel* title_ = nullptr;
-    AppDataTable<SaleListRow>* table_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    PageSizeBox* pageSize_ = nullptr;
-    QLabel* updated_ = nullptr;
-    QLabel* pagerText_ = nullptr;
-    QHBoxLayout* pageButtons_ = nullptr;
-    QPushButton* previous_ = nullptr;
-    QPushButton* next_ = nullptr;
-    QPushButton* refresh_ = nullptr;
-    QPushButton* filtersToggle_ = nullptr;
-    QList<QPushButton*> exportButtons_;
-    ProgressRing* exportRing_ = nullptr;
-    QToolButton* columns_ = nullptr;
-    QFrame* filterCard_ = nullptr;
-    QWidget* offlineBar_ = nullptr;
     QComboBox* locationBox_ = nullptr;
     QComboBox* paymentStatusBox_ = nullptr;
     QComboBox* paymentMethodBox_ = nullptr;

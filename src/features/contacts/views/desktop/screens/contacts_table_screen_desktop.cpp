@@ -5,15 +5,9 @@
 #include "core/navigation/app_navigator.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/widgets/density_toggle.h"
 #include "core/export/widgets/export_buttons.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/flow_layout.h"
-#include "core/widgets/page_size_box.h"
-#include "core/widgets/progress_ring.h"
-#include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
 #include "core/json/json_fields.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -30,24 +24,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <utility>
 
 namespace {
-
-const QColor kRed(0xDD, 0x4B, 0x39);
 
 QString stripException(QString text)
 {
@@ -71,47 +57,71 @@ QString titleCase(QString text)
 // --- the screen ----------------------------------------------------------------
 
 ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& container, bool isSupplier, QWidget* parent)
-    : QWidget(parent), container_(container), isSupplier_(isSupplier)
+    : ListShell<ContactTableRow>(isSupplier ? QStringLiteral("Suppliers") : QStringLiteral("Customers"),
+                                 {QStringLiteral("contacts_") + (isSupplier ? QStringLiteral("supplier") : QStringLiteral("customer")),
+                                  QStringLiteral("contacts_hidden_cols_") + (isSupplier ? QStringLiteral("supplier") : QStringLiteral("customer"))},
+                                 parent),
+      container_(container), isSupplier_(isSupplier)
 {
     typeWord_ = isSupplier_ ? QStringLiteral("supplier") : QStringLiteral("customer");
     title_ = isSupplier_ ? QStringLiteral("Suppliers") : QStringLiteral("Customers");
-    perPage_ = TablePrefs::pageSize(QStringLiteral("contacts_") + typeWord_);
-    loadPrefs();
-    build();
-    debounce_.setSingleShot(true);
-    debounce_.setInterval(350);
-    connect(&debounce_, &QTimer::timeout, this, [this] {
-        page_ = 1;
-        fetch();
+    add_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), l10n::tr(this, QStringLiteral("Add")), this);
+    add_->setProperty("accent", true);
+    addHeaderWidget(add_);
+    connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
+    buildFilters();
+    setOfflineText(QStringLiteral("Offline: showing contacts saved on this device."));
+    setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."), 210);
+    setSearchDelay(350);
+    setNewSortAscending(true);
+    setSort(QStringLiteral("created_at"), false);
+    setFooterLabel(QStringLiteral("Total:"));
+    setColumns(columnsOf());
+    setRowActions([this](const ContactTableRow&) {
+        using Action = ListRowAction<ContactTableRow>;
+        return std::vector<Action>{
+            {QStringLiteral("Edit"), glyphs::kEdit, [this] { return can(QStringLiteral("update")); },
+             [this](const ContactTableRow& r) { edit(r); }},
+            {QStringLiteral("Payments"), contact_glyphs::kPayments, {}, [this](const ContactTableRow& r) { payments(r); }},
+            {QStringLiteral("Ledger"), contact_glyphs::kLedger, {}, [this](const ContactTableRow& r) { ledger(r); }},
+            Action::separator(),
+            {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("delete")); },
+             [this](const ContactTableRow& r) { remove(r); }, true}};
+    });
+    setOnRowDoubleTap([this](const ContactTableRow& row) {
+        if (can(QStringLiteral("update")))
+            edit(row);
+    });
+    // The page notifier reads the server again by itself when the connection
+    // returns while the list shows the saved copy.
+    setPageRequester([this](ListRequest r) -> QCoro::Task<void> {
+        co_await container_.read(contactListPageProvider(isSupplier_)).request(request(r));
+    });
+    container_.listen<ContactListPageNotifier>(contactListPageProvider(isSupplier_), this, [this](ContactListPageNotifier& n) {
+        const AsyncValue<ContactListPage>& state = n.state();
+        if (state.isLoading())
+            showState(AsyncValue<ListPage<ContactTableRow>>::loading());
+        else if (state.hasError())
+            showState(AsyncValue<ListPage<ContactTableRow>>::error(state.error()));
+        else
+            showPage({state.value().rows, state.value().total, state.value().lastPage, state.value().offline});
+    });
+    // Offline the export holds the rows on show; online every page of the
+    // current search, filters and sort, read again.
+    setExportPolicy({kExportPageSize, kExportMaxPages, true});
+    setExportSource([this](ListRequest r) -> QCoro::Task<ListPage<ContactTableRow>> {
+        CustomerRepository& repository = container_.read(customerRepositoryProvider);
+        const ApiQuery pageQuery = queryOf(r);
+        const ContactListPage page = co_await repository.getServerContactPage(pageQuery);
+        co_return ListPage<ContactTableRow>{page.rows, page.total, page.lastPage, page.offline};
     });
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this,
                                                [this](UserAuthProfileNotifier&) { updatePermissions(); });
     updatePermissions();
-    // The page notifier reads the server again by itself when the connection
-    // returns while the list shows the saved copy.
-    container_.listen<ContactListPageNotifier>(contactListPageProvider(isSupplier_), this,
-                                               [this](ContactListPageNotifier& n) { showPage(n.state()); });
-    QTimer::singleShot(0, this, [this] { fetch(); });
+    start();
 }
 
 ContactsTableScreenDesktop::~ContactsTableScreenDesktop() = default;
-
-QString ContactsTableScreenDesktop::prefsKey() const { return QStringLiteral("contacts_hidden_cols_") + typeWord_; }
-
-void ContactsTableScreenDesktop::loadPrefs()
-{
-    QSettings settings;
-    if (settings.contains(prefsKey())) {
-        const QStringList keys = settings.value(prefsKey()).toStringList();
-        hiddenCols_ = QSet<QString>(keys.begin(), keys.end());
-    }
-}
-
-void ContactsTableScreenDesktop::savePrefs() const
-{
-    QSettings settings;
-    settings.setValue(prefsKey(), QStringList(hiddenCols_.begin(), hiddenCols_.end()));
-}
 
 bool ContactsTableScreenDesktop::can(const QString& action) const
 {
@@ -125,9 +135,16 @@ bool ContactsTableScreenDesktop::can(const QString& action) const
     return user_auth_profile::texts(*profile, user_auth_profile::kPermissions).contains(typeWord_ + QLatin1Char('.') + action);
 }
 
-std::vector<ContactsTableScreenDesktop::ColumnDef> ContactsTableScreenDesktop::allColumns() const
+std::vector<ListColumn<ContactTableRow>> ContactsTableScreenDesktop::columnsOf() const
 {
-    std::vector<ColumnDef> c = {
+    struct Def {
+        const char* key;
+        const char* title;
+        double width;
+        std::optional<QString> sortKey;
+        bool numeric, money;
+    };
+    std::vector<Def> defs = {
         {"contact_id", "Contact ID", 150, QStringLiteral("contact_id"), false, false},
         {"business_name", "Business Name", 200, QStringLiteral("business_name"), false, false},
         {"name", "Name", 200, QStringLiteral("name"), false, false},
@@ -135,308 +152,51 @@ std::vector<ContactsTableScreenDesktop::ColumnDef> ContactsTableScreenDesktop::a
         {"tax_number", "Tax number", 120, std::nullopt, false, false},
     };
     if (!isSupplier_)
-        c.push_back({"credit_limit", "Credit Limit", 120, std::nullopt, true, false});
-    c.push_back({"pay_term", "Pay term", 100, std::nullopt, false, false});
-    c.push_back({"opening_balance", "Opening Balance", 140, QStringLiteral("opening_balance"), true, true});
-    c.push_back({"advance_balance", "Advance Balance", 140, QStringLiteral("balance"), true, true});
-    c.push_back({"created_at", "Added On", 110, QStringLiteral("created_at"), false, false});
+        defs.push_back({"credit_limit", "Credit Limit", 120, std::nullopt, true, false});
+    defs.push_back({"pay_term", "Pay term", 100, std::nullopt, false, false});
+    defs.push_back({"opening_balance", "Opening Balance", 140, QStringLiteral("opening_balance"), true, true});
+    defs.push_back({"advance_balance", "Advance Balance", 140, QStringLiteral("balance"), true, true});
+    defs.push_back({"created_at", "Added On", 110, QStringLiteral("created_at"), false, false});
     if (!isSupplier_)
-        c.push_back({"customer_group", "Customer Group", 140, std::nullopt, false, false});
-    c.push_back({"address", "Address", 220, std::nullopt, false, false});
-    c.push_back({"mobile", "Mobile", 140, QStringLiteral("mobile"), false, false});
-    c.push_back({"due", isSupplier_ ? "Total Purchase Due" : "Total Sale Due", 150, QStringLiteral("due"), true, true});
-    c.push_back({"return_due", isSupplier_ ? "Total Purchase Return Due" : "Total Sell Return Due", 170, std::nullopt, true, true});
-    return c;
-}
+        defs.push_back({"customer_group", "Customer Group", 140, std::nullopt, false, false});
+    defs.push_back({"address", "Address", 220, std::nullopt, false, false});
+    defs.push_back({"mobile", "Mobile", 140, QStringLiteral("mobile"), false, false});
+    defs.push_back({"due", isSupplier_ ? "Total Purchase Due" : "Total Sale Due", 150, QStringLiteral("due"), true, true});
+    defs.push_back({"return_due", isSupplier_ ? "Total Purchase Return Due" : "Total Sell Return Due", 170, std::nullopt, true, true});
 
-QString ContactsTableScreenDesktop::cellText(const ColumnDef& c, const ContactTableRow& row) const
-{
-    if (c.key == QLatin1String("business_name"))
-        return row.businessName();
-    if (c.key == QLatin1String("name"))
-        return row.name().isEmpty() ? row.displayName() : row.name();
-    if (c.key == QLatin1String("credit_limit")) {
-        const QJsonValue v = row.values.value(QStringLiteral("credit_limit"));
-        return v.isUndefined() || v.isNull() ? l10n::tr(this, QStringLiteral("No Limit")) : money(row.d(c.key));
-    }
-    if (c.key == QLatin1String("pay_term")) {
-        const QJsonValue n = row.values.value(QStringLiteral("pay_term_number"));
-        const auto type = row.s(QStringLiteral("pay_term_type"));
-        if (n.isUndefined() || n.isNull() || !type)
-            return {};
-        return jsonfields::textOrEmpty(n) + QLatin1Char(' ') + titleCase(*type);
-    }
-    if (c.key == QLatin1String("created_at")) {
-        const auto t = row.s(QStringLiteral("created_at"));
-        if (!t)
-            return {};
-        QDateTime when = QDateTime::fromString(*t, Qt::ISODateWithMs);
-        if (!when.isValid())
-            when = QDateTime::fromString(t->left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return when.isValid() ? when.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-    }
-    if (c.money) {
-        const QJsonValue v = row.values.value(c.key);
-        return v.isUndefined() || v.isNull() ? QString() : money(row.d(c.key));
-    }
-    return row.s(c.key).value_or(QString());
-}
-
-void ContactsTableScreenDesktop::build()
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout();
-    auto* title = new QLabel(this);
-    bidi::setText(title, l10n::tr(this, title_));
-    title->setProperty("role", "title");
-    header->addWidget(title, 1);
-    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), l10n::tr(this, QStringLiteral("Filters")), this);
-    filtersToggle_->setCheckable(true);
-    add_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kAdd), l10n::tr(this, QStringLiteral("Add")), this);
-    add_->setProperty("accent", true);
-    header->addWidget(filtersToggle_);
-    header->addWidget(add_);
-    column->addLayout(header);
-
-    // Filter card.
-    filterCard_ = new QFrame(this);
-    filterCard_->setProperty("card", true);
-    auto* filters = new FlowLayout(filterCard_, 16, 8);
-    filters->setContentsMargins(16, 12, 16, 12);
-    auto check = [&](const QString& label, bool ContactsTableScreenDesktop::*flag) {
-        auto* box = new QCheckBox(l10n::tr(this, label), filterCard_);
-        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
-            this->*flag = on;
-            page_ = 1;
-            fetch();
-        });
-        filters->addWidget(box);
-    };
-    check(isSupplier_ ? QStringLiteral("Purchase Due") : QStringLiteral("Sell Due"), &ContactsTableScreenDesktop::hasDue_);
-    check(isSupplier_ ? QStringLiteral("Purchase Return") : QStringLiteral("Sell Return"), &ContactsTableScreenDesktop::hasReturn_);
-    check(QStringLiteral("Advance Balance"), &ContactsTableScreenDesktop::hasAdvanceBalance_);
-    check(QStringLiteral("Opening Balance"), &ContactsTableScreenDesktop::hasOpeningBalance_);
-    if (!isSupplier_) {
-        filters->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Customer Group")), filterCard_));
-        groupBox_ = new QComboBox(filterCard_);
-        groupBox_->setFixedWidth(200);
-        groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
-        filters->addWidget(groupBox_);
-        auto fillGroups = [this](CustomerGroupListNotifier& n) {
-            const QVariant current = groupBox_->currentData();
-            groupBox_->clear();
-            groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
-            if (const auto* groups = n.state().valueOrNull())
-                for (const CustomerGroup& g : *groups)
-                    groupBox_->addItem(g.name, g.id ? QVariant(*g.id) : QVariant());
-            groupBox_->setCurrentIndex(std::max(0, groupBox_->findData(current)));
-        };
-        container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, fillGroups, true);
-        connect(groupBox_, &QComboBox::activated, this, [this](int) {
-            const QVariant v = groupBox_->currentData();
-            customerGroupId_ = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
-            page_ = 1;
-            fetch();
-        });
-    }
-    filters->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Status")), filterCard_));
-    auto* status = new QComboBox(filterCard_);
-    status->setFixedWidth(160);
-    status->addItem(l10n::tr(this, QStringLiteral("All")));
-    status->addItem(l10n::tr(this, QStringLiteral("Active")), QStringLiteral("active"));
-    status->addItem(l10n::tr(this, QStringLiteral("Inactive")), QStringLiteral("inactive"));
-    connect(status, &QComboBox::activated, this, [this, status](int) {
-        const QVariant v = status->currentData();
-        contactStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
-        page_ = 1;
-        fetch();
-    });
-    filters->addWidget(status);
-    filterCard_->hide();
-    column->addWidget(filterCard_);
-    connect(filtersToggle_, &QPushButton::toggled, filterCard_, &QWidget::setVisible);
-
-    // Offline bar.
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("contactsOfflineBar"));
-    bar->setStyleSheet(QStringLiteral("#contactsOfflineBar { background: rgba(255, 185, 0, 0.18); border: 1px solid "
-                                      "rgba(255, 185, 0, 0.55); border-radius: 4px; }"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    auto* barIcon = new QLabel(bar);
-    barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
-    barRow->addWidget(barIcon);
-    barRow->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Offline: showing contacts saved on this device.")), bar), 1);
-    bar->hide();
-    offlineBar_ = bar;
-    column->addWidget(bar);
-
-    // Card: toolbar, table, pager.
-    auto* card = new QFrame(this);
-    card->setProperty("card", true);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(12, 12, 12, 12);
-    // The toolbar wraps on a narrow window instead of widening the page.
-    auto* toolbar = new FlowLayout(nullptr, 6, 6);
-    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("Show")), card));
-    pageSize_ = new PageSizeBox(perPage_, card);
-    toolbar->addWidget(pageSize_);
-    toolbar->addWidget(new QLabel(l10n::tr(this, QStringLiteral("entries")), card));
-    // The export feature's buttons (with the density toggle); without them the toggle alone.
-    exportButtons_ = new ExportButtons([this] { return exportData(); }, true, card);
-    if (exportButtons_)
-        toolbar->addWidget(exportButtons_);
-    columns_ = new QToolButton(card);
-    columns_->setText(l10n::tr(this, QStringLiteral("Columns")));
-    columns_->setIcon(WidgetIcons::glyph(contact_glyphs::kColumns));
-    columns_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    columns_->setPopupMode(QToolButton::InstantPopup);
-    auto* columnsMenu = new QMenu(columns_);
-    for (const ColumnDef& c : allColumns()) {
-        QAction* a = columnsMenu->addAction(l10n::tr(this, c.title));
-        a->setCheckable(true);
-        a->setChecked(!hiddenCols_.contains(c.key));
+    std::vector<ListColumn<ContactTableRow>> out;
+    for (const Def& d : defs) {
+        ListColumn<ContactTableRow> c;
+        c.key = QString::fromLatin1(d.key);
+        c.title = QString::fromLatin1(d.title);
+        c.width = d.width;
+        c.sortKey = d.sortKey;
+        c.numeric = d.numeric;
+        c.money = d.money;
         const QString key = c.key;
-        connect(a, &QAction::toggled, this, [this, key](bool shown) {
-            if (shown)
-                hiddenCols_.remove(key);
-            else
-                hiddenCols_.insert(key);
-            rebuildTable();
-            savePrefs();
-        });
-    }
-    columns_->setMenu(columnsMenu);
-    toolbar->addWidget(columns_);
-    if (!exportButtons_)
-        toolbar->addWidget(new DensityToggle(card));
-    toolbar->addStretch();
-    search_ = new QLineEdit(card);
-    search_->setFixedWidth(210);
-    bidi::setPlaceholder(search_, l10n::tr(this, QStringLiteral("Search name, business, phone, ID...")));
-    search_->setClearButtonEnabled(true);
-    toolbar->addWidget(search_);
-    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), l10n::tr(this, QStringLiteral("Refresh")), card);
-    toolbar->addWidget(refresh_);
-    updated_ = new QLabel(card);
-    updated_->setProperty("role", "caption");
-    toolbar->addWidget(updated_);
-    cardColumn->addLayout(toolbar);
-
-    table_ = new AppDataTable<ContactTableRow>({}, card);
-    table_->setEmptyText(QStringLiteral("No data available in table"));
-    table_->setOnRetry([this] { fetch(true); });
-    table_->setOnSort([this](const AppDataTable<ContactTableRow>::Column& c) {
-        if (!c.sortKey)
-            return;
-        if (*c.sortKey == sortBy_) {
-            sortAsc_ = !sortAsc_;
-        } else {
-            sortBy_ = *c.sortKey;
-            sortAsc_ = true;
-        }
-        page_ = 1;
-        fetch();
-    });
-    table_->setOnRowDoubleTap([this](const ContactTableRow& row) {
-        if (can(QStringLiteral("update")))
-            edit(row);
-    });
-    cardColumn->addWidget(table_, 1);
-
-    auto* pager = new QHBoxLayout();
-    pagerText_ = new QLabel(card);
-    pager->addWidget(pagerText_);
-    pager->addStretch(1);
-    previous_ = new QPushButton(l10n::tr(this, QStringLiteral("Previous")), card);
-    pageButtons_ = new QHBoxLayout();
-    next_ = new QPushButton(l10n::tr(this, QStringLiteral("Next")), card);
-    pager->addWidget(previous_);
-    pager->addLayout(pageButtons_);
-    pager->addWidget(next_);
-    cardColumn->addLayout(pager);
-    column->addWidget(card, 1);
-
-    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-    connect(search_, &QLineEdit::textChanged, this, [this] { debounce_.start(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { fetch(true); });
-    connect(pageSize_, &PageSizeBox::changed, this, [this](int size) {
-        perPage_ = size;
-        page_ = 1;
-        TablePrefs::setPageSize(QStringLiteral("contacts_") + typeWord_, size);
-        fetch();
-    });
-    connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
-    rebuildTable();
-    updatePager();
-}
-
-void ContactsTableScreenDesktop::updatePermissions()
-{
-    add_->setVisible(can(QStringLiteral("create")));
-    rebuildTable();
-}
-
-void ContactsTableScreenDesktop::setHiddenColumns(QSet<QString> keys)
-{
-    hiddenCols_ = std::move(keys);
-    rebuildTable();
-}
-
-QWidget* ContactsTableScreenDesktop::actionCell(const ContactTableRow& row, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(l10n::tr(this, QStringLiteral("Actions")));
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
-    if (can(QStringLiteral("update")))
-        connect(menu->addAction(WidgetIcons::glyph(glyphs::kEdit), l10n::tr(this, QStringLiteral("Edit"))), &QAction::triggered, this,
-                [this, row] { edit(row); });
-    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kPayments), l10n::tr(this, QStringLiteral("Payments"))), &QAction::triggered,
-            this, [this, row] { payments(row); });
-    connect(menu->addAction(WidgetIcons::glyph(contact_glyphs::kLedger), l10n::tr(this, QStringLiteral("Ledger"))), &QAction::triggered, this,
-            [this, row] { ledger(row); });
-    if (can(QStringLiteral("delete"))) {
-        menu->addSeparator();
-        QAction* del = menu->addAction(WidgetIcons::glyph(glyphs::kDelete, kRed), l10n::tr(this, QStringLiteral("Delete")));
-        connect(del, &QAction::triggered, this, [this, row] { remove(row); });
-    }
-    button->setMenu(menu);
-    return button;
-}
-
-void ContactsTableScreenDesktop::rebuildTable()
-{
-    using Column = AppDataTable<ContactTableRow>::Column;
-    std::vector<Column> columns;
-    Column action;
-    action.key = QStringLiteral("action");
-    action.title = QStringLiteral("Action");
-    action.width = 120;
-    action.cell = [this](const ContactTableRow& row, QWidget* parent) { return actionCell(row, parent); };
-    columns.push_back(action);
-    for (const ColumnDef& def : allColumns()) {
-        if (hiddenCols_.contains(def.key))
-            continue;
-        Column c;
-        c.key = def.key;
-        c.title = def.title;
-        c.width = def.width;
-        c.sortKey = def.sortKey;
-        c.numeric = def.numeric;
-        c.text = [this, def](const ContactTableRow& row) { return cellText(def, row); };
-        if (def.key == QLatin1String("name") || def.key == QLatin1String("due")) {
-            c.cell = [this, def](const ContactTableRow& row, QWidget* parent) -> QWidget* {
+        const bool money = d.money;
+        c.text = [this, key, money](const ContactTableRow& row) { return cellText(key, money, row); };
+        // Numbers go out unformatted so that a spreadsheet can add them up.
+        if (d.numeric && key != QLatin1String("credit_limit"))
+            c.exportValue = [key](const ContactTableRow& r) {
+                const QJsonValue v = r.values.value(key);
+                return v.isUndefined() || v.isNull() ? QVariant() : QVariant(r.d(key));
+            };
+        if (money)
+            c.footer = [this, key](const std::vector<ContactTableRow>& rows) {
+                double sum = 0;
+                for (const ContactTableRow& r : rows)
+                    sum += r.d(key);
+                return this->money(sum);
+            };
+        if (key == QLatin1String("name") || key == QLatin1String("due")) {
+            c.cell = [this, key](const ContactTableRow& row, QWidget* parent) -> QWidget* {
                 auto* holder = new QWidget(parent);
                 auto* line = new QHBoxLayout(holder);
                 line->setContentsMargins(8, 0, 8, 0);
-                auto* label = new QLabel(cellText(def, row), holder);
+                auto* label = new QLabel(cellText(key, key == QLatin1String("due"), row), holder);
                 QFont f = label->font();
-                if (def.key == QLatin1String("name")) {
+                if (key == QLatin1String("name")) {
                     f.setWeight(QFont::DemiBold);
                     label->setFont(f);
                     line->addWidget(label);
@@ -459,36 +219,115 @@ void ContactsTableScreenDesktop::rebuildTable()
                 return holder;
             };
         }
-        columns.push_back(c);
+        out.push_back(std::move(c));
     }
-    table_->setColumns(std::move(columns));
-    table_->setSort(sortBy_, sortAsc_);
-    table_->setFooterText([this](const Column& c) -> std::optional<QString> {
-        if (c.key == QLatin1String("action"))
-            return QStringLiteral("Total:");
-        for (const ColumnDef& def : allColumns()) {
-            if (def.key == c.key && def.money) {
-                double sum = 0;
-                for (const ContactTableRow& r : rows_)
-                    sum += r.d(def.key);
-                return money(sum);
-            }
-        }
-        return std::nullopt;
+    return out;
+}
+
+QString ContactsTableScreenDesktop::cellText(const QString& key, bool isMoney, const ContactTableRow& row) const
+{
+    if (key == QLatin1String("business_name"))
+        return row.businessName();
+    if (key == QLatin1String("name"))
+        return row.name().isEmpty() ? row.displayName() : row.name();
+    if (key == QLatin1String("credit_limit")) {
+        const QJsonValue v = row.values.value(QStringLiteral("credit_limit"));
+        return v.isUndefined() || v.isNull() ? l10n::tr(this, QStringLiteral("No Limit")) : money(row.d(key));
+    }
+    if (key == QLatin1String("pay_term")) {
+        const QJsonValue n = row.values.value(QStringLiteral("pay_term_number"));
+        const auto type = row.s(QStringLiteral("pay_term_type"));
+        if (n.isUndefined() || n.isNull() || !type)
+            return {};
+        return jsonfields::textOrEmpty(n) + QLatin1Char(' ') + titleCase(*type);
+    }
+    if (key == QLatin1String("created_at")) {
+        const auto t = row.s(QStringLiteral("created_at"));
+        if (!t)
+            return {};
+        QDateTime when = QDateTime::fromString(*t, Qt::ISODateWithMs);
+        if (!when.isValid())
+            when = QDateTime::fromString(t->left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return when.isValid() ? when.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    }
+    if (isMoney) {
+        const QJsonValue v = row.values.value(key);
+        return v.isUndefined() || v.isNull() ? QString() : money(row.d(key));
+    }
+    return row.s(key).value_or(QString());
+}
+
+void ContactsTableScreenDesktop::buildFilters()
+{
+    auto check = [&](const QString& label, bool ContactsTableScreenDesktop::*flag) {
+        auto* box = new QCheckBox(l10n::tr(this, label), this);
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+            this->*flag = on;
+            restart();
+        });
+        addFilterWidget(box);
+    };
+    check(isSupplier_ ? QStringLiteral("Purchase Due") : QStringLiteral("Sell Due"), &ContactsTableScreenDesktop::hasDue_);
+    check(isSupplier_ ? QStringLiteral("Purchase Return") : QStringLiteral("Sell Return"), &ContactsTableScreenDesktop::hasReturn_);
+    check(QStringLiteral("Advance Balance"), &ContactsTableScreenDesktop::hasAdvanceBalance_);
+    check(QStringLiteral("Opening Balance"), &ContactsTableScreenDesktop::hasOpeningBalance_);
+    if (!isSupplier_) {
+        groupBox_ = new QComboBox(this);
+        groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
+        addFilter(QStringLiteral("Customer Group"), groupBox_);
+        auto fillGroups = [this](CustomerGroupListNotifier& n) {
+            const QVariant current = groupBox_->currentData();
+            groupBox_->clear();
+            groupBox_->addItem(l10n::tr(this, QStringLiteral("All")));
+            if (const auto* groups = n.state().valueOrNull())
+                for (const CustomerGroup& g : *groups)
+                    groupBox_->addItem(g.name, g.id ? QVariant(*g.id) : QVariant());
+            groupBox_->setCurrentIndex(std::max(0, groupBox_->findData(current)));
+        };
+        container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, fillGroups, true);
+        connect(groupBox_, &QComboBox::activated, this, [this](int) {
+            const QVariant v = groupBox_->currentData();
+            customerGroupId_ = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+            restart();
+        });
+    }
+    auto* status = new QComboBox(this);
+    status->addItem(l10n::tr(this, QStringLiteral("All")));
+    status->addItem(l10n::tr(this, QStringLiteral("Active")), QStringLiteral("active"));
+    status->addItem(l10n::tr(this, QStringLiteral("Inactive")), QStringLiteral("inactive"));
+    connect(status, &QComboBox::activated, this, [this, status](int) {
+        const QVariant v = status->currentData();
+        contactStatus_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+        restart();
     });
-    table_->setRows(rows_);
+    addFilter(QStringLiteral("Status"), status);
+}
+
+void ContactsTableScreenDesktop::updatePermissions()
+{
+    add_->setVisible(can(QStringLiteral("create")));
+    rebuildColumns();
+}
+
+void ContactsTableScreenDesktop::setHiddenColumns(QSet<QString> keys)
+{
+    ListShell<ContactTableRow>::setHiddenColumns(QStringList(keys.begin(), keys.end()));
 }
 
 ApiQuery ContactsTableScreenDesktop::query(bool fresh, std::optional<int> page, std::optional<int> perPage) const
 {
+    return queryOf(ListShell<ContactTableRow>::request(fresh, page, perPage));
+}
+
+ApiQuery ContactsTableScreenDesktop::queryOf(const ListRequest& r) const
+{
     ApiQuery q{{QStringLiteral("type"), typeWord_},
-               {QStringLiteral("page"), QString::number(page.value_or(page_))},
-               {QStringLiteral("per_page"), QString::number(perPage.value_or(rowsPerPage()))},
-               {QStringLiteral("sort_by"), sortBy_},
-               {QStringLiteral("sort_dir"), sortAsc_ ? QStringLiteral("asc") : QStringLiteral("desc")}};
-    const QString term = search_ ? search_->text().trimmed() : QString();
-    if (!term.isEmpty())
-        q.append({QStringLiteral("search"), term});
+               {QStringLiteral("page"), QString::number(r.page)},
+               {QStringLiteral("per_page"), QString::number(r.perPage)},
+               {QStringLiteral("sort_by"), r.sortKey},
+               {QStringLiteral("sort_dir"), r.ascending ? QStringLiteral("asc") : QStringLiteral("desc")}};
+    if (!r.search.isEmpty())
+        q.append({QStringLiteral("search"), r.search});
     if (hasDue_)
         q.append({isSupplier_ ? QStringLiteral("has_purchase_due") : QStringLiteral("has_sell_due"), QStringLiteral("1")});
     if (hasReturn_)
@@ -501,148 +340,29 @@ ApiQuery ContactsTableScreenDesktop::query(bool fresh, std::optional<int> page, 
         q.append({QStringLiteral("customer_group_id"), QString::number(*customerGroupId_)});
     if (contactStatus_)
         q.append({QStringLiteral("contact_status"), *contactStatus_});
-    if (fresh)
+    if (r.fresh)
         q.append({QStringLiteral("fresh"), QStringLiteral("1")});
     return q;
 }
 
-ContactListRequest ContactsTableScreenDesktop::request(bool fresh) const
+ContactListRequest ContactsTableScreenDesktop::request(const ListRequest& list) const
 {
     ContactListRequest r;
-    r.query = query(fresh);
+    r.query = queryOf(list);
     r.type = typeWord_;
-    r.page = page_;
-    r.perPage = rowsPerPage();
-    const QString term = search_->text().trimmed();
-    if (!term.isEmpty())
-        r.search = term;
+    r.page = list.page;
+    r.perPage = list.perPage;
+    if (!list.search.isEmpty())
+        r.search = list.search;
     return r;
 }
 
 QCoro::Task<void> ContactsTableScreenDesktop::fetch(bool fresh)
 {
-    const ContactListRequest r = request(fresh);
-    co_await container_.read(contactListPageProvider(isSupplier_)).request(r);
-}
-
-void ContactsTableScreenDesktop::showPage(const AsyncValue<ContactListPage>& state)
-{
-    loading_ = state.isLoading();
-    table_->setLoading(loading_);
-    refresh_->setEnabled(!loading_);
-    if (loading_) {
-        error_.reset();
-        table_->setError(std::nullopt);
-        return;
-    }
-    if (state.hasError()) {
-        error_ = stripException(state.error());
-        table_->setError(error_);
-        return;
-    }
-    const ContactListPage& page = state.value();
-    error_.reset();
-    table_->setError(std::nullopt);
-    rows_ = page.rows;
-    total_ = page.total;
-    lastPage_ = page.lastPage;
-    offline_ = page.offline;
-    updatedAt_ = QDateTime::currentDateTime();
-    offlineBar_->setVisible(offline_);
-    updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
-    rebuildTable();
-    updatePager();
-}
-
-void ContactsTableScreenDesktop::goToPage(int p)
-{
-    if (p <= 0 || p > lastPage_ || p == page_)
-        return;
-    page_ = p;
-    fetch();
-}
-
-void ContactsTableScreenDesktop::updatePager()
-{
-    const int per = rowsPerPage();
-    const int from = total_ == 0 ? 0 : (page_ - 1) * per + 1;
-    const int to = (page_ - 1) * per + int(rows_.size());
-    pagerText_->setText(l10n::trShowing(this, from, to, total_));
-    previous_->setEnabled(page_ > 1);
-    next_->setEnabled(page_ < lastPage_);
-    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<int> pages{1, lastPage_};
-    for (int p = page_ - 2; p <= page_ + 2; ++p)
-        if (p >= 1 && p <= lastPage_)
-            pages.append(p);
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    int previous = 0;
-    for (int p : pages) {
-        if (previous && p - previous > 1)
-            pageButtons_->addWidget(new QLabel(QStringLiteral("…"), this));
-        auto* b = new QPushButton(QString::number(p), this);
-        b->setFixedWidth(36);
-        if (p == page_)
-            b->setProperty("accent", true);
-        connect(b, &QPushButton::clicked, this, [this, p] { goToPage(p); });
-        pageButtons_->addWidget(b);
-        previous = p;
-    }
+    co_await loadPage(ListShell<ContactTableRow>::request(fresh));
 }
 
 QString ContactsTableScreenDesktop::money(double value) const { return listMoneyFormat(container_).format(value); }
-
-TableExportData ContactsTableScreenDesktop::exportDataOf(const std::vector<ContactTableRow>& rows) const
-{
-    TableExportData data{title_, {}, {}};
-    std::vector<ColumnDef> shown;
-    for (const ColumnDef& c : allColumns())
-        if (!hiddenCols_.contains(c.key)) {
-            shown.push_back(c);
-            data.headers << c.title;
-        }
-    for (const ContactTableRow& r : rows) {
-        QVariantList cells;
-        for (const ColumnDef& c : shown) {
-            // Numbers go out unformatted so that a spreadsheet can add them up.
-            if (c.numeric && c.key != QLatin1String("credit_limit")) {
-                const QJsonValue v = r.values.value(c.key);
-                cells << (v.isUndefined() || v.isNull() ? QVariant() : QVariant(r.d(c.key)));
-            } else {
-                const QString text = cellText(c, r);
-                cells << (text.isEmpty() ? QVariant() : QVariant(text));
-            }
-        }
-        data.rows.append(cells);
-    }
-    return data;
-}
-
-QCoro::Task<TableExportData> ContactsTableScreenDesktop::exportData()
-{
-    QPointer<ContactsTableScreenDesktop> self(this);
-    std::vector<ContactTableRow> rows;
-    if (offline_) {
-        rows = rows_;
-    } else {
-        // Every page of the current search, filters and sort, 500 rows a page, at most 60 pages.
-        CustomerRepository& repository = container_.read(customerRepositoryProvider);
-        for (int p = 1; p <= kExportMaxPages; ++p) {
-            const ApiQuery pageQuery = query(false, p, kExportPageSize);
-            const ContactListPage page = co_await repository.getServerContactPage(pageQuery);
-            if (!self)
-                throw AppException(QStringLiteral("The contacts list was closed."));
-            rows.insert(rows.end(), page.rows.begin(), page.rows.end());
-            if (p >= page.lastPage)
-                break;
-        }
-    }
-    co_return exportDataOf(rows);
-}
 
 QCoro::Task<Contact> ContactsTableScreenDesktop::contactOf(ContactTableRow row)
 {

@@ -1,0 +1,526 @@
+#include "core/list_table/list_shell.h"
+
+#include "core/export/widgets/export_buttons.h"
+#include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/page_size_box.h"
+#include "core/widgets/table_prefs.h"
+#include "core/widgets/widget_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kColumnsGlyph = 0xe8ec;
+
+// The exception's class name some messages carry ("AppException: ...") is not for the user.
+QString userMessage(QString text)
+{
+    const int at = text.indexOf(QLatin1String("Exception: "));
+    if (at >= 0)
+        text.remove(0, at + 11);
+    return text;
+}
+
+} // namespace
+
+QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(l10n::tr(parent, QStringLiteral("Actions")));
+    l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, entries = std::move(entries)] {
+        menu->clear();
+        for (const ListMenuEntry& e : entries()) {
+            if (e.text.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            const QIcon icon = e.glyph ? (e.color.isValid() ? WidgetIcons::glyph(e.glyph, e.color) : WidgetIcons::glyph(e.glyph))
+                                       : QIcon();
+            QAction* a = menu->addAction(icon, l10n::tr(menu, e.text));
+            QObject::connect(a, &QAction::triggered, menu, e.run);
+        }
+    });
+    button->setMenu(menu);
+    return button;
+}
+
+ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent)
+    : QWidget(parent), titlePhrase_(std::move(title)), prefs_(std::move(prefs))
+{
+    perPage_ = TablePrefs::pageSize(prefs_.pageSize);
+    loadPrefs();
+    searchTimer_.setSingleShot(true);
+    searchTimer_.setInterval(400);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { restart(); });
+    build();
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+ListShellBase::~ListShellBase() = default;
+
+void ListShellBase::build()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(12);
+
+    header_ = new QHBoxLayout();
+    title_ = new QLabel(this);
+    title_->setProperty("role", "title");
+    header_->addWidget(title_, 1);
+    filtersToggle_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), QString(), this);
+    filtersToggle_->setCheckable(true);
+    filtersToggle_->hide();
+    header_->addWidget(filtersToggle_);
+    column->addLayout(header_);
+
+    filterCard_ = new QFrame(this);
+    filterCard_->setProperty("card", true);
+    filterFlow_ = new FlowLayout(filterCard_, 16, 12);
+    filterFlow_->setContentsMargins(16, 12, 16, 12);
+    filterCard_->hide();
+    column->addWidget(filterCard_);
+    connect(filtersToggle_, &QPushButton::toggled, filterCard_, &QWidget::setVisible);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("listOfflineBar"));
+    bar->setStyleSheet(QStringLiteral("#listOfflineBar { background: rgba(255, 185, 0, 0.18); border: 1px solid "
+                                      "rgba(255, 185, 0, 0.55); border-radius: 4px; }"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 8, 12, 8);
+    auto* barIcon = new QLabel(bar);
+    barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
+    barRow->addWidget(barIcon);
+    offlineTitleLabel_ = new QLabel(bar);
+    QFont bold = offlineTitleLabel_->font();
+    bold.setBold(true);
+    offlineTitleLabel_->setFont(bold);
+    offlineTitleLabel_->setWordWrap(true);
+    barRow->addWidget(offlineTitleLabel_);
+    offlineDetailLabel_ = new QLabel(bar);
+    offlineDetailLabel_->setWordWrap(true);
+    barRow->addWidget(offlineDetailLabel_, 1);
+    bar->hide();
+    offlineBar_ = bar;
+    column->addWidget(bar);
+    offlineTitle_ = QStringLiteral("Offline: showing the copy saved on this computer.");
+    offlineDetail_ = QStringLiteral("Changes are sent automatically when the internet is back.");
+
+    auto* card = new QFrame(this);
+    card->setProperty("card", true);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(12, 12, 12, 12);
+    // The toolbar wraps on a narrow window instead of widening the page.
+    auto* toolbar = new FlowLayout(nullptr, 6, 6);
+    showLabel_ = new QLabel(card);
+    toolbar->addWidget(showLabel_);
+    pageSize_ = new PageSizeBox(perPage_, card);
+    showLabel_->setBuddy(pageSize_);
+    toolbar->addWidget(pageSize_);
+    entriesLabel_ = new QLabel(card);
+    toolbar->addWidget(entriesLabel_);
+    exportButtons_ = new ExportButtons([this] { return buildExport(); }, true, card);
+    toolbar->addWidget(exportButtons_);
+    columns_ = new QToolButton(card);
+    columns_->setObjectName(QStringLiteral("listColumns"));
+    columns_->setIcon(WidgetIcons::glyph(kColumnsGlyph));
+    columns_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    columns_->setPopupMode(QToolButton::InstantPopup);
+    auto* columnsMenu = new QMenu(columns_);
+    connect(columnsMenu, &QMenu::aboutToShow, this, [this] { fillChooser(); });
+    columns_->setMenu(columnsMenu);
+    toolbar->addWidget(columns_);
+    toolbar->addStretch();
+    search_ = new QLineEdit(card);
+    search_->setObjectName(QStringLiteral("listSearch"));
+    search_->setFixedWidth(240);
+    search_->addAction(WidgetIcons::glyph(glyphs::kSearch), QLineEdit::LeadingPosition);
+    search_->setClearButtonEnabled(true);
+    toolbar->addWidget(search_);
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), card);
+    toolbar->addWidget(refresh_);
+    updated_ = new QLabel(card);
+    updated_->setProperty("role", "caption");
+    toolbar->addWidget(updated_);
+    cardColumn->addLayout(toolbar);
+
+    tableSlot_ = new QWidget(card);
+    auto* slotLayout = new QVBoxLayout(tableSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    cardColumn->addWidget(tableSlot_, 1);
+
+    auto* pager = new QHBoxLayout();
+    pagerText_ = new QLabel(card);
+    pagerText_->setProperty("role", "caption");
+    pager->addWidget(pagerText_);
+    pager->addStretch(1);
+    previous_ = new QPushButton(card);
+    previous_->setObjectName(QStringLiteral("listPrevious"));
+    pageButtons_ = new QHBoxLayout();
+    next_ = new QPushButton(card);
+    next_->setObjectName(QStringLiteral("listNext"));
+    pager->addWidget(previous_);
+    pager->addLayout(pageButtons_);
+    pageCount_ = new QLabel(card);
+    pageCount_->hide();
+    pager->addWidget(pageCount_);
+    pager->addWidget(next_);
+    cardColumn->addLayout(pager);
+    column->addWidget(card, 1);
+    card_ = card;
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("listNotice"));
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->hide();
+    column->addWidget(notice_, 1);
+
+    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
+    // Every change of the box (text, cursor, selection) restarts the wait.
+    connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
+    connect(search_, &QLineEdit::cursorPositionChanged, this, [this] { searchTimer_.start(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { reload(true); });
+    connect(pageSize_, &PageSizeBox::changed, this, [this](int size) {
+        perPage_ = size;
+        TablePrefs::setPageSize(prefs_.pageSize, size);
+        restart();
+    });
+    updatePager();
+}
+
+void ListShellBase::retranslate()
+{
+    bidi::setText(title_, titleText());
+    filtersToggle_->setText(l10n::tr(this, QStringLiteral("Filters")));
+    offlineTitleLabel_->setText(l10n::tr(this, offlineTitle_));
+    offlineDetailLabel_->setText(offlineDetail_.isEmpty() ? QString() : l10n::tr(this, offlineDetail_));
+    offlineDetailLabel_->setVisible(!offlineDetail_.isEmpty());
+    showLabel_->setText(l10n::tr(this, QStringLiteral("Show")));
+    entriesLabel_->setText(l10n::tr(this, QStringLiteral("entries")));
+    columns_->setText(l10n::tr(this, QStringLiteral("Columns")));
+    if (!searchPhrase_.isEmpty())
+        bidi::setPlaceholder(search_, l10n::tr(this, searchPhrase_));
+    refresh_->setText(l10n::tr(this, QStringLiteral("Refresh")));
+    if (updatedAt_)
+        updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
+    previous_->setText(l10n::tr(this, QStringLiteral("Previous")));
+    next_->setText(l10n::tr(this, QStringLiteral("Next")));
+    for (const auto& [label, phrase] : filterLabels_)
+        label->setText(l10n::tr(this, phrase));
+    updatePager();
+}
+
+void ListShellBase::setTitle(const QString& phrase)
+{
+    titlePhrase_ = phrase;
+    bidi::setText(title_, titleText());
+}
+
+QString ListShellBase::titleText() const { return l10n::tr(this, titlePhrase_); }
+
+void ListShellBase::setPrefsKeys(ListPrefsKeys prefs)
+{
+    prefs_ = std::move(prefs);
+    perPage_ = TablePrefs::pageSize(prefs_.pageSize);
+    pageSize_->setValue(perPage_);
+    hidden_.clear();
+    loadPrefs();
+}
+
+void ListShellBase::setSearchPlaceholder(const QString& phrase, int width)
+{
+    searchPhrase_ = phrase;
+    search_->setFixedWidth(width);
+    bidi::setPlaceholder(search_, l10n::tr(this, phrase));
+}
+
+void ListShellBase::setOfflineText(const QString& title, const QString& detail)
+{
+    offlineTitle_ = title;
+    offlineDetail_ = detail;
+    retranslate();
+}
+
+void ListShellBase::addHeaderWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    header_->addWidget(widget);
+}
+
+QWidget* ListShellBase::addFilter(const QString& label, QWidget* input)
+{
+    auto* box = new QWidget(filterCard_);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    auto* caption = new QLabel(l10n::tr(this, label), box);
+    filterLabels_.append({caption, label});
+    v->addWidget(caption);
+    input->setParent(box);
+    input->setMinimumWidth(180);
+    v->addWidget(input);
+    addFilterWidget(box);
+    return box;
+}
+
+void ListShellBase::addFilterWidget(QWidget* widget)
+{
+    widget->setParent(filterCard_);
+    filterFlow_->addWidget(widget);
+    filtersOffered_ = true;
+    filtersToggle_->setVisible(!notice_->isVisibleTo(this));
+}
+
+void ListShellBase::showNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->show();
+    card_->hide();
+    filterCard_->hide();
+    filtersToggle_->hide();
+}
+
+void ListShellBase::clearNotice()
+{
+    if (!notice_->isVisibleTo(this))
+        return;
+    notice_->hide();
+    card_->show();
+    filtersToggle_->setVisible(filtersOffered_);
+    filterCard_->setVisible(filtersOffered_ && filtersToggle_->isChecked());
+}
+
+void ListShellBase::setShowPageCount(bool show)
+{
+    pageCount_->setVisible(show);
+}
+
+void ListShellBase::start()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!started_) {
+            started_ = true;
+            reload();
+        }
+    });
+}
+
+void ListShellBase::setTable(AppDataTableWidget* table)
+{
+    table_ = table;
+    table_->setParent(tableSlot_);
+    tableSlot_->layout()->addWidget(table_);
+    table_->setEmptyText(QStringLiteral("No data available in table"));
+}
+
+QString ListShellBase::stateName() const
+{
+    if (notice_->isVisibleTo(this))
+        return QStringLiteral("notice");
+    if (loading_)
+        return QStringLiteral("loading");
+    if (error_)
+        return QStringLiteral("error");
+    return rowsOnPage() == 0 ? QStringLiteral("empty") : QStringLiteral("rows");
+}
+
+ListRequest ListShellBase::request(bool fresh, std::optional<int> page, std::optional<int> perPage) const
+{
+    ListRequest r;
+    r.page = page.value_or(page_);
+    r.perPage = perPage.value_or(rowsPerPage());
+    r.sortKey = sortKey_;
+    r.ascending = ascending_;
+    r.search = search_->text().trimmed();
+    r.fresh = fresh;
+    return r;
+}
+
+void ListShellBase::reload(bool fresh)
+{
+    started_ = true;
+    searchTimer_.stop();
+    loadPage(request(fresh));
+}
+
+void ListShellBase::restart()
+{
+    page_ = 1;
+    reload();
+}
+
+void ListShellBase::goToPage(int page)
+{
+    if (page <= 0 || page > lastPage_ || page == page_)
+        return;
+    page_ = page;
+    updatePager();
+    reload();
+}
+
+void ListShellBase::sortBy(const QString& key)
+{
+    if (key == sortKey_)
+        ascending_ = !ascending_;
+    else {
+        sortKey_ = key;
+        ascending_ = newSortAscending_;
+    }
+    table_->setSort(sortKey_, ascending_);
+    restart();
+}
+
+void ListShellBase::setSort(const QString& key, bool ascending)
+{
+    sortKey_ = key;
+    ascending_ = ascending;
+    if (table_)
+        table_->setSort(sortKey_, ascending_);
+}
+
+void ListShellBase::setHiddenColumn(const QString& key, bool hide)
+{
+    if (hide && !hidden_.contains(key))
+        hidden_ << key;
+    if (!hide)
+        hidden_.removeAll(key);
+    rebuildColumns();
+    savePrefs();
+}
+
+void ListShellBase::setHiddenColumns(QStringList keys)
+{
+    hidden_ = std::move(keys);
+    rebuildColumns();
+}
+
+void ListShellBase::loadPrefs()
+{
+    const QVariant stored = QSettings().value(prefs_.hiddenColumns);
+    if (stored.isValid())
+        hidden_ = stored.toStringList();
+}
+
+void ListShellBase::savePrefs() const
+{
+    QSettings().setValue(prefs_.hiddenColumns, hidden_);
+}
+
+void ListShellBase::fillChooser()
+{
+    QMenu* menu = columns_->menu();
+    menu->clear();
+    for (const auto& [key, title] : chooserColumns()) {
+        QAction* a = menu->addAction(l10n::tr(this, title));
+        a->setCheckable(true);
+        a->setChecked(!hidden_.contains(key));
+        const QString k = key;
+        connect(a, &QAction::toggled, this, [this, k](bool shown) { setHiddenColumn(k, !shown); });
+    }
+}
+
+void ListShellBase::beginLoading()
+{
+    loading_ = true;
+    error_.reset();
+    table_->setLoading(true);
+    table_->setError(std::nullopt);
+    refresh_->setEnabled(false);
+}
+
+void ListShellBase::finishWithPage(int total, int lastPage, bool offline)
+{
+    loading_ = false;
+    error_.reset();
+    table_->setLoading(false);
+    table_->setError(std::nullopt);
+    refresh_->setEnabled(true);
+    total_ = std::max(0, total);
+    lastPage_ = std::max(1, lastPage);
+    offline_ = offline;
+    updatedAt_ = QDateTime::currentDateTime();
+    offlineBar_->setVisible(offline_);
+    updated_->setText(l10n::tr(this, QStringLiteral("Updated")) + QLatin1Char(' ') + updatedAt_->toString(QStringLiteral("HH:mm:ss")));
+    updatePager();
+    ++loads_;
+    Q_EMIT loaded();
+}
+
+void ListShellBase::finishWithError(const QString& message)
+{
+    loading_ = false;
+    error_ = userMessage(message);
+    table_->setLoading(false);
+    table_->setError(error_);
+    refresh_->setEnabled(true);
+    // The rows of the last good load stay on show, and the table draws its
+    // error only over an empty body: say the failure here, or it goes unseen.
+    if (rowsOnPage() > 0)
+        AppUtils::showInfoBar(this, *error_, InfoBarSeverity::error);
+    ++loads_;
+    Q_EMIT loaded();
+}
+
+QList<QPushButton*> ListShellBase::pageButtons() const
+{
+    QList<QPushButton*> out;
+    for (int i = 0; i < pageButtons_->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(pageButtons_->itemAt(i)->widget()))
+            out << b;
+    return out;
+}
+
+void ListShellBase::updatePager()
+{
+    const int per = rowsPerPage();
+    const int shown = table_ ? rowsOnPage() : 0;
+    const int from = total_ == 0 || shown == 0 ? 0 : (page_ - 1) * per + 1;
+    const int to = shown == 0 ? 0 : (page_ - 1) * per + shown;
+    pagerText_->setText(l10n::trShowing(this, from, to, total_));
+    previous_->setEnabled(page_ > 1);
+    next_->setEnabled(page_ < lastPage_);
+    pageCount_->setText(QStringLiteral("%1 / %2").arg(page_).arg(lastPage_));
+    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // The first and last pages and two either side of the current one.
+    QList<int> pages{1, lastPage_};
+    for (int p = page_ - 2; p <= page_ + 2; ++p)
+        if (p >= 1 && p <= lastPage_)
+            pages.append(p);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    int previous = 0;
+    for (int p : pages) {
+        if (previous && p - previous > 1)
+            pageButtons_->addWidget(new QLabel(QStringLiteral("…"), this));
+        auto* b = new QPushButton(QString::number(p), this);
+        b->setMinimumWidth(36);
+        if (p == page_)
+            b->setProperty("accent", true);
+        connect(b, &QPushButton::clicked, this, [this, p] { goToPage(p); });
+        pageButtons_->addWidget(b);
+        previous = p;
+    }
+}

@@ -1,0 +1,665 @@
+#pragma once
+
+// The shell of every paged back-office list: title and header buttons, a
+// "Filters" card, the offline bar, the toolbar ("Show N entries", export,
+// column chooser, density, search, refresh), the table with its loading,
+// empty and error states, the row menu and the pager. It holds the page,
+// sort and search, keeps the page size and the hidden columns between runs,
+// and asks the screen's row source for a page whenever one of them changes.
+//
+// How a new list screen is written: derive from ListShell<Row> and give it
+// four things in the constructor.
+//
+//   class BrandsScreenDesktop : public ListShell<Brand> {
+//   public:
+//       BrandsScreenDesktop(ProviderContainer& c, QWidget* parent = nullptr)
+//           : ListShell<Brand>(QStringLiteral("Brands"),                       // title, also the export's
+//                              {QStringLiteral("brands"), QStringLiteral("brands_hidden_cols")}, parent) // kept choices
+//       {
+//           // 1. Columns: key, title (an English phrase of the shared tables), width,
+//           //    cell text, and the server's sort key when sortable. A column may add
+//           //    its own cell widget, an export value (numbers for a spreadsheet) or
+//           //    a footer (the page's sum).
+//           setColumns({listColumn<Brand>("name", "Brand", 200, [](const Brand& b) { return b.name; }, QStringLiteral("name")),
+//                       listColumn<Brand>("description", "Note", 260, [](const Brand& b) { return b.description; })});
+//           // 2. Filters: a labelled field in the "Filters" card; a change calls restart().
+//           addFilter(QStringLiteral("Status"), statusBox_);
+//           // 3. Row source, one of three:
+//           //    - setPageSource: a coroutine answering a ListRequest (page, per page,
+//           //      sort, search, fresh) plus the screen's filters with one ListPage;
+//           //    - setPageRequester + showState: the request goes to a notifier, whose
+//           //      states (loading, page, error) the screen hands to showState;
+//           //    - showAllRows: a list held whole (a local table), searched, sorted,
+//           //      paged and exported here; refresh still calls the requester.
+//           setPageSource([&c, this](ListRequest r) { return c.read(brandRepositoryProvider).page(r, status_); });
+//           // 4. Actions: the row menu, each entry with the right it needs; an entry
+//           //    whose `allowed` says no is left out, and so are the separators around it.
+//           setRowActions([this](const Brand&) { return std::vector<ListRowAction<Brand>>{
+//               {QStringLiteral("Edit"), glyphs::kEdit, [this] { return can("brand.update"); }, [this](const Brand& b) { edit(b); }},
+//               ListRowAction<Brand>::separator(),
+//               {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can("brand.delete"); },
+//                [this](const Brand& b) { remove(b); }, true}}; });
+//           addHeaderWidget(addButton_);  // header buttons (add)
+//           start();                      // the first page once the event loop runs
+//       }
+//   };
+//
+// The export is every matching row read again page by page (setExportSource
+// when it differs from the row source; it says so when it stops at the page
+// limit); offline and error states, the pager and the column chooser need
+// nothing from the screen. showNotice puts a message (no right to the list)
+// in place of it.
+
+#include "core/export/table_export_data.h"
+#include "core/list_table/local_list_table.h"
+#include "core/providers/async_value.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/app_data_table.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+class ExportButtons;
+class FlowLayout;
+class PageSizeBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+// What a list asks its row source for.
+struct ListRequest {
+    int page = 1;
+    int perPage = 50; // rows of a page ("All" asks for 500)
+    QString sortKey;
+    bool ascending = false;
+    QString search; // trimmed; empty for none
+    bool fresh = false; // read past any cache
+};
+
+// One page as the row source answers it.
+template <class Row>
+struct ListPage {
+    std::vector<Row> rows;
+    int total = 0;
+    int lastPage = 1;
+    bool offline = false; // the saved copy on this computer, not the server's list
+};
+
+// One column of a list. Without `cell` the text is drawn; `exportValue`
+// defaults to the text (none when empty); `footer` gives the total under the
+// column from the rows on show.
+template <class Row>
+struct ListColumn {
+    QString key = {};
+    QString title = {};
+    double width = 120;
+    std::optional<QString> sortKey = {};
+    bool numeric = false;
+    bool money = false;
+    std::function<QString(const Row&)> text;
+    std::function<QWidget*(const Row&, QWidget*)> cell; // its own view (buttons, badges) in `parent`
+    std::function<QVariant(const Row&)> exportValue;
+    std::function<QString(const std::vector<Row>&)> footer;
+    bool hideable = true; // listed in the column chooser
+};
+
+// A column drawn from its text: listColumn<Brand>("name", "Brand", 200, text, sortKey).
+template <class Row>
+ListColumn<Row> listColumn(QString key, QString title, double width, std::function<QString(const Row&)> text,
+                           std::optional<QString> sortKey = std::nullopt, bool numeric = false)
+{
+    ListColumn<Row> c;
+    c.key = std::move(key);
+    c.title = std::move(title);
+    c.width = width;
+    c.sortKey = std::move(sortKey);
+    c.numeric = numeric;
+    c.text = std::move(text);
+    return c;
+}
+
+// One entry of a row's menu. An entry whose `allowed` is set and answers no
+// is left out; a separator has no text.
+template <class Row>
+struct ListRowAction {
+    QString text = {}; // an English phrase, shown in the user's language
+    char16_t glyph = 0;
+    std::function<bool()> allowed;
+    std::function<void(const Row&)> run;
+    bool danger = false; // drawn in red (delete)
+    QColor color = {};
+
+    static ListRowAction separator() { return {}; }
+    bool isSeparator() const { return text.isEmpty(); }
+};
+
+// Where a list keeps its preferences between runs.
+struct ListPrefsKeys {
+    QString pageSize;      // TablePrefs::pageSize key
+    QString hiddenColumns; // QSettings key of the hidden column keys
+};
+
+// The untyped part of the shell. Use ListShell<Row>.
+class ListShellBase : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kAllRowsPageSize = 500;
+
+    // State, for tests and the screens built on it.
+    int page() const { return page_; }
+    int lastPage() const { return lastPage_; }
+    int total() const { return total_; }
+    int perPage() const { return perPage_; }
+    int rowsPerPage() const { return perPage_ == -1 ? kAllRowsPageSize : perPage_; }
+    const QString& sortKey() const { return sortKey_; }
+    bool sortAscending() const { return ascending_; }
+    bool isLoading() const { return loading_; }
+    bool isOffline() const { return offline_; }
+    bool hasLoaded() const { return loads_ > 0; }
+    int loads() const { return loads_; }
+    std::optional<QString> error() const { return error_; }
+    QStringList hiddenColumns() const { return hidden_; }
+    // "loading", "error", "empty", "rows", or "notice" while a notice stands in for the list.
+    QString stateName() const;
+
+    // The request of the current view (or of one export page).
+    ListRequest request(bool fresh = false, std::optional<int> page = std::nullopt,
+                        std::optional<int> perPage = std::nullopt) const;
+
+    // Reads the current page again; with `page` first moves there.
+    void reload(bool fresh = false);
+    // Back to page 1 and read: the call of a filter that changed.
+    void restart();
+    void goToPage(int page);
+    // The sort of a header click on the column sorted by `key`: again flips it.
+    void sortBy(const QString& key);
+    void setSort(const QString& key, bool ascending);
+    // A choice of the column chooser, kept for the next run.
+    void setHiddenColumn(const QString& key, bool hidden);
+    // These columns hidden in this view only (the kept choice stays as it was).
+    void setHiddenColumns(QStringList keys);
+
+    QLabel* titleLabel() const { return title_; }
+    QLineEdit* searchBox() const { return search_; }
+    PageSizeBox* pageSizeBox() const { return pageSize_; }
+    QLabel* pagerLabel() const { return pagerText_; }
+    QPushButton* previousButton() const { return previous_; }
+    QPushButton* nextButton() const { return next_; }
+    QList<QPushButton*> pageButtons() const;
+    QPushButton* refreshButton() const { return refresh_; }
+    QPushButton* filtersButton() const { return filtersToggle_; }
+    QFrame* filtersPanel() const { return filterCard_; }
+    QWidget* offlineBar() const { return offlineBar_; }
+    ExportButtons* exportButtons() const { return exportButtons_; }
+    QToolButton* columnsButton() const { return columns_; }
+    QLabel* updatedLabel() const { return updated_; }
+    // "2 / 5" beside the pager, shown when the screen asks for it.
+    QLabel* pageCountLabel() const { return pageCount_; }
+    QLabel* noticeLabel() const { return notice_; }
+    AppDataTableWidget* tableWidget() const { return table_; }
+
+Q_SIGNALS:
+    // A load ended (with a page or an error).
+    void loaded();
+
+protected:
+    ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent);
+    ~ListShellBase() override;
+
+    void setTitle(const QString& phrase);
+    // The title on show; by default the phrase in the user's language.
+    virtual QString titleText() const;
+    // Page size and hidden columns are read again from these keys.
+    void setPrefsKeys(ListPrefsKeys prefs);
+    void setSearchPlaceholder(const QString& phrase, int width = 240);
+    void setSearchDelay(int ms) { searchTimer_.setInterval(ms); }
+    // Whether sorting by a new column starts ascending (else descending).
+    void setNewSortAscending(bool ascending) { newSortAscending_ = ascending; }
+    void setOfflineText(const QString& title, const QString& detail = {});
+    void addHeaderWidget(QWidget* widget);
+    // A filter field under its label; the filters card and its button appear
+    // with the first one.
+    QWidget* addFilter(const QString& label, QWidget* input);
+    void addFilterWidget(QWidget* widget);
+    // The first page once the event loop runs.
+    void start();
+    // A message in place of the list (no right to see it, its rights could not
+    // be read); clearNotice brings the list back.
+    void showNotice(const QString& text);
+    void clearNotice();
+    void setShowPageCount(bool show);
+
+    // Filled by ListShell<Row>.
+    void setTable(AppDataTableWidget* table);
+    virtual QCoro::Task<void> loadPage(ListRequest request) = 0;
+    virtual QCoro::Task<TableExportData> buildExport() = 0;
+    virtual std::vector<std::pair<QString, QString>> chooserColumns() const = 0; // key, title
+    virtual void rebuildColumns() = 0;
+    virtual int rowsOnPage() const = 0;
+
+    // The state changes the row source reports.
+    void beginLoading();
+    void finishWithPage(int total, int lastPage, bool offline);
+    void finishWithError(const QString& message);
+    void setCurrentPage(int page) { page_ = page; }
+    quint64 generation() const { return generation_; }
+    quint64 nextGeneration() { return ++generation_; }
+    const QString& exportTitle() const { return titlePhrase_; }
+
+private:
+    void build();
+    void retranslate();
+    void updatePager();
+    void loadPrefs();
+    void savePrefs() const;
+    void fillChooser();
+
+    QString titlePhrase_;
+    ListPrefsKeys prefs_;
+    quint64 generation_ = 0;
+    int loads_ = 0;
+    int page_ = 1;
+    int perPage_ = 50;
+    int total_ = 0;
+    int lastPage_ = 1;
+    bool loading_ = false;
+    bool offline_ = false;
+    bool started_ = false;
+    std::optional<QString> error_;
+    std::optional<QDateTime> updatedAt_;
+    QString sortKey_;
+    bool ascending_ = false;
+    bool newSortAscending_ = false;
+    QStringList hidden_;
+    QString searchPhrase_;
+    QString offlineTitle_, offlineDetail_;
+    QList<std::pair<QLabel*, QString>> filterLabels_;
+
+    QTimer searchTimer_;
+    QLabel* title_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
+    QPushButton* filtersToggle_ = nullptr;
+    QFrame* filterCard_ = nullptr;
+    FlowLayout* filterFlow_ = nullptr;
+    QWidget* offlineBar_ = nullptr;
+    QLabel* offlineTitleLabel_ = nullptr;
+    QLabel* offlineDetailLabel_ = nullptr;
+    QLabel* showLabel_ = nullptr;
+    QLabel* entriesLabel_ = nullptr;
+    PageSizeBox* pageSize_ = nullptr;
+    ExportButtons* exportButtons_ = nullptr;
+    QToolButton* columns_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QPushButton* refresh_ = nullptr;
+    QLabel* updated_ = nullptr;
+    QWidget* tableSlot_ = nullptr;
+    AppDataTableWidget* table_ = nullptr;
+    QLabel* pagerText_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QHBoxLayout* pageButtons_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QLabel* pageCount_ = nullptr;
+    QFrame* card_ = nullptr;
+    QLabel* notice_ = nullptr;
+    bool filtersOffered_ = false;
+};
+
+// The Actions button of a row: its menu is built each time it opens, from
+// `entries` at that moment (so with the rights of that moment).
+struct ListMenuEntry {
+    QString text;
+    char16_t glyph = 0;
+    QColor color;
+    std::function<void()> run;
+};
+QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent);
+
+template <class Row>
+class ListShell : public ListShellBase
+{
+public:
+    using PageSource = std::function<QCoro::Task<ListPage<Row>>(ListRequest)>;
+    using PageRequester = std::function<QCoro::Task<void>(ListRequest)>;
+    using RowActions = std::function<std::vector<ListRowAction<Row>>(const Row&)>;
+
+    struct ExportPolicy {
+        int pageSize = 500;
+        int maxPages = 40;
+        bool shownRowsWhenOffline = false; // offline, the rows on show only
+    };
+
+    ListShell(QString title, ListPrefsKeys prefs, QWidget* parent = nullptr)
+        : ListShellBase(std::move(title), std::move(prefs), parent)
+    {
+        table_ = new AppDataTable<Row>(std::vector<typename AppDataTable<Row>::Column>{});
+        table_->setOnRetry([this] { reload(true); });
+        table_->setOnSort([this](const typename AppDataTable<Row>::Column& c) {
+            if (c.sortKey)
+                sortBy(*c.sortKey);
+        });
+        setTable(table_);
+    }
+
+    AppDataTable<Row>* table() const { return table_; }
+    const std::vector<Row>& rows() const { return rows_; }
+    const std::vector<ListColumn<Row>>& allColumns() const { return columns_; }
+    std::vector<ListColumn<Row>> visibleColumns() const
+    {
+        std::vector<ListColumn<Row>> out;
+        const QStringList hidden = hiddenColumns();
+        for (const ListColumn<Row>& c : columns_)
+            if (!c.hideable || !hidden.contains(c.key))
+                out.push_back(c);
+        return out;
+    }
+
+    void setColumns(std::vector<ListColumn<Row>> columns)
+    {
+        columns_ = std::move(columns);
+        rebuildColumns();
+    }
+    void setPageSource(PageSource source) { source_ = std::move(source); }
+    // A row source behind a notifier: the request goes out here, the pages
+    // come back through showState.
+    void setPageRequester(PageRequester requester) { requester_ = std::move(requester); }
+    void setExportSource(PageSource source) { exportSource_ = std::move(source); }
+    void setExportPolicy(ExportPolicy policy) { exportPolicy_ = policy; }
+    void setRowActions(RowActions actions, double width = 120)
+    {
+        actions_ = std::move(actions);
+        actionsWidth_ = width;
+        rebuildColumns();
+    }
+    // "Total:" under the actions (or under the first column after them) and the columns' footers.
+    void setFooterLabel(QString label, bool underActions = true)
+    {
+        footerLabel_ = std::move(label);
+        footerUnderActions_ = underActions;
+        rebuildColumns();
+    }
+    void setOnRowDoubleTap(std::function<void(const Row&)> fn) { table_->setOnRowDoubleTap(std::move(fn)); }
+
+    // The entries of a row's menu that the user may use, in order.
+    std::vector<ListRowAction<Row>> rowMenu(const Row& row) const
+    {
+        std::vector<ListRowAction<Row>> out;
+        if (!actions_)
+            return out;
+        for (ListRowAction<Row>& a : actions_(row)) {
+            if (a.isSeparator()) {
+                if (!out.empty() && !out.back().isSeparator())
+                    out.push_back(std::move(a));
+                continue;
+            }
+            if (!a.allowed || a.allowed())
+                out.push_back(std::move(a));
+        }
+        while (!out.empty() && out.back().isSeparator())
+            out.pop_back();
+        return out;
+    }
+
+    // A list the screen holds whole (a local table, a notifier's list):
+    // searched, sorted and paged here over the column texts; the export holds
+    // every row the search keeps. Refresh and retry still ask the row source.
+    void showAllRows(std::vector<Row> rows, bool offline = false)
+    {
+        all_ = std::move(rows);
+        local_ = true;
+        allOffline_ = offline;
+        showLocalPage(request());
+    }
+
+    // A state of the notifier behind the list: loading, a page or an error.
+    void showState(const AsyncValue<ListPage<Row>>& state)
+    {
+        if (state.isLoading()) {
+            beginLoading();
+            return;
+        }
+        if (state.hasError()) {
+            finishWithError(state.error());
+            return;
+        }
+        showPage(state.value());
+    }
+    void showPage(ListPage<Row> page)
+    {
+        rows_ = std::move(page.rows);
+        table_->setRows(rows_);
+        finishWithPage(page.total, page.lastPage, page.offline);
+    }
+
+    // Every matching row (all pages, read again) as the export holds it.
+    QCoro::Task<TableExportData> exportData() { return buildExport(); }
+    // Of a list held whole: every row the search keeps, in the shown order.
+    TableExportData heldRowsExport() const
+    {
+        std::vector<Row> kept;
+        for (int i : localView(request(false, 1, -1)).ordered)
+            kept.push_back(all_[size_t(i)]);
+        return exportDataOf(kept);
+    }
+    TableExportData exportDataOf(const std::vector<Row>& rows) const
+    {
+        TableExportData data{exportTitle(), {}, {}};
+        std::vector<ListColumn<Row>> shown;
+        for (const ListColumn<Row>& c : visibleColumns())
+            if (c.text || c.exportValue) {
+                shown.push_back(c);
+                data.headers << c.title;
+            }
+        for (const Row& r : rows) {
+            QVariantList cells;
+            for (const ListColumn<Row>& c : shown) {
+                if (c.exportValue) {
+                    cells << c.exportValue(r);
+                } else {
+                    const QString text = c.text(r);
+                    cells << (text.isEmpty() ? QVariant() : QVariant(text));
+                }
+            }
+            data.rows.append(cells);
+        }
+        return data;
+    }
+
+protected:
+    QCoro::Task<void> loadPage(ListRequest request) override
+    {
+        // A list held whole pages here; only a fresh read asks its source again.
+        if (local_ && !request.fresh) {
+            showLocalPage(request);
+            co_return;
+        }
+        if (requester_) {
+            co_await requester_(std::move(request));
+            co_return;
+        }
+        if (!source_)
+            co_return;
+        const quint64 generation = nextGeneration();
+        QPointer<ListShellBase> self(this);
+        beginLoading();
+        std::optional<ListPage<Row>> page;
+        QString failure;
+        try {
+            page = co_await source_(std::move(request));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self || generation != this->generation())
+            co_return;
+        if (!page) {
+            finishWithError(failure);
+            co_return;
+        }
+        showPage(std::move(*page));
+    }
+
+    QCoro::Task<TableExportData> buildExport() override
+    {
+        if (local_)
+            co_return heldRowsExport();
+        QPointer<ListShellBase> self(this);
+        const PageSource source = exportSource_ ? exportSource_ : source_;
+        if (!source || (exportPolicy_.shownRowsWhenOffline && isOffline()))
+            co_return exportDataOf(rows_);
+        const ExportPolicy policy = exportPolicy_;
+        std::vector<Row> all;
+        bool truncated = false;
+        for (int p = 1;; ++p) {
+            const ListRequest r = request(false, p, policy.pageSize);
+            ListPage<Row> page = co_await source(r);
+            if (!self)
+                throw AppException(QStringLiteral("The list was closed."));
+            std::move(page.rows.begin(), page.rows.end(), std::back_inserter(all));
+            if (p >= page.lastPage)
+                break;
+            if (p >= policy.maxPages) {
+                truncated = true;
+                break;
+            }
+        }
+        TableExportData data = exportDataOf(all);
+        // Never cut short without saying so.
+        if (truncated)
+            data.note = QStringLiteral("The export stops at %1 rows: narrow the filters to export the rest.")
+                            .arg(policy.pageSize * policy.maxPages);
+        co_return data;
+    }
+
+    std::vector<std::pair<QString, QString>> chooserColumns() const override
+    {
+        std::vector<std::pair<QString, QString>> out;
+        for (const ListColumn<Row>& c : columns_)
+            if (c.hideable)
+                out.emplace_back(c.key, c.title);
+        return out;
+    }
+
+    int rowsOnPage() const override { return int(rows_.size()); }
+
+    void rebuildColumns() override
+    {
+        using Column = typename AppDataTable<Row>::Column;
+        std::vector<Column> cols;
+        if (actions_) {
+            Column action;
+            action.key = QStringLiteral("action");
+            action.title = QStringLiteral("Action");
+            action.width = actionsWidth_;
+            action.cell = [this](const Row& row, QWidget* parent) { return actionCell(row, parent); };
+            cols.push_back(action);
+        }
+        const std::vector<ListColumn<Row>> shown = visibleColumns();
+        bool footers = false;
+        for (const ListColumn<Row>& lc : shown) {
+            Column c;
+            c.key = lc.key;
+            c.title = lc.title;
+            c.width = lc.width;
+            c.sortKey = lc.sortKey;
+            c.numeric = lc.numeric;
+            c.text = lc.text;
+            c.cell = lc.cell;
+            cols.push_back(c);
+            footers = footers || bool(lc.footer);
+        }
+        const size_t labelAt = actions_ && !footerUnderActions_ ? 1 : 0;
+        const QString labelKey = labelAt < cols.size() ? cols[labelAt].key : QString();
+        table_->setColumns(std::move(cols));
+        table_->setSort(sortKey(), sortAscending());
+        if (footers) {
+            table_->setFooterText([this, shown, labelKey](const Column& c) -> std::optional<QString> {
+                if (c.key == labelKey && !footerLabel_.isEmpty())
+                    return footerLabel_;
+                for (const ListColumn<Row>& lc : shown)
+                    if (lc.key == c.key && lc.footer)
+                        return lc.footer(rows_);
+                return std::nullopt;
+            });
+        }
+        table_->setRows(rows_);
+    }
+
+private:
+    LocalListView localView(const ListRequest& r) const
+    {
+        const std::vector<ListColumn<Row>> shown = visibleColumns();
+        std::vector<QStringList> texts;
+        texts.reserve(all_.size());
+        for (const Row& row : all_) {
+            QStringList line;
+            for (const ListColumn<Row>& c : shown)
+                line << (c.text ? c.text(row) : QString());
+            texts.push_back(std::move(line));
+        }
+        std::vector<bool> numeric;
+        int sortColumn = -1;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            numeric.push_back(shown[i].numeric);
+            if (shown[i].sortKey && *shown[i].sortKey == r.sortKey)
+                sortColumn = int(i);
+        }
+        const int per = perPage() == -1 && r.perPage == rowsPerPage() ? -1 : r.perPage;
+        return computeLocalListView(texts, numeric, r.search, sortColumn, r.ascending, per, r.page);
+    }
+    void showLocalPage(const ListRequest& r)
+    {
+        const LocalListView view = localView(r);
+        std::vector<Row> page;
+        for (int i : view.pageRows)
+            page.push_back(all_[size_t(i)]);
+        setCurrentPage(view.page);
+        showPage({std::move(page), int(view.ordered.size()), view.pageCount, allOffline_});
+    }
+
+    QWidget* actionCell(const Row& row, QWidget* parent)
+    {
+        return listActionsButton([this, row] {
+            std::vector<ListMenuEntry> entries;
+            for (const ListRowAction<Row>& a : rowMenu(row)) {
+                if (a.isSeparator()) {
+                    entries.push_back({});
+                    continue;
+                }
+                const auto run = a.run;
+                entries.push_back({a.text, a.glyph, a.danger ? QColor(0xDD, 0x4B, 0x39) : a.color,
+                                   [run, row] {
+                                       if (run)
+                                           run(row);
+                                   }});
+            }
+            return entries;
+        }, parent);
+    }
+
+    AppDataTable<Row>* table_ = nullptr;
+    std::vector<ListColumn<Row>> columns_;
+    std::vector<Row> rows_;
+    PageSource source_;
+    PageRequester requester_;
+    PageSource exportSource_;
+    ExportPolicy exportPolicy_;
+    RowActions actions_;
+    double actionsWidth_ = 120;
+    QString footerLabel_;
+    bool footerUnderActions_ = true;
+    std::vector<Row> all_;
+    bool local_ = false;
+    bool allOffline_ = false;
+};

@@ -1,0 +1,433 @@
+// The list-screen shell over a fake row source: paging facts, sort and search
+// reaching the source, column preferences kept between runs, export of every
+// matching row, the loading / empty / error / offline states, the row menu by
+// rights, and the mirrored layout in Arabic.
+#include "core/list_table/list_shell.h"
+
+#include "core/export/widgets/export_buttons.h"
+#include "core/l10n/interface_locale.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/page_size_box.h"
+#include "core/widgets/widgets_test_support.h"
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+#include <QTimer>
+#include <QUuid>
+#include <QCoroSignal>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Item {
+    int id = 0;
+    QString name;
+    double amount = 0;
+};
+
+// Answers like a server's list: search by name, sort by "name" or "amount", pages.
+struct FakeSource {
+    std::vector<Item> items;
+    std::vector<ListRequest> requests;
+    std::optional<QString> failure;
+
+    ListPage<Item> answer(const ListRequest& r)
+    {
+        requests.push_back(r);
+        if (failure)
+            throw AppException(*failure);
+        std::vector<Item> found;
+        for (const Item& i : items)
+            if (r.search.isEmpty() || i.name.contains(r.search, Qt::CaseInsensitive))
+                found.push_back(i);
+        std::stable_sort(found.begin(), found.end(), [&](const Item& a, const Item& b) {
+            const bool less = r.sortKey == QLatin1String("amount") ? a.amount < b.amount : a.name < b.name;
+            const bool more = r.sortKey == QLatin1String("amount") ? b.amount < a.amount : b.name < a.name;
+            return r.ascending ? less : more;
+        });
+        ListPage<Item> page;
+        page.total = int(found.size());
+        page.lastPage = std::max(1, (page.total + r.perPage - 1) / r.perPage);
+        for (int i = (r.page - 1) * r.perPage; i < std::min(page.total, r.page * r.perPage); ++i)
+            page.rows.push_back(found[size_t(i)]);
+        return page;
+    }
+};
+
+class ItemsList : public ListShell<Item>
+{
+public:
+    ItemsList(FakeSource& source, ListPrefsKeys keys) : ListShell<Item>(QStringLiteral("Customers"), std::move(keys))
+    {
+        ListColumn<Item> amount = listColumn<Item>(QStringLiteral("amount"), QStringLiteral("Total amount"), 120,
+                                                   [](const Item& i) { return QString::number(i.amount, 'f', 2); },
+                                                   QStringLiteral("amount"), true);
+        amount.exportValue = [](const Item& i) { return QVariant(i.amount); };
+        setColumns({listColumn<Item>(QStringLiteral("name"), QStringLiteral("Name"), 200, [](const Item& i) { return i.name; },
+                                     QStringLiteral("name")),
+                    amount,
+                    listColumn<Item>(QStringLiteral("note"), QStringLiteral("Sell note"), 150, [](const Item&) { return QString(); })});
+        setPageSource([&source](ListRequest r) -> QCoro::Task<ListPage<Item>> { co_return source.answer(r); });
+        setRowActions([this](const Item&) {
+            return std::vector<ListRowAction<Item>>{
+                {QStringLiteral("View"), 0, {}, [this](const Item& i) { viewed = i.id; }},
+                ListRowAction<Item>::separator(),
+                {QStringLiteral("Edit"), 0, [this] { return canEdit; }, {}},
+                ListRowAction<Item>::separator(),
+                {QStringLiteral("Delete"), 0, [this] { return canDelete; }, {}, true}};
+        });
+        setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."));
+        setNewSortAscending(true);
+        setSort(QStringLiteral("name"), true);
+        start();
+    }
+    using ListShellBase::setOfflineText;
+
+    bool canEdit = true;
+    bool canDelete = true;
+    int viewed = 0;
+};
+
+std::vector<Item> items(int n)
+{
+    std::vector<Item> out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back({i, QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), double(i) * 1.5});
+    return out;
+}
+
+class ListShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        useTemporaryPreferences();
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        keys_ = {QStringLiteral("test_size_") + id, QStringLiteral("test_hidden_") + id};
+        source_.items = items(120);
+    }
+    void TearDown() override
+    {
+        QSettings().remove(keys_.hiddenColumns);
+    }
+
+    std::unique_ptr<ItemsList> open()
+    {
+        auto list = std::make_unique<ItemsList>(source_, keys_);
+        list->resize(1200, 760);
+        list->show();
+        EXPECT_TRUE(waitUntil([&] { return list->hasLoaded() && !list->isLoading(); }));
+        return list;
+    }
+    bool nextLoad(ItemsList& list, const std::function<void()>& act)
+    {
+        const int before = list.loads();
+        act();
+        return waitUntil([&] { return list.loads() > before && !list.isLoading(); });
+    }
+
+    FakeSource source_;
+    ListPrefsKeys keys_;
+};
+
+QStringList buttonTexts(const QList<QPushButton*>& buttons)
+{
+    QStringList out;
+    for (QPushButton* b : buttons)
+        out << b->text();
+    return out;
+}
+
+TEST_F(ListShellTest, PagesThroughTheSourceAndSaysWhereItIs)
+{
+    auto list = open();
+    ASSERT_EQ(source_.requests.size(), 1u);
+    EXPECT_EQ(source_.requests.back().page, 1);
+    EXPECT_EQ(source_.requests.back().perPage, 50);
+    EXPECT_EQ(list->total(), 120);
+    EXPECT_EQ(list->lastPage(), 3);
+    EXPECT_EQ(list->rows().size(), 50u);
+    EXPECT_EQ(list->pagerLabel()->text(), "Showing 1 to 50 of 120 entries");
+    EXPECT_FALSE(list->previousButton()->isEnabled());
+    EXPECT_TRUE(list->nextButton()->isEnabled());
+    EXPECT_EQ(buttonTexts(list->pageButtons()), QStringList({"1", "2", "3"}));
+
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->nextButton(), Qt::LeftButton); }));
+    EXPECT_EQ(source_.requests.back().page, 2);
+    EXPECT_EQ(list->pagerLabel()->text(), "Showing 51 to 100 of 120 entries");
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->pageButtons().back(), Qt::LeftButton); }));
+    EXPECT_EQ(list->pagerLabel()->text(), "Showing 101 to 120 of 120 entries");
+    EXPECT_FALSE(list->nextButton()->isEnabled());
+    EXPECT_TRUE(list->pageButtons().back()->property("accent").toBool());
+
+    // A new page size starts again at page 1 and is kept for the next run; "All" asks for 500.
+    PageSizeBox* box = list->pageSizeBox();
+    ASSERT_TRUE(nextLoad(*list, [&] {
+        box->setCurrentIndex(box->findData(-1));
+        Q_EMIT box->activated(box->currentIndex());
+    }));
+    EXPECT_EQ(source_.requests.back().page, 1);
+    EXPECT_EQ(source_.requests.back().perPage, 500);
+    EXPECT_EQ(list->rows().size(), 120u);
+    EXPECT_EQ(list->lastPage(), 1);
+    EXPECT_EQ(ItemsList(source_, keys_).perPage(), -1);
+}
+
+// Many pages show the first, the last and two either side of the current one.
+TEST_F(ListShellTest, LongListsShowANarrowRowOfPageButtons)
+{
+    source_.items = items(1000);
+    auto list = open();
+    EXPECT_EQ(buttonTexts(list->pageButtons()), QStringList({"1", "2", "3", "20"}));
+    ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(10); }));
+    EXPECT_EQ(buttonTexts(list->pageButtons()), QStringList({"1", "8", "9", "10", "11", "12", "20"}));
+    // Out of range and the current page ask nothing.
+    const size_t asked = source_.requests.size();
+    list->goToPage(0);
+    list->goToPage(21);
+    list->goToPage(10);
+    EXPECT_EQ(source_.requests.size(), asked);
+}
+
+TEST_F(ListShellTest, SortAndSearchReachTheSourceAndStartAtPageOne)
+{
+    auto list = open();
+    ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(2); }));
+    // A new column sorts as the screen says (here ascending), again reverses it.
+    ASSERT_TRUE(nextLoad(*list, [&] { list->sortBy(QStringLiteral("amount")); }));
+    EXPECT_EQ(source_.requests.back().sortKey, "amount");
+    EXPECT_TRUE(source_.requests.back().ascending);
+    EXPECT_EQ(source_.requests.back().page, 1);
+    EXPECT_EQ(list->table()->sortKey(), QStringLiteral("amount"));
+    ASSERT_TRUE(nextLoad(*list, [&] { list->sortBy(QStringLiteral("amount")); }));
+    EXPECT_FALSE(source_.requests.back().ascending);
+    EXPECT_EQ(list->rows().front().id, 120);
+
+    // Typing waits for a pause, then asks once with the trimmed text.
+    const size_t before = source_.requests.size();
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::keyClicks(list->searchBox(), " 11"); }));
+    EXPECT_EQ(source_.requests.size(), before + 1);
+    EXPECT_EQ(source_.requests.back().search, "11");
+    EXPECT_EQ(source_.requests.back().page, 1);
+    EXPECT_EQ(list->total(), 11); // 011 and 110 to 119
+    EXPECT_FALSE(source_.requests.back().fresh);
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->refreshButton(), Qt::LeftButton); }));
+    EXPECT_TRUE(source_.requests.back().fresh);
+}
+
+TEST_F(ListShellTest, HiddenColumnsAreSavedAndReadBack)
+{
+    auto columnKeys = [](const ItemsList& l) {
+        QStringList keys;
+        for (const auto& c : l.table()->columns())
+            keys << c.key;
+        return keys;
+    };
+    {
+        auto list = open();
+        EXPECT_EQ(columnKeys(*list), QStringList({"action", "name", "amount", "note"}));
+        // Through the chooser, as the user does.
+        QMenu* menu = list->columnsButton()->menu();
+        Q_EMIT menu->aboutToShow();
+        ASSERT_EQ(menu->actions().size(), 3);
+        QAction* amount = menu->actions().at(1);
+        EXPECT_EQ(amount->text(), "Total amount");
+        amount->setChecked(false);
+        EXPECT_EQ(columnKeys(*list), QStringList({"action", "name", "note"}));
+    }
+    ItemsList again(source_, keys_);
+    EXPECT_EQ(again.hiddenColumns(), QStringList({"amount"}));
+    EXPECT_EQ(columnKeys(again), QStringList({"action", "name", "note"}));
+    again.setHiddenColumn(QStringLiteral("amount"), false);
+    EXPECT_TRUE(ItemsList(source_, keys_).hiddenColumns().isEmpty());
+}
+
+TEST_F(ListShellTest, ExportHoldsEveryMatchingRowNotJustThePage)
+{
+    auto list = open();
+    list->setHiddenColumn(QStringLiteral("note"), true);
+    const TableExportData all = awaitTask(list->exportData());
+    EXPECT_EQ(all.title, "Customers");
+    EXPECT_EQ(all.headers, QStringList({"Name", "Total amount"}));
+    ASSERT_EQ(all.rows.size(), 120);
+    EXPECT_EQ(all.rows.front().at(0).toString(), "Item 001");
+    // A column's own export value: the number, not its text.
+    EXPECT_EQ(all.rows.front().at(1).typeId(), QMetaType::Double);
+    EXPECT_TRUE(all.note.isEmpty());
+    EXPECT_EQ(source_.requests.back().perPage, 500);
+    EXPECT_FALSE(source_.requests.back().fresh);
+
+    // With the search and sort of the screen; stopped at the page limit, it says so.
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::keyClicks(list->searchBox(), "Item 1"); }));
+    list->setExportPolicy({10, 2, false});
+    const TableExportData found = awaitTask(list->exportData());
+    EXPECT_EQ(found.rows.size(), 20);
+    EXPECT_EQ(source_.requests.back().search, "Item 1");
+    EXPECT_EQ(source_.requests.back().page, 2);
+    EXPECT_TRUE(found.note.contains("20 rows")) << found.note.toStdString();
+}
+
+TEST_F(ListShellTest, ShowsLoadingEmptyErrorAndOfflineStates)
+{
+    auto list = open();
+    EXPECT_EQ(list->stateName(), "rows");
+
+    // A failure keeps the rows on show and says so in a bar; refresh stays usable.
+    source_.failure = QStringLiteral("AppException: The server cannot be reached.");
+    ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+    EXPECT_EQ(list->stateName(), "error");
+    EXPECT_EQ(list->error(), QStringLiteral("The server cannot be reached."));
+    EXPECT_EQ(list->rows().size(), 50u);
+    QStringList bars;
+    for (InfoBar* bar : list->findChildren<InfoBar*>())
+        bars << bar->message();
+    EXPECT_TRUE(bars.contains("The server cannot be reached.")) << bars.join(", ").toStdString();
+    EXPECT_TRUE(list->refreshButton()->isEnabled());
+    source_.failure.reset();
+    ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+    EXPECT_EQ(list->stateName(), "rows");
+
+    source_.items.clear();
+    ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+    EXPECT_EQ(list->stateName(), "empty");
+    EXPECT_EQ(list->table()->statusKind(), "empty");
+    EXPECT_EQ(list->pagerLabel()->text(), "Showing 0 to 0 of 0 entries");
+    // Over an empty body the table draws the error with a retry.
+    source_.failure = QStringLiteral("Timed out.");
+    ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+    EXPECT_EQ(list->table()->statusKind(), "error");
+    source_.failure.reset();
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->table()->retryButton(), Qt::LeftButton); }));
+    EXPECT_EQ(list->stateName(), "empty");
+
+    // A notifier's states: loading, then the saved copy under the offline bar.
+    list->setOfflineText(QStringLiteral("Offline: showing contacts saved on this device."));
+    list->showState(AsyncValue<ListPage<Item>>::loading());
+    EXPECT_EQ(list->stateName(), "loading");
+    EXPECT_TRUE(list->table()->isLoading());
+    EXPECT_FALSE(list->refreshButton()->isEnabled());
+    list->showState(AsyncValue<ListPage<Item>>::data({items(3), 3, 1, true}));
+    EXPECT_TRUE(list->isOffline());
+    EXPECT_TRUE(list->offlineBar()->isVisibleTo(list.get()));
+    EXPECT_EQ(list->rows().size(), 3u);
+    list->showState(AsyncValue<ListPage<Item>>::data({items(3), 3, 1, false}));
+    EXPECT_FALSE(list->offlineBar()->isVisibleTo(list.get()));
+}
+
+// An answer that a newer request overtook is dropped.
+TEST_F(ListShellTest, AnOvertakenAnswerIsDropped)
+{
+    auto list = open();
+    int calls = 0;
+    bool slowAnswered = false;
+    QTimer gate;
+    gate.setSingleShot(true);
+    list->setPageSource([&](ListRequest r) -> QCoro::Task<ListPage<Item>> {
+        if (++calls == 1) {
+            co_await qCoro(&gate, &QTimer::timeout);
+            slowAnswered = true;
+        }
+        co_return source_.answer(r);
+    });
+    list->sortBy(QStringLiteral("amount")); // held back
+    list->sortBy(QStringLiteral("amount")); // answered at once, descending
+    ASSERT_TRUE(waitUntil([&] { return calls == 2 && !list->isLoading(); }));
+    EXPECT_EQ(list->rows().front().id, 120);
+    gate.start(0);
+    ASSERT_TRUE(waitUntil([&] { return slowAnswered; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->rows().front().id, 120);
+    EXPECT_FALSE(list->isLoading());
+}
+
+// A list held whole is searched, sorted and paged by the shell itself.
+TEST_F(ListShellTest, AListHeldWholeIsPagedHere)
+{
+    ItemsList list(source_, keys_);
+    list.setPageSource({});
+    list.showAllRows(items(120));
+    EXPECT_EQ(list.total(), 120);
+    EXPECT_EQ(list.lastPage(), 3);
+    EXPECT_EQ(list.pagerLabel()->text(), "Showing 1 to 50 of 120 entries");
+    list.sortBy(QStringLiteral("amount"));
+    list.sortBy(QStringLiteral("amount"));
+    EXPECT_EQ(list.rows().front().id, 120);
+    list.goToPage(3);
+    EXPECT_EQ(list.pagerLabel()->text(), "Showing 101 to 120 of 120 entries");
+    // A shorter list pulls the page back into range.
+    list.showAllRows(items(60));
+    EXPECT_EQ(list.page(), 2);
+    EXPECT_EQ(list.pagerLabel()->text(), "Showing 51 to 60 of 60 entries");
+    list.searchBox()->setText(QStringLiteral("item 05"));
+    list.reload();
+    EXPECT_EQ(list.total(), 11); // every term: "item" and "05" (Item 005 too)
+    EXPECT_EQ(list.page(), 1);
+    const TableExportData data = awaitTask(list.exportData());
+    EXPECT_EQ(data.rows.size(), 11);
+    EXPECT_EQ(data.rows.front().at(0).toString(), "Item 059"); // in the shown order
+    EXPECT_TRUE(source_.requests.empty());
+}
+
+TEST_F(ListShellTest, RowMenuLeavesOutWhatTheUserHasNoRightTo)
+{
+    auto list = open();
+    auto texts = [&] {
+        QStringList out;
+        for (const auto& a : list->rowMenu(list->rows().front()))
+            out << (a.isSeparator() ? QStringLiteral("|") : a.text);
+        return out;
+    };
+    EXPECT_EQ(texts(), QStringList({"View", "|", "Edit", "|", "Delete"}));
+    list->canDelete = false;
+    EXPECT_EQ(texts(), QStringList({"View", "|", "Edit"}));
+    list->canEdit = false;
+    EXPECT_EQ(texts(), QStringList({"View"}));
+
+    // The menu of the row's button is built when it opens, with the rights of that moment.
+    QToolButton* actions = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QToolButton* b : list->table()->findChildren<QToolButton*>())
+            if (b->text() == QLatin1String("Actions"))
+                actions = b;
+        return actions != nullptr;
+    }));
+    list->canEdit = true;
+    Q_EMIT actions->menu()->aboutToShow();
+    QStringList shown;
+    for (QAction* a : actions->menu()->actions())
+        shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    EXPECT_EQ(shown, QStringList({"View", "|", "Edit"}));
+    actions->menu()->actions().front()->trigger();
+    EXPECT_GT(list->viewed, 0);
+}
+
+TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)
+{
+    auto list = open();
+    list->setLocale(l10n::interfaceLocale(u"ar"));
+    list->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 50 من أصل 120"));
+    EXPECT_NE(list->previousButton()->text(), "Previous");
+    EXPECT_NE(list->titleLabel()->text(), "Customers");
+    // The row buttons made before the change relabel too.
+    for (QToolButton* b : list->table()->findChildren<QToolButton*>())
+        EXPECT_NE(b->text(), "Actions");
+    auto x = [&](QWidget* w) { return w->mapTo(list.get(), QPoint(w->width() / 2, 0)).x(); };
+    // Previous sits right of next, the summary at the right edge, the title right of the search.
+    EXPECT_GT(x(list->previousButton()), x(list->nextButton()));
+    EXPECT_GT(x(list->pagerLabel()), x(list->previousButton()));
+    EXPECT_GT(x(list->titleLabel()), x(list->searchBox()));
+    EXPECT_GT(x(list->pageSizeBox()), x(list->searchBox()));
+}
+
+} // namespace
