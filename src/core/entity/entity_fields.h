@@ -7,11 +7,11 @@
 //
 // A field list is one macro taking four "kinds" of entries:
 //
-//   #define BRAND_FIELDS(BOTH, ROW, MODEL, LOCAL)                                     \
-//       MODEL(localId, std::optional<int>)                                            \
-//       MODEL(id, std::optional<int>)                                                 \
-//       BOTH(name, "name", QString, QString)                                          \
-//       ROW(useForRepair, "use_for_repair", std::optional<bool>)                     \
+//   #define BRAND_FIELDS(BOTH, ROW, MODEL, LOCAL)
+//       MODEL(localId, std::optional<int>)
+//       MODEL(id, std::optional<int>)
+//       BOTH(name, "name", QString, QString)
+//       ROW(useForRepair, "use_for_repair", std::optional<bool>)
 //       ...
 //
 //   BOTH(member, sql_name, RowType, ModelType)  a column of the row and a member of the model
