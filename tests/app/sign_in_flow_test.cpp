@@ -10,6 +10,8 @@
 #include "core/session/auth_provider.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/brands/providers/brand_providers.h"
+#include "features/brands/repositories/brand_repository.h"
+#include "features/warranties/repositories/warranty_repository.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/units/providers/unit_providers.h"
@@ -305,8 +307,8 @@ TEST_F(SignInFlowTest, AfterTheSignInTheLocalProductsCarryTheirMasterData)
     ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
 
     EXPECT_EQ(awaitTask(container().read(unitRepositoryProvider).getUnits()).size(), 4);
-    EXPECT_EQ(awaitTask(container().read(brandRepositoryProvider).getBrands()).size(), 2);
-    EXPECT_EQ(awaitTask(container().read(warrantyRepositoryProvider).getWarranties()).size(), 3);
+    EXPECT_EQ(awaitTask(container().read(brandRepositoryProvider).getAll()).size(), 2);
+    EXPECT_EQ(awaitTask(container().read(warrantyRepositoryProvider).getAll()).size(), 3);
     const QList<Category> tree =
         awaitTask(container().read(categoryRepositoryProvider).getTaxonomies(QStringLiteral("product")));
     EXPECT_EQ(CategoryRepository::flatten(tree).size(), 6) << "three levels, the business's own only";

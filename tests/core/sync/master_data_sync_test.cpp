@@ -208,10 +208,10 @@ protected:
             awaitTask(units_->deleteUnit(unitOf(localId)));
             break;
         case Kind::brand:
-            awaitTask(brands_->deleteBrand(brandOf(localId)));
+            awaitTask(brands_->remove(brandOf(localId)));
             break;
         case Kind::warranty:
-            awaitTask(warranties_->deleteWarranty(warrantyOf(localId)));
+            awaitTask(warranties_->remove(warrantyOf(localId)));
             break;
         }
     }
@@ -226,10 +226,10 @@ protected:
             awaitTask(units_->syncAndCacheUnits());
             break;
         case Kind::brand:
-            awaitTask(brands_->syncAndCacheBrands());
+            awaitTask(brands_->syncAndCache());
             break;
         case Kind::warranty:
-            awaitTask(warranties_->syncAndCacheWarranties());
+            awaitTask(warranties_->syncAndCache());
             break;
         }
     }
@@ -336,7 +336,7 @@ protected:
     }
     Brand brandOf(qint64 localId)
     {
-        for (const Brand& b : awaitTask(brands_->getBrands()))
+        for (const Brand& b : awaitTask(brands_->getAll()))
             if (b.localId == localId)
                 return b;
         ADD_FAILURE() << "brand " << localId << " is not listed";
@@ -344,7 +344,7 @@ protected:
     }
     Warranty warrantyOf(qint64 localId)
     {
-        for (const Warranty& w : awaitTask(warranties_->getWarranties()))
+        for (const Warranty& w : awaitTask(warranties_->getAll()))
             if (w.localId == localId)
                 return w;
         ADD_FAILURE() << "warranty " << localId << " is not listed";

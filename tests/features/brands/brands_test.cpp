@@ -72,17 +72,17 @@ protected:
     BrandDao dao_{db_};
 };
 
-TEST_F(BrandDaoTest, CachingReplacesARowWholeWithANewLocalId)
+TEST_F(BrandDaoTest, CachingUpdatesARowInPlaceKeepingItsLocalId)
 {
-    awaitTask(dao_.cacheBrands({downloaded(1, QStringLiteral("Acme")), downloaded(2, QStringLiteral("Bolt"))}));
-    const qint64 before = awaitTask(dao_.getBrandById(1))->localId;
-    awaitTask(dao_.cacheBrands({downloaded(1, QStringLiteral("Acme 2"))}));
-    const auto after = awaitTask(dao_.getBrandById(1));
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Acme")), downloaded(2, QStringLiteral("Bolt"))}));
+    const qint64 before = awaitTask(dao_.byServerId(1))->localId;
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Acme 2"))}));
+    const auto after = awaitTask(dao_.byServerId(1));
     ASSERT_TRUE(after);
     EXPECT_EQ(after->name, QStringLiteral("Acme 2"));
-    EXPECT_NE(after->localId, before);
-    EXPECT_EQ(awaitTask(dao_.getAllBrands()).size(), 2);
-    EXPECT_FALSE(awaitTask(dao_.getBrandById(99)).has_value());
+    EXPECT_EQ(after->localId, before) << "its queued operations still point at it";
+    EXPECT_EQ(awaitTask(dao_.all()).size(), 2);
+    EXPECT_FALSE(awaitTask(dao_.byServerId(99)).has_value());
 }
 
 TEST_F(BrandDaoTest, LocalEditsCarryTheirFlagsThroughSyncAndDeletion)
@@ -90,7 +90,7 @@ TEST_F(BrandDaoTest, LocalEditsCarryTheirFlagsThroughSyncAndDeletion)
     // Made here: needs sync even when the companion says otherwise; no repair flag given stays null.
     BrandsTableCompanion made = BrandsTableCompanion::insert(QStringLiteral("Made"), std::optional<QString>(QStringLiteral("d")));
     made.needsSync = false;
-    const BrandDbEntity row = awaitTask(dao_.insertLocalBrand(made));
+    const BrandDbEntity row = awaitTask(dao_.insertLocal(made));
     EXPECT_TRUE(row.needsSync);
     EXPECT_FALSE(row.serverId.has_value());
     EXPECT_FALSE(row.useForRepair.has_value());
@@ -98,38 +98,38 @@ TEST_F(BrandDaoTest, LocalEditsCarryTheirFlagsThroughSyncAndDeletion)
     // An absent slot keeps the column, a present null clears it.
     BrandsTableCompanion rename;
     rename.name = QStringLiteral("Made (renamed)");
-    awaitTask(dao_.updateLocalBrand(row.localId, rename));
-    EXPECT_EQ(awaitTask(dao_.getBrandByLocalId(row.localId))->description, QStringLiteral("d"));
+    awaitTask(dao_.updateLocal(row.localId, rename));
+    EXPECT_EQ(awaitTask(dao_.byLocalId(row.localId))->description, QStringLiteral("d"));
     BrandsTableCompanion clear;
     clear.description = std::optional<QString>();
-    awaitTask(dao_.updateLocalBrand(row.localId, clear));
-    EXPECT_FALSE(awaitTask(dao_.getBrandByLocalId(row.localId))->description.has_value());
+    awaitTask(dao_.updateLocal(row.localId, clear));
+    EXPECT_FALSE(awaitTask(dao_.byLocalId(row.localId))->description.has_value());
 
     // Deleted here: hidden from the list, still found by id; syncing keeps it hidden.
-    EXPECT_EQ(awaitTask(dao_.markBrandForDeletion(row.localId)), 1);
-    EXPECT_TRUE(awaitTask(dao_.getAllBrands()).isEmpty());
-    EXPECT_EQ(awaitTask(dao_.markBrandAsSynced(row.localId, 40)), 1);
-    const auto synced = awaitTask(dao_.getBrandById(40));
+    EXPECT_EQ(awaitTask(dao_.markForDeletion(row.localId)), 1);
+    EXPECT_TRUE(awaitTask(dao_.all()).isEmpty());
+    EXPECT_EQ(awaitTask(dao_.markAsSynced(row.localId, 40)), 1);
+    const auto synced = awaitTask(dao_.byServerId(40));
     ASSERT_TRUE(synced);
     EXPECT_FALSE(synced->needsSync);
     EXPECT_TRUE(synced->isDeletedLocally);
-    EXPECT_TRUE(awaitTask(dao_.getAllBrands()).isEmpty());
-    EXPECT_EQ(awaitTask(dao_.deleteSyncedDeletedBrand(row.localId)), 1);
-    EXPECT_EQ(awaitTask(dao_.markBrandForDeletion(row.localId)), 0);
+    EXPECT_TRUE(awaitTask(dao_.all()).isEmpty());
+    EXPECT_EQ(awaitTask(dao_.deleteByLocalId(row.localId)), 1);
+    EXPECT_EQ(awaitTask(dao_.markForDeletion(row.localId)), 0);
 }
 
 TEST_F(BrandDaoTest, ClearingKeepsUnsentRowsAndListsSortByName)
 {
-    awaitTask(dao_.cacheBrands({downloaded(1, QStringLiteral("zeta")), downloaded(2, QStringLiteral("Alpha"))}));
-    awaitTask(dao_.insertLocalBrand(BrandsTableCompanion::insert(QStringLiteral("Beta"))));
-    EXPECT_EQ(names(awaitTask(dao_.getAllBrands())), (QStringList{"Alpha", "Beta", "zeta"}));
-    EXPECT_EQ(awaitTask(dao_.clearAllSyncedBrands()), 2);
-    EXPECT_EQ(names(awaitTask(dao_.getAllBrands())), (QStringList{"Beta"}));
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("zeta")), downloaded(2, QStringLiteral("Alpha"))}));
+    awaitTask(dao_.insertLocal(BrandsTableCompanion::insert(QStringLiteral("Beta"))));
+    EXPECT_EQ(names(awaitTask(dao_.all())), (QStringList{"Alpha", "Beta", "zeta"}));
+    EXPECT_EQ(awaitTask(dao_.clearAllSynced()), 2);
+    EXPECT_EQ(names(awaitTask(dao_.all())), (QStringList{"Beta"}));
 
     // The table itself refuses a missing name and a repair flag outside 0 and 1.
     BrandsTableCompanion nameless;
     nameless.serverId = std::optional<qint64>(5);
-    EXPECT_THROW(awaitTask(dao_.cacheBrands({nameless})), DataException);
+    EXPECT_THROW(awaitTask(dao_.cache({nameless})), DataException);
     auto badFlag = [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO brands_table (name, use_for_repair) VALUES ('X', 3)"));
     };

@@ -89,16 +89,16 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
     WarrantiesTableCompanion noDuration;
     noDuration.name = QStringLiteral("X");
     noDuration.durationType = QStringLiteral("days");
-    EXPECT_THROW(awaitTask(dao_.insertLocalWarranty(noDuration)), DataException);
+    EXPECT_THROW(awaitTask(dao_.insertLocal(noDuration)), DataException);
     WarrantiesTableCompanion noType;
     noType.name = QStringLiteral("X");
     noType.duration = qint64(1);
-    EXPECT_THROW(awaitTask(dao_.insertLocalWarranty(noType)), DataException);
+    EXPECT_THROW(awaitTask(dao_.insertLocal(noType)), DataException);
 
     const WarrantyDbEntity made =
-        awaitTask(dao_.insertLocalWarranty(WarrantiesTableCompanion::insert(QStringLiteral("Made"), 2, QStringLiteral("years"))));
+        awaitTask(dao_.insertLocal(WarrantiesTableCompanion::insert(QStringLiteral("Made"), 2, QStringLiteral("years"))));
     EXPECT_TRUE(made.needsSync);
-    awaitTask(dao_.markWarrantyAsSynced(made.localId, 8));
+    awaitTask(dao_.markAsSynced(made.localId, 8));
 
     WarrantiesTableCompanion fromServer;
     fromServer.serverId = std::optional<qint64>(8);
@@ -106,13 +106,13 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
     fromServer.duration = qint64(2);
     fromServer.durationType = QStringLiteral("years");
     fromServer.needsSync = false;
-    awaitTask(dao_.cacheWarranties({fromServer}));
-    const auto row = awaitTask(dao_.getWarrantyByLocalId(made.localId));
+    awaitTask(dao_.cache({fromServer}));
+    const auto row = awaitTask(dao_.byLocalId(made.localId));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->name, QStringLiteral("Renamed on server"));
-    EXPECT_EQ(awaitTask(dao_.getAllWarranties()).size(), 1);
-    EXPECT_EQ(awaitTask(dao_.clearSyncedWarranties()), 1);
-    EXPECT_TRUE(awaitTask(dao_.getAllWarranties()).isEmpty());
+    EXPECT_EQ(awaitTask(dao_.all()).size(), 1);
+    EXPECT_EQ(awaitTask(dao_.clearAllSynced()), 1);
+    EXPECT_TRUE(awaitTask(dao_.all()).isEmpty());
 }
 
 } // namespace

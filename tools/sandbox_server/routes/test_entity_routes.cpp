@@ -5,7 +5,9 @@
 // can prove the client neither loses nor doubles work.
 //
 //   POST "/test-entities" {"client_key": "...", "name": "..."}   (signed-in user)
-//     -> 201 {"id", "client_key"} when booked now, 200 with "duplicate": true when it was booked before.
+//     -> 201 {"id", "client_key", "data": {"id", "clientKey", "name"}} when booked now, 200 with
+//        "duplicate": true when it was booked before.
+//   GET "/test-entities" [?client_key=...] -> {"data": [{"id", "clientKey", "name"}, ...]}   (signed-in user)
 //   POST "/__sandbox/test-entities/chaos" {"seed", "reject_before", "lose_after", "slow_after", "slow_ms"}
 //   GET "/__sandbox/test-entities" -> {"entities", "deliveries", "duplicates", "resent_after_ok", "lost_answers",
 //                                      "keys": [{"client_key", "deliveries"}]}
@@ -61,6 +63,17 @@ void ensureTable(SandboxContext& ctx)
                   "resent_after_ok INTEGER NOT NULL DEFAULT 0, last_answer TEXT NOT NULL DEFAULT 'ok')");
 }
 
+// A booked entity as the entity kit's records read it.
+QJsonObject recordOf(SandboxContext& ctx, long long id)
+{
+    const auto row = ctx.db().row("SELECT id, client_key, name FROM test_entities WHERE id = ?", {id});
+    if (!row)
+        return {};
+    return QJsonObject{{QStringLiteral("id"), row->value(QStringLiteral("id"))},
+                       {QStringLiteral("clientKey"), row->value(QStringLiteral("client_key"))},
+                       {QStringLiteral("name"), row->value(QStringLiteral("name"))}};
+}
+
 } // namespace
 
 void registerTestEntityRoutes(Routes& routes)
@@ -111,10 +124,22 @@ void registerTestEntityRoutes(Routes& routes)
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(chaos().slowMs));
         }
-        QJsonObject result{{QStringLiteral("id"), id}, {QStringLiteral("client_key"), QString::fromStdString(key)}};
+        QJsonObject result{{QStringLiteral("id"), id},
+                           {QStringLiteral("client_key"), QString::fromStdString(key)},
+                           {QStringLiteral("data"), recordOf(call.ctx, id)}};
         if (duplicate)
             result.insert(QStringLiteral("duplicate"), true);
         call.json(duplicate ? 200 : 201, result);
+    });
+
+    routes.get("/test-entities", Access::User, [](Call& call) {
+        const std::optional<std::string> key = call.param("client_key");
+        const QJsonArray rows = key ? call.ctx.db().rows("SELECT id FROM test_entities WHERE client_key = ? ORDER BY id", {*key})
+                                    : call.ctx.db().rows("SELECT id FROM test_entities ORDER BY id");
+        QJsonArray data;
+        for (const QJsonValue& row : rows)
+            data.append(recordOf(call.ctx, row.toObject().value(QStringLiteral("id")).toInteger()));
+        call.json(200, QJsonObject{{QStringLiteral("data"), data}});
     });
 
     routes.post("/__sandbox/test-entities/chaos", Access::Public, [](Call& call) {

@@ -1,23 +1,30 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
+// The brand's fields: the model, "brands_table" and both JSON forms follow from this list.
+#define BRAND_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                          \
+    MODEL(localId, std::optional<int>)                                                                                 \
+    MODEL(id, std::optional<int>)                                                                                      \
+    BOTH(name, "name", QString, QString)                                                                               \
+    BOTH(description, "description", std::optional<QString>, std::optional<QString>)                                  \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<int>)                                         \
+    BOTH(createdBy, "created_by", std::optional<qint64>, std::optional<int>)                                           \
+    ROW(useForRepair, "use_for_repair", std::optional<bool>)                                                           \
+    MODEL(createdAt, std::optional<QDateTime>)                                                                         \
+    MODEL(updatedAt, std::optional<QDateTime>)                                                                         \
+    MODEL(needsSync, bool)                                                                                             \
+    MODEL(isDeletedLocally, bool)
+
 // A brand of the catalogue; products nest it.
 struct Brand {
-    std::optional<int> localId;
-    std::optional<int> id;
-    QString name;
-    std::optional<QString> description;
-    std::optional<int> businessId;
-    std::optional<int> createdBy;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
-    bool needsSync = false;
-    bool isDeletedLocally = false;
+    ENTITY_MODEL_MEMBERS(BRAND_FIELDS)
 
     // "name" is required; dates are ISO-8601 texts. Throws JsonReadError.
     static Brand fromJson(const QJsonObject& json);

@@ -45,9 +45,9 @@ QCoro::Task<FormSubmitResult> BrandForm::submit(BrandFormValues values)
         logger().info(QStringLiteral("Submitting Brand Form Data (Offline-first): ")
                       + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
         if (brand)
-            co_await repository->updateBrand(*brand, data);
+            co_await repository->update(*brand, data);
         else
-            co_await repository->createBrand(data);
+            co_await repository->create(data);
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<FormSubmitResult> running =

@@ -1,9 +1,11 @@
 #include "features/brands/providers/brand_providers.h"
 
-#include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
-#include "features/brands/service/brand_service.h"
+#include "features/brands/repositories/brand_repository.h"
+
+const MemberProvider<BrandDao> brandDaoProvider = databaseMemberProvider<BrandDao>(QStringLiteral("brandDao"));
+const Provider<BrandService> brandServiceProvider{QStringLiteral("brandService"), &createService<BrandService>};
 
 const Provider<BrandRepository> brandRepositoryProvider{
     QStringLiteral("brandRepository"), [](Ref& ref) {
@@ -19,7 +21,7 @@ const Provider<FetchNotifier<QList<Brand>>> brandListProvider{
         BrandRepository* repository = &ref.watch(brandRepositoryProvider);
         return std::make_unique<FetchNotifier<QList<Brand>>>([repository] {
             logger().info(QStringLiteral("[brandListProvider] Fetching brands from the repository..."));
-            return repository->getBrands();
+            return repository->getAll();
         });
     },
     ProviderOptions{.autoDispose = true}};

@@ -2,14 +2,16 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/notifier.h"
-#include "features/brands/database/brand_dao.h"
 #include "features/brands/models/brand.h"
-#include "features/brands/repositories/brand_repository.h"
 
 #include <QList>
 
-inline const MemberProvider<BrandDao> brandDaoProvider = databaseMemberProvider<BrandDao>(QStringLiteral("brandDao"));
+class BrandDao;
+class BrandRepository;
+class BrandService;
 
+extern const MemberProvider<BrandDao> brandDaoProvider;
+extern const Provider<BrandService> brandServiceProvider;
 // Kept for the run.
 extern const Provider<BrandRepository> brandRepositoryProvider;
 

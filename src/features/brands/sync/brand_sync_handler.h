@@ -1,21 +1,11 @@
 #pragma once
 
-#include "core/providers/provider.h"
-#include "core/sync/sync_handler.h"
+#include "features/brands/service/brand_service.h"
 
-class BrandDao;
-class BrandService;
-
-// Replays the queued "Brand" operations through the brand service and brings
-// the local rows up to date afterwards.
-class BrandSyncHandler : public ISyncHandler
+// Replays the queued "Brand" operations (see EntitySyncHandler).
+class BrandSyncHandler : public EntitySyncHandler<BrandEntity>
 {
 public:
+    using EntitySyncHandler::EntitySyncHandler;
     explicit BrandSyncHandler(Ref& ref);
-    BrandSyncHandler(BrandService& service, BrandDao& dao) : brandService_(service), brandDao_(dao) {}
-    QCoro::Task<bool> handle(const QueuedOperation& operation) override;
-
-private:
-    BrandService& brandService_;
-    BrandDao& brandDao_;
 };

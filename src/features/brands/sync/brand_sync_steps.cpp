@@ -1,20 +1,18 @@
 #include "features/brands/sync/brand_sync_steps.h"
 
-#include "core/sync/sync_registry.h"
+#include "core/entity/entity_sync_steps.h"
 #include "features/brands/providers/brand_providers.h"
+#include "features/brands/repositories/brand_repository.h"
 #include "features/brands/sync/brand_sync_handler.h"
+
+BrandSyncHandler::BrandSyncHandler(Ref& ref) : BrandSyncHandler(ref.read(brandServiceProvider), ref.read(brandDaoProvider)) {}
 
 void registerBrandSyncSteps(SyncRegistry& registry)
 {
-    registry.addHandler(QStringLiteral("Brand"), [](Ref& ref) { return std::make_unique<BrandSyncHandler>(ref); });
-
     InitialSyncStep step;
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_brands");
     step.pct = 0.30;
     step.enabled = [](const InitialSyncPermissions& p) { return p.brands; };
-    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
-        co_await ref.read(brandRepositoryProvider).syncAndCacheBrands();
-    };
-    registry.addInitialSyncStep(std::move(step));
+    registerEntitySyncSteps<BrandSyncHandler>(registry, QStringLiteral("Brand"), brandRepositoryProvider, std::move(step));
 }

@@ -49,7 +49,7 @@ struct MasterDataLookup {
                                  const QList<qint64>& unitIds)
     {
         MasterDataLookup m;
-        for (const BrandDbEntity& row : BrandDao::brandsByServerIds(c, brandIds))
+        for (const BrandDbEntity& row : BrandDao::byServerIdsIn(c, brandIds))
             m.brands.insert(*row.serverId, ProductRepository::nestedBrandOf(row));
         for (const CategoryDbEntity& row : CategoryDao::categoriesByServerIds(c, categoryIds))
             m.categories.insert(*row.serverId, ProductRepository::nestedCategoryOf(row));
@@ -466,7 +466,7 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
     const auto prices = co_await pricesFor(serverIds);
     ProductMasterData master;
     if (brandAndCategory && row->brandId) {
-        if (const auto brand = co_await db_.dao<BrandDao>().getBrandById(*row->brandId))
+        if (const auto brand = co_await db_.dao<BrandDao>().byServerId(*row->brandId))
             master.brandData = ProductRepository::nestedBrandOf(*brand);
     }
     if (brandAndCategory && row->categoryId) {

@@ -37,44 +37,15 @@ QList<QPair<DurationType, QString>> durationTypeChoices()
             {DurationType::years, QStringLiteral("Years")}};
 }
 
-Warranty Warranty::fromJson(const QJsonObject& o)
+void readJsonField(const QJsonObject& o, const QString& key, DurationType& type)
 {
-    Warranty w;
-    w.id = optionalInt(o, QStringLiteral("id"));
-    w.name = requiredString(o, QStringLiteral("name"));
-    w.description = optionalString(o, QStringLiteral("description"));
-    w.duration = requiredInt(o, QStringLiteral("duration"));
-    w.durationType = durationTypeOrDays(requiredString(o, QStringLiteral("durationType")));
-    w.durationDisplay = optionalString(o, QStringLiteral("durationDisplay"));
-    w.businessId = optionalInt(o, QStringLiteral("businessId"));
-    w.createdAt = optionalDate(o, QStringLiteral("createdAt"));
-    w.updatedAt = optionalDate(o, QStringLiteral("updatedAt"));
-    return w;
+    type = durationTypeOrDays(requiredString(o, key));
 }
+QJsonValue jsonFieldValue(DurationType type) { return durationTypeName(type); }
+void assignField(QString& out, DurationType in) { out = durationTypeName(in); }
+void assignField(DurationType& out, const QString& in) { out = durationTypeOrDays(in); }
 
-QJsonObject Warranty::toJson() const
-{
-    QJsonObject o;
-    putIfSet(o, QStringLiteral("id"), id);
-    o.insert(QStringLiteral("name"), name);
-    putIfSet(o, QStringLiteral("description"), description);
-    o.insert(QStringLiteral("duration"), duration);
-    o.insert(QStringLiteral("durationType"), durationTypeName(durationType));
-    putIfSet(o, QStringLiteral("durationDisplay"), durationDisplay);
-    putIfSet(o, QStringLiteral("businessId"), businessId);
-    putIfSet(o, QStringLiteral("createdAt"), createdAt);
-    putIfSet(o, QStringLiteral("updatedAt"), updatedAt);
-    return o;
-}
-
-QString Warranty::toString() const
-{
-    return QStringLiteral("Warranty(localId: %1, id: %2, name: %3, description: %4, duration: %5, durationType: "
-                          "DurationType.%6, durationDisplay: %7, businessId: %8, createdAt: %9, ")
-               .arg(text(localId), text(id), name, text(description), QString::number(duration),
-                    durationTypeName(durationType), text(durationDisplay), text(businessId), text(createdAt))
-           + QStringLiteral("updatedAt: ") + text(updatedAt) + QLatin1Char(')');
-}
+ENTITY_MODEL_JSON(Warranty, WARRANTY_FIELDS, entity_fields::JsonWrite::setOnly)
 
 QString Warranty::calculatedDurationDisplay() const
 {

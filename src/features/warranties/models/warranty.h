@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -21,19 +23,30 @@ DurationType durationTypeOrDays(const QString& name);
 // The choices of the warranty form, in order: (days, "Days"), (months, "Months"), (years, "Years").
 QList<QPair<DurationType, QString>> durationTypeChoices();
 
+// The warranty's fields: the model, "warranties_table" and both JSON forms follow from this list.
+#define WARRANTY_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                       \
+    LOCAL(localId, std::optional<int>)                                                                                 \
+    MODEL(id, std::optional<int>)                                                                                      \
+    BOTH(name, "name", QString, QString)                                                                               \
+    BOTH(description, "description", std::optional<QString>, std::optional<QString>)                                  \
+    BOTH(duration, "duration", qint64, int)                                                                            \
+    BOTH(durationType, "duration_type", QString, DurationType)                                                         \
+    MODEL(durationDisplay, std::optional<QString>)                                                                     \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<int>)                                         \
+    MODEL(createdAt, std::optional<QDateTime>)                                                                         \
+    MODEL(updatedAt, std::optional<QDateTime>)
+
+// The duration type in JSON and in the stored row: its name; read as days when unknown.
+void readJsonField(const QJsonObject& o, const QString& key, DurationType& type);
+QJsonValue jsonFieldValue(DurationType type);
+void assignField(QString& out, DurationType in);
+void assignField(DurationType& out, const QString& in);
+
 // A warranty. A plain record: it has no value equality, so two warranties are
 // the same only when they are the same object (products hold it by pointer).
+// localId only when built from a local row, never in JSON.
 struct Warranty {
-    std::optional<int> localId; // only when built from a local row; never in JSON
-    std::optional<int> id;
-    QString name;
-    std::optional<QString> description;
-    int duration = 0;
-    DurationType durationType = DurationType::days;
-    std::optional<QString> durationDisplay;
-    std::optional<int> businessId;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
+    ENTITY_MODEL_MEMBERS(WARRANTY_FIELDS)
 
     // "name", "duration" and "durationType" (a text) are required; a
     // duration type other than "days", "months" or "years" reads as days.

@@ -64,9 +64,9 @@ QCoro::Task<FormSubmitResult> WarrantyForm::submit(WarrantyFormValues values)
         logger().info(QStringLiteral("Submitting Warranty Form Data: ")
                       + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
         if (warranty)
-            co_await repository->updateWarranty(*warranty, data);
+            co_await repository->update(*warranty, data);
         else
-            co_await repository->createWarranty(data);
+            co_await repository->create(data);
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<FormSubmitResult> running =

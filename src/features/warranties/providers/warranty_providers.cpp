@@ -3,7 +3,10 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
-#include "features/warranties/service/warranty_service.h"
+#include "features/warranties/repositories/warranty_repository.h"
+
+const MemberProvider<WarrantyDao> warrantyDaoProvider = databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
+const Provider<WarrantyService> warrantyServiceProvider{QStringLiteral("warrantyService"), &createService<WarrantyService>};
 
 const Provider<WarrantyRepository> warrantyRepositoryProvider{
     QStringLiteral("warrantyRepository"), [](Ref& ref) {
@@ -20,7 +23,7 @@ const Provider<FetchNotifier<WarrantyList>> warrantyListProvider{
         return std::make_unique<FetchNotifier<WarrantyList>>([repository]() -> QCoro::Task<WarrantyList> {
             logger().info(QStringLiteral("[warrantyListProvider] Fetching warranties from the repository..."));
             WarrantyList list;
-            list.items = co_await repository->getWarranties();
+            list.items = co_await repository->getAll();
             co_return list;
         });
     },

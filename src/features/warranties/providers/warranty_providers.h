@@ -2,15 +2,17 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/notifier.h"
-#include "features/warranties/database/warranty_dao.h"
 #include "features/warranties/models/warranty.h"
-#include "features/warranties/repositories/warranty_repository.h"
 
 #include <QList>
 #include <QPair>
 
-inline const MemberProvider<WarrantyDao> warrantyDaoProvider =
-    databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
+class WarrantyDao;
+class WarrantyRepository;
+class WarrantyService;
+
+extern const MemberProvider<WarrantyDao> warrantyDaoProvider;
+extern const Provider<WarrantyService> warrantyServiceProvider;
 
 // Kept for the run.
 extern const Provider<WarrantyRepository> warrantyRepositoryProvider;

@@ -1,20 +1,22 @@
 #include "features/warranties/sync/warranty_sync_steps.h"
 
-#include "core/sync/sync_registry.h"
+#include "core/entity/entity_sync_steps.h"
 #include "features/warranties/providers/warranty_providers.h"
+#include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/sync/warranty_sync_handler.h"
+
+WarrantySyncHandler::WarrantySyncHandler(Ref& ref)
+    : WarrantySyncHandler(ref.read(warrantyServiceProvider), ref.read(warrantyDaoProvider))
+{
+}
 
 void registerWarrantySyncSteps(SyncRegistry& registry)
 {
-    registry.addHandler(QStringLiteral("Warranty"), [](Ref& ref) { return std::make_unique<WarrantySyncHandler>(ref); });
-
     InitialSyncStep step;
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_warranties");
     step.pct = 0.35;
     step.enabled = [](const InitialSyncPermissions& p) { return p.products; };
-    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
-        co_await ref.read(warrantyRepositoryProvider).syncAndCacheWarranties();
-    };
-    registry.addInitialSyncStep(std::move(step));
+    registerEntitySyncSteps<WarrantySyncHandler>(registry, QStringLiteral("Warranty"), warrantyRepositoryProvider,
+                                                 std::move(step));
 }

@@ -1,0 +1,723 @@
+#pragma once
+
+// The offline-first entity kit: what every downloaded entity that can also be
+// made, changed and deleted here (and sent later) has in common.
+//
+// How a new entity is written
+// ---------------------------
+// 1. Field list (models/<name>.h): one macro, see entity_fields.h. The model
+//    struct takes its members from ENTITY_MODEL_MEMBERS(FIELDS) and its
+//    fromJson / toJson / toString from ENTITY_MODEL_JSON in the .cpp.
+// 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and ENTITY_TABLE over
+//    the same list (see entity_table.h), and its server-id index.
+// 3. Descriptor (database/<name>_entity.h): a struct with
+//      using Model / Row / Companion;
+//      static const Table<Row, Companion>& table();
+//      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
+//      static constexpr auto orderBy = &Row::name;   // the local list's order
+//      static Companion fromForm(const QJsonObject& data); // the form's record as a local row
+//      ENTITY_MAPPING(FIELDS)          // row -> model, model -> downloaded row
+//    and, when the server can find a record by a reference the client sends
+//    with the create (a client key), `static inline const QString referenceKey`
+//    naming that key: the create is then looked up by it before it is posted
+//    again (see EntitySyncHandler).
+// 4. Classes: `class BrandDao : public EntityDao<BrandEntity>`, and the same
+//    one-liners for EntityService, LocalFirstRepository and EntitySyncHandler;
+//    add only what is special (a lookup of its own, a rule of its form).
+// 5. Providers and sync steps (providers/, sync/): the DAO, service and
+//    repository providers, the list notifier, the handler under the entity's
+//    queue name and its initial-sync download (registerEntitySyncSteps).
+// 6. Tests: the field list's JSON (required keys, a round trip), what is
+//    special, and the entity in the master-data replay table of cases. The
+//    kit's own tests (tests/core/entity) cover the download, the queue and
+//    the replay guard once for all.
+//
+// Include this header only from an entity's own sources: it brings the
+// typed-table templates. Providers' headers declare the classes forward.
+
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
+#include "core/database/local_first_rows.h"
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/entity/entity_fields.h"
+#include "core/http/base_service.h"
+#include "core/http/service_answers.h"
+#include "core/json/json_fields.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider.h"
+#include "core/sync/master_data_replay.h"
+#include "core/sync/sync_errors.h"
+#include "core/sync/sync_handler.h"
+#include "core/sync/unsent_operations.h"
+#include "core/utils/app_exception.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QList>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+// The words an entity is known by: its queued entity type and the suffix of
+// its operations ("Brand": "createBrand", ...), the noun of log lines and
+// messages, its plural, and its resource on the server.
+struct EntityNames {
+    QString entity;
+    QString noun;
+    QString plural;
+    QString path;
+
+    QString capitalNoun() const { return noun.left(1).toUpper() + noun.mid(1); }
+    QString op(const char* verb) const { return QString::fromLatin1(verb) + entity; }
+};
+
+#define ENTITY_KIT_TO_MODEL_BOTH(member, sql, RowT, ModelT) m.member = entity_fields::convertValue<ModelT>(row.member);
+#define ENTITY_KIT_TO_ROW_BOTH(member, sql, RowT, ModelT) c.member = entity_fields::convertValue<RowT>(m.member);
+
+// Inside a descriptor: the BOTH fields copied row -> model and model -> row.
+#define ENTITY_MAPPING(FIELDS)                                                                                         \
+    static void copyToModel(const Row& row, Model& m)                                                                  \
+    {                                                                                                                  \
+        FIELDS(ENTITY_KIT_TO_MODEL_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)                \
+    }                                                                                                                  \
+    static void copyToCompanion(const Model& m, Companion& c)                                                          \
+    {                                                                                                                  \
+        FIELDS(ENTITY_KIT_TO_ROW_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)                  \
+    }
+
+namespace entity_kit {
+
+// Whether an earlier attempt at this operation may have reached the server:
+// claimed before (by any process), or with an attempt behind it in a file
+// written before claims were recorded. A create never tried needs no lookup.
+bool mayHaveReachedServer(const QueuedOperation& op);
+
+// "Exception: <message>" for our own failures, else the error's text.
+QString failureText(const std::exception& e);
+
+template <class E>
+concept HasReference = requires { E::referenceKey; };
+
+// The row of a model as the kit sees it; model keys that an entity does not list are left alone.
+template <class E>
+typename E::Model toModel(const typename E::Row& row)
+{
+    typename E::Model m;
+    if constexpr (requires { m.localId; })
+        m.localId = entity_fields::convertValue<std::remove_cvref_t<decltype(m.localId)>>(row.localId);
+    if constexpr (requires { m.id; })
+        m.id = entity_fields::convertValue<std::remove_cvref_t<decltype(m.id)>>(row.serverId);
+    E::copyToModel(row, m);
+    if constexpr (requires { m.needsSync; })
+        m.needsSync = row.needsSync;
+    if constexpr (requires { m.isDeletedLocally; })
+        m.isDeletedLocally = row.isDeletedLocally;
+    return m;
+}
+
+// A record the server listed, as a synced row; throws AppException without an id.
+template <class E>
+typename E::Companion downloadedRow(const typename E::Model& m)
+{
+    if (!m.id)
+        throw AppException(QStringLiteral("The server listed a %1 without an id.").arg(E::names().noun));
+    typename E::Companion c;
+    c.serverId = std::optional<qint64>(qint64(*m.id));
+    E::copyToCompanion(m, c);
+    c.needsSync = false;
+    c.isDeletedLocally = false;
+    return c;
+}
+
+// A value of the form's record (snake_case keys) into a companion slot, read
+// by the slot's type as the model's JSON is (required unless optional).
+template <class T>
+void formValue(const QJsonObject& data, const char* key, Value<T>& slot)
+{
+    T v{};
+    entity_fields::readJsonField(data, QString::fromLatin1(key), v);
+    slot = std::move(v);
+}
+
+} // namespace entity_kit
+
+// The local table of an entity: the download's writers, the local-first
+// bookkeeping, the lookups. SQL comes from the table's declaration; no call
+// opens a transaction of its own except the download's writers.
+template <class E>
+class EntityDao
+{
+public:
+    using Row = typename E::Row;
+    using Companion = typename E::Companion;
+
+    explicit EntityDao(AppDatabase& db) : db_(db) {}
+    virtual ~EntityDao() = default;
+
+    AppDatabase& database() const { return db_; }
+
+    // One batch in one transaction: a row whose server id is stored gets the
+    // given columns and keeps its local id (its queued operations still point
+    // at it); any other is inserted. Nothing for an empty list.
+    QCoro::Task<void> cache(QList<Companion> companions)
+    {
+        if (companions.isEmpty())
+            co_return;
+        logger().info(QStringLiteral("DAO: Caching %1 %2 using UPSERT ON CONFLICT (serverId) strategy...")
+                          .arg(companions.size())
+                          .arg(E::names().plural));
+        auto work = [](Connection& c, const QList<Companion>& list) {
+            for (const Companion& comp : list) {
+                const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+                if (serverId && E::table().update(c, comp, E::table().col(&Row::serverId) == *serverId) > 0)
+                    continue;
+                E::table().validateInsert(comp);
+                E::table().insert(c, comp);
+            }
+        };
+        co_await db_.transaction(work, companions);
+    }
+    // Every row without an unsent change; answers the rows deleted.
+    QCoro::Task<int> clearAllSynced()
+    {
+        auto work = [](Connection& c) { return E::table().deleteWhere(c, E::table().col(&Row::needsSync) == false); };
+        const int deleted = co_await db_.run(work);
+        logger().info(QStringLiteral("DAO: Finished clearing %1 synced %2.").arg(deleted).arg(E::names().plural));
+        co_return deleted;
+    }
+    // needs_sync is stored true whatever the companion holds; answers the stored row.
+    QCoro::Task<Row> insertLocal(Companion companion)
+    {
+        auto work = [](Connection& c, const Companion& comp) { return insertLocalIn(c, comp); };
+        co_return co_await db_.run(work, companion);
+    }
+    QCoro::Task<int> updateLocal(qint64 localId, Companion companion)
+    {
+        auto work = [localId](Connection& c, const Companion& comp) { return updateLocalIn(c, localId, comp); };
+        co_return co_await db_.run(work, companion);
+    }
+    QCoro::Task<int> markForDeletion(qint64 localId)
+    {
+        auto work = [localId](Connection& c) { return markForDeletionIn(c, localId); };
+        co_return co_await db_.run(work);
+    }
+    // The server took the row: its id, nothing left to send.
+    QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
+    {
+        auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId); };
+        co_return co_await db_.run(work);
+    }
+    // A replayed update: nothing left to send; no other column changes.
+    QCoro::Task<int> clearNeedsSync(qint64 localId)
+    {
+        auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, E::table(), localId); };
+        co_return co_await db_.run(work);
+    }
+    // Gone for good (a replayed deletion).
+    QCoro::Task<int> deleteByLocalId(qint64 localId)
+    {
+        auto work = [localId](Connection& c) { return deleteIn(c, localId); };
+        co_return co_await db_.run(work);
+    }
+    QCoro::Task<std::optional<Row>> byLocalId(qint64 localId)
+    {
+        auto work = [localId](Connection& c) { return byLocalIdIn(c, localId); };
+        co_return co_await db_.run(work);
+    }
+    // Throws DataException when several rows match.
+    QCoro::Task<std::optional<Row>> byServerId(qint64 serverId)
+    {
+        auto work = [serverId](Connection& c) { return local_first::singleByServerId(c, E::table(), serverId); };
+        co_return co_await db_.run(work);
+    }
+    // Not deleted here, in the entity's order.
+    QCoro::Task<QList<Row>> all()
+    {
+        auto work = [](Connection& c) {
+            Query q(E::table().col(&Row::isDeletedLocally) == false);
+            q.orderBy(E::table().col(E::orderBy).asc());
+            return E::table().select(c, q);
+        };
+        co_return co_await db_.run(work);
+    }
+
+    // The download's writer, once the server's list has arrived: in one
+    // transaction the synced rows the server no longer lists go and each
+    // downloaded row is stored under its server id, keeping its local id.
+    // Rows with an unsent change (needs_sync, or an operation of the entity
+    // still queued) stay as they are, so a deletion made here is never
+    // brought back. Answers the rows written.
+    QCoro::Task<int> replaceSynced(QList<Companion> downloaded)
+    {
+        auto work = [](Connection& c, const QList<Companion>& list) {
+            const QSet<qint64> keep = UnsentOperations::read(c).idsOf(E::names().entity);
+            return local_first::replaceSynced(c, E::table(), list, keep);
+        };
+        const int written = co_await db_.transaction(work, downloaded);
+        logger().info(QStringLiteral("DAO: Stored %1 downloaded %2; rows with unsent changes kept.")
+                          .arg(written)
+                          .arg(E::names().plural));
+        co_return written;
+    }
+
+    // On a connection already on the worker (a local write and its queued
+    // operation in one transaction; several tables read in one job).
+    static Row insertLocalIn(Connection& c, Companion comp) { return local_first::insertLocal(c, E::table(), std::move(comp)); }
+    static int updateLocalIn(Connection& c, qint64 localId, Companion comp)
+    {
+        return local_first::updateLocal(c, E::table(), localId, std::move(comp));
+    }
+    static int markForDeletionIn(Connection& c, qint64 localId) { return local_first::markForDeletion(c, E::table(), localId); }
+    static int deleteIn(Connection& c, qint64 localId) { return local_first::deleteByLocalId(c, E::table(), localId); }
+    static std::optional<Row> byLocalIdIn(Connection& c, qint64 localId) { return local_first::byLocalId(c, E::table(), localId); }
+    static QList<Row> byServerIdsIn(Connection& c, const QList<qint64>& serverIds)
+    {
+        return local_first::byServerIds(c, E::table(), serverIds);
+    }
+
+private:
+    AppDatabase& db_;
+};
+
+// The entity's resource on the server: list, get, create, update, delete, and
+// the lookup by client reference. Every failure is an AppException whose
+// message a screen or the queue shows; a 404 on get, update or delete is a
+// NotFoundException.
+template <class E>
+class EntityService : public BaseService
+{
+public:
+    using Model = typename E::Model;
+    using BaseService::BaseService;
+
+    // Every record, in one page of up to 1000.
+    QCoro::Task<QList<Model>> list()
+    {
+        const EntityNames n = E::names();
+        try {
+            logger().info(QStringLiteral("[%1Service] Fetching %2. Page: null, PerPage: 1000, Search: null").arg(n.entity, n.plural));
+            const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("1000")}};
+            const ApiResponse r = co_await dio().get(n.path, query);
+            if (r.statusCode != 200 || !isList(r))
+                throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
+            const QList<Model> records = service_answers::dataList<Model>(r);
+            logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
+            co_return records;
+        } catch (const ApiError& e) {
+            throw handleDioError(e, QStringLiteral("Failed to load ") + n.plural);
+        } catch (const std::exception& e) {
+            throw handleGenericError(e, QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural));
+        }
+    }
+    QCoro::Task<Model> get(qint64 id)
+    {
+        const EntityNames n = E::names();
+        try {
+            const QString path = n.path + QStringLiteral("/%1").arg(id);
+            const ApiResponse r = co_await dio().get(path);
+            if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
+                throw handleError(r, QStringLiteral("Invalid %1 response.").arg(n.noun));
+            co_return service_answers::dataRecord<Model>(r);
+        } catch (const ApiError& e) {
+            if (e.statusCode() == 404)
+                throw NotFoundException(QStringLiteral("%1 with ID %2 not found.").arg(n.capitalNoun()).arg(id));
+            throw handleDioError(e, QStringLiteral("Failed to load ") + n.noun);
+        } catch (const std::exception& e) {
+            throw handleGenericError(e, QStringLiteral("An unexpected error loading %1.").arg(n.noun));
+        }
+    }
+    QCoro::Task<Model> create(QJsonObject data)
+    {
+        const EntityNames n = E::names();
+        try {
+            logger().info(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun)
+                          + service_answers::compactJson(data));
+            const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
+            if ((r.statusCode != 200 && r.statusCode != 201) || !service_answers::wellFormedObject(r))
+                throw handleError(r, QStringLiteral("Invalid create %1 response.").arg(n.noun));
+            co_return service_answers::dataRecord<Model>(r);
+        } catch (const ApiError& e) {
+            throw handleDioError(e, QStringLiteral("Failed to create ") + n.noun);
+        } catch (const std::exception& e) {
+            throw handleGenericError(e, QStringLiteral("An unexpected error creating %1.").arg(n.noun));
+        }
+    }
+    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    {
+        const EntityNames n = E::names();
+        try {
+            logger().info(QStringLiteral("[%1Service] Updating %2 ID %3 with data: ").arg(n.entity, n.noun).arg(id)
+                          + service_answers::compactJson(data));
+            const QString path = n.path + QStringLiteral("/%1").arg(id);
+            const ApiResponse r = co_await dio().put(path, ApiBody::json(data));
+            if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
+                throw handleError(r, QStringLiteral("Invalid update %1 response.").arg(n.noun));
+            co_return service_answers::dataRecord<Model>(r);
+        } catch (const ApiError& e) {
+            if (e.statusCode() == 404)
+                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id));
+            throw handleDioError(e, QStringLiteral("Failed to update ") + n.noun);
+        } catch (const std::exception& e) {
+            throw handleGenericError(e, QStringLiteral("An unexpected error updating %1.").arg(n.noun));
+        }
+    }
+    QCoro::Task<void> remove(qint64 id)
+    {
+        const EntityNames n = E::names();
+        try {
+            logger().info(QStringLiteral("[%1Service] Deleting %2 ID: %3").arg(n.entity, n.noun).arg(id));
+            const QString path = n.path + QStringLiteral("/%1").arg(id);
+            const ApiResponse r = co_await dio().del(path);
+            if (r.statusCode != 200 && r.statusCode != 204)
+                throw handleError(r, QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun));
+            logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
+        } catch (const ApiError& e) {
+            if (e.statusCode() == 404)
+                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id));
+            if (e.statusCode() == 409)
+                throw AppException(service_answers::answerMessage(e).value_or(
+                    QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun())));
+            throw handleDioError(e, QStringLiteral("Failed to delete ") + n.noun);
+        } catch (const std::exception& e) {
+            throw handleGenericError(e, QStringLiteral("An unexpected error deleting %1.").arg(n.noun));
+        }
+    }
+
+    // The record the server holds under a client reference, or none when a
+    // readable answer lists none. A failed call or an unreadable answer throws.
+    QCoro::Task<std::optional<Model>> findByReference(QString reference)
+        requires entity_kit::HasReference<E>
+    {
+        const EntityNames n = E::names();
+        const ApiQuery query{{E::referenceKey, reference}};
+        const ApiResponse r = co_await dio().get(n.path, query);
+        if (r.statusCode != 200 || !isList(r))
+            throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
+        const QList<Model> records = service_answers::dataList<Model>(r);
+        if (records.isEmpty())
+            co_return std::nullopt;
+        co_return records.first();
+    }
+
+private:
+    static bool isList(const ApiResponse& r)
+    {
+        return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isArray();
+    }
+};
+
+// The one way to an entity's records: reads from the local table, the
+// download from the server, and offline-first writes (the local row and its
+// queued operation in one transaction, then a sync request).
+template <class E>
+class LocalFirstRepository
+{
+public:
+    using Model = typename E::Model;
+    using Row = typename E::Row;
+    using Companion = typename E::Companion;
+
+    // startSync asks the sync service for a queue pass, without waiting.
+    LocalFirstRepository(EntityService<E>& service, EntityDao<E>& dao, QueuedOperationDao& queue, std::function<void()> startSync)
+        : service_(service), dao_(dao), queue_(queue), startSync_(std::move(startSync))
+    {
+    }
+    virtual ~LocalFirstRepository() = default;
+
+    // Downloads every record, then replaces the synced rows in one
+    // transaction, each keeping its local id; rows with unsent changes stay.
+    QCoro::Task<void> syncAndCache()
+    {
+        try {
+            const QList<Model> records = co_await service_.list();
+            QList<Companion> rows;
+            rows.reserve(records.size());
+            for (const Model& m : records)
+                rows.append(entity_kit::downloadedRow<E>(m));
+            co_await dao_.replaceSynced(rows);
+            logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
+                              .arg(E::names().entity)
+                              .arg(rows.size())
+                              .arg(E::names().plural));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
+                           + entity_kit::failureText(e));
+            throw;
+        }
+    }
+
+    // `data` is the form's record (snake_case keys), queued as it stands.
+    QCoro::Task<Model> create(QJsonObject data)
+    {
+        const EntityNames n = E::names();
+        try {
+            logger().info(QStringLiteral("[%1Repo-Offline] Creating local %2 with data: ").arg(n.entity, n.noun)
+                          + jsonfields::compactText(data));
+            const Companion row = E::fromForm(data);
+            const QString payload = jsonfields::compactText(data);
+            auto work = [payload, n](Connection& c, const Companion& comp) {
+                return local_first::insertQueuedIn<EntityDao<E>>(c, comp, n.entity, n.op("create"), payload);
+            };
+            const Row stored = co_await dao_.database().transaction(work, row);
+            requestSync();
+            co_return entity_kit::toModel<E>(stored);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo-Offline] Error creating local %2: ").arg(n.entity, n.noun)
+                           + entity_kit::failureText(e));
+            throw;
+        }
+    }
+
+    // A record the server has gets one pending update with the latest values
+    // (one being sent stays); a record the server does not have yet gets the
+    // values into its pending create, so it reaches the server once.
+    QCoro::Task<Model> update(Model model, QJsonObject data)
+    {
+        const EntityNames n = E::names();
+        if (!model.localId)
+            throw AppException(QStringLiteral("Cannot update a %1 without a localId.").arg(n.noun));
+        const qint64 localId = qint64(*model.localId);
+        try {
+            logger().info(QStringLiteral("[%1Repo-Offline] Updating local %2 (localId: %3)...").arg(n.entity, n.noun).arg(localId));
+            const Companion row = E::fromForm(data);
+            const QString payload = jsonfields::compactText(data);
+            auto work = [localId, payload, n](Connection& c, const Companion& comp) {
+                EntityDao<E>::updateLocalIn(c, localId, comp);
+                const std::optional<Row> current = EntityDao<E>::byLocalIdIn(c, localId);
+                if (!current)
+                    throw AppException(QStringLiteral("The %1 (localId: %2) is no longer stored.").arg(n.noun).arg(localId));
+                queueUpdateIn(c, *current, payload, n);
+                return *current;
+            };
+            const Row stored = co_await dao_.database().transaction(work, row);
+            requestSync();
+            co_return entity_kit::toModel<E>(stored);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo-Offline] Error updating local %2 %3: ").arg(n.entity, n.noun).arg(localId)
+                           + entity_kit::failureText(e));
+            throw;
+        }
+    }
+
+    // A record the server never had goes at once with its queued operations;
+    // one it has is hidden and its deletion queued.
+    QCoro::Task<void> remove(Model model)
+    {
+        const EntityNames n = E::names();
+        const qint64 localId = model.localId ? qint64(*model.localId) : -1;
+        try {
+            if (!model.localId)
+                throw AppException(QStringLiteral("Cannot delete a %1 without a localId.").arg(n.noun));
+            logger().info(QStringLiteral("[%1Repo-Offline] Marking %2 for deletion (localId: %3)...").arg(n.entity, n.noun).arg(localId));
+            auto work = [localId, n](Connection& c) {
+                return local_first::deleteOrQueueIn<EntityDao<E>>(
+                    c, localId,
+                    {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
+                     true});
+            };
+            const bool queued = co_await dao_.database().transaction(work);
+            if (queued)
+                requestSync();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo-Offline] Error deleting %2 %3: ").arg(n.entity, n.noun).arg(localId)
+                           + entity_kit::failureText(e));
+            throw;
+        }
+    }
+
+    // Not deleted here, in the entity's order.
+    QCoro::Task<QList<Model>> getAll()
+    {
+        logger().info(QStringLiteral("[%1Repo] Reading %2 from the local table.").arg(E::names().entity, E::names().plural));
+        const QList<Row> rows = co_await dao_.all();
+        QList<Model> out;
+        out.reserve(rows.size());
+        for (const Row& row : rows)
+            out.append(entity_kit::toModel<E>(row));
+        co_return out;
+    }
+
+    static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
+
+protected:
+    EntityService<E>& service() const { return service_; }
+    EntityDao<E>& dao() const { return dao_; }
+
+private:
+    static bool isOpen(const QueuedOperation& op)
+    {
+        return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
+    }
+
+    static void queueUpdateIn(Connection& c, const Row& current, const QString& payload, const EntityNames& n)
+    {
+        const qint64 localId = current.localId;
+        const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
+        if (current.serverId && *current.serverId >= 1) {
+            for (const QueuedOperation& op : ops)
+                if (op.operationType == n.op("update") && isOpen(op))
+                    QueuedOperationDao::deleteOperationIn(c, op.id);
+            QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                      n.op("update"), n.entity, localId, std::optional<QString>(payload),
+                                                      std::optional<QString>(QString::number(*current.serverId))));
+            return;
+        }
+        for (const QueuedOperation& op : ops) {
+            if (op.operationType == n.op("create") && isOpen(op)) {
+                QueuedOperationDao::setPayloadIn(c, op.id, payload);
+                logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
+                                  .arg(n.entity, n.op("create"))
+                                  .arg(localId));
+                return;
+            }
+        }
+        // The create is being sent right now (the edit follows it), or it is
+        // gone (the record is queued as a create again): never lost.
+        const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
+            return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
+        });
+        const QString type = createRunning ? n.op("update") : n.op("create");
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
+                                                                                      std::optional<QString>(payload)));
+        logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
+                             .arg(n.entity, n.op("create"))
+                             .arg(localId)
+                             .arg(type));
+    }
+
+    void requestSync()
+    {
+        if (startSync_)
+            startSync_();
+    }
+
+    EntityService<E>& service_;
+    EntityDao<E>& dao_;
+    QueuedOperationDao& queue_;
+    std::function<void()> startSync_;
+};
+
+// Replays an entity's queued operations through its service and brings the
+// local rows up to date. A create is never posted twice: a row that already
+// has its server id is done; for an entity whose creates carry a client
+// reference, a create that may have reached the server before (its answer
+// lost) is first looked up by that reference and adopted when found, and only
+// a readable "no such record" lets it be posted. An update goes to the
+// queued server id (else the row's; it waits while the create is pending)
+// and leaves the server id as it is; a deletion the server no longer knows
+// (404) counts as done.
+template <class E>
+class EntitySyncHandler : public ISyncHandler
+{
+public:
+    using Model = typename E::Model;
+
+    EntitySyncHandler(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
+
+    QCoro::Task<bool> handle(const QueuedOperation& op) override
+    {
+        using namespace master_data_replay;
+        const EntityNames n = E::names();
+        logger().debug(QStringLiteral("--- Syncing %1 Operation: %2 ---").arg(n.entity, op.operationType));
+        if (op.operationType == n.op("create"))
+            co_return co_await replayCreate(op);
+        if (op.operationType == n.op("update")) {
+            requirePayload(op);
+            EntityDao<E>* dao = &dao_;
+            const auto findRow = [dao](qint64 localId) { return dao->byLocalId(localId); };
+            // Named before the wait: GCC 12 destroys temporaries inside co_await twice.
+            UpdateResolveTexts texts{
+                QStringLiteral("[Sync] '%1' has null serverId. Resolving from DB for localId: %2").arg(n.op("update"), QStringLiteral("%1")),
+                QStringLiteral("[Sync] %1 %2 has no server id yet; its create is likely pending. Retrying later.")
+                    .arg(n.entity, QStringLiteral("%1"))};
+            QCoro::Task<std::optional<qint64>> resolving = updateServerId(op, findRow, std::move(texts));
+            const std::optional<qint64> serverId = co_await std::move(resolving);
+            if (!serverId)
+                co_return false;
+            const QJsonObject data = decodedPayload(op, n.noun);
+            co_await service_.update(*serverId, data);
+            co_await dao_.clearNeedsSync(op.localEntityId);
+            logger().info(QStringLiteral("Synced %1 for server ID: %2").arg(n.op("update")).arg(*serverId));
+            co_return true;
+        }
+        if (op.operationType == n.op("delete")) {
+            EntityService<E>* service = &service_;
+            EntityDao<E>* dao = &dao_;
+            auto deleteRemote = [service](qint64 serverId) { return service->remove(serverId); };
+            auto deleteLocal = [dao](qint64 localId) { return dao->deleteByLocalId(localId); };
+            DeleteTexts texts{n.entity,
+                              QStringLiteral("[Sync] %1 for localId %2 has no server id; deleting locally.").arg(n.op("delete"), QStringLiteral("%1")),
+                              QStringLiteral("Synced %1 for server ID: %2").arg(n.op("delete"), QStringLiteral("%1"))};
+            QCoro::Task<bool> deleting = replayDelete(op, deleteRemote, deleteLocal, std::move(texts));
+            co_return co_await std::move(deleting);
+        }
+        throw AppException(QStringLiteral("Unsupported %1 operation: ").arg(n.entity) + op.operationType);
+    }
+
+private:
+    QCoro::Task<bool> replayCreate(const QueuedOperation& op)
+    {
+        using namespace master_data_replay;
+        const EntityNames n = E::names();
+        requirePayload(op);
+        const QJsonObject data = decodedPayload(op, n.noun);
+        if (alreadyCreated(co_await dao_.byLocalId(op.localEntityId), n.entity, op.localEntityId))
+            co_return true;
+        std::optional<Model> created;
+        std::optional<QString> reference;
+        if constexpr (entity_kit::HasReference<E>) {
+            const QJsonValue v = data.value(E::referenceKey);
+            if (v.isString() && !v.toString().trimmed().isEmpty())
+                reference = v.toString();
+            // An earlier attempt may have booked the record and lost the answer.
+            if (reference && entity_kit::mayHaveReachedServer(op))
+                created = co_await bookedCopy(op, *reference);
+        }
+        if (!created) {
+            Model posted = co_await service_.create(data);
+            if (posted.id || !reference) {
+                created = std::move(posted);
+            } else {
+                if constexpr (entity_kit::HasReference<E>)
+                    created = co_await bookedCopy(op, *reference);
+                if (!created)
+                    throw AppException(QStringLiteral("The server's answer to %1 %2 names no record.").arg(n.noun).arg(op.localEntityId));
+            }
+        }
+        if (!created->id)
+            throw AppException(QStringLiteral("The server answered the %1 create without an id.").arg(n.noun));
+        co_await dao_.markAsSynced(op.localEntityId, qint64(*created->id));
+        logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*created->id));
+        co_return true;
+    }
+
+    // The record booked under `reference`, or none when a readable answer
+    // lists none. Any other outcome waits for a later pass (TransientSyncError):
+    // posting now could book it twice, failing it could lose it.
+    QCoro::Task<std::optional<Model>> bookedCopy(const QueuedOperation& op, QString reference)
+        requires entity_kit::HasReference<E>
+    {
+        QString failure;
+        try {
+            std::optional<Model> booked = co_await service_.findByReference(reference);
+            if (booked)
+                logger().info(QStringLiteral("[Sync] %1 %2 is already on the server (reference %3); adopting it.")
+                                  .arg(E::names().entity)
+                                  .arg(op.localEntityId)
+                                  .arg(reference));
+            co_return booked;
+        } catch (const std::exception& e) {
+            failure = entity_kit::failureText(e);
+        }
+        logger().warning(QStringLiteral("[Sync] Could not confirm whether %1 %2 is on the server: ").arg(E::names().noun).arg(op.localEntityId)
+                         + failure);
+        throw TransientSyncError(QStringLiteral("The server could not confirm whether %1 %2 is stored (%3). It is asked again later.")
+                                     .arg(E::names().noun, reference, failure));
+    }
+
+    EntityService<E>& service_;
+    EntityDao<E>& dao_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/sync/sync_registry.h"
+
+#include <memory>
+
+// Registers an entity's sync handler under its queued entity type and its
+// initial-sync download (`step` without its task: the repository's
+// syncAndCache, which replaces the synced rows once the server's list has arrived).
+template <class Handler, class Repository>
+void registerEntitySyncSteps(SyncRegistry& registry, const QString& entity, const Provider<Repository>& repository,
+                             InitialSyncStep step)
+{
+    registry.addHandler(entity, [](Ref& ref) { return std::make_unique<Handler>(ref); });
+    const Provider<Repository>* provider = &repository;
+    step.task = [provider](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { co_await ref.read(*provider).syncAndCache(); };
+    registry.addInitialSyncStep(std::move(step));
+}

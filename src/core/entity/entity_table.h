@@ -1,0 +1,65 @@
+#pragma once
+
+// The row, the companion and the column list of an offline-first entity's
+// table, from its field list (see entity_fields.h). Only the entity's own
+// database headers include this: it brings the typed-table templates.
+//
+//   ENTITY_ROW_TYPES(BrandDbEntity, BrandsTableCompanion, BRAND_FIELDS)
+//   (declarations after the list go into the companion: a named constructor)
+//   ENTITY_TABLE(brandsTable, BrandDbEntity, BrandsTableCompanion, "brands_table", BRAND_FIELDS)
+//
+// The row is `localId` (the primary key), `serverId` (unique, none until the
+// server has the row), the BOTH and ROW fields in list order, then
+// `needsSync` and `isDeletedLocally` (both default 0).
+
+#include "core/database/table.h"
+#include "core/entity/entity_fields.h"
+
+#define ENTITY_KIT_ROW_MEMBER_BOTH(member, sql, RowT, ModelT) RowT member{};
+#define ENTITY_KIT_ROW_MEMBER(member, sql, RowT) RowT member{};
+#define ENTITY_KIT_COMP_MEMBER_BOTH(member, sql, RowT, ModelT) Value<RowT> member;
+#define ENTITY_KIT_COMP_MEMBER(member, sql, RowT) Value<RowT> member;
+#define ENTITY_KIT_COLUMN_BOTH(member, sql, RowT, ModelT) column(sql, #member, &KitRow::member, &KitComp::member),
+#define ENTITY_KIT_COLUMN(member, sql, RowT) column(sql, #member, &KitRow::member, &KitComp::member),
+
+#define ENTITY_ROW_TYPES(Row, Comp, FIELDS, ...)                                                                            \
+    struct Row {                                                                                                       \
+        qint64 localId{};                                                                                              \
+        std::optional<qint64> serverId;                                                                                \
+        FIELDS(ENTITY_KIT_ROW_MEMBER_BOTH, ENTITY_KIT_ROW_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
+        bool needsSync{};                                                                                              \
+        bool isDeletedLocally{};                                                                                       \
+        bool operator==(const Row&) const = default;                                                                   \
+    };                                                                                                                 \
+    struct Comp {                                                                                                      \
+        Value<qint64> localId;                                                                                         \
+        Value<std::optional<qint64>> serverId;                                                                         \
+        FIELDS(ENTITY_KIT_COMP_MEMBER_BOTH, ENTITY_KIT_COMP_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)          \
+        Value<bool> needsSync;                                                                                         \
+        Value<bool> isDeletedLocally;                                                                                  \
+        __VA_ARGS__                                                                                                    \
+        bool operator==(const Comp&) const = default;                                                                  \
+    };
+
+#define ENTITY_TABLE(variable, Row, Comp, sqlName, FIELDS)                                                             \
+    inline const Table<Row, Comp> variable = [] {                                                                      \
+        using KitRow = Row;                                                                                            \
+        using KitComp = Comp;                                                                                          \
+        return Table<Row, Comp>(                                                                                       \
+            QStringLiteral(sqlName),                                                                                   \
+            {                                                                                                          \
+                column("local_id", "localId", &KitRow::localId, &KitComp::localId, kPrimaryKeyAuto),                   \
+                column("server_id", "serverId", &KitRow::serverId, &KitComp::serverId, kUnique),                       \
+                FIELDS(ENTITY_KIT_COLUMN_BOTH, ENTITY_KIT_COLUMN, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
+                column("needs_sync", "needsSync", &KitRow::needsSync, &KitComp::needsSync)                             \
+                    .withDefault(QStringLiteral("0")),                                                                 \
+                column("is_deleted_locally", "isDeletedLocally", &KitRow::isDeletedLocally, &KitComp::isDeletedLocally) \
+                    .withDefault(QStringLiteral("0")),                                                                 \
+            });                                                                                                        \
+    }();
+
+// "CREATE UNIQUE INDEX <index> ON <table> (server_id)".
+inline QString entityServerIdIndexSql(const char* index, const TableBase& table)
+{
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (server_id)").arg(QString::fromLatin1(index), table.name());
+}

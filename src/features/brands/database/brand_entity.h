@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "features/brands/database/brands_table.h"
+
+// Brands on the entity kit: "/brands", queued as "Brand", listed by name.
+struct BrandEntity {
+    using Model = Brand;
+    using Row = BrandDbEntity;
+    using Companion = BrandsTableCompanion;
+
+    static const Table<Row, Companion>& table() { return brandsTable; }
+    static EntityNames names()
+    {
+        return {QStringLiteral("Brand"), QStringLiteral("brand"), QStringLiteral("brands"), QStringLiteral("/brands")};
+    }
+    static constexpr auto orderBy = &BrandDbEntity::name;
+
+    // The form sends "name", "description" and "use_for_repair".
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "name", c.name);
+        entity_kit::formValue(data, "description", c.description);
+        entity_kit::formValue(data, "use_for_repair", c.useForRepair);
+        return c;
+    }
+
+    ENTITY_MAPPING(BRAND_FIELDS)
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "core/json/json_readers.h"
+#include "features/warranties/database/warranties_table.h"
+
+// Warranties on the entity kit: "/warranties", queued as "Warranty", listed by name.
+struct WarrantyEntity {
+    using Model = Warranty;
+    using Row = WarrantyDbEntity;
+    using Companion = WarrantiesTableCompanion;
+
+    static const Table<Row, Companion>& table() { return warrantiesTable; }
+    static EntityNames names()
+    {
+        return {QStringLiteral("Warranty"), QStringLiteral("warranty"), QStringLiteral("warranties"),
+                QStringLiteral("/warranties")};
+    }
+    static constexpr auto orderBy = &WarrantyDbEntity::name;
+
+    // The form sends "name", "description", "duration" and "duration_type",
+    // which must be one this client knows.
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "name", c.name);
+        entity_kit::formValue(data, "description", c.description);
+        int duration = 0;
+        entity_fields::readJsonField(data, QStringLiteral("duration"), duration);
+        c.duration = qint64(duration);
+        QString type;
+        entity_fields::readJsonField(data, QStringLiteral("duration_type"), type);
+        if (!durationTypeFromName(type))
+            throw JsonReadError(QStringLiteral("duration_type"),
+                                QStringLiteral("expected \"days\", \"months\" or \"years\", got \"%1\"").arg(type));
+        c.durationType = type;
+        return c;
+    }
+
+    ENTITY_MAPPING(WARRANTY_FIELDS)
+};

@@ -1,0 +1,275 @@
+// The entity kit on a small entity of its own, the sandbox's test entities:
+// its JSON both ways from the field list, the download that keeps what is
+// unsent here, and the replay guard that never posts a create twice.
+
+#include "core/database/app_settings_table.h"
+#include "core/database/schema.h"
+#include "core/entity/entity_kit.h"
+#include "core/entity/entity_table.h"
+#include "core/http/api_client.h"
+#include "core/json/json_readers.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+// A record booked by its client key: the reference its creates carry.
+#define TEST_RECORD_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                    \
+    LOCAL(localId, std::optional<int>)                                                                                 \
+    MODEL(id, std::optional<int>)                                                                                      \
+    BOTH(clientKey, "client_key", QString, QString)                                                                    \
+    BOTH(name, "name", std::optional<QString>, std::optional<QString>)                                                \
+    ROW(note, "note", std::optional<QString>)                                                                          \
+    MODEL(rank, std::optional<qint64>)                                                                                 \
+    MODEL(bookedAt, std::optional<QDateTime>)                                                                          \
+    MODEL(needsSync, bool)
+
+struct TestRecord {
+    ENTITY_MODEL_MEMBERS(TEST_RECORD_FIELDS)
+    static TestRecord fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    QString toString() const;
+    bool operator==(const TestRecord&) const = default;
+};
+ENTITY_MODEL_JSON(TestRecord, TEST_RECORD_FIELDS, entity_fields::JsonWrite::setOnly)
+
+ENTITY_ROW_TYPES(TestRecordDbEntity, TestRecordsTableCompanion, TEST_RECORD_FIELDS)
+ENTITY_TABLE(testRecordsTable, TestRecordDbEntity, TestRecordsTableCompanion, "test_records_table", TEST_RECORD_FIELDS)
+
+struct TestRecordEntity {
+    using Model = TestRecord;
+    using Row = TestRecordDbEntity;
+    using Companion = TestRecordsTableCompanion;
+    static const Table<Row, Companion>& table() { return testRecordsTable; }
+    static EntityNames names()
+    {
+        return {QStringLiteral("TestRecord"), QStringLiteral("test record"), QStringLiteral("test records"),
+                QStringLiteral("/test-entities")};
+    }
+    static constexpr auto orderBy = &TestRecordDbEntity::clientKey;
+    static inline const QString referenceKey = QStringLiteral("client_key");
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "client_key", c.clientKey);
+        entity_kit::formValue(data, "name", c.name);
+        return c;
+    }
+    ENTITY_MAPPING(TEST_RECORD_FIELDS)
+};
+
+namespace {
+
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+TEST(EntityKitJson, TheFieldListReadsAndWritesTheModel)
+{
+    const TestRecord r = TestRecord::fromJson(obj(R"({"id": 4, "clientKey": "k", "name": null, "rank": 7,
+                                                      "bookedAt": "2024-01-05T08:00:00.000000Z", "localId": 9})"));
+    EXPECT_EQ(r.id, 4);
+    EXPECT_EQ(r.clientKey, QStringLiteral("k"));
+    EXPECT_FALSE(r.name);
+    EXPECT_EQ(r.rank, 7);
+    EXPECT_EQ(r.bookedAt, QDateTime(QDate(2024, 1, 5), QTime(8, 0), Qt::UTC));
+    EXPECT_FALSE(r.localId) << "a local-only member is never read from JSON";
+    EXPECT_FALSE(r.needsSync);
+
+    // Set only: unset optionals stay out, a local-only member never goes in.
+    TestRecord withLocal = r;
+    withLocal.localId = 3;
+    const QJsonObject written = withLocal.toJson();
+    EXPECT_EQ(written.keys(), (QStringList{"bookedAt", "clientKey", "id", "needsSync", "rank"}));
+    EXPECT_EQ(TestRecord::fromJson(written), r);
+    EXPECT_TRUE(r.toString().startsWith(QStringLiteral("TestRecord(localId: null, id: 4, clientKey: k")));
+
+    for (const char* bad : {R"({"id": 1})", R"({"clientKey": 5})", R"({"clientKey": "k", "id": "1"})",
+                            R"({"clientKey": "k", "bookedAt": "soon"})", R"({"clientKey": "k", "rank": "7"})"})
+        EXPECT_THROW(TestRecord::fromJson(obj(bad)), JsonReadError) << bad;
+}
+
+TEST(EntityKitTable, TheRowFollowsTheFieldListWithTheBookkeepingAround)
+{
+    EXPECT_EQ(testRecordsTable.columnNames(),
+              (QStringList{"local_id", "server_id", "client_key", "name", "note", "needs_sync", "is_deleted_locally"}));
+    TestRecord m;
+    m.id = 12;
+    m.clientKey = QStringLiteral("k");
+    m.name = QStringLiteral("n");
+    const TestRecordsTableCompanion c = entity_kit::downloadedRow<TestRecordEntity>(m);
+    EXPECT_EQ(c.serverId.value(), std::optional<qint64>(12));
+    EXPECT_FALSE(c.note.present()) << "a row-only column is left as it is stored";
+    EXPECT_FALSE(c.needsSync.value());
+    EXPECT_THROW(entity_kit::downloadedRow<TestRecordEntity>(TestRecord{}), AppException) << "a record without an id";
+
+    TestRecordDbEntity row;
+    row.localId = 5;
+    row.serverId = 12;
+    row.clientKey = QStringLiteral("k");
+    row.needsSync = true;
+    const TestRecord back = entity_kit::toModel<TestRecordEntity>(row);
+    EXPECT_EQ(back.localId, 5);
+    EXPECT_EQ(back.id, 12);
+    EXPECT_TRUE(back.needsSync);
+}
+
+std::shared_ptr<const Schema> kitSchema()
+{
+    auto s = std::make_shared<Schema>(1);
+    s->table(appSettingsTable).table(queuedOperationsTable).table(testRecordsTable);
+    return s;
+}
+
+class EntityKitSandboxTest : public SandboxTest
+{
+protected:
+    EntityKitSandboxTest()
+    {
+        setup_.schema = kitSchema();
+        setup_.signIn = true;
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        service_ = std::make_unique<EntityService<TestRecordEntity>>(container().read(dioProvider));
+        dao_ = std::make_unique<EntityDao<TestRecordEntity>>(db());
+        repository_ = std::make_unique<LocalFirstRepository<TestRecordEntity>>(
+            *service_, *dao_, container().read(queuedOperationDaoProvider), [this] { ++syncRequests_; });
+        handler_ = std::make_unique<EntitySyncHandler<TestRecordEntity>>(*service_, *dao_);
+        server_->database().exec("DELETE FROM test_entities");
+    }
+    void TearDown() override
+    {
+        handler_.reset();
+        repository_.reset();
+        dao_.reset();
+        service_.reset();
+        SandboxTest::TearDown();
+    }
+
+    qint64 onServer(const QString& key, const QString& name)
+    {
+        return server_->database().insert("INSERT INTO test_entities (client_key, name) VALUES (?, ?)",
+                                          {key.toStdString(), name.toStdString()});
+    }
+    std::optional<TestRecordDbEntity> row(qint64 localId) { return awaitTask(dao_->byLocalId(localId)); }
+    std::optional<TestRecordDbEntity> rowOfKey(const QString& key)
+    {
+        for (const TestRecordDbEntity& r : db().runBlocking([](Connection& c) { return testRecordsTable.select(c); }))
+            if (r.clientKey == key)
+                return r;
+        return std::nullopt;
+    }
+    QList<QueuedOperation> queued()
+    {
+        return awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations());
+    }
+    long long deliveriesOf(const QString& key)
+    {
+        const auto r = server_->database().row("SELECT deliveries FROM test_entities WHERE client_key = ?", {key.toStdString()});
+        return r ? r->value(QStringLiteral("deliveries")).toInteger() : 0;
+    }
+    int requestsTo(const std::string& method)
+    {
+        int n = 0;
+        for (const sandbox::RequestRecord& r : server_->stats().requests())
+            if (r.method == method && r.path.find("/test-entities") != std::string::npos)
+                ++n;
+        return n;
+    }
+    static QJsonObject form(const QString& key, const QString& name)
+    {
+        return {{QStringLiteral("client_key"), key}, {QStringLiteral("name"), name}};
+    }
+
+    std::unique_ptr<EntityService<TestRecordEntity>> service_;
+    std::unique_ptr<EntityDao<TestRecordEntity>> dao_;
+    std::unique_ptr<LocalFirstRepository<TestRecordEntity>> repository_;
+    std::unique_ptr<EntitySyncHandler<TestRecordEntity>> handler_;
+    int syncRequests_ = 0;
+};
+
+TEST_F(EntityKitSandboxTest, ADownloadKeepsUnsentRowsAndLocalIdsAndNeverRevivesADeletion)
+{
+    onServer(QStringLiteral("a"), QStringLiteral("A"));
+    onServer(QStringLiteral("b"), QStringLiteral("B"));
+    onServer(QStringLiteral("c"), QStringLiteral("C"));
+    const qint64 goneId = onServer(QStringLiteral("gone"), QStringLiteral("Gone"));
+    awaitTask(repository_->syncAndCache());
+    const TestRecordDbEntity a = *rowOfKey(QStringLiteral("a"));
+    const TestRecordDbEntity b = *rowOfKey(QStringLiteral("b"));
+    const TestRecordDbEntity c = *rowOfKey(QStringLiteral("c"));
+    ASSERT_TRUE(rowOfKey(QStringLiteral("gone")));
+
+    // Here, unsent: an edit, a deletion, a new record.
+    awaitTask(repository_->update(LocalFirstRepository<TestRecordEntity>::toModel(a), form(QStringLiteral("a"), QStringLiteral("A here"))));
+    awaitTask(repository_->remove(LocalFirstRepository<TestRecordEntity>::toModel(b)));
+    const TestRecord made = awaitTask(repository_->create(form(QStringLiteral("d"), QStringLiteral("D"))));
+    EXPECT_EQ(syncRequests_, 3);
+    // Meanwhile on the server: all renamed, one gone, one new.
+    server_->database().exec("UPDATE test_entities SET name = name || ' (server)'");
+    server_->database().exec("DELETE FROM test_entities WHERE id = ?", {goneId});
+    onServer(QStringLiteral("e"), QStringLiteral("E"));
+
+    awaitTask(repository_->syncAndCache());
+    EXPECT_EQ(row(a.localId)->name, QStringLiteral("A here")) << "the unsent edit stays";
+    ASSERT_TRUE(row(b.localId));
+    EXPECT_TRUE(row(b.localId)->isDeletedLocally) << "the unsent deletion is not brought back";
+    ASSERT_TRUE(row(made.localId.value()));
+    EXPECT_FALSE(row(made.localId.value())->serverId) << "the record made here stays";
+    ASSERT_TRUE(row(c.localId)) << "a downloaded row keeps its local id";
+    EXPECT_EQ(row(c.localId)->name, QStringLiteral("C (server)"));
+    EXPECT_FALSE(rowOfKey(QStringLiteral("gone"))) << "a synced row the server no longer lists goes";
+    EXPECT_TRUE(rowOfKey(QStringLiteral("e")));
+    QStringList listed;
+    for (const TestRecord& r : awaitTask(repository_->getAll()))
+        listed << r.clientKey;
+    EXPECT_EQ(listed, (QStringList{"a", "c", "d", "e"}));
+}
+
+TEST_F(EntityKitSandboxTest, ACreateWhoseAnswerWasLostIsLookedUpNotPostedAgain)
+{
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
+    QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+
+    // The server books it, the answer never arrives.
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
+    EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
+    EXPECT_EQ(deliveriesOf(key), 1);
+    EXPECT_FALSE(row(made.localId.value())->serverId);
+    awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
+    ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+
+    // A lookup that cannot be read leaves the operation waiting, unposted.
+    const int postsBefore = requestsTo("POST");
+    server_->addFault(sandbox::FaultRule::malformed(1, "/test-entities").onlyFor("GET"));
+    EXPECT_THROW(awaitTask(handler_->handle(ops.first())), TransientSyncError);
+    EXPECT_EQ(requestsTo("POST"), postsBefore);
+
+    // The next pass finds the booked record and adopts it.
+    EXPECT_TRUE(awaitTask(handler_->handle(ops.first())));
+    EXPECT_EQ(requestsTo("POST"), postsBefore) << "the create was not posted again";
+    EXPECT_EQ(deliveriesOf(key), 1);
+    const auto synced = row(made.localId.value());
+    const auto booked = server_->database().row("SELECT id FROM test_entities WHERE client_key = ?", {key.toStdString()});
+    ASSERT_TRUE(booked);
+    EXPECT_EQ(synced->serverId, booked->value(QStringLiteral("id")).toInteger());
+    EXPECT_FALSE(synced->needsSync);
+
+    // A create never tried before is posted without asking first.
+    const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const TestRecord second = awaitTask(repository_->create(form(fresh, QStringLiteral("First try"))));
+    const int lookupsBefore = requestsTo("GET");
+    for (const QueuedOperation& op : queued())
+        if (op.localEntityId == second.localId.value())
+            EXPECT_TRUE(awaitTask(handler_->handle(op)));
+    EXPECT_EQ(requestsTo("GET"), lookupsBefore);
+    EXPECT_EQ(deliveriesOf(fresh), 1);
+    EXPECT_TRUE(row(second.localId.value())->serverId);
+}
+
+} // namespace
