@@ -431,8 +431,9 @@ TEST_F(SellReliability, ACartPaidAroundAKillIsBookedOnceAndNeverComesBack)
             if (kill && !killTime && out.contains(QByteArray("pay ") + QByteArray::number(cart) + '\n'))
                 killTime = clock.elapsed() + random.bounded(50);
             if (killTime && clock.elapsed() >= *killTime) {
+                if (child.state() == QProcess::Running)
+                    ++kills;
                 child.kill();
-                ++kills;
                 break;
             }
         }

@@ -14,7 +14,8 @@
 //                        is kept, an unfinished cart restored and, as a cashier
 //                        would, rung again), then cart <n> is built, saved,
 //                        announced as "pay <n>" on standard output and paid,
-//                        online; then the queue is drained. Cart 0: none.
+//                        online; then the queue is drained and the till stays
+//                        open for a while, to be killed. Cart 0: none.
 //
 // Exit code 0 when no operation is pending, processing or failed any more.
 
@@ -44,6 +45,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -176,7 +178,17 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
         std::printf("paid %d\n", cartNumber);
         std::fflush(stdout);
     }
-    co_return co_await drain(container);
+    const int drained = co_await drain(container);
+    if (cartNumber > 0) {
+        // A till stays open after a sale: the test kills it somewhere around
+        // the pay click, and a kill that comes after everything was stored
+        // must still find it running. Left alone, it closes in a while.
+        QElapsedTimer open;
+        open.start();
+        while (open.elapsed() < 20000)
+            co_await sleepMs(20);
+    }
+    co_return drained;
 }
 
 QCoro::Task<int> replay(ProviderContainer& container, QString secret, QStringList mode)
