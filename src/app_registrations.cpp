@@ -57,6 +57,9 @@
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/sync/initial_sync_sources.h"
+// Discount rules and tax rates.
+#include "features/discounts/rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
 
 namespace {
 
@@ -235,4 +238,7 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("invoice_settings_main"),
                            [](ProviderContainer& c) { return new InvoiceLayoutsScreen(c); });
+    // Discount rules and tax rates.
+    screens.registerScreen(QStringLiteral("discounts"), [](ProviderContainer& c) { return new DiscountListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
 }
