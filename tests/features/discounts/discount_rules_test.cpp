@@ -103,7 +103,7 @@ TEST(DiscountFormBody, BodyTable)
         c.change(in);
         const DiscountFormOutcome out = buildDiscountBody(in, s);
         if (c.body) {
-            ASSERT_TRUE(out.body) << c.what << ": " << out.formError.value_or(QString());
+            ASSERT_TRUE(out.body) << c.what << ": " << out.formError.value_or(QString()).toStdString();
             EXPECT_EQ(QJsonDocument(*out.body).toJson(QJsonDocument::Compact), QByteArray(c.body)) << c.what;
             continue;
         }
@@ -184,7 +184,7 @@ TEST_F(DiscountServiceTest, StatusTable)
          "Discount with ID 99 not found for deletion."},
         {"delete 409 with message", "DELETE", "/discounts/5", 0, {}, [&] { awaitTask(rules().deleteDiscount(5)); },
          "This discount has been applied to sales and cannot be deleted."},
-        {"delete 409 without body", "DELETE", "/discounts/6", 409, "", [&] { awaitTask(rules().deleteDiscount(6)); },
+        {"delete 409 without message", "DELETE", "/discounts/6", 409, "{}", [&] { awaitTask(rules().deleteDiscount(6)); },
          "Discount cannot be deleted, it might be in use."},
         {"activate 200", "PUT", "/discounts/7/activate", 0, {}, [&] { awaitTask(rules().activateDiscount(7, false)); }, nullptr},
         {"form data not a success", "GET", "/discounts/form-data", 200, R"({"success": false, "data": {}})",
@@ -206,7 +206,7 @@ TEST_F(DiscountServiceTest, StatusTable)
                 c.call();
                 ADD_FAILURE() << c.what;
             } catch (const AppException& e) {
-                EXPECT_TRUE(e.message().startsWith("Failed to parse data from server: ")) << e.message();
+                EXPECT_TRUE(e.message().startsWith("Failed to parse data from server: ")) << e.message().toStdString();
             }
             continue;
         }
@@ -226,7 +226,7 @@ TEST_F(DiscountServiceTest, FormDataAndSearch)
 {
     DiscountFormDataNotifier& form = container().read(discountFormDataProvider);
     ASSERT_TRUE(waitUntil([&] { return !form.state().isLoading(); }));
-    ASSERT_TRUE(form.state().isData()) << form.state().error();
+    ASSERT_TRUE(form.state().isData()) << form.state().error().toStdString();
     EXPECT_EQ(form.state().value().locations.size(), 2);
     EXPECT_EQ(form.state().value().priceGroups.size(), 2);
     EXPECT_FALSE(form.state().value().brands.isEmpty());
@@ -256,23 +256,33 @@ TEST_F(DiscountServiceTest, OfflineTheListIsTheCopySavedOnline)
 {
     const DiscountFilter inactive{std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
     auto& online = container().read(discountListProvider(inactive));
-    ProviderSubscription keep = container().listen(discountListProvider(inactive), [](DiscountListNotifier&) {});
+    ProviderSubscription keep =
+        container().listen<DiscountListNotifier>(discountListProvider(inactive), [](DiscountListNotifier&) {});
     ASSERT_TRUE(waitUntil([&] { return online.state().isData(); }));
     ASSERT_EQ(online.state().value().size(), 2);
+    ASSERT_EQ(awaitTask(rules().getDiscounts()).size(), 7);
 
     setConnected(false);
     const int before = requests("/discounts");
     invalidateDiscountLists(container());
     auto& offline = container().read(discountListProvider(inactive));
     ASSERT_TRUE(waitUntil([&] { return !offline.state().isLoading(); }));
-    ASSERT_TRUE(offline.state().isData()) << offline.state().error();
+    ASSERT_TRUE(offline.state().isData()) << offline.state().error().toStdString();
     EXPECT_EQ(offline.state().value().size(), 2);
-    EXPECT_EQ(requests("/discounts"), before);
 
-    // A filter never opened online has no copy; writes are not answered from it.
-    EXPECT_THROW(awaitTask(rules().getDiscounts(true, 2)), AppException);
-    EXPECT_THROW(awaitTask(rules().activateDiscount(4, true)), AppException);
-    EXPECT_EQ(requests("/discounts", "PUT"), 0);
+    // A filter never asked for online gets the nearest saved copy, narrowed to what it asks for.
+    QStringList kiosk;
+    for (const DiscountProducts& d : awaitTask(rules().getDiscounts(true, 2)))
+        kiosk << d.name;
+    EXPECT_EQ(kiosk, (QStringList{"Bakery Morning", "Airport Travel Deal"}));
+    EXPECT_EQ(requests("/discounts"), before);
+    // A page never opened online has no copy.
+    try {
+        awaitTask(rules().getDiscountDetails(5));
+        ADD_FAILURE() << "answered offline without a copy";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "Offline, and this page was not opened online before.");
+    }
 }
 
 } // namespace

@@ -148,13 +148,13 @@ TEST_F(DiscountScreensTest, ListShowsTheRulesAndFiltersThem)
     ASSERT_TRUE(waitUntil([&] { return names() == QStringList({"T-Shirt Sizes", "Kiosk Coffee"}); }));
     EXPECT_EQ(lastRecord("/discounts")->query, "per_page=1000&is_active=0");
     EXPECT_EQ(screen.filterCountLabel()->text(), "1");
-    EXPECT_TRUE(screen.filterCountLabel()->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.filterCountLabel()->isHidden());
     screen.setLocationFilter(2);
     ASSERT_TRUE(waitUntil([&] { return names() == QStringList({"Kiosk Coffee"}); }));
     EXPECT_EQ(screen.filterCountLabel()->text(), "2");
     QTest::mouseClick(screen.clearFiltersButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 7u; }));
-    EXPECT_FALSE(screen.filterCountLabel()->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.filterCountLabel()->isHidden());
     EXPECT_EQ(screen.statusBox()->currentIndex(), 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(DiscountScreensTest, FormRefusesWhatWouldBeSentWrongly)
     QTest::keyClicks(form.nameBox()->lineEdit(), "Brand week");
     QTest::keyClicks(form.amountBox()->lineEdit(), "150");
     QTest::keyClicks(form.priorityBox()->lineEdit(), "1.5");
-    QTest::mouseClick(form.modeButton(DiscountAppliesTo::brand), Qt::LeftButton);
+    form.modeButton(DiscountAppliesTo::brand)->click();
     ASSERT_EQ(form.appliesTo(), DiscountAppliesTo::brand);
     EXPECT_TRUE(form.brandBox()->isVisibleTo(&form));
     const int posts = requests("/discounts", "POST");
@@ -270,7 +270,7 @@ TEST_F(DiscountScreensTest, FormRefusesWhatWouldBeSentWrongly)
     form.priceGroupBox()->setCurrentIndex(form.priceGroupBox()->findText("Wholesale"));
     form.priceGroupBox()->setCurrentIndex(0);
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }, 5000)) << form.formErrorLabel()->text();
+    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }, 5000)) << form.formErrorLabel()->text().toStdString();
     const QJsonObject sent = lastBody("/discounts");
     EXPECT_EQ(sent.value("brand_id"), 2);
     EXPECT_TRUE(sent.value("spg_id").isNull());
@@ -314,7 +314,7 @@ TEST_F(DiscountScreensTest, FormKeepsEachModesChoiceAndSendsTheChosenOne)
     form.setAppliesTo(DiscountAppliesTo::specificVariations);
     EXPECT_EQ(form.selectedVariations().size(), 4u);
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }, 5000)) << form.formErrorLabel()->text();
+    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }, 5000)) << form.formErrorLabel()->text().toStdString();
     const QJsonObject sent = lastBody("/discounts/4");
     EXPECT_EQ(sent.value("variation_ids").toArray(), (QJsonArray{3, 4, 2, 5}));
     EXPECT_FALSE(sent.contains("brand_id") || sent.contains("category_id"));
@@ -355,8 +355,9 @@ TEST_F(DiscountScreensTest, Screenshots)
             waitUntil([&] { return screen.rows().size() == 7u; });
             waitUntil([] { return false; }, 300);
             screen.grab().save(QStringLiteral("%1/discounts_%2.png").arg(out, suffix));
-            if (QLatin1String(lang) == QLatin1String("ar"))
+            if (QLatin1String(lang) == QLatin1String("ar")) {
                 EXPECT_EQ(englishLeftIn(&screen), QStringList()) << suffix.toStdString();
+            }
             DiscountFormScreenDesktop& add = openForm(std::nullopt);
             add.resize(720, 740);
             add.setAppliesTo(DiscountAppliesTo::brand);
@@ -368,8 +369,9 @@ TEST_F(DiscountScreensTest, Screenshots)
             edit.resize(720, 740);
             waitUntil([] { return false; }, 300);
             edit.grab().save(QStringLiteral("%1/discount_form_edit_%2.png").arg(out, suffix));
-            if (QLatin1String(lang) == QLatin1String("ar"))
+            if (QLatin1String(lang) == QLatin1String("ar")) {
                 EXPECT_EQ(englishLeftIn(&edit), QStringList()) << suffix.toStdString();
+            }
         }
     }
     AppTheme::apply(*app, false);

@@ -142,8 +142,13 @@ QCoro::Task<QList<DiscountProducts>> DiscountService::listDiscounts(std::optiona
             query.append({QStringLiteral("is_active"), *isActive ? QStringLiteral("1") : QStringLiteral("0")});
         const ApiResponse r = co_await dio().get(kPath, query);
         logAnswer(kList, r);
-        const QList<DiscountProducts> rules = listOf<DiscountProducts>(dataOf(kList, r, {200}, true).toArray(),
-                                                                       QStringLiteral("data"));
+        QList<DiscountProducts> rules = listOf<DiscountProducts>(dataOf(kList, r, {200}, true).toArray(),
+                                                                 QStringLiteral("data"));
+        // Offline, the saved copy may be that of another filter (the nearest
+        // one kept): only the rules this filter asks for are shown for it.
+        rules.removeIf([&](const DiscountProducts& d) {
+            return (locationId && d.locationId != *locationId) || (isActive && d.isActive != *isActive);
+        });
         logger().info(QStringLiteral("[DiscountService] Successfully parsed %1 discounts.").arg(rules.size()));
         co_return rules;
     } catch (...) {
