@@ -1,6 +1,7 @@
 #include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_submission.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
