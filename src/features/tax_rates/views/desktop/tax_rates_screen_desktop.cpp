@@ -82,6 +82,7 @@ QString TaxRatesScreenDesktop::titleText() const { return S::of(this).taxRates_m
 
 void TaxRatesScreenDesktop::retranslate()
 {
+    setTitle(QStringLiteral("Tax Rates")); // shown as titleText() gives it
     add_->setText(S::of(this).taxRates_addTaxRateButton());
     rebuildColumns();
     render();

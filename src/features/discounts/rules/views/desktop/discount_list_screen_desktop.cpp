@@ -199,6 +199,7 @@ QString DiscountListScreenDesktop::titleText() const { return S::of(this).home_p
 void DiscountListScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
+    setTitle(QStringLiteral("Discounts")); // shown as titleText() gives it
     add_->setText(s.common_add());
     locationBox_->setItemText(0, l10n::tr(this, QStringLiteral("All")));
     statusBox_->setItemText(0, l10n::tr(this, QStringLiteral("All")));
