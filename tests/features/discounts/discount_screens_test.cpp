@@ -231,6 +231,39 @@ TEST_F(DiscountScreensTest, ARuleWithoutAnIdOffersNoAction)
     EXPECT_EQ(requests("/discounts", "PUT"), puts);
 }
 
+TEST_F(DiscountScreensTest, TheFormOpensOverTheListAfterItsData)
+{
+    DiscountListScreenDesktop& screen = openList();
+    ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 7u; }));
+    const int lists = requests("/discounts");
+
+    // A failing form-data request: the waiting card goes, the list stays as it was.
+    script("GET", "/discounts/form-data", 500, R"({"message": "Form data unavailable."})");
+    screen.openForm(row("Weekend Offer"));
+    ASSERT_TRUE(waitUntil([&] { return lastInfoBar(&screen) == "Form data unavailable."; }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (LoadingDialog* d : screen.findChildren<LoadingDialog*>())
+            if (d->isVisible())
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(screen.findChildren<DiscountFormScreenDesktop*>().isEmpty());
+    EXPECT_EQ(screen.rows().size(), 7u);
+
+    // Then the form for the rule; cancelling it changes nothing.
+    QTest::mouseClick(screen.addButton(), Qt::LeftButton);
+    DiscountFormScreenDesktop* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto forms = screen.findChildren<DiscountFormScreenDesktop*>();
+        return (form = forms.isEmpty() ? nullptr : forms.first()) && form->isVisible();
+    }));
+    EXPECT_EQ(form->windowTitle(), "Add New Discount");
+    QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(requests("/discounts"), lists);
+    EXPECT_EQ(lastInfoBar(&screen), "Form data unavailable.");
+}
+
 TEST_F(DiscountScreensTest, FormRefusesWhatWouldBeSentWrongly)
 {
     DiscountFormScreenDesktop& form = openForm(std::nullopt);
