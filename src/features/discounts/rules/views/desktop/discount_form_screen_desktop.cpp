@@ -134,7 +134,7 @@ void DiscountFormScreenDesktop::build()
     title_->setProperty("role", "title");
     outer->addWidget(title_);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = scroll_ = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
@@ -524,6 +524,17 @@ void DiscountFormScreenDesktop::showOutcome(const DiscountFormOutcome& outcome)
     targetError_->setVisible(outcome.targetError.has_value());
     datesError_->setText(outcome.datesError.value_or(QString()));
     datesError_->setVisible(outcome.datesError.has_value());
+    // The first refused field into view: the brand, category or products may be far below.
+    const std::pair<bool, QWidget*> order[] = {{outcome.nameError.has_value(), name_},
+                                               {outcome.amountError.has_value(), amount_},
+                                               {outcome.datesError.has_value(), datesError_},
+                                               {outcome.priorityError.has_value(), priority_},
+                                               {outcome.targetError.has_value(), targetError_}};
+    for (const auto& [refused, widget] : order)
+        if (refused) {
+            scroll_->ensureWidgetVisible(widget);
+            break;
+        }
 }
 
 void DiscountFormScreenDesktop::setSubmitting(bool on)

@@ -96,6 +96,7 @@ private:
     DiscountFormOutcome shown_;
 
     QLabel* title_ = nullptr;
+    class QScrollArea* scroll_ = nullptr;
     QLabel* formError_ = nullptr;
     CustomTextFormBox* name_ = nullptr;
     QLabel* locationLabel_ = nullptr;
