@@ -2,16 +2,6 @@
 
 #include "core/logging/logger.h"
 
-namespace {
-
-class VariationSearchNotifier : public FetchNotifier<std::vector<SimpleProductVariation>>
-{
-public:
-    using FetchNotifier::FetchNotifier;
-};
-
-} // namespace
-
 const ProviderFamily<DiscountListNotifier, DiscountFilter> discountListProvider{
     QStringLiteral("discountList"),
     [](Ref& ref, const DiscountFilter& filter) {
@@ -71,7 +61,8 @@ const ProviderFamily<ProductVariationSearchNotifier, ProductVariationSearch> pro
     QStringLiteral("productVariationSearch"),
     [](Ref& ref, const ProductVariationSearch& key) -> std::unique_ptr<ProductVariationSearchNotifier> {
         DiscountRepository* repository = &ref.watch(discountRepositoryProvider);
-        return std::make_unique<VariationSearchNotifier>([repository, key] { return searchVariations(repository, key); });
+        return std::make_unique<FetchNotifier<std::vector<SimpleProductVariation>>>(
+            [repository, key] { return searchVariations(repository, key); });
     },
     ProviderOptions{.autoDispose = true}};
 
