@@ -4,7 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "features/cash_register/views/desktop/widgets/register_print.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 
