@@ -48,6 +48,10 @@ QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
 const Provider<CashRegisterService> cashRegisterServiceProvider{
     QStringLiteral("cashRegisterService"), [](Ref& ref) { return createService<CashRegisterService>(ref); }};
 
+const Provider<RegisterReportRepository> registerReportRepositoryProvider{
+    QStringLiteral("registerReportRepository"),
+    [](Ref& ref) { return std::make_unique<RegisterReportRepository>(ref.watch(cashRegisterServiceProvider)); }};
+
 const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider{
     QStringLiteral("cashRegisterPrinter"), [](Ref& ref) {
         ProviderContainer& container = ref.container();
