@@ -14,11 +14,14 @@ in the target's own folders. A fault is reported when
   users would not see that library);
 - a target includes a header another library lists under PRIVATE_HEADERS;
 - a library other than the start-up links the sign-in feature;
-- a file of a folder crosses its layer (FOLDER_RULES): views never reach a
-  database/ or service/ folder or core/http, repositories never reach a
-  feature's providers/ or views/, core/ never includes a feature. "Reaching"
-  is including a header of that folder or reading a provider whose type that
-  folder declares;
+- a file of a folder crosses its layer (FOLDER_RULES): views (views/ and
+  *_views/ folders) never reach a database/ folder, a server service/ or
+  core/http; repositories never reach a feature's providers/ or views; core/
+  never includes a feature. "Reaching" is including a header of that folder
+  or reading a provider whose type that folder declares. A server service is
+  a service/ header that (or whose source) includes the HTTP pipeline or Qt's
+  network access: a service/ that drives a printer or draws a document is no
+  way to the server;
 - two rooms (core/<area>, features/<feature>, modules/<module>) reach each
   other through includes or library dependencies: a room that others use (a
   shared facility such as printing) never includes the rooms that use it.
@@ -61,29 +64,51 @@ def is_feature(rel):
     return rel.startswith(('features/', 'modules/'))
 
 
+def is_view_folder(name):
+    return name == 'views' or name.endswith('_views')
+
+
 def is_view(rel):
-    return is_feature(rel) and 'views' in folders(rel)
+    return is_feature(rel) and any(is_view_folder(f) for f in folders(rel))
 
 
 def is_repository(rel):
     return is_feature(rel) and 'repositories' in folders(rel)
 
 
-def is_data_access(rel):
-    """A database/ or service/ folder, or the HTTP pipeline."""
-    return 'database' in folders(rel) or 'service' in folders(rel) or rel.startswith('core/http/')
+# What shows that a file talks to the server: the HTTP pipeline or Qt's own
+# network access.
+SERVER_INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"core/http/(?:base_service|api_client)\.h"|<QNetworkAccessManager>)', re.M)
+
+
+def server_services(tree, files):
+    """The headers of service/ folders that talk to the server (they, or the
+    source beside them, include the HTTP pipeline). A service/ that drives a
+    printer or draws a document is no way to the server."""
+    out = set()
+    for rel, full in files.items():
+        if 'service' not in folders(rel) or not rel.endswith(HEADER_EXT):
+            continue
+        stem = os.path.splitext(full)[0]
+        for f in (full, stem + '.cpp'):
+            if SERVER_INCLUDE.search(tree.read(f) or ''):
+                out.add(rel)
+                break
+    return out
 
 
 def is_state_or_screen(rel):
-    """A feature's providers/ (its notifiers) or views/."""
-    return is_feature(rel) and ('providers' in folders(rel) or 'views' in folders(rel))
+    """A feature's providers/ (its notifiers) or views."""
+    return is_feature(rel) and ('providers' in folders(rel) or is_view(rel))
 
 
 # (the files the rule applies to, what they may not reach, the rule's words).
+# `forbidden` gets the path (relative to src/) and the server-facing services.
 FOLDER_RULES = (
-    (is_view, is_data_access, 'views never reach database/, service/ or core/http'),
-    (is_repository, is_state_or_screen, 'repositories never reach providers/ or views'),
-    (is_core, is_feature, 'core/ never includes a feature'),
+    (is_view, lambda rel, server: 'database' in folders(rel) or rel.startswith('core/http/') or rel in server,
+     'views never reach database/, a server service/ or core/http'),
+    (is_repository, lambda rel, server: is_state_or_screen(rel), 'repositories never reach providers/ or views'),
+    (is_core, lambda rel, server: is_feature(rel), 'core/ never includes a feature'),
 )
 
 
@@ -312,6 +337,7 @@ def provider_folders(tree, files):
 def folder_faults(tree, files):
     faults = []
     homes = provider_folders(tree, files)
+    server = server_services(tree, files)
     for rel, full in sorted(files.items()):
         text = tree.read(full) or ''
         rules = [r for r in FOLDER_RULES if r[0](rel)]
@@ -321,11 +347,11 @@ def folder_faults(tree, files):
         used = set(re.findall(r'\b(\w+Provider)\b', code))
         for _, forbidden, words in rules:
             for inc in INCLUDE.findall(text):
-                if forbidden(inc):
+                if forbidden(os.path.normpath(inc), server):
                     faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
             for p in sorted(used):
                 home = homes.get(p)
-                if home and forbidden(home) and room_of(home) is not None:
+                if home and forbidden(home, server) and room_of(home) is not None:
                     faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
     return faults
 
