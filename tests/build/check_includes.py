@@ -27,10 +27,13 @@ in the target's own folders. A fault is reported when
   shared facility such as printing) never includes the rooms that use it.
 
   check_includes.py <source root> [--explain]
+  check_includes.py <source root> --closure <target>...
 
---explain lists, per target, the libraries its files include.
+--explain lists, per target, the libraries its files include; --closure
+prints the libraries linked in with each target (its own among them).
 """
 
+import functools
 import os
 import re
 import sys
@@ -49,6 +52,31 @@ INCLUDE_ROOTS = ('src', 'tests', 'tools', 'bench')
 SIGN_IN = 'feature_auth'
 SIGN_IN_USERS = {'app_root'}
 KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS')
+
+
+@functools.lru_cache(maxsize=None)
+def includes_of(text):
+    return tuple(INCLUDE.findall(text))
+
+
+@functools.lru_cache(maxsize=None)
+def without_comments(text):
+    return LINE_COMMENT.sub('', text)
+
+
+@functools.lru_cache(maxsize=None)
+def providers_of(text):
+    return tuple(PROVIDER.findall(without_comments(text)))
+
+
+@functools.lru_cache(maxsize=None)
+def providers_used(text):
+    return frozenset(re.findall(r'\b(\w+Provider)\b', without_comments(text)))
+
+
+@functools.lru_cache(maxsize=None)
+def types_of(text):
+    return tuple(TYPE_DEFINITION.findall(text))
 
 
 def folders(rel):
@@ -124,10 +152,10 @@ class Tree:
     text) stands in for a file's text, so the self-test can put a crossing back
     without writing to the tree."""
 
-    def __init__(self, root, overrides=None):
+    def __init__(self, root, overrides=None, cache=None):
         self.root = os.path.abspath(root)
         self.overrides = {os.path.normpath(os.path.join(self.root, k)): v for k, v in (overrides or {}).items()}
-        self.cache = {}
+        self.cache = {} if cache is None else cache
 
     def read(self, path):
         path = os.path.normpath(path)
@@ -292,7 +320,7 @@ def files_of(tree, name, t, owners):
         text = tree.read(f)
         if text is None:
             continue
-        for inc in INCLUDE.findall(text):
+        for inc in includes_of(text):
             if owners.get(os.path.normpath(inc)) not in (None, name):
                 continue
             path = resolve(tree, f, inc)
@@ -323,11 +351,11 @@ def provider_folders(tree, files):
     type_home = {}
     for rel, full in sorted(files.items()):
         if rel.endswith(HEADER_EXT):
-            for t in TYPE_DEFINITION.findall(tree.read(full) or ''):
+            for t in types_of(tree.read(full) or ''):
                 type_home.setdefault(t, rel)
     homes = {}
     for rel, full in sorted(files.items()):
-        for type_name, provider in PROVIDER.findall(LINE_COMMENT.sub('', tree.read(full) or '')):
+        for type_name, provider in providers_of(tree.read(full) or ''):
             home = type_home.get(type_name.split('::')[-1])
             if home:
                 homes.setdefault(provider, home)
@@ -343,10 +371,9 @@ def folder_faults(tree, files):
         rules = [r for r in FOLDER_RULES if r[0](rel)]
         if not rules:
             continue
-        code = LINE_COMMENT.sub('', text)
-        used = set(re.findall(r'\b(\w+Provider)\b', code))
+        used = providers_used(text)
         for _, forbidden, words in rules:
-            for inc in INCLUDE.findall(text):
+            for inc in includes_of(text):
                 if forbidden(os.path.normpath(inc), server):
                     faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
             for p in sorted(used):
@@ -361,7 +388,7 @@ def room_faults(tree, targets, files, owners):
     edges = {}
     for rel, full in sorted(files.items()):
         here = room_of(rel)
-        for inc in INCLUDE.findall(tree.read(full) or ''):
+        for inc in includes_of(tree.read(full) or ''):
             there = room_of(inc)
             if here and there and here != there:
                 edges.setdefault((here, there), 'src/%s includes "%s"' % (rel, inc))
@@ -405,9 +432,11 @@ def room_faults(tree, targets, files, owners):
     return faults
 
 
-def check(root, overrides=None, explain=False):
-    """The faults of the tree under root, and what each target includes."""
-    tree = Tree(root, overrides)
+def check(root, overrides=None, cache=None):
+    """The faults of the tree under root (with `overrides` standing in for
+    some files), the targets, and the libraries each target's files include.
+    `cache` keeps the files read between calls."""
+    tree = Tree(root, overrides, cache)
     targets = parse_targets(tree)
     owners = owner_of_headers(tree, targets)
     hidden = private_headers(tree, targets)
@@ -423,7 +452,7 @@ def check(root, overrides=None, explain=False):
             if text is None:
                 continue
             where = os.path.relpath(f, tree.root)
-            for inc in INCLUDE.findall(text):
+            for inc in includes_of(text):
                 inc = os.path.normpath(inc)
                 keeper = hidden.get(inc)
                 if keeper is not None and keeper != name:
@@ -458,6 +487,13 @@ def main():
     if '--explain' in sys.argv:
         for name in sorted(needs):
             print('%s: %s' % (name, ' '.join(sorted(needs[name]))))
+    if '--closure' in sys.argv:
+        # Every library linked in with the named targets, the target included.
+        memo = {}
+        for name in args[1:]:
+            libraries = sorted(link_closure(name, targets, memo))
+            print('%s links %d libraries: %s' % (name, len(libraries), ' '.join(libraries)))
+        return 0
     for line in faults:
         print(line)
     if faults:
