@@ -140,6 +140,24 @@ FOLDER_RULES = (
 )
 
 
+# Crossings still to move, each with what is left to do: (file relative to
+# src/, the header or provider it reaches) -> why it is still there. The
+# check fails when one of them no longer crosses, so that the list only
+# shrinks; nothing new may join it.
+STILL_TO_MOVE = {
+    ('features/auth/views/desktop/forgot_password_screen_desktop.cpp', 'features/auth/service/password_reset_service.h'):
+        'the reset link is asked of the service; it belongs behind the sign-in repository',
+    ('features/auth/views/desktop/forgot_password_screen_desktop.cpp', 'passwordResetServiceProvider'):
+        'the same call',
+    ('features/contacts/views/desktop/screens/contacts_table_screen_desktop.h', 'core/http/api_request.h'):
+        'the screen builds the server query of its export; the contact repository should take the list request',
+    ('features/dashboard/views/desktop/home_screen_desktop.cpp', 'core/http/offline_warmup.h'):
+        'the home screen times the offline warm-up of the read cache; a start-up hook should',
+    ('features/pos/views/desktop/dialogs/suspended_sales_dialog.h', 'features/pos/database/suspended_sales_table.h'):
+        'the suspended-sales store hands its dialog table rows; it should hand a model',
+}
+
+
 def room_of(rel):
     parts = rel.split('/')
     if len(parts) > 2 and parts[0] in ('core', 'features', 'modules'):
@@ -366,6 +384,7 @@ def folder_faults(tree, files):
     faults = []
     homes = provider_folders(tree, files)
     server = server_services(tree, files)
+    seen = set()
     for rel, full in sorted(files.items()):
         text = tree.read(full) or ''
         rules = [r for r in FOLDER_RULES if r[0](rel)]
@@ -375,11 +394,17 @@ def folder_faults(tree, files):
         for _, forbidden, words in rules:
             for inc in includes_of(text):
                 if forbidden(os.path.normpath(inc), server):
-                    faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
+                    seen.add((rel, inc))
+                    if (rel, inc) not in STILL_TO_MOVE:
+                        faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
             for p in sorted(used):
                 home = homes.get(p)
                 if home and forbidden(home, server) and room_of(home) is not None:
-                    faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
+                    seen.add((rel, p))
+                    if (rel, p) not in STILL_TO_MOVE:
+                        faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
+    for rel, what in sorted(set(STILL_TO_MOVE) - seen):
+        faults.append('src/%s no longer reaches %s: drop it from STILL_TO_MOVE' % (rel, what))
     return faults
 
 
