@@ -404,7 +404,8 @@ def folder_faults(tree, files):
                     if (rel, p) not in STILL_TO_MOVE:
                         faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
     for rel, what in sorted(set(STILL_TO_MOVE) - seen):
-        faults.append('src/%s no longer reaches %s: drop it from STILL_TO_MOVE' % (rel, what))
+        if rel in files:
+            faults.append('src/%s no longer reaches %s: drop it from STILL_TO_MOVE' % (rel, what))
     return faults
 
 
