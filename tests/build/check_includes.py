@@ -28,9 +28,12 @@ in the target's own folders. A fault is reported when
 
   check_includes.py <source root> [--explain]
   check_includes.py <source root> --closure <target>...
+  check_includes.py <source root> --suggest-private [<library>...]
 
 --explain lists, per target, the libraries its files include; --closure
-prints the libraries linked in with each target (its own among them).
+prints the libraries linked in with each target (its own among them);
+--suggest-private names the project libraries under DEPENDS that no header
+of the library shows.
 """
 
 import functools
@@ -513,6 +516,33 @@ def main():
     if '--explain' in sys.argv:
         for name in sorted(needs):
             print('%s: %s' % (name, ' '.join(sorted(needs[name]))))
+    if '--suggest-private' in sys.argv:
+        # Project libraries under DEPENDS that no header of the library shows:
+        # they could be PRIVATE_DEPENDS (its users may then need them listed).
+        tree = Tree(root)
+        owners = owner_of_headers(tree, targets)
+        memo = {}
+        for name in (args[1:] or sorted(targets)):
+            t = targets[name]
+            if t['kind'] != 'library':
+                continue
+            shown = set()
+            for f in own_headers(tree, t) - set(t['PRIVATE_HEADERS']):
+                for inc in includes_of(tree.read(f) or ''):
+                    if owners.get(os.path.normpath(inc)) not in (None, name):
+                        shown.add(owners[os.path.normpath(inc)])
+            # One at a time, so that what the headers show stays reachable
+            # through the dependencies left public.
+            public = [d for d in t['DEPENDS'] if d in targets]
+            hidden = []
+            for d in sorted(public, key=lambda d: -len(public_closure(d, targets, memo))):
+                rest = set().union(*[public_closure(e, targets, memo) for e in public if e != d])
+                if d not in shown and shown <= rest:
+                    public.remove(d)
+                    hidden.append(d)
+            if hidden:
+                print('%s: %s' % (name, ' '.join(hidden)))
+        return 0
     if '--closure' in sys.argv:
         # Every library linked in with the named targets, the target included.
         memo = {}
