@@ -148,10 +148,6 @@ FOLDER_RULES = (
 # check fails when one of them no longer crosses, so that the list only
 # shrinks; nothing new may join it.
 STILL_TO_MOVE = {
-    ('features/auth/views/desktop/forgot_password_screen_desktop.cpp', 'features/auth/service/password_reset_service.h'):
-        'the reset link is asked of the service; it belongs behind the sign-in repository',
-    ('features/auth/views/desktop/forgot_password_screen_desktop.cpp', 'passwordResetServiceProvider'):
-        'the same call',
     ('features/contacts/views/desktop/screens/contacts_table_screen_desktop.h', 'core/http/api_request.h'):
         'the screen builds the server query of its export; the contact repository should take the list request',
     ('features/dashboard/views/desktop/home_screen_desktop.cpp', 'core/http/offline_warmup.h'):
