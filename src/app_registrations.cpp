@@ -51,6 +51,7 @@
 #include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "generated/l10n/s.h"
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
+#include "features/offline_invoice/models/pdf_page_type.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/sell/providers/sell_providers.h"
