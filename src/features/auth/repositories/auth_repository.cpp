@@ -12,6 +12,7 @@
 #include "features/auth/service/offline_logins.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/users/database/user_dao.h"
+#include "features/users/repositories/user_repository.h"
 
 #include <QDateTime>
 
