@@ -39,7 +39,7 @@
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/offline_invoice/views/designer/invoice_template_screen.h"
-#include "features/offline_invoice/web_views/pos_receipt_printing.h"
+#include "features/pos/views/desktop/printing/pos_receipt_printing.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -51,7 +51,12 @@
 #include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "generated/l10n/s.h"
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
+#include "features/offline_invoice/models/pdf_page_type.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/sell/providers/sell_providers.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
@@ -121,6 +126,27 @@ void provideRegisterHooks(ProviderContainer& container)
 
 // The sales screens that the point of sale opens, and editing a stored sale
 // at the point of sale from the sales lists.
+// What printing needs of the sales: the sales workflow's print page and
+// print log, and the receipt PDF of the sale repository.
+void provideSaleDocumentSources(ProviderContainer& container)
+{
+    ProviderContainer* c = &container;
+    SaleDocumentSources& sources = container.read(saleDocumentSourcesProvider);
+    sources.getPrintHtml = [c](qint64 id, bool deliveryNote, std::optional<qint64> layout, bool packageSlip) {
+        return c->read(salesWorkflowServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
+    };
+    sources.logPrint = [c](qint64 id, QString type) {
+        return c->read(salesWorkflowServiceProvider).logPrint(id, std::move(type));
+    };
+    sources.localPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
+        const QString type = pdfPageTypeName(c->read(selectedPrintFormatProvider).state());
+        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, type);
+    };
+    sources.localRollPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
+        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, QStringLiteral("roll80"));
+    };
+}
+
 void provideSalesScreenHooks(ProviderContainer& container)
 {
     registerSellsScreensListeners();
@@ -175,6 +201,7 @@ void provideFeatureValues(ProviderContainer& container)
     provideCashRegisterTotals(container);
     provideRegisterHooks(container);
     installSellInvoiceDocument(container);
+    provideSaleDocumentSources(container);
     installPosReceiptPrinting(container);
     installPosDialogs(container);
     provideSalesScreenHooks(container);

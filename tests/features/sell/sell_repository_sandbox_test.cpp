@@ -262,6 +262,42 @@ TEST_F(SellRepositoryTest, ADeletionTheServerRefusesIsAFailureAndOnlyUnreachable
     EXPECT_THROW(awaitTask(service().getSellDetails(3)), ApiError);
 }
 
+// A sale of a sales list: through the copy kept here when there is one (so a
+// server out of reach queues the deletion), straight to the server when none
+// is kept; and the invoice page the copy knows.
+TEST_F(SellRepositoryTest, AListedSaleIsDeletedThroughItsCopyOrOnTheServerAlone)
+{
+    const qint64 localId = storeSynced(3, QStringLiteral("kept"));
+    awaitTask(repository(false)->deleteListedSell(3));
+    EXPECT_EQ(count("SELECT is_deleted_locally FROM sells_table WHERE local_id = ?", {localId}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'deleteSell' AND "
+                    "local_entity_id = ?",
+                    {localId}),
+              1);
+
+    ASSERT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = 2"), 0);
+    EXPECT_THROW(awaitTask(repository(true)->deleteSell(2)), AppException) << "no copy of sale 2 is kept";
+    awaitTask(repository(true)->deleteListedSell(2));
+    EXPECT_THROW(awaitTask(service().getSellDetails(2)), ApiError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE local_entity_id <> ?", {localId}), 0);
+}
+
+TEST_F(SellRepositoryTest, TheStoredInvoicePageIsTheCopysWhenItHasOne)
+{
+    const qint64 localId = storeSynced(3, QStringLiteral("page"));
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::nullopt);
+    db().runBlocking([localId](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET invoice_url = '' WHERE local_id = ?"), {localId});
+    });
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::nullopt) << "an empty page is none";
+    db().runBlocking([localId](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET invoice_url = 'https://shop.test/invoice/3' WHERE local_id = ?"),
+                  {localId});
+    });
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::optional<QString>(QStringLiteral("https://shop.test/invoice/3")));
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(999)), std::nullopt);
+}
+
 TEST_F(SellRepositoryTest, ALocalSaleGoesWithItsQueueAndNeedsTheRightToDeleteSales)
 {
     const qint64 localId = queueOfflineSale(QStringLiteral("OFFLINE-LOCAL-1"));

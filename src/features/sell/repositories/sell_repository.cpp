@@ -601,6 +601,23 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
     co_await queue_.deleteOperationByLocalEntity(kSellEntity, row->localId);
 }
 
+QCoro::Task<void> SellRepository::deleteListedSell(qint64 id)
+{
+    const bool stored = id < 1 || (co_await sells_.getSellByServerId(id)).has_value();
+    if (stored)
+        co_await deleteSell(id);
+    else
+        co_await service_.deleteSell(id);
+}
+
+QCoro::Task<std::optional<QString>> SellRepository::storedInvoiceUrl(qint64 serverId)
+{
+    const std::optional<SellDbEntity> row = co_await sells_.getSellByServerId(serverId);
+    if (!row || !row->invoiceUrl || row->invoiceUrl->isEmpty())
+        co_return std::nullopt;
+    co_return row->invoiceUrl;
+}
+
 QCoro::Task<void> SellRepository::queueDeleteOperation(qint64 localId, qint64 serverId)
 {
     auto work = [localId, serverId](Connection& c) {

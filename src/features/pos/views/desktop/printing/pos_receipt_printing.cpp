@@ -1,4 +1,4 @@
-#include "features/offline_invoice/web_views/pos_receipt_printing.h"
+#include "features/pos/views/desktop/printing/pos_receipt_printing.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
@@ -27,8 +27,7 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
 {
     std::optional<QString> invoiceUrl;
     if (sale.id > 0)
-        if (const std::optional<SellDbEntity> row = co_await c.read(sellDaoProvider).getSellByServerId(sale.id))
-            invoiceUrl = row->invoiceUrl;
+        invoiceUrl = co_await c.read(sellRepositoryProvider).storedInvoiceUrl(sale.id);
     if (!screen)
         co_return;
     if (c.read(isConnectedProvider).value() && invoiceUrl && !invoiceUrl->isEmpty()) {

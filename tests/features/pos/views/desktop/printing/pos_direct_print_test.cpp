@@ -4,7 +4,7 @@
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
-#include "features/offline_invoice/web_views/pos_receipt_printing.h"
+#include "features/pos/views/desktop/printing/pos_receipt_printing.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/schema/app_schema.h"
 #include "test_support/await_task.h"

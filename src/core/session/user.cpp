@@ -1,4 +1,4 @@
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
