@@ -15,7 +15,7 @@
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/database/sell_payment_line_dao.h"
-#include "features/sell/repositories/sell_rows.h"
+#include "features/sell/repositories/sell_server_copy.h"
 #include "features/sell/service/sell_service.h"
 
 #include <QJsonArray>
@@ -419,41 +419,24 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
         // register totals, rather than the sale being reported as failed.
         logger().error(QStringLiteral("PosRepository: no signed-in user for the register totals: ") + errorText(e));
     }
-    CashRegisterTotals* registers = &registers_;
-    const QString cartKey = newSale ? context_.savedCartKey : QString();
-    const QString inFlightKey = kSaleInFlightPrefix + reference;
-    auto work = [sale, modified, lowerStock, toRegister, userId, registers, newSale, cartKey, inFlightKey](Connection& c) {
-        // The sale is stored: its cart and its in-flight record go with the same commit.
-        if (newSale) {
-            AppSettingsDao::deleteValueIn(c, inFlightKey);
-            if (!cartKey.isEmpty())
-                AppSettingsDao::deleteValueIn(c, cartKey);
-        }
-        // The server counts the sale in its own register; the copy here has to
-        // as well, or a shift closed offline later expects too little cash.
-        if (toRegister && userId)
-            registers->addSaleTotals(c, *userId, *toRegister);
-        const std::optional<CustomerDbEntity> customer = PosSaleDao::customerByServerId(c, sale.contactId);
-        if (!customer)
-            return; // a customer this computer does not have: no local copy
-        const SellsTableCompanion row = sell_rows::saleCompanionOf(sale, customer->localId, modified);
-        QList<SellLinesTableCompanion> lines;
-        QList<std::tuple<qint64, qint64, double>> stock;
-        for (const SellLine& line : sale.sellLines) {
-            const std::optional<ProductDbEntity> product = PosSaleDao::productByServerId(c, line.productId);
-            if (!product)
-                continue; // a line row must name a local product
-            SellLinesTableCompanion l = sell_rows::lineCompanionOf(sale, line, product->localId);
-            l.subUnitId = line.subUnitId;
-            lines.append(l);
-            if (lowerStock && line.quantity.value_or(0.0) > 0)
-                stock.append({line.variationId, sale.locationId.value_or(0), *line.quantity});
-        }
-        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, row, lines, true);
-        SellPaymentLineDao::replaceForSellIn(c, stored.localId, sell_rows::paymentCompanionsOf(sale, modified));
-        PosSaleDao::decreaseStock(c, stock);
-    };
-    co_await db_.transaction(work);
+    SellServerCopy copy;
+    copy.sale = sale;
+    copy.modified = modified;
+    copy.overwriteUnsent = true;
+    copy.lowerStock = lowerStock;
+    // The sale is stored: its cart and its in-flight record go with the same commit.
+    if (newSale) {
+        copy.clearedSettings.append(kSaleInFlightPrefix + reference);
+        if (!context_.savedCartKey.isEmpty())
+            copy.clearedSettings.append(context_.savedCartKey);
+    }
+    // The server counts the sale in its own register; the copy here has to
+    // as well, or a shift closed offline later expects too little cash.
+    if (toRegister && userId)
+        copy.alsoInTransaction = [registers = &registers_, user = *userId, amounts = *toRegister](Connection& c) {
+            registers->addSaleTotals(c, user, amounts);
+        };
+    co_await sell_server_copy::store(db_, std::move(copy));
 }
 
 QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time, bool sent)
