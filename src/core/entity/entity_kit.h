@@ -21,6 +21,19 @@
 //    with the create (a client key), `static inline const QString referenceKey`
 //    naming that key: the create is then looked up by it before it is posted
 //    again (see EntitySyncHandler).
+//    What is special about an entity is a named hook of the descriptor, each
+//    optional:
+//      static ApiQuery listQuery();            // the download's query (else per_page=1000)
+//      static QList<Model> downloadedRecords(QList<Model>); // a tree sent nested, as rows
+//      static bool syncedScope(const Row&);    // the synced rows a download replaces (else all)
+//      static void mapMore(const Row&, Model&); static void mapMore(const Model&, Companion&);
+//                                              // members beyond the BOTH fields
+//      static void foldIntoCreate(const Row&, QJsonObject& payload);
+//                                              // an edit folded into the pending create
+//      static constexpr bool serverIdBelowOneIsNone = false; // a stored id of 0 still counts
+//    and, in the classes, LocalFirstRepository::prepareCreate (what the
+//    create adds from the session) and EntitySyncHandler::resolvePayload /
+//    afterCreate (a payload naming records not sent yet, what follows a create).
 // 4. Classes: `class BrandDao : public EntityDao<BrandEntity>`, and the same
 //    one-liners for EntityService, LocalFirstRepository and EntitySyncHandler;
 //    add only what is special (a lookup of its own, a rule of its form).
@@ -101,6 +114,25 @@ QString failureText(const std::exception& e);
 template <class E>
 concept HasReference = requires { E::referenceKey; };
 
+// The server id a model carries: an optional id, or a plain one where 0 is none.
+template <class M>
+std::optional<qint64> serverIdOf(const M& m)
+{
+    if constexpr (requires { m.id.has_value(); })
+        return m.id ? std::optional<qint64>(qint64(*m.id)) : std::nullopt;
+    else
+        return m.id != 0 ? std::optional<qint64>(qint64(m.id)) : std::nullopt;
+}
+
+template <class E>
+constexpr bool serverIdBelowOneIsNone()
+{
+    if constexpr (requires { E::serverIdBelowOneIsNone; })
+        return E::serverIdBelowOneIsNone;
+    else
+        return true;
+}
+
 // The row of a model as the kit sees it; model keys that an entity does not list are left alone.
 template <class E>
 typename E::Model toModel(const typename E::Row& row)
@@ -111,6 +143,8 @@ typename E::Model toModel(const typename E::Row& row)
     if constexpr (requires { m.id; })
         m.id = entity_fields::convertValue<std::remove_cvref_t<decltype(m.id)>>(row.serverId);
     E::copyToModel(row, m);
+    if constexpr (requires { E::mapMore(row, m); })
+        E::mapMore(row, m);
     if constexpr (requires { m.needsSync; })
         m.needsSync = row.needsSync;
     if constexpr (requires { m.isDeletedLocally; })
@@ -122,11 +156,14 @@ typename E::Model toModel(const typename E::Row& row)
 template <class E>
 typename E::Companion downloadedRow(const typename E::Model& m)
 {
-    if (!m.id)
+    const std::optional<qint64> serverId = serverIdOf(m);
+    if (!serverId)
         throw AppException(QStringLiteral("The server listed a %1 without an id.").arg(E::names().noun));
     typename E::Companion c;
-    c.serverId = std::optional<qint64>(qint64(*m.id));
+    c.serverId = serverId;
     E::copyToCompanion(m, c);
+    if constexpr (requires { E::mapMore(m, c); })
+        E::mapMore(m, c);
     c.needsSync = false;
     c.isDeletedLocally = false;
     return c;
@@ -254,7 +291,10 @@ public:
     {
         auto work = [](Connection& c, const QList<Companion>& list) {
             const QSet<qint64> keep = UnsentOperations::read(c).idsOf(E::names().entity);
-            return local_first::replaceSynced(c, E::table(), list, keep);
+            if constexpr (requires(const Row& r) { E::syncedScope(r); })
+                return local_first::replaceSynced(c, E::table(), list, keep, std::function<bool(const Row&)>(&E::syncedScope));
+            else
+                return local_first::replaceSynced(c, E::table(), list, keep);
         };
         const int written = co_await db_.transaction(work, downloaded);
         logger().info(QStringLiteral("DAO: Stored %1 downloaded %2; rows with unsent changes kept.")
@@ -299,7 +339,7 @@ public:
         const EntityNames n = E::names();
         try {
             logger().info(QStringLiteral("[%1Service] Fetching %2. Page: null, PerPage: 1000, Search: null").arg(n.entity, n.plural));
-            const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("1000")}};
+            const ApiQuery query = listQuery();
             const ApiResponse r = co_await dio().get(n.path, query);
             if (r.statusCode != 200 || !isList(r))
                 throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
@@ -403,6 +443,13 @@ public:
     }
 
 private:
+    static ApiQuery listQuery()
+    {
+        if constexpr (requires { E::listQuery(); })
+            return E::listQuery();
+        else
+            return ApiQuery{{QStringLiteral("per_page"), QStringLiteral("1000")}};
+    }
     static bool isList(const ApiResponse& r)
     {
         return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isArray();
@@ -432,7 +479,9 @@ public:
     QCoro::Task<void> syncAndCache()
     {
         try {
-            const QList<Model> records = co_await service_.list();
+            QList<Model> records = co_await service_.list();
+            if constexpr (requires { E::downloadedRecords(records); })
+                records = E::downloadedRecords(std::move(records));
             QList<Companion> rows;
             rows.reserve(records.size());
             for (const Model& m : records)
@@ -456,7 +505,8 @@ public:
         try {
             logger().info(QStringLiteral("[%1Repo-Offline] Creating local %2 with data: ").arg(n.entity, n.noun)
                           + jsonfields::compactText(data));
-            const Companion row = E::fromForm(data);
+            Companion row = E::fromForm(data);
+            prepareCreate(data, row);
             const QString payload = jsonfields::compactText(data);
             auto work = [payload, n](Connection& c, const Companion& comp) {
                 return local_first::insertQueuedIn<EntityDao<E>>(c, comp, n.entity, n.op("create"), payload);
@@ -483,13 +533,12 @@ public:
         try {
             logger().info(QStringLiteral("[%1Repo-Offline] Updating local %2 (localId: %3)...").arg(n.entity, n.noun).arg(localId));
             const Companion row = E::fromForm(data);
-            const QString payload = jsonfields::compactText(data);
-            auto work = [localId, payload, n](Connection& c, const Companion& comp) {
+            auto work = [localId, data, n](Connection& c, const Companion& comp) {
                 EntityDao<E>::updateLocalIn(c, localId, comp);
                 const std::optional<Row> current = EntityDao<E>::byLocalIdIn(c, localId);
                 if (!current)
                     throw AppException(QStringLiteral("The %1 (localId: %2) is no longer stored.").arg(n.noun).arg(localId));
-                queueUpdateIn(c, *current, payload, n);
+                queueUpdateIn(c, *current, data, n);
                 return *current;
             };
             const Row stored = co_await dao_.database().transaction(work, row);
@@ -516,7 +565,7 @@ public:
                 return local_first::deleteOrQueueIn<EntityDao<E>>(
                     c, localId,
                     {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
-                     true});
+                     entity_kit::serverIdBelowOneIsNone<E>()});
             };
             const bool queued = co_await dao_.database().transaction(work);
             if (queued)
@@ -543,6 +592,10 @@ public:
     static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
 
 protected:
+    // What a create adds before it is stored and queued (the signed-in
+    // business, say); may refuse by throwing.
+    virtual void prepareCreate(QJsonObject& /*data*/, Companion& /*row*/) {}
+
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
 
@@ -552,8 +605,9 @@ private:
         return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
     }
 
-    static void queueUpdateIn(Connection& c, const Row& current, const QString& payload, const EntityNames& n)
+    static void queueUpdateIn(Connection& c, const Row& current, const QJsonObject& data, const EntityNames& n)
     {
+        const QString payload = jsonfields::compactText(data);
         const qint64 localId = current.localId;
         const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
         if (current.serverId && *current.serverId >= 1) {
@@ -565,9 +619,15 @@ private:
                                                       std::optional<QString>(QString::number(*current.serverId))));
             return;
         }
+        QString folded = payload;
+        if constexpr (requires(QJsonObject& o) { E::foldIntoCreate(current, o); }) {
+            QJsonObject merged = data;
+            E::foldIntoCreate(current, merged);
+            folded = jsonfields::compactText(merged);
+        }
         for (const QueuedOperation& op : ops) {
             if (op.operationType == n.op("create") && isOpen(op)) {
-                QueuedOperationDao::setPayloadIn(c, op.id, payload);
+                QueuedOperationDao::setPayloadIn(c, op.id, folded);
                 logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
                                   .arg(n.entity, n.op("create"))
                                   .arg(localId));
@@ -581,7 +641,7 @@ private:
         });
         const QString type = createRunning ? n.op("update") : n.op("create");
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
-                                                                                      std::optional<QString>(payload)));
+                                                                                      std::optional<QString>(folded)));
         logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
                              .arg(n.entity, n.op("create"))
                              .arg(localId)
@@ -617,6 +677,18 @@ public:
 
     EntitySyncHandler(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
 
+protected:
+    // A payload may name records not sent yet: false leaves the operation for
+    // a later pass; otherwise it may rewrite what it sends.
+    virtual QCoro::Task<bool> resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
+    // The create has its server id (stored already).
+    virtual QCoro::Task<void> afterCreate(const QueuedOperation& /*op*/, qint64 /*serverId*/) { co_return; }
+
+    EntityService<E>& service() const { return service_; }
+    EntityDao<E>& dao() const { return dao_; }
+
+public:
+
     QCoro::Task<bool> handle(const QueuedOperation& op) override
     {
         using namespace master_data_replay;
@@ -637,7 +709,9 @@ public:
             const std::optional<qint64> serverId = co_await std::move(resolving);
             if (!serverId)
                 co_return false;
-            const QJsonObject data = decodedPayload(op, n.noun);
+            QJsonObject data = decodedPayload(op, n.noun);
+            if (!co_await resolvePayload(op, data))
+                co_return false;
             co_await service_.update(*serverId, data);
             co_await dao_.clearNeedsSync(op.localEntityId);
             logger().info(QStringLiteral("Synced %1 for server ID: %2").arg(n.op("update")).arg(*serverId));
@@ -663,9 +737,11 @@ private:
         using namespace master_data_replay;
         const EntityNames n = E::names();
         requirePayload(op);
-        const QJsonObject data = decodedPayload(op, n.noun);
+        QJsonObject data = decodedPayload(op, n.noun);
         if (alreadyCreated(co_await dao_.byLocalId(op.localEntityId), n.entity, op.localEntityId))
             co_return true;
+        if (!co_await resolvePayload(op, data))
+            co_return false;
         std::optional<Model> created;
         std::optional<QString> reference;
         if constexpr (entity_kit::HasReference<E>) {
@@ -678,7 +754,7 @@ private:
         }
         if (!created) {
             Model posted = co_await service_.create(data);
-            if (posted.id || !reference) {
+            if (entity_kit::serverIdOf(posted) || !reference) {
                 created = std::move(posted);
             } else {
                 if constexpr (entity_kit::HasReference<E>)
@@ -687,10 +763,12 @@ private:
                     throw AppException(QStringLiteral("The server's answer to %1 %2 names no record.").arg(n.noun).arg(op.localEntityId));
             }
         }
-        if (!created->id)
+        const std::optional<qint64> serverId = entity_kit::serverIdOf(*created);
+        if (!serverId)
             throw AppException(QStringLiteral("The server answered the %1 create without an id.").arg(n.noun));
-        co_await dao_.markAsSynced(op.localEntityId, qint64(*created->id));
-        logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*created->id));
+        co_await dao_.markAsSynced(op.localEntityId, *serverId);
+        co_await afterCreate(op, *serverId);
+        logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*serverId));
         co_return true;
     }
 

@@ -205,7 +205,7 @@ protected:
             awaitTask(categories_->deleteTaxonomy(categoryOf(localId)));
             break;
         case Kind::unit:
-            awaitTask(units_->deleteUnit(unitOf(localId)));
+            awaitTask(units_->remove(unitOf(localId)));
             break;
         case Kind::brand:
             awaitTask(brands_->remove(brandOf(localId)));
@@ -223,7 +223,7 @@ protected:
             awaitTask(categories_->syncAndCacheTaxonomiesByType(QStringLiteral("product")));
             break;
         case Kind::unit:
-            awaitTask(units_->syncAndCacheUnits());
+            awaitTask(units_->syncAndCache());
             break;
         case Kind::brand:
             awaitTask(brands_->syncAndCache());
@@ -547,7 +547,7 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
 
 TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeepsTheFormOpen)
 {
-    awaitTask(units_->syncAndCacheUnits());
+    awaitTask(units_->syncAndCache());
     std::optional<Unit> pieces;
     for (const Unit& u : awaitTask(units_->getUnits()))
         if (u.actualName == QStringLiteral("Pieces"))
