@@ -202,7 +202,7 @@ protected:
     {
         switch (e.kind) {
         case Kind::category:
-            awaitTask(categories_->deleteTaxonomy(categoryOf(localId)));
+            awaitTask(categories_->remove(categoryOf(localId)));
             break;
         case Kind::unit:
             awaitTask(units_->remove(unitOf(localId)));
@@ -220,7 +220,7 @@ protected:
     {
         switch (e.kind) {
         case Kind::category:
-            awaitTask(categories_->syncAndCacheTaxonomiesByType(QStringLiteral("product")));
+            awaitTask(categories_->syncAndCache());
             break;
         case Kind::unit:
             awaitTask(units_->syncAndCache());
