@@ -160,12 +160,17 @@ typename E::Companion downloadedRow(const typename E::Model& m)
     if (!serverId)
         throw AppException(QStringLiteral("The server listed a %1 without an id.").arg(E::names().noun));
     typename E::Companion c;
-    c.serverId = serverId;
+    if constexpr (std::is_same_v<decltype(c.serverId), Value<qint64>>)
+        c.serverId = *serverId;
+    else
+        c.serverId = serverId;
     E::copyToCompanion(m, c);
     if constexpr (requires { E::mapMore(m, c); })
         E::mapMore(m, c);
-    c.needsSync = false;
-    c.isDeletedLocally = false;
+    if constexpr (requires { c.needsSync; }) {
+        c.needsSync = false;
+        c.isDeletedLocally = false;
+    }
     return c;
 }
 
@@ -274,11 +279,28 @@ public:
     QCoro::Task<QList<Row>> all()
     {
         auto work = [](Connection& c) {
-            Query q(E::table().col(&Row::isDeletedLocally) == false);
+            Query q;
+            if constexpr (requires(Row r) { r.isDeletedLocally; })
+                q = Query(E::table().col(&Row::isDeletedLocally) == false);
             q.orderBy(E::table().col(E::orderBy).asc());
             return E::table().select(c, q);
         };
         co_return co_await db_.run(work);
+    }
+
+    // A copy of the server's list written whole, in one transaction: readers
+    // never see it empty, and of two replacements the later one wins.
+    QCoro::Task<void> replaceAll(QList<Companion> companions)
+    {
+        logger().info(QStringLiteral("DAO: Replacing the stored %1 with %2 records...").arg(E::names().plural).arg(companions.size()));
+        auto work = [](Connection& c, const QList<Companion>& list) {
+            for (const Companion& comp : list)
+                E::table().validateInsert(comp);
+            E::table().deleteAll(c);
+            if (!list.isEmpty())
+                E::table().insertAll(c, list, InsertMode::Upsert);
+        };
+        co_await db_.transaction(work, companions);
     }
 
     // The download's writer, once the server's list has arrived: in one
@@ -398,7 +420,7 @@ public:
             co_return service_answers::dataRecord<Model>(r);
         } catch (const ApiError& e) {
             if (e.statusCode() == 404)
-                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id));
+                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id)));
             throw handleDioError(e, QStringLiteral("Failed to update ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error updating %1.").arg(n.noun));
@@ -416,7 +438,7 @@ public:
             logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
         } catch (const ApiError& e) {
             if (e.statusCode() == 404)
-                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id));
+                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
             if (e.statusCode() == 409)
                 throw AppException(service_answers::answerMessage(e).value_or(
                     QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun())));
@@ -443,6 +465,15 @@ public:
     }
 
 private:
+    // An entity whose screens show the server's own words for a record it
+    // does not know (`serverWordsOnNotFound`) gets them when there are any.
+    static QString notFoundText(const ApiError& e, const QString& ours)
+    {
+        if constexpr (requires { E::serverWordsOnNotFound; })
+            if (E::serverWordsOnNotFound)
+                return service_answers::answerMessage(e).value_or(ours);
+        return ours;
+    }
     static ApiQuery listQuery()
     {
         if constexpr (requires { E::listQuery(); })
@@ -658,6 +689,100 @@ private:
     EntityDao<E>& dao_;
     QueuedOperationDao& queue_;
     std::function<void()> startSync_;
+};
+
+// An entity written online only, kept here as a copy of the server's list:
+// reads from the local copy, writes to the server, after which the copy is
+// downloaded again. A refusal changes nothing and reaches the caller.
+template <class E>
+class OnlineEntityRepository
+{
+public:
+    using Model = typename E::Model;
+    using Row = typename E::Row;
+    using Companion = typename E::Companion;
+
+    OnlineEntityRepository(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
+    virtual ~OnlineEntityRepository() = default;
+
+    // Lists every record, then replaces the copy; a failed read leaves it as
+    // it was. Logged and rethrown.
+    QCoro::Task<void> syncAndCache()
+    {
+        try {
+            const QList<Model> records = co_await service_.list();
+            QList<Companion> rows;
+            rows.reserve(records.size());
+            for (const Model& m : records)
+                rows.append(entity_kit::downloadedRow<E>(m));
+            co_await dao_.replaceAll(rows);
+            logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
+                              .arg(E::names().entity)
+                              .arg(rows.size())
+                              .arg(E::names().plural));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
+                           + entity_kit::failureText(e));
+            throw;
+        }
+    }
+    // The copy, in the entity's order.
+    QCoro::Task<QList<Model>> getAll()
+    {
+        const QList<Row> rows = co_await dao_.all();
+        QList<Model> out;
+        out.reserve(rows.size());
+        for (const Row& row : rows)
+            out.append(entity_kit::toModel<E>(row));
+        co_return out;
+    }
+    // The copy; when it is empty, downloaded first (whose failure reaches the caller).
+    QCoro::Task<QList<Model>> getAllOrDownload()
+    {
+        QList<Model> cached = co_await getAll();
+        if (!cached.isEmpty())
+            co_return cached;
+        co_await syncAndCache();
+        co_return co_await getAll();
+    }
+
+    // The server takes the change, then the copy is downloaded again; a
+    // failure of that download is logged and does not turn the saved change
+    // into a failure (the next download brings it).
+    QCoro::Task<Model> create(QJsonObject data)
+    {
+        const Model created = co_await service_.create(data);
+        co_await refreshAfterWrite();
+        co_return created;
+    }
+    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    {
+        const Model updated = co_await service_.update(id, data);
+        co_await refreshAfterWrite();
+        co_return updated;
+    }
+    QCoro::Task<void> remove(qint64 id)
+    {
+        co_await service_.remove(id);
+        co_await refreshAfterWrite();
+    }
+
+    static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
+
+private:
+    QCoro::Task<void> refreshAfterWrite()
+    {
+        try {
+            co_await syncAndCache();
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[%1Repo] The change is saved on the server; refreshing the stored %2 failed: ")
+                                 .arg(E::names().entity, E::names().plural)
+                             + entity_kit::failureText(e));
+        }
+    }
+
+    EntityService<E>& service_;
+    EntityDao<E>& dao_;
 };
 
 // Replays an entity's queued operations through its service and brings the

@@ -58,6 +58,36 @@
             });                                                                                                        \
     }();
 
+// A table that is only a copy of the server's list (an entity written online
+// only): `localId`, `serverId` (required, unique) and the BOTH and ROW
+// fields; no row is made or changed here, so no local-first columns.
+#define ENTITY_CACHE_ROW_TYPES(Row, Comp, FIELDS)                                                                      \
+    struct Row {                                                                                                       \
+        qint64 localId{};                                                                                              \
+        qint64 serverId{};                                                                                             \
+        FIELDS(ENTITY_KIT_ROW_MEMBER_BOTH, ENTITY_KIT_ROW_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
+        bool operator==(const Row&) const = default;                                                                   \
+    };                                                                                                                 \
+    struct Comp {                                                                                                      \
+        Value<qint64> localId;                                                                                         \
+        Value<qint64> serverId;                                                                                        \
+        FIELDS(ENTITY_KIT_COMP_MEMBER_BOTH, ENTITY_KIT_COMP_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)          \
+        bool operator==(const Comp&) const = default;                                                                  \
+    };
+
+#define ENTITY_CACHE_TABLE(variable, Row, Comp, sqlName, FIELDS)                                                       \
+    inline const Table<Row, Comp> variable = [] {                                                                      \
+        using KitRow = Row;                                                                                            \
+        using KitComp = Comp;                                                                                          \
+        return Table<Row, Comp>(                                                                                       \
+            QStringLiteral(sqlName),                                                                                   \
+            {                                                                                                          \
+                column("local_id", "localId", &KitRow::localId, &KitComp::localId, kPrimaryKeyAuto),                   \
+                column("server_id", "serverId", &KitRow::serverId, &KitComp::serverId, kUnique),                       \
+                FIELDS(ENTITY_KIT_COLUMN_BOTH, ENTITY_KIT_COLUMN, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
+            });                                                                                                        \
+    }();
+
 // "CREATE UNIQUE INDEX <index> ON <table> (server_id)".
 inline QString entityServerIdIndexSql(const char* index, const TableBase& table)
 {
