@@ -11,8 +11,7 @@
 // 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and ENTITY_TABLE over
 //    the same list (see entity_table.h), and its server-id index.
 // 3. Descriptor (database/<name>_entity.h): a struct with
-//      using Model / Row / Companion;
-//      static const Table<Row, Companion>& table();
+//      ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
 //      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
 //      static constexpr auto orderBy = &Row::name;   // the local list's order
 //      static Companion fromForm(const QJsonObject& data); // the form's record as a local row
@@ -86,6 +85,13 @@ struct EntityNames {
     QString capitalNoun() const { return noun.left(1).toUpper() + noun.mid(1); }
     QString op(const char* verb) const { return QString::fromLatin1(verb) + entity; }
 };
+
+// Inside a descriptor: its model, row and companion types and its table.
+#define ENTITY_DESCRIPTOR(ModelT, RowT, CompanionT, tableVariable)                                                     \
+    using Model = ModelT;                                                                                              \
+    using Row = RowT;                                                                                                  \
+    using Companion = CompanionT;                                                                                      \
+    static const Table<Row, Companion>& table() { return tableVariable; }
 
 #define ENTITY_KIT_TO_MODEL_BOTH(member, sql, RowT, ModelT) m.member = entity_fields::convertValue<ModelT>(row.member);
 #define ENTITY_KIT_TO_ROW_BOTH(member, sql, RowT, ModelT) c.member = entity_fields::convertValue<RowT>(m.member);
@@ -290,7 +296,8 @@ public:
 
     // A copy of the server's list written whole, in one transaction: readers
     // never see it empty, and of two replacements the later one wins.
-    QCoro::Task<void> replaceAll(QList<Companion> companions)
+    // Answers the rows written.
+    QCoro::Task<int> replaceAll(QList<Companion> companions)
     {
         logger().info(QStringLiteral("DAO: Replacing the stored %1 with %2 records...").arg(E::names().plural).arg(companions.size()));
         auto work = [](Connection& c, const QList<Companion>& list) {
@@ -301,6 +308,7 @@ public:
                 E::table().insertAll(c, list, InsertMode::Upsert);
         };
         co_await db_.transaction(work, companions);
+        co_return int(companions.size());
     }
 
     // The download's writer, once the server's list has arrived: in one
@@ -487,6 +495,47 @@ private:
     }
 };
 
+namespace entity_kit {
+
+// Downloads every record and stores the rows through `write` (one of the
+// DAO's replacing writers) once the whole list has arrived. Logged and
+// rethrown; a failed download leaves the table as it was.
+template <class E>
+QCoro::Task<void> download(EntityService<E>& service, EntityDao<E>& dao,
+                           QCoro::Task<int> (EntityDao<E>::*write)(QList<typename E::Companion>))
+{
+    try {
+        QList<typename E::Model> records = co_await service.list();
+        if constexpr (requires { E::downloadedRecords(records); })
+            records = E::downloadedRecords(std::move(records));
+        QList<typename E::Companion> rows;
+        rows.reserve(records.size());
+        for (const typename E::Model& m : records)
+            rows.append(downloadedRow<E>(m));
+        co_await (dao.*write)(rows);
+        logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
+                          .arg(E::names().entity)
+                          .arg(rows.size())
+                          .arg(E::names().plural));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
+                       + failureText(e));
+        throw;
+    }
+}
+
+template <class E>
+QList<typename E::Model> toModels(const QList<typename E::Row>& rows)
+{
+    QList<typename E::Model> out;
+    out.reserve(rows.size());
+    for (const typename E::Row& row : rows)
+        out.append(toModel<E>(row));
+    return out;
+}
+
+} // namespace entity_kit
+
 // The one way to an entity's records: reads from the local table, the
 // download from the server, and offline-first writes (the local row and its
 // queued operation in one transaction, then a sync request).
@@ -507,27 +556,7 @@ public:
 
     // Downloads every record, then replaces the synced rows in one
     // transaction, each keeping its local id; rows with unsent changes stay.
-    QCoro::Task<void> syncAndCache()
-    {
-        try {
-            QList<Model> records = co_await service_.list();
-            if constexpr (requires { E::downloadedRecords(records); })
-                records = E::downloadedRecords(std::move(records));
-            QList<Companion> rows;
-            rows.reserve(records.size());
-            for (const Model& m : records)
-                rows.append(entity_kit::downloadedRow<E>(m));
-            co_await dao_.replaceSynced(rows);
-            logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
-                              .arg(E::names().entity)
-                              .arg(rows.size())
-                              .arg(E::names().plural));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
-                           + entity_kit::failureText(e));
-            throw;
-        }
-    }
+    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
 
     // `data` is the form's record (snake_case keys), queued as it stands.
     QCoro::Task<Model> create(QJsonObject data)
@@ -613,11 +642,7 @@ public:
     {
         logger().info(QStringLiteral("[%1Repo] Reading %2 from the local table.").arg(E::names().entity, E::names().plural));
         const QList<Row> rows = co_await dao_.all();
-        QList<Model> out;
-        out.reserve(rows.size());
-        for (const Row& row : rows)
-            out.append(entity_kit::toModel<E>(row));
-        co_return out;
+        co_return entity_kit::toModels<E>(rows);
     }
 
     static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
@@ -707,34 +732,12 @@ public:
 
     // Lists every record, then replaces the copy; a failed read leaves it as
     // it was. Logged and rethrown.
-    QCoro::Task<void> syncAndCache()
-    {
-        try {
-            const QList<Model> records = co_await service_.list();
-            QList<Companion> rows;
-            rows.reserve(records.size());
-            for (const Model& m : records)
-                rows.append(entity_kit::downloadedRow<E>(m));
-            co_await dao_.replaceAll(rows);
-            logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
-                              .arg(E::names().entity)
-                              .arg(rows.size())
-                              .arg(E::names().plural));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
-                           + entity_kit::failureText(e));
-            throw;
-        }
-    }
+    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceAll); }
     // The copy, in the entity's order.
     QCoro::Task<QList<Model>> getAll()
     {
         const QList<Row> rows = co_await dao_.all();
-        QList<Model> out;
-        out.reserve(rows.size());
-        for (const Row& row : rows)
-            out.append(entity_kit::toModel<E>(row));
-        co_return out;
+        co_return entity_kit::toModels<E>(rows);
     }
     // The copy; when it is empty, downloaded first (whose failure reaches the caller).
     QCoro::Task<QList<Model>> getAllOrDownload()

@@ -6,11 +6,7 @@
 // Categories on the entity kit: "/categories" (the server's taxonomies) of
 // type "product", queued as "Category", listed by name.
 struct CategoryEntity {
-    using Model = Category;
-    using Row = CategoryDbEntity;
-    using Companion = CategoriesTableCompanion;
-
-    static const Table<Row, Companion>& table() { return categoriesTable; }
+    ENTITY_DESCRIPTOR(Category, CategoryDbEntity, CategoriesTableCompanion, categoriesTable)
     static EntityNames names()
     {
         return {QStringLiteral("Category"), QStringLiteral("category"), QStringLiteral("categories"),

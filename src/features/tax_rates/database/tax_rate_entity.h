@@ -6,11 +6,7 @@
 // Tax rates on the entity kit, written online only: "/tax-rates", a local
 // copy by name. A rate the server does not know is named in its own words.
 struct TaxRateEntity {
-    using Model = TaxRate;
-    using Row = TaxRateDbEntity;
-    using Companion = TaxRatesTableCompanion;
-
-    static const Table<Row, Companion>& table() { return taxRatesTable; }
+    ENTITY_DESCRIPTOR(TaxRate, TaxRateDbEntity, TaxRatesTableCompanion, taxRatesTable)
     static EntityNames names()
     {
         return {QStringLiteral("TaxRate"), QStringLiteral("tax rate"), QStringLiteral("tax rates"), QStringLiteral("/tax-rates")};

@@ -5,11 +5,7 @@
 
 // Units on the entity kit: "/unit", queued as "Unit", listed by actual name.
 struct UnitEntity {
-    using Model = Unit;
-    using Row = UnitDbEntity;
-    using Companion = UnitsTableCompanion;
-
-    static const Table<Row, Companion>& table() { return unitsTable; }
+    ENTITY_DESCRIPTOR(Unit, UnitDbEntity, UnitsTableCompanion, unitsTable)
     static EntityNames names()
     {
         return {QStringLiteral("Unit"), QStringLiteral("unit"), QStringLiteral("units"), QStringLiteral("/unit")};
