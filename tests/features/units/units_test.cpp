@@ -190,6 +190,32 @@ TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
     EXPECT_TRUE(unitsTable.text(row).startsWith(QStringLiteral("UnitDbEntity(localId: ")));
 }
 
+// The deletion time travels as the server's text and is stored as a date;
+// a text that does not read as one is not stored, and the row's date comes
+// back as an ISO text.
+TEST(UnitMapping, TheDeletionTimeIsADateInTheRowAndATextInTheModel)
+{
+    Unit listed = Unit::fromJson(obj(R"({"id": 3, "actualName": "Crate", "shortName": "cr", "allowDecimal": true,
+                                         "deletedAt": "2024-05-01T20:00:00"})"));
+    const UnitsTableCompanion row = entity_kit::downloadedRow<UnitEntity>(listed);
+    ASSERT_TRUE(row.deletedAt.value());
+    EXPECT_EQ(*row.deletedAt.value(), QDateTime(QDate(2024, 5, 1), QTime(20, 0)));
+    EXPECT_EQ(row.serverId.value(), std::optional<qint64>(3));
+    EXPECT_TRUE(row.allowDecimal.value());
+
+    listed.deletedAt = QStringLiteral("05/01/2024 8:00 pm");
+    EXPECT_FALSE(entity_kit::downloadedRow<UnitEntity>(listed).deletedAt.value());
+
+    UnitDbEntity stored;
+    stored.localId = 7;
+    stored.actualName = QStringLiteral("Crate");
+    stored.deletedAt = QDateTime(QDate(2024, 5, 1), QTime(20, 0));
+    const Unit shown = entity_kit::toModel<UnitEntity>(stored);
+    EXPECT_EQ(shown.deletedAt, QStringLiteral("2024-05-01T20:00:00"));
+    EXPECT_EQ(shown.localId, 7);
+    EXPECT_FALSE(shown.id.has_value());
+}
+
 } // namespace
 
 // A download never overwrites or brings back a row with an unsent change,
