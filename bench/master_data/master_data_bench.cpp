@@ -11,9 +11,11 @@
 #include "core/http/http_cache_store_provider.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/views/category_list_screen_desktop.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,6 +79,11 @@ struct Page {
         container.overrideWith(productCategoryListProvider, std::make_unique<CategoryListNotifier>([rows]() -> QCoro::Task<QList<Category>> {
                                    co_return rows;
                                }));
+        container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
+            return n;
+        });
         screen = std::make_unique<CategoryListScreenDesktop>(container);
         screen->resize(1366, 768);
         screen->show();

@@ -19,7 +19,9 @@
 #include "features/categories/views/category_list_screen_desktop.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
+#include "core/database/queued_operation_dao.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/units/service/unit_service.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/units/views/unit_form_screen_desktop.h"
 #include "features/units/views/unit_list_screen_desktop.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -63,6 +66,13 @@ protected:
         registerBrandSyncSteps(*registry);
         registerWarrantySyncSteps(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
+        // The signed-in user as the sign-in leaves it: the demo administrator of business 1.
+        container.overrideWithBuild(unitRepositoryProvider, [](Ref& ref) {
+            UnitRepository::Context context;
+            context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
+            return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
+                                                    ref.watch(queuedOperationDaoProvider), std::move(context));
+        });
     }
 
     void SetUp() override
@@ -80,10 +90,11 @@ protected:
 
     void setProfile(QJsonObject profile)
     {
-        container().overrideWith(userAuthProfileSourceProvider,
-                                 std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                     [profile](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return profile; }}));
-        container().invalidate(userAuthProfileProvider);
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
     }
 
     template <class Screen>
@@ -287,7 +298,7 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
     EXPECT_TRUE(cells.contains("1 Dozen = 12.0 Pc(s)")) << cells.join('|').toStdString();
 
     screen->navigateToForm(std::nullopt);
-    auto* form = screen->findChild<UnitFormScreenDesktop*>();
+    QPointer<UnitFormScreenDesktop> form = screen->findChild<UnitFormScreenDesktop*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
     QTest::keyClicks(form->actualNameBox()->lineEdit(), "Half");
@@ -315,6 +326,9 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
                 return UnitListScreenDesktop::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
         return false;
     }, 5000));
+    EXPECT_EQ(form, nullptr); // closed with true, then freed
+    EXPECT_EQ(replayQueue(QStringLiteral("Unit")), 1);
+    EXPECT_TRUE(serverRow("SELECT id FROM units WHERE actual_name = 'Half' AND base_unit_id = 1 AND base_unit_multiplier = 0.5"));
 }
 
 TEST_F(MasterDataScreensTest, RefreshWithoutAConnectionKeepsTheRows)
@@ -370,9 +384,13 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
                 return w.calculatedDurationDisplay() == "2 Months";
         return false;
     }, 5000));
-    EXPECT_EQ(replayQueue(QStringLiteral("Brand")), 1);
-    EXPECT_EQ(replayQueue(QStringLiteral("Warranty")), 1);
-    EXPECT_TRUE(serverRow("SELECT id FROM warranties WHERE name = 'Care' AND duration = 2 AND duration_type = 'months'"));
+    // Queued and sent by the sync the save asked for (or replayed here).
+    replayQueue(QStringLiteral("Brand"));
+    replayQueue(QStringLiteral("Warranty"));
+    EXPECT_TRUE(waitUntil([&] { return serverRow("SELECT id FROM brands WHERE name = 'Acme'").has_value(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] {
+        return serverRow("SELECT id FROM warranties WHERE name = 'Care' AND duration = 2 AND duration_type = 'months'").has_value();
+    }, 5000));
 }
 
 } // namespace
