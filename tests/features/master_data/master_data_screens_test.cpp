@@ -5,6 +5,7 @@
 // and Refresh without a connection.
 
 #include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/info_bar.h"
@@ -32,6 +33,7 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "test_support/sandbox_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -391,6 +393,65 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
     EXPECT_TRUE(waitUntil([&] {
         return serverRow("SELECT id FROM warranties WHERE name = 'Care' AND duration = 2 AND duration_type = 'months'").has_value();
     }, 5000));
+}
+
+} // namespace
+
+namespace {
+
+// Renders each list and form to PNG for a look by eye (light, dark, Arabic):
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_master_data_screens --gtest_filter=*Screenshots*
+TEST_F(MasterDataScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
+        const QLocale locale{QString::fromLatin1(lang)};
+        w->setLocale(locale);
+        w->setLayoutDirection(locale.textDirection());
+        waitUntil([] { return false; }, 300);
+        w->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(out, name, theme, QString::fromLatin1(lang)));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const char* lang : {"en", "ar"}) {
+            auto categories = open<CategoryListScreenDesktop>();
+            shoot(categories.get(), "categories", theme, lang);
+            const CategoryListRow green = categories->table()->rows()[4];
+            CategoryFormScreenDesktop category(container(), green.category);
+            category.show();
+            waitUntil([&] { return category.parentBox()->currentIndex() >= 0; });
+            shoot(&category, "category_form", theme, lang);
+
+            auto units = open<UnitListScreenDesktop>();
+            shoot(units.get(), "units", theme, lang);
+            Unit dozen;
+            for (const Unit& u : units->table()->rows())
+                if (u.actualName == "Dozen")
+                    dozen = u;
+            UnitFormScreenDesktop unit(container(), dozen);
+            unit.show();
+            waitUntil([&] { return unit.baseUnitBox()->currentIndex() >= 0; });
+            shoot(&unit, "unit_form", theme, lang);
+
+            auto brands = open<BrandListScreenDesktop>();
+            shoot(brands.get(), "brands", theme, lang);
+            BrandFormScreenDesktop brand(container(), std::nullopt);
+            brand.show();
+            QTest::mouseClick(brand.submitButton(), Qt::LeftButton);
+            shoot(&brand, "brand_form", theme, lang);
+
+            auto warranties = open<WarrantyListScreenDesktop>();
+            shoot(warranties.get(), "warranties", theme, lang);
+            WarrantyFormScreenDesktop warranty(container(), warranties->table()->rows().front());
+            warranty.show();
+            shoot(&warranty, "warranty_form", theme, lang);
+        }
+    }
+    AppTheme::apply(*app, false);
 }
 
 } // namespace
