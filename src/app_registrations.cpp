@@ -20,6 +20,10 @@
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "features/brands/sync/brand_sync_steps.h"
+#include "features/brands/views/brand_list_screen_desktop.h"
+#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
@@ -165,6 +169,17 @@ void provideSalesScreenHooks(ProviderContainer& container)
     };
 }
 
+// The catalogue's master-data lists of the inventory section.
+void registerMasterDataScreens(NavigationScreens& screens)
+{
+    screens.registerScreen(QStringLiteral("categories_list"),
+                           [](ProviderContainer& c) { return new CategoryListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("units_list"), [](ProviderContainer& c) { return new UnitListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("brands_list"), [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("warranties_list"),
+                           [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
+}
+
 } // namespace
 
 void registerFeatures()
@@ -268,4 +283,5 @@ void registerScreens(ProviderContainer& container)
     // Discount rules and tax rates.
     screens.registerScreen(QStringLiteral("discounts"), [](ProviderContainer& c) { return new DiscountListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
+    registerMasterDataScreens(screens);
 }
