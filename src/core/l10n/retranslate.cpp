@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -43,7 +44,16 @@ void l10n::followLanguageOf(QWidget* frame, const QWidget* content)
 
 void l10n::broadcastLanguageChange()
 {
-    for (QWidget* w : QApplication::allWidgets()) {
+    // A screen may rebuild its children when the language changes, so widgets
+    // of the snapshot can be gone by the time their turn comes.
+    QList<QPointer<QWidget>> widgets;
+    const QWidgetList all = QApplication::allWidgets();
+    widgets.reserve(all.size());
+    for (QWidget* w : all)
+        widgets.append(w);
+    for (const QPointer<QWidget>& w : widgets) {
+        if (!w)
+            continue;
         QEvent event(QEvent::LanguageChange);
         QApplication::sendEvent(w, &event);
     }

@@ -1,6 +1,5 @@
 #include "core/widgets/placeholder_screen.h"
 
-#include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/widgets/circle_badge.h"
 #include "core/widgets/font_scale.h"
@@ -41,6 +40,5 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QIcon& icon, co
     sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     soon->setFont(sf);
     v->addWidget(soon, 0, Qt::AlignHCenter);
-    l10n::onLanguageChange(this, [this, soon] { soon->setText(l10n::tr(this, QStringLiteral("SOON"))); });
     outer->addWidget(body);
 }

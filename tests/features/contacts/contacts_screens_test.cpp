@@ -12,11 +12,11 @@
 #include "core/export/widgets/table_export.h"
 #include "core/export/widgets/export_buttons.h"
 #include "core/connectivity/connectivity_service.h"
-#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "test_support/controls_in_view.h"
+#include "test_support/keyboard_recorder.h"
 #include "test_support/ui_texts.h"
 
 #include <QApplication>
@@ -421,24 +421,6 @@ TEST_F(ContactsScreenTest, FormAndPaymentsRelabelInPlaceWhenTheLanguageChanges)
     EXPECT_EQ(dialog.saveButton()->text(), S::of(&dialog).contacts_savePayment());
     EXPECT_EQ(dialog.amountBox()->text(), "0");
 }
-
-namespace {
-// Records what the on-screen keyboard was asked to do.
-class KeyboardRecorder : public VirtualKeyboardBackend
-{
-public:
-    explicit KeyboardRecorder(QStringList* calls) : calls_(calls) {}
-    void activateKeyboardLayout(std::uint32_t) override {}
-    LayoutWrite writeLayoutPreference(std::uint32_t) override { return LayoutWrite::Unsupported; }
-    void launchKeyboard() override { calls_->append(QStringLiteral("show")); }
-    std::optional<std::uintptr_t> findWindow(const QString&, const QString&) override { return 1; }
-    void sendCloseCommand(std::uintptr_t) override { calls_->append(QStringLiteral("hide")); }
-    QCoro::Task<void> runMinimizeScript() override { co_return; }
-
-private:
-    QStringList* calls_;
-};
-} // namespace
 
 // Customers and suppliers in Arabic: toolbar, filters, column titles, row
 // actions and pager all read Arabic.

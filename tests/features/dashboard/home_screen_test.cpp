@@ -222,6 +222,13 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
         w->setObjectName(QStringLiteral("fixedLanguageScreen"));
         return w;
     });
+    // A screen that relabels itself.
+    container().read(navigationScreensProvider).registerScreen(QStringLiteral("customer_groups"), [](ProviderContainer&) {
+        auto* w = new QLabel(l10n::tr(nullptr, QStringLiteral("Customers")));
+        w->setObjectName(QStringLiteral("followingScreen"));
+        l10n::onLanguageChange(w, [w] { w->setText(l10n::tr(w, QStringLiteral("Customers"))); });
+        return w;
+    });
     signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
     HomeScreenDesktop* home = openHome();
     EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("Admin"));
@@ -232,19 +239,26 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
                 return i;
         return -1;
     };
-    // An entry without a screen of its own: the placeholder, which relabels itself.
-    const int placeholder = keyAt(QStringLiteral("customer_groups"));
+    const int placeholder = keyAt(QStringLiteral("home_dashboard"));
+    const int following = keyAt(QStringLiteral("customer_groups"));
     const int fixed = keyAt(QStringLiteral("customers_list"));
     ASSERT_GE(placeholder, 0);
+    ASSERT_GE(following, 0);
     ASSERT_GE(fixed, 0);
     // Each pane page holds its screen.
     const auto screenOnPage = [&](const char* name) -> QWidget* {
         QWidget* page = home->currentBody();
         return page ? page->findChild<QWidget*>(QLatin1String(name)) : nullptr;
     };
+    // An entry without a screen of its own shows the placeholder, whose title
+    // was given in the language of its day: it is built again like any other.
     home->selectIndex(placeholder);
+    QPointer<QWidget> oldPlaceholder = screenOnPage("PlaceholderScreen");
+    ASSERT_TRUE(oldPlaceholder);
+    EXPECT_EQ(oldPlaceholder->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(), QStringLiteral("Dashboard"));
+    home->selectIndex(following);
     QPointer<QWidget> followedPage = home->currentBody();
-    QPointer<QWidget> followed = screenOnPage("PlaceholderScreen");
+    QPointer<QWidget> followed = screenOnPage("followingScreen");
     ASSERT_TRUE(followed);
     home->selectIndex(fixed);
     QPointer<QWidget> built = screenOnPage("fixedLanguageScreen");
@@ -262,11 +276,17 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
     EXPECT_EQ(open->text(), QStringLiteral("العملاء"));
     EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
     EXPECT_TRUE(authtest::waitUntil([&] { return !built; })) << "the old one goes";
-    home->selectIndex(placeholder);
+    home->selectIndex(following);
     EXPECT_EQ(home->currentBody(), followedPage.data()) << "a screen that relabels itself stays";
     ASSERT_TRUE(followed);
-    EXPECT_EQ(screenOnPage("PlaceholderScreen"), followed.data());
-    EXPECT_EQ(followed->findChild<QLabel*>(QStringLiteral("soonBadge"))->text(), QStringLiteral("قريبًا"));
+    EXPECT_EQ(screenOnPage("followingScreen"), followed.data());
+    EXPECT_EQ(qobject_cast<QLabel*>(followed.data())->text(), QStringLiteral("العملاء"));
+    home->selectIndex(placeholder);
+    QWidget* placeholderNow = screenOnPage("PlaceholderScreen");
+    ASSERT_NE(placeholderNow, nullptr);
+    EXPECT_NE(placeholderNow, oldPlaceholder.data());
+    EXPECT_EQ(placeholderNow->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(), QStringLiteral("لوحة التحكم"));
+    EXPECT_EQ(placeholderNow->findChild<QLabel*>(QStringLiteral("soonBadge"))->text(), QStringLiteral("قريبًا"));
     EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("المسؤول"));
     EXPECT_EQ(home->pane()->searchBox()->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("ابحث في القائمة..."));
 }

@@ -2,7 +2,9 @@
 // into the search box, clicks on cards, rows and the action bar.
 #include "pos_screen_fixture.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/database/connection.h"
+#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/sync/sync_status.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -21,6 +23,7 @@
 #include "features/pos/views/desktop/widgets/variation_choice_list.h"
 
 #include "generated/l10n/s.h"
+#include "test_support/keyboard_recorder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1003,3 +1006,32 @@ TEST_F(PosScreenTest, InArabicTheScreenShowsNoneOfItsEnglishLabels)
 }
 
 } // namespace
+
+// --- the on-screen keyboard ---------------------------------------------------------------
+
+// In touch mode the keyboard opens for the search, shipping and discount boxes
+// and closes when the focus leaves them; with a keyboard at hand it stays shut.
+TEST_F(PosScreenTest, TheOnScreenKeyboardFollowsTheThreeBoxesInTouchModeOnly)
+{
+    QStringList calls;
+    VirtualKeyboardService::setBackendForTesting(std::make_unique<KeyboardRecorder>(&calls));
+    PosScreenDesktop& screen = openScreen();
+    QApplication::setActiveWindow(screen.window());
+    screen.searchBox()->field()->setFocus();
+    screen.totals()->shippingBox()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.isEmpty()) << "touch mode off";
+
+    container().read(isTouchModeProvider).set(true);
+    for (QLineEdit* box : {screen.searchBox()->field(), screen.totals()->shippingBox(), screen.totals()->discountBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        calls.clear();
+        box->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return calls.contains(QStringLiteral("show")); }));
+    }
+    calls.clear();
+    screen.actionBar()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return calls.contains(QStringLiteral("hide")); }));
+    container().read(isTouchModeProvider).set(false);
+    VirtualKeyboardService::setBackendForTesting(nullptr);
+}

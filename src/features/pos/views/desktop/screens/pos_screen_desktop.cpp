@@ -383,9 +383,7 @@ void PosScreenDesktop::buildLayout()
     coverColumn->addWidget(new ProgressRing(cover_, 40), 0, Qt::AlignCenter);
     cover_->hide();
 
-    for (QLineEdit* box : {searchBox_->field(), totals_->shippingBox(), totals_->discountBox()})
-        connect(qApp, &QApplication::focusChanged, box, [this](QWidget*, QWidget*) { handleFocusChange(); },
-                Qt::UniqueConnection);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { handleFocusChange(); });
 }
 
 bool PosScreenDesktop::isCartOnLeft() const { return panels_->indexOf(cartPanel_) == 0; }
