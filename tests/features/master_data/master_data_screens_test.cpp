@@ -22,6 +22,7 @@
 #include "features/schema/app_schema.h"
 #include "core/database/queued_operation_dao.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/units/repositories/unit_repository.h"
 #include "features/units/service/unit_service.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/units/views/unit_form_screen_desktop.h"
@@ -84,8 +85,8 @@ protected:
         setConnected(true);
         setProfile(profileOf({"Admin"}, {}));
         // The local tables as the initial sync leaves them.
-        awaitTask(container().read(categoryRepositoryProvider).syncAndCacheTaxonomiesByType(QStringLiteral("product")));
-        awaitTask(container().read(unitRepositoryProvider).syncAndCacheUnits());
+        awaitTask(container().read(categoryRepositoryProvider).syncAndCache());
+        awaitTask(container().read(unitRepositoryProvider).syncAndCache());
         awaitTask(container().read(brandRepositoryProvider).syncAndCache());
         awaitTask(container().read(warrantyRepositoryProvider).syncAndCache());
     }

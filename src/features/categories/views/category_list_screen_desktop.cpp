@@ -64,12 +64,12 @@ void CategoryListScreenDesktop::reloadRows()
 
 QCoro::Task<void> CategoryListScreenDesktop::downloadRows()
 {
-    co_await container_.read(categoryRepositoryProvider).syncAndCacheTaxonomiesByType(QStringLiteral("product"));
+    co_await container_.read(categoryRepositoryProvider).syncAndCache();
 }
 
 QCoro::Task<void> CategoryListScreenDesktop::removeRow(CategoryListRow row)
 {
-    co_await container_.read(categoryRepositoryProvider).deleteTaxonomy(row.category);
+    co_await container_.read(categoryRepositoryProvider).remove(row.category);
 }
 
 QDialog* CategoryListScreenDesktop::makeForm(std::optional<CategoryListRow> row)

@@ -2,6 +2,7 @@
 
 #include "features/units/providers/unit_form.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/units/repositories/unit_repository.h"
 #include "features/units/views/unit_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
@@ -49,9 +50,9 @@ AsyncValue<std::vector<Unit>> UnitListScreenDesktop::rowsState() const
 
 void UnitListScreenDesktop::reloadRows() { container_.invalidate(unitsProvider); }
 
-QCoro::Task<void> UnitListScreenDesktop::downloadRows() { co_await container_.read(unitRepositoryProvider).syncAndCacheUnits(); }
+QCoro::Task<void> UnitListScreenDesktop::downloadRows() { co_await container_.read(unitRepositoryProvider).syncAndCache(); }
 
-QCoro::Task<void> UnitListScreenDesktop::removeRow(Unit row) { co_await container_.read(unitRepositoryProvider).deleteUnit(row); }
+QCoro::Task<void> UnitListScreenDesktop::removeRow(Unit row) { co_await container_.read(unitRepositoryProvider).remove(row); }
 
 QDialog* UnitListScreenDesktop::makeForm(std::optional<Unit> row) { return new UnitFormScreenDesktop(container_, row, this); }
 

@@ -158,7 +158,7 @@ QCoro::Task<void> TaxRatesScreenDesktop::deleteRate(TaxRate rate)
     QString failure;
     bool done = false;
     try {
-        co_await container_.read(taxRateRepositoryProvider).deleteTaxRate(rate.id);
+        co_await container_.read(taxRateRepositoryProvider).remove(rate.id);
         done = true;
     } catch (const std::exception& e) {
         failure = FormSubmission::errorTextForm(e);
