@@ -67,7 +67,7 @@
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/sync/initial_sync_sources.h"
 // Discount rules and tax rates.
-#include "features/discounts/rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
 #include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
 
 namespace {

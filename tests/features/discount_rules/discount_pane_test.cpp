@@ -3,7 +3,7 @@
 
 #include "app_registrations.h"
 #include "core/navigation/navigation_screens.h"
-#include "features/discounts/rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
 #include "test_support/sandbox_fixture.h"

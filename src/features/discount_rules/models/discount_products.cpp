@@ -1,4 +1,4 @@
-#include "features/discounts/rules/models/discount_products.h"
+#include "features/discount_rules/models/discount_products.h"
 
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"

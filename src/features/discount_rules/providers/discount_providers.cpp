@@ -1,4 +1,4 @@
-#include "features/discounts/rules/providers/discount_providers.h"
+#include "features/discount_rules/providers/discount_providers.h"
 
 #include "core/logging/logger.h"
 

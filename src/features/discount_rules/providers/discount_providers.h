@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/discounts/rules/repositories/discount_repository.h"
+#include "features/discount_rules/repositories/discount_repository.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "features/discounts/rules/service/discount_service.h"
+#include "features/discount_rules/service/discount_service.h"
 
 #include "core/http/log_masking.h"
 #include "core/json/json_fields.h"

@@ -2,7 +2,7 @@
 
 #include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
-#include "features/discounts/rules/providers/discount_providers.h"
+#include "features/discount_rules/providers/discount_providers.h"
 
 #include <QCoroTask>
 #include <QDialog>

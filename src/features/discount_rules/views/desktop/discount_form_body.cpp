@@ -1,4 +1,4 @@
-#include "features/discounts/rules/views/desktop/discount_form_body.h"
+#include "features/discount_rules/views/desktop/discount_form_body.h"
 
 #include "core/utils/date_time_utils.h"
 #include "generated/l10n/s.h"

@@ -5,7 +5,7 @@
 #include "test_support/sandbox_fixture.h"
 
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/discounts/rules/providers/discount_providers.h"
+#include "features/discount_rules/providers/discount_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 

@@ -1,4 +1,4 @@
-#include "features/discounts/rules/repositories/discount_repository.h"
+#include "features/discount_rules/repositories/discount_repository.h"
 
 #include "core/logging/logger.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http/base_service.h"
-#include "features/discounts/rules/models/discount_products.h"
+#include "features/discount_rules/models/discount_products.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/discounts/rules/providers/discount_providers.h"
-#include "features/discounts/rules/views/desktop/discount_form_body.h"
+#include "features/discount_rules/providers/discount_providers.h"
+#include "features/discount_rules/views/desktop/discount_form_body.h"
 
 #include <QCoroTask>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "features/discounts/rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
@@ -11,7 +11,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/discounts/rules/views/desktop/discount_form_screen_desktop.h"
+#include "features/discount_rules/views/desktop/discount_form_screen_desktop.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"

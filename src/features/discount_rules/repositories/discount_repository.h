@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/discounts/rules/service/discount_service.h"
+#include "features/discount_rules/service/discount_service.h"
 
 #include <QCoroTask>
 

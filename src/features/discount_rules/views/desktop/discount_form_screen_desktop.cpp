@@ -1,4 +1,4 @@
-#include "features/discounts/rules/views/desktop/discount_form_screen_desktop.h"
+#include "features/discount_rules/views/desktop/discount_form_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
