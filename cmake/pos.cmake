@@ -12,12 +12,20 @@ function(_pos_common_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
 endfunction()
 
-# pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...] SOURCES <files>...)
+# pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+#                 SOURCES <files>... [PRIVATE_HEADERS <headers>...])
+# DEPENDS: what the library's headers show; its users see these too (PUBLIC).
 # PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
-# show it; its compile flags then stay out of every library above this one.
+# show it; its compile flags then stay out of every library above this one,
+# and its headers out of reach of the library's users (PRIVATE).
+# SOURCES: the library's public headers and its sources.
+# PRIVATE_HEADERS: headers only the library's own files include.
+# The layering check (tests/build) holds the code to these: a header that
+# shows a private dependency, or a user that includes what its library keeps
+# private, fails it.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
   target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
@@ -51,7 +59,8 @@ function(pos_add_test name)
   else()
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing a binary's tests can take a while on a busy machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${POS_TEST_TIMEOUT})
 endfunction()
 

@@ -20,6 +20,10 @@
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "features/brands/sync/brand_sync_steps.h"
+#include "features/brands/views/brand_list_screen_desktop.h"
+#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "features/business_details/sync/business_sync_steps.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
@@ -39,7 +43,7 @@
 #include "features/offline_invoice/documents/sell_invoice_document.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/offline_invoice/views/designer/invoice_template_screen.h"
-#include "features/offline_invoice/web_views/pos_receipt_printing.h"
+#include "features/pos/views/desktop/printing/pos_receipt_printing.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -51,12 +55,20 @@
 #include "features/pos/views/desktop/screens/open_sale_in_pos.h"
 #include "generated/l10n/s.h"
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
+#include "features/offline_invoice/models/pdf_page_type.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/sell/providers/sell_providers.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
 #include "features/tax_rates/sync/tax_rate_sync_steps.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/sync/initial_sync_sources.h"
+// Discount rules and tax rates.
+#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
 
 namespace {
 
@@ -118,6 +130,27 @@ void provideRegisterHooks(ProviderContainer& container)
 
 // The sales screens that the point of sale opens, and editing a stored sale
 // at the point of sale from the sales lists.
+// What printing needs of the sales: the sales workflow's print page and
+// print log, and the receipt PDF of the sale repository.
+void provideSaleDocumentSources(ProviderContainer& container)
+{
+    ProviderContainer* c = &container;
+    SaleDocumentSources& sources = container.read(saleDocumentSourcesProvider);
+    sources.getPrintHtml = [c](qint64 id, bool deliveryNote, std::optional<qint64> layout, bool packageSlip) {
+        return c->read(salesWorkflowServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
+    };
+    sources.logPrint = [c](qint64 id, QString type) {
+        return c->read(salesWorkflowServiceProvider).logPrint(id, std::move(type));
+    };
+    sources.localPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
+        const QString type = pdfPageTypeName(c->read(selectedPrintFormatProvider).state());
+        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, type);
+    };
+    sources.localRollPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
+        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, QStringLiteral("roll80"));
+    };
+}
+
 void provideSalesScreenHooks(ProviderContainer& container)
 {
     registerSellsScreensListeners();
@@ -134,6 +167,17 @@ void provideSalesScreenHooks(ProviderContainer& container)
         c->read(appNavigatorProvider)
             .pushWidget(new RecentTransactionsPageDesktop(*c, S::of(&pos).posUi_recentTransactions()));
     };
+}
+
+// The catalogue's master-data lists of the inventory section.
+void registerMasterDataScreens(NavigationScreens& screens)
+{
+    screens.registerScreen(QStringLiteral("categories_list"),
+                           [](ProviderContainer& c) { return new CategoryListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("units_list"), [](ProviderContainer& c) { return new UnitListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("brands_list"), [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("warranties_list"),
+                           [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
 }
 
 } // namespace
@@ -172,6 +216,7 @@ void provideFeatureValues(ProviderContainer& container)
     provideCashRegisterTotals(container);
     provideRegisterHooks(container);
     installSellInvoiceDocument(container);
+    provideSaleDocumentSources(container);
     installPosReceiptPrinting(container);
     installPosDialogs(container);
     provideSalesScreenHooks(container);
@@ -235,4 +280,8 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("invoice_settings_main"),
                            [](ProviderContainer& c) { return new InvoiceLayoutsScreen(c); });
+    // Discount rules and tax rates.
+    screens.registerScreen(QStringLiteral("discounts"), [](ProviderContainer& c) { return new DiscountListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
+    registerMasterDataScreens(screens);
 }

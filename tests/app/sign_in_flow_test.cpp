@@ -15,6 +15,7 @@
 #include "features/categories/providers/category_providers.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/units/providers/unit_providers.h"
+#include "features/units/repositories/unit_repository.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/auth/service/secure_store_backend.h"

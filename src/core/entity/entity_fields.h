@@ -104,6 +104,14 @@ void assignField(std::optional<To>& out, const From& in)
     assignField(value, in);
     out = std::move(value);
 }
+// A model member that may be unset into a column that may not: its default when unset.
+template <class To, class From>
+void assignField(To& out, const std::optional<From>& in)
+{
+    out = To{};
+    if (in)
+        assignField(out, *in);
+}
 
 template <class To, class From>
 To convertValue(const From& in)

@@ -11,8 +11,7 @@
 // 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and ENTITY_TABLE over
 //    the same list (see entity_table.h), and its server-id index.
 // 3. Descriptor (database/<name>_entity.h): a struct with
-//      using Model / Row / Companion;
-//      static const Table<Row, Companion>& table();
+//      ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
 //      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
 //      static constexpr auto orderBy = &Row::name;   // the local list's order
 //      static Companion fromForm(const QJsonObject& data); // the form's record as a local row
@@ -21,6 +20,19 @@
 //    with the create (a client key), `static inline const QString referenceKey`
 //    naming that key: the create is then looked up by it before it is posted
 //    again (see EntitySyncHandler).
+//    What is special about an entity is a named hook of the descriptor, each
+//    optional:
+//      static ApiQuery listQuery();            // the download's query (else per_page=1000)
+//      static QList<Model> downloadedRecords(QList<Model>); // a tree sent nested, as rows
+//      static bool syncedScope(const Row&);    // the synced rows a download replaces (else all)
+//      static void mapMore(const Row&, Model&); static void mapMore(const Model&, Companion&);
+//                                              // members beyond the BOTH fields
+//      static void foldIntoCreate(const Row&, QJsonObject& payload);
+//                                              // an edit folded into the pending create
+//      static constexpr bool serverIdBelowOneIsNone = false; // a stored id of 0 still counts
+//    and, in the classes, LocalFirstRepository::prepareCreate (what the
+//    create adds from the session) and EntitySyncHandler::resolvePayload /
+//    afterCreate (a payload naming records not sent yet, what follows a create).
 // 4. Classes: `class BrandDao : public EntityDao<BrandEntity>`, and the same
 //    one-liners for EntityService, LocalFirstRepository and EntitySyncHandler;
 //    add only what is special (a lookup of its own, a rule of its form).
@@ -74,6 +86,13 @@ struct EntityNames {
     QString op(const char* verb) const { return QString::fromLatin1(verb) + entity; }
 };
 
+// Inside a descriptor: its model, row and companion types and its table.
+#define ENTITY_DESCRIPTOR(ModelT, RowT, CompanionT, tableVariable)                                                     \
+    using Model = ModelT;                                                                                              \
+    using Row = RowT;                                                                                                  \
+    using Companion = CompanionT;                                                                                      \
+    static const Table<Row, Companion>& table() { return tableVariable; }
+
 #define ENTITY_KIT_TO_MODEL_BOTH(member, sql, RowT, ModelT) m.member = entity_fields::convertValue<ModelT>(row.member);
 #define ENTITY_KIT_TO_ROW_BOTH(member, sql, RowT, ModelT) c.member = entity_fields::convertValue<RowT>(m.member);
 
@@ -101,6 +120,25 @@ QString failureText(const std::exception& e);
 template <class E>
 concept HasReference = requires { E::referenceKey; };
 
+// The server id a model carries: an optional id, or a plain one where 0 is none.
+template <class M>
+std::optional<qint64> serverIdOf(const M& m)
+{
+    if constexpr (requires { m.id.has_value(); })
+        return m.id ? std::optional<qint64>(qint64(*m.id)) : std::nullopt;
+    else
+        return m.id != 0 ? std::optional<qint64>(qint64(m.id)) : std::nullopt;
+}
+
+template <class E>
+constexpr bool serverIdBelowOneIsNone()
+{
+    if constexpr (requires { E::serverIdBelowOneIsNone; })
+        return E::serverIdBelowOneIsNone;
+    else
+        return true;
+}
+
 // The row of a model as the kit sees it; model keys that an entity does not list are left alone.
 template <class E>
 typename E::Model toModel(const typename E::Row& row)
@@ -111,6 +149,8 @@ typename E::Model toModel(const typename E::Row& row)
     if constexpr (requires { m.id; })
         m.id = entity_fields::convertValue<std::remove_cvref_t<decltype(m.id)>>(row.serverId);
     E::copyToModel(row, m);
+    if constexpr (requires { E::mapMore(row, m); })
+        E::mapMore(row, m);
     if constexpr (requires { m.needsSync; })
         m.needsSync = row.needsSync;
     if constexpr (requires { m.isDeletedLocally; })
@@ -122,13 +162,21 @@ typename E::Model toModel(const typename E::Row& row)
 template <class E>
 typename E::Companion downloadedRow(const typename E::Model& m)
 {
-    if (!m.id)
+    const std::optional<qint64> serverId = serverIdOf(m);
+    if (!serverId)
         throw AppException(QStringLiteral("The server listed a %1 without an id.").arg(E::names().noun));
     typename E::Companion c;
-    c.serverId = std::optional<qint64>(qint64(*m.id));
+    if constexpr (std::is_same_v<decltype(c.serverId), Value<qint64>>)
+        c.serverId = *serverId;
+    else
+        c.serverId = serverId;
     E::copyToCompanion(m, c);
-    c.needsSync = false;
-    c.isDeletedLocally = false;
+    if constexpr (requires { E::mapMore(m, c); })
+        E::mapMore(m, c);
+    if constexpr (requires { c.needsSync; }) {
+        c.needsSync = false;
+        c.isDeletedLocally = false;
+    }
     return c;
 }
 
@@ -237,11 +285,30 @@ public:
     QCoro::Task<QList<Row>> all()
     {
         auto work = [](Connection& c) {
-            Query q(E::table().col(&Row::isDeletedLocally) == false);
+            Query q;
+            if constexpr (requires(Row r) { r.isDeletedLocally; })
+                q = Query(E::table().col(&Row::isDeletedLocally) == false);
             q.orderBy(E::table().col(E::orderBy).asc());
             return E::table().select(c, q);
         };
         co_return co_await db_.run(work);
+    }
+
+    // A copy of the server's list written whole, in one transaction: readers
+    // never see it empty, and of two replacements the later one wins.
+    // Answers the rows written.
+    QCoro::Task<int> replaceAll(QList<Companion> companions)
+    {
+        logger().info(QStringLiteral("DAO: Replacing the stored %1 with %2 records...").arg(E::names().plural).arg(companions.size()));
+        auto work = [](Connection& c, const QList<Companion>& list) {
+            for (const Companion& comp : list)
+                E::table().validateInsert(comp);
+            E::table().deleteAll(c);
+            if (!list.isEmpty())
+                E::table().insertAll(c, list, InsertMode::Upsert);
+        };
+        co_await db_.transaction(work, companions);
+        co_return int(companions.size());
     }
 
     // The download's writer, once the server's list has arrived: in one
@@ -254,7 +321,10 @@ public:
     {
         auto work = [](Connection& c, const QList<Companion>& list) {
             const QSet<qint64> keep = UnsentOperations::read(c).idsOf(E::names().entity);
-            return local_first::replaceSynced(c, E::table(), list, keep);
+            if constexpr (requires(const Row& r) { E::syncedScope(r); })
+                return local_first::replaceSynced(c, E::table(), list, keep, std::function<bool(const Row&)>(&E::syncedScope));
+            else
+                return local_first::replaceSynced(c, E::table(), list, keep);
         };
         const int written = co_await db_.transaction(work, downloaded);
         logger().info(QStringLiteral("DAO: Stored %1 downloaded %2; rows with unsent changes kept.")
@@ -299,7 +369,7 @@ public:
         const EntityNames n = E::names();
         try {
             logger().info(QStringLiteral("[%1Service] Fetching %2. Page: null, PerPage: 1000, Search: null").arg(n.entity, n.plural));
-            const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("1000")}};
+            const ApiQuery query = listQuery();
             const ApiResponse r = co_await dio().get(n.path, query);
             if (r.statusCode != 200 || !isList(r))
                 throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
@@ -358,7 +428,7 @@ public:
             co_return service_answers::dataRecord<Model>(r);
         } catch (const ApiError& e) {
             if (e.statusCode() == 404)
-                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id));
+                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id)));
             throw handleDioError(e, QStringLiteral("Failed to update ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error updating %1.").arg(n.noun));
@@ -376,7 +446,7 @@ public:
             logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
         } catch (const ApiError& e) {
             if (e.statusCode() == 404)
-                throw NotFoundException(QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id));
+                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
             if (e.statusCode() == 409)
                 throw AppException(service_answers::answerMessage(e).value_or(
                     QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun())));
@@ -403,11 +473,68 @@ public:
     }
 
 private:
+    // An entity whose screens show the server's own words for a record it
+    // does not know (`serverWordsOnNotFound`) gets them when there are any.
+    static QString notFoundText(const ApiError& e, const QString& ours)
+    {
+        if constexpr (requires { E::serverWordsOnNotFound; })
+            if (E::serverWordsOnNotFound)
+                return service_answers::answerMessage(e).value_or(ours);
+        return ours;
+    }
+    static ApiQuery listQuery()
+    {
+        if constexpr (requires { E::listQuery(); })
+            return E::listQuery();
+        else
+            return ApiQuery{{QStringLiteral("per_page"), QStringLiteral("1000")}};
+    }
     static bool isList(const ApiResponse& r)
     {
         return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isArray();
     }
 };
+
+namespace entity_kit {
+
+// Downloads every record and stores the rows through `write` (one of the
+// DAO's replacing writers) once the whole list has arrived. Logged and
+// rethrown; a failed download leaves the table as it was.
+template <class E>
+QCoro::Task<void> download(EntityService<E>& service, EntityDao<E>& dao,
+                           QCoro::Task<int> (EntityDao<E>::*write)(QList<typename E::Companion>))
+{
+    try {
+        QList<typename E::Model> records = co_await service.list();
+        if constexpr (requires { E::downloadedRecords(records); })
+            records = E::downloadedRecords(std::move(records));
+        QList<typename E::Companion> rows;
+        rows.reserve(records.size());
+        for (const typename E::Model& m : records)
+            rows.append(downloadedRow<E>(m));
+        co_await (dao.*write)(rows);
+        logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
+                          .arg(E::names().entity)
+                          .arg(rows.size())
+                          .arg(E::names().plural));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
+                       + failureText(e));
+        throw;
+    }
+}
+
+template <class E>
+QList<typename E::Model> toModels(const QList<typename E::Row>& rows)
+{
+    QList<typename E::Model> out;
+    out.reserve(rows.size());
+    for (const typename E::Row& row : rows)
+        out.append(toModel<E>(row));
+    return out;
+}
+
+} // namespace entity_kit
 
 // The one way to an entity's records: reads from the local table, the
 // download from the server, and offline-first writes (the local row and its
@@ -429,25 +556,7 @@ public:
 
     // Downloads every record, then replaces the synced rows in one
     // transaction, each keeping its local id; rows with unsent changes stay.
-    QCoro::Task<void> syncAndCache()
-    {
-        try {
-            const QList<Model> records = co_await service_.list();
-            QList<Companion> rows;
-            rows.reserve(records.size());
-            for (const Model& m : records)
-                rows.append(entity_kit::downloadedRow<E>(m));
-            co_await dao_.replaceSynced(rows);
-            logger().info(QStringLiteral("[%1Repo] Successfully synced and cached %2 %3.")
-                              .arg(E::names().entity)
-                              .arg(rows.size())
-                              .arg(E::names().plural));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[%1Repo] Error during %2 sync and cache: ").arg(E::names().entity, E::names().noun)
-                           + entity_kit::failureText(e));
-            throw;
-        }
-    }
+    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
 
     // `data` is the form's record (snake_case keys), queued as it stands.
     QCoro::Task<Model> create(QJsonObject data)
@@ -456,7 +565,8 @@ public:
         try {
             logger().info(QStringLiteral("[%1Repo-Offline] Creating local %2 with data: ").arg(n.entity, n.noun)
                           + jsonfields::compactText(data));
-            const Companion row = E::fromForm(data);
+            Companion row = E::fromForm(data);
+            prepareCreate(data, row);
             const QString payload = jsonfields::compactText(data);
             auto work = [payload, n](Connection& c, const Companion& comp) {
                 return local_first::insertQueuedIn<EntityDao<E>>(c, comp, n.entity, n.op("create"), payload);
@@ -483,13 +593,12 @@ public:
         try {
             logger().info(QStringLiteral("[%1Repo-Offline] Updating local %2 (localId: %3)...").arg(n.entity, n.noun).arg(localId));
             const Companion row = E::fromForm(data);
-            const QString payload = jsonfields::compactText(data);
-            auto work = [localId, payload, n](Connection& c, const Companion& comp) {
+            auto work = [localId, data, n](Connection& c, const Companion& comp) {
                 EntityDao<E>::updateLocalIn(c, localId, comp);
                 const std::optional<Row> current = EntityDao<E>::byLocalIdIn(c, localId);
                 if (!current)
                     throw AppException(QStringLiteral("The %1 (localId: %2) is no longer stored.").arg(n.noun).arg(localId));
-                queueUpdateIn(c, *current, payload, n);
+                queueUpdateIn(c, *current, data, n);
                 return *current;
             };
             const Row stored = co_await dao_.database().transaction(work, row);
@@ -516,7 +625,7 @@ public:
                 return local_first::deleteOrQueueIn<EntityDao<E>>(
                     c, localId,
                     {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
-                     true});
+                     entity_kit::serverIdBelowOneIsNone<E>()});
             };
             const bool queued = co_await dao_.database().transaction(work);
             if (queued)
@@ -533,16 +642,16 @@ public:
     {
         logger().info(QStringLiteral("[%1Repo] Reading %2 from the local table.").arg(E::names().entity, E::names().plural));
         const QList<Row> rows = co_await dao_.all();
-        QList<Model> out;
-        out.reserve(rows.size());
-        for (const Row& row : rows)
-            out.append(entity_kit::toModel<E>(row));
-        co_return out;
+        co_return entity_kit::toModels<E>(rows);
     }
 
     static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
 
 protected:
+    // What a create adds before it is stored and queued (the signed-in
+    // business, say); may refuse by throwing.
+    virtual void prepareCreate(QJsonObject& /*data*/, Companion& /*row*/) {}
+
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
 
@@ -552,8 +661,9 @@ private:
         return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
     }
 
-    static void queueUpdateIn(Connection& c, const Row& current, const QString& payload, const EntityNames& n)
+    static void queueUpdateIn(Connection& c, const Row& current, const QJsonObject& data, const EntityNames& n)
     {
+        const QString payload = jsonfields::compactText(data);
         const qint64 localId = current.localId;
         const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
         if (current.serverId && *current.serverId >= 1) {
@@ -565,9 +675,15 @@ private:
                                                       std::optional<QString>(QString::number(*current.serverId))));
             return;
         }
+        QString folded = payload;
+        if constexpr (requires(QJsonObject& o) { E::foldIntoCreate(current, o); }) {
+            QJsonObject merged = data;
+            E::foldIntoCreate(current, merged);
+            folded = jsonfields::compactText(merged);
+        }
         for (const QueuedOperation& op : ops) {
             if (op.operationType == n.op("create") && isOpen(op)) {
-                QueuedOperationDao::setPayloadIn(c, op.id, payload);
+                QueuedOperationDao::setPayloadIn(c, op.id, folded);
                 logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
                                   .arg(n.entity, n.op("create"))
                                   .arg(localId));
@@ -581,7 +697,7 @@ private:
         });
         const QString type = createRunning ? n.op("update") : n.op("create");
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
-                                                                                      std::optional<QString>(payload)));
+                                                                                      std::optional<QString>(folded)));
         logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
                              .arg(n.entity, n.op("create"))
                              .arg(localId)
@@ -600,6 +716,78 @@ private:
     std::function<void()> startSync_;
 };
 
+// An entity written online only, kept here as a copy of the server's list:
+// reads from the local copy, writes to the server, after which the copy is
+// downloaded again. A refusal changes nothing and reaches the caller.
+template <class E>
+class OnlineEntityRepository
+{
+public:
+    using Model = typename E::Model;
+    using Row = typename E::Row;
+    using Companion = typename E::Companion;
+
+    OnlineEntityRepository(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
+    virtual ~OnlineEntityRepository() = default;
+
+    // Lists every record, then replaces the copy; a failed read leaves it as
+    // it was. Logged and rethrown.
+    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceAll); }
+    // The copy, in the entity's order.
+    QCoro::Task<QList<Model>> getAll()
+    {
+        const QList<Row> rows = co_await dao_.all();
+        co_return entity_kit::toModels<E>(rows);
+    }
+    // The copy; when it is empty, downloaded first (whose failure reaches the caller).
+    QCoro::Task<QList<Model>> getAllOrDownload()
+    {
+        QList<Model> cached = co_await getAll();
+        if (!cached.isEmpty())
+            co_return cached;
+        co_await syncAndCache();
+        co_return co_await getAll();
+    }
+
+    // The server takes the change, then the copy is downloaded again; a
+    // failure of that download is logged and does not turn the saved change
+    // into a failure (the next download brings it).
+    QCoro::Task<Model> create(QJsonObject data)
+    {
+        const Model created = co_await service_.create(data);
+        co_await refreshAfterWrite();
+        co_return created;
+    }
+    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    {
+        const Model updated = co_await service_.update(id, data);
+        co_await refreshAfterWrite();
+        co_return updated;
+    }
+    QCoro::Task<void> remove(qint64 id)
+    {
+        co_await service_.remove(id);
+        co_await refreshAfterWrite();
+    }
+
+    static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
+
+private:
+    QCoro::Task<void> refreshAfterWrite()
+    {
+        try {
+            co_await syncAndCache();
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[%1Repo] The change is saved on the server; refreshing the stored %2 failed: ")
+                                 .arg(E::names().entity, E::names().plural)
+                             + entity_kit::failureText(e));
+        }
+    }
+
+    EntityService<E>& service_;
+    EntityDao<E>& dao_;
+};
+
 // Replays an entity's queued operations through its service and brings the
 // local rows up to date. A create is never posted twice: a row that already
 // has its server id is done; for an entity whose creates carry a client
@@ -616,6 +804,18 @@ public:
     using Model = typename E::Model;
 
     EntitySyncHandler(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
+
+protected:
+    // A payload may name records not sent yet: false leaves the operation for
+    // a later pass; otherwise it may rewrite what it sends.
+    virtual QCoro::Task<bool> resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
+    // The create has its server id (stored already).
+    virtual QCoro::Task<void> afterCreate(const QueuedOperation& /*op*/, qint64 /*serverId*/) { co_return; }
+
+    EntityService<E>& service() const { return service_; }
+    EntityDao<E>& dao() const { return dao_; }
+
+public:
 
     QCoro::Task<bool> handle(const QueuedOperation& op) override
     {
@@ -637,7 +837,9 @@ public:
             const std::optional<qint64> serverId = co_await std::move(resolving);
             if (!serverId)
                 co_return false;
-            const QJsonObject data = decodedPayload(op, n.noun);
+            QJsonObject data = decodedPayload(op, n.noun);
+            if (!co_await resolvePayload(op, data))
+                co_return false;
             co_await service_.update(*serverId, data);
             co_await dao_.clearNeedsSync(op.localEntityId);
             logger().info(QStringLiteral("Synced %1 for server ID: %2").arg(n.op("update")).arg(*serverId));
@@ -663,9 +865,11 @@ private:
         using namespace master_data_replay;
         const EntityNames n = E::names();
         requirePayload(op);
-        const QJsonObject data = decodedPayload(op, n.noun);
+        QJsonObject data = decodedPayload(op, n.noun);
         if (alreadyCreated(co_await dao_.byLocalId(op.localEntityId), n.entity, op.localEntityId))
             co_return true;
+        if (!co_await resolvePayload(op, data))
+            co_return false;
         std::optional<Model> created;
         std::optional<QString> reference;
         if constexpr (entity_kit::HasReference<E>) {
@@ -678,7 +882,7 @@ private:
         }
         if (!created) {
             Model posted = co_await service_.create(data);
-            if (posted.id || !reference) {
+            if (entity_kit::serverIdOf(posted) || !reference) {
                 created = std::move(posted);
             } else {
                 if constexpr (entity_kit::HasReference<E>)
@@ -687,10 +891,12 @@ private:
                     throw AppException(QStringLiteral("The server's answer to %1 %2 names no record.").arg(n.noun).arg(op.localEntityId));
             }
         }
-        if (!created->id)
+        const std::optional<qint64> serverId = entity_kit::serverIdOf(*created);
+        if (!serverId)
             throw AppException(QStringLiteral("The server answered the %1 create without an id.").arg(n.noun));
-        co_await dao_.markAsSynced(op.localEntityId, qint64(*created->id));
-        logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*created->id));
+        co_await dao_.markAsSynced(op.localEntityId, *serverId);
+        co_await afterCreate(op, *serverId);
+        logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*serverId));
         co_return true;
     }
 

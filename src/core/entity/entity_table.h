@@ -22,26 +22,34 @@
 #define ENTITY_KIT_COLUMN_BOTH(member, sql, RowT, ModelT) column(sql, #member, &KitRow::member, &KitComp::member),
 #define ENTITY_KIT_COLUMN(member, sql, RowT) column(sql, #member, &KitRow::member, &KitComp::member),
 
-#define ENTITY_ROW_TYPES(Row, Comp, FIELDS, ...)                                                                            \
+#define ENTITY_KIT_LOCAL_FIRST_FLAGS(T, init)                                                                          \
+    T needsSync init;                                                                                                  \
+    T isDeletedLocally init;
+#define ENTITY_KIT_NO_FLAGS(T, init)
+#define ENTITY_KIT_LOCAL_FIRST_COLUMNS()                                                                               \
+    column("needs_sync", "needsSync", &KitRow::needsSync, &KitComp::needsSync).withDefault(QStringLiteral("0")),       \
+        column("is_deleted_locally", "isDeletedLocally", &KitRow::isDeletedLocally, &KitComp::isDeletedLocally)        \
+            .withDefault(QStringLiteral("0")),
+#define ENTITY_KIT_NO_COLUMNS()
+
+#define ENTITY_KIT_ROW_TYPES(Row, Comp, FIELDS, ServerIdT, FLAGS, ...)                                                 \
     struct Row {                                                                                                       \
         qint64 localId{};                                                                                              \
-        std::optional<qint64> serverId;                                                                                \
+        ServerIdT serverId{};                                                                                          \
         FIELDS(ENTITY_KIT_ROW_MEMBER_BOTH, ENTITY_KIT_ROW_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
-        bool needsSync{};                                                                                              \
-        bool isDeletedLocally{};                                                                                       \
+        FLAGS(bool, {})                                                                                                \
         bool operator==(const Row&) const = default;                                                                   \
     };                                                                                                                 \
     struct Comp {                                                                                                      \
         Value<qint64> localId;                                                                                         \
-        Value<std::optional<qint64>> serverId;                                                                         \
+        Value<ServerIdT> serverId;                                                                                     \
         FIELDS(ENTITY_KIT_COMP_MEMBER_BOTH, ENTITY_KIT_COMP_MEMBER, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)          \
-        Value<bool> needsSync;                                                                                         \
-        Value<bool> isDeletedLocally;                                                                                  \
+        FLAGS(Value<bool>, )                                                                                           \
         __VA_ARGS__                                                                                                    \
         bool operator==(const Comp&) const = default;                                                                  \
     };
 
-#define ENTITY_TABLE(variable, Row, Comp, sqlName, FIELDS)                                                             \
+#define ENTITY_KIT_TABLE(variable, Row, Comp, sqlName, FIELDS, FLAG_COLUMNS)                                           \
     inline const Table<Row, Comp> variable = [] {                                                                      \
         using KitRow = Row;                                                                                            \
         using KitComp = Comp;                                                                                          \
@@ -51,12 +59,22 @@
                 column("local_id", "localId", &KitRow::localId, &KitComp::localId, kPrimaryKeyAuto),                   \
                 column("server_id", "serverId", &KitRow::serverId, &KitComp::serverId, kUnique),                       \
                 FIELDS(ENTITY_KIT_COLUMN_BOTH, ENTITY_KIT_COLUMN, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)            \
-                column("needs_sync", "needsSync", &KitRow::needsSync, &KitComp::needsSync)                             \
-                    .withDefault(QStringLiteral("0")),                                                                 \
-                column("is_deleted_locally", "isDeletedLocally", &KitRow::isDeletedLocally, &KitComp::isDeletedLocally) \
-                    .withDefault(QStringLiteral("0")),                                                                 \
+                FLAG_COLUMNS()                                                                                         \
             });                                                                                                        \
     }();
+
+#define ENTITY_ROW_TYPES(Row, Comp, FIELDS, ...)                                                                       \
+    ENTITY_KIT_ROW_TYPES(Row, Comp, FIELDS, std::optional<qint64>, ENTITY_KIT_LOCAL_FIRST_FLAGS, __VA_ARGS__)
+#define ENTITY_TABLE(variable, Row, Comp, sqlName, FIELDS)                                                             \
+    ENTITY_KIT_TABLE(variable, Row, Comp, sqlName, FIELDS, ENTITY_KIT_LOCAL_FIRST_COLUMNS)
+
+// A table that is only a copy of the server's list (an entity written online
+// only): `localId`, `serverId` (required, unique) and the BOTH and ROW
+// fields; no row is made or changed here, so no local-first columns.
+#define ENTITY_CACHE_ROW_TYPES(Row, Comp, FIELDS, ...)                                                                 \
+    ENTITY_KIT_ROW_TYPES(Row, Comp, FIELDS, qint64, ENTITY_KIT_NO_FLAGS, __VA_ARGS__)
+#define ENTITY_CACHE_TABLE(variable, Row, Comp, sqlName, FIELDS)                                                       \
+    ENTITY_KIT_TABLE(variable, Row, Comp, sqlName, FIELDS, ENTITY_KIT_NO_COLUMNS)
 
 // "CREATE UNIQUE INDEX <index> ON <table> (server_id)".
 inline QString entityServerIdIndexSql(const char* index, const TableBase& table)

@@ -202,10 +202,10 @@ protected:
     {
         switch (e.kind) {
         case Kind::category:
-            awaitTask(categories_->deleteTaxonomy(categoryOf(localId)));
+            awaitTask(categories_->remove(categoryOf(localId)));
             break;
         case Kind::unit:
-            awaitTask(units_->deleteUnit(unitOf(localId)));
+            awaitTask(units_->remove(unitOf(localId)));
             break;
         case Kind::brand:
             awaitTask(brands_->remove(brandOf(localId)));
@@ -220,10 +220,10 @@ protected:
     {
         switch (e.kind) {
         case Kind::category:
-            awaitTask(categories_->syncAndCacheTaxonomiesByType(QStringLiteral("product")));
+            awaitTask(categories_->syncAndCache());
             break;
         case Kind::unit:
-            awaitTask(units_->syncAndCacheUnits());
+            awaitTask(units_->syncAndCache());
             break;
         case Kind::brand:
             awaitTask(brands_->syncAndCache());
@@ -547,7 +547,7 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
 
 TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeepsTheFormOpen)
 {
-    awaitTask(units_->syncAndCacheUnits());
+    awaitTask(units_->syncAndCache());
     std::optional<Unit> pieces;
     for (const Unit& u : awaitTask(units_->getUnits()))
         if (u.actualName == QStringLiteral("Pieces"))

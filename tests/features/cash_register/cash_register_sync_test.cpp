@@ -7,7 +7,7 @@
 
 #include "core/session/auth_provider.h"
 #include "features/pos/repositories/pos_repository.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/sell/sell_sandbox_fixture.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/sync/sell_sync_handler.h"

@@ -3,6 +3,7 @@
 
 #include "features/categories/repositories/category_repository.h"
 #include "core/database/connection.h"
+#include "core/database/queued_operation.h"
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
@@ -71,7 +72,7 @@ protected:
     static std::shared_ptr<Schema> schema()
     {
         auto s = std::make_shared<Schema>(29);
-        s->table(categoriesTable);
+        s->table(categoriesTable).table(queuedOperationsTable);
         s->index(QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
         return s;
     }
@@ -101,39 +102,41 @@ protected:
 
 TEST_F(CategoryDaoTest, TreeReadsAndTheUpsertKeepLocalIds)
 {
-    awaitTask(dao_.cacheCategories({downloaded(1, QStringLiteral("Drinks")), downloaded(2, QStringLiteral("Tea"), 1),
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Drinks")), downloaded(2, QStringLiteral("Tea"), 1),
                                     downloaded(3, QStringLiteral("Green"), 2), downloaded(4, QStringLiteral("Coffee"), 1, {}),
                                     downloaded(5, QStringLiteral("Service"), {}, QStringLiteral("expense"))}));
     const qint64 teaLocal = awaitTask(dao_.getCategory(2))->localId;
-    awaitTask(dao_.cacheCategories({downloaded(2, QStringLiteral("Teas"), 1)}));
+    awaitTask(dao_.cache({downloaded(2, QStringLiteral("Teas"), 1)}));
     EXPECT_EQ(awaitTask(dao_.getCategory(2))->localId, teaLocal);
 
     // Direct children only, whatever their type; deleted ones hidden.
     EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee", "Teas"}));
-    awaitTask(dao_.markCategoryForDeletion(teaLocal));
+    awaitTask(dao_.markForDeletion(teaLocal));
     EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee"}));
     EXPECT_EQ(rowNames(awaitTask(dao_.getCategoriesByTypeFromDb(QStringLiteral("product")))), (QStringList{"Drinks", "Green"}));
     EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value()); // still found by id
 }
 
-TEST_F(CategoryDaoTest, ClearingByTypeKeepsUnsentRowsAndOtherTypes)
+TEST_F(CategoryDaoTest, ADownloadReplacesSyncedProductRowsOnlyAndKeepsUnsentOnes)
 {
-    awaitTask(dao_.cacheCategories({downloaded(1, QStringLiteral("Synced")), downloaded(2, QStringLiteral("Untyped"), {}, {}),
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Synced")), downloaded(2, QStringLiteral("Untyped"), {}, {}),
                                     downloaded(3, QStringLiteral("Expense"), {}, QStringLiteral("expense"))}));
-    const CategoryDbEntity offline = awaitTask(dao_.insertLocalCategory(
+    const CategoryDbEntity offline = awaitTask(dao_.insertLocal(
         CategoriesTableCompanion::insert(QStringLiteral("Offline"), std::optional<QString>(QStringLiteral("product")))));
     EXPECT_TRUE(offline.needsSync);
     EXPECT_FALSE(offline.serverId || offline.businessId || offline.createdBy);
-    EXPECT_EQ(awaitTask(dao_.clearSyncedCategoriesByType()), 1);
+    // The server's product list is empty now.
+    EXPECT_EQ(awaitTask(dao_.replaceSynced({})), 0);
     EXPECT_FALSE(awaitTask(dao_.getCategory(1)).has_value());
     EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value());
-    EXPECT_TRUE(awaitTask(dao_.getCategoryByLocalId(offline.localId)).has_value());
+    EXPECT_TRUE(awaitTask(dao_.byLocalId(offline.localId)).has_value());
 
     // Clearing everything takes the offline row too, and local ids are never handed out again.
-    EXPECT_EQ(awaitTask(dao_.clearAllCategories()), 3);
-    const CategoryDbEntity next = awaitTask(dao_.insertLocalCategory(CategoriesTableCompanion::insert(QStringLiteral("Next"))));
+    auto clearAll = [](Connection& c) { return categoriesTable.deleteAll(c); };
+    EXPECT_EQ(awaitTask(db_.run(clearAll)), 3);
+    const CategoryDbEntity next = awaitTask(dao_.insertLocal(CategoriesTableCompanion::insert(QStringLiteral("Next"))));
     EXPECT_GT(next.localId, offline.localId);
-    EXPECT_THROW(awaitTask(dao_.insertLocalCategory(CategoriesTableCompanion{})), DataException);
+    EXPECT_THROW(awaitTask(dao_.insertLocal(CategoriesTableCompanion{})), DataException);
 }
 
 } // namespace

@@ -298,6 +298,21 @@ ContactListRequest customersPage(int page = 1, int perPage = 2)
     r.perPage = perPage;
     return r;
 }
+// The new-contact form's options come from the server; a refusal, or a
+// server out of reach before any copy was kept, leaves the form without
+// them, never an error.
+TEST_F(ContactsTest, FormOptionsFromTheServerAndNoneOnAFailure)
+{
+    server_->addFault(sandbox::FaultRule::fail(403, 1, "/contacts-web/form"));
+    EXPECT_TRUE(awaitTask(repo().getContactFormOptions()).isEmpty());
+    server_->addFault(sandbox::FaultRule::fail(503, 1, "/contacts-web/form"));
+    EXPECT_TRUE(awaitTask(repo().getContactFormOptions()).isEmpty());
+
+    const QJsonObject options = awaitTask(repo().getContactFormOptions());
+    EXPECT_EQ(options.value("custom_labels").toObject().value("custom_field_1").toString(), "Loyalty card");
+    EXPECT_FALSE(options.value("users").toArray().isEmpty());
+}
+
 } // namespace
 
 // The repository alone chooses between the server's page and the local one.

@@ -5,6 +5,7 @@
 
 #include "core/utils/app_exception.h"
 
+#include "features/pos/models/sale_request.h"
 #include "features/pos/models/sell_payload_mapper.h"
 
 #include <QJsonArray>
@@ -191,6 +192,61 @@ TEST_F(Payload, OversizedFixedDiscountsAreCappedLikeTheCart)
         EXPECT_NEAR(serverTotal(p), c.cart.finalTotal(), 0.0005 * 6) << c.name;
         EXPECT_NEAR(text(p, "final_total").toDouble(), c.cart.finalTotal(), 0.00005) << c.name;
     }
+}
+
+// What the till sends is what this computer keeps of a sale made offline:
+// the payload reads back into the typed request with every value the cart gave.
+TEST_F(Payload, ThePayloadReadsBackIntoTheRequestKeptHere)
+{
+    CartItem item = line(10, 3, 10, CartItem::kFixed, 1);
+    item.lineNote = QStringLiteral("no sugar");
+    item.selectedSubUnitId = 7;
+    CartState cart = cartOf({item});
+    cart.saleNote = QStringLiteral("table 4");
+    cart.shippingCharges = 2.5;
+    cart.shippingAddress = QStringLiteral("Hafenstrasse 12");
+    cart.payments = QList<QJsonObject>{{{"amount", "20.0000"}, {"method", "cash"}}, {{"amount", 5}, {"method", "card"}}};
+    const QJsonObject payload = SellPayloadMapper::fromCartState(cart, std::nullopt, 2, QStringLiteral("final"));
+    const SaleRequest sale = SaleRequest::fromPayload(payload);
+    EXPECT_EQ(sale.contactId, 2);
+    EXPECT_EQ(sale.locationId, 2);
+    EXPECT_EQ(sale.status, "final");
+    EXPECT_TRUE(sale.lowersStock());
+    EXPECT_TRUE(sale.transactionDate);
+    EXPECT_NEAR(sale.finalTotal, text(payload, "final_total").toDouble(), 1e-9);
+    EXPECT_EQ(sale.saleNote, "table 4");
+    EXPECT_EQ(sale.shippingAddress, "Hafenstrasse 12");
+    EXPECT_EQ(sale.shippingCharges, 2.5);
+    ASSERT_EQ(sale.lines.size(), 1);
+    const SaleRequest::Line& l = sale.lines[0];
+    EXPECT_EQ(l.productId, 1);
+    EXPECT_EQ(l.variationId, 1);
+    EXPECT_EQ(l.quantity, 3);
+    EXPECT_NEAR(*l.unitPrice, text(lineOf(payload), "unit_price").toDouble(), 1e-9);
+    EXPECT_NEAR(*l.lineDiscountAmount, text(lineOf(payload), "line_discount_amount").toDouble(), 1e-9);
+    EXPECT_NEAR(*l.itemTax, text(lineOf(payload), "item_tax").toDouble(), 1e-9);
+    EXPECT_EQ(l.sellLineNote, "no sugar");
+    EXPECT_EQ(l.subUnitId, 7);
+    ASSERT_EQ(sale.payments.size(), 2);
+    EXPECT_EQ(sale.payments[0].amount, 20.0);
+    EXPECT_EQ(sale.payments[1].method, "card");
+    EXPECT_EQ(sale.paymentStatus(), sale.paid() >= sale.finalTotal - 0.001 ? "paid" : "partial");
+
+    // A queued payload from an older file, by hand: entries that are not maps
+    // are skipped, a payment without method is "unknown", a quotation keeps stock.
+    const SaleRequest old = SaleRequest::fromPayload(QJsonObject{
+        {"status", "draft"}, {"is_quotation", "1"}, {"final_total", "bad"},
+        {"products", QJsonArray{7, QJsonObject{{"product_id", "-4"}, {"quantity", "2.5"}}}},
+        {"payments", QJsonArray{QJsonObject{{"amount", "1,5"}}}}});
+    EXPECT_TRUE(old.isQuotation);
+    EXPECT_FALSE(old.lowersStock());
+    EXPECT_EQ(old.finalTotal, 0);
+    ASSERT_EQ(old.lines.size(), 1);
+    EXPECT_EQ(old.lines[0].productId, -4);
+    EXPECT_EQ(old.lines[0].quantity, 2.5);
+    ASSERT_EQ(old.payments.size(), 1);
+    EXPECT_EQ(old.payments[0].method, "unknown");
+    EXPECT_EQ(old.paymentStatus(), "paid") << "nothing to pay";
 }
 
 } // namespace

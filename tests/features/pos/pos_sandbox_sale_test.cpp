@@ -73,6 +73,37 @@ protected:
         });
     }
 
+    // The rows this computer holds for a server sale, as text, without what
+    // differs from one sale to the next (row ids, server ids, numbers, times).
+    std::string storedCopy(qint64 serverId)
+    {
+        return db().runBlocking([serverId](Connection& c) {
+            auto strip = [](QJsonObject o, std::initializer_list<const char*> keys) {
+                if (o.contains("serverId"))
+                    o.insert("hasServerId", !o.value("serverId").isNull());
+                for (const char* k : keys)
+                    o.remove(QLatin1String(k));
+                return o;
+            };
+            const auto sale = sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::serverId) == serverId));
+            if (!sale)
+                return std::string("none");
+            QJsonArray lines;
+            for (const SellLineDbEntity& l :
+                 sellLinesTable.select(c, Query(sellLinesTable.col(&SellLineDbEntity::localSellId) == sale->localId)))
+                lines.append(strip(l.toJson(), {"localId", "localSellId", "serverSellId", "serverId"}));
+            QJsonArray payments;
+            for (const SellPaymentLineDbEntity& p : sellPaymentLinesTable.select(
+                     c, Query(sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == sale->localId)))
+                payments.append(strip(p.toJson(), {"localId", "localSellId", "serverSellId", "serverId", "paidOn", "paymentRefNo"}));
+            const QJsonObject all{
+                {"sale", strip(sale->toJson(), {"localId", "serverId", "invoiceNo", "transactionDate", "lastModifiedOffline"})},
+                {"lines", lines},
+                {"payments", payments}};
+            return QJsonDocument(all).toJson().toStdString();
+        });
+    }
+
     // What the sales add to the cashier's open register here.
     struct RecordingRegisters : CashRegisterTotals {
         bool addSaleTotals(Connection&, qint64 userId, const Amounts& a) override
@@ -166,6 +197,33 @@ TEST_F(PosSandboxSaleTest, ASaleKeptOfflineIsReplayedOnceAfterReconnecting)
     }
 }
 
+// The server's copy of a sale is stored by one routine, whichever path
+// brings it: the answer to a sale made online, the replay of a sale kept
+// offline, a read of a sale's details. The same sale leaves the same rows.
+TEST_F(PosSandboxSaleTest, TheServersCopyOfASaleLeavesTheSameRowsWhicheverPathStoresIt)
+{
+    setConnected(true);
+    const SellDetailsModel online = awaitTask(repository(true).createSell(sale()));
+    ASSERT_GT(online.id, 0);
+    const SellDetailsModel kept = awaitTask(repository(false).createSell(sale()));
+    ASSERT_LT(kept.id, 0);
+    ASSERT_EQ(replayQueue("Sell"), 1);
+    const std::optional<qint64> replayed = localServerId(-kept.id);
+    ASSERT_TRUE(replayed);
+    QJsonObject elsewhere = sale();
+    elsewhere.insert("terminal_invoice_no", "TILL-2-0001");
+    const qint64 read = SellDetailsModel::fromJson(awaitTask(service().createSell(elsewhere))).id;
+    ASSERT_TRUE(awaitTask(container().read(sellRepositoryProvider).getSellDetails(read)));
+
+    const std::string stored = storedCopy(online.id);
+    ASSERT_NE(stored, "none");
+    EXPECT_EQ(storedCopy(*replayed), stored) << "the replay of a sale kept offline";
+    EXPECT_EQ(storedCopy(read), stored) << "a read of the details";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 3) << "each sale once";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_payment_lines_table WHERE server_id IS NULL"), 0)
+        << "the payments kept offline gave way to the server's";
+}
+
 TEST_F(PosSandboxSaleTest, CompletingOnlineReadsTheFullSaleForTheReceipt)
 {
     setConnected(true);
@@ -174,12 +232,18 @@ TEST_F(PosSandboxSaleTest, CompletingOnlineReadsTheFullSaleForTheReceipt)
     cart.setCustomer(customer(2, QStringLiteral("Jamie Rivera")));
     cart.addItem(product(1, QStringLiteral("Espresso Beans 1kg")), variation(1, 16.05), 1, 2, true);
     PosActions& actions = container().read(posActionsProvider);
+    countSaleWrites();
     const SellDetailsModel done =
         awaitTask(actions.finalizeAndCreateSell({{{"amount", 32.10}, {"method", "cash"}}}));
     ASSERT_GT(done.id, 0);
     const auto read = lastRecord("/sell/" + std::to_string(done.id));
     ASSERT_TRUE(read) << "the full details were fetched";
     EXPECT_EQ(read->method, "GET");
+    // The details are the copy the sale's answer stored already: its rows
+    // are written once, not again for the receipt.
+    EXPECT_EQ(writesTo("sells_table"), 1);
+    EXPECT_EQ(writesTo("sell_lines_table"), 1);
+    EXPECT_EQ(writesTo("sell_payment_lines_table"), 1);
     EXPECT_FALSE(lastRecord("/sell/" + std::to_string(done.id) + "/add-payment")) << "a paid sale is not settled";
     EXPECT_FALSE(container().read(posSaleNoticeProvider).state());
     EXPECT_TRUE(cart.state().items.isEmpty());

@@ -171,6 +171,35 @@ TEST_F(SellRepositoryTest, DetailsAreTheServersAndTheirLocalCopySparesUnsentChan
     EXPECT_FALSE(awaitTask(repository(false)->getSellDetails(-9999)));
 }
 
+// A read stores the server's copy; reading it again writes nothing until the
+// server's copy changes, and then the local copy follows it. A copy that
+// would lack lines whose products are not stored here is not kept.
+TEST_F(SellRepositoryTest, AReadWritesTheLocalCopyOnlyWhenTheServersCopyChanged)
+{
+    auto repo = repository(true);
+    const std::optional<SellDetailsModel> first = awaitTask(repo->getSellDetails(2));
+    ASSERT_TRUE(first);
+    ASSERT_NE(first->paymentStatus, "paid");
+    const qint64 localId = count("SELECT local_id FROM sells_table WHERE server_id = 2");
+    ASSERT_GT(localId, 0);
+    countSaleWrites();
+    ASSERT_TRUE(awaitTask(repo->getSellDetails(2)));
+    EXPECT_EQ(writesTo("sells_table") + writesTo("sell_lines_table") + writesTo("sell_payment_lines_table"), 0);
+
+    awaitTask(service().addPayment(2, QJsonObject{{"amount", "6.05"}, {"method", "cash"}, {"paid_on", "2024-03-09 10:00:00"}}));
+    const std::optional<SellDetailsModel> paid = awaitTask(repo->getSellDetails(2));
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->paymentStatus, "paid");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = 2 AND payment_status = 'paid' AND local_id = ?",
+                    {localId}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_payment_lines_table WHERE local_sell_id = ?", {localId}), 2);
+
+    // Sale 1 has a line of product 3, which this computer does not have.
+    ASSERT_TRUE(awaitTask(repo->getSellDetails(1)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = 1"), 0);
+}
+
 // The server's details and the local rows of a point-of-sale sale name the
 // customer and the location by id only: the details carry them from the
 // local customers and locations (the return screen and the details show
@@ -260,6 +289,42 @@ TEST_F(SellRepositoryTest, ADeletionTheServerRefusesIsAFailureAndOnlyUnreachable
     awaitTask(repository(true)->deleteSell(3));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ?", {localId}), 0);
     EXPECT_THROW(awaitTask(service().getSellDetails(3)), ApiError);
+}
+
+// A sale of a sales list: through the copy kept here when there is one (so a
+// server out of reach queues the deletion), straight to the server when none
+// is kept; and the invoice page the copy knows.
+TEST_F(SellRepositoryTest, AListedSaleIsDeletedThroughItsCopyOrOnTheServerAlone)
+{
+    const qint64 localId = storeSynced(3, QStringLiteral("kept"));
+    awaitTask(repository(false)->deleteListedSell(3));
+    EXPECT_EQ(count("SELECT is_deleted_locally FROM sells_table WHERE local_id = ?", {localId}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'deleteSell' AND "
+                    "local_entity_id = ?",
+                    {localId}),
+              1);
+
+    ASSERT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE server_id = 2"), 0);
+    EXPECT_THROW(awaitTask(repository(true)->deleteSell(2)), AppException) << "no copy of sale 2 is kept";
+    awaitTask(repository(true)->deleteListedSell(2));
+    EXPECT_THROW(awaitTask(service().getSellDetails(2)), ApiError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE local_entity_id <> ?", {localId}), 0);
+}
+
+TEST_F(SellRepositoryTest, TheStoredInvoicePageIsTheCopysWhenItHasOne)
+{
+    const qint64 localId = storeSynced(3, QStringLiteral("page"));
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::nullopt);
+    db().runBlocking([localId](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET invoice_url = '' WHERE local_id = ?"), {localId});
+    });
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::nullopt) << "an empty page is none";
+    db().runBlocking([localId](Connection& c) {
+        c.execute(QStringLiteral("UPDATE sells_table SET invoice_url = 'https://shop.test/invoice/3' WHERE local_id = ?"),
+                  {localId});
+    });
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(3)), std::optional<QString>(QStringLiteral("https://shop.test/invoice/3")));
+    EXPECT_EQ(awaitTask(repository(true)->storedInvoiceUrl(999)), std::nullopt);
 }
 
 TEST_F(SellRepositoryTest, ALocalSaleGoesWithItsQueueAndNeedsTheRightToDeleteSales)

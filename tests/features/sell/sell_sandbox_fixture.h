@@ -131,6 +131,29 @@ protected:
         });
     }
 
+    // Counts, from here on, every row written to the sales, their lines and
+    // their payments (read with writesTo).
+    void countSaleWrites()
+    {
+        db().runBlocking([](Connection& c) {
+            c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_sale_writes (tbl TEXT, op TEXT)"));
+            for (const char* table : {"sells_table", "sell_lines_table", "sell_payment_lines_table"})
+                for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS test_%1_%2 AFTER %2 ON %1 BEGIN "
+                                             "INSERT INTO test_sale_writes VALUES ('%1', '%2'); END")
+                                  .arg(QLatin1String(table), QLatin1String(op)));
+            c.execute(QStringLiteral("DELETE FROM test_sale_writes"));
+        });
+    }
+    qint64 writesTo(const QString& table, const QString& op = QString())
+    {
+        return db().runBlocking([table, op](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM test_sale_writes WHERE tbl = ? AND (? = '' OR op = ?)"),
+                            {table, op, op})
+                ->toInt64();
+        });
+    }
+
     long long serverSales(const QString& reference)
     {
         return serverRow("SELECT COUNT(*) AS n FROM transactions WHERE terminal_invoice_no = ? AND deleted_at IS NULL",

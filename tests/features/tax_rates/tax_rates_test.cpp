@@ -221,7 +221,7 @@ TEST_F(TaxRatesTest, TheFormsWritesGoToTheServerAndRefreshTheCache)
     EXPECT_DOUBLE_EQ(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).value(id).amount, 6.5);
 
     const int listsBefore = listRequests();
-    awaitTask(repo().deleteTaxRate(id));
+    awaitTask(repo().remove(id));
     EXPECT_EQ(listRequests(), listsBefore + 1);
     EXPECT_FALSE(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).contains(id));
     EXPECT_FALSE(serverRow("SELECT id FROM tax_rates WHERE id = ? AND deleted_at IS NULL", {qint64(id)}));
@@ -231,7 +231,7 @@ TEST_F(TaxRatesTest, AChangeTheServerSavedIsReportedSavedWhenTheRefreshAfterItFa
 {
     awaitTask(repo().syncAndCacheAllTaxes());
     server_->addFault(sandbox::FaultRule::fail(500, 1, "/tax-rates").onlyFor("GET"));
-    const TaxRate created = awaitTask(repo().createTaxRate(
+    const TaxRate created = awaitTask(repo().create(
         QJsonObject{{QStringLiteral("name"), QStringLiteral("Excise")}, {QStringLiteral("amount"), 2}}));
     EXPECT_EQ(created.name, QStringLiteral("Excise"));
     EXPECT_TRUE(serverRow("SELECT id FROM tax_rates WHERE name = 'Excise'"));
@@ -252,16 +252,16 @@ TEST_F(TaxRatesTest, ARefusedWriteChangesNothingAndSaysWhy)
     };
     TaxRateRepository& r = repo();
     const Case cases[] = {
-        {"delete of a rate products use", [&]() -> QCoro::Task<void> { co_await r.deleteTaxRate(2); }, std::nullopt,
+        {"delete of a rate products use", [&]() -> QCoro::Task<void> { co_await r.remove(2); }, std::nullopt,
          QStringLiteral("This tax rate is used by products.")},
-        {"delete of a rate the server does not know", [&]() -> QCoro::Task<void> { co_await r.deleteTaxRate(999); },
+        {"delete of a rate the server does not know", [&]() -> QCoro::Task<void> { co_await r.remove(999); },
          std::nullopt, QStringLiteral("Tax rate not found.")},
         {"update of a rate the server does not know",
-         [&]() -> QCoro::Task<void> { co_await r.updateTaxRate(999, body); }, std::nullopt,
+         [&]() -> QCoro::Task<void> { co_await r.update(999, body); }, std::nullopt,
          QStringLiteral("Tax rate not found.")},
-        {"update answered 201", [&]() -> QCoro::Task<void> { co_await r.updateTaxRate(1, body); },
+        {"update answered 201", [&]() -> QCoro::Task<void> { co_await r.update(1, body); },
          sandbox::FaultRule::fail(201, 1, "/tax-rates").onlyFor("PUT"), QString()},
-        {"create refused", [&]() -> QCoro::Task<void> { co_await r.createTaxRate(QJsonObject{}); }, std::nullopt,
+        {"create refused", [&]() -> QCoro::Task<void> { co_await r.create(QJsonObject{}); }, std::nullopt,
          QStringLiteral("The name field is required.")},
     };
     for (const Case& c : cases) {

@@ -81,38 +81,38 @@ protected:
 
 TEST_F(UnitDaoTest, CachingUpdatesInPlaceByServerId)
 {
-    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Piece"))}));
-    const qint64 localId = awaitTask(dao_.getUnitByServerId(1))->localId;
-    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Box"))}));
-    const auto row = awaitTask(dao_.getUnitByServerId(1));
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Piece"))}));
+    const qint64 localId = awaitTask(dao_.byServerId(1))->localId;
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Box"))}));
+    const auto row = awaitTask(dao_.byServerId(1));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->localId, localId);
     EXPECT_EQ(row->actualName, QStringLiteral("Pieces"));
-    EXPECT_EQ(awaitTask(dao_.getAllUnits()).size(), 2);
+    EXPECT_EQ(awaitTask(dao_.all()).size(), 2);
 }
 
 TEST_F(UnitDaoTest, LocalUnitsNeedSyncAndShareNoServerId)
 {
     UnitsTableCompanion a = UnitsTableCompanion::insert(QStringLiteral("Dozen"), QStringLiteral("dz"), false);
     a.needsSync = false;
-    const UnitDbEntity first = awaitTask(dao_.insertLocalUnit(a));
+    const UnitDbEntity first = awaitTask(dao_.insertLocal(a));
     const UnitDbEntity second =
-        awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+        awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
     EXPECT_TRUE(first.needsSync);
     EXPECT_FALSE(first.serverId || second.serverId); // two rows without a server id side by side
-    awaitTask(dao_.markUnitAsSynced(first.localId, 30));
-    EXPECT_THROW(awaitTask(dao_.markUnitAsSynced(second.localId, 30)), DatabaseException);
+    awaitTask(dao_.markAsSynced(first.localId, 30));
+    EXPECT_THROW(awaitTask(dao_.markAsSynced(second.localId, 30)), DatabaseException);
 
     // allow_decimal has no default: a unit without it is refused before any SQL.
     UnitsTableCompanion noFlag;
     noFlag.actualName = QStringLiteral("X");
     noFlag.shortName = QStringLiteral("x");
-    EXPECT_THROW(awaitTask(dao_.insertLocalUnit(noFlag)), DataException);
+    EXPECT_THROW(awaitTask(dao_.insertLocal(noFlag)), DataException);
 
-    awaitTask(dao_.markUnitForDeletion(first.localId));
-    awaitTask(dao_.markUnitForDeletion(second.localId));
-    EXPECT_TRUE(awaitTask(dao_.getAllUnits()).isEmpty());
-    EXPECT_EQ(awaitTask(dao_.clearAllSyncedUnits()), 0); // both still wait for sync
+    awaitTask(dao_.markForDeletion(first.localId));
+    awaitTask(dao_.markForDeletion(second.localId));
+    EXPECT_TRUE(awaitTask(dao_.all()).isEmpty());
+    EXPECT_EQ(awaitTask(dao_.clearAllSynced()), 0); // both still wait for sync
 }
 
 // The offline-first writes the master-data repositories share: a unit made
@@ -145,7 +145,7 @@ TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
         return awaitTask(db_.transaction(work));
     };
     EXPECT_FALSE(remove(made.localId, true));
-    EXPECT_FALSE(awaitTask(dao_.getUnitByLocalId(made.localId)));
+    EXPECT_FALSE(awaitTask(dao_.byLocalId(made.localId)));
     EXPECT_TRUE(opsOf(made.localId).isEmpty());
 
     struct Case
@@ -157,10 +157,10 @@ TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
     const Case cases[] = {{5, true, true}, {5, false, true}, {0, true, false}, {0, false, true}};
     for (const Case& c : cases) {
         const UnitDbEntity row =
-            awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
-        awaitTask(dao_.markUnitAsSynced(row.localId, c.serverId));
+            awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+        awaitTask(dao_.markAsSynced(row.localId, c.serverId));
         EXPECT_EQ(remove(row.localId, c.belowOneIsNone), c.queuesDelete) << c.serverId;
-        const auto after = awaitTask(dao_.getUnitByLocalId(row.localId));
+        const auto after = awaitTask(dao_.byLocalId(row.localId));
         const QList<QueuedOperation> ops = opsOf(row.localId);
         if (c.queuesDelete) {
             ASSERT_TRUE(after);
@@ -168,7 +168,7 @@ TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
             ASSERT_EQ(ops.size(), 1);
             EXPECT_EQ(ops[0].operationType, QStringLiteral("deleteUnit"));
             EXPECT_EQ(ops[0].serverEntityId, std::optional<QString>(QString::number(c.serverId)));
-            awaitTask(dao_.deleteSyncedDeletedUnit(row.localId));
+            awaitTask(dao_.deleteByLocalId(row.localId));
             awaitTask(QueuedOperationDao(db_).deleteOperationByLocalEntity(entity, row.localId));
         } else {
             EXPECT_FALSE(after);
@@ -182,12 +182,38 @@ TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
     UnitsTableCompanion c = downloaded(9, QStringLiteral("Old"));
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
     c.deletedAt = std::optional<QDateTime>(when);
-    awaitTask(dao_.cacheUnits({c}));
-    const UnitDbEntity row = *awaitTask(dao_.getUnitByServerId(9));
+    awaitTask(dao_.cache({c}));
+    const UnitDbEntity row = *awaitTask(dao_.byServerId(9));
     EXPECT_EQ(row.deletedAt->toMSecsSinceEpoch(), 1700000000000);
     EXPECT_EQ(row.deletedAt->timeSpec(), Qt::LocalTime);
     EXPECT_EQ(unitsTable.json(row).value(QStringLiteral("deletedAt")).toInteger(), 1700000000000);
     EXPECT_TRUE(unitsTable.text(row).startsWith(QStringLiteral("UnitDbEntity(localId: ")));
+}
+
+// The deletion time travels as the server's text and is stored as a date;
+// a text that does not read as one is not stored, and the row's date comes
+// back as an ISO text.
+TEST(UnitMapping, TheDeletionTimeIsADateInTheRowAndATextInTheModel)
+{
+    Unit listed = Unit::fromJson(obj(R"({"id": 3, "actualName": "Crate", "shortName": "cr", "allowDecimal": true,
+                                         "deletedAt": "2024-05-01T20:00:00"})"));
+    const UnitsTableCompanion row = entity_kit::downloadedRow<UnitEntity>(listed);
+    ASSERT_TRUE(row.deletedAt.value());
+    EXPECT_EQ(*row.deletedAt.value(), QDateTime(QDate(2024, 5, 1), QTime(20, 0)));
+    EXPECT_EQ(row.serverId.value(), std::optional<qint64>(3));
+    EXPECT_TRUE(row.allowDecimal.value());
+
+    listed.deletedAt = QStringLiteral("05/01/2024 8:00 pm");
+    EXPECT_FALSE(entity_kit::downloadedRow<UnitEntity>(listed).deletedAt.value());
+
+    UnitDbEntity stored;
+    stored.localId = 7;
+    stored.actualName = QStringLiteral("Crate");
+    stored.deletedAt = QDateTime(QDate(2024, 5, 1), QTime(20, 0));
+    const Unit shown = entity_kit::toModel<UnitEntity>(stored);
+    EXPECT_EQ(shown.deletedAt, QStringLiteral("2024-05-01T20:00:00"));
+    EXPECT_EQ(shown.localId, 7);
+    EXPECT_FALSE(shown.id.has_value());
 }
 
 } // namespace
@@ -196,36 +222,36 @@ TEST_F(UnitDaoTest, ADeletionTimeIsStoredInWholeSeconds)
 // keeps every row's local id, and drops only synced rows the server left out.
 TEST_F(UnitDaoTest, ReplacingSyncedRowsKeepsUnsentChangesAndLocalIds)
 {
-    awaitTask(dao_.cacheUnits({downloaded(1, QStringLiteral("Piece")), downloaded(2, QStringLiteral("Box")),
+    awaitTask(dao_.cache({downloaded(1, QStringLiteral("Piece")), downloaded(2, QStringLiteral("Box")),
                                downloaded(3, QStringLiteral("Crate")), downloaded(4, QStringLiteral("Pallet"))}));
-    const qint64 pieceId = awaitTask(dao_.getUnitByServerId(1))->localId;
-    const qint64 boxId = awaitTask(dao_.getUnitByServerId(2))->localId;
-    const qint64 crateId = awaitTask(dao_.getUnitByServerId(3))->localId;
+    const qint64 pieceId = awaitTask(dao_.byServerId(1))->localId;
+    const qint64 boxId = awaitTask(dao_.byServerId(2))->localId;
+    const qint64 crateId = awaitTask(dao_.byServerId(3))->localId;
     UnitsTableCompanion edit;
     edit.actualName = QStringLiteral("Box of ten");
-    awaitTask(dao_.updateLocalUnit(boxId, edit));
-    awaitTask(dao_.markUnitForDeletion(crateId));
-    const UnitDbEntity made = awaitTask(dao_.insertLocalUnit(UnitsTableCompanion::insert(QStringLiteral("Tray"), QStringLiteral("tr"), false)));
+    awaitTask(dao_.updateLocal(boxId, edit));
+    awaitTask(dao_.markForDeletion(crateId));
+    const UnitDbEntity made = awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Tray"), QStringLiteral("tr"), false)));
 
     // The server still lists 1 to 3 (with other names) and no longer 4.
-    awaitTask(dao_.replaceSyncedUnits({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Server box")),
+    awaitTask(dao_.replaceSynced({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Server box")),
                                        downloaded(3, QStringLiteral("Crate"))}));
-    const auto piece = awaitTask(dao_.getUnitByServerId(1));
+    const auto piece = awaitTask(dao_.byServerId(1));
     ASSERT_TRUE(piece);
     EXPECT_EQ(piece->localId, pieceId);
     EXPECT_EQ(piece->actualName, QStringLiteral("Pieces"));
-    EXPECT_EQ(awaitTask(dao_.getUnitByServerId(2))->actualName, QStringLiteral("Box of ten"));
-    EXPECT_TRUE(awaitTask(dao_.getUnitByServerId(3))->isDeletedLocally);
-    EXPECT_FALSE(awaitTask(dao_.getUnitByServerId(4)));
-    EXPECT_TRUE(awaitTask(dao_.getUnitByLocalId(made.localId)));
+    EXPECT_EQ(awaitTask(dao_.byServerId(2))->actualName, QStringLiteral("Box of ten"));
+    EXPECT_TRUE(awaitTask(dao_.byServerId(3))->isDeletedLocally);
+    EXPECT_FALSE(awaitTask(dao_.byServerId(4)));
+    EXPECT_TRUE(awaitTask(dao_.byLocalId(made.localId)));
 
     // A row whose queued operation is unsent stays even with needs_sync cleared.
     awaitTask(dao_.clearNeedsSync(boxId));
     QueuedOperationDao queue(db_);
     awaitTask(queue.addOperation(QueuedOperationsTableCompanion::insert(QStringLiteral("updateUnit"), QStringLiteral("Unit"),
                                                                         boxId, std::optional<QString>(QStringLiteral("{}")))));
-    awaitTask(dao_.replaceSyncedUnits({downloaded(1, QStringLiteral("Pieces"))}));
-    EXPECT_EQ(awaitTask(dao_.getUnitByLocalId(boxId))->actualName, QStringLiteral("Box of ten"));
+    awaitTask(dao_.replaceSynced({downloaded(1, QStringLiteral("Pieces"))}));
+    EXPECT_EQ(awaitTask(dao_.byLocalId(boxId))->actualName, QStringLiteral("Box of ten"));
 }
 
 namespace {

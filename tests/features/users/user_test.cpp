@@ -3,7 +3,7 @@
 #include "core/database/schema.h"
 #include "core/logging/logging_service.h"
 #include "features/users/database/user_dao.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/users/repositories/user_repository.h"
 
 #include <QCoroTask>

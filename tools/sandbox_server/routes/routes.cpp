@@ -34,6 +34,8 @@ void registerAllRoutes(Routes& routes)
     registerExpenseRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
+    // Discount rules.
+    registerDiscountRoutes(routes);
 }
 
 } // namespace sandbox

@@ -34,6 +34,8 @@ void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-a
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
 void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
+// Discount rules.
+void registerDiscountRoutes(Routes& routes);      // "/discounts...", "/discounts/form-data", "/discounts/search-product-variations"
 
 void registerAllRoutes(Routes& routes);
 

@@ -12,7 +12,7 @@
 #include "features/auth/service/offline_logins.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "features/users/database/user_dao.h"
-#include "features/users/providers/user_providers.h"
+#include "features/users/repositories/user_repository.h"
 
 #include <QDateTime>
 
@@ -250,10 +250,3 @@ QCoro::Task<void> AuthRepository::logout()
     co_await settings_.deleteValue(kIsLoggedInKey);
     co_await settings_.deleteValue(kExpiresAtKey);
 }
-
-const Provider<AuthRepository> authRepositoryProvider{
-    QStringLiteral("authRepository"), [](Ref& ref) {
-        return std::make_unique<AuthRepository>(ref.watch(authServiceProvider), ref.watch(secureStorageProvider),
-                                                ref.watch(localDatabaseProvider), ref.watch(userDaoProvider),
-                                                ref.watch(appSettingsDaoProvider));
-    }};

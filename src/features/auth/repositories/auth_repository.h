@@ -2,7 +2,7 @@
 
 #include "core/database/session_settings.h"
 #include "core/providers/provider.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,7 +28,7 @@ public:
     static inline const QString kExpiresAtKey = QStringLiteral("auth_access_token_expires_at_iso");
     static inline const QString kRememberMeKey = QStringLiteral("auth_remember_me");
     static inline const QString kSavedUsernameKey = QStringLiteral("auth_saved_username");
-    static inline const QString kLocalBusinessIdKey = QStringLiteral("local_data_business_id");
+    static inline const QString kLocalBusinessIdKey = session_settings::kLocalBusinessId;
     // Thirty days, for an offline sign-in and every successful check of the user.
     static constexpr qint64 kOfflineSessionSeconds = 2592000;
 

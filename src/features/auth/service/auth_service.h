@@ -2,7 +2,7 @@
 
 #include "core/providers/provider.h"
 #include "features/auth/models/auth_response.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/utils/app_exception.h"
 #include "features/auth/service/secure_storage_service.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -5,11 +5,7 @@
 
 // Brands on the entity kit: "/brands", queued as "Brand", listed by name.
 struct BrandEntity {
-    using Model = Brand;
-    using Row = BrandDbEntity;
-    using Companion = BrandsTableCompanion;
-
-    static const Table<Row, Companion>& table() { return brandsTable; }
+    ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
     static EntityNames names()
     {
         return {QStringLiteral("Brand"), QStringLiteral("brand"), QStringLiteral("brands"), QStringLiteral("/brands")};

@@ -111,3 +111,9 @@ struct PaginatedCashRegistersState {
 // A register time as the server writes it (ISO-8601, date and time separated
 // by "T" or a blank, with or without zone); nothing when absent or unreadable.
 std::optional<QDateTime> parseRegisterTime(const std::optional<QString>& text);
+
+// One page of the register list: the registers and the server's paging object.
+struct CashRegisterPage {
+    QList<CashRegister> data;
+    QJsonObject meta;
+};

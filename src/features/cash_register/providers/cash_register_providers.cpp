@@ -4,7 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
 
 namespace {
@@ -47,6 +47,10 @@ QCoro::Task<QHash<qint64, QString>> userFullNames(ProviderContainer& container)
 
 const Provider<CashRegisterService> cashRegisterServiceProvider{
     QStringLiteral("cashRegisterService"), [](Ref& ref) { return createService<CashRegisterService>(ref); }};
+
+const Provider<RegisterReportRepository> registerReportRepositoryProvider{
+    QStringLiteral("registerReportRepository"),
+    [](Ref& ref) { return std::make_unique<RegisterReportRepository>(ref.watch(cashRegisterServiceProvider)); }};
 
 const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider{
     QStringLiteral("cashRegisterPrinter"), [](Ref& ref) {

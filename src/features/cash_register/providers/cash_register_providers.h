@@ -5,6 +5,7 @@
 #include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/providers/cash_register_notifier.h"
 #include "features/cash_register/repositories/cash_register_repository.h"
+#include "features/cash_register/repositories/register_report_repository.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/cash_register/service/cash_register_service.h"
 
@@ -23,6 +24,9 @@ extern const ProviderFamily<CashRegisterRepository, qint64> cashRegisterReposito
 CashRegisterRepository& signedInCashRegisterRepository(ProviderContainer& container);
 // The signed-in user's register state (auto-disposed; invalidating it checks again).
 extern const Provider<CashRegisterNotifier> cashRegisterProvider;
+
+// The register report's rows, read from the server.
+extern const Provider<RegisterReportRepository> registerReportRepositoryProvider;
 
 // The register report document, drawn with the invoice templates of the store.
 extern const Provider<CashRegisterPrinterService> cashRegisterPrinterProvider;

@@ -26,12 +26,6 @@ private:
     std::optional<int> status_;
 };
 
-// One page of the register list: the registers and the server's paging object.
-struct CashRegisterPage {
-    QList<CashRegister> data;
-    QJsonObject meta;
-};
-
 // The server's register calls. Every register read from the server has its
 // totals derived from its transactions.
 class CashRegisterService : public BaseService

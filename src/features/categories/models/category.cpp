@@ -9,7 +9,6 @@ using namespace jsonfields;
 
 namespace {
 
-
 void appendDescendants(const Category& category, QList<Category>& out)
 {
     for (const Category& sub : category.subCategories) {
@@ -20,76 +19,30 @@ void appendDescendants(const Category& category, QList<Category>& out)
 
 } // namespace
 
-Category Category::fromJson(const QJsonObject& o)
+void readJsonField(const QJsonObject& o, const QString& key, QList<Category>& subs)
 {
-    Category c;
-    c.localId = optionalInt(o, QStringLiteral("localId"));
-    c.id = requiredInt(o, QStringLiteral("id"));
-    c.name = optionalString(o, QStringLiteral("name"));
-    c.businessId = optionalInt(o, QStringLiteral("businessId"));
-    c.shortCode = optionalString(o, QStringLiteral("shortCode"));
-    c.parentId = optionalInt(o, QStringLiteral("parentId"));
-    c.createdBy = optionalInt(o, QStringLiteral("createdBy"));
-    c.categoryType = optionalString(o, QStringLiteral("categoryType"));
-    c.description = optionalString(o, QStringLiteral("description"));
-    c.slug = optionalString(o, QStringLiteral("slug"));
-    c.woocommerceCatId = optionalInt(o, QStringLiteral("woocommerceCatId"));
-    const QJsonValue subs = o.value(QStringLiteral("subCategories"));
-    if (!isAbsent(subs)) {
-        if (!subs.isArray())
-            fail(QStringLiteral("subCategories"), QStringLiteral("List"), subs);
-        for (const QJsonValue& e : subs.toArray()) {
-            if (!e.isObject())
-                fail(QStringLiteral("subCategories"), QStringLiteral("Map"), e);
-            c.subCategories.append(fromJson(e.toObject()));
-        }
+    subs.clear();
+    const QJsonValue v = o.value(key);
+    if (isAbsent(v))
+        return;
+    if (!v.isArray())
+        fail(key, QStringLiteral("List"), v);
+    for (const QJsonValue& e : v.toArray()) {
+        if (!e.isObject())
+            fail(key, QStringLiteral("Map"), e);
+        subs.append(Category::fromJson(e.toObject()));
     }
-    c.deletedAt = optionalDate(o, QStringLiteral("deletedAt"));
-    c.createdAt = optionalDate(o, QStringLiteral("createdAt"));
-    c.updatedAt = optionalDate(o, QStringLiteral("updatedAt"));
-    c.needsSync = boolOr(o, QStringLiteral("needsSync"), false);
-    c.isDeletedLocally = boolOr(o, QStringLiteral("isDeletedLocally"), false);
-    return c;
 }
 
-QJsonObject Category::toJson() const
+QJsonValue jsonFieldValue(const QList<Category>& subs)
 {
-    QJsonArray subs;
-    for (const Category& sub : subCategories)
-        subs.append(sub.toJson());
-    return {{QStringLiteral("localId"), orNull(localId)},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("name"), orNull(name)},
-            {QStringLiteral("businessId"), orNull(businessId)},
-            {QStringLiteral("shortCode"), orNull(shortCode)},
-            {QStringLiteral("parentId"), orNull(parentId)},
-            {QStringLiteral("createdBy"), orNull(createdBy)},
-            {QStringLiteral("categoryType"), orNull(categoryType)},
-            {QStringLiteral("description"), orNull(description)},
-            {QStringLiteral("slug"), orNull(slug)},
-            {QStringLiteral("woocommerceCatId"), orNull(woocommerceCatId)},
-            {QStringLiteral("subCategories"), subs},
-            {QStringLiteral("deletedAt"), orNull(deletedAt)},
-            {QStringLiteral("createdAt"), orNull(createdAt)},
-            {QStringLiteral("updatedAt"), orNull(updatedAt)},
-            {QStringLiteral("needsSync"), needsSync},
-            {QStringLiteral("isDeletedLocally"), isDeletedLocally}};
+    QJsonArray out;
+    for (const Category& sub : subs)
+        out.append(sub.toJson());
+    return out;
 }
 
-QString Category::toString() const
-{
-    QStringList subs;
-    for (const Category& sub : subCategories)
-        subs.append(sub.toString());
-    return QStringLiteral("Category(localId: %1, id: %2, name: %3, businessId: %4, shortCode: %5, parentId: %6, "
-                          "createdBy: %7, categoryType: %8, description: %9, ")
-               .arg(text(localId), QString::number(id), text(name), text(businessId), text(shortCode), text(parentId),
-                    text(createdBy), text(categoryType), text(description))
-           + QStringLiteral("slug: %1, woocommerceCatId: %2, subCategories: [%3], deletedAt: %4, createdAt: %5, "
-                            "updatedAt: %6, needsSync: %7, isDeletedLocally: %8)")
-                 .arg(text(slug), text(woocommerceCatId), subs.join(QStringLiteral(", ")), text(deletedAt),
-                      text(createdAt), text(updatedAt), text(needsSync), text(isDeletedLocally));
-}
+ENTITY_MODEL_JSON(Category, CATEGORY_FIELDS, entity_fields::JsonWrite::allKeys)
 
 bool Category::operator==(const Category& o) const
 {

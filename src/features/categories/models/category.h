@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -9,26 +11,34 @@
 #include <functional>
 #include <optional>
 
+struct Category;
+
+// The category's fields: the model, "categories_table" and both JSON forms
+// follow from this list. "id" is required (0 in a row the server has not
+// taken yet); parent_id is the parent's server id.
+#define CATEGORY_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                       \
+    MODEL(localId, std::optional<int>)                                                                                 \
+    MODEL(id, int)                                                                                                     \
+    BOTH(name, "name", QString, std::optional<QString>)                                                                \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<int>)                                         \
+    BOTH(shortCode, "short_code", std::optional<QString>, std::optional<QString>)                                     \
+    BOTH(parentId, "parent_id", std::optional<qint64>, std::optional<int>)                                             \
+    BOTH(createdBy, "created_by", std::optional<qint64>, std::optional<int>)                                           \
+    BOTH(categoryType, "category_type", std::optional<QString>, std::optional<QString>)                               \
+    BOTH(description, "description", std::optional<QString>, std::optional<QString>)                                  \
+    MODEL(slug, std::optional<QString>)                                                                                \
+    MODEL(woocommerceCatId, std::optional<int>)                                                                        \
+    MODEL(subCategories, QList<Category>)                                                                              \
+    MODEL(deletedAt, std::optional<QDateTime>)                                                                         \
+    MODEL(createdAt, std::optional<QDateTime>)                                                                         \
+    MODEL(updatedAt, std::optional<QDateTime>)                                                                         \
+    MODEL(needsSync, bool)                                                                                             \
+    MODEL(isDeletedLocally, bool)
+
 // A product category with its direct sub-categories; products nest it as
 // their category and sub-category.
 struct Category {
-    std::optional<int> localId;
-    int id = 0;
-    std::optional<QString> name;
-    std::optional<int> businessId;
-    std::optional<QString> shortCode;
-    std::optional<int> parentId;
-    std::optional<int> createdBy;
-    std::optional<QString> categoryType;
-    std::optional<QString> description;
-    std::optional<QString> slug;
-    std::optional<int> woocommerceCatId;
-    QList<Category> subCategories;
-    std::optional<QDateTime> deletedAt;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
-    bool needsSync = false;
-    bool isDeletedLocally = false;
+    ENTITY_MODEL_MEMBERS(CATEGORY_FIELDS)
 
     // "id" is required; sub-categories are read recursively; dates are
     // ISO-8601 texts. Throws JsonReadError.
@@ -49,6 +59,10 @@ struct Category {
         return copy;
     }
 };
+
+// The sub-categories in JSON: a list of objects, or absent.
+void readJsonField(const QJsonObject& o, const QString& key, QList<Category>& subs);
+QJsonValue jsonFieldValue(const QList<Category>& subs);
 
 size_t qHash(const Category& category, size_t seed = 0);
 

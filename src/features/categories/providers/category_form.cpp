@@ -116,9 +116,9 @@ QCoro::Task<FormSubmitResult> CategoryForm::submit(CategoryFormValues values)
         logger().info(QStringLiteral("Submitting Category Form Data: ")
                       + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
         if (category)
-            co_await repository->updateTaxonomy(*category, data);
+            co_await repository->update(*category, data);
         else
-            co_await repository->createTaxonomy(data);
+            co_await repository->create(data);
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<FormSubmitResult> running =

@@ -1,28 +1,23 @@
 #pragma once
 
-#include "core/providers/provider.h"
-#include "core/sync/sync_handler.h"
+#include "features/categories/database/category_dao.h"
+#include "features/categories/service/category_service.h"
 
-#include <QJsonObject>
-
-class CategoryDao;
-class CategoryService;
-
-// Replays the queued "Category" operations through the category service and
-// brings the local rows up to date afterwards. A category whose parent has
-// not reached the server yet (its "parent_id" is the parent's negated local
-// id) waits until the parent has a server id, and is then sent under it.
-class CategorySyncHandler : public ISyncHandler
+// Replays the queued "Category" operations (see EntitySyncHandler). A
+// category whose parent has not reached the server yet (its "parent_id" is
+// the parent's negated local id) waits until the parent has a server id, and
+// is then sent under it; once a create has its server id, the children made
+// under it meanwhile name it by that id.
+class CategorySyncHandler : public EntitySyncHandler<CategoryEntity>
 {
 public:
     explicit CategorySyncHandler(Ref& ref);
-    CategorySyncHandler(CategoryService& service, CategoryDao& dao) : categoryService_(service), categoryDao_(dao) {}
-    QCoro::Task<bool> handle(const QueuedOperation& operation) override;
+    CategorySyncHandler(CategoryService& service, CategoryDao& dao) : EntitySyncHandler(service, dao), dao_(dao) {}
+
+protected:
+    QCoro::Task<bool> resolvePayload(const QueuedOperation& op, QJsonObject& data) override;
+    QCoro::Task<void> afterCreate(const QueuedOperation& op, qint64 serverId) override;
 
 private:
-    // False while the payload's parent has no server id yet.
-    QCoro::Task<bool> resolveParent(const QueuedOperation& op, QJsonObject& data);
-
-    CategoryService& categoryService_;
-    CategoryDao& categoryDao_;
+    CategoryDao& dao_;
 };

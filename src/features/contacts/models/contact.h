@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/sync/sync_status.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

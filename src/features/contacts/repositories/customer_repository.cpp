@@ -835,3 +835,13 @@ QCoro::Task<QJsonObject> CustomerRepository::getLedger(qint64 contactId, std::op
                                           "been synced."));
     co_return co_await service_.getLedger(contactId, startDate, endDate);
 }
+
+QCoro::Task<QJsonObject> CustomerRepository::getContactFormOptions()
+{
+    try {
+        co_return co_await service_.getContactFormOptions();
+    } catch (const std::exception&) {
+        // Offline or refused: the form works without the options.
+    }
+    co_return QJsonObject();
+}

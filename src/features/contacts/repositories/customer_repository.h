@@ -91,6 +91,10 @@ public:
     QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
                                        std::optional<QDate> endDate = std::nullopt);
 
+    // The new-contact form's options from the server; empty when offline or
+    // refused (the form works without them). Never fails.
+    QCoro::Task<QJsonObject> getContactFormOptions();
+
     // Waits between attempts of a failed download page (2 s, then 4 s) and between cache batches (50 ms).
     void setDownloadPauses(std::chrono::milliseconds retryUnit, std::chrono::milliseconds batchPause);
 

@@ -402,3 +402,11 @@ QCoro::Task<QJsonObject> ContactService::getLedger(qint64 contactId, std::option
         throw withMessage(e, m.value_or(QStringLiteral("Failed to fetch ledger")));
     }
 }
+
+QCoro::Task<QJsonObject> ContactService::getContactFormOptions()
+{
+    const ApiResponse r = co_await dio().get(QStringLiteral("/contacts-web/form"));
+    if (r.statusCode == 200 && r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject())
+        co_return r.data.toObject().value(QStringLiteral("data")).toObject();
+    co_return QJsonObject();
+}

@@ -49,6 +49,10 @@ public:
     QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
                                        std::optional<QDate> endDate = std::nullopt);
 
+    // The new-contact form's options ("/contacts-web/form": "custom_labels",
+    // "users"): the answer's "data" map, empty when a 200 answer holds none.
+    QCoro::Task<QJsonObject> getContactFormOptions();
+
     // The checks createContact makes before any request (throws ContactArgumentError).
     static void checkNewContact(const QJsonObject& data);
     static void checkContactUpdate(const QJsonObject& data);

@@ -1,6 +1,8 @@
 #include "features/offline_invoice/web_receipt/web_receipt.h"
 
 #include "core/database/app_settings_dao.h"
+#include "core/database/database_providers.h"
+#include "core/providers/provider_container.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -655,4 +657,9 @@ QCoro::Task<std::optional<QString>> WebReceiptStore::receiptHtml(QString invoice
         co_return std::nullopt;
     const std::optional<QString> css = co_await settings_.getValue(QStringLiteral("receipt_page_css"));
     co_return WebReceipt(*receiptProfile, *sale, css.value_or(QString())).render();
+}
+
+WebReceiptStore WebReceiptStore::of(ProviderContainer& container)
+{
+    return WebReceiptStore(container.read(appSettingsDaoProvider));
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 class AppSettingsDao;
+class ProviderContainer;
 
 // The server's receipt page, rebuilt on this computer from a stored copy of
 // the sale, the location's receipt profile and the page style sheet. Every
@@ -56,6 +57,9 @@ public:
     QCoro::Task<std::optional<QJsonObject>> profile(qint64 locationId);
     // None without a snapshot or a profile; failures of the data are raised.
     QCoro::Task<std::optional<QString>> receiptHtml(QString invoiceNo, qint64 locationId);
+
+    // The store over the running program's app settings.
+    static WebReceiptStore of(ProviderContainer& container);
 
 private:
     AppSettingsDao& settings_;

@@ -2,21 +2,17 @@
 
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
-#include "core/database/database_providers.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/l10n/language.h"
 #include "core/providers/provider_container.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/offline_invoice/service/print_network_error.h"
-#include "features/sells_workflow/providers/sales_workflow_providers.h"
-#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/offline_invoice/web_receipt/web_receipt.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
-#include "features/pos/providers/pos_providers.h"
-#include "features/sell/providers/sell_providers.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -47,31 +43,41 @@ QString textOr(const QJsonValue& v, const QString& fallback)
 
 } // namespace
 
+const Provider<SaleDocumentSources> saleDocumentSourcesProvider{
+    QStringLiteral("saleDocumentSources"), [](Ref&) { return std::make_unique<SaleDocumentSources>(); }};
+
+namespace {
+
+const SaleDocumentSources& sourcesOf(ProviderContainer& container)
+{
+    const SaleDocumentSources& sources = container.read(saleDocumentSourcesProvider);
+    if (!sources.installed())
+        throw AppException(QStringLiteral("Printing of sales is not set up."));
+    return sources;
+}
+
+} // namespace
+
 SaleDocumentPrinting saleDocumentPrintingFor(ProviderContainer& container)
 {
     ProviderContainer* c = &container;
     SaleDocumentPrinting p;
     p.isConnected = [c] { return c->read(isConnectedProvider).value(); };
     p.getPrintHtml = [c](qint64 id, bool deliveryNote, std::optional<qint64> layout, bool packageSlip) {
-        return c->read(salesWorkflowServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
+        return sourcesOf(*c).getPrintHtml(id, deliveryNote, layout, packageSlip);
     };
-    p.logPrint = [c](qint64 id, QString type) { return c->read(salesWorkflowServiceProvider).logPrint(id, std::move(type)); };
+    p.logPrint = [c](qint64 id, QString type) { return sourcesOf(*c).logPrint(id, std::move(type)); };
     p.baseUrl = [c] { return c->read(configServiceProvider).value(QStringLiteral("OAUTH_BASE_URL")); };
     p.selectedLocationId = [c]() -> std::optional<qint64> {
         const std::optional<int> id = c->read(selectedLocationIdProvider).state();
         return id ? std::optional<qint64>(*id) : std::nullopt;
     };
     p.storedReceipt = [c](QString invoiceNo, qint64 location) -> QCoro::Task<std::optional<QString>> {
-        WebReceiptStore store(c->read(appSettingsDaoProvider));
+        WebReceiptStore store = WebReceiptStore::of(*c);
         co_return co_await store.receiptHtml(invoiceNo, location);
     };
-    p.localPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
-        const QString type = pdfPageTypeName(c->read(selectedPrintFormatProvider).state());
-        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, type);
-    };
-    p.localRollPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
-        co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, QStringLiteral("roll80"));
-    };
+    p.localPdf = [c](qint64 id) { return sourcesOf(*c).localPdf(id); };
+    p.localRollPdf = [c](qint64 id) { return sourcesOf(*c).localRollPdf(id); };
     return p;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/provider.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -42,6 +44,24 @@ struct SaleDocumentPrinting {
     std::function<void(QWidget*, const QString& error)> showError;
 };
 
+// What printing needs of the sales themselves: the server's print page and
+// print log of a sale, and its receipt PDF drawn here (in the chosen print
+// format, or on the 80 mm roll). Printing serves the sales screens and knows
+// none of them: the start-up fills these in.
+struct SaleDocumentSources {
+    std::function<QCoro::Task<QJsonObject>(qint64 saleId, bool deliveryNote, std::optional<qint64> layoutId,
+                                           bool packageSlip)>
+        getPrintHtml;
+    std::function<QCoro::Task<QJsonObject>(qint64 saleId, QString documentType)> logPrint;
+    std::function<QCoro::Task<QByteArray>(qint64 saleId)> localPdf;
+    std::function<QCoro::Task<QByteArray>(qint64 saleId)> localRollPdf;
+
+    bool installed() const { return getPrintHtml && logPrint && localPdf && localRollPdf; }
+};
+extern const Provider<SaleDocumentSources> saleDocumentSourcesProvider;
+
+// The running program's printing; a source the start-up did not fill in
+// fails its call with a message.
 SaleDocumentPrinting saleDocumentPrintingFor(ProviderContainer& container);
 
 // Prints an invoice (or a delivery note or a package slip) from the server's

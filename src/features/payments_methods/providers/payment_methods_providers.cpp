@@ -1,15 +1,45 @@
 #include "features/payments_methods/providers/payment_methods_providers.h"
 
 #include "core/database/database_providers.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
+
+#include <QCoroSignal>
+#include <QDeadlineTimer>
+#include <QPointer>
+
+#include <algorithm>
 
 const Provider<PaymentMethodsService> paymentMethodsServiceProvider{QStringLiteral("paymentMethodsService"),
                                                                     &createService<PaymentMethodsService>};
 
+namespace {
+
+QCoro::Task<std::optional<QJsonObject>> businessCustomLabels(ProviderContainer& container, std::chrono::milliseconds wait)
+{
+    BusinessDetailsNotifier& profile = container.read(businessDetailsProvider);
+    QPointer<BusinessDetailsNotifier> guard(&profile);
+    const QDeadlineTimer deadline(wait);
+    while (guard && guard->state().isLoading() && !deadline.hasExpired()) {
+        const auto remaining = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+        co_await qCoro(guard.data(), &NotifierBase::changed, remaining);
+    }
+    if (!guard || guard->state().isLoading())
+        co_return std::nullopt;
+    const BusinessDetails* details = guard->current();
+    if (!details)
+        co_return std::nullopt;
+    co_return details->customLabels;
+}
+
+} // namespace
+
 const Provider<PaymentMethodsRepository> paymentMethodsRepositoryProvider{
     QStringLiteral("paymentMethodsRepository"), [](Ref& ref) {
-        return std::make_unique<PaymentMethodsRepository>(ref.watch(paymentMethodsServiceProvider), ref.container(),
-                                                          ref.watch(appSettingsDaoProvider));
+        ProviderContainer* container = &ref.container();
+        return std::make_unique<PaymentMethodsRepository>(
+            ref.watch(paymentMethodsServiceProvider), ref.container(), ref.watch(appSettingsDaoProvider),
+            [container](std::chrono::milliseconds wait) { return businessCustomLabels(*container, wait); });
     }};
 
 const Provider<PaymentMethodsNotifier> paymentMethodsProvider{

@@ -3,11 +3,8 @@
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
-#include "features/business_details/providers/business_details_provider.h"
 #include "features/payments_methods/service/payment_methods_service.h"
 
-#include <QCoroSignal>
-#include <QDeadlineTimer>
 
 QCoro::Task<PaymentMethodMap> PaymentMethodsRepository::getPaymentMethods()
 {
@@ -69,19 +66,12 @@ PaymentMethodMap PaymentMethodsRepository::relabel(const PaymentMethodMap& metho
 QCoro::Task<PaymentMethodMap> PaymentMethodsRepository::withCustomLabels(PaymentMethodMap methods)
 {
     try {
-        BusinessDetailsNotifier& profile = container_.read(businessDetailsProvider);
-        QPointer<BusinessDetailsNotifier> guard(&profile);
-        const QDeadlineTimer deadline(profileWait);
-        while (guard && guard->state().isLoading() && !deadline.hasExpired()) {
-            const auto remaining = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
-            co_await qCoro(guard.data(), &NotifierBase::changed, remaining);
-        }
-        if (!guard || guard->state().isLoading())
+        std::optional<QJsonObject> labels;
+        if (customLabels_)
+            labels = co_await customLabels_(profileWait);
+        if (!labels)
             co_return methods;
-        const BusinessDetails* details = guard->current();
-        if (!details || !details->customLabels)
-            co_return methods;
-        co_return relabel(methods, *details->customLabels);
+        co_return relabel(methods, *labels);
     } catch (const std::exception&) {
         // Any failure leaves the server's labels.
     }

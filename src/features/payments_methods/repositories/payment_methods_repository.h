@@ -4,7 +4,11 @@
 
 #include <QCoroTask>
 
+#include <QJsonObject>
+
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class AppSettingsDao;
 class PaymentMethodsService;
@@ -18,8 +22,13 @@ class PaymentMethodsRepository
 public:
     static inline const QString kCacheKey = QStringLiteral("cachedPaymentMethods");
 
-    PaymentMethodsRepository(PaymentMethodsService& service, ProviderContainer& container, AppSettingsDao& settings)
-        : service_(service), container_(container), settings_(settings)
+    // The business's custom labels once its profile has loaded, waiting at
+    // most the given time; none when it does not come or holds none.
+    using CustomLabels = std::function<QCoro::Task<std::optional<QJsonObject>>(std::chrono::milliseconds wait)>;
+
+    PaymentMethodsRepository(PaymentMethodsService& service, ProviderContainer& container, AppSettingsDao& settings,
+                             CustomLabels customLabels)
+        : service_(service), container_(container), settings_(settings), customLabels_(std::move(customLabels))
     {
     }
 
@@ -39,4 +48,5 @@ private:
     PaymentMethodsService& service_;
     ProviderContainer& container_;
     AppSettingsDao& settings_;
+    CustomLabels customLabels_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/session_settings.h"
 #include "core/providers/notifier.h"
 #include "core/utils/app_exception.h"
 #include "features/pos/models/cart_state.h"
@@ -61,7 +62,7 @@ class CartNotifier : public Notifier<CartState>
     Q_OBJECT
 public:
     static inline const QString kAutosaveKey = QStringLiteral("pos_autosave_cart");
-    static inline const QString kBusinessIdKey = QStringLiteral("local_data_business_id");
+    static inline const QString kBusinessIdKey = session_settings::kLocalBusinessId;
 
     explicit CartNotifier(CartContext context);
     ~CartNotifier() override;

@@ -50,6 +50,9 @@ public:
     QCoro::Task<SellDetailsModel> saveAsQuotation();
     // Throws when the customer has overdue invoices (the last known count when offline).
     QCoro::Task<void> checkCustomerOverdue(qint64 customerId);
+    // The server's overdue figures of a customer ("count", "amount"); a
+    // failure reaches the caller.
+    QCoro::Task<QJsonObject> customerOverdue(qint64 customerId) { return context_.customerOverdue(customerId); }
     QCoro::Task<SellDetailsModel> updateSell(SellDetailsModel sale, std::optional<QString> status);
 
     // Each payment gets the id of an existing payment of the same method, each

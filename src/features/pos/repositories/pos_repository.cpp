@@ -11,11 +11,12 @@
 #include "features/contacts/models/contact.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/pos/database/pos_sale_dao.h"
+#include "features/pos/models/sale_request.h"
 #include "features/pos/service/pos_service.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/database/sell_payment_line_dao.h"
-#include "features/sell/repositories/sell_rows.h"
+#include "features/sell/repositories/sell_server_copy.h"
 #include "features/sell/service/sell_service.h"
 
 #include <QJsonArray>
@@ -38,58 +39,6 @@ QString referenceOf(const QJsonObject& payload)
     return v.isString() ? v.toString() : QString();
 }
 
-std::optional<double> num(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return absent(v) ? std::nullopt : doubleFromString(v);
-}
-
-std::optional<qint64> integer(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (absent(v))
-        return std::nullopt;
-    const std::optional<int> i = intFromString(v);
-    return i ? std::optional<qint64>(*i) : std::nullopt;
-}
-
-std::optional<QString> text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return absent(v) ? std::nullopt : jsonStringParser(v);
-}
-
-std::optional<QDateTime> dateTime(const QJsonObject& o, const char* key)
-{
-    const std::optional<QString> t = text(o, key);
-    if (!t)
-        return std::nullopt;
-    QDateTime d = QDateTime::fromString(*t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(*t, Qt::ISODateWithMs);
-    return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
-}
-
-QList<QJsonObject> maps(const QJsonObject& o, const char* key)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue& v : o.value(QLatin1String(key)).toArray())
-        if (v.isObject())
-            out.append(v.toObject());
-    return out;
-}
-
-// A final sale lowers the stock; drafts and quotations only reserve nothing.
-bool lowersStock(const QString& status, bool quotation) { return status == QLatin1String("final") && !quotation; }
-
-bool payloadIsQuotation(const QJsonObject& payload)
-{
-    const QJsonValue q = payload.value(QStringLiteral("is_quotation"));
-    return payload.value(QStringLiteral("status")).toString() == QLatin1String("quotation")
-           || (!absent(q) && (q.toBool() || q.toInt() == 1 || q.toString() == QLatin1String("1")));
-}
-
-
 struct OfflineRows {
     SellsTableCompanion sell;
     QList<SellLinesTableCompanion> lines;
@@ -97,112 +46,108 @@ struct OfflineRows {
     QList<std::tuple<qint64, qint64, double>> stock;
 };
 
-// The rows of an offline sale; throws AppException naming a missing customer or product.
-OfflineRows offlineRows(Connection& c, const QJsonObject& payload, const QString& invoiceNo, const QDateTime& now)
+// The rows of a sale kept here until it is sent; throws AppException naming a
+// missing customer or product.
+OfflineRows offlineRows(Connection& c, const SaleRequest& sale, const QString& invoiceNo, const QDateTime& now)
 {
     OfflineRows rows;
-    const std::optional<qint64> contactId = integer(payload, "contact_id");
     std::optional<CustomerDbEntity> customer;
-    if (!contactId) {
+    if (!sale.contactId) {
         customer = PosSaleDao::customerByServerId(c, 1);
         if (!customer)
             throw AppException(QStringLiteral("Default walk-in customer (ID: 1) not found in local database."));
     } else {
-        customer = *contactId < 0 ? PosSaleDao::customerByLocalId(c, -*contactId)
-                                  : PosSaleDao::customerByServerId(c, *contactId);
+        customer = *sale.contactId < 0 ? PosSaleDao::customerByLocalId(c, -*sale.contactId)
+                                       : PosSaleDao::customerByServerId(c, *sale.contactId);
         if (!customer)
-            throw AppException(QStringLiteral("Customer with ID %1 not found locally.").arg(*contactId));
+            throw AppException(QStringLiteral("Customer with ID %1 not found locally.").arg(*sale.contactId));
     }
-    const qint64 locationId = integer(payload, "location_id").value_or(0);
-    const QString status = text(payload, "status").value_or(QStringLiteral("final"));
 
     SellsTableCompanion& s = rows.sell;
     s.invoiceNo = std::optional<QString>(invoiceNo);
     s.contactLocalId = customer->localId;
-    s.contactServerId = contactId ? contactId : customer->serverId;
-    s.locationId = locationId;
-    s.transactionDate = dateTime(payload, "transaction_date").value_or(now);
-    s.status = status;
-    s.paymentStatus = std::optional<QString>(PosRepository::inferPaymentStatus(payload));
+    s.contactServerId = sale.contactId ? sale.contactId : customer->serverId;
+    s.locationId = sale.locationId;
+    s.transactionDate = sale.transactionDate.value_or(now);
+    s.status = sale.status;
+    s.paymentStatus = std::optional<QString>(sale.paymentStatus());
     s.type = std::optional<QString>(QStringLiteral("sell"));
-    s.totalBeforeTax = num(payload, "total_before_tax");
-    s.discountAmount = num(payload, "discount_amount");
-    s.discountType = text(payload, "discount_type");
-    s.taxAmount = num(payload, "tax_amount");
-    s.taxId = integer(payload, "tax_rate_id") ? integer(payload, "tax_rate_id") : integer(payload, "tax_id");
-    s.shippingCharges = num(payload, "shipping_charges");
-    s.packingCharge = num(payload, "packing_charge");
-    s.finalTotal = num(payload, "final_total").value_or(0.0);
-    s.additionalNotes = text(payload, "sale_note");
-    s.staffNote = text(payload, "staff_note");
-    s.shippingDetails = text(payload, "shipping_details");
-    s.shippingAddress = text(payload, "shipping_address");
-    s.shippingStatus = text(payload, "shipping_status");
-    s.deliveredTo = text(payload, "delivered_to");
-    s.createdBy = integer(payload, "created_by");
+    s.totalBeforeTax = sale.totalBeforeTax;
+    s.discountAmount = sale.discountAmount;
+    s.discountType = sale.discountType;
+    s.taxAmount = sale.taxAmount;
+    s.taxId = sale.taxId;
+    s.shippingCharges = sale.shippingCharges;
+    s.packingCharge = sale.packingCharge;
+    s.finalTotal = sale.finalTotal;
+    s.additionalNotes = sale.saleNote;
+    s.staffNote = sale.staffNote;
+    s.shippingDetails = sale.shippingDetails;
+    s.shippingAddress = sale.shippingAddress;
+    s.shippingStatus = sale.shippingStatus;
+    s.deliveredTo = sale.deliveredTo;
+    s.createdBy = sale.createdBy;
     s.isSynced = false;
     s.needsSync = true;
     s.isDeletedLocally = false;
     s.lastModifiedOffline = std::optional<QDateTime>(now);
 
-    const bool stock = lowersStock(status, payloadIsQuotation(payload));
     double linesPaid = 0;
-    for (const QJsonObject& p : maps(payload, "products")) {
-        const std::optional<qint64> productId = integer(p, "product_id");
-        if (!productId)
+    for (const SaleRequest::Line& p : sale.lines) {
+        if (!p.productId)
             continue;
-        const std::optional<ProductDbEntity> product = *productId < 0 ? PosSaleDao::productByLocalId(c, -*productId)
-                                                                      : PosSaleDao::productByServerId(c, *productId);
+        const std::optional<ProductDbEntity> product = *p.productId < 0 ? PosSaleDao::productByLocalId(c, -*p.productId)
+                                                                         : PosSaleDao::productByServerId(c, *p.productId);
         if (!product)
-            throw AppException(QStringLiteral("Product with ID %1 not found locally.").arg(*productId));
+            throw AppException(QStringLiteral("Product with ID %1 not found locally.").arg(*p.productId));
         SellLinesTableCompanion l;
         l.productLocalId = product->localId;
-        l.productServerId = product->serverId ? product->serverId : productId;
-        l.variationServerId = integer(p, "variation_id").value_or(0);
-        l.quantity = num(p, "quantity").value_or(0.0);
-        l.unitPrice = num(p, "unit_price");
-        l.lineDiscountAmount = num(p, "line_discount_amount");
-        l.lineDiscountType = text(p, "line_discount_type");
-        l.itemTax = num(p, "item_tax");
+        l.productServerId = product->serverId ? product->serverId : p.productId;
+        l.variationServerId = p.variationId;
+        l.quantity = p.quantity;
+        l.unitPrice = p.unitPrice;
+        l.lineDiscountAmount = p.lineDiscountAmount;
+        l.lineDiscountType = p.lineDiscountType;
+        l.itemTax = p.itemTax;
         // The payload's price is without tax and before the line discount;
         // the row also keeps what the customer paid a unit, as the server's
         // copy does, for the receipt, the sale details and returns.
-        l.unitPriceBeforeDiscount = num(p, "unit_price_before_discount") ? num(p, "unit_price_before_discount") : l.unitPrice.value();
-        if (const std::optional<double> incTax = num(p, "unit_price_inc_tax"))
-            l.unitPriceIncTax = incTax;
-        else if (l.unitPrice.value()) {
+        l.unitPriceBeforeDiscount = p.unitPriceBeforeDiscount ? p.unitPriceBeforeDiscount : p.unitPrice;
+        if (p.unitPriceIncTax)
+            l.unitPriceIncTax = p.unitPriceIncTax;
+        else if (p.unitPrice) {
             SellLine priced;
-            priced.unitPrice = l.unitPrice.value();
-            priced.lineDiscountAmount = l.lineDiscountAmount.value();
-            priced.lineDiscountType = l.lineDiscountType.value();
-            priced.itemTax = l.itemTax.value();
+            priced.unitPrice = p.unitPrice;
+            priced.lineDiscountAmount = p.lineDiscountAmount;
+            priced.lineDiscountType = p.lineDiscountType;
+            priced.itemTax = p.itemTax;
             l.unitPriceIncTax = std::optional<double>(sale_amounts::unitPriceIncTax(priced));
         }
-        linesPaid += l.unitPriceIncTax.value().value_or(0.0) * l.quantity.value();
-        l.taxId = integer(p, "tax_rate_id") ? integer(p, "tax_rate_id") : integer(p, "tax_id");
-        l.sellLineNote = text(p, "sell_line_note");
-        l.subUnitId = integer(p, "sub_unit_id");
+        linesPaid += l.unitPriceIncTax.value().value_or(0.0) * p.quantity;
+        l.taxId = p.taxId;
+        l.sellLineNote = p.sellLineNote;
+        l.subUnitId = p.subUnitId;
         rows.lines.append(l);
-        if (stock && l.quantity.value() > 0)
-            rows.stock.append({l.variationServerId.value(), locationId, l.quantity.value()});
+        if (sale.lowersStock() && p.quantity > 0)
+            rows.stock.append({p.variationId, sale.locationId, p.quantity});
     }
     // Before the order tax, as the server keeps it: the lines as paid.
-    if (!num(payload, "total_before_tax"))
+    if (!sale.totalBeforeTax)
         s.totalBeforeTax = std::optional<double>(linesPaid);
     // The order tax is what the total holds beyond the lines, the order
     // discount and the charges (the payload names its rate only).
-    if (!num(payload, "tax_amount") && s.taxId.value()) {
-        const double value = num(payload, "discount_amount").value_or(0.0);
-        const double discount = text(payload, "discount_type") == QStringLiteral("percentage") ? linesPaid * value / 100 : value;
-        const double rest = s.finalTotal.value() - (linesPaid - discount + num(payload, "shipping_charges").value_or(0.0)
-                                                    + num(payload, "packing_charge").value_or(0.0));
+    if (!sale.taxAmount && sale.taxId) {
+        const double value = sale.discountAmount.value_or(0.0);
+        const double discount = sale.discountType == QStringLiteral("percentage") ? linesPaid * value / 100 : value;
+        const double rest = sale.finalTotal - (linesPaid - discount + sale.shippingCharges.value_or(0.0)
+                                               + sale.packingCharge.value_or(0.0));
         s.taxAmount = std::optional<double>(rest > 0.005 ? std::round(rest * 10000) / 10000 : 0.0);
     }
-    for (const QJsonObject& p : maps(payload, "payments")) {
+    for (const SaleRequest::Payment& p : sale.payments) {
         SellPaymentLinesTableCompanion pay;
-        pay.amount = num(p, "amount").value_or(0.0);
-        pay.method = text(p, "method").value_or(QStringLiteral("unknown"));
-        pay.paidOn = dateTime(p, "paid_on").value_or(now);
+        pay.amount = p.amount;
+        pay.method = p.method;
+        pay.paidOn = p.paidOn.value_or(now);
         rows.payments.append(pay);
     }
     return rows;
@@ -246,35 +191,29 @@ QString PosRepository::clientReference(const QDateTime& time)
 
 QString PosRepository::inferPaymentStatus(const QJsonObject& payload)
 {
-    const double total = num(payload, "final_total").value_or(0.0);
-    if (!(total > 0.001))
-        return QStringLiteral("paid");
-    double paid = 0;
-    for (const QJsonObject& p : maps(payload, "payments"))
-        paid += num(p, "amount").value_or(0.0);
-    if (paid >= total - 0.001)
-        return QStringLiteral("paid");
-    return paid > 0.001 ? QStringLiteral("partial") : QStringLiteral("due");
+    return SaleRequest::fromPayload(payload).paymentStatus();
 }
 
 CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& payload)
 {
+    return registerAmounts(SaleRequest::fromPayload(payload));
+}
+
+CashRegisterTotals::Amounts PosRepository::registerAmounts(const SaleRequest& sale)
+{
     CashRegisterTotals::Amounts a;
-    double paid = 0;
-    for (const QJsonObject& p : maps(payload, "payments")) {
-        const double amount = num(p, "amount").value_or(0.0);
-        paid += amount;
-        const QString method = text(p, "method").value_or(QString()).trimmed().toLower();
+    for (const SaleRequest::Payment& p : sale.payments) {
+        const QString method = p.method.trimmed().toLower();
         if (method == QLatin1String("cash"))
-            a.cash += amount;
+            a.cash += p.amount;
         else if (method == QLatin1String("card"))
-            a.card += amount;
+            a.card += p.amount;
         else
-            a.other += amount;
+            a.other += p.amount;
     }
-    const double total = num(payload, "final_total").value_or(0.0);
+    const double paid = sale.paid();
     // The change handed back leaves the drawer: only what was kept is added.
-    double change = std::max(paid - total, 0.0);
+    double change = std::max(paid - sale.finalTotal, 0.0);
     for (double* part : {&a.cash, &a.other, &a.card}) {
         const double taken = std::min(*part, change);
         *part -= taken;
@@ -282,9 +221,8 @@ CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& pa
     }
     // A completed sale paid short is sold on credit for the rest; a draft or
     // a quotation sells nothing yet.
-    const bool completed = lowersStock(text(payload, "status").value_or(QStringLiteral("final")), payloadIsQuotation(payload));
-    if (completed && total - paid > 0.001)
-        a.credit = total - paid;
+    if (sale.lowersStock() && sale.finalTotal - paid > 0.001)
+        a.credit = sale.finalTotal - paid;
     return a;
 }
 
@@ -296,19 +234,22 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
                       .arg(online ? QStringLiteral("true") : QStringLiteral("false")));
     const QDateTime time = now();
     payload.remove(QStringLiteral("invoice_no"));
-    const QString status = text(payload, "status").value_or(QStringLiteral("final"));
+    // What this computer keeps of the sale, read once from what it sends.
+    SaleRequest sale = SaleRequest::fromPayload(payload);
     // Fixed before the first attempt: the post and any replay of the queued
     // copy carry the same reference, by which the replay finds a sale the
     // server already took. The time alone is not unique (two sales within one
     // second, two tills of one business), and a shared reference would make
     // one sale's replay adopt the other's.
-    if (status == QLatin1String("final") && absent(payload.value(QStringLiteral("is_quotation")))
-        && absent(payload.value(QStringLiteral("terminal_invoice_no"))))
-        payload.insert(QStringLiteral("terminal_invoice_no"), clientReference(time));
+    if (sale.status == QLatin1String("final") && absent(payload.value(QStringLiteral("is_quotation")))
+        && absent(payload.value(QStringLiteral("terminal_invoice_no")))) {
+        sale.reference = clientReference(time);
+        payload.insert(QStringLiteral("terminal_invoice_no"), sale.reference);
+    }
 
     if (!online) {
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
-        co_return co_await createSellOfflineAndQueue(payload, time);
+        co_return co_await keepOfflineAndQueue(payload, sale, time, false);
     }
     // A final sale carries its reference: from here until its outcome is
     // stored, a restart finds it as a sale on its way (see
@@ -316,21 +257,21 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
     const bool referenced = !absent(payload.value(QStringLiteral("terminal_invoice_no")));
     if (referenced)
         co_await recordSaleInFlight(payload, time);
-    std::optional<SellDetailsModel> sale;
+    std::optional<SellDetailsModel> booked;
     std::exception_ptr rejection;
     try {
         const QJsonObject answer = co_await service_.createSell(payload);
         if (!answer.contains(QStringLiteral("id")))
             throw AppException(QStringLiteral("Failed to extract valid sell data from API response."));
         SellDetailsModel created = SellDetailsModel::fromJson(answer);
-        const bool completed = lowersStock(created.status.value_or(QStringLiteral("final")),
-                                           created.isQuotation.value_or(0) == 1 || payloadIsQuotation(payload));
+        // A final sale lowers the stock; drafts and quotations reserve nothing.
+        const bool completed = created.status.value_or(QStringLiteral("final")) == QLatin1String("final")
+                               && created.isQuotation.value_or(0) != 1 && !sale.isQuotation;
         co_await storeServerCopy(created, time, completed,
-                                 completed ? std::optional(registerAmounts(payload)) : std::nullopt, true,
-                                 referenceOf(payload));
-        sale = std::move(created);
+                                 completed ? std::optional(registerAmounts(sale)) : std::nullopt, true, sale.reference);
+        booked = std::move(created);
         if (context_.saleOnServer)
-            context_.saleOnServer(sale->id);
+            context_.saleOnServer(booked->id);
     } catch (const SellCreationException& e) {
         if (!e.isNetworkError()) {
             logger().error(QStringLiteral("PosRepository: Server rejected the sell creation with a logical error. NOT "
@@ -345,15 +286,15 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         logger().warning(QStringLiteral("PosRepository: API createSell failed with a connection/unexpected error (")
                          + errorText(e) + QStringLiteral("). Saving locally and queuing for sync."));
     }
-    if (sale)
-        co_return *sale;
+    if (booked)
+        co_return *booked;
     if (rejection) {
         // Refused on its merits: nothing was booked, and the cart stays with the cashier.
         if (referenced)
-            co_await clearSaleInFlight(referenceOf(payload));
+            co_await clearSaleInFlight(sale.reference);
         std::rethrow_exception(rejection);
     }
-    co_return co_await createSellOfflineAndQueue(payload, time, true);
+    co_return co_await keepOfflineAndQueue(payload, sale, time, true);
 }
 
 QCoro::Task<void> PosRepository::recordSaleInFlight(const QJsonObject& payload, const QDateTime& time)
@@ -419,59 +360,48 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
         // register totals, rather than the sale being reported as failed.
         logger().error(QStringLiteral("PosRepository: no signed-in user for the register totals: ") + errorText(e));
     }
-    CashRegisterTotals* registers = &registers_;
-    const QString cartKey = newSale ? context_.savedCartKey : QString();
-    const QString inFlightKey = kSaleInFlightPrefix + reference;
-    auto work = [sale, modified, lowerStock, toRegister, userId, registers, newSale, cartKey, inFlightKey](Connection& c) {
-        // The sale is stored: its cart and its in-flight record go with the same commit.
-        if (newSale) {
-            AppSettingsDao::deleteValueIn(c, inFlightKey);
-            if (!cartKey.isEmpty())
-                AppSettingsDao::deleteValueIn(c, cartKey);
-        }
-        // The server counts the sale in its own register; the copy here has to
-        // as well, or a shift closed offline later expects too little cash.
-        if (toRegister && userId)
-            registers->addSaleTotals(c, *userId, *toRegister);
-        const std::optional<CustomerDbEntity> customer = PosSaleDao::customerByServerId(c, sale.contactId);
-        if (!customer)
-            return; // a customer this computer does not have: no local copy
-        const SellsTableCompanion row = sell_rows::saleCompanionOf(sale, customer->localId, modified);
-        QList<SellLinesTableCompanion> lines;
-        QList<std::tuple<qint64, qint64, double>> stock;
-        for (const SellLine& line : sale.sellLines) {
-            const std::optional<ProductDbEntity> product = PosSaleDao::productByServerId(c, line.productId);
-            if (!product)
-                continue; // a line row must name a local product
-            SellLinesTableCompanion l = sell_rows::lineCompanionOf(sale, line, product->localId);
-            l.subUnitId = line.subUnitId;
-            lines.append(l);
-            if (lowerStock && line.quantity.value_or(0.0) > 0)
-                stock.append({line.variationId, sale.locationId.value_or(0), *line.quantity});
-        }
-        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, row, lines, true);
-        SellPaymentLineDao::replaceForSellIn(c, stored.localId, sell_rows::paymentCompanionsOf(sale, modified));
-        PosSaleDao::decreaseStock(c, stock);
-    };
-    co_await db_.transaction(work);
+    SellServerCopy copy;
+    copy.sale = sale;
+    copy.modified = modified;
+    copy.overwriteUnsent = true;
+    copy.lowerStock = lowerStock;
+    // The sale is stored: its cart and its in-flight record go with the same commit.
+    if (newSale) {
+        copy.clearedSettings.append(kSaleInFlightPrefix + reference);
+        if (!context_.savedCartKey.isEmpty())
+            copy.clearedSettings.append(context_.savedCartKey);
+    }
+    // The server counts the sale in its own register; the copy here has to
+    // as well, or a shift closed offline later expects too little cash.
+    if (toRegister && userId)
+        copy.alsoInTransaction = [registers = &registers_, user = *userId, amounts = *toRegister](Connection& c) {
+            registers->addSaleTotals(c, user, amounts);
+        };
+    co_await sell_server_copy::store(db_, std::move(copy));
 }
 
 QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time, bool sent)
 {
+    co_return co_await keepOfflineAndQueue(payload, SaleRequest::fromPayload(payload), time, sent);
+}
+
+QCoro::Task<SellDetailsModel> PosRepository::keepOfflineAndQueue(QJsonObject payload, SaleRequest sale, QDateTime time,
+                                                                 bool sent)
+{
     try {
         const QString invoiceNo = localInvoiceNumber(time);
         const std::optional<qint64> userId = context_.currentUserId ? context_.currentUserId() : std::nullopt;
-        const CashRegisterTotals::Amounts amounts = registerAmounts(payload);
+        const CashRegisterTotals::Amounts amounts = registerAmounts(sale);
         CashRegisterTotals* registers = &registers_;
         const QString payloadText = jsonfields::compactText(payload);
         const QString cartKey = context_.savedCartKey;
-        const QString inFlightKey = kSaleInFlightPrefix + referenceOf(payload);
+        const QString inFlightKey = kSaleInFlightPrefix + sale.reference;
         // The sale, its lines and payments, the stock, the queued operation,
         // the register totals and the clearing of its cart's saved copy are one
         // unit: a failure leaves none of them.
-        auto work = [payload, invoiceNo, time, userId, amounts, registers, payloadText, sent, cartKey,
+        auto work = [sale, invoiceNo, time, userId, amounts, registers, payloadText, sent, cartKey,
                      inFlightKey](Connection& c) {
-            OfflineRows rows = offlineRows(c, payload, invoiceNo, time);
+            OfflineRows rows = offlineRows(c, sale, invoiceNo, time);
             const qint64 localId = SellDao::insertSellWithLinesIn(c, rows.sell, rows.lines);
             for (SellPaymentLinesTableCompanion& p : rows.payments)
                 p.localSellId = localId;
@@ -643,7 +573,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEnt
     auto work = [row, payload, time, payloadText](Connection& c) {
         std::optional<std::optional<QString>> note;
         if (payload.contains(QStringLiteral("sale_note")))
-            note = text(payload, "sale_note");
+            note = SaleRequest::fromPayload(payload).saleNote;
         PosSaleDao::markSellEdited(c, row.localId, note, time);
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
             kUpdateSell, kEntityType, row.localId, std::optional<QString>(payloadText),

@@ -15,6 +15,7 @@
 
 class AppDatabase;
 class SellService;
+struct SaleRequest;
 
 // What the sale repository needs of the running program.
 struct PosRepositoryContext {
@@ -69,6 +70,7 @@ public:
     // What the payments leave in the drawer by kind: cash, card and the rest,
     // methods matched without regard to case; the change handed back comes out
     // of the cash first.
+    static CashRegisterTotals::Amounts registerAmounts(const SaleRequest& sale);
     static CashRegisterTotals::Amounts registerAmounts(const QJsonObject& payload);
 
     // The offline save on its own (the benchmark measures it). `sent`: an
@@ -94,6 +96,8 @@ private:
                                       bool newSale = false, QString reference = QString());
     QCoro::Task<void> recordSaleInFlight(const QJsonObject& payload, const QDateTime& time);
     QCoro::Task<void> clearSaleInFlight(QString reference);
+    // `payload` is what is queued to be sent, `sale` what of it is stored here.
+    QCoro::Task<SellDetailsModel> keepOfflineAndQueue(QJsonObject payload, SaleRequest sale, QDateTime time, bool sent);
     QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload);
     QCoro::Task<SellDetailsModel> readBack(qint64 localId, const QString& missingText);
 

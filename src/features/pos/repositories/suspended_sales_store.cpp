@@ -1,14 +1,14 @@
 #include "features/pos/repositories/suspended_sales_store.h"
 
 #include "core/database/app_settings_dao.h"
+#include "core/database/session_settings.h"
 #include "core/utils/app_exception.h"
-#include "features/pos/providers/cart_notifier.h"
 
 #include <QJsonDocument>
 
 QCoro::Task<std::optional<QString>> SuspendedSalesStore::business()
 {
-    co_return co_await settings_.getValue(CartNotifier::kBusinessIdKey);
+    co_return co_await settings_.getValue(session_settings::kLocalBusinessId);
 }
 
 QCoro::Task<qint64> SuspendedSalesStore::suspend(CartState cart, qint64 locationId, std::optional<QString> referenceNote)

@@ -228,16 +228,27 @@ QCoro::Task<QList<SellDbEntity>> SellDao::getUnsyncedSellsOnly()
 
 QCoro::Task<std::optional<SellDbEntity>> SellDao::getSellByServerId(qint64 serverId)
 {
-    auto query = [serverId](Connection& c) {
-        return sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::serverId) == serverId));
-    };
-    co_return co_await db_.run(query);
+    co_return co_await db_.run([serverId](Connection& c) { return sellByServerIdIn(c, serverId); });
 }
 
 QCoro::Task<std::optional<SellDbEntity>> SellDao::getSellByLocalId(qint64 localId)
 {
-    auto query = [localId](Connection& c) { return sellsTable.selectOne(c, Query(byLocalId(localId))); };
-    co_return co_await db_.run(query);
+    co_return co_await db_.run([localId](Connection& c) { return sellByLocalIdIn(c, localId); });
+}
+
+std::optional<SellDbEntity> SellDao::sellByLocalIdIn(Connection& c, qint64 localId)
+{
+    return sellsTable.selectOne(c, Query(byLocalId(localId)));
+}
+
+std::optional<SellDbEntity> SellDao::sellByServerIdIn(Connection& c, qint64 serverId)
+{
+    return sellsTable.selectOne(c, Query(sellsTable.col(&SellDbEntity::serverId) == serverId));
+}
+
+QList<SellLineDbEntity> SellDao::linesOfSellIn(Connection& c, qint64 localSellId)
+{
+    return sellLinesTable.select(c, Query(linesOf(localSellId)));
 }
 
 QCoro::Task<std::optional<SellWithLinesAndCustomer>> SellDao::getSellWithLinesByServerId(qint64 serverId)

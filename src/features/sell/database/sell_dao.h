@@ -101,6 +101,9 @@ public:
     // server never had and rows with an open queued operation stay. Answers
     // how many sales went.
     static int deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloaded);
+    static std::optional<SellDbEntity> sellByLocalIdIn(Connection& c, qint64 localId);
+    static std::optional<SellDbEntity> sellByServerIdIn(Connection& c, qint64 serverId);
+    static QList<SellLineDbEntity> linesOfSellIn(Connection& c, qint64 localSellId);
     // The companion's fields on the sale row; rows changed.
     static int updateSellIn(Connection& c, qint64 localId, const SellsTableCompanion& changes);
     // Marked deleted here and waiting to be sent; rows changed.

@@ -4,11 +4,13 @@
 
 QCoro::Task<QList<SellPaymentLineDbEntity>> SellPaymentLineDao::getPaymentsForSell(qint64 localSellId)
 {
-    auto query = [localSellId](Connection& c) {
-        return sellPaymentLinesTable.select(
-            c, Query(sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == localSellId));
-    };
-    co_return co_await db_.run(query);
+    co_return co_await db_.run([localSellId](Connection& c) { return paymentsForSellIn(c, localSellId); });
+}
+
+QList<SellPaymentLineDbEntity> SellPaymentLineDao::paymentsForSellIn(Connection& c, qint64 localSellId)
+{
+    return sellPaymentLinesTable.select(
+        c, Query(sellPaymentLinesTable.col(&SellPaymentLineDbEntity::localSellId) == localSellId));
 }
 
 QCoro::Task<void> SellPaymentLineDao::batchInsert(QList<SellPaymentLinesTableCompanion> payments)

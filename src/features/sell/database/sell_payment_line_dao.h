@@ -19,6 +19,7 @@ public:
     QCoro::Task<void> batchInsert(QList<SellPaymentLinesTableCompanion> payments);
 
     // On the worker's connection, inside the caller's transaction.
+    static QList<SellPaymentLineDbEntity> paymentsForSellIn(Connection& c, qint64 localSellId);
     static void batchInsertIn(Connection& c, const QList<SellPaymentLinesTableCompanion>& payments);
     // The payments of one sale become `payments` (a server copy replaces
     // whatever this computer held for it).

@@ -15,6 +15,7 @@
 #include "features/products/database/product_dao.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/repositories/sell_rows.h"
+#include "features/sell/repositories/sell_server_copy.h"
 #include "features/sell/service/sell_service.h"
 
 #include <QSet>
@@ -62,14 +63,6 @@ QHash<qint64, qint64> productLocalIds(Connection& c, const QSet<qint64>& serverI
         if (p.serverId)
             out.insert(*p.serverId, p.localId);
     return out;
-}
-
-QSet<qint64> productIdsOf(const SellDetailsModel& d)
-{
-    QSet<qint64> ids;
-    for (const SellLine& l : d.sellLines)
-        ids.insert(l.productId);
-    return ids;
 }
 
 struct SellRows {
@@ -428,21 +421,11 @@ QCoro::Task<std::optional<SellDetailsModel>> SellRepository::readSellDetails(qin
 QCoro::Task<bool> SellRepository::storeServerCopy(SellDetailsModel details, bool overwriteUnsent)
 {
     const running_work::Scope running = running_work::enter(this);
-    auto work = [overwriteUnsent](Connection& c, const SellDetailsModel& d) {
-        const auto customer = customerLocalIdByServerId(c, d.contactId);
-        if (!customer)
-            return false;
-        const QDateTime now = QDateTime::currentDateTime();
-        const SellsTableCompanion sale = sell_rows::saleCompanionOf(d, *customer, now);
-        const QList<SellLinesTableCompanion> lines = sell_rows::lineCompanionsOf(d, productLocalIds(c, productIdsOf(d)));
-        const SellDao::UpsertResult stored = SellDao::upsertSellWithLinesIn(c, sale, lines, overwriteUnsent);
-        if (stored.kind == SellDao::UpsertResult::KeptLocalChange)
-            return false;
-        // The receipt printed from the local copy shows these payments.
-        SellPaymentLineDao::replaceForSellIn(c, stored.localId, sell_rows::paymentCompanionsOf(d, now));
-        return true;
-    };
-    co_return co_await db_.transaction(work, details);
+    SellServerCopy copy;
+    copy.sale = std::move(details);
+    copy.overwriteUnsent = overwriteUnsent;
+    const SellServerCopyResult result = co_await sell_server_copy::store(db_, std::move(copy));
+    co_return result.stored();
 }
 
 QCoro::Task<std::optional<SellDetailsModel>> SellRepository::getSellDetailsOffline(qint64 id)
@@ -599,6 +582,23 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
     const QList<qint64> ids{serverId};
     co_await sells_.deleteSellsAndRelatedDataByServerIds(ids);
     co_await queue_.deleteOperationByLocalEntity(kSellEntity, row->localId);
+}
+
+QCoro::Task<void> SellRepository::deleteListedSell(qint64 id)
+{
+    const bool stored = id < 1 || (co_await sells_.getSellByServerId(id)).has_value();
+    if (stored)
+        co_await deleteSell(id);
+    else
+        co_await service_.deleteSell(id);
+}
+
+QCoro::Task<std::optional<QString>> SellRepository::storedInvoiceUrl(qint64 serverId)
+{
+    const std::optional<SellDbEntity> row = co_await sells_.getSellByServerId(serverId);
+    if (!row || !row->invoiceUrl || row->invoiceUrl->isEmpty())
+        co_return std::nullopt;
+    co_return row->invoiceUrl;
 }
 
 QCoro::Task<void> SellRepository::queueDeleteOperation(qint64 localId, qint64 serverId)

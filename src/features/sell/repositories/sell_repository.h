@@ -110,6 +110,14 @@ public:
     // when the server cannot be reached, hidden here and its deletion queued.
     // A refusal of the server reaches the caller.
     QCoro::Task<void> deleteSell(qint64 id);
+    // A sale of a sales list, whether this computer keeps a copy or not: the
+    // server hears of it once, through deleteSell when a copy is kept here
+    // (a local id, or a server id with a stored row), else straight from the
+    // sales service. A refusal reaches the caller.
+    QCoro::Task<void> deleteListedSell(qint64 id);
+    // The invoice page the local copy of a server sale knows; none without a
+    // copy or a page.
+    QCoro::Task<std::optional<QString>> storedInvoiceUrl(qint64 serverId);
     // Removes a sale the server never had, with its queued operations. Needs
     // the right to delete sales; a completed sale is logged with its number and total.
     QCoro::Task<void> deleteLocalSellAndQueueEntry(qint64 localId);

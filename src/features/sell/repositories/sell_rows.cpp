@@ -12,13 +12,12 @@ std::optional<QDateTime> dateOf(const std::optional<QString>& text)
     return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
 }
 
-SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now)
+SellDbEntity saleRowOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now, SellDbEntity s)
 {
-    SellsTableCompanion s;
-    s.serverId = std::optional<qint64>(d.id);
-    s.invoiceNo = std::optional<QString>(d.invoiceNo);
+    s.serverId = d.id;
+    s.invoiceNo = d.invoiceNo;
     s.contactLocalId = customerLocalId;
-    s.contactServerId = std::optional<qint64>(d.contactId);
+    s.contactServerId = d.contactId;
     s.locationId = d.locationId.value_or(0);
     s.transactionDate = d.transactionDate.value_or(now);
     s.status = d.status.value_or(QStringLiteral("final"));
@@ -36,24 +35,32 @@ SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLo
     s.finalTotal = d.finalTotal.value_or(0.0);
     s.additionalNotes = d.sellNote;
     s.staffNote = d.staffNote;
+    // The delivery texts are kept from the row here when the server's copy does not name them.
+    if (d.shippingDetails)
+        s.shippingDetails = d.shippingDetails;
+    if (d.shippingAddress)
+        s.shippingAddress = d.shippingAddress;
+    if (d.shippingStatus)
+        s.shippingStatus = d.shippingStatus;
+    if (d.deliveredTo)
+        s.deliveredTo = d.deliveredTo;
     s.invoiceUrl = d.invoiceUrl;
     s.createdBy = d.createdBy;
     s.isQuotation = d.isQuotation == 1;
     s.isSynced = true;
     s.needsSync = false;
     s.isDeletedLocally = false;
-    s.lastModifiedOffline = std::optional<QDateTime>(now);
+    s.lastModifiedOffline = now;
     return s;
 }
 
-SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& d, const SellLine& l, std::optional<qint64> productLocalId)
+SellLineDbEntity lineRowOf(const SellDetailsModel& d, const SellLine& l, qint64 productLocalId)
 {
-    SellLinesTableCompanion c;
-    c.serverSellId = std::optional<qint64>(d.id);
-    c.serverId = std::optional<qint64>(l.id);
-    if (productLocalId)
-        c.productLocalId = *productLocalId;
-    c.productServerId = std::optional<qint64>(l.productId);
+    SellLineDbEntity c;
+    c.serverSellId = d.id;
+    c.serverId = l.id;
+    c.productLocalId = productLocalId;
+    c.productServerId = l.productId;
     c.variationServerId = l.variationId;
     c.quantity = l.quantity.value_or(0.0);
     c.unitPrice = l.unitPrice;
@@ -64,26 +71,17 @@ SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& d, const SellLin
     c.itemTax = l.itemTax;
     c.taxId = l.taxId;
     c.sellLineNote = l.sellLineNote;
+    c.subUnitId = l.subUnitId;
     return c;
 }
 
-QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& d, const QHash<qint64, qint64>& products)
+QList<SellPaymentLineDbEntity> paymentRowsOf(const SellDetailsModel& d, const QDateTime& now)
 {
-    QList<SellLinesTableCompanion> lines;
-    for (const SellLine& l : d.sellLines) {
-        const auto it = products.constFind(l.productId);
-        lines.append(lineCompanionOf(d, l, it != products.constEnd() ? std::optional<qint64>(*it) : std::nullopt));
-    }
-    return lines;
-}
-
-QList<SellPaymentLinesTableCompanion> paymentCompanionsOf(const SellDetailsModel& d, const QDateTime& now)
-{
-    QList<SellPaymentLinesTableCompanion> payments;
+    QList<SellPaymentLineDbEntity> payments;
     for (const PaymentLine& p : d.paymentLines) {
-        SellPaymentLinesTableCompanion c;
+        SellPaymentLineDbEntity c;
         c.serverId = p.id;
-        c.serverSellId = std::optional<qint64>(d.id);
+        c.serverSellId = d.id;
         c.amount = p.amountValue();
         c.method = p.method.isEmpty() ? QStringLiteral("unknown") : p.method;
         c.paidOn = dateOf(p.paidOn).value_or(now);
@@ -96,6 +94,43 @@ QList<SellPaymentLinesTableCompanion> paymentCompanionsOf(const SellDetailsModel
         payments.append(c);
     }
     return payments;
+}
+
+SellsTableCompanion saleCompanionOf(const SellDetailsModel& d, qint64 customerLocalId, const QDateTime& now)
+{
+    SellsTableCompanion s = sellsTable.toCompanion(saleRowOf(d, customerLocalId, now));
+    // Written as an update, the companion leaves what only this computer knows.
+    s.localId = Value<qint64>();
+    if (!d.shippingDetails)
+        s.shippingDetails = Value<std::optional<QString>>();
+    if (!d.shippingAddress)
+        s.shippingAddress = Value<std::optional<QString>>();
+    if (!d.shippingStatus)
+        s.shippingStatus = Value<std::optional<QString>>();
+    if (!d.deliveredTo)
+        s.deliveredTo = Value<std::optional<QString>>();
+    return s;
+}
+
+SellLinesTableCompanion lineCompanionOf(const SellDetailsModel& d, const SellLine& l, std::optional<qint64> productLocalId)
+{
+    SellLinesTableCompanion c = sellLinesTable.toCompanion(lineRowOf(d, l, productLocalId.value_or(0)));
+    c.localId = Value<qint64>();
+    c.localSellId = Value<qint64>();
+    c.subUnitId = Value<std::optional<qint64>>();
+    if (!productLocalId)
+        c.productLocalId = Value<qint64>();
+    return c;
+}
+
+QList<SellLinesTableCompanion> lineCompanionsOf(const SellDetailsModel& d, const QHash<qint64, qint64>& products)
+{
+    QList<SellLinesTableCompanion> lines;
+    for (const SellLine& l : d.sellLines) {
+        const auto it = products.constFind(l.productId);
+        lines.append(lineCompanionOf(d, l, it != products.constEnd() ? std::optional<qint64>(*it) : std::nullopt));
+    }
+    return lines;
 }
 
 } // namespace sell_rows

@@ -13,7 +13,7 @@
 #include "features/products/providers/product_list_provider.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
-#include "features/sell/repositories/sell_rows.h"
+#include "features/sell/repositories/sell_server_copy.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -224,47 +224,20 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::bookedCopy(const Queued
 
 QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJsonObject answer, QJsonObject sent)
 {
-    const SellDetailsModel model = SellDetailsModel::fromJson(answer);
-    const auto customer = co_await ref_.read(customerDaoProvider).getCustomerByServerId(model.contactId);
-    if (!customer)
+    SellServerCopy copy;
+    copy.sale = SellDetailsModel::fromJson(answer);
+    // The sale made here becomes the server's copy: its stock and register
+    // figures were counted when it was made.
+    copy.adoptLocalId = op.localEntityId;
+    copy.overwriteUnsent = true;
+    const SellDetailsModel& model = copy.sale;
+    const SellServerCopyResult result =
+        co_await sell_server_copy::store(ref_.read(localDatabaseProvider), copy);
+    if (result.outcome == SellServerCopyResult::NoCustomer)
         throw AppException(QStringLiteral("Could not find local customer with server ID %1 needed to update synced sell.")
                                .arg(model.contactId));
-    QSet<qint64> productIds;
-    for (const SellLine& l : model.sellLines)
-        productIds.insert(l.productId);
-    const QList<ProductDbEntity> found =
-        co_await ref_.read(productDaoProvider).getProductsByServerIds(QList<qint64>(productIds.begin(), productIds.end()));
-    QHash<qint64, qint64> products;
-    for (const ProductDbEntity& p : found)
-        if (p.serverId)
-            products.insert(*p.serverId, p.localId);
-
-    SellsTableCompanion sale;
-    sale.serverId = std::optional<qint64>(model.id);
-    sale.invoiceNo = std::optional<QString>(model.invoiceNo);
-    sale.contactServerId = std::optional<qint64>(model.contactId);
-    sale.invoiceUrl = model.invoiceUrl;
-    sale.isSynced = true;
-    sale.needsSync = false;
-    QList<SellLinesTableCompanion> lines = sell_rows::lineCompanionsOf(model, products);
-    for (SellLinesTableCompanion& line : lines)
-        line.localSellId = op.localEntityId;
-    auto work = [localId = op.localEntityId](Connection& c, const SellsTableCompanion& s,
-                                             const QList<SellLinesTableCompanion>& rows) {
-        validateIntegrity(s, false);
-        for (const auto& row : rows)
-            validateIntegrity(row, true);
-        // The server has just given this sale its id: another synced copy here
-        // that still holds that id is stale (a server whose data was reset)
-        // and would refuse the adoption on the unique server id. The sale
-        // itself may hold it already (a replay after an answer that was
-        // stored but whose operation was not yet closed) and stays.
-        if (s.serverId.present() && s.serverId.value())
-            SellDao::deleteSellsByServerIdsIn(c, {*s.serverId.value()}, true, localId);
-        SellDao::updateSellIn(c, localId, s);
-        SellDao::replaceLinesIn(c, localId, rows);
-    };
-    co_await ref_.read(localDatabaseProvider).transaction(work, sale, lines);
+    if (result.outcome == SellServerCopyResult::NoProduct)
+        throw AppException(QStringLiteral("A product of synced sell %1 is not stored locally.").arg(model.id));
     logger().info(QStringLiteral("Successfully synced 'createSell' for localId %1. Server ID: %2. Updated local record.")
                       .arg(op.localEntityId)
                       .arg(model.id));

@@ -267,3 +267,31 @@ QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturnOfflineAndQu
     local.returnParentId = sale.id;
     co_return local;
 }
+
+QCoro::Task<SellReturnLockAnswer> SellReturnRepository::getSellReturnLock()
+{
+    SellReturnLockAnswer answer;
+    try {
+        answer.lock = co_await service_.getSellReturnLock();
+    } catch (const ApiError& e) {
+        if (e.statusCode() == 404) {
+            answer.noLock = true;
+            co_return answer;
+        }
+        logger().warning(QStringLiteral("[SellReturnLock] Lock could not be read: ") + e.message());
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[SellReturnLock] Lock could not be read: ") + QString::fromUtf8(e.what()));
+    }
+    co_return answer;
+}
+
+QCoro::Task<std::optional<bool>> SellReturnRepository::checkSellReturnPasswordOnServer(QString password)
+{
+    try {
+        co_return co_await service_.checkSellReturnPassword(std::move(password));
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[SellReturnLock] Password check failed; matching offline: ")
+                         + QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}

@@ -21,6 +21,14 @@ class SellRepository;
 class SellReturnDao;
 class SellReturnService;
 
+// What the server says of the business's return password.
+struct SellReturnLockAnswer {
+    // The server answered that no lock is set.
+    bool noLock = false;
+    // The lock's data; none (with noLock false) when it could not be read.
+    std::optional<QJsonObject> lock;
+};
+
 // Chooses, for the sales returns, between the server and the local sales
 // tables (returns are rows of type "sell_return" there). Online is fixed when
 // the repository is built; its provider builds a new one on each change of
@@ -57,6 +65,13 @@ public:
     // The local save with its queued operation, one transaction. Exposed for
     // tests; createSellReturn decides when it runs.
     QCoro::Task<SellDetailsModel> createSellReturnOfflineAndQueue(QJsonObject request, SellDetailsModel sale);
+
+    // The return lock, from the server or its saved answer. Never fails: a
+    // lock that cannot be read is logged and answered as such.
+    QCoro::Task<SellReturnLockAnswer> getSellReturnLock();
+    // The server's check of the return password; none when it could not be
+    // asked (logged), so that the caller matches the lock's hash instead.
+    QCoro::Task<std::optional<bool>> checkSellReturnPasswordOnServer(QString password);
 
     // The text form of a transaction date in requests ("yyyy-MM-dd HH:mm:ss", local time).
     static QString requestDateText(const QDateTime& moment);

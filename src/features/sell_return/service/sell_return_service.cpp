@@ -111,3 +111,21 @@ QCoro::Task<SellDetailsModel> SellReturnService::createSellReturn(QJsonObject re
     const ApiError failure = handleError(r, QStringLiteral("Invalid sell return response format or status code."));
     throw SellReturnAnswerUnreadable(parseDioError(failure, QStringLiteral("Failed to create sales return")));
 }
+
+QCoro::Task<std::optional<QJsonObject>> SellReturnService::getSellReturnLock()
+{
+    const ApiResponse r = co_await dio().get(QStringLiteral("/sell-return-lock"));
+    const QJsonValue data = r.data.isObject() ? r.data.toObject().value(QStringLiteral("data")) : QJsonValue();
+    if (!data.isObject())
+        co_return std::nullopt;
+    co_return data.toObject();
+}
+
+QCoro::Task<bool> SellReturnService::checkSellReturnPassword(QString password)
+{
+    const ApiBody body = ApiBody::json(QJsonObject{{QStringLiteral("pass"), password}});
+    const ApiResponse r = co_await dio().post(QStringLiteral("/sell-return-check"), body);
+    if (!r.data.isObject())
+        co_return false;
+    co_return r.data.toObject().value(QStringLiteral("success")) == QJsonValue(true);
+}

@@ -8,6 +8,8 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
+#include <optional>
+
 // The server accepted a return (a 2xx status) but its answer could not be
 // read: the return most likely exists on the server.
 class SellReturnAnswerUnreadable : public AppException
@@ -29,4 +31,12 @@ public:
     // (the caller tells an unreachable server from a refusal); an unreadable
     // answer to an accepted request is a SellReturnAnswerUnreadable.
     QCoro::Task<SellDetailsModel> createSellReturn(QJsonObject request);
+
+    // The business's return lock (the "data" map of "/sell-return-lock"); none
+    // when the answer holds no such map. A failure throws as it came, so that
+    // the caller tells "no lock is set" (404) from a lock it cannot read.
+    QCoro::Task<std::optional<QJsonObject>> getSellReturnLock();
+    // Whether the server takes the return password: only a boolean true
+    // "success" does. A failure throws as it came.
+    QCoro::Task<bool> checkSellReturnPassword(QString password);
 };

@@ -241,3 +241,18 @@ QCoro::Task<void> WorkflowGateway::refreshKind(QString kind)
     if (full)
         co_await settings.setValue(QStringLiteral("wf_offline_full_") + kind, isoNow(context.now()));
 }
+
+QCoro::Task<QJsonObject> WorkflowGateway::convertToProforma(qint64 saleId)
+{
+    co_return co_await context_.api().convertToProforma(saleId);
+}
+
+QCoro::Task<QJsonObject> WorkflowGateway::copyQuotation(qint64 saleId)
+{
+    co_return co_await context_.api().copyQuotation(saleId);
+}
+
+QCoro::Task<QJsonObject> WorkflowGateway::updateShipping(qint64 saleId, QJsonObject fields)
+{
+    co_return co_await context_.api().updateShipping(saleId, std::move(fields));
+}

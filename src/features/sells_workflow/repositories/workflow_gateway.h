@@ -49,6 +49,12 @@ public:
     QCoro::Task<void> refresh(bool force = false);
     WorkflowOfflineStore store() const { return WorkflowOfflineStore(db_); }
 
+    // Actions of a listed sale that only the server can do; a failure reaches
+    // the caller. Each answers the server's body.
+    QCoro::Task<QJsonObject> convertToProforma(qint64 saleId);
+    QCoro::Task<QJsonObject> copyQuotation(qint64 saleId);
+    QCoro::Task<QJsonObject> updateShipping(qint64 saleId, QJsonObject fields);
+
     bool isRefreshing() const { return running_; }
     int refreshCount() const { return refreshes_; }
     std::optional<QDateTime> offlineUntil() const { return offlineUntil_; }

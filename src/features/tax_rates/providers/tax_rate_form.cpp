@@ -53,9 +53,9 @@ QCoro::Task<FormSubmitResult> TaxRateForm::submit(TaxRateFormValues values)
         logger().info(QStringLiteral("Submitting Tax Rate Form Data: ")
                       + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
         if (rate)
-            co_await repository->updateTaxRate(rate->id, data);
+            co_await repository->update(rate->id, data);
         else
-            co_await repository->createTaxRate(data);
+            co_await repository->create(data);
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<FormSubmitResult> running =

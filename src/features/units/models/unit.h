@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -8,25 +10,33 @@
 #include <memory>
 #include <optional>
 
+struct Unit;
+
+// The unit's fields: the model, "units_table" and both JSON forms follow from
+// this list. The dates are kept as the texts received; the row keeps the
+// deletion time as a date.
+#define UNIT_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                           \
+    MODEL(localId, std::optional<int>)                                                                                 \
+    MODEL(id, std::optional<int>)                                                                                      \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<int>)                                         \
+    BOTH(actualName, "actual_name", QString, std::optional<QString>)                                                   \
+    BOTH(shortName, "short_name", QString, std::optional<QString>)                                                     \
+    BOTH(allowDecimal, "allow_decimal", bool, std::optional<bool>)                                                     \
+    BOTH(baseUnitId, "base_unit_id", std::optional<qint64>, std::optional<int>)                                        \
+    BOTH(baseUnitMultiplier, "base_unit_multiplier", std::optional<double>, std::optional<double>)                     \
+    BOTH(createdBy, "created_by", std::optional<qint64>, std::optional<int>)                                           \
+    ROW(deletedAt, "deleted_at", std::optional<QDateTime>)                                                             \
+    MODEL(deletedAt, std::optional<QString>)                                                                           \
+    MODEL(createdAt, std::optional<QString>)                                                                           \
+    MODEL(updatedAt, std::optional<QString>)                                                                           \
+    MODEL(baseUnit, std::shared_ptr<const Unit>)                                                                       \
+    MODEL(needsSync, bool)                                                                                             \
+    MODEL(isDeletedLocally, bool)
+
 // A unit of measure, optionally a multiple of a base unit; products nest it.
-// The dates are kept as the texts received.
+// The base unit is shared, never changed through a unit, compared by value.
 struct Unit {
-    std::optional<int> localId;
-    std::optional<int> id;
-    std::optional<int> businessId;
-    std::optional<QString> actualName;
-    std::optional<QString> shortName;
-    std::optional<bool> allowDecimal;
-    std::optional<int> baseUnitId;
-    std::optional<double> baseUnitMultiplier;
-    std::optional<int> createdBy;
-    std::optional<QString> deletedAt;
-    std::optional<QString> createdAt;
-    std::optional<QString> updatedAt;
-    // Shared, never changed through a unit; compared by value.
-    std::shared_ptr<const Unit> baseUnit;
-    bool needsSync = false;
-    bool isDeletedLocally = false;
+    ENTITY_MODEL_MEMBERS(UNIT_FIELDS)
 
     // Throws JsonReadError on a value of the wrong kind; every key may be absent.
     static Unit fromJson(const QJsonObject& json);
@@ -46,5 +56,9 @@ struct Unit {
         return copy;
     }
 };
+
+// The nested base unit in JSON: an object, or null.
+void readJsonField(const QJsonObject& o, const QString& key, std::shared_ptr<const Unit>& base);
+QJsonValue jsonFieldValue(const std::shared_ptr<const Unit>& base);
 
 size_t qHash(const Unit& unit, size_t seed = 0);

@@ -121,9 +121,9 @@ QCoro::Task<FormSubmitResult> UnitForm::submit(UnitFormValues values)
         logger().info(QStringLiteral("Submitting Unit Form Data: ")
                       + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
         if (unit)
-            co_await repository->updateUnit(*unit, data);
+            co_await repository->update(*unit, data);
         else
-            co_await repository->createUnit(data);
+            co_await repository->create(data);
         logger().info(QStringLiteral("[UnitForm] The unit is saved here and queued for the server."));
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.

@@ -3,7 +3,9 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_service.h"
 #include "core/session/auth_provider.h"
-#include "features/units/service/unit_service.h"
+#include "features/units/repositories/unit_repository.h"
+
+const MemberProvider<UnitDao> unitDaoProvider = databaseMemberProvider<UnitDao>(QStringLiteral("unitDao"));
 
 const Provider<UnitRepository> unitRepositoryProvider{
     QStringLiteral("unitRepository"), [](Ref& ref) {

@@ -2,13 +2,14 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/notifier.h"
-#include "features/units/database/unit_dao.h"
 #include "features/units/models/unit.h"
-#include "features/units/repositories/unit_repository.h"
 
 #include <QList>
 
-inline const MemberProvider<UnitDao> unitDaoProvider = databaseMemberProvider<UnitDao>(QStringLiteral("unitDao"));
+class UnitDao;
+class UnitRepository;
+
+extern const MemberProvider<UnitDao> unitDaoProvider;
 
 // Kept for the run: the repository over the unit service, the DAO, the queue,
 // the sync service and the signed-in user.

@@ -2,7 +2,7 @@
 
 #include "features/users/database/user_dao.h"
 #include "features/users/database/users_table.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QCoroTask>
 #include <QDateTime>

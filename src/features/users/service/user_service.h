@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http/base_service.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -6,11 +6,7 @@
 
 // Warranties on the entity kit: "/warranties", queued as "Warranty", listed by name.
 struct WarrantyEntity {
-    using Model = Warranty;
-    using Row = WarrantyDbEntity;
-    using Companion = WarrantiesTableCompanion;
-
-    static const Table<Row, Companion>& table() { return warrantiesTable; }
+    ENTITY_DESCRIPTOR(Warranty, WarrantyDbEntity, WarrantiesTableCompanion, warrantiesTable)
     static EntityNames names()
     {
         return {QStringLiteral("Warranty"), QStringLiteral("warranty"), QStringLiteral("warranties"),

@@ -25,7 +25,7 @@
 #include "features/sell_return/providers/sell_return_providers.h"
 #include "features/sell_return/repositories/sell_return_repository.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "sandbox_server/fault_switches.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/config/config_service.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/widget_icons.h"
-#include "features/auth/service/password_reset_service.h"
+#include "features/auth/providers/password_reset.h"
 #include "features/auth/views/desktop/auth_layout.h"
 #include "generated/l10n/s.h"
 
@@ -41,12 +41,12 @@ QString copyrightOf(ProviderContainer& container, const S& s)
                                                               : s.copyrightNoticeDefault();
 }
 
-QCoro::Task<void> sendLink(QPointer<ForgotPasswordScreenDesktop> screen, PasswordResetService* service, QString email)
+QCoro::Task<void> sendLink(QPointer<ForgotPasswordScreenDesktop> screen, ProviderContainer* container, QString email)
 {
     std::optional<QString> sent;
     QString error;
     try {
-        sent = co_await service->sendResetLink(email);
+        sent = co_await sendPasswordResetLink(*container, email);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
@@ -166,7 +166,7 @@ void ForgotPasswordScreenDesktop::submit()
     submitting_ = true;
     send_->setBusy(true);
     pendingEmail_ = email;
-    sendLink(QPointer<ForgotPasswordScreenDesktop>(this), &container_.read(passwordResetServiceProvider), email);
+    sendLink(QPointer<ForgotPasswordScreenDesktop>(this), &container_, email);
 }
 
 void ForgotPasswordScreenDesktop::finish(QPointer<ForgotPasswordScreenDesktop> screen, std::optional<QString> sent,

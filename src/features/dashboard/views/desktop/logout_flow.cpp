@@ -1,8 +1,6 @@
 #include "features/dashboard/views/desktop/logout_flow.h"
 
-#include "core/database/database_providers.h"
-#include "core/database/queued_operation.h"
-#include "core/database/queued_operation_dao.h"
+#include "core/sync/operation_queue.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/connectivity/connectivity_service.h"
@@ -51,7 +49,7 @@ void notice(const QPointer<QWidget>& context, const QString& title, const QStrin
 
 QCoro::Task<QList<QueuedOperation>> openOperations(ProviderContainer& container)
 {
-    co_return co_await container.read(queuedOperationDaoProvider).watchAllOperationsSorted().first();
+    co_return co_await container.read(operationQueueProvider).openOperations();
 }
 
 } // namespace

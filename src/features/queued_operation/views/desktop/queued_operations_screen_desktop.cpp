@@ -1,7 +1,6 @@
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 
-#include "core/database/database_providers.h"
-#include "core/database/queued_operation_dao.h"
+#include "core/sync/operation_queue.h"
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/queued_operations_provider.h"
@@ -443,7 +442,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleRetry(qint64 id)
     bool failed = false;
     QString error;
     try {
-        co_await container.read(queuedOperationDaoProvider).retryFailedOperation(id);
+        co_await container.read(operationQueueProvider).retryFailedOperation(id);
         container.invalidate(queuedOperationsProvider);
         if (self) {
             const S& s = S::of(self);
@@ -474,7 +473,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleDelete(qint64 id)
     QString error;
     try {
         // Only the queue row goes; the local record it would have sent stays as it is.
-        co_await container.read(queuedOperationDaoProvider).deleteOperation(id);
+        co_await container.read(operationQueueProvider).deleteOperation(id);
         container.invalidate(queuedOperationsProvider);
         if (self) {
             const S& s = S::of(self);
@@ -497,7 +496,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::retryAllFailed()
 {
     ProviderContainer& container = container_;
     try {
-        co_await container.read(queuedOperationDaoProvider).resetFailedOperations();
+        co_await container.read(operationQueueProvider).resetFailedOperations();
         container.read(syncServiceProvider).startSync(true);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Failed to retry the failed operations"), e);

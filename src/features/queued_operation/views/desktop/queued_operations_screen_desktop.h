@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/queued_operation.h"
+#include "core/sync/operation_queue.h"
 #include "core/providers/provider_container.h"
 
 #include <QCoroTask>

@@ -1,9 +1,6 @@
 #include "features/sell_return/views/desktop/sell_return_password_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/http/api_client.h"
-#include "core/http/api_error.h"
-#include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/confirm_dialog.h"
@@ -12,6 +9,8 @@
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/sell_return/providers/sell_return_lock.h"
+#include "features/sell_return/providers/sell_return_providers.h"
+#include "features/sell_return/repositories/sell_return_repository.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
@@ -156,18 +155,10 @@ QCoro::Task<bool> SellReturnPasswordDialog::check(QString password)
     ProviderContainer& container = container_;
     const QJsonObject lock = lock_;
     if (container.read(isConnectedProvider).value()) {
-        try {
-            const QString path = QStringLiteral("/sell-return-check");
-            const ApiBody body = ApiBody::json(QJsonObject{{QStringLiteral("pass"), password}});
-            ApiClient& client = container.read(dioProvider);
-            const ApiResponse r = co_await client.post(path, body);
-            if (!r.data.isObject())
-                co_return false;
-            co_return r.data.toObject().value(QStringLiteral("success")) == QJsonValue(true);
-        } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[SellReturnLock] Password check failed; matching offline: ")
-                             + QString::fromUtf8(e.what()));
-        }
+        const std::optional<bool> online =
+            co_await container.read(sellReturnRepositoryProvider).checkSellReturnPasswordOnServer(password);
+        if (online)
+            co_return *online;
     }
     co_return sell_return_lock::matchesOffline(password, lock);
 }
@@ -197,21 +188,10 @@ QCoro::Task<void> showUnavailable(QWidget* context)
 QCoro::Task<bool> confirmSellReturnPassword(QWidget* context, ProviderContainer& container)
 {
     QPointer<QWidget> view(context);
-    std::optional<QJsonObject> lock;
-    try {
-        const QString path = QStringLiteral("/sell-return-lock");
-        ApiClient& client = container.read(dioProvider);
-        const ApiResponse r = co_await client.get(path);
-        const QJsonValue data = r.data.isObject() ? r.data.toObject().value(QStringLiteral("data")) : QJsonValue();
-        if (data.isObject())
-            lock = data.toObject();
-    } catch (const ApiError& e) {
-        if (e.statusCode() == 404)
-            co_return true; // no lock is set
-        logger().warning(QStringLiteral("[SellReturnLock] Lock could not be read: ") + e.message());
-    } catch (const std::exception& e) {
-        logger().warning(QStringLiteral("[SellReturnLock] Lock could not be read: ") + QString::fromUtf8(e.what()));
-    }
+    const SellReturnLockAnswer answer = co_await container.read(sellReturnRepositoryProvider).getSellReturnLock();
+    if (answer.noLock)
+        co_return true;
+    const std::optional<QJsonObject> lock = answer.lock;
     if (!lock) {
         if (view && view->isVisible())
             co_await showUnavailable(view);

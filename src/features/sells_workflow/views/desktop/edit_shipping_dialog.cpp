@@ -3,7 +3,7 @@
 #include "core/export/widgets/workflow_notices.h"
 #include "core/widgets/dialog_fit.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
-#include "features/sells_workflow/service/sales_workflow_service.h"
+#include "features/sells_workflow/repositories/workflow_gateway.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -81,7 +81,7 @@ QCoro::Task<void> EditShippingDialog::submit()
     busy_ = true;
     update_->setEnabled(false);
     QPointer<EditShippingDialog> self(this);
-    SalesWorkflowService& api = container_.read(salesWorkflowServiceProvider);
+    WorkflowGateway& api = container_.read(workflowGatewayProvider);
     const qint64 id = row_.id();
     const QJsonObject fields = body();
     QString failure;

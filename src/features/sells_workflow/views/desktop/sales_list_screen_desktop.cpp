@@ -14,7 +14,6 @@
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
-#include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/sells_workflow/views/desktop/add_payment_dialog.h"
 #include "features/sells_workflow/views/desktop/edit_shipping_dialog.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
@@ -634,7 +633,7 @@ QList<SaleMenuEntry> SalesListScreenDesktop::menuOf(const SaleListRow& row) cons
 void SalesListScreenDesktop::runEntry(const SaleMenuEntry& e, const SaleListRow& row)
 {
     using A = SaleMenuEntry::Action;
-    SalesWorkflowService& api = container_.read(salesWorkflowServiceProvider);
+    WorkflowGateway& api = container_.read(workflowGatewayProvider);
     const qint64 id = row.id();
     switch (e.action) {
     case A::view:
@@ -773,17 +772,9 @@ QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
                                                       l10n::tr(this, QStringLiteral("Delete")));
     if (!self || !confirmed)
         co_return;
-    // The server hears of it once: through the repository when this computer
-    // keeps a copy of the sale (it also drops the copy, or queues the deletion
-    // while offline), else straight from the sales service.
+    // The repository drops a copy kept here, or queues the deletion while offline.
     try {
-        const qint64 id = row.id();
-        SellDao& sells = container_.read(sellDaoProvider);
-        const bool stored = id < 1 || (co_await sells.getSellByServerId(id)).has_value();
-        if (stored)
-            co_await container_.read(sellRepositoryProvider).deleteSell(id);
-        else
-            co_await container_.read(sellServiceProvider).deleteSell(id);
+        co_await container_.read(sellRepositoryProvider).deleteListedSell(row.id());
     } catch (const std::exception& e) {
         if (self)
             showWorkflowError(this, e);

@@ -585,10 +585,10 @@ QCoro::Task<void> SellDetailsScreenDesktop::print()
     const QString saleUrl = sale_->invoiceUrl.value_or(QString());
     try {
         // The local copy may know the invoice page of a sale made here.
-        const std::optional<SellDbEntity> local = co_await container_.read(sellDaoProvider).getSellByServerId(saleId_);
+        const std::optional<QString> stored = co_await container_.read(sellRepositoryProvider).storedInvoiceUrl(saleId_);
         if (!self)
             co_return;
-        const QString url = local && local->invoiceUrl && !local->invoiceUrl->isEmpty() ? *local->invoiceUrl : saleUrl;
+        const QString url = stored.value_or(saleUrl);
         const bool connected = container_.read(isConnectedProvider).value();
         const auto& page = salesListHooks().showInvoicePage;
         if (connected && !url.isEmpty() && page) {

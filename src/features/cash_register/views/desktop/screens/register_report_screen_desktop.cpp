@@ -15,12 +15,13 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/cash_register/providers/cash_register_providers.h"
+#include "features/cash_register/repositories/register_report_repository.h"
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/cash_register/views/desktop/widgets/register_figures_view.h"
 #include "features/cash_register/views/desktop/widgets/register_print.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 
@@ -44,14 +45,6 @@ using namespace register_report;
 namespace {
 
 // The paging object's last page, under "last_page" or the camelCase "lastPage"; 1 when missing.
-int lastPageOf(const QJsonObject& meta)
-{
-    QJsonValue v = meta.value(QStringLiteral("last_page"));
-    if (!v.isDouble())
-        v = meta.value(QStringLiteral("lastPage"));
-    return v.isDouble() ? std::max(1, v.toInt()) : 1;
-}
-
 enum Column { kOpen, kClose, kLocation, kUser, kFirstMethod };
 int totalColumn() { return kFirstMethod + int(methodKeys().size()); }
 int actionColumn() { return totalColumn() + 1; }
@@ -391,11 +384,12 @@ QCoro::Task<void> RegisterReportScreenDesktop::fetch()
         start = range->first;
         end = range->second;
     }
-    CashRegisterService& service = container_.read(cashRegisterServiceProvider);
+    RegisterReportRepository& repository = container_.read(registerReportRepositoryProvider);
+    RegisterReportRepository::Filter filter{status, users, start, end};
     std::optional<CashRegisterPage> answer;
     QString failure;
     try {
-        answer = co_await service.getCashRegisters(page, kPageSize, status, users, start, end);
+        answer = co_await repository.getRegisterPage(page, kPageSize, filter);
     } catch (const AppException& e) {
         failure = e.message();
     } catch (const std::exception& e) {
@@ -407,7 +401,7 @@ QCoro::Task<void> RegisterReportScreenDesktop::fetch()
         rows_.clear();
         for (const CashRegister& r : answer->data)
             rows_.append(RegisterRow::of(r));
-        lastPage_ = lastPageOf(answer->meta);
+        lastPage_ = RegisterReportRepository::lastPageOf(answer->meta);
         const QJsonValue total = answer->meta.value(QStringLiteral("total"));
         total_ = total.isDouble() ? total.toInt() : int(rows_.size());
     } else {
@@ -524,7 +518,7 @@ QCoro::Task<void> RegisterReportScreenDesktop::view(int index)
     QPointer<RegisterReportScreenDesktop> self(this);
     QString html;
     try {
-        html = co_await container_.read(cashRegisterServiceProvider).getRegisterDetailsHtml(row.reg.id);
+        html = co_await container_.read(registerReportRepositoryProvider).getRegisterDetailsHtml(row.reg.id);
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[RegisterReport] The server's register page failed; showing the local summary: ")
                       + QString::fromUtf8(e.what()));
@@ -653,17 +647,11 @@ QCoro::Task<TableExportData> RegisterReportScreenDesktop::buildExport()
         start = range->first;
         end = range->second;
     }
-    CashRegisterService& service = container_.read(cashRegisterServiceProvider);
+    RegisterReportRepository::Filter filter{status, users, start, end};
+    const QList<CashRegister> registers = co_await container_.read(registerReportRepositoryProvider).getAllRegisters(filter);
     QList<RegisterRow> all;
-    int page = 1;
-    int last = 1;
-    do {
-        const CashRegisterPage answer = co_await service.getCashRegisters(page, 100, status, users, start, end);
-        for (const CashRegister& r : answer.data)
-            all.append(RegisterRow::of(r));
-        last = lastPageOf(answer.meta);
-        ++page;
-    } while (page <= last);
+    for (const CashRegister& r : registers)
+        all.append(RegisterRow::of(r));
 
     TableExportData data;
     data.title = QStringLiteral("Register Report");

@@ -10,7 +10,7 @@
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "features/cash_register/views/desktop/widgets/register_figures_view.h"
 #include "features/cash_register/views/desktop/widgets/register_print.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "generated/l10n/s.h"
 
 #include <QLabel>

@@ -1,7 +1,5 @@
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 
-#include "core/database/database_providers.h"
-#include "core/database/queued_operation_dao.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"

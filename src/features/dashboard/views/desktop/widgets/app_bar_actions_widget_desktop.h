@@ -4,7 +4,7 @@
 #include "core/config/config_service.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/info_bar.h"
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_button_desktop.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_sync.h"
 #include "features/dashboard/views/desktop/widgets/logout_runner.h"

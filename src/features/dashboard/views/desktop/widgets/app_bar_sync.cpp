@@ -1,7 +1,6 @@
 #include "features/dashboard/views/desktop/widgets/app_bar_sync.h"
 
-#include "core/database/database_providers.h"
-#include "core/database/queued_operation_dao.h"
+#include "core/sync/operation_queue.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
@@ -91,7 +90,7 @@ void showSyncMessage(QWidget* context, const SyncMessage& message)
 QCoro::Task<void> runSyncNow(ProviderContainer& container, QPointer<QWidget> context)
 {
     try {
-        QueuedOperationDao& queue = container.read(queuedOperationDaoProvider);
+        OperationQueue& queue = container.read(operationQueueProvider);
         const qint64 before = co_await queue.countOpenOperations();
         if (!context)
             co_return;
@@ -102,7 +101,7 @@ QCoro::Task<void> runSyncNow(ProviderContainer& container, QPointer<QWidget> con
         }
         co_await queue.resetFailedOperations();
         co_await container.read(syncServiceProvider).startSync(true);
-        const qint64 after = co_await container.read(queuedOperationDaoProvider).countOpenOperations();
+        const qint64 after = co_await container.read(operationQueueProvider).countOpenOperations();
         if (!context)
             co_return;
         showSyncMessage(context, syncResultMessage(container.read(syncStatusProvider).value(), before, after));

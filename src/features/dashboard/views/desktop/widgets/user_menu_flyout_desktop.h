@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/users/models/user.h"
+#include "core/session/user.h"
 
 #include <QString>
 

@@ -6,6 +6,8 @@
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_details/providers/business_details_provider.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/contacts/repositories/customer_repository.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
@@ -14,7 +16,6 @@
 #include "features/pos/views/desktop/dialogs/add_expense_dialog.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_add_contact_dialog.h"
-#include "core/http/api_client.h"
 #include "features/pos/views/desktop/dialogs/suspend_sale_dialog.h"
 #include "features/pos/views/desktop/dialogs/suspended_sales_dialog.h"
 #include "features/pos/views/desktop/dialogs/pos_calculator_dialog_desktop.h"
@@ -172,17 +173,10 @@ QCoro::Task<void> additionalOptionsDialog(PosScreenDesktop& screen)
     co_await runDialog(dialog);
 }
 
-// The form's options ("/contacts-web/form"); none on any failure.
+// The form's options; none on any failure.
 QCoro::Task<void> loadContactFormOptions(ProviderContainer* c, QPointer<PosAddContactDialog> dialog)
 {
-    QJsonObject options;
-    try {
-        const ApiResponse r = co_await c->read(dioProvider).get(QStringLiteral("/contacts-web/form"));
-        if (r.statusCode == 200 && r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject())
-            options = r.data.toObject().value(QStringLiteral("data")).toObject();
-    } catch (const std::exception&) {
-        // Offline or refused: the dialog works without the options.
-    }
+    const QJsonObject options = co_await c->read(customerRepositoryProvider).getContactFormOptions();
     if (dialog)
         dialog->setFormOptions(options);
 }

@@ -18,7 +18,6 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
-#include "features/pos/service/pos_service.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
 #include "features/pos/views/desktop/widgets/classic_action_bar.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
@@ -481,8 +480,7 @@ QCoro::Task<void> PosScreenDesktop::fetchCustomerOverdue(qint64 customerId)
     int count = 0;
     double amount = 0;
     try {
-        PosService& service = container->read(posServiceProvider);
-        const QJsonObject answer = co_await service.getCustomerOverdue(customerId);
+        const QJsonObject answer = co_await container->read(posActionsProvider).customerOverdue(customerId);
         count = int(answer.value(QStringLiteral("count")).toDouble(0));
         amount = answer.value(QStringLiteral("amount")).toDouble(0);
     } catch (const std::exception& e) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "features/categories/database/categories_table.h"
+
+// Categories on the entity kit: "/categories" (the server's taxonomies) of
+// type "product", queued as "Category", listed by name.
+struct CategoryEntity {
+    ENTITY_DESCRIPTOR(Category, CategoryDbEntity, CategoriesTableCompanion, categoriesTable)
+    static EntityNames names()
+    {
+        return {QStringLiteral("Category"), QStringLiteral("category"), QStringLiteral("categories"),
+                QStringLiteral("/categories")};
+    }
+    static constexpr auto orderBy = &CategoryDbEntity::name;
+    static constexpr bool serverIdBelowOneIsNone = false;
+
+    // The server sends the top level with every level below nested: one row each.
+    static ApiQuery listQuery() { return {{QStringLiteral("type"), QStringLiteral("product")}}; }
+    static QList<Category> downloadedRecords(QList<Category> tree)
+    {
+        QList<Category> rows;
+        for (const Category& top : tree)
+            rows += CategoryExtensions::selfAndAllSubCategoriesFlattened(top);
+        return rows;
+    }
+    // A download replaces the product categories only.
+    static bool syncedScope(const Row& row) { return row.categoryType == QStringLiteral("product"); }
+
+    // "name" is required; "category_type", "short_code", "description" and
+    // "parent_id" may be given.
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "name", c.name);
+        entity_kit::formValue(data, "category_type", c.categoryType);
+        entity_kit::formValue(data, "short_code", c.shortCode);
+        entity_kit::formValue(data, "description", c.description);
+        entity_kit::formValue(data, "parent_id", c.parentId);
+        return c;
+    }
+
+    ENTITY_MAPPING(CATEGORY_FIELDS)
+};

@@ -1,0 +1,155 @@
+#include "features/master_data/views/master_data_form_dialog.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_title.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/virtual_keyboard_focus.h"
+#include "generated/l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget* parent)
+    : QDialog(parent), container_(container)
+{
+    setMaximumSize(368, 756);
+    setMinimumWidth(340);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(10);
+    title_ = dialogTitleLabel(QString(), this);
+    column->addWidget(title_);
+
+    errorBar_ = new QFrame(this);
+    errorBar_->setObjectName(QStringLiteral("formErrorBar"));
+    errorBar_->setProperty("severity", QStringLiteral("error"));
+    auto* bar = new QHBoxLayout(errorBar_);
+    bar->setContentsMargins(10, 6, 6, 6);
+    error_ = new QLabel(errorBar_);
+    error_->setProperty("role", "error");
+    error_->setWordWrap(true);
+    errorClose_ = new QToolButton(errorBar_);
+    errorClose_->setText(QStringLiteral("\u2715"));
+    errorClose_->setAutoRaise(true);
+    bar->addWidget(error_, 1);
+    bar->addWidget(errorClose_, 0, Qt::AlignTop);
+    errorBar_->hide();
+    column->addWidget(errorBar_);
+    connect(errorClose_, &QToolButton::clicked, this, [this] {
+        if (form_)
+            form_->dismissError();
+    });
+
+    body_ = new QVBoxLayout();
+    body_->setSpacing(8);
+    column->addLayout(body_);
+    column->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(this);
+    submit_ = new QPushButton(this);
+    submit_->setProperty("accent", true);
+    submit_->setDefault(true);
+    submit_->setMinimumWidth(110);
+    ring_ = new ProgressRing(submit_, 20);
+    ring_->hide();
+    auto* inside = new QHBoxLayout(submit_);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(ring_, 0, Qt::AlignCenter);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(submit_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(submit_, &QPushButton::clicked, this, [this] {
+        // Taking the focus away closes the on-screen keyboard first.
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+        submitForm();
+    });
+
+    // The text fields open the on-screen keyboard in touch mode or when it is forced.
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+    fitToScreen(this);
+}
+
+QString MasterDataFormDialog::errorText() const { return errorBar_->isHidden() ? QString() : error_->text(); }
+
+CustomTextFormBox* MasterDataFormDialog::addField(std::function<std::optional<QString>(const QString&)> validator, int lines)
+{
+    auto* box = new CustomTextFormBox(QString(), std::move(validator), lines, this);
+    body_->addWidget(box);
+    return box;
+}
+
+void MasterDataFormDialog::setFieldTexts(CustomTextFormBox* box, const QString& label, const QString& placeholder)
+{
+    if (auto* caption = box->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+        caption->setText(label);
+    if (box->lineEdit())
+        box->lineEdit()->setPlaceholderText(placeholder);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box->editor()))
+        text->setPlaceholderText(placeholder);
+    if (box->errorText())
+        box->validate(); // the message under the box in the new language
+}
+
+void MasterDataFormDialog::setTexts(const QString& title, const QString& submit)
+{
+    setWindowTitle(title);
+    title_->setText(title);
+    cancel_->setText(S::of(this).common_cancel());
+    submitText_ = submit;
+    showState();
+}
+
+void MasterDataFormDialog::bind(FormSubmission& form)
+{
+    form_ = &form;
+    connect(form_, &NotifierBase::changed, this, [this] { showState(); });
+}
+
+void MasterDataFormDialog::showState()
+{
+    if (!form_)
+        return;
+    const bool busy = form_->submitting();
+    cancel_->setEnabled(!busy);
+    submit_->setEnabled(!busy);
+    submit_->setText(busy ? QString() : submitText_);
+    ring_->setVisible(busy);
+    const FormError& error = form_->error();
+    errorBar_->setVisible(error.isSet());
+    if (error.isSet())
+        error_->setText(errorMessage(error));
+}
+
+QCoro::Task<FormSubmitResult> MasterDataFormDialog::submitWith(QCoro::Task<FormSubmitResult> running, QString success)
+{
+    QPointer<MasterDataFormDialog> self(this);
+    const FormSubmitResult result = co_await std::move(running);
+    if (!self)
+        co_return FormSubmitResult::closed;
+    if (result == FormSubmitResult::saved) {
+        QWidget* behind = parentWidget();
+        accept();
+        AppUtils::showInfoBar(behind ? behind : this, success, InfoBarSeverity::success);
+    } else if (result == FormSubmitResult::failed) {
+        AppUtils::showInfoBar(this, errorMessage(form_->error()), InfoBarSeverity::error);
+    }
+    co_return result;
+}

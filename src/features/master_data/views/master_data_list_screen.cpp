@@ -1,0 +1,156 @@
+#include "features/master_data/views/master_data_list_screen.h"
+
+#include "core/widgets/app_utils.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
+#include "features/permissions_profile/models/user_auth_profile.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "generated/l10n/s.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+
+namespace master_data {
+
+namespace {
+constexpr char16_t kAddGlyph = 0xe145;
+} // namespace
+
+bool allowed(ProviderContainer& container, const QString& permission)
+{
+    const UserAuthProfile* profile = container.read(userAuthProfileProvider).state().valueOrNull();
+    if (!profile || permission.isEmpty())
+        return false;
+    if (user_auth_profile::texts(*profile, user_auth_profile::kRoles).contains(QStringLiteral("Admin")))
+        return true;
+    return user_auth_profile::texts(*profile, user_auth_profile::kPermissions).contains(permission);
+}
+
+bool allowedAny(ProviderContainer& container, const QStringList& permissions)
+{
+    for (const QString& p : permissions)
+        if (allowed(container, p))
+            return true;
+    return false;
+}
+
+std::optional<QString> profileProblem(ProviderContainer& container, bool* loading)
+{
+    const auto& profile = container.read(userAuthProfileProvider).state();
+    *loading = !profile.hasValue();
+    if (profile.hasError() && !profile.hasValue())
+        return profile.error();
+    return std::nullopt;
+}
+
+void onProfileChange(ProviderContainer& container, QObject* owner, std::function<void()> changed)
+{
+    container.listen<UserAuthProfileNotifier>(userAuthProfileProvider, owner,
+                                              [changed](UserAuthProfileNotifier&) { changed(); });
+}
+
+QString accessDeniedText(const QWidget* page) { return S::of(page).common_accessDenied(); }
+
+QString stateName(const QString& shellState, bool denied)
+{
+    if (shellState == QLatin1String("notice"))
+        return denied ? QStringLiteral("denied") : QStringLiteral("error");
+    if (shellState == QLatin1String("loading") || shellState == QLatin1String("error"))
+        return shellState;
+    return QStringLiteral("table");
+}
+
+QPushButton* addButton(QWidget* parent)
+{
+    auto* add = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), parent);
+    add->setProperty("accent", true);
+    add->setObjectName(QStringLiteral("addButton"));
+    return add;
+}
+
+void openForm(QWidget* page, QDialog* dialog, std::function<void()> saved)
+{
+    dialog->setParent(page, dialog->windowFlags() | Qt::Dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    QPointer<QWidget> self(page);
+    QObject::connect(dialog, &QDialog::accepted, page, [self, saved, dialog] {
+        if (!self)
+            return;
+        logger().info(QStringLiteral("[MasterData] %1 saved; reloading the list.").arg(dialog->objectName()));
+        saved();
+    });
+    dialog->open();
+}
+
+QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
+                                   std::function<void()> removed)
+{
+    QPointer<QWidget> self(page);
+    const S& s = S::of(page);
+    const QString deleteLabel = s.common_delete();
+    const QString cancelLabel = s.common_cancel();
+    const bool confirmed = co_await showConfirmDialog(page, texts.title, texts.question, deleteLabel, true, cancelLabel);
+    if (!self || !confirmed)
+        co_return;
+    QString failure;
+    bool done = false;
+    try {
+        co_await remove();
+        done = true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        logger().error(QStringLiteral("[MasterData] Error deleting \"%1\": %2").arg(texts.title, failure));
+    }
+    if (!self)
+        co_return;
+    if (done) {
+        removed();
+        AppUtils::showInfoBar(page, texts.success, InfoBarSeverity::success);
+        co_return;
+    }
+    failure.remove(QStringLiteral("Exception: "));
+    AppUtils::showInfoBar(page, texts.failure(failure), InfoBarSeverity::error,
+                          texts.failureTitle.isEmpty() ? std::nullopt : std::optional<QString>(texts.failureTitle));
+}
+
+QCoro::Task<void> refuseDelete(QWidget* page, QString title, QString reason)
+{
+    if (!page || !page->isVisible())
+        co_return;
+    auto* text = new QLabel(reason);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setWordWrap(true);
+    const S& s = S::of(page);
+    auto* dialog = new ConfirmDialog(title, text, QString(), s.common_close(), page->window());
+    dialog->confirmButton()->hide();
+    dialog->cancelButton()->setDefault(true);
+    co_await runDialog(dialog);
+}
+
+QCoro::Task<void> refresh(QWidget* page, std::function<QCoro::Task<void>()> download, std::function<void()> done)
+{
+    QPointer<QWidget> self(page);
+    AppUtils::showInfoBar(page, S::of(page).sync_label_syncing(), InfoBarSeverity::info);
+    QString failure;
+    bool ok = false;
+    try {
+        co_await download();
+        ok = true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!ok) {
+        // The rows of this computer stay on show.
+        failure.remove(QStringLiteral("Exception: "));
+        AppUtils::showInfoBar(page, failure, InfoBarSeverity::error);
+        co_return;
+    }
+    done();
+    AppUtils::showInfoBar(page, S::of(page).sync_label_success(), InfoBarSeverity::success);
+}
+
+} // namespace master_data

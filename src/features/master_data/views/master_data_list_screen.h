@@ -1,0 +1,219 @@
+#pragma once
+
+// What the four catalogue lists (categories, units, brands, warranties) share
+// on top of the list shell: the rights of their pane entry, the add button,
+// a row menu of Edit and Delete, the form dialog and its reload, the
+// confirmed delete with its bars, and Refresh as the download of the table.
+// A list gives its columns, its rows and the calls of its repository.
+
+#include "core/l10n/retranslate.h"
+#include "core/list_table/list_shell.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/widget_icons.h"
+
+#include <QCoroTask>
+#include <QPushButton>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class S;
+
+// The permission names of a list; the role "Admin" passes every test.
+struct MasterDataRights {
+    QStringList view; // any of them shows the list
+    QString create;
+    QString update;
+    QString remove;
+};
+
+// The texts of one deletion.
+struct MasterDataDeleteTexts {
+    QString title;
+    QString question;
+    QString success;
+    std::function<QString(const QString&)> failure; // of the error's text
+    QString failureTitle = {};                     // empty: the generic "Error"
+};
+
+namespace master_data {
+// Whether the signed-in user holds `permission` (an administrator holds all);
+// no while the profile is not loaded.
+bool allowed(ProviderContainer& container, const QString& permission);
+bool allowedAny(ProviderContainer& container, const QStringList& permissions);
+
+// Opens `dialog` modal over `page`; `saved` runs when it is accepted while the page is there.
+void openForm(QWidget* page, QDialog* dialog, std::function<void()> saved);
+// Asks first; then `remove`, the success bar and `removed`, or the failure bar.
+QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
+                                   std::function<void()> removed);
+// A notice in place of the confirmation: nothing is deleted.
+QCoro::Task<void> refuseDelete(QWidget* page, QString title, QString reason);
+// "Syncing...", the download, then "Synced" and `done`, or the failure bar.
+QCoro::Task<void> refresh(QWidget* page, std::function<QCoro::Task<void>()> download, std::function<void()> done);
+// The add button of a list's header.
+QPushButton* addButton(QWidget* parent);
+// The permission profile: loading (nullopt), failed (its message) or loaded (empty text).
+std::optional<QString> profileProblem(ProviderContainer& container, bool* loading);
+// `changed` runs whenever the profile changes, while `owner` lives.
+void onProfileChange(ProviderContainer& container, QObject* owner, std::function<void()> changed);
+// The page's texts: "Access Denied", "Error loading permissions: ".
+QString accessDeniedText(const QWidget* page);
+// The rows a list shows of its provider's state: `rowsOf` turns the loaded list into rows.
+template <class Row, class List, class F>
+AsyncValue<std::vector<Row>> rowsFrom(const AsyncValue<List>& state, F rowsOf)
+{
+    if (const List* list = state.valueOrNull())
+        return AsyncValue<std::vector<Row>>::data(rowsOf(*list));
+    if (state.hasError())
+        return AsyncValue<std::vector<Row>>::error(state.error());
+    return AsyncValue<std::vector<Row>>::loading();
+}
+template <class Row, class List>
+std::vector<Row> allOf(const List& list)
+{
+    return std::vector<Row>(list.cbegin(), list.cend());
+}
+// "loading", "error", "denied" or "table" from the shell's state.
+QString stateName(const QString& shellState, bool denied);
+} // namespace master_data
+
+template <class Row>
+class MasterDataListScreen : public ListShell<Row>
+{
+public:
+    QPushButton* addButton() const { return add_; }
+    QString stateName() const { return master_data::stateName(ListShell<Row>::stateName(), denied_); }
+    bool may(const QString& permission) const { return master_data::allowed(container_, permission); }
+
+    // A new record without the create right, or an existing one without the
+    // update right, opens nothing.
+    void navigateToForm(std::optional<Row> row)
+    {
+        if (!may(row ? rights_.update : rights_.create)) {
+            logger().warning(QStringLiteral("[%1] The user may not %2 this record; no form opened.")
+                                 .arg(this->exportTitle(), row ? QStringLiteral("edit") : QStringLiteral("add")));
+            return;
+        }
+        master_data::openForm(this, makeForm(std::move(row)), [this] { reloadRows(); });
+    }
+    QCoro::Task<void> deleteItem(Row row)
+    {
+        if (!may(rights_.remove))
+            co_return;
+        if (std::optional<QString> reason = deleteRefusal(row)) {
+            co_await master_data::refuseDelete(this, deleteTexts(row).title, *reason);
+            co_return;
+        }
+        std::function<QCoro::Task<void>()> remove = [this, row]() { return removeRow(row); };
+        co_await master_data::confirmAndDelete(this, deleteTexts(row), std::move(remove), [this] { reloadRows(); });
+    }
+    QCoro::Task<void> refreshRows()
+    {
+        std::function<QCoro::Task<void>()> download = [this]() { return downloadRows(); };
+        co_await master_data::refresh(this, std::move(download), [this] { reloadRows(); });
+    }
+
+protected:
+    MasterDataListScreen(ProviderContainer& container, QString phrase, MasterDataRights rights, QWidget* parent)
+        : ListShell<Row>(phrase, {phrase.toLower(), phrase.toLower() + QStringLiteral("_hidden_cols")}, parent),
+          container_(container), rights_(std::move(rights))
+    {
+        add_ = master_data::addButton(this);
+        this->addHeaderWidget(add_);
+        QObject::connect(add_, &QPushButton::clicked, this, [this] { navigateToForm(std::nullopt); });
+        this->setSearchPlaceholder(QStringLiteral("Search ..."), 260);
+        this->setSearchDelay(0);
+        this->setRowActions([this](const Row&) {
+            using Action = ListRowAction<Row>;
+            return std::vector<Action>{
+                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(rights_.update); },
+                 [this](const Row& r) { navigateToForm(r); }},
+                {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(rights_.remove); },
+                 [this](const Row& r) { deleteItem(r); }, true}};
+        }, 190);
+        this->setOnRowDoubleTap([this](const Row& r) {
+            if (may(rights_.update))
+                navigateToForm(r);
+        });
+        // The rows come whole from the local table; Refresh downloads first.
+        this->setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await refreshRows(); });
+    }
+
+    // The rows' provider as it stands.
+    virtual AsyncValue<std::vector<Row>> rowsState() const = 0;
+    virtual void reloadRows() = 0;
+    virtual QCoro::Task<void> downloadRows() = 0;
+    virtual QCoro::Task<void> removeRow(Row row) = 0;
+    virtual QDialog* makeForm(std::optional<Row> row) = 0;
+    virtual MasterDataDeleteTexts deleteTexts(const Row& row) const = 0;
+    // Why this row cannot be deleted as it stands; none when it can.
+    virtual std::optional<QString> deleteRefusal(const Row&) const { return std::nullopt; }
+    // The add button's label and anything else of the list's own.
+    virtual QString addText() const = 0;
+    virtual void retranslateList() {}
+
+    // Call at the end of the list's constructor, with `rows` the notifier of its rows.
+    template <class N>
+    void begin(const Provider<N>& rows)
+    {
+        container_.listen<N>(rows, this, [this](N&) { render(); }, false);
+        begin();
+    }
+    void begin()
+    {
+        master_data::onProfileChange(container_, this, [this] { render(); });
+        l10n::onLanguageChange(this, [this] { retranslate(); });
+        retranslate();
+    }
+    // Shows the rights and the rows as they stand now.
+    void render()
+    {
+        add_->setVisible(may(rights_.create));
+        denied_ = false;
+        bool loading = false;
+        const std::optional<QString> problem = master_data::profileProblem(container_, &loading);
+        if (problem) {
+            this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+            return;
+        }
+        if (loading) {
+            this->clearNotice();
+            this->showState(AsyncValue<ListPage<Row>>::loading());
+            return;
+        }
+        bool visible = false;
+        for (const QString& p : rights_.view)
+            visible = visible || may(p);
+        if (!visible) {
+            denied_ = true;
+            this->showNotice(master_data::accessDeniedText(this));
+            return;
+        }
+        this->clearNotice();
+        const AsyncValue<std::vector<Row>> rows = rowsState();
+        if (const std::vector<Row>* list = rows.valueOrNull())
+            this->showAllRows(*list);
+        else if (rows.hasError())
+            this->showState(AsyncValue<ListPage<Row>>::error(rows.error()));
+        else
+            this->showState(AsyncValue<ListPage<Row>>::loading());
+    }
+
+    ProviderContainer& container_;
+
+private:
+    void retranslate()
+    {
+        this->setTitle(this->exportTitle());
+        add_->setText(addText());
+        retranslateList();
+        render();
+    }
+
+    MasterDataRights rights_;
+    QPushButton* add_ = nullptr;
+    bool denied_ = false;
+};

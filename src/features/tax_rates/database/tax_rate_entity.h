@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+
+// Tax rates on the entity kit, written online only: "/tax-rates", a local
+// copy by name. A rate the server does not know is named in its own words.
+struct TaxRateEntity {
+    ENTITY_DESCRIPTOR(TaxRate, TaxRateDbEntity, TaxRatesTableCompanion, taxRatesTable)
+    static EntityNames names()
+    {
+        return {QStringLiteral("TaxRate"), QStringLiteral("tax rate"), QStringLiteral("tax rates"), QStringLiteral("/tax-rates")};
+    }
+    static constexpr auto orderBy = &TaxRateDbEntity::name;
+    static constexpr bool serverWordsOnNotFound = true;
+    // Every rate of the business in one answer.
+    static ApiQuery listQuery() { return {{QStringLiteral("per_page"), QStringLiteral("-1")}}; }
+
+    ENTITY_MAPPING(TAX_RATE_FIELDS)
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "features/units/database/units_table.h"
+
+// Units on the entity kit: "/unit", queued as "Unit", listed by actual name.
+struct UnitEntity {
+    ENTITY_DESCRIPTOR(Unit, UnitDbEntity, UnitsTableCompanion, unitsTable)
+    static EntityNames names()
+    {
+        return {QStringLiteral("Unit"), QStringLiteral("unit"), QStringLiteral("units"), QStringLiteral("/unit")};
+    }
+    static constexpr auto orderBy = &UnitDbEntity::actualName;
+    // The server lists every unit without paging.
+    static ApiQuery listQuery() { return {}; }
+
+    // "actual_name", "short_name" and "allow_decimal" are required; a base
+    // unit and its multiplier may be given.
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "actual_name", c.actualName);
+        entity_kit::formValue(data, "short_name", c.shortName);
+        c.allowDecimal = jsonfields::requiredBool(data, QStringLiteral("allow_decimal"));
+        entity_kit::formValue(data, "base_unit_id", c.baseUnitId);
+        entity_kit::formValue(data, "base_unit_multiplier", c.baseUnitMultiplier);
+        return c;
+    }
+    // An edit of a unit not sent yet keeps the business id its create added.
+    static void foldIntoCreate(const Row& current, QJsonObject& payload)
+    {
+        if (!payload.contains(QStringLiteral("business_id")) && current.businessId)
+            payload.insert(QStringLiteral("business_id"), *current.businessId);
+    }
+
+    // The deletion time: an ISO text in the model, a date in the row (a text
+    // that does not read as one is not stored).
+    static void mapMore(const Row& row, Model& m)
+    {
+        if (row.deletedAt)
+            m.deletedAt = row.deletedAt->toString(Qt::ISODate);
+    }
+    static void mapMore(const Model& m, Companion& c)
+    {
+        std::optional<QDateTime> deletedAt;
+        if (m.deletedAt) {
+            const QDateTime parsed = QDateTime::fromString(*m.deletedAt, Qt::ISODateWithMs);
+            if (parsed.isValid())
+                deletedAt = parsed;
+        }
+        c.deletedAt = deletedAt;
+    }
+
+    ENTITY_MAPPING(UNIT_FIELDS)
+};

@@ -1,0 +1,228 @@
+// The tax rates page and its form against the sandbox server, driven through
+// their widgets; and their pictures in both themes and in Arabic.
+
+#include "test_support/sandbox_fixture.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/info_bar.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/schema/app_schema.h"
+#include "features/tax_rates/providers/tax_rate_providers.h"
+#include "features/tax_rates/views/desktop/tax_rate_form_screen_desktop.h"
+#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TaxRatesScreensTest : public SandboxTest
+{
+protected:
+    TaxRatesScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+        setup_.testOwnsSession = true;
+    }
+
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
+        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
+            n->setData(QJsonObject{{"roles", QJsonArray::fromStringList(roles_)},
+                                   {"permissions", QJsonArray::fromStringList(permissions_)}});
+            return n;
+        });
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        screen_.reset();
+        SandboxTest::TearDown();
+    }
+
+    TaxRatesScreenDesktop& openScreen()
+    {
+        container().invalidate(userAuthProfileProvider);
+        screen_ = std::make_unique<TaxRatesScreenDesktop>(container());
+        screen_->resize(1200, 600);
+        screen_->show();
+        EXPECT_TRUE(waitUntil([&] { return screen_->screenState() == "table" && !screen_->rows().empty(); }, 10000));
+        return *screen_;
+    }
+
+    const TaxRate& row(const QString& name) const
+    {
+        for (const TaxRate& r : screen_->rows())
+            if (r.name == name)
+                return r;
+        throw std::runtime_error("no such rate");
+    }
+
+    QStringList menu(const TaxRate& r) const
+    {
+        QStringList out;
+        for (const auto& a : screen_->rowMenu(r))
+            out << a.text;
+        return out;
+    }
+
+    QString lastInfoBar() const
+    {
+        const QList<InfoBar*> bars = screen_->window()->findChildren<InfoBar*>();
+        return bars.isEmpty() ? QString() : bars.last()->message();
+    }
+
+    ConfirmDialog* confirmation() const
+    {
+        ConfirmDialog* found = nullptr;
+        waitUntil([&] {
+            for (ConfirmDialog* d : screen_->findChildren<ConfirmDialog*>())
+                if (d->isVisible())
+                    found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    QStringList roles_{"Admin"};
+    QStringList permissions_;
+    std::unique_ptr<TaxRatesScreenDesktop> screen_;
+    std::unique_ptr<TaxRateFormScreenDesktop> form_;
+};
+
+TEST_F(TaxRatesScreensTest, RightsDecideTheCommands)
+{
+    struct Case {
+        QStringList roles, permissions;
+        bool add;
+        QStringList rowMenu;
+    };
+    for (const Case& c : {Case{{"Admin"}, {}, true, {"Edit", "Delete"}},
+                          Case{{"Cashier"}, {"tax_rate.view"}, false, {}},
+                          Case{{"Cashier"}, {"tax_rate.view", "tax_rate.update"}, false, {"Edit"}},
+                          Case{{"Cashier"}, {"tax_rate.create", "tax_rate.delete"}, true, {"Delete"}}}) {
+        roles_ = c.roles;
+        permissions_ = c.permissions;
+        TaxRatesScreenDesktop& screen = openScreen();
+        EXPECT_EQ(screen.addButton()->isVisible(), c.add) << c.permissions.join(",").toStdString();
+        EXPECT_EQ(menu(row("VAT 19%")), c.rowMenu) << c.permissions.join(",").toStdString();
+    }
+}
+
+TEST_F(TaxRatesScreensTest, OfflineTheCachedRatesStayWithoutCommands)
+{
+    TaxRatesScreenDesktop& screen = openScreen();
+    EXPECT_EQ(screen.rows().size(), 2u);
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return !screen.isOnline(); }));
+    EXPECT_EQ(screen.rows().size(), 2u);
+    EXPECT_FALSE(screen.addButton()->isVisible());
+    EXPECT_TRUE(menu(row("VAT 7%")).isEmpty());
+    screen.openForm(row("VAT 7%"));
+    EXPECT_TRUE(screen.findChildren<TaxRateFormScreenDesktop*>().isEmpty());
+}
+
+TEST_F(TaxRatesScreensTest, TheFormChecksAndSavesOnTheServer)
+{
+    TaxRatesScreenDesktop& screen = openScreen();
+    form_ = std::make_unique<TaxRateFormScreenDesktop>(container(), row("VAT 7%"));
+    form_->show();
+    EXPECT_EQ(form_->windowTitle(), "Edit Tax Rate");
+    EXPECT_EQ(form_->amountBox()->text(), "7.00");
+    for (const char* bad : {"abc", ""}) {
+        form_->amountBox()->setText(QString::fromLatin1(bad));
+        QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
+        EXPECT_EQ(form_->amountBox()->errorText(), "Invalid value") << bad;
+    }
+    form_->amountBox()->setText(" 7.5 ");
+    form_->nameBox()->setText("Reduced VAT");
+    QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form_->result() == QDialog::Accepted; }, 5000));
+    EXPECT_EQ(lastRecord("/tax-rates/2")->body, R"({"amount":7.5,"for_tax_group":false,"name":"Reduced VAT"})");
+    container().invalidate(taxListProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const TaxRate& r : screen.rows())
+            if (r.name == "Reduced VAT" && r.amount == 7.5)
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(TaxRatesScreensTest, DeletingAsksAndShowsTheServersRefusal)
+{
+    TaxRatesScreenDesktop& screen = openScreen();
+    screen.deleteRate(row("VAT 19%"));
+    ConfirmDialog* dialog = confirmation();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("dialogMessage")->text(), "Are you sure you want to delete the tax rate \"VAT 19%\"?");
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/tax-rates/1", "DELETE"), 0);
+
+    screen.deleteRate(row("VAT 19%"));
+    ConfirmDialog* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (ConfirmDialog* d : screen.findChildren<ConfirmDialog*>())
+            if (d->isVisible() && d != dialog)
+                again = d;
+        return again != nullptr;
+    }));
+    QTest::mouseClick(again->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lastInfoBar().startsWith("Failed to delete tax rate: "); }));
+    EXPECT_EQ(lastInfoBar(), "Failed to delete tax rate: Exception: This tax rate is used by products.");
+    EXPECT_EQ(screen.rows().size(), 2u);
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots build/tests/features/tax_rates/views/test_feature_tax_rates_screens --gtest_filter=*Screenshots*
+TEST_F(TaxRatesScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            QApplication::setLayoutDirection(locale.textDirection());
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
+            TaxRatesScreenDesktop& screen = openScreen();
+            screen.resize(1366, 600);
+            waitUntil([] { return false; }, 300);
+            screen.grab().save(QStringLiteral("%1/tax_rates_%2.png").arg(out, suffix));
+            form_ = std::make_unique<TaxRateFormScreenDesktop>(container(), std::nullopt, &screen);
+            form_->show();
+            QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
+            waitUntil([] { return false; }, 300);
+            form_->grab().save(QStringLiteral("%1/tax_rate_form_%2.png").arg(out, suffix));
+            form_.reset();
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+} // namespace
