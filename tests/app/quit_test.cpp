@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ QString programPath()
 }
 
 // One run of the program in a home of its own, nothing in it yet.
-struct Run {
+struct ProgramRun {
     QTemporaryDir home;
     QProcess process;
 
@@ -74,25 +75,25 @@ TEST(QuitTest, QuittingRightAfterTheFirstWindowExitsCleanlyEveryTime)
     constexpr int kTogether = 4;
     int clean = 0;
     for (int batch = 0; batch < kRuns / kTogether; ++batch) {
-        std::vector<std::unique_ptr<Run>> runs;
+        std::vector<std::unique_ptr<ProgramRun>> runs;
         for (int i = 0; i < kTogether; ++i) {
-            runs.push_back(std::make_unique<Run>());
+            runs.push_back(std::make_unique<ProgramRun>());
             ASSERT_TRUE(runs.back()->home.isValid());
             runs.back()->start(program);
         }
         for (std::size_t i = 0; i < runs.size(); ++i) {
             QProcess& p = runs[i]->process;
             const int number = batch * kTogether + static_cast<int>(i) + 1;
-            ASSERT_TRUE(p.waitForStarted(kRunTimeLimitMs)) << "run " << number << ": " << p.errorString();
+            ASSERT_TRUE(p.waitForStarted(kRunTimeLimitMs)) << "run " << number << ": " << p.errorString().toStdString();
             const bool ended = p.waitForFinished(kRunTimeLimitMs);
             if (!ended) {
                 p.kill();
                 p.waitForFinished();
             }
-            const QString out = QString::fromUtf8(p.readAllStandardOutput());
-            const QString err = QString::fromUtf8(p.readAllStandardError()).right(2000);
+            const std::string out = p.readAllStandardOutput().toStdString();
+            const std::string err = p.readAllStandardError().right(2000).toStdString();
             EXPECT_TRUE(ended) << "run " << number << " did not end";
-            EXPECT_TRUE(out.contains(QStringLiteral("FIRST_WINDOW_SHOWN"))) << "run " << number << ":\n" << err;
+            EXPECT_TRUE(out.find("FIRST_WINDOW_SHOWN") != std::string::npos) << "run " << number << ":\n" << err;
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "run " << number << " ended by a signal:\n" << err;
             EXPECT_EQ(p.exitCode(), 0) << "run " << number << ":\n" << err;
             if (ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
