@@ -21,6 +21,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -52,6 +53,22 @@ protected:
 private:
     QElapsedTimer* clock_;
 };
+
+// The windows are built on the container and read it until they are gone, so
+// they go before it. Windows closed on the way out are deleted later: that
+// later is now, as no event loop runs any more.
+void deleteWindows()
+{
+    platform_helper::setMainWindow(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget())
+            windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 QWidget* startCustomerDisplay(const QStringList& arguments)
@@ -149,8 +166,17 @@ int runApplication(int argc, char** argv)
     // Every feature's tables, before anything is built.
     registerFeatures();
 
-    // Lives as long as the process; every service and screen belongs to it.
-    static ProviderContainer container;
-    startMainApplication(container);
-    return app.exec();
+    // Every service and screen belongs to the container. It ends here, while
+    // the application and its event loop still exist: the callers waiting on
+    // the database and the network resume and unwind through that loop, and
+    // the database worker hands its last results to a living thread. Ended
+    // later, in the exit handlers, it would meet neither.
+    int code = 0;
+    {
+        ProviderContainer container;
+        startMainApplication(container);
+        code = app.exec();
+        deleteWindows();
+    }
+    return code;
 }

@@ -8,6 +8,7 @@
 #include "core/database/schema.h"
 #include "core/providers/async_work.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -57,6 +58,10 @@ public:
             wait();
     }
 
+    // From now on results go nowhere: the thread they would be posted to has
+    // no event loop any more. What is queued is still run and written.
+    void stopDelivering() { deliver_ = false; }
+
 protected:
     void run() override
     {
@@ -83,6 +88,13 @@ private:
             job->run(c);
         } catch (...) {
             job->fail(database_detail::translate(std::current_exception()));
+        }
+        if (!deliver_) {
+            // The caller is not resumed (its frame stays as it is, the process
+            // ends); the job is not finished, so nothing is posted.
+            if (connection_)
+                connection_->takeCommittedChanges();
+            return;
         }
         if (connection_) {
             std::vector<QStringList> changes = connection_->takeCommittedChanges();
@@ -129,6 +141,7 @@ private:
     std::condition_variable wake_;
     std::deque<database_detail::Job*> queue_;
     bool stopping_ = false;
+    std::atomic<bool> deliver_{true};
 };
 
 namespace database_detail {
@@ -325,6 +338,14 @@ void AppDatabase::close()
         return;
     closed_ = true;
     if (worker_) {
+        // Closed after the application object (in the exit handlers): posting
+        // a result to the gone event loop would crash or never return, and
+        // this thread would wait for the worker forever.
+        if (!QCoreApplication::instance()) {
+            database_log::warning(QStringLiteral("[Database] Closed after the application ended; the queued work is "
+                                                 "written without reporting back."));
+            worker_->stopDelivering();
+        }
         worker_->shutdown();
         worker_.reset();
     }
