@@ -208,6 +208,13 @@ sandbox::testing::SandboxClient& SandboxTest::rawClient()
     return *raw_;
 }
 
+void SandboxTest::settleLocalWrites()
+{
+    runDueEvents();
+    awaitTask(db().run([](Connection&) { return true; }));
+    runDueEvents();
+}
+
 void SandboxTest::rawSignIn(const std::string& user, const std::string& password)
 {
     ASSERT_EQ(rawClient().login(user, password).status, 200) << "sign-in of " << user;

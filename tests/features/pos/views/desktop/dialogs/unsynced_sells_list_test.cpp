@@ -134,7 +134,7 @@ TEST_F(UnsyncedSellsListTest, ReloadReadsTheStoreAgainWithTheButtonF5OrAPullAtTh
 
     // A sale stored behind the list's back shows only once the list is read again.
     addLocalSale(QStringLiteral("OFFLINE-261215-091500"), 20);
-    QTest::qWait(50);
+    settleLocalWrites();
     EXPECT_EQ(list->titles().size(), 1);
     list->reloadButton()->click();
     EXPECT_TRUE(list->isReloading());
