@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 

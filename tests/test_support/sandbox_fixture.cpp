@@ -16,6 +16,7 @@
 #include "core/sync/queue_processor.h"
 #include "core/sync/sync_registry.h"
 #include "sandbox_server/sandbox_database.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 // The handlers the registry names, built once per container as the sync service builds them.

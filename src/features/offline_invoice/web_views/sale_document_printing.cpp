@@ -17,6 +17,7 @@
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/sell/providers/sell_providers.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

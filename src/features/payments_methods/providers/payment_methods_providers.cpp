@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<PaymentMethodsService> paymentMethodsServiceProvider{QStringLiteral("paymentMethodsService"),
                                                                     &createService<PaymentMethodsService>};

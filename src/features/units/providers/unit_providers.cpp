@@ -4,6 +4,7 @@
 #include "core/sync/sync_service.h"
 #include "core/session/auth_provider.h"
 #include "features/units/service/unit_service.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<UnitRepository> unitRepositoryProvider{
     QStringLiteral("unitRepository"), [](Ref& ref) {

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "features/warranties/service/warranty_service.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<WarrantyRepository> warrantyRepositoryProvider{
     QStringLiteral("warrantyRepository"), [](Ref& ref) {

@@ -12,6 +12,7 @@
 #include "test_support/await_task.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QDir>
 
