@@ -12,6 +12,63 @@ function(_pos_common_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
 endfunction()
 
+# Precompiled headers: two shared ones, built once per build tree. pos_pch
+# (the standard library, Qt Core/Gui/Network/Widgets, QCoro) for every library
+# and program; pos_test_pch (that, GoogleTest and the Qt value printers) for
+# every test. GCC takes a precompiled header only where the macros it was built
+# under are defined alike, so both are built under the macros every target has
+# (QT_CORE_LIB, QT_NO_DEBUG in release, -fcoroutines) and hold no header that
+# reads a QT_<MODULE>_LIB macro. ccache caches units that use them when its
+# sloppiness holds pch_defines,time_macros (scripts/build sets it).
+set(POS_TEST_OPTIMIZATION "$<$<NOT:$<CONFIG:Debug>>:-O1>")
+option(POS_PRECOMPILED_HEADERS "Compile the common headers once and share them between targets" ON)
+
+function(_pos_make_pch name header)
+  add_library(${name} STATIC "${PROJECT_SOURCE_DIR}/cmake/pch/pch_anchor.cpp")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_link_libraries(${name} PRIVATE QCoro6::Core ${ARGN})
+  foreach(module IN ITEMS Qt6::Gui Qt6::Widgets Qt6::Network)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_precompile_headers(${name} PRIVATE "${header}")
+  _pos_common_options(${name})
+endfunction()
+
+if(POS_PRECOMPILED_HEADERS)
+  _pos_make_pch(pos_pch "${PROJECT_SOURCE_DIR}/cmake/pch/pos_pch.h")
+  _pos_make_pch(pos_test_pch "${PROJECT_SOURCE_DIR}/cmake/pch/pos_test_pch.h" GTest::gtest GTest::gmock)
+  target_compile_options(pos_test_pch PRIVATE ${POS_TEST_OPTIMIZATION})
+endif()
+
+# pos_use_pch(<target> [TEST]): the target's units start from the shared
+# precompiled header (the test one with TEST).
+function(pos_use_pch target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(NOT POS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARG_TEST)
+    target_precompile_headers(${target} REUSE_FROM pos_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM pos_pch)
+  endif()
+endfunction()
+
+# Test code is compiled at -O1 outside debug builds: the libraries it tests keep
+# the build's own optimisation, and -O1 costs a test unit about two thirds of
+# what -O3 does (-O0 costs more: nothing is inlined, so more code is emitted).
+# Every test unit sees the Qt value printers: from the test header when it is
+# precompiled (it must come first), else forced in.
+function(_pos_test_options target)
+  target_compile_options(${target} PRIVATE ${POS_TEST_OPTIMIZATION})
+  if(POS_PRECOMPILED_HEADERS)
+    pos_use_pch(${target} TEST)
+  else()
+    target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
+  endif()
+endfunction()
+
 # pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
 #                 SOURCES <files>... [PRIVATE_HEADERS <headers>...])
 # DEPENDS: what the library's headers show; its users see these too (PUBLIC).
@@ -30,6 +87,7 @@ function(pos_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _pos_common_options(${name})
+  pos_use_pch(${name})
 endfunction()
 
 # pos_add_executable(<name> [DEPENDS ...] SOURCES ...)
@@ -39,6 +97,7 @@ function(pos_add_executable name)
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   _pos_common_options(${name})
+  pos_use_pch(${name})
 endfunction()
 
 # pos_add_test(<name> [SCREEN <w>x<h>] [DEPENDS ...] SOURCES ...): one GoogleTest
@@ -49,7 +108,7 @@ function(pos_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPENDS})
-  target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/test_support/qt_print.h")
+  _pos_test_options(${name})
   _pos_common_options(${name})
   # One variable only: gtest_discover_tests splits a list value into separate
   # properties, so a second variable would be lost. A screen size makes the
@@ -72,6 +131,7 @@ function(pos_add_test_library name)
   target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PUBLIC GTest::gtest Qt6::Test ${ARG_DEPENDS})
   _pos_common_options(${name})
+  _pos_test_options(${name})
 endfunction()
 
 # pos_add_benchmark(<name> [DEPENDS ...] SOURCES ...)
@@ -81,6 +141,7 @@ function(pos_add_benchmark name)
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/bench")
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
   _pos_common_options(${name})
+  pos_use_pch(${name})
 endfunction()
 
 # Adds every direct sub-folder of <dir> that has a CMakeLists.txt, in name order.

@@ -32,6 +32,7 @@
 
 #include "test_support/fake_desktop_appearance.h"
 #include "test_support/wait.h"
+#include "core/database/core_dao_providers.h"
 
 #include <functional>
 #include <memory>

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 
@@ -162,7 +163,10 @@ TEST_F(SignInFlowTest, OnlineThenOfflineSignInAndAnOfflineRefusal)
 
     signOut();
     signIn(QStringLiteral("admin"), QStringLiteral("wrong-password"));
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* bar = page() ? page()->findChild<QWidget*>(QStringLiteral("loginErrorBar")) : nullptr;
+        return bar && bar->isVisible() && !container().read(authProvider).state().isLoading();
+    }, 10000)) << "the refusal is shown";
     EXPECT_TRUE(onLogin()) << "a wrong password is refused offline";
     EXPECT_FALSE(container().read(authProvider).state().isAuthenticated());
 }
@@ -181,7 +185,7 @@ TEST_F(SignInFlowTest, AStartAfterTheServerEndedTheSessionEndsOnTheSignInScreen)
     ASSERT_TRUE(waitUntil([&] { return auth.state().isUnauthenticated() && onLogin() && !visited.isEmpty(); }, 15000))
         << "the start-up check ends signed out";
     EXPECT_TRUE(waitUntil([&] { return !container().read(tokenRefresherProvider).signOutPending(); }, 10000));
-    QTest::qWait(100);
+    runDueEvents(); // a navigation the sign-out queued has happened by now
     EXPECT_TRUE(onLogin());
     EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << visited.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(awaitTask(session().tokens().getToken()).has_value());
@@ -218,7 +222,7 @@ TEST_F(SignInFlowTest, ARestartResumesTheSessionOnlyWhenKeepMeSignedInWasTicked)
             EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
         } else {
             EXPECT_EQ(auth.state(), AuthState::unauthenticated()) << "the sign-in screen, without a message";
-            QTest::qWait(200);
+            runDueEvents(); // a navigation the start-up queued has happened by now
             EXPECT_TRUE(onLogin());
             EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << visited.join(QLatin1Char(' ')).toStdString();
             EXPECT_FALSE(awaitTask(session().tokens().getToken()).has_value()) << "the old session's tokens are gone";

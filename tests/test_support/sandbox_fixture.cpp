@@ -16,6 +16,7 @@
 #include "core/sync/queue_processor.h"
 #include "core/sync/sync_registry.h"
 #include "sandbox_server/sandbox_database.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 // The handlers the registry names, built once per container as the sync service builds them.
@@ -206,6 +207,13 @@ sandbox::testing::SandboxClient& SandboxTest::rawClient()
     if (!raw_)
         raw_ = std::make_unique<sandbox::testing::SandboxClient>(server().baseUrl());
     return *raw_;
+}
+
+void SandboxTest::settleLocalWrites()
+{
+    runDueEvents();
+    awaitTask(db().run([](Connection&) { return true; }));
+    runDueEvents();
 }
 
 void SandboxTest::rawSignIn(const std::string& user, const std::string& password)

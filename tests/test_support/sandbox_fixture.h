@@ -128,6 +128,11 @@ protected:
     ApiClient& client();
     ConnectivityService& connectivity();
     AppDatabase& db();
+    // After a local write made behind the screens' backs: lets its change
+    // announcement reach the watchers and answers whatever query a watcher
+    // issued on it (statements run in order, so one issued after them comes
+    // back after theirs). A screen that reloads on the change has done so by then.
+    void settleLocalWrites();
     // A client below the desktop client's pipeline, for tests of the server itself.
     sandbox::testing::SandboxClient& rawClient();
     // The password grant through rawClient(); its token goes with its later calls.

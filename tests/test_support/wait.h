@@ -18,3 +18,16 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
     }
     return true;
 }
+
+// Runs what is already due, a few rounds deep: posted events (layout requests,
+// queued calls, change announcements) and timers of no delay
+// (QTimer::singleShot(0, ...)), then what those post in turn. For a grab that
+// must show the laid-out widget, and for a check that something did not happen
+// when all that could still make it happen is already queued.
+inline void runDueEvents(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}

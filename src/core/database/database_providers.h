@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/database/app_database.h"
-#include "core/database/app_settings_dao.h"
-#include "core/database/queued_operation_dao.h"
 #include "core/providers/provider_container.h"
 
 #include <functional>
@@ -45,10 +43,6 @@ MemberProvider<Dao> databaseMemberProvider(const QString& name)
     return MemberProvider<Dao>(name, [](Ref& ref) -> Dao& { return ref.watch(localDatabaseProvider).template dao<Dao>(); });
 }
 
-inline const MemberProvider<QueuedOperationDao> queuedOperationDaoProvider{
-    QStringLiteral("queuedOperationDao"),
-    [](Ref& ref) -> QueuedOperationDao& { return ref.watch(localDatabaseProvider).queuedOperationDao(); }};
-
-inline const MemberProvider<AppSettingsDao> appSettingsDaoProvider{
-    QStringLiteral("appSettingsDao"),
-    [](Ref& ref) -> AppSettingsDao& { return ref.watch(localDatabaseProvider).appSettingsDao(); }};
+// The providers of the settings and queue DAOs are in core_dao_providers.h, so
+// that a change to those DAOs does not rebuild every unit that reaches the
+// database.

@@ -2,6 +2,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 class AppSettingsKeyboardStore : public KeyboardOptionStore

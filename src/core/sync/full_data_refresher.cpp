@@ -11,6 +11,7 @@
 #include "core/sync/unsent_operations.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/business_time.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -8,6 +8,7 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_progress.h"
 #include "core/utils/app_exception.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

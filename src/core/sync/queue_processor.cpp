@@ -7,6 +7,7 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QTimer>
 

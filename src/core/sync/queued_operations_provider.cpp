@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/database/core_dao_providers.h"
 
 #include <exception>
 

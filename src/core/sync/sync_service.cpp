@@ -9,6 +9,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QPointer>
 

@@ -4,6 +4,7 @@
 #include "core/database/database_providers.h"
 #include "core/l10n/language.h"
 #include "core/logging/logger.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QPointer>
 

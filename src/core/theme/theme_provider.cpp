@@ -4,6 +4,7 @@
 #include "core/database/database_providers.h"
 #include "core/logging/logger.h"
 #include "core/theme/desktop_appearance.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<ThemeNotifier> themeProvider{QStringLiteral("theme"), [](Ref& ref) {
                                                 auto notifier = std::make_unique<ThemeNotifier>(

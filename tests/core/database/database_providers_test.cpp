@@ -6,6 +6,7 @@
 
 #include "core/database/database_exception.h"
 #include "core/database/database_providers.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QFileInfo>
 

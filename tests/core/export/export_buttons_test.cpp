@@ -108,7 +108,7 @@ TEST_F(ExportButtonsTest, CancelAndPrintShowNothing)
     ASSERT_TRUE(waitUntil([&] { return asked_ == 1 && !b->isBusy(); }));
     b->printButton()->click();
     ASSERT_TRUE(waitUntil([&] { return printed_ == 1 && !b->isBusy(); }));
-    QTest::qWait(50);
+    // A run shows its bar before it stops being busy: none came.
     EXPECT_TRUE(barsOf(&window_).isEmpty());
     EXPECT_TRUE(b->pdfButton()->isEnabled());
 }
@@ -141,10 +141,16 @@ TEST_F(ExportButtonsTest, BusyWhileBuildingThenFailureShowsErrorAndReenables)
 TEST_F(ExportButtonsTest, ControlDestroyedMidExportChangesNothing)
 {
     answer_ = QStringLiteral("late.csv");
-    ExportButtons* b = make([]() { return slowData(100, noRows(), false); });
+    bool built = false;
+    ExportButtons* b = make([&built]() -> QCoro::Task<TableExportData> {
+        TableExportData data = co_await slowData(100, noRows(), false);
+        built = true;
+        co_return data;
+    });
     b->csvButton()->click();
     delete b;
-    QTest::qWait(250);
+    ASSERT_TRUE(waitUntil([&] { return built; })) << "the rows arrive after the control went";
+    runDueEvents();
     EXPECT_EQ(asked_, 0);
     EXPECT_TRUE(barsOf(&window_).isEmpty());
     EXPECT_FALSE(QFile::exists(dir_.filePath("late.csv")));

@@ -27,6 +27,7 @@
 #include "features/warranties/service/warranty_service.h"
 #include "features/warranties/sync/warranty_sync_handler.h"
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonDocument>
 

@@ -19,6 +19,7 @@
 #include "core/http/api_session.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_registry.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -235,10 +236,12 @@ TEST(InfoBars, CloseThemselvesAfterFourSeconds)
     QWidget window;
     window.resize(800, 600);
     window.show();
+    QElapsedTimer shown;
+    shown.start();
     QPointer<InfoBar> bar = AppUtils::showInfoBar(&window, "m", InfoBarSeverity::info);
-    QTest::qWait(InfoBar::kDurationMs - 500);
-    EXPECT_FALSE(bar.isNull());
-    ASSERT_TRUE(waitUntil([&] { return bar.isNull(); }, 1500));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(waitUntil([&] { return bar.isNull(); }, InfoBar::kDurationMs + 5000));
+    EXPECT_GE(shown.elapsed(), InfoBar::kDurationMs - 50) << "not before its time";
 }
 
 TEST(StatusViews, ErrorEmptyAndPlaceholder)

@@ -10,6 +10,7 @@
 #include "features/auth/service/secure_storage_service.h"
 #include "features/users/database/users_table.h"
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>

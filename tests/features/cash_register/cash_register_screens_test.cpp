@@ -24,6 +24,7 @@
 #include "features/users/database/users_table.h"
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,6 +11,7 @@
 #include "features/sell/sell_sandbox_fixture.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/sync/sell_sync_handler.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 

@@ -11,6 +11,7 @@
 #include "features/schema/app_schema.h"
 #include "sandbox_server/fault_switches.h"
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonDocument>
 

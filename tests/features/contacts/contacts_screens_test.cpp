@@ -452,8 +452,11 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
     ASSERT_TRUE(waitUntil([&] { return dialog.methodBox()->isEnabled(); }));
     QApplication::setActiveWindow(&dialog);
     dialog.amountBox()->setFocus();
-    QTest::qWait(50);
-    EXPECT_TRUE(calls.isEmpty()); // touch mode off: nothing opens
+    // Keyboard calls take turns: once this one has run, a call the focus
+    // change asked for would have run before it.
+    awaitTask(VirtualKeyboardService::hide());
+    EXPECT_FALSE(calls.contains("show")); // touch mode off: nothing opens
+    calls.clear();
 
     container().read(isTouchModeProvider).set(true);
     dialog.saveButton()->setFocus();

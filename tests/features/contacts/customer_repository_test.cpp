@@ -1,6 +1,7 @@
 #include "contacts_fixture.h"
 
 #include "core/http/api_error.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 

@@ -7,6 +7,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "test_support/sandbox_fixture.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 QStringList keysOf(const PaymentMethodMap& map)

@@ -10,6 +10,7 @@
 #include "core/http/services_test_support.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/permissions_profile/service/user_auth_profile_service.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

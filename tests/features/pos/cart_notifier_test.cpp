@@ -301,7 +301,7 @@ TEST_F(CartAutosaveTest, DisposingDropsThePendingSave)
     CartNotifier cart(context(&settings()));
     cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
     cart.dispose();
-    QTest::qWait(700);
+    EXPECT_FALSE(cart.autosavePending()) << "nothing waits to be saved";
     EXPECT_FALSE(saved().has_value());
 }
 

@@ -45,6 +45,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -472,11 +473,14 @@ TEST_F(SellsScreensTest, SellsScreenSearchesEmptiesAndPages)
     EXPECT_EQ(screen.emptyText(), "No sales invoices have been recorded yet.");
 
     // A search with blanks around it, typed in pieces within the wait: one load.
+    QElapsedTimer typing;
+    typing.start();
     QTest::keyClicks(screen.searchBox(), QStringLiteral("  INV-"));
-    QTest::qWait(100);
+    EXPECT_TRUE(screen.searchPending());
     QTest::keyClicks(screen.searchBox(), QStringLiteral("7  "));
     ASSERT_TRUE(waitUntil([&] { return pages_.calls.size() == 2; }));
-    QTest::qWait(SellsScreenDesktop::kSearchDelayMs + 100);
+    EXPECT_GE(typing.elapsed(), SellsScreenDesktop::kSearchDelayMs - 20) << "the load waits for the pause";
+    EXPECT_FALSE(screen.searchPending()) << "no second load waits";
     ASSERT_EQ(pages_.calls.size(), 2);
     EXPECT_EQ(pages_.calls.at(1)->query.searchTerm, QStringLiteral("INV-7"));
     EXPECT_EQ(pages_.calls.at(1)->query.page, 1);

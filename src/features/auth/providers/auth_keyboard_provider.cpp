@@ -3,6 +3,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 class SettingsKeyboardStore : public KeyboardOptionStore

@@ -7,6 +7,7 @@
 #include "features/auth/models/auth_response.h"
 #include "features/auth/repositories/auth_repository.h"
 #include "features/auth/service/offline_logins.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 

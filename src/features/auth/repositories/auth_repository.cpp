@@ -13,6 +13,7 @@
 #include "features/auth/service/secure_storage_service.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/repositories/user_repository.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QDateTime>
 

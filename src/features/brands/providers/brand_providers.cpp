@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "features/brands/repositories/brand_repository.h"
+#include "core/database/core_dao_providers.h"
 
 const MemberProvider<BrandDao> brandDaoProvider = databaseMemberProvider<BrandDao>(QStringLiteral("brandDao"));
 const Provider<BrandService> brandServiceProvider{QStringLiteral("brandService"), &createService<BrandService>};

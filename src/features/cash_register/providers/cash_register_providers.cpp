@@ -6,6 +6,7 @@
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
 #include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 

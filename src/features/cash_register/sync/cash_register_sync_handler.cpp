@@ -6,6 +6,7 @@
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_registry.h"
 #include "features/cash_register/providers/cash_register_providers.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "features/categories/service/category_service.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<CategoryRepository> categoryRepositoryProvider{
     QStringLiteral("categoryRepository"), [](Ref& ref) {

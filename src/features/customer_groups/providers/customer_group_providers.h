@@ -6,6 +6,7 @@
 #include "features/customer_groups/database/customer_group_dao.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
 #include "features/customer_groups/service/customer_group_service.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QList>
 

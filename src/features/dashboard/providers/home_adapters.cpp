@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
 #include "features/business_details/providers/business_details_provider.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QPointer>
 

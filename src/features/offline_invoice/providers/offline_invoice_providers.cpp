@@ -1,6 +1,7 @@
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
 
 #include "core/database/database_providers.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<InvoiceTemplateNotifier> invoiceTemplateProvider{
     QStringLiteral("invoiceTemplate"),

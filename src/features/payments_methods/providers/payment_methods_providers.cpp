@@ -3,6 +3,7 @@
 #include "core/database/database_providers.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>

@@ -3,6 +3,7 @@
 #include "core/database/database_providers.h"
 #include "core/connectivity/connectivity_service.h"
 #include "features/permissions_profile/service/user_auth_profile_service.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QPointer>
 

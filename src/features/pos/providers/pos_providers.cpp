@@ -8,6 +8,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_list_provider.h"
+#include "core/database/core_dao_providers.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "features/pos/service/pos_service.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 

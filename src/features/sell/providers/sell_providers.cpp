@@ -8,6 +8,7 @@
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_list_provider.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -4,6 +4,7 @@
 #include "core/sync/sync_service.h"
 #include "core/session/auth_provider.h"
 #include "features/units/repositories/unit_repository.h"
+#include "core/database/core_dao_providers.h"
 
 const MemberProvider<UnitDao> unitDaoProvider = databaseMemberProvider<UnitDao>(QStringLiteral("unitDao"));
 

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "features/warranties/repositories/warranty_repository.h"
+#include "core/database/core_dao_providers.h"
 
 const MemberProvider<WarrantyDao> warrantyDaoProvider = databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
 const Provider<WarrantyService> warrantyServiceProvider{QStringLiteral("warrantyService"), &createService<WarrantyService>};

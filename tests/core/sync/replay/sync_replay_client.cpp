@@ -21,6 +21,7 @@
 #include "core/http/http_cache_store.h"
 #include "core/sync/sync_service.h"
 #include "replay/replay_schema.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>

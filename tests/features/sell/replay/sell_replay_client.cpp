@@ -42,6 +42,7 @@
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/service/sell_service.h"
 #include "features/sell/sync/sell_sync_handler.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>

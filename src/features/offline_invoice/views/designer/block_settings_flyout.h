@@ -40,6 +40,8 @@ public:
 
     const InvoiceBlock& localBlock() const { return localBlock_; }
     const std::optional<TextStyleSetting>& localStyle() const { return localStyle_; }
+    // Whether a change still waits to be handed on.
+    bool hasPendingWrite() const { return pendingBlock_.pending() || pendingStyle_.pending(); }
 
     LabeledSlider* widthSlider() const { return width_; }
     LabeledSlider* heightSlider() const { return height_; } // nullptr unless the type has a height

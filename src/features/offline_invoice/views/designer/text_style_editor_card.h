@@ -28,6 +28,8 @@ public:
     // Redraw with a new input: an equal style keeps the working copy.
     void setStyle(const TextStyleSetting& style);
     const TextStyleSetting& localStyle() const { return localStyle_; }
+    // Whether a change still waits to be handed on.
+    bool hasPendingWrite() const { return pending_.pending(); }
     StyleControls* controls() const { return controls_; }
     void retranslate();
 

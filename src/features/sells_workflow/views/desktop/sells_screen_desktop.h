@@ -48,6 +48,8 @@ public:
     static bool canSee(const QJsonObject& profile);
 
     QLineEdit* searchBox() const { return search_; }
+    // Whether a typed search still waits for the pause before it loads.
+    bool searchPending() const { return searchTimer_.isActive(); }
     QPushButton* filtersButton() const { return filters_; }
     QPushButton* refreshButton() const { return refresh_; }
     QScrollArea* grid() const { return scroll_; }

@@ -176,7 +176,7 @@ TEST(BlockSettingsFlyout, QuickChangesGiveOneWriteOfTheLastValue)
     h.flyout->heightSlider()->slider()->setValue(1234); // 123.4, continuous
     EXPECT_TRUE(h.blocks.empty()) << "nothing before 200 ms";
     ASSERT_TRUE(waitUntil([&] { return !h.blocks.empty(); }));
-    QTest::qWait(BlockSettingsFlyout::kDebounceMs + 50);
+    EXPECT_FALSE(h.flyout->hasPendingWrite()) << "no second write waits";
     ASSERT_EQ(h.blocks.size(), 1u);
     EXPECT_EQ(h.blocks[0].flex, 10);
     EXPECT_DOUBLE_EQ(h.blocks[0].height, 123.4);
@@ -229,7 +229,7 @@ TEST(BlockSettingsFlyout, APickedColourIsStoredAsSixLowerCaseDigits)
     EXPECT_EQ(rawColor->swatchColor(), QColor(Qt::black));
     EXPECT_EQ(rawColor->hexBox()->text(), QStringLiteral("blue-ish"));
     QTest::keyClicks(rawColor->hexBox(), "#123456");
-    QTest::qWait(BlockSettingsFlyout::kDebounceMs + 50);
+    EXPECT_FALSE(raw.flyout->hasPendingWrite());
     EXPECT_TRUE(raw.templates.empty());
 }
 
@@ -275,7 +275,7 @@ TEST(TextStyleEditorCard, SliderMovesGiveOneWriteAndAnEqualInputKeepsTheWorkingC
     EXPECT_EQ(card.localStyle().fontSize, 14);
     ASSERT_TRUE(waitUntil([&] { return !written.empty(); }));
     EXPECT_GE(clock.elapsed(), TextStyleEditorCard::kDebounceMs - 20);
-    QTest::qWait(TextStyleEditorCard::kDebounceMs + 50);
+    EXPECT_FALSE(card.hasPendingWrite()) << "no second write waits";
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0], (TextStyleSetting{QStringLiteral("cairo"), 14, PdfFontWeight::black, QStringLiteral("#000000")}));
     // A new input (the write coming back, changed elsewhere) replaces it.
@@ -461,7 +461,7 @@ TEST(ControlsPanel, ABurstOfSwitchChangesIsOneWriteHoldingAllOfThem)
     EXPECT_TRUE(h.written.empty());
     ASSERT_TRUE(waitUntil([&] { return !h.written.empty(); }));
     EXPECT_GE(clock.elapsed(), ControlsPanel::kWriteDelayMs - 20);
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_FALSE(h.panel->hasPendingWrite()) << "no second write waits";
     ASSERT_EQ(h.written.size(), 1u);
     SingleInvoiceTemplate expected = a4();
     expected.showBrand = true; // showSku went off and on again
@@ -470,7 +470,7 @@ TEST(ControlsPanel, ABurstOfSwitchChangesIsOneWriteHoldingAllOfThem)
     h.panel->selectTab(ControlsPanel::Layout);
     QTest::mouseClick(h.panel->tabButton(ControlsPanel::General), Qt::LeftButton);
     EXPECT_EQ(h.panel->currentTab(), int(ControlsPanel::General));
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_FALSE(h.panel->hasPendingWrite());
     EXPECT_EQ(h.written.size(), 1u);
 }
 
@@ -485,7 +485,7 @@ TEST(ControlsPanel, TypedTextWaitsForThePauseAndIsStoredAsTyped)
     QTest::keyClicks(footer, " Come");
     QTest::keyClick(footer, Qt::Key_Return);
     QTest::keyClicks(footer, "again");
-    QTest::qWait(ControlsPanel::kTextDelayMs - 150);
+    EXPECT_TRUE(h.panel->hasPendingWrite());
     EXPECT_EQ(h.panel->localTemplate().footerText, QStringLiteral("Thank you for your business!"))
         << "the working copy waits for the pause";
     ASSERT_TRUE(waitUntil([&] { return !h.written.empty(); }));
@@ -531,7 +531,7 @@ TEST(ControlsPanel, GoingAwayHandsOnTheLastChangeAndAResetDropsIt)
     toggle(r.panel->showBrandSwitch());
     r.panel->resetTo(a4());
     EXPECT_FALSE(r.panel->showBrandSwitch()->isChecked());
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_FALSE(r.panel->hasPendingWrite()) << "the reset dropped what waited";
     EXPECT_TRUE(r.written.empty());
     // The store's copy of its own write does not replace newer edits.
     toggle(r.panel->showSkuSwitch());
@@ -551,7 +551,7 @@ TEST(ControlsPanel, TheLogoIsChosenShownAndRemoved)
     EXPECT_FALSE(h.panel->removeLogoButton()->isVisible());
     ControlsPanel::setImagePickerForTests([] { return QString(); });
     QTest::mouseClick(h.panel->chooseImageButton(), Qt::LeftButton);
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_FALSE(h.panel->hasPendingWrite());
     EXPECT_TRUE(h.written.empty()) << "a cancelled dialog changes nothing";
 
     ControlsPanel::setImagePickerForTests([png] { return png; });
@@ -629,7 +629,7 @@ TEST(ControlsPanel, TableColoursComeFromTheSelectColorDialogAndTheStyleCard)
     h.panel->colorDialog()->picker()->setCurrentColor(QColor(255, 0, 0));
     QTest::mouseClick(h.panel->colorDialog()->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !h.written.empty(); }));
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
+    EXPECT_FALSE(h.panel->hasPendingWrite());
     ASSERT_EQ(h.written.size(), 1u) << "a drag in the picker is one write";
     EXPECT_EQ(h.written[0].tableHeaderColorHex, QStringLiteral("#ff0000"));
     EXPECT_EQ(h.written[0].tableHeaderTextColorHex, a4().tableHeaderTextColorHex);

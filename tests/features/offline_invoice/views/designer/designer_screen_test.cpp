@@ -30,8 +30,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
+#include <QPdfView>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +114,20 @@ protected:
         return screen->shownRender() >= render && !screen->preview()->isRendering();
     }
     SectionEditor* section(int i) { return panel()->sectionEditor(i); }
+    // The PDF view draws its pages on a thread of its own, asked for by a
+    // paint: a grab paints, then the pages it asked for arrive. None arrives
+    // when every page was drawn already, hence the short bound.
+    void waitForPreviewPages()
+    {
+        runDueEvents();
+        auto* renderer = screen->preview()->view()->findChild<QPdfPageRenderer*>();
+        if (!renderer)
+            return;
+        QSignalSpy drawn(renderer, &QPdfPageRenderer::pageRendered);
+        screen->grab();
+        waitUntil([&] { return drawn.count() > 0; }, 1500);
+        runDueEvents();
+    }
 };
 
 void dropRow(ReorderList* list, int from, int atRow)
@@ -371,8 +388,8 @@ TEST_F(DesignerScreenTest, ResetAsksFirstAndReturnsEveryTemplate)
     awaitTask(store().whenSaved());
     EXPECT_EQ(store().state(), InvoiceTemplateSettings::initial());
     EXPECT_FALSE(panel()->localTemplate().showBrand) << "the panel shows the built-in values";
-    QTest::qWait(ControlsPanel::kWriteDelayMs + 50);
-    EXPECT_EQ(store().state(), InvoiceTemplateSettings::initial()) << "nothing that waited comes after the reset";
+    EXPECT_FALSE(panel()->hasPendingWrite()) << "nothing that waited comes after the reset";
+    EXPECT_EQ(store().state(), InvoiceTemplateSettings::initial());
 }
 
 TEST_F(DesignerScreenTest, AThemeChangeWhileOpenIsDrawnOnce)
@@ -448,14 +465,14 @@ TEST_F(DesignerScreenTest, Screenshots)
             screen->setLayoutDirection(locale.textDirection());
             panel()->selectTab(ControlsPanel::Layout);
             ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
-            QTest::qWait(300);
+            waitForPreviewPages();
             const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
             screen->grab().save(QStringLiteral("%1/designer_%2_%3_layout.png").arg(out, theme, lang));
             panel()->selectTab(ControlsPanel::General);
-            QTest::qWait(100);
+            runDueEvents();
             screen->grab().save(QStringLiteral("%1/designer_%2_%3_general.png").arg(out, theme, lang));
             panel()->selectTab(ControlsPanel::Table);
-            QTest::qWait(100);
+            runDueEvents();
             screen->grab().save(QStringLiteral("%1/designer_%2_%3_table.png").arg(out, theme, lang));
         }
     }
@@ -464,7 +481,7 @@ TEST_F(DesignerScreenTest, Screenshots)
     screen->setLayoutDirection(Qt::LeftToRight);
     panel()->selectTab(ControlsPanel::Layout);
     QTest::mouseClick(section(0)->card(0)->settingsButton(), Qt::LeftButton);
-    QTest::qWait(200);
+    runDueEvents();
     if (BlockSettingsFlyout* f = section(0)->card(0)->flyout())
         f->grab().save(out + QStringLiteral("/designer_flyout_light_en.png"));
 

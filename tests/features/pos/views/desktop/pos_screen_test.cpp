@@ -250,7 +250,7 @@ TEST_F(PosScreenTest, PullingTheGridDownAtItsTopLoadsItsFirstPageAgain)
     PosScreenDesktop& screen = openScreen();
     ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 101) != nullptr; }));
     addSimpleProduct(190, QStringLiteral("Almond Biscotti"), QStringLiteral("BISC01"), 2.5, 12);
-    QTest::qWait(50);
+    settleLocalWrites();
     ASSERT_EQ(cardOf(screen, 190), nullptr);
     QScrollBar* bar = screen.productPanel()->grid()->verticalScrollBar();
     ASSERT_EQ(bar->value(), bar->minimum());

@@ -132,8 +132,7 @@ TEST_F(CustomerDisplayProcessTest, TheDisplayFollowsTheCartAndASecondOpenReusesI
     EXPECT_EQ(totals.last().toObject().value(QStringLiteral("amount")).toString(), money.format(cart().finalTotal()));
 
     // Pressing the action again brings the same window up: no second process.
-    screen.openCustomerDisplay();
-    QTest::qWait(200);
+    awaitTask(screen.openCustomerDisplay());
     EXPECT_EQ(display().windowId(), id);
 
     container().read(cartProvider).clearCartItems();

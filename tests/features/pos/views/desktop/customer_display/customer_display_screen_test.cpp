@@ -1,5 +1,6 @@
 // The customer display window in this process: what it draws from the
 // "update_display" messages, what it drops, and what the main window sends.
+#include "test_support/wait.h"
 #include "features/business_details/models/business_details.h"
 #include "features/pos/views/desktop/customer_display/customer_display_app.h"
 #include "features/pos/views/desktop/customer_display/customer_display_profile.h"
@@ -258,10 +259,10 @@ TEST(CustomerDisplayShots, LightDarkAndArabic)
         cart.shippingCharges = 5;
         QJsonObject profile = profileJson(QStringLiteral("€"), 2);
         app.screen()->handleMethodCall(QStringLiteral("update_display"), text(message(CartState(), profile, QLatin1String(v.theme))));
-        QTest::qWait(30);
+        runDueEvents(); // laid out and painted before the grab
         app.grab().save(QStringLiteral("%1/customer_display_waiting_%2.png").arg(dir, QLatin1String(v.name)));
         app.screen()->handleMethodCall(QStringLiteral("update_display"), text(message(cart, profile, QLatin1String(v.theme))));
-        QTest::qWait(30);
+        runDueEvents(); // laid out and painted before the grab
         app.grab().save(QStringLiteral("%1/customer_display_%2.png").arg(dir, QLatin1String(v.name)));
     }
 }

@@ -359,7 +359,7 @@ TEST_F(CartDialogsTest, Screenshots)
         auto shoot = [&](QDialog* d, const char* what) {
             ASSERT_TRUE(d);
             d->adjustSize();
-            QTest::qWait(50);
+            runDueEvents(); // laid out and painted before the grab
             d->grab().save(QStringLiteral("/tmp/shots-dialogs-a/%1_%2.png").arg(QLatin1String(what), QLatin1String(v.name)));
             QPointer<QDialog> guard(d);
             d->reject();

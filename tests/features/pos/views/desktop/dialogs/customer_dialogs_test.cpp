@@ -12,6 +12,7 @@
 #include "test_support/await_task.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QDir>
 
@@ -246,12 +247,12 @@ TEST_F(CustomerDialogsTest, Screenshots)
         AppTheme::apply(*qApp, v.dark);
         qApp->setLayoutDirection(v.locale.textDirection());
         search(screen, QStringLiteral("a"));
-        QTest::qWait(50);
+        runDueEvents(); // laid out and painted before the grab
         screen.grab().save(QStringLiteral("/tmp/shots-dialogs-a/customer_list_%1.png").arg(QLatin1String(v.name)));
         PosAddContactDialog* dialog = openAddDialog(screen);
         ASSERT_TRUE(dialog);
         dialog->moreButton()->click();
-        QTest::qWait(50);
+        runDueEvents(); // laid out and painted before the grab
         dialog->grab().save(QStringLiteral("/tmp/shots-dialogs-a/add_customer_%1.png").arg(QLatin1String(v.name)));
         QPointer<PosAddContactDialog> guard(dialog);
         dialog->reject();

@@ -53,7 +53,7 @@ protected:
     }
     void shoot(QWidget* w, const QString& name)
     {
-        QTest::qWait(60);
+        runDueEvents(); // laid out and painted before the grab
         w->grab().save(QDir(dir_).filePath(name + QStringLiteral(".png")));
     }
     void closeDialog(QDialog* d)

@@ -63,7 +63,7 @@ TEST_F(DialogOwnershipTest, PaymentAnsweredAfterTheScreenWentIsDroppedSafely)
     PosScreenDesktop& screen = openInWindow();
     scan(QStringLiteral("COLA330"), true);
     ASSERT_TRUE(waitUntil([&] { return !cart().items.isEmpty(); }));
-    screen.showPaymentDialog();
+    QCoro::Task<void> payment = screen.showPaymentDialog();
     PaymentDialogDesktop* dialog = waitForDialog<PaymentDialogDesktop>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->parentWidget(), host_.get());
@@ -74,7 +74,7 @@ TEST_F(DialogOwnershipTest, PaymentAnsweredAfterTheScreenWentIsDroppedSafely)
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->isEnabled(); }));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !guard; })); // freed once answered and read
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return payment.isReady(); })) << "the payment step ends";
     EXPECT_FALSE(lastRecord("/sell")); // no sale from a screen that is gone
     EXPECT_FALSE(cart().items.isEmpty());
 }

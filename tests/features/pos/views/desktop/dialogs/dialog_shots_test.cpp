@@ -1,5 +1,6 @@
 // Renders the dialogs in light, dark and Arabic to /tmp/shots-dialogs when
 // POS_SHOTS is set, for a look by eye.
+#include "test_support/wait.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/views/desktop/dialogs/payment_dialog_desktop.h"
 
@@ -42,7 +43,7 @@ TEST(DialogShots, PaymentDialog)
         boxes[1]->setFocus();
         boxes[1]->selectAll();
         QTest::keyClicks(boxes[1], QStringLiteral("50"));
-        QTest::qWait(20);
+        runDueEvents(); // laid out and painted before the grab
         dialog.grab().save(QStringLiteral("/tmp/shots-dialogs/payment_%1.png").arg(QLatin1String(v.name)));
     }
     QLocale::setDefault(QLocale(QLocale::English));

@@ -10,6 +10,7 @@
 #include "features/pos/views/desktop/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "test_support/wait.h"
+#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -242,13 +242,13 @@ TEST_F(SuspendedSalesTest, Screenshots)
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
-        QTest::qWait(30);
+        runDueEvents(); // laid out and painted before the grab
         dialog.grab().save(QStringLiteral("%1/suspended_sales_%2.png").arg(dir, QLatin1String(v.name)));
         SuspendSaleDialog prompt;
         prompt.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
         QTest::keyClicks(prompt.referenceBox(), QStringLiteral("Mr. Silva"));
-        QTest::qWait(30);
+        runDueEvents(); // laid out and painted before the grab
         prompt.grab().save(QStringLiteral("%1/suspend_prompt_%2.png").arg(dir, QLatin1String(v.name)));
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
