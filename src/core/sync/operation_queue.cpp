@@ -1,7 +1,7 @@
 #include "core/sync/operation_queue.h"
 
 #include "core/database/database_providers.h"
-#include "core/database/queued_operation_dao.h"
+#include "core/database/core_dao_providers.h"
 
 const Provider<OperationQueue> operationQueueProvider{
     QStringLiteral("operationQueue"),

@@ -2,6 +2,7 @@
 // its JSON both ways from the field list, the download that keeps what is
 // unsent here, and the replay guard that never posts a create twice.
 
+#include "core/database/core_dao_providers.h"
 #include "core/database/app_settings_table.h"
 #include "core/database/schema.h"
 #include "core/entity/entity_kit.h"

@@ -4,6 +4,7 @@
 // checks, deleting (and refusing to delete a category with sub-categories),
 // and Refresh without a connection.
 
+#include "core/database/core_dao_providers.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"

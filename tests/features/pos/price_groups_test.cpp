@@ -2,6 +2,7 @@
 // download that stores them and attaches them to the variations, with the one
 // full download a catalogue stored before them needs.
 
+#include "core/database/core_dao_providers.h"
 #include "features/products/products_test_support.h"
 
 #include "features/pos/database/selling_price_group_dao.h"

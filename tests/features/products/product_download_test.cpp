@@ -1,3 +1,4 @@
+#include "core/database/core_dao_providers.h"
 #include "features/products/products_test_support.h"
 #include "sandbox_server/fault_switches.h"
 

@@ -3,6 +3,7 @@
 // 60-second offline mark and its refresh rules), and the replay of queued
 // workflow steps.
 
+#include "core/database/core_dao_providers.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/http/api_error.h"

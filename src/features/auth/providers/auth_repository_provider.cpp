@@ -1,4 +1,5 @@
 #include "core/database/database_providers.h"
+#include "core/database/core_dao_providers.h"
 #include "core/providers/provider_container.h"
 #include "features/auth/repositories/auth_repository.h"
 #include "features/auth/service/auth_service.h"

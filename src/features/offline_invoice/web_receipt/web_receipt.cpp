@@ -1,6 +1,6 @@
 #include "features/offline_invoice/web_receipt/web_receipt.h"
 
-#include "core/database/app_settings_dao.h"
+#include "core/database/core_dao_providers.h"
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
 

@@ -8,7 +8,6 @@
 #include "core/session/auth_provider.h"
 #include "core/session/auth_sync_hooks.h"
 #include "generated/l10n/s.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QCoroTimer>
 #include <QPointer>

@@ -11,7 +11,6 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

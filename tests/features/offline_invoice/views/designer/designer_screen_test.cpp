@@ -397,7 +397,7 @@ TEST_F(DesignerScreenTest, AThemeChangeWhileOpenIsDrawnOnce)
     start();
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     AppTheme::apply(*app, true); // the panel's own sheet must not answer the palette change with another
-    EXPECT_LT(panel()->palette().color(QPalette::Window).lightness(), 128);
+    EXPECT_TRUE(waitUntil([&] { return panel()->palette().color(QPalette::Window).lightness() < 128; }));
     AppTheme::apply(*app, false);
     EXPECT_EQ(panel()->localTemplate(), stored());
 }

@@ -8,7 +8,6 @@
 #include "core/widgets/progress_ring.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_style.h"
 #include "generated/l10n/s.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QLabel>
 
