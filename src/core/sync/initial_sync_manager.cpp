@@ -144,6 +144,7 @@ QCoro::Task<void> InitialSyncManager::perform()
 {
     failedTasks_.clear();
     run_ = InitialSyncRun{};
+    catchUp_.reset();
     ref_.read(syncProgressProvider).reset();
     try {
         co_await runSteps();
@@ -261,18 +262,20 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         co_await runSyncStep(QStringLiteral("sync_step_fetching_customers"), 0.75, customers);
     }
 
-    // Products.
-    if (run.permissions.products && (sources.productsIncremental || sources.productsFull)) {
-        const std::function<QCoro::Task<void>()> products = [&sources, &ref, &run]() -> QCoro::Task<void> {
-            if (run.quickMode && sources.productsIncremental) {
-                if (co_await sources.productsIncremental(ref, run))
-                    co_return;
-            }
+    // Products. A run of changes only has a catalogue to sell from: its
+    // changes come once the till is open (a large or slow answer must not keep
+    // the cashier on this page), see catchUpProducts().
+    const bool products = run.permissions.products && (sources.productsIncremental || sources.productsFull);
+    bool productsLater = false;
+    if (products && run.quickMode && sources.productsIncremental) {
+        productsLater = true;
+    } else if (products) {
+        const std::function<QCoro::Task<void>()> download = [&sources, &ref, &run]() -> QCoro::Task<void> {
             if (sources.productsFull)
                 co_await sources.productsFull(ref, run);
             co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
         };
-        co_await runSyncStep(QStringLiteral("sync_step_fetching_products"), 0.90, products);
+        co_await runSyncStep(QStringLiteral("sync_step_fetching_products"), 0.90, download);
     }
 
     // Second group: recent records.
@@ -324,6 +327,8 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         co_return;
     }
 
+    if (productsLater)
+        catchUp_ = run;
     publish(QStringLiteral("sync_step_finalizing"), 0.98);
     co_await settings.setValue(kSyncIdentityKey, identity);
     if (!run.quickMode)
@@ -337,4 +342,30 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         ref_.read(syncProgressProvider).setSkippedRecords(run.skippedRecords);
     }
     co_await sleepMs(options_.completedPauseMs);
+}
+
+QCoro::Task<bool> InitialSyncManager::catchUpProducts()
+{
+    if (!catchUp_)
+        co_return true;
+    InitialSyncRun run = std::move(*catchUp_);
+    catchUp_.reset();
+    const SyncRegistry registry = ref_.read(syncRegistryProvider);
+    const InitialSyncSources& sources = registry.initialSync;
+    Ref& ref = ref_;
+    if (sources.productsIncremental && co_await sources.productsIncremental(ref, run)) {
+        logger().info(QStringLiteral("[Initial Sync] The catalogue's changes arrived after the till opened."));
+    } else if (sources.productsFull) {
+        logger().info(QStringLiteral("[Initial Sync] The catalogue's changes could not be fetched; downloading the whole "
+                                     "catalogue while the till is in use."));
+        co_await sources.productsFull(ref, run);
+        co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
+    } else {
+        co_return false;
+    }
+    if (!run.skippedRecords.isEmpty())
+        logger().warning(QStringLiteral("[Initial Sync] %1 records could not be read and were left out: %2")
+                             .arg(run.skippedRecords.size())
+                             .arg(run.skippedRecords.join(QStringLiteral("; "))));
+    co_return true;
 }

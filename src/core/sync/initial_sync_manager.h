@@ -64,6 +64,14 @@ public:
 
     FullDataRefresher& dataRefresher() { return dataRefresher_; }
 
+    // A run of changes only opens the till on the stored catalogue and leaves
+    // the catalogue's changes for afterwards: true when the last run did so.
+    bool productCatchUpPending() const { return catchUp_.has_value(); }
+    // The catalogue's changes since the stored one, else (changes too many or
+    // not answered) the whole catalogue; while the till is in use. False when
+    // neither arrived. Does nothing when no run left it.
+    QCoro::Task<bool> catchUpProducts();
+
 private:
     struct FailedTask {
         QString key;
@@ -80,4 +88,5 @@ private:
     FullDataRefresher dataRefresher_;
     QList<FailedTask> failedTasks_;
     InitialSyncRun run_;
+    std::optional<InitialSyncRun> catchUp_;
 };

@@ -11,6 +11,7 @@
 #include "core/utils/app_exception.h"
 #include "core/database/core_dao_providers.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 namespace {
@@ -404,6 +405,30 @@ QCoro::Task<void> SyncService::performInitialSync()
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("SyncService: Initial sync failed"), e);
     }
+    if (initialSyncManager_->productCatchUpPending())
+        soon(this, [this] { catchUpProducts(); });
+}
+
+QCoro::Task<void> SyncService::catchUpProducts()
+{
+    QPointer<SyncService> self(this);
+    while (self && (isSyncing_ || isRefreshing_))
+        co_await qCoro(this, &SyncService::passFinished);
+    if (!self || !initialSyncManager_->productCatchUpPending())
+        co_return;
+    isRefreshing_ = true;
+    setStatus(SyncStatus::syncing);
+    bool ok = false;
+    try {
+        ok = co_await initialSyncManager_->catchUpProducts();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("SyncService: The catalogue could not be brought up to date"), e);
+    }
+    if (!self)
+        co_return;
+    isRefreshing_ = false;
+    setStatus(ok ? SyncStatus::success : SyncStatus::failed);
+    Q_EMIT passFinished();
 }
 
 QCoro::Task<void> SyncService::performPermanentLocalDeletions()

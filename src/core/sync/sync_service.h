@@ -82,6 +82,9 @@ private:
     // None when it did not run (busy, or signed out).
     QCoro::Task<std::optional<FullRefreshOutcome>> performFullDataRefresh();
     QCoro::Task<void> performPermanentLocalDeletions();
+    // The catalogue's changes an initial run left for after the till opened;
+    // waits for a pass or refresh under way, then runs as a refresh does.
+    QCoro::Task<void> catchUpProducts();
     QCoro::Task<bool> isSignedIn();
     void scheduleRetry();
     void startPeriodicFullSyncTimer();

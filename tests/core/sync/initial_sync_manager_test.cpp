@@ -163,6 +163,9 @@ TEST_F(InitialSyncTest, PermissionFlagsFollowTheProfile)
     EXPECT_FALSE(InitialSyncPermissions::fromProfile(QJsonObject{}).admin);
 }
 
+// A run of changes only needs the same identity, a full download within a day
+// and a stored catalogue. It opens the till on that catalogue: the products'
+// changes are fetched afterwards, never while the sync page is shown.
 TEST_F(InitialSyncTest, QuickModeNeedsTheSameIdentityARecentFullDownloadAndLocalProducts)
 {
     struct Case {
@@ -180,29 +183,43 @@ TEST_F(InitialSyncTest, QuickModeNeedsTheSameIdentityARecentFullDownloadAndLocal
         {"another user", 23 * hour, 5, 8, false},
     };
     profile_ = profile({QStringLiteral("product.view")});
-    bool quickSeen = false;
+    int incremental = 0;
+    int full = 0;
     registry_.initialSync.productsIncremental = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<bool> {
-        quickSeen = run.quickMode;
+        EXPECT_TRUE(run.quickMode);
+        ++incremental;
         co_return true;
     };
     registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
-        quickSeen = run.quickMode;
+        EXPECT_FALSE(run.quickMode);
+        ++full;
         co_return;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        incremental = full = 0;
         QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey,
                                            QStringLiteral("https://pos.example.test|1|7")));
         QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - c.ageMs));
         localProducts_ = c.products;
         userId_ = c.user;
-        perform();
-        EXPECT_EQ(quickSeen, c.quick);
+        EXPECT_EQ(perform().messageKey, QStringLiteral("sync_step_completed"));
+        InitialSyncManager& manager = container_.read(managerProvider_);
+        EXPECT_EQ(incremental, 0) << "the sync page never waits for the catalogue's changes";
+        EXPECT_EQ(full, c.quick ? 0 : 1);
+        EXPECT_EQ(published_.contains(QStringLiteral("sync_step_fetching_products")), !c.quick);
+        EXPECT_EQ(manager.productCatchUpPending(), c.quick);
+        EXPECT_TRUE(QCoro::waitFor(manager.catchUpProducts()));
+        EXPECT_EQ(incremental, c.quick ? 1 : 0);
+        EXPECT_FALSE(manager.productCatchUpPending()) << "caught up once";
         const auto identity = QCoro::waitFor(settings().getValue(InitialSyncManager::kSyncIdentityKey));
         EXPECT_EQ(identity, QStringLiteral("https://pos.example.test|1|%1").arg(c.user));
+        published_.clear();
     }
 }
 
+// Changes that cannot be fetched after the till opened bring the whole
+// catalogue instead, still in the background, and stamp it.
 TEST_F(InitialSyncTest, QuickProductSyncThatCannotCatchUpDownloadsEverythingAndStampsIt)
 {
     profile_ = profile({QStringLiteral("product.view")});
@@ -211,14 +228,31 @@ TEST_F(InitialSyncTest, QuickProductSyncThatCannotCatchUpDownloadsEverythingAndS
     localProducts_ = 3;
     int full = 0;
     registry_.initialSync.productsIncremental = [](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return false; };
-    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+        EXPECT_EQ(run.locations, locations_) << "the run's locations are kept for afterwards";
         ++full;
         co_return;
     };
-    perform();
+    EXPECT_EQ(perform().messageKey, QStringLiteral("sync_step_completed"));
+    EXPECT_EQ(full, 0);
+    EXPECT_FALSE(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullProductSyncKey)).has_value());
+    EXPECT_TRUE(QCoro::waitFor(container_.read(managerProvider_).catchUpProducts()));
     EXPECT_EQ(full, 1);
     EXPECT_EQ(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullProductSyncKey)),
               now_.toMSecsSinceEpoch());
+}
+
+// A run that failed leaves nothing to catch up: the next run downloads in full.
+TEST_F(InitialSyncTest, AFailedQuickRunLeavesNoCatchUp)
+{
+    profile_ = profile({QStringLiteral("product.view")});
+    QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey, QStringLiteral("https://pos.example.test|1|7")));
+    QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
+    localProducts_ = 3;
+    registry_.initialSync.productsIncremental = [](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return true; };
+    businessFails_ = true;
+    EXPECT_TRUE(perform().hasError);
+    EXPECT_FALSE(container_.read(managerProvider_).productCatchUpPending());
 }
 
 TEST_F(InitialSyncTest, RecordsADownloadLeftOutAreNamedInTheResult)

@@ -1,3 +1,6 @@
+#include "core/config/config_service.h"
+#include "core/sync/initial_sync_manager.h"
+#include "core/sync/full_data_refresher.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_progress.h"
 #include "core/sync/sync_service.h"
@@ -47,6 +50,52 @@ protected:
     QDateTime now_;
     QList<qint64> seen_;
 };
+
+// A start by changes only (same user, a full download today, a stored
+// catalogue) opens the till at once: the catalogue's changes follow while it
+// is in use, shown as a sync under way, and end as one.
+TEST_F(SyncServiceTest, AQuickStartLeavesTheCatalogueChangesForAfterTheTillOpened)
+{
+    class Config : public ConfigService
+    {
+    public:
+        Config() { setState({{ConfigService::kBaseUrl, QStringLiteral("https://pos.example.test")}}); }
+    };
+    container_.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(new Config));
+    options_.initialSyncCompletedPauseMs = 0;
+    auto& sources = registry_.initialSync;
+    sources.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+        co_return QJsonObject{{QStringLiteral("permissions"), QJsonArray{QStringLiteral("product.view")}}};
+    };
+    sources.signedInUserId = [](Ref&) { return std::optional<qint64>(7); };
+    sources.localProductCount = [](Ref&) -> QCoro::Task<qint64> { co_return 3; };
+    registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10, {},
+                                  [](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+                                      run.businessId = 1;
+                                      co_return;
+                                  }});
+    int incremental = 0;
+    bool answer = false;
+    sources.productsIncremental = [&](Ref&, InitialSyncRun&) -> QCoro::Task<bool> {
+        ++incremental;
+        while (!answer)
+            co_await sleepFor(5);
+        co_return true;
+    };
+    QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey, QStringLiteral("https://pos.example.test|1|7")));
+    QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
+
+    QCoro::waitFor(service().performInitialSync());
+    EXPECT_EQ(container_.read(syncProgressProvider).state().messageKey, QStringLiteral("sync_step_completed"));
+    EXPECT_EQ(incremental, 0) << "the till opens before the catalogue's changes are asked for";
+    ASSERT_TRUE(waitUntil([&] { return incremental == 1; }));
+    EXPECT_TRUE(service().isRefreshing());
+    EXPECT_EQ(status(), SyncStatus::syncing);
+    answer = true;
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    EXPECT_EQ(status(), SyncStatus::success);
+    EXPECT_EQ(incremental, 1);
+}
 
 TEST_F(SyncServiceTest, ASecondRequestDuringAPassIsSkippedEvenWhenForced)
 {

@@ -1,5 +1,6 @@
 #include "core/database/core_dao_providers.h"
 #include "features/products/products_test_support.h"
+#include "core/http/api_client.h"
 #include "sandbox_server/fault_switches.h"
 
 #include <QElapsedTimer>
@@ -156,6 +157,48 @@ TEST_F(DownloadTest, IncrementalPullStoresChangesSinceTheLastTime)
 
     server_->addFault(sandbox::FaultRule::fail(500, 1, "/products-updated-since"));
     EXPECT_FALSE(await(repository().syncProductChanges()));
+}
+
+// A client that waits 400 ms for an answer, so that a slow one shows soon.
+class SlowAnswerTest : public DownloadTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        DownloadTest::configure(container);
+        container.overrideWithBuild<ApiClient>(dioProvider, [](Ref& ref) {
+            ApiClientOptions options; // the server's address is read at each request
+            options.receiveTimeout = std::chrono::milliseconds(400);
+            return buildApiClient(ref.container(), std::move(options));
+        });
+    }
+};
+
+// The changes of a large catalogue can take the server longer than the usual
+// wait: one slow answer is asked for again with a longer one, and only an
+// answer that never comes is a failure (after which the whole catalogue is
+// downloaded instead).
+TEST_F(SlowAnswerTest, ASlowChangesAnswerIsAskedForAgainWithALongerWait)
+{
+    const std::string path = "/products-updated-since";
+    const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
+    server_->database().exec("UPDATE products SET updated_at = ? WHERE id = 1",
+                             {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()});
+
+    server_->addFault(sandbox::FaultRule::delay(800, path, 1));
+    const auto changed = await(service().getUpdatedProductsSince(since, 1));
+    ASSERT_TRUE(changed.has_value()) << "the second, longer wait got the answer";
+    EXPECT_EQ(changed->size(), 1);
+    // The server counts a request once it has answered it, also one given up on.
+    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 2; }));
+
+    server_->addFault(sandbox::FaultRule::delay(2500, path, 2));
+    EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
+    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 4; })) << "asked twice";
+
+    server_->addFault(sandbox::FaultRule::fail(500, 1, path));
+    EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
+    EXPECT_EQ(server_->stats().requestCount(path), 5) << "never a third time, and a refusal is not asked again";
 }
 
 TEST_F(DownloadTest, TwoDownloadsNeverOverlap)

@@ -200,21 +200,34 @@ QCoro::Task<std::optional<QJsonArray>> ProductService::getUpdatedProductsSince(Q
         {QStringLiteral("last_sync_timestamp"), since.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"))},
         {QStringLiteral("include_details"), QStringLiteral("true")},
         {QStringLiteral("location_id"), QString::number(locationId)}};
-    try {
-        const ApiResponse r = co_await dio().get(QStringLiteral("/products-updated-since"), query);
-        const QJsonObject body = bodyObject(r);
-        if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isArray())
-            co_return body.value(QStringLiteral("data")).toArray();
-        logger().warning(QStringLiteral("[ProductService] Failed to get updated products. Status: %1, Message: %2")
-                             .arg(r.statusCode)
-                             .arg(valueText(body.value(QStringLiteral("msg")))));
-    } catch (const ApiError& e) {
-        logger().error(QStringLiteral("[ProductService] Error getting updated products: %1")
-                           .arg(e.response() ? bodyText(*e.response()) : e.message()));
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[ProductService] Error getting updated products"), e);
+    ApiClient& client = dio();
+    ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/products-updated-since"), query);
+    // The changes of a large catalogue can take the server longer than the
+    // usual time-out to gather: one that ran out is asked once more, given
+    // longer, before the caller falls back to the whole catalogue.
+    for (int attempt = 1;; ++attempt) {
+        bool retry = false;
+        try {
+            const ApiResponse r = co_await client.fetch(request);
+            const QJsonObject body = bodyObject(r);
+            if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isArray())
+                co_return body.value(QStringLiteral("data")).toArray();
+            logger().warning(QStringLiteral("[ProductService] Failed to get updated products. Status: %1, Message: %2")
+                                 .arg(r.statusCode)
+                                 .arg(valueText(body.value(QStringLiteral("msg")))));
+        } catch (const ApiError& e) {
+            retry = e.kind() == ApiError::Kind::ReceiveTimeout && attempt < kUpdatedSinceAttempts;
+            logger().error(QStringLiteral("[ProductService] Error getting updated products: %1")
+                               .arg(e.response() ? bodyText(*e.response()) : e.message()));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[ProductService] Error getting updated products"), e);
+        }
+        if (!retry)
+            co_return std::nullopt;
+        request.receiveTimeout *= kSlowAnswerTimeoutFactor;
+        logger().info(QStringLiteral("[ProductService] Asking for the updated products again, waiting up to %1 s.")
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(request.receiveTimeout).count()));
     }
-    co_return std::nullopt;
 }
 
 ApiFormFields ProductService::productFormFields(const QJsonObject& data, bool forUpdate)

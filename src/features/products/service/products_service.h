@@ -45,8 +45,11 @@ public:
     // What a record that cannot be read is called: "product <id> '<name>'
     // (SKU <sku>)", each part as far as the record holds it.
     static QString recordName(const QJsonValue& record);
-    // Products changed since the time; nothing when no usable answer came.
+    // The products changed since a time at one location; none when the server
+    // did not answer them (a time-out is asked once more with a longer wait).
     QCoro::Task<std::optional<QJsonArray>> getUpdatedProductsSince(QDateTime since, int locationId);
+    static constexpr int kUpdatedSinceAttempts = 2;
+    static constexpr int kSlowAnswerTimeoutFactor = 4;
 
     QCoro::Task<Product> createProduct(QJsonObject productData);
     QCoro::Task<Product> updateProduct(qint64 serverId, QJsonObject productData);
