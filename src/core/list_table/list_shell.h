@@ -44,6 +44,10 @@
 //       }
 //   };
 //
+// A list that is one part of a page (a tab among others) is a LocalListTable
+// (local_list_table.h): this shell without its title row, given its rows whole.
+// ListPrefsKeys::defaultPageSize gives a list its own first page size.
+//
 // The export is every matching row read again page by page (setExportSource
 // when it differs from the row source; it says so when it stops at the page
 // limit); offline and error states, the pager and the column chooser need

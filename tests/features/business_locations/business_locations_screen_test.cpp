@@ -64,16 +64,23 @@ protected:
         return *screen_;
     }
 
+    // The list the screen holds whole; while it is read again, the rows still on show.
+    QList<BusinessLocation> held() const
+    {
+        if (const QList<BusinessLocation>* list = screen_->tableState().valueOrNull())
+            return *list;
+        return QList<BusinessLocation>(screen_->rows().cbegin(), screen_->rows().cend());
+    }
     QStringList names() const
     {
         QStringList out;
-        for (const BusinessLocation& l : screen_->tableState().value())
+        for (const BusinessLocation& l : held())
             out << l.name.value_or(QString());
         return out;
     }
-    const BusinessLocation& row(const QString& name) const
+    BusinessLocation row(const QString& name) const
     {
-        for (const BusinessLocation& l : screen_->tableState().value())
+        for (const BusinessLocation& l : held())
             if (l.name == name)
                 return l;
         throw std::runtime_error("no such row");

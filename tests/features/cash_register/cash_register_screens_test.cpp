@@ -549,7 +549,7 @@ TEST_F(RegisterReportTest, ListsSumsAndPagesTheRegisters)
     const register_report::RegisterRow& closed = screen->rows()[2];
     EXPECT_DOUBLE_EQ(closed.total(), 135) << "\"Cash\" in other letters counts nowhere";
     const auto* t = screen->table();
-    auto text = [t](int row, int column) { return t->model()->data(t->model()->index(row, column)).toString(); };
+    auto text = [t](int row, int column) { return t->model()->data(t->model()->index(row, column), Qt::DisplayRole).toString(); };
     const MoneyFormat money = MoneyFormat::of(business());
     EXPECT_EQ(text(2, 4), money.format(120) + QStringLiteral(" (3)"));
     EXPECT_EQ(text(2, 5), money.format(5) + QStringLiteral(" (0)"));
@@ -814,7 +814,7 @@ TEST_F(RegisterReportTest, TheTextsFollowTheLanguage)
     EXPECT_EQ(screen->titleLabel()->text(), ar.registerReport());
     EXPECT_EQ(screen->actionButtons(0).at(0)->text(), ar.registerReport_view());
     EXPECT_EQ(screen->actionButtons(0).at(1)->text(), ar.registerReport_close());
-    EXPECT_EQ(screen->table()->model()->headerData(0, Qt::Horizontal).toString(), ar.registerReport_openTime());
+    EXPECT_EQ(screen->table()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), ar.registerReport_openTime());
     EXPECT_EQ(screen->pagerLabel()->text(), l10n::trShowing(screen.get(), 1, 1, 1));
 }
 

@@ -235,8 +235,9 @@ TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
     ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->table()->rows().empty(); }, 5000));
-    EXPECT_EQ(replayQueue(QStringLiteral("Category")), 1);
+    // Online the server deletes it at once: nothing is left to replay.
     EXPECT_FALSE(serverRow("SELECT id FROM categories WHERE id = 6"));
+    EXPECT_EQ(replayQueue(QStringLiteral("Category")), 0);
 }
 
 // Deleting a category does not take its sub-categories along (the server
@@ -260,8 +261,8 @@ TEST_F(MasterDataScreensTest, ACategoryWithSubCategoriesIsNotDeleted)
 }
 
 // Online, a category the products still use is refused at once with the
-// server's words and stays; one nobody uses goes from the server at once.
-// Offline the deletion is queued, and the refusal comes with the replay.
+// server's words and stays (one nobody uses goes at once: see the tree test).
+// Offline the deletion is queued, as before.
 TEST_F(MasterDataScreensTest, DeletingACategoryInUseIsRefusedAtOnceOnline)
 {
     auto screen = open<CategoryListScreenDesktop>();
@@ -300,11 +301,6 @@ TEST_F(MasterDataScreensTest, DeletingACategoryInUseIsRefusedAtOnceOnline)
     EXPECT_EQ(queuedDeletes(), 0);
     EXPECT_TRUE(rowNamed(QStringLiteral("Bakery")).has_value());
     EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE id = 2").has_value());
-
-    confirmDelete(QStringLiteral("Green Tea"));
-    EXPECT_TRUE(waitUntil([&] { return !rowNamed(QStringLiteral("Green Tea")).has_value(); }, 8000));
-    EXPECT_FALSE(serverRow("SELECT id FROM categories WHERE id = 6").has_value());
-    EXPECT_EQ(queuedDeletes(), 0);
 
     setConnected(false);
     ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));

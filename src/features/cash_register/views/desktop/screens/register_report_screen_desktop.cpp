@@ -30,6 +30,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -262,7 +263,7 @@ QWidget* RegisterReportScreenDesktop::actionsOf(const RegisterRow& row, QWidget*
         b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
         connect(b, &QPushButton::clicked, actions, [self] {
             if (self)
-                self->close();
+                self->closeRegister();
         });
         h->addWidget(b);
     }
@@ -513,7 +514,7 @@ QCoro::Task<void> RegisterReportScreenDesktop::printFrom(QPointer<QDialog> dialo
     }
 }
 
-void RegisterReportScreenDesktop::close()
+void RegisterReportScreenDesktop::closeRegister()
 {
     QPointer<RegisterReportScreenDesktop> self(this);
     openClose_(this);

@@ -90,7 +90,7 @@ private:
     void viewLocal(const register_report::RegisterRow& row);
     QCoro::Task<void> printFrom(QPointer<QDialog> dialog, QPushButton* print, QPushButton* closeButton, CashRegister reg,
                                 BusinessDetails business);
-    void close();
+    void closeRegister();
     QString money(double amount) const;
 
     ProviderContainer& container_;
