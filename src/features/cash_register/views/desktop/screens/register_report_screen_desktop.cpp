@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace register_report;
 
 namespace {
@@ -211,7 +213,10 @@ void RegisterReportScreenDesktop::buildColumns()
     const QStringList keys = methodKeys();
     for (int m = 0; m < keys.size(); ++m) {
         const QString key = keys[m];
-        ListColumn<Row> c = column(key, shownMethodTitle(s, key, customLabels(), true), methodWidth(m), [this, key](const Row& row) {
+        const QString title = shownMethodTitle(s, key, customLabels(), true);
+        // A title never wider than its column ("Total advance payment" lost its end).
+        const double width = std::max(methodWidth(m), double(fontMetrics().horizontalAdvance(title) + 40));
+        ListColumn<Row> c = column(key, title, width, [this, key](const Row& row) {
             QString text = this->money(row.of(key));
             if (key == QLatin1String("card"))
                 text += QStringLiteral(" (%1)").arg(locale().toString(row.reg.totalCardSlips.value_or(0)));
