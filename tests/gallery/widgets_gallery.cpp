@@ -6,7 +6,6 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/cell_text.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/custom_color_picker.h"
 #include "core/widgets/custom_date_picker.h"
@@ -15,9 +14,6 @@
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
-#include "core/widgets/info_tile.h"
-#include "core/widgets/key_value_info_tile.h"
-#include "core/widgets/key_value_row.h"
 #include "core/list_table/local_list_table.h"
 #include "core/widgets/offline_strip.h"
 #include "core/widgets/page_size_box.h"
@@ -187,9 +183,6 @@ QWidget* partsPage()
 
     auto* cells = new QWidget;
     auto* cv = new QVBoxLayout(cells);
-    auto* cut = new CellText(t("A cell text too long for its narrow column", "نص خلية طويل جدا على عموده الضيق"));
-    cut->setFixedWidth(160);
-    cv->addWidget(cut);
     auto* sizes = new QHBoxLayout;
     sizes->addWidget(new QLabel(t("Show", "عرض")));
     sizes->addWidget(new PageSizeBox(-1));
@@ -197,20 +190,8 @@ QWidget* partsPage()
     sizes->addWidget(new DensityToggle);
     sizes->addStretch();
     cv->addLayout(sizes);
-    grid->addWidget(section(QStringLiteral("CellText, PageSizeBox, DensityToggle"), cells), 0, 0);
+    grid->addWidget(section(QStringLiteral("PageSizeBox, DensityToggle"), cells), 0, 0);
 
-
-    auto* tiles = new QWidget;
-    auto* tv = new QVBoxLayout(tiles);
-    tv->addWidget(new InfoTile(t("Supplier", "المورد"), t("Northwind Traders, 12 Harbour Road, Luanda, Angola, next to the old fish market",
-                                                             "نورثويند للتجارة، 12 طريق الميناء، لواندا، أنغولا، بجوار سوق السمك القديم")));
-    tv->addWidget(new KeyValueInfoTile(t("Net amount", "المبلغ الصافي"), Formatters::formatCurrency(1234.5), QFont::Bold));
-    tv->addWidget(new KeyValueInfoTile(t("Items", "العناصر"), QStringLiteral("12")));
-    auto* badge = new QLabel(t("Received", "مستلم"));
-    badge->setObjectName("statusBadge");
-    tv->addWidget(new KeyValueRow(t("Status", "الحالة"), {}, badge));
-    tv->addWidget(new KeyValueRow(t("Reference", "المرجع"), QStringLiteral("PO-2024-0042")));
-    grid->addWidget(section(QStringLiteral("InfoTile, KeyValueInfoTile, KeyValueRow"), tiles), 1, 0);
 
     auto* strip = new QWidget;
     auto* sv = new QVBoxLayout(strip);

@@ -49,6 +49,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
+#include "core/entity/refused_exception.h"
 #include "core/database/local_first_queue.h"
 #include "core/database/local_first_rows.h"
 #include "core/database/queued_operation.h"
@@ -448,8 +449,12 @@ public:
             if (e.statusCode() == 404)
                 throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
             if (e.statusCode() == 409)
-                throw AppException(service_answers::answerMessage(e).value_or(
+                throw RefusedException(service_answers::answerMessage(e).value_or(
                     QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun())));
+            // Any other answer is the server's no as well; only a failure to
+            // reach it (no answer, or one saying to try later) is not.
+            if (e.statusCode() && !e.isTransient())
+                throw RefusedException(handleDioError(e, QStringLiteral("Failed to delete ") + n.noun).message());
             throw handleDioError(e, QStringLiteral("Failed to delete ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error deleting %1.").arg(n.noun));
@@ -635,6 +640,49 @@ public:
                            + entity_kit::failureText(e));
             throw;
         }
+    }
+
+    // Online, a record the server has is deleted there first, so that a
+    // refusal (a record still in use, say) is seen at once in the server's
+    // words (RefusedException) and nothing changes here; then the row goes
+    // with its queued operations. Offline, or when the server cannot be
+    // reached, the deletion is queued as remove() does.
+    QCoro::Task<void> removeOnlineFirst(Model model, bool online)
+    {
+        const EntityNames n = E::names();
+        std::optional<Row> row;
+        if (online && model.localId)
+            row = co_await dao_.byLocalId(qint64(*model.localId));
+        const bool onServer = row && row->serverId && (!entity_kit::serverIdBelowOneIsNone<E>() || *row->serverId >= 1);
+        if (!onServer) {
+            co_await remove(std::move(model));
+            co_return;
+        }
+        const qint64 localId = row->localId;
+        bool unreachable = false;
+        try {
+            co_await service_.remove(qint64(*row->serverId));
+        } catch (const RefusedException&) {
+            throw;
+        } catch (const NotFoundException&) {
+            // Already gone there: the row goes here too.
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[%1Repo] The server could not be reached to delete %2 %3; queued instead: ")
+                                 .arg(n.entity, n.noun)
+                                 .arg(localId)
+                             + entity_kit::failureText(e));
+            unreachable = true;
+        }
+        if (unreachable) {
+            co_await remove(std::move(model));
+            co_return;
+        }
+        auto work = [localId, n](Connection& c) {
+            QueuedOperationDao::deleteOperationsIn(c, n.entity, localId);
+            return EntityDao<E>::deleteIn(c, localId);
+        };
+        co_await dao_.database().transaction(work);
+        logger().info(QStringLiteral("[%1Repo] Deleted %2 %3 on the server and here.").arg(n.entity, n.noun).arg(localId));
     }
 
     // Not deleted here, in the entity's order.

@@ -65,7 +65,7 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
 ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent)
     : QWidget(parent), titlePhrase_(std::move(title)), prefs_(std::move(prefs))
 {
-    perPage_ = TablePrefs::pageSize(prefs_.pageSize);
+    perPage_ = TablePrefs::pageSize(prefs_.pageSize, prefs_.defaultPageSize);
     loadPrefs();
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(400);
@@ -197,14 +197,18 @@ void ListShellBase::build()
     connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
     // Every change of the box (text, cursor, selection) restarts the wait.
-    connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
-    connect(search_, &QLineEdit::cursorPositionChanged, this, [this] { searchTimer_.start(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { reload(true); });
-    connect(pageSize_, &PageSizeBox::changed, this, [this](int size) {
-        perPage_ = size;
-        TablePrefs::setPageSize(prefs_.pageSize, size);
-        restart();
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        if (searchTimer_.interval() == 0)
+            restart();
+        else
+            searchTimer_.start();
     });
+    connect(search_, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (searchTimer_.interval() > 0)
+            searchTimer_.start();
+    });
+    connect(refresh_, &QPushButton::clicked, this, [this] { reload(true); });
+    connect(pageSize_, &PageSizeBox::changed, this, [this](int size) { choosePageSize(size); });
     updatePager();
 }
 
@@ -241,7 +245,7 @@ QString ListShellBase::titleText() const { return l10n::tr(this, titlePhrase_); 
 void ListShellBase::setPrefsKeys(ListPrefsKeys prefs)
 {
     prefs_ = std::move(prefs);
-    perPage_ = TablePrefs::pageSize(prefs_.pageSize);
+    perPage_ = TablePrefs::pageSize(prefs_.pageSize, prefs_.defaultPageSize);
     pageSize_->setValue(perPage_);
     hidden_.clear();
     loadPrefs();
@@ -259,6 +263,14 @@ void ListShellBase::setOfflineText(const QString& title, const QString& detail)
     offlineTitle_ = title;
     offlineDetail_ = detail;
     retranslate();
+}
+
+void ListShellBase::setEmbedded()
+{
+    layout()->setContentsMargins(0, 0, 0, 0);
+    title_->hide();
+    refresh_->hide();
+    updated_->hide();
 }
 
 void ListShellBase::addHeaderWidget(QWidget* widget)
@@ -397,6 +409,16 @@ void ListShellBase::setSort(const QString& key, bool ascending)
     if (table_)
         table_->setSort(sortKey_, ascending_);
 }
+
+void ListShellBase::choosePageSize(int size)
+{
+    perPage_ = size;
+    pageSize_->setValue(size);
+    TablePrefs::setPageSize(prefs_.pageSize, size);
+    restart();
+}
+
+DensityToggle* ListShellBase::exportDensityToggle() const { return exportButtons_->densityToggle(); }
 
 void ListShellBase::setHiddenColumn(const QString& key, bool hide)
 {

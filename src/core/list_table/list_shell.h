@@ -44,6 +44,10 @@
 //       }
 //   };
 //
+// A list that is one part of a page (a tab among others) is a LocalListTable
+// (local_list_table.h): this shell without its title row, given its rows whole.
+// ListPrefsKeys::defaultPageSize gives a list its own first page size.
+//
 // The export is every matching row read again page by page (setExportSource
 // when it differs from the row source; it says so when it stops at the page
 // limit); offline and error states, the pager and the column chooser need
@@ -51,7 +55,8 @@
 // in place of it.
 
 #include "core/export/table_export_data.h"
-#include "core/list_table/local_list_table.h"
+#include "core/list_table/local_list_view.h"
+#include "core/widgets/app_data_table.h"
 #include "core/providers/async_value.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/app_data_table.h"
@@ -67,6 +72,7 @@
 #include <optional>
 #include <vector>
 
+class DensityToggle;
 class ExportButtons;
 class FlowLayout;
 class PageSizeBox;
@@ -149,6 +155,7 @@ struct ListRowAction {
 struct ListPrefsKeys {
     QString pageSize;      // TablePrefs::pageSize key
     QString hiddenColumns; // QSettings key of the hidden column keys
+    int defaultPageSize = 0; // until the user chooses; 0 for the shared default
 };
 
 // The untyped part of the shell. Use ListShell<Row>.
@@ -187,6 +194,8 @@ public:
     // The sort of a header click on the column sorted by `key`: again flips it.
     void sortBy(const QString& key);
     void setSort(const QString& key, bool ascending);
+    // A page size as if chosen in the box (kept for the next run); back to page 1.
+    void choosePageSize(int size);
     // A choice of the column chooser, kept for the next run.
     void setHiddenColumn(const QString& key, bool hidden);
     // These columns hidden in this view only (the kept choice stays as it was).
@@ -204,6 +213,7 @@ public:
     QFrame* filtersPanel() const { return filterCard_; }
     QWidget* offlineBar() const { return offlineBar_; }
     ExportButtons* exportButtons() const { return exportButtons_; }
+    DensityToggle* exportDensityToggle() const;
     QToolButton* columnsButton() const { return columns_; }
     QLabel* updatedLabel() const { return updated_; }
     // "2 / 5" beside the pager, shown when the screen asks for it.
@@ -225,7 +235,10 @@ protected:
     // Page size and hidden columns are read again from these keys.
     void setPrefsKeys(ListPrefsKeys prefs);
     void setSearchPlaceholder(const QString& phrase, int width = 240);
+    // How long typing may pause before the search runs; 0 searches at each change.
     void setSearchDelay(int ms) { searchTimer_.setInterval(ms); }
+    // A list inside a page of its own (a tab): no title row, margins, refresh or time of update.
+    void setEmbedded();
     // Whether sorting by a new column starts ascending (else descending).
     void setNewSortAscending(bool ascending) { newSortAscending_ = ascending; }
     void setOfflineText(const QString& title, const QString& detail = {});

@@ -53,14 +53,15 @@ void TablePrefs::setCompact(bool compact)
         s.store->setValue(kCompactKey, compact);
 }
 
-int TablePrefs::pageSize(const QString& table)
+int TablePrefs::pageSize(const QString& table, int fallback)
 {
+    const int otherwise = isChoice(fallback) ? fallback : kDefaultPageSize;
     const State& s = state();
     if (!s.store)
-        return kDefaultPageSize;
+        return otherwise;
     bool ok = false;
     const int stored = s.store->value(kPageSizePrefix + table).toInt(&ok);
-    return ok && isChoice(stored) ? stored : kDefaultPageSize;
+    return ok && isChoice(stored) ? stored : otherwise;
 }
 
 void TablePrefs::setPageSize(const QString& table, int size)

@@ -28,7 +28,8 @@ public:
     static void setCompact(bool compact);
     static TablePrefsSignals* notifier();
 
-    static int pageSize(const QString& table);
+    // The stored page size of the table, else `fallback` (the shared default when 0).
+    static int pageSize(const QString& table, int fallback = 0);
     static void setPageSize(const QString& table, int size);
     static int choiceOf(int size);
 

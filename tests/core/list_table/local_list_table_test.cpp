@@ -223,8 +223,9 @@ TEST_F(LocalListTableTest, ExportCsvSavesEveryFilteredRowInTheShownOrder)
     EXPECT_EQ(data.title, "Brands");
     EXPECT_EQ(data.headers, QStringList({"Name", "Note", "Price"})); // no action column
     ASSERT_EQ(data.rows.size(), 111);                                // all pages, not just 25
-    EXPECT_EQ(data.rows.front(), QVariantList({"Brand 120", "", "120"}));
-    EXPECT_EQ(data.rows.back(), QVariantList({"Brand 001", "", "1"}));
+    // An empty cell is exported as none, as in every list on the shell.
+    EXPECT_EQ(data.rows.front(), QVariantList({"Brand 120", QVariant(), "120"}));
+    EXPECT_EQ(data.rows.back(), QVariantList({"Brand 001", QVariant(), "1"}));
 
     QTest::mouseClick(t.exportButtons()->csvButton(), Qt::LeftButton);
     QFile file(dir_.filePath(QStringLiteral("list.csv")));

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Only actions in the sales section: no group, the actions stand alone.
         PaneCase{"OnlySellCreate", R"({"permissions":["sell.create"]})", true,
                  QStringLiteral("queued_ops pos_action add_draft add_quotation import_sales")},
+        // Warranties come with the product rights, not with any catalogue right.
+        PaneCase{"UnitRightAlone", R"({"permissions":["unit.view"]})", true, QStringLiteral("queued_ops units_list")},
+        PaneCase{"ProductCreateShowsWarranties", R"({"permissions":["product.create","brand.view"]})", true,
+                 QStringLiteral("queued_ops group_Inventory{brands_list,warranties_list}")},
         // A section with a single entry loses its header.
         PaneCase{"SingleEntrySection", R"({"permissions":["user.view"]})", true,
                  QStringLiteral("queued_ops user_list")},

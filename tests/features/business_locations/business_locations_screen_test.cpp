@@ -3,7 +3,6 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
 #include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
-#include "core/list_table/local_list_table.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/confirm_dialog.h"
 
@@ -65,16 +64,23 @@ protected:
         return *screen_;
     }
 
+    // The list the screen holds whole; while it is read again, the rows still on show.
+    QList<BusinessLocation> held() const
+    {
+        if (const QList<BusinessLocation>* list = screen_->tableState().valueOrNull())
+            return *list;
+        return QList<BusinessLocation>(screen_->rows().cbegin(), screen_->rows().cend());
+    }
     QStringList names() const
     {
         QStringList out;
-        for (const BusinessLocation& l : screen_->locationTable()->rows())
+        for (const BusinessLocation& l : held())
             out << l.name.value_or(QString());
         return out;
     }
-    const BusinessLocation& row(const QString& name) const
+    BusinessLocation row(const QString& name) const
     {
-        for (const BusinessLocation& l : screen_->locationTable()->rows())
+        for (const BusinessLocation& l : held())
             if (l.name == name)
                 return l;
         throw std::runtime_error("no such row");
@@ -91,7 +97,7 @@ protected:
     // The action cell (switch, edit, delete) of the shown row with that name.
     QWidget* actionsOf(const QString& name) const
     {
-        AppDataTable<BusinessLocation>* table = screen_->locationTable()->table();
+        AppDataTable<BusinessLocation>* table = screen_->table();
         const std::vector<BusinessLocation>& shown = table->rows();
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i].name != name)
@@ -218,10 +224,10 @@ TEST_F(LocationsScreenTest, TheTableShowsTheServersLocations)
     open();
     ASSERT_TRUE(screen_->tableState().isData());
     EXPECT_EQ(names(), (QStringList{"Main Store", "Airport Kiosk"}));
-    EXPECT_EQ(screen_->locationTable()->tableId(), QStringLiteral("local_Business Locations"));
-    EXPECT_EQ(screen_->locationTable()->exportData().headers,
+    EXPECT_EQ(screen_->heldRowsExport().title, QStringLiteral("Business Locations"));
+    EXPECT_EQ(screen_->heldRowsExport().headers,
               (QStringList{"Name", "Location ID", "Landmark", "City", "Zip Code", "State", "Country", "Active"}));
-    EXPECT_EQ(screen_->locationTable()->exportData().rows[0].last(), QStringLiteral("Yes"));
+    EXPECT_EQ(screen_->heldRowsExport().rows[0].last(), QStringLiteral("Yes"));
 }
 
 TEST_F(LocationsScreenTest, WithoutTheServerTheStoredLocationsShow)

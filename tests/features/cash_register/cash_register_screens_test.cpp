@@ -12,6 +12,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "core/l10n/tr.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/cash_register/views/desktop/screens/open_register_screen_desktop.h"
 #include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
@@ -40,7 +41,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -548,15 +549,16 @@ TEST_F(RegisterReportTest, ListsSumsAndPagesTheRegisters)
     // Newest first: the other user's, then the open one, then the closed one.
     const register_report::RegisterRow& closed = screen->rows()[2];
     EXPECT_DOUBLE_EQ(closed.total(), 135) << "\"Cash\" in other letters counts nowhere";
-    QTableWidget* t = screen->table();
+    const auto* t = screen->table();
+    auto text = [t](int row, int column) { return t->model()->data(t->model()->index(row, column), Qt::DisplayRole).toString(); };
     const MoneyFormat money = MoneyFormat::of(business());
-    EXPECT_EQ(t->item(2, 4)->text(), money.format(120) + QStringLiteral(" (3)"));
-    EXPECT_EQ(t->item(2, 5)->text(), money.format(5) + QStringLiteral(" (0)"));
-    EXPECT_FALSE(t->item(2, 1)->text().isEmpty());
-    EXPECT_TRUE(t->item(1, 1)->text().isEmpty()) << "an open register has no closing time";
-    EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("Total:"));
-    EXPECT_EQ(t->item(3, 6)->text(), money.format(17));
-    EXPECT_EQ(t->item(3, 17)->text(), money.format(145));
+    EXPECT_EQ(text(2, 4), money.format(120) + QStringLiteral(" (3)"));
+    EXPECT_EQ(text(2, 5), money.format(5) + QStringLiteral(" (0)"));
+    EXPECT_FALSE(text(2, 1).isEmpty());
+    EXPECT_TRUE(text(1, 1).isEmpty()) << "an open register has no closing time";
+    EXPECT_EQ(t->footerTextAt(0), QStringLiteral("Total:"));
+    EXPECT_EQ(t->footerTextAt(6), money.format(17));
+    EXPECT_EQ(t->footerTextAt(17), money.format(145));
     EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 1 to 3 of 3 entries"));
     EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("1 / 1"));
     EXPECT_FALSE(screen->nextButton()->isEnabled());
@@ -598,7 +600,7 @@ TEST_F(RegisterReportTest, NoRightsWhileThePermissionsAreNotLoaded)
 TEST_F(RegisterReportTest, EmptyListAndAFailedFetchKeepThePager)
 {
     auto screen = open();
-    EXPECT_EQ(screen->table()->item(0, 0)->text(), QStringLiteral("No data available in table"));
+    EXPECT_EQ(screen->table()->statusText(), QStringLiteral("No data available in table"));
     EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 0 to 0 of 0 entries"));
     EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("1 / 1"));
     EXPECT_FALSE(screen->previousButton()->isEnabled());
@@ -606,8 +608,9 @@ TEST_F(RegisterReportTest, EmptyListAndAFailedFetchKeepThePager)
     server().addFault(sandbox::FaultRule::fail(500, 1, "/cash-registers"));
     screen->fetch();
     waitUntil([&] { return !screen->isLoading(); });
-    EXPECT_TRUE(screen->errorLabel()->isVisible());
-    EXPECT_TRUE(screen->errorLabel()->text().startsWith(QStringLiteral("Failed to fetch cash registers: ")));
+    ASSERT_TRUE(screen->error().has_value());
+    EXPECT_TRUE(screen->error()->startsWith(QStringLiteral("Failed to fetch cash registers: "))) << screen->error()->toStdString();
+    EXPECT_EQ(screen->table()->statusKind(), QStringLiteral("error"));
 }
 
 // The presets are counted in calendar days, so a daylight-saving change in
@@ -651,11 +654,8 @@ TEST_F(RegisterReportTest, DatePresetsAcrossADaylightSavingChange)
 TEST_F(RegisterReportTest, TheDateLabelsShowOnlyWithTheirPickers)
 {
     auto screen = open();
-    QToolButton* toggle = nullptr;
-    for (QToolButton* b : screen->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("Filters"))
-            toggle = b;
-    ASSERT_NE(toggle, nullptr);
+    QPushButton* toggle = screen->filtersButton();
+    ASSERT_EQ(toggle->text(), QStringLiteral("Filters"));
     QTest::mouseClick(toggle, Qt::LeftButton);
     const auto shownLabels = [&] {
         QStringList out;
@@ -683,7 +683,7 @@ TEST_F(RegisterReportTest, ExportHoldsEveryFilteredRegister)
     for (int i = 0; i < 130; ++i)
         seed("2026-03-30", "close", {{"cash", 1}});
     auto screen = open();
-    const TableExportData data = awaitTask(screen->buildExport());
+    const TableExportData data = awaitTask(screen->exportData());
     EXPECT_EQ(data.title, QStringLiteral("Register Report"));
     EXPECT_EQ(data.headers.size(), 18);
     EXPECT_EQ(data.rows.size(), 130);
@@ -808,14 +808,15 @@ TEST_F(RegisterReportTest, TheTextsFollowTheLanguage)
     auto screen = open();
     screen->setLocale(QLocale(QStringLiteral("ar")));
     const S& ar = S::of(screen.get());
-    ASSERT_NE(ar.registerReport_previous(), QStringLiteral("Previous"));
-    EXPECT_EQ(screen->previousButton()->text(), ar.registerReport_previous());
-    EXPECT_EQ(screen->nextButton()->text(), ar.registerReport_next());
-    EXPECT_EQ(screen->refreshButton()->text(), ar.common_refresh());
+    ASSERT_NE(l10n::tr(screen.get(), QStringLiteral("Previous")), QStringLiteral("Previous"));
+    EXPECT_EQ(screen->previousButton()->text(), l10n::tr(screen.get(), QStringLiteral("Previous")));
+    EXPECT_EQ(screen->nextButton()->text(), l10n::tr(screen.get(), QStringLiteral("Next")));
+    EXPECT_EQ(screen->refreshButton()->text(), l10n::tr(screen.get(), QStringLiteral("Refresh")));
+    EXPECT_EQ(screen->titleLabel()->text(), ar.registerReport());
     EXPECT_EQ(screen->actionButtons(0).at(0)->text(), ar.registerReport_view());
     EXPECT_EQ(screen->actionButtons(0).at(1)->text(), ar.registerReport_close());
-    EXPECT_EQ(screen->table()->horizontalHeaderItem(0)->text(), ar.registerReport_openTime());
-    EXPECT_EQ(screen->pagerLabel()->text(), ar.registerReport_showing("1", "1", "1"));
+    EXPECT_EQ(screen->table()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), ar.registerReport_openTime());
+    EXPECT_EQ(screen->pagerLabel()->text(), l10n::trShowing(screen.get(), 1, 1, 1));
 }
 
 // --- pictures -------------------------------------------------------------------
@@ -856,12 +857,13 @@ TEST_F(RegisterReportTest, Screenshots)
         }
         {
             auto report = open();
-            report->findChild<QToolButton*>()->setChecked(true);
+            report->filtersButton()->setChecked(true);
             save(*report, "register_report");
             // The other end of the table: the totals and the row actions.
-            report->table()->horizontalScrollBar()->setValue(report->table()->horizontalScrollBar()->maximum());
+            QScrollBar* across = report->table()->view()->horizontalScrollBar();
+            across->setValue(across->maximum());
             save(*report, "register_report_actions");
-            report->table()->horizontalScrollBar()->setValue(0);
+            across->setValue(0);
             // The register's own details, when the server has no page for it.
             server().addFault(sandbox::FaultRule::fail(500, 1, "/register-details"));
             bool shown = false;

@@ -236,8 +236,9 @@ TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
     ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->table()->rows().empty(); }, 5000));
-    EXPECT_EQ(replayQueue(QStringLiteral("Category")), 1);
+    // Online the server deletes it at once: nothing is left to replay.
     EXPECT_FALSE(serverRow("SELECT id FROM categories WHERE id = 6"));
+    EXPECT_EQ(replayQueue(QStringLiteral("Category")), 0);
 }
 
 // Deleting a category does not take its sub-categories along (the server
@@ -258,6 +259,56 @@ TEST_F(MasterDataScreensTest, ACategoryWithSubCategoriesIsNotDeleted)
     ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
     EXPECT_EQ(replayQueue(QStringLiteral("Category")), 0);
     EXPECT_EQ(screen->table()->rows().size(), rows.size());
+}
+
+// Online, a category the products still use is refused at once with the
+// server's words and stays (one nobody uses goes at once: see the tree test).
+// Offline the deletion is queued, as before.
+TEST_F(MasterDataScreensTest, DeletingACategoryInUseIsRefusedAtOnceOnline)
+{
+    auto screen = open<CategoryListScreenDesktop>();
+    auto rowNamed = [&](const QString& name) -> std::optional<CategoryListRow> {
+        for (const CategoryListRow& r : screen->table()->rows())
+            if (r.category.name == name)
+                return r;
+        return std::nullopt;
+    };
+    auto confirmDelete = [&](const QString& name) {
+        const std::optional<CategoryListRow> row = rowNamed(name);
+        ASSERT_TRUE(row.has_value()) << name.toStdString();
+        screen->deleteItem(*row);
+        ConfirmDialog* dialog = dialogOf(screen.get());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    auto barWith = [&](InfoBarSeverity severity, const QString& part) {
+        return waitUntil([&] {
+            for (InfoBar* bar : screen->findChildren<InfoBar*>())
+                if (bar->severity() == severity && bar->message().contains(part))
+                    return true;
+            return false;
+        }, 8000);
+    };
+    auto queuedDeletes = [&] {
+        int n = 0;
+        for (const QueuedOperation& op : awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations()))
+            if (op.entityType == QStringLiteral("Category"))
+                ++n;
+        return n;
+    };
+
+    confirmDelete(QStringLiteral("Bakery"));
+    EXPECT_TRUE(barWith(InfoBarSeverity::error, QStringLiteral("Category cannot be deleted, products use it.")));
+    EXPECT_EQ(queuedDeletes(), 0);
+    EXPECT_TRUE(rowNamed(QStringLiteral("Bakery")).has_value());
+    EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE id = 2").has_value());
+
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
+    confirmDelete(QStringLiteral("Bakery"));
+    EXPECT_TRUE(waitUntil([&] { return !rowNamed(QStringLiteral("Bakery")).has_value(); }, 8000));
+    EXPECT_EQ(queuedDeletes(), 1);
+    EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE id = 2").has_value());
 }
 
 Unit unitWithBase(std::optional<double> multiplier, std::optional<QString> baseShort = QStringLiteral("pc"))

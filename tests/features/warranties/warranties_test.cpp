@@ -6,6 +6,8 @@
 #include "core/json/json_readers.h"
 #include "features/warranties/database/warranty_dao.h"
 #include "features/warranties/models/warranty.h"
+#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 #include "features/warranties/providers/warranty_form.h"
 #include "test_support/await_task.h"
 
@@ -66,6 +68,41 @@ TEST(WarrantyJson, DurationTexts)
     }
     EXPECT_EQ(durationTypeChoices().size(), 3);
     EXPECT_EQ(durationTypeChoices().at(1).second, QStringLiteral("Months"));
+}
+
+// The list's duration cell in each language: the plural form the count takes
+// there (Arabic has six), and a display text the record carries as it is.
+TEST(WarrantyListTexts, TheDurationReadsInTheUsersLanguage)
+{
+    struct Case {
+        const char* language;
+        int duration;
+        DurationType type;
+        const char* expected;
+    } cases[] = {
+        {"en", 1, DurationType::days, "1 Day"},
+        {"en", 30, DurationType::days, "30 Days"},
+        {"en", 3, DurationType::years, "3 Years"},
+        {"fr", 6, DurationType::months, "6 mois"},
+        {"es", 1, DurationType::years, "1 año"},
+        {"ar", 1, DurationType::months, "شهر واحد"},
+        {"ar", 2, DurationType::years, "سنتان"},
+        {"ar", 3, DurationType::days, "3 أيام"},
+        {"ar", 11, DurationType::days, "11 يومًا"},
+        {"zh", 3, DurationType::years, "3 年"},
+    };
+    QWidget place;
+    for (const Case& c : cases) {
+        place.setLocale(QLocale(QString::fromLatin1(c.language)));
+        Warranty w;
+        w.duration = c.duration;
+        w.durationType = c.type;
+        EXPECT_EQ(WarrantyListScreenDesktop::durationText(S::of(&place), w), QString::fromUtf8(c.expected))
+            << c.language << " " << c.duration;
+    }
+    Warranty lifetime;
+    lifetime.durationDisplay = QStringLiteral("Lifetime");
+    EXPECT_EQ(WarrantyListScreenDesktop::durationText(S::of(&place), lifetime), QStringLiteral("Lifetime"));
 }
 
 class WarrantyDaoTest : public ::testing::Test

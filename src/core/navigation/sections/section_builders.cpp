@@ -133,7 +133,8 @@ PaneEntries InventorySectionBuilder::build() const
             out.push_back(item(QStringLiteral("categories_list"), s_.home_pane_categories(), u'\uEA83'));
         if (any({"brand.view", "brand.create"}))
             out.push_back(item(QStringLiteral("brands_list"), s_.brands(), u'\uEFD9'));
-        out.push_back(item(QStringLiteral("warranties_list"), s_.warranties(), u'\uEF5F'));
+        if (any({"product.view", "product.create"}))
+            out.push_back(item(QStringLiteral("warranties_list"), s_.warranties(), u'\uEF5F'));
         return out;
     }, config_.hasAnyPermission(NavigationConfig::inventoryPermissions()));
 }

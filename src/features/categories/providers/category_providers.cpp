@@ -1,5 +1,6 @@
 #include "features/categories/providers/category_providers.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
@@ -11,7 +12,8 @@ const Provider<CategoryRepository> categoryRepositoryProvider{
         ProviderContainer& container = ref.container();
         return std::make_unique<CategoryRepository>(ref.watch(categoryServiceProvider), ref.watch(categoryDaoProvider),
                                                     ref.watch(queuedOperationDaoProvider),
-                                                    [&container]() { container.read(syncServiceProvider).startSync(); });
+                                                    [&container]() { container.read(syncServiceProvider).startSync(); },
+                                                    [&container]() { return container.read(isConnectedProvider).value(); });
     }};
 
 const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider{

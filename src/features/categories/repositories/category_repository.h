@@ -11,10 +11,18 @@
 class CategoryRepository : public LocalFirstRepository<CategoryEntity>
 {
 public:
-    CategoryRepository(CategoryService& service, CategoryDao& dao, QueuedOperationDao& queue, std::function<void()> startSync)
-        : LocalFirstRepository(service, dao, queue, std::move(startSync)), dao_(dao)
+    // `isOnline` is asked at each deletion (the connectivity of that moment).
+    CategoryRepository(CategoryService& service, CategoryDao& dao, QueuedOperationDao& queue, std::function<void()> startSync,
+                       std::function<bool()> isOnline = {})
+        : LocalFirstRepository(service, dao, queue, std::move(startSync)), dao_(dao), isOnline_(std::move(isOnline))
     {
     }
+
+    // Online, the server deletes it first: a category that products still use
+    // is refused at once with the server's message (RefusedException) and
+    // stays. Offline it is hidden and its deletion queued, the refusal coming
+    // with the replay.
+    QCoro::Task<void> removeCategory(Category category) { return removeOnlineFirst(std::move(category), isOnline_ && isOnline_()); }
 
     // The tree of the type: the top level by name, each category with all its
     // sub-categories at every depth (by name). A row whose parent is not
@@ -30,4 +38,5 @@ public:
 
 private:
     CategoryDao& dao_;
+    std::function<bool()> isOnline_;
 };

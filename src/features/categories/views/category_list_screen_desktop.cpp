@@ -69,7 +69,7 @@ QCoro::Task<void> CategoryListScreenDesktop::downloadRows()
 
 QCoro::Task<void> CategoryListScreenDesktop::removeRow(CategoryListRow row)
 {
-    co_await container_.read(categoryRepositoryProvider).remove(row.category);
+    co_await container_.read(categoryRepositoryProvider).removeCategory(row.category);
 }
 
 QDialog* CategoryListScreenDesktop::makeForm(std::optional<CategoryListRow> row)

@@ -17,8 +17,24 @@ WarrantyListScreenDesktop::WarrantyListScreenDesktop(ProviderContainer& containe
                 listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
                                      [](const Warranty& w) { return w.description.value_or(QString()); }),
                 listColumn<Warranty>(QStringLiteral("duration"), QStringLiteral("Duration"), 160,
-                                     [](const Warranty& w) { return w.calculatedDurationDisplay(); })});
+                                     [this](const Warranty& w) { return durationText(S::of(this), w); })});
     begin(warrantyListProvider);
+}
+
+QString WarrantyListScreenDesktop::durationText(const S& s, const Warranty& w)
+{
+    if (w.durationDisplay && !w.durationDisplay->isEmpty())
+        return *w.durationDisplay;
+    const int count = int(w.duration);
+    switch (w.durationType) {
+    case DurationType::months:
+        return s.warranties_durationMonths(count);
+    case DurationType::years:
+        return s.warranties_durationYears(count);
+    case DurationType::days:
+        break;
+    }
+    return s.warranties_durationDays(count);
 }
 
 QString WarrantyListScreenDesktop::titleText() const { return S::of(this).warranties_manageTitle(); }

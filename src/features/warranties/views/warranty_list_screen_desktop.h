@@ -10,6 +10,9 @@ class WarrantyListScreenDesktop : public MasterDataListScreen<Warranty>
 public:
     explicit WarrantyListScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
+    // The duration cell in the user's language ("3 Months"); a display text the record carries wins.
+    static QString durationText(const S& s, const Warranty& w);
+
 protected:
     QString titleText() const override;
     QString addText() const override;

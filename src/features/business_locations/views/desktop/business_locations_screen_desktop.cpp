@@ -4,10 +4,8 @@
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_run.h"
-#include "core/widgets/error_display_widget.h"
 #include "core/widgets/info_bar.h"
 #include "core/list_table/local_list_table.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
@@ -17,27 +15,14 @@
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr char16_t kAddGlyph = 0xe145; // add
 
 QString orEmpty(const std::optional<QString>& v) { return v.value_or(QString()); }
-
-QWidget* centred(QWidget* child, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->addStretch(1);
-    layout->addWidget(child, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return box;
-}
 
 QCoro::Task<bool> confirmWithDialog(QWidget* place, QString title, QString content, QString confirmLabel)
 {
@@ -76,59 +61,46 @@ QCoro::Task<void> fetchList(std::shared_ptr<ListFetch> fetch, BusinessLocationRe
 } // namespace
 
 BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container)
+    : ListShell<BusinessLocation>(QStringLiteral("Business Locations"),
+                                  {QStringLiteral("business_locations"), QStringLiteral("business_locations_hidden_cols")},
+                                  parent),
+      container_(container)
 {
-    setProperty("page", true);
     ProviderContainer* c = &container_;
     confirm_ = &confirmWithDialog;
     openForm_ = [c](QWidget* place, std::optional<BusinessLocation> location) {
         return openFormDialog(place, std::move(location), c);
     };
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 20, 24, 20);
-    outer->setSpacing(16);
-
-    auto* header = new QHBoxLayout();
-    title_ = new QLabel(this);
-    title_->setProperty("role", "title");
-    header->addWidget(title_);
-    header->addStretch(1);
-    add_ = new QPushButton(this);
-    add_->setIcon(WidgetIcons::glyph(kAddGlyph));
+    add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
-    refresh_ = new QPushButton(this);
-    refresh_->setIcon(WidgetIcons::glyph(glyphs::kRefresh));
-    header->addWidget(add_);
-    header->addWidget(refresh_);
-    outer->addLayout(header);
+    addHeaderWidget(add_);
+    setSearchDelay(0);
+    setNewSortAscending(true);
 
-    stack_ = new QStackedWidget(this);
-    loading_ = centred(new ProgressRing(this, 32), stack_);
-    centre_ = new QLabel(stack_);
-    centre_->setAlignment(Qt::AlignCenter);
-    centre_->setWordWrap(true);
-    tableArea_ = new QWidget(stack_);
-    auto* tableLayout = new QVBoxLayout(tableArea_);
-    tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableStack_ = new QStackedWidget(tableArea_);
-    tableLoading_ = centred(new ProgressRing(this, 32), tableStack_);
-    tableError_ = new QWidget(tableStack_);
-    new QVBoxLayout(tableError_);
-
-    std::vector<LocalColumn<BusinessLocation>> columns{
-        {QStringLiteral("Name"), 200, [](const BusinessLocation& l) { return orEmpty(l.name); }},
-        {QStringLiteral("Location ID"), 120, [](const BusinessLocation& l) { return orEmpty(l.locationId); }},
-        {QStringLiteral("Landmark"), 260, [](const BusinessLocation& l) { return orEmpty(l.landmark); }},
-        {QStringLiteral("City"), 130, [](const BusinessLocation& l) { return orEmpty(l.city); }},
-        {QStringLiteral("Zip Code"), 100, [](const BusinessLocation& l) { return orEmpty(l.zipCode); }},
-        {QStringLiteral("State"), 130, [](const BusinessLocation& l) { return orEmpty(l.state); }},
-        {QStringLiteral("Country"), 130, [](const BusinessLocation& l) { return orEmpty(l.country); }},
-        {QStringLiteral("Active"), 90,
-         [](const BusinessLocation& l) { return l.isActive ? QStringLiteral("Yes") : QStringLiteral("No"); }},
+    auto text = [](QString key, QString title, double width, std::function<QString(const BusinessLocation&)> value) {
+        return listColumn<BusinessLocation>(key, std::move(title), width, std::move(value), key);
     };
+    std::vector<ListColumn<BusinessLocation>> columns{
+        text(QStringLiteral("name"), QStringLiteral("Name"), 200, [](const BusinessLocation& l) { return orEmpty(l.name); }),
+        text(QStringLiteral("location_id"), QStringLiteral("Location ID"), 120,
+             [](const BusinessLocation& l) { return orEmpty(l.locationId); }),
+        text(QStringLiteral("landmark"), QStringLiteral("Landmark"), 260, [](const BusinessLocation& l) { return orEmpty(l.landmark); }),
+        text(QStringLiteral("city"), QStringLiteral("City"), 130, [](const BusinessLocation& l) { return orEmpty(l.city); }),
+        text(QStringLiteral("zip_code"), QStringLiteral("Zip Code"), 100, [](const BusinessLocation& l) { return orEmpty(l.zipCode); }),
+        text(QStringLiteral("state"), QStringLiteral("State"), 130, [](const BusinessLocation& l) { return orEmpty(l.state); }),
+        text(QStringLiteral("country"), QStringLiteral("Country"), 130, [](const BusinessLocation& l) { return orEmpty(l.country); }),
+        text(QStringLiteral("active"), QStringLiteral("Active"), 90,
+             [](const BusinessLocation& l) { return l.isActive ? QStringLiteral("Yes") : QStringLiteral("No"); }),
+    };
+    // The switch and the edit and delete buttons stand at the end of each row.
     QPointer<BusinessLocationsScreenDesktop> self(this);
-    auto actions = [self](const BusinessLocation& location, QWidget* parent) -> QWidget* {
+    ListColumn<BusinessLocation> actions;
+    actions.key = QStringLiteral("action");
+    actions.title = QStringLiteral("Action");
+    actions.width = 260;
+    actions.hideable = false;
+    actions.cell = [self](const BusinessLocation& location, QWidget* parent) -> QWidget* {
         auto* cell = new QWidget(parent);
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(0, 0, 0, 0);
@@ -156,24 +128,17 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
         row->addStretch(1);
         return cell;
     };
-    list_ = new LocalListTable<BusinessLocation>(QStringLiteral("Business Locations"), std::move(columns), tableStack_,
-                                                 actions, 260);
-    list_->setOnRowDoubleTap([self](const BusinessLocation& location) {
+    columns.push_back(std::move(actions));
+    setColumns(std::move(columns));
+    setSort(QStringLiteral("name"), true);
+    setOnRowDoubleTap([self](const BusinessLocation& location) {
         if (self)
             self->openLocationForm(location);
     });
-    tableStack_->addWidget(tableLoading_);
-    tableStack_->addWidget(tableError_);
-    tableStack_->addWidget(list_);
-    tableLayout->addWidget(tableStack_);
-
-    stack_->addWidget(loading_);
-    stack_->addWidget(centred(centre_, stack_));
-    stack_->addWidget(tableArea_);
-    outer->addWidget(stack_, 1);
+    // The list is held whole; Refresh and Retry read the server again.
+    setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await refresh(); });
 
     connect(add_, &QPushButton::clicked, this, [this] { openLocationForm(std::nullopt); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
 
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
@@ -198,40 +163,41 @@ bool BusinessLocationsScreenDesktop::mayManage(const QJsonObject& profile)
     return contains("roles", QStringLiteral("Admin")) || contains("permissions", QStringLiteral("business_settings.access"));
 }
 
-QString BusinessLocationsScreenDesktop::centreText() const { return page_ == Page::Management ? QString() : centre_->text(); }
+QString BusinessLocationsScreenDesktop::centreText() const
+{
+    return page_ == Page::PermissionsFailed || page_ == Page::AccessDenied ? noticeLabel()->text() : QString();
+}
+
+QString BusinessLocationsScreenDesktop::titleText() const { return S::of(this).businessLocations_manageTitle(); }
 
 void BusinessLocationsScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
-    title_->setText(s.businessLocations_manageTitle());
+    setTitle(QStringLiteral("Business Locations"));
     add_->setText(s.businessLocations_addLocationButton());
-    refresh_->setText(s.common_refresh());
     if (page_ == Page::AccessDenied)
-        centre_->setText(s.common_accessDenied());
+        showNotice(s.common_accessDenied());
 }
 
 void BusinessLocationsScreenDesktop::showPage(Page page, const QString& text)
 {
     page_ = page;
     pageText_ = text;
-    const bool management = page == Page::Management;
-    title_->setVisible(page != Page::LoadingPermissions);
-    add_->setVisible(management);
-    refresh_->setVisible(management);
+    titleLabel()->setVisible(page != Page::LoadingPermissions);
+    add_->setVisible(page == Page::Management);
     switch (page) {
     case Page::LoadingPermissions:
-        stack_->setCurrentIndex(0);
+        clearNotice();
+        showState(AsyncValue<ListPage<BusinessLocation>>::loading());
         break;
     case Page::PermissionsFailed:
-        centre_->setText(text);
-        stack_->setCurrentIndex(1);
+        showNotice(text);
         break;
     case Page::AccessDenied:
-        centre_->setText(S::of(this).common_accessDenied());
-        stack_->setCurrentIndex(1);
+        showNotice(S::of(this).common_accessDenied());
         break;
     case Page::Management:
-        stack_->setCurrentIndex(2);
+        clearNotice();
         break;
     }
 }
@@ -296,23 +262,12 @@ QCoro::Task<void> BusinessLocationsScreenDesktop::loadTable()
 
 void BusinessLocationsScreenDesktop::showTable()
 {
-    if (table_.isLoading()) {
-        tableStack_->setCurrentWidget(tableLoading_);
-        return;
-    }
-    if (table_.hasError()) {
-        QLayout* layout = tableError_->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        layout->addWidget(new ErrorDisplayWidget(table_.error(), [this] { refresh(); }, std::nullopt, tableError_));
-        tableStack_->setCurrentWidget(tableError_);
-        return;
-    }
-    const QList<BusinessLocation>& rows = table_.value();
-    list_->setRows(std::vector<BusinessLocation>(rows.begin(), rows.end()));
-    tableStack_->setCurrentWidget(list_);
+    if (table_.isLoading())
+        showState(AsyncValue<ListPage<BusinessLocation>>::loading());
+    else if (table_.hasError())
+        showState(AsyncValue<ListPage<BusinessLocation>>::error(table_.error()));
+    else
+        showAllRows(std::vector<BusinessLocation>(table_.value().cbegin(), table_.value().cend()));
 }
 
 QCoro::Task<void> BusinessLocationsScreenDesktop::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_table/list_shell.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
 #include "features/business_locations/models/business_location.h"
@@ -14,17 +15,14 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-template <class Row>
-class LocalListTable;
 
-// The management page of business locations as the server has them: a table
-// with search, paging and export, and the commands to add, edit, activate or
-// deactivate and delete a location. Needs the role "Admin" or the permission
-// "business_settings.access". Without the server the stored locations show.
-class BusinessLocationsScreenDesktop : public QWidget
+// The management page of business locations as the server has them: a list
+// held whole (searched, sorted, paged and exported by the list shell), and the
+// commands to add, edit, activate or deactivate and delete a location. Needs
+// the role "Admin" or the permission "business_settings.access". Without the
+// server the stored locations show.
+class BusinessLocationsScreenDesktop : public ListShell<BusinessLocation>
 {
     Q_OBJECT
 public:
@@ -44,9 +42,7 @@ public:
 
     Page page() const { return page_; }
     const AsyncValue<QList<BusinessLocation>>& tableState() const { return table_; }
-    LocalListTable<BusinessLocation>* locationTable() const { return list_; }
     QPushButton* addButton() const { return add_; }
-    QPushButton* refreshButton() const { return refresh_; }
     QString centreText() const;
     QString lastNotice() const { return lastNotice_; }
 
@@ -58,6 +54,9 @@ public:
 
     // Whether a permission profile may manage locations.
     static bool mayManage(const QJsonObject& profile);
+
+protected:
+    QString titleText() const override;
 
 private:
     QCoro::Task<void> loadPermissions();
@@ -76,16 +75,6 @@ private:
     AsyncValue<QList<BusinessLocation>> table_;
     quint64 generation_ = 0;
 
-    QLabel* title_ = nullptr;
     QPushButton* add_ = nullptr;
-    QPushButton* refresh_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
-    QLabel* centre_ = nullptr;
-    QWidget* loading_ = nullptr;
-    QWidget* tableArea_ = nullptr;
-    QStackedWidget* tableStack_ = nullptr;
-    QWidget* tableLoading_ = nullptr;
-    QWidget* tableError_ = nullptr;
-    LocalListTable<BusinessLocation>* list_ = nullptr;
     QString lastNotice_;
 };

@@ -1,7 +1,6 @@
 #include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
 
 #include "core/config/config_service.h"
-#include "core/export/widgets/export_buttons.h"
 #include "core/json/json_readers.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
@@ -29,58 +28,34 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
-#include <QToolButton>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace register_report;
 
 namespace {
 
-// The paging object's last page, under "last_page" or the camelCase "lastPage"; 1 when missing.
-enum Column { kOpen, kClose, kLocation, kUser, kFirstMethod };
-int totalColumn() { return kFirstMethod + int(methodKeys().size()); }
-int actionColumn() { return totalColumn() + 1; }
-// The width a column starts with; a wider title widens it.
-int baseColumnWidth(int column)
-{
-    if (column == kOpen || column == kClose || column == kLocation || column == totalColumn())
-        return 150;
-    if (column == kUser)
-        return 200;
-    if (column == kFirstMethod || column == kFirstMethod + 1)
-        return 160;
-    if (column == actionColumn())
-        return 170;
-    return 140;
-}
+constexpr char16_t kViewGlyph = 0xe8f4;   // visibility
+constexpr char16_t kCancelGlyph = 0xe5c9; // cancel
 
-QTableWidgetItem* cell(const QString& text, bool numeric = false, bool bold = false)
-{
-    auto* item = new QTableWidgetItem(text.section(QLatin1Char('\n'), 0, 0));
-    item->setToolTip(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (numeric)
-        item->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    if (bold) {
-        QFont f = item->font();
-        f.setBold(true);
-        item->setFont(f);
-    }
-    return item;
-}
+// The width a column starts with.
+double methodWidth(int index) { return index < 2 ? 160 : 140; }
 
 } // namespace
 
 RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), today_([] { return QDate::currentDate(); })
+    : ListShell<RegisterRow>(QStringLiteral("Register Report"),
+                             {QStringLiteral("register_report"), QStringLiteral("register_report_hidden_cols"), kPageSize},
+                             parent),
+      container_(container), today_([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("RegisterReportScreenDesktop"));
     openClose_ = [this](QWidget* parent) { openCloseRegisterDialog(container_, parent); };
@@ -88,150 +63,79 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         ReceiptHtmlDialog dialog(title, html, baseUrl, {}, parent);
         dialog.exec();
     };
-    auto* layout = new QVBoxLayout(this);
+    refreshButton()->setObjectName(QStringLiteral("registerReportRefresh"));
+    setShowPageCount(true);
+    // The server's register list has no text search.
+    searchBox()->hide();
 
-    auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    QFont tf = title_->font();
-    tf = scaledFont(tf, 1.5);
-    tf.setBold(true);
-    title_->setFont(tf);
-    header->addWidget(title_);
-    header->addStretch();
-    QPointer<RegisterReportScreenDesktop> self(this);
-    export_ = new ExportButtons([self]() -> QCoro::Task<TableExportData> {
-        if (!self)
-            throw AppException(QStringLiteral("The register report is closed."));
-        co_return co_await self->buildExport();
-    }, true, this);
-    header->addWidget(export_);
-    refresh_ = new QPushButton(this);
-    refresh_->setObjectName(QStringLiteral("registerReportRefresh"));
-    refresh_->setIcon(WidgetIcons::glyph(glyphs::kRefresh, QPalette::ButtonText));
-    header->addWidget(refresh_);
-    layout->addLayout(header);
-
-    filtersToggle_ = new QToolButton(this);
-    filtersToggle_->setCheckable(true);
-    filtersToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    filtersToggle_->setArrowType(Qt::RightArrow);
-    layout->addWidget(filtersToggle_);
-    filters_ = new QWidget(this);
-    auto* grid = new QHBoxLayout(filters_);
     // Each filter stands with its label in one field, so that hiding the
-    // field hides both.
-    auto labelled = [&](QWidget* w, int width) {
-        auto* field = new QWidget(filters_);
-        auto* box = new QVBoxLayout(field);
-        box->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(field);
-        filterLabels_.append(label);
-        box->addWidget(label);
-        w->setParent(field);
+    // field hides both; the labels follow the language with the screen.
+    auto labelled = [&](QWidget* w, int width, std::function<QString(const S&)> label) {
         w->setFixedWidth(width);
-        box->addWidget(w);
-        grid->addWidget(field);
+        QWidget* field = addFilter(QString(), w);
+        filterFields_.append({field, std::move(label)});
         return field;
     };
-    user_ = new QComboBox(filters_);
+    user_ = new QComboBox(this);
     user_->addItem(QString());
-    labelled(user_, 220);
-    status_ = new QComboBox(filters_);
+    labelled(user_, 220, [](const S& s) { return s.registerReport_user(); });
+    status_ = new QComboBox(this);
     status_->addItem(QString());
     status_->addItem(QString(), QStringLiteral("open"));
     status_->addItem(QString(), QStringLiteral("close"));
-    labelled(status_, 220);
-    range_ = new QComboBox(filters_);
+    labelled(status_, 220, [](const S& s) { return s.registerReport_status(); });
+    range_ = new QComboBox(this);
     for (const char* key : {"all", "today", "yesterday", "last_7_days", "last_30_days", "this_month", "last_month",
                             "this_year", "custom"})
         range_->addItem(QString(), QString::fromLatin1(key));
     range_->setCurrentIndex(1);
-    labelled(range_, 220);
-    from_ = new QDateEdit(filters_);
+    labelled(range_, 220, [](const S& s) { return s.registerReport_dateRange(); });
+    from_ = new QDateEdit(this);
     from_->setCalendarPopup(true);
-    to_ = new QDateEdit(filters_);
+    to_ = new QDateEdit(this);
     to_->setCalendarPopup(true);
-    fromField_ = labelled(from_, 260);
-    toField_ = labelled(to_, 260);
-    grid->addStretch();
-    filters_->hide();
+    fromField_ = labelled(from_, 260, [](const S& s) { return s.registerReport_from(); });
+    toField_ = labelled(to_, 260, [](const S& s) { return s.registerReport_to(); });
     fromField_->setVisible(false);
     toField_->setVisible(false);
-    layout->addWidget(filters_);
 
-    table_ = new QTableWidget(this);
-    table_->setColumnCount(actionColumn() + 1);
-    table_->verticalHeader()->hide();
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < table_->columnCount(); ++c)
-        table_->setColumnWidth(c, baseColumnWidth(c));
-    layout->addWidget(table_, 1);
-    error_ = new QLabel(this);
-    error_->setStyleSheet(QStringLiteral("color: #c42b1c;"));
-    error_->setWordWrap(true);
-    error_->hide();
-    retry_ = new QPushButton(this);
-    retry_->hide();
-    auto* errorRow = new QHBoxLayout;
-    errorRow->addWidget(error_, 1);
-    errorRow->addWidget(retry_);
-    layout->addLayout(errorRow);
-
-    auto* pagerRow = new QHBoxLayout;
-    pager_ = new QLabel(this);
-    pagerRow->addWidget(pager_);
-    pagerRow->addStretch();
-    previous_ = new QPushButton(this);
-    pageIndicator_ = new QLabel(this);
-    next_ = new QPushButton(this);
-    pagerRow->addWidget(previous_);
-    pagerRow->addWidget(pageIndicator_);
-    pagerRow->addWidget(next_);
-    layout->addLayout(pagerRow);
-
-    connect(filtersToggle_, &QToolButton::toggled, this, [this](bool on) {
-        filters_->setVisible(on);
-        filtersToggle_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-    });
-    connect(refresh_, &QPushButton::clicked, this, [this] { fetch(); });
-    connect(retry_, &QPushButton::clicked, this, [this] { fetch(); });
     connect(user_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = user_->itemData(i);
         userFilter_ = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
-        applyFilters();
+        restart();
     });
     connect(status_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = status_->itemData(i);
         statusFilter_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
-        applyFilters();
+        restart();
     });
     connect(range_, &QComboBox::activated, this, [this](int i) {
         rangeKey_ = range_->itemData(i).toString();
         const bool custom = rangeKey_ == QLatin1String("custom");
         fromField_->setVisible(custom);
         toField_->setVisible(custom);
-        applyFilters();
+        restart();
     });
     connect(from_, &QDateEdit::dateChanged, this, [this](QDate d) {
         customStart_ = d;
-        applyFilters();
+        restart();
     });
     connect(to_, &QDateEdit::dateChanged, this, [this](QDate d) {
         customEnd_ = d;
-        applyFilters();
+        restart();
     });
-    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row < rows_.size() && mayView())
+    setOnRowDoubleTap([this](const RegisterRow& row) {
+        if (mayView())
             view(row);
     });
+    setPageSource([this](ListRequest request) { return fetchPage(std::move(request)); });
+    setExportSource([this](ListRequest) { return fetchAll(); });
 
     // Users and locations for the filter and the cells.
     if (const auto* locations = container_.read(businessLocationsProvider).state().valueOrNull())
         for (const BusinessLocation& l : *locations)
             locationNames_.insert(l.id, l.name.value_or(QString()));
+    QPointer<RegisterReportScreenDesktop> self(this);
     [](QPointer<RegisterReportScreenDesktop> self) -> QCoro::Task<void> {
         QList<User> users;
         try {
@@ -247,12 +151,129 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
                 self->userEmails_.insert(u.id, *u.email);
             self->user_->addItem(u.fullName(), u.id);
         }
-        self->showRows();
+        self->buildColumns();
     }(self);
 
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
-    QMetaObject::invokeMethod(this, [this] { fetch(); }, Qt::QueuedConnection);
+    start();
+}
+
+QString RegisterReportScreenDesktop::titleText() const { return S::of(this).registerReport(); }
+
+std::optional<QJsonObject> RegisterReportScreenDesktop::customLabels() const
+{
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    return business ? business->customLabels : std::nullopt;
+}
+
+QString RegisterReportScreenDesktop::dateFormat() const
+{
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    return dateTimeFormat(business ? business->dateFormat : QString(), business ? business->timeFormat : 24);
+}
+
+QString RegisterReportScreenDesktop::userText(const CashRegister& r) const
+{
+    return r.userName.value_or(userNames_.value(r.userId));
+}
+
+void RegisterReportScreenDesktop::buildColumns()
+{
+    const S& s = S::of(this);
+    using Row = RegisterRow;
+    auto column = [](QString key, QString title, double width, std::function<QString(const Row&)> text) {
+        return listColumn<Row>(std::move(key), std::move(title), width, std::move(text));
+    };
+    std::vector<ListColumn<Row>> columns{
+        column(QStringLiteral("open_time"), s.registerReport_openTime(), 150,
+               [this](const Row& row) { return timeText(row.reg.createdAt, dateFormat(), locale()); }),
+        column(QStringLiteral("close_time"), s.registerReport_closeTime(), 150,
+               [this](const Row& row) {
+                   return row.reg.status == CashRegister::kStatusClose ? timeText(row.reg.closedAt, dateFormat(), locale())
+                                                                       : QString();
+               }),
+        column(QStringLiteral("location"), s.registerReport_location(), 150,
+               [this](const Row& row) { return locationNames_.value(row.reg.locationId); }),
+        column(QStringLiteral("user"), s.registerReport_user(), 200, [this](const Row& row) { return userText(row.reg); }),
+    };
+    // A money column: its page sum below it, the number itself in an export.
+    auto money = [this](ListColumn<Row> c, std::function<double(const Row&)> amount) {
+        c.numeric = true;
+        c.money = true;
+        c.exportValue = [amount](const Row& row) { return QVariant(amount(row)); };
+        c.footer = [this, amount](const std::vector<Row>& rows) {
+            double sum = 0;
+            for (const Row& row : rows)
+                sum += amount(row);
+            return this->money(sum);
+        };
+        return c;
+    };
+    const QStringList keys = methodKeys();
+    for (int m = 0; m < keys.size(); ++m) {
+        const QString key = keys[m];
+        const QString title = shownMethodTitle(s, key, customLabels(), true);
+        // A title never wider than its column ("Total advance payment" lost its end).
+        const double width = std::max(methodWidth(m), double(fontMetrics().horizontalAdvance(title) + 40));
+        ListColumn<Row> c = column(key, title, width, [this, key](const Row& row) {
+            QString text = this->money(row.of(key));
+            if (key == QLatin1String("card"))
+                text += QStringLiteral(" (%1)").arg(locale().toString(row.reg.totalCardSlips.value_or(0)));
+            else if (key == QLatin1String("cheque"))
+                text += QStringLiteral(" (%1)").arg(locale().toString(row.reg.totalCheques.value_or(0)));
+            return text;
+        });
+        columns.push_back(money(std::move(c), [key](const Row& row) { return row.of(key); }));
+    }
+    columns.push_back(money(column(QStringLiteral("total"), s.registerReport_total(), 150,
+                                   [this](const Row& row) { return this->money(row.total()); }),
+                            [](const Row& row) { return row.total(); }));
+    ListColumn<Row> action;
+    action.key = QStringLiteral("action");
+    action.title = s.registerReport_action();
+    action.width = 170;
+    action.hideable = false;
+    action.cell = [this](const Row& row, QWidget* parent) { return actionsOf(row, parent); };
+    columns.push_back(std::move(action));
+    setColumns(std::move(columns));
+    setFooterLabel(s.registerReport_totalFooter());
+}
+
+QWidget* RegisterReportScreenDesktop::actionsOf(const RegisterRow& row, QWidget* parent)
+{
+    const S& s = S::of(this);
+    const LoggedInUser& signedIn = container_.read(loggedInUserProvider).state();
+    const auto* me = signedIn.valueOrNull();
+    const std::optional<qint64> myId = me && *me ? std::optional<qint64>((*me)->id) : std::nullopt;
+    auto* actions = new QWidget(parent);
+    auto* h = new QHBoxLayout(actions);
+    h->setContentsMargins(2, 0, 2, 0);
+    h->setSpacing(6);
+    QPointer<RegisterReportScreenDesktop> self(this);
+    if (mayView()) {
+        auto* b = new QPushButton(s.registerReport_view(), actions);
+        b->setObjectName(QStringLiteral("registerView"));
+        b->setIcon(WidgetIcons::glyph(kViewGlyph, QPalette::ButtonText));
+        connect(b, &QPushButton::clicked, actions, [self, row] {
+            if (self)
+                self->view(row);
+        });
+        h->addWidget(b);
+    }
+    if (mayClose() && row.reg.status != CashRegister::kStatusClose && myId && row.reg.userId == *myId) {
+        auto* b = new QPushButton(s.registerReport_close(), actions);
+        b->setObjectName(QStringLiteral("registerClose"));
+        b->setIcon(WidgetIcons::glyph(kCancelGlyph, QColor(0xc4, 0x2b, 0x1c)));
+        b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
+        connect(b, &QPushButton::clicked, actions, [self] {
+            if (self)
+                self->closeRegister();
+        });
+        h->addWidget(b);
+    }
+    h->addStretch();
+    return actions;
 }
 
 QString RegisterReportScreenDesktop::shownMethodTitle(const S& s, const QString& key, const std::optional<QJsonObject>& customLabels,
@@ -281,13 +302,10 @@ QString RegisterReportScreenDesktop::shownMethodTitle(const S& s, const QString&
 void RegisterReportScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
-    title_->setText(s.registerReport());
-    refresh_->setText(s.common_refresh());
-    filtersToggle_->setText(s.registerReport_filters());
-    const QStringList labels{s.registerReport_user(), s.registerReport_status(), s.registerReport_dateRange(),
-                             s.registerReport_from(), s.registerReport_to()};
-    for (int i = 0; i < filterLabels_.size() && i < labels.size(); ++i)
-        filterLabels_[i]->setText(labels[i]);
+    setTitle(QStringLiteral("Register Report"));
+    for (const auto& [field, label] : filterFields_)
+        if (auto* caption = field->findChild<QLabel*>())
+            caption->setText(label(s));
     user_->setItemText(0, s.registerReport_allUsers());
     user_->setPlaceholderText(s.registerReport_allUsers());
     status_->setItemText(0, s.common_all());
@@ -299,20 +317,7 @@ void RegisterReportScreenDesktop::retranslate()
                              s.registerReport_lastMonth(),  s.registerReport_thisYear(),   s.registerReport_customRange()};
     for (int i = 0; i < ranges.size(); ++i)
         range_->setItemText(i, ranges[i]);
-    QStringList headers{s.registerReport_openTime(), s.registerReport_closeTime(), s.registerReport_location(),
-                        s.registerReport_user()};
-    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    for (const QString& key : methodKeys())
-        headers << shownMethodTitle(s, key, business ? business->customLabels : std::nullopt, true);
-    headers << s.registerReport_total() << s.registerReport_action();
-    table_->setHorizontalHeaderLabels(headers);
-    // A title never wider than its column ("Total advance payment" lost both ends).
-    for (int c = 0; c < table_->columnCount(); ++c)
-        table_->setColumnWidth(c, std::max(baseColumnWidth(c), table_->horizontalHeader()->sectionSizeHint(c)));
-    retry_->setText(s.common_retry());
-    previous_->setText(s.registerReport_previous());
-    next_->setText(s.registerReport_next());
-    showRows();
+    buildColumns();
 }
 
 QString RegisterReportScreenDesktop::money(double amount) const
@@ -348,156 +353,55 @@ std::optional<std::pair<QString, QString>> RegisterReportScreenDesktop::sentRang
     return std::pair{range->first.toString(QStringLiteral("yyyy-MM-dd")), range->second.toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
-void RegisterReportScreenDesktop::applyFilters()
+RegisterReportRepository::Filter RegisterReportScreenDesktop::currentFilter() const
 {
-    page_ = 1;
-    fetch();
-}
-
-void RegisterReportScreenDesktop::goToPage(int page)
-{
-    if (page <= 0 || page > lastPage_ || page == page_)
-        return;
-    page_ = page;
-    fetch();
-}
-
-QCoro::Task<void> RegisterReportScreenDesktop::fetch()
-{
-    QPointer<RegisterReportScreenDesktop> self(this);
-    // Only the newest fetch may change the screen: answers of older ones are dropped.
-    const quint64 generation = ++fetchGeneration_;
-    loading_ = true;
-    error_->hide();
-    retry_->hide();
-    refresh_->setEnabled(false);
     const auto range = sentRange();
     std::optional<QList<qint64>> users;
     if (userFilter_)
         users = QList<qint64>{*userFilter_};
-    const int page = page_;
-    const std::optional<QString> status = statusFilter_;
-    // Named before awaiting: GCC 12 destroys a ?: of owning values inside co_await twice.
     std::optional<QString> start;
     std::optional<QString> end;
     if (range) {
         start = range->first;
         end = range->second;
     }
+    return {statusFilter_, users, start, end};
+}
+
+QCoro::Task<ListPage<RegisterRow>> RegisterReportScreenDesktop::fetchPage(ListRequest request)
+{
+    // Named before awaiting: GCC 12 destroys a braced aggregate inside co_await twice.
+    const RegisterReportRepository::Filter filter = currentFilter();
     RegisterReportRepository& repository = container_.read(registerReportRepositoryProvider);
-    RegisterReportRepository::Filter filter{status, users, start, end};
-    std::optional<CashRegisterPage> answer;
-    QString failure;
-    try {
-        answer = co_await repository.getRegisterPage(page, kPageSize, filter);
-    } catch (const AppException& e) {
-        failure = e.message();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!self || generation != fetchGeneration_)
-        co_return;
-    if (answer) {
-        rows_.clear();
-        for (const CashRegister& r : answer->data)
-            rows_.append(RegisterRow::of(r));
-        lastPage_ = RegisterReportRepository::lastPageOf(answer->meta);
-        const QJsonValue total = answer->meta.value(QStringLiteral("total"));
-        total_ = total.isDouble() ? total.toInt() : int(rows_.size());
-    } else {
-        error_->setText(failure);
-        error_->show();
-        retry_->show();
-    }
-    loading_ = false;
-    refresh_->setEnabled(true);
-    showRows();
+    const CashRegisterPage answer = co_await repository.getRegisterPage(request.page, request.perPage, filter);
+    ListPage<RegisterRow> page;
+    for (const CashRegister& r : answer.data)
+        page.rows.push_back(RegisterRow::of(r));
+    page.lastPage = RegisterReportRepository::lastPageOf(answer.meta);
+    const QJsonValue total = answer.meta.value(QStringLiteral("total"));
+    page.total = total.isDouble() ? total.toInt() : int(page.rows.size());
+    co_return page;
+}
+
+QCoro::Task<ListPage<RegisterRow>> RegisterReportScreenDesktop::fetchAll()
+{
+    const RegisterReportRepository::Filter filter = currentFilter();
+    const QList<CashRegister> registers = co_await container_.read(registerReportRepositoryProvider).getAllRegisters(filter);
+    ListPage<RegisterRow> page;
+    for (const CashRegister& r : registers)
+        page.rows.push_back(RegisterRow::of(r));
+    page.total = int(page.rows.size());
+    co_return page;
 }
 
 QList<QPushButton*> RegisterReportScreenDesktop::actionButtons(int row) const
 {
-    QWidget* w = table_->cellWidget(row, actionColumn());
-    return w ? w->findChildren<QPushButton*>() : QList<QPushButton*>();
-}
-
-void RegisterReportScreenDesktop::showRows()
-{
-    const S& s = S::of(this);
-    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    const QString format = dateTimeFormat(business ? business->dateFormat : QString(), business ? business->timeFormat : 24);
-    const LoggedInUser& signedIn = container_.read(loggedInUserProvider).state();
-    const auto* me = signedIn.valueOrNull();
-    const std::optional<qint64> myId = me && *me ? std::optional<qint64>((*me)->id) : std::nullopt;
-    const bool view = mayView();
-    const bool closeRight = mayClose();
-
-    table_->clearContents();
-    const int count = int(rows_.size());
-    table_->setRowCount(count == 0 ? 1 : count + 1);
-    if (count == 0) {
-        table_->setSpan(0, 0, 1, table_->columnCount());
-        table_->setItem(0, 0, cell(s.registerReport_noData()));
-        table_->item(0, 0)->setTextAlignment(Qt::AlignCenter);
-    } else {
-        table_->clearSpans();
-    }
-    QList<double> footer(methodKeys().size() + 1, 0.0);
-    for (int i = 0; i < count; ++i) {
-        const RegisterRow& row = rows_[i];
-        const CashRegister& r = row.reg;
-        table_->setItem(i, kOpen, cell(timeText(r.createdAt, format, locale())));
-        table_->setItem(i, kClose, cell(r.status == CashRegister::kStatusClose ? timeText(r.closedAt, format, locale()) : QString()));
-        table_->setItem(i, kLocation, cell(locationNames_.value(r.locationId)));
-        QString user = r.userName.value_or(userNames_.value(r.userId));
-        if (userNames_.contains(r.userId) && userEmails_.contains(r.userId))
-            user += QLatin1Char('\n') + userEmails_.value(r.userId);
-        table_->setItem(i, kUser, cell(user));
-        for (int m = 0; m < methodKeys().size(); ++m) {
-            const QString& key = methodKeys()[m];
-            QString text = money(row.of(key));
-            if (key == QLatin1String("card"))
-                text += QStringLiteral(" (%1)").arg(locale().toString(r.totalCardSlips.value_or(0)));
-            else if (key == QLatin1String("cheque"))
-                text += QStringLiteral(" (%1)").arg(locale().toString(r.totalCheques.value_or(0)));
-            table_->setItem(i, kFirstMethod + m, cell(text, true));
-            footer[m] += row.of(key);
-        }
-        footer.last() += row.total();
-        table_->setItem(i, totalColumn(), cell(money(row.total()), true, true));
-
-        auto* actions = new QWidget(table_);
-        auto* h = new QHBoxLayout(actions);
-        h->setContentsMargins(2, 0, 2, 0);
-        h->setSpacing(6);
-        if (view) {
-            auto* b = new QPushButton(s.registerReport_view(), actions);
-            b->setObjectName(QStringLiteral("registerView"));
-            b->setIcon(WidgetIcons::glyph(0xe8f4, QPalette::ButtonText)); // visibility
-            connect(b, &QPushButton::clicked, this, [this, i] { this->view(i); });
-            h->addWidget(b);
-        }
-        if (closeRight && r.status != CashRegister::kStatusClose && myId && r.userId == *myId) {
-            auto* b = new QPushButton(s.registerReport_close(), actions);
-            b->setObjectName(QStringLiteral("registerClose"));
-            b->setIcon(WidgetIcons::glyph(0xe5c9, QColor(0xc4, 0x2b, 0x1c))); // cancel
-            b->setStyleSheet(QStringLiteral("color: #c42b1c;"));
-            connect(b, &QPushButton::clicked, this, [this, i] { close(i); });
-            h->addWidget(b);
-        }
-        h->addStretch();
-        table_->setCellWidget(i, actionColumn(), actions);
-    }
-    if (count > 0) {
-        table_->setItem(count, kOpen, cell(s.registerReport_totalFooter(), false, true));
-        for (int m = 0; m < methodKeys().size(); ++m)
-            table_->setItem(count, kFirstMethod + m, cell(money(footer[m]), true, true));
-        table_->setItem(count, totalColumn(), cell(money(footer.last()), true, true));
-    }
-    const auto [first, last] = pagerBounds(page_, count, total_);
-    pager_->setText(s.registerReport_showing(QString::number(first), QString::number(last), QString::number(total_)));
-    pageIndicator_->setText(QStringLiteral("%1 / %2").arg(page_).arg(lastPage_));
-    previous_->setEnabled(page_ >= 2);
-    next_->setEnabled(page_ < lastPage_);
+    const int last = table()->model()->columnCount() - 1;
+    for (QTableView* view : {table()->view(), table()->pinnedView()})
+        if (view)
+            if (QWidget* cell = view->indexWidget(table()->model()->index(row, last)))
+                return cell->findChildren<QPushButton*>();
+    return {};
 }
 
 QList<std::pair<QString, double>> RegisterReportScreenDesktop::methodLines(const S& s, const RegisterRow& row,
@@ -510,11 +414,8 @@ QList<std::pair<QString, double>> RegisterReportScreenDesktop::methodLines(const
     return lines;
 }
 
-QCoro::Task<void> RegisterReportScreenDesktop::view(int index)
+QCoro::Task<void> RegisterReportScreenDesktop::view(RegisterRow row)
 {
-    if (index < 0 || index >= rows_.size())
-        co_return;
-    const RegisterRow row = rows_[index];
     QPointer<RegisterReportScreenDesktop> self(this);
     QString html;
     try {
@@ -618,58 +519,10 @@ QCoro::Task<void> RegisterReportScreenDesktop::printFrom(QPointer<QDialog> dialo
     }
 }
 
-void RegisterReportScreenDesktop::close(int index)
+void RegisterReportScreenDesktop::closeRegister()
 {
-    if (index < 0 || index >= rows_.size())
-        return;
     QPointer<RegisterReportScreenDesktop> self(this);
     openClose_(this);
     if (self)
         fetch();
-}
-
-QCoro::Task<TableExportData> RegisterReportScreenDesktop::buildExport()
-{
-    QPointer<RegisterReportScreenDesktop> self(this);
-    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    const QString format = dateTimeFormat(business ? business->dateFormat : QString(), business ? business->timeFormat : 24);
-    const auto range = sentRange();
-    std::optional<QList<qint64>> users;
-    if (userFilter_)
-        users = QList<qint64>{*userFilter_};
-    const std::optional<QString> status = statusFilter_;
-    const QHash<qint64, QString> names = userNames_;
-    const QHash<qint64, QString> locations = locationNames_;
-    const QLocale shown = locale();
-    std::optional<QString> start;
-    std::optional<QString> end;
-    if (range) {
-        start = range->first;
-        end = range->second;
-    }
-    RegisterReportRepository::Filter filter{status, users, start, end};
-    const QList<CashRegister> registers = co_await container_.read(registerReportRepositoryProvider).getAllRegisters(filter);
-    QList<RegisterRow> all;
-    for (const CashRegister& r : registers)
-        all.append(RegisterRow::of(r));
-
-    TableExportData data;
-    data.title = QStringLiteral("Register Report");
-    data.headers = {QStringLiteral("Open Time"), QStringLiteral("Close Time"), QStringLiteral("Location"), QStringLiteral("User")};
-    for (const QString& key : methodKeys())
-        data.headers << methodTitle(key, business ? business->customLabels : std::nullopt);
-    data.headers << QStringLiteral("Total");
-    for (const RegisterRow& row : all) {
-        const CashRegister& r = row.reg;
-        QVariantList values{timeText(r.createdAt, format, shown),
-                            r.status == CashRegister::kStatusClose && r.closedAt && !r.closedAt->isEmpty()
-                                ? timeText(r.closedAt, format, shown)
-                                : QString(),
-                            locations.value(r.locationId), r.userName.value_or(names.value(r.userId))};
-        for (const QString& key : methodKeys())
-            values << row.of(key);
-        values << row.total();
-        data.rows << values;
-    }
-    co_return data;
 }

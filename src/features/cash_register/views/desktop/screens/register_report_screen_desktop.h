@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/export/table_export_data.h"
+#include "core/list_table/list_shell.h"
 #include "features/business_details/models/business_details.h"
 #include "features/cash_register/models/register_report_rows.h"
+#include "features/cash_register/repositories/register_report_repository.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -12,26 +13,25 @@
 #include <functional>
 #include <optional>
 
-class ExportButtons;
 class ProviderContainer;
 class QComboBox;
 class QDateEdit;
 class QDialog;
 class QLabel;
 class QPushButton;
-class QTableWidget;
-class QToolButton;
 class S;
 
 // The business's registers from the server, page by page, filtered by user,
 // status and date range: opening and closing times, location, user, the sales
 // per payment method and their total, a footer of the page's sums, export of
 // the whole filtered list, each register's details, and closing the signed-in
-// user's own open register.
-class RegisterReportScreenDesktop : public QWidget
+// user's own open register. The pager, page size, states and export are the
+// list shell's.
+class RegisterReportScreenDesktop : public ListShell<register_report::RegisterRow>
 {
     Q_OBJECT
 public:
+    // The page size until the user chooses another.
     static constexpr int kPageSize = 25;
 
     explicit RegisterReportScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
@@ -51,19 +51,8 @@ public:
     QComboBox* rangeFilter() const { return range_; }
     QDateEdit* fromDate() const { return from_; }
     QDateEdit* toDate() const { return to_; }
-    QTableWidget* table() const { return table_; }
-    QLabel* pagerLabel() const { return pager_; }
-    QLabel* pageIndicator() const { return pageIndicator_; }
-    QPushButton* previousButton() const { return previous_; }
-    QPushButton* nextButton() const { return next_; }
-    QPushButton* refreshButton() const { return refresh_; }
-    QPushButton* retryButton() const { return retry_; }
-    QLabel* errorLabel() const { return error_; }
-    ExportButtons* exportButtons() const { return export_; }
-    bool isLoading() const { return loading_; }
-    int page() const { return page_; }
-    const QList<register_report::RegisterRow>& rows() const { return rows_; }
-    // The action buttons of a row ("View", "Close").
+    QLabel* pageIndicator() const { return pageCountLabel(); }
+    // The action buttons of a row on show ("View", "Close").
     QList<QPushButton*> actionButtons(int row) const;
     // Whether the signed-in user may view / close registers (refused while the
     // permission profile is loading or failed to load).
@@ -81,19 +70,27 @@ public:
     static QString shownMethodTitle(const S& s, const QString& key, const std::optional<QJsonObject>& customLabels,
                                     bool withTotal);
 
-    QCoro::Task<void> fetch();
-    QCoro::Task<TableExportData> buildExport();
+    // Reads the current page again.
+    void fetch() { reload(true); }
+
+protected:
+    QString titleText() const override;
 
 private:
     void retranslate();
-    void applyFilters();
-    void goToPage(int page);
-    void showRows();
-    QCoro::Task<void> view(int index);
+    void buildColumns();
+    QCoro::Task<ListPage<register_report::RegisterRow>> fetchPage(ListRequest request);
+    QCoro::Task<ListPage<register_report::RegisterRow>> fetchAll();
+    RegisterReportRepository::Filter currentFilter() const;
+    QWidget* actionsOf(const register_report::RegisterRow& row, QWidget* parent);
+    QString userText(const CashRegister& r) const;
+    QString dateFormat() const;
+    std::optional<QJsonObject> customLabels() const;
+    QCoro::Task<void> view(register_report::RegisterRow row);
     void viewLocal(const register_report::RegisterRow& row);
     QCoro::Task<void> printFrom(QPointer<QDialog> dialog, QPushButton* print, QPushButton* closeButton, CashRegister reg,
                                 BusinessDetails business);
-    void close(int index);
+    void closeRegister();
     QString money(double amount) const;
 
     ProviderContainer& container_;
@@ -101,12 +98,7 @@ private:
     std::function<void(QWidget*)> openClose_;
     HtmlViewer showHtml_;
     std::function<void(QDialog*)> localViewShown_;
-    QLabel* title_;
-    ExportButtons* export_;
-    QPushButton* refresh_;
-    QToolButton* filtersToggle_;
-    QWidget* filters_;
-    QList<QLabel*> filterLabels_;
+    QList<std::pair<QWidget*, std::function<QString(const S&)>>> filterFields_;
     QComboBox* user_;
     QComboBox* status_;
     QComboBox* range_;
@@ -115,25 +107,12 @@ private:
     // The pickers with their labels.
     QWidget* fromField_;
     QWidget* toField_;
-    QTableWidget* table_;
-    QLabel* error_;
-    QPushButton* retry_;
-    QLabel* pager_;
-    QLabel* pageIndicator_;
-    QPushButton* previous_;
-    QPushButton* next_;
 
     std::optional<qint64> userFilter_;
     std::optional<QString> statusFilter_;
     QString rangeKey_ = QStringLiteral("today");
     std::optional<QDate> customStart_;
     std::optional<QDate> customEnd_;
-    QList<register_report::RegisterRow> rows_;
-    int page_ = 1;
-    int lastPage_ = 1;
-    int total_ = 0;
-    bool loading_ = false;
-    quint64 fetchGeneration_ = 0;
     QHash<qint64, QString> userNames_;
     QHash<qint64, QString> userEmails_;
     QHash<qint64, QString> locationNames_;

@@ -1,0 +1,57 @@
+#include "core/list_table/local_list_view.h"
+
+#include "core/utils/formatters.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
+                                   const QString& query, int sortColumn, bool ascending, int perPage, int page)
+{
+    static const QRegularExpression kSpace(QStringLiteral("\\s+"));
+    const QStringList terms = query.trimmed().toLower().split(kSpace, Qt::SkipEmptyParts);
+
+    LocalListView v;
+    for (int i = 0; i < int(texts.size()); ++i) {
+        if (!terms.isEmpty()) {
+            const QString haystack = texts[size_t(i)].join(QLatin1Char(' ')).toLower();
+            const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString& t) { return haystack.contains(t); });
+            if (!all)
+                continue;
+        }
+        v.ordered.push_back(i);
+    }
+
+    const int columns = texts.empty() ? int(numeric.size()) : int(texts.front().size());
+    if (sortColumn >= 0 && sortColumn < columns) {
+        const bool isNumeric = size_t(sortColumn) < numeric.size() && numeric[size_t(sortColumn)];
+        if (isNumeric) {
+            std::vector<double> keys(texts.size(), 0.0);
+            for (int i : v.ordered)
+                keys[size_t(i)] = Formatters::parseLooseNumber(texts[size_t(i)].value(sortColumn)).value_or(0.0);
+            std::stable_sort(v.ordered.begin(), v.ordered.end(), [&](int a, int b) {
+                return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+            });
+        } else {
+            std::vector<QString> keys(texts.size());
+            for (int i : v.ordered)
+                keys[size_t(i)] = texts[size_t(i)].value(sortColumn).toLower();
+            std::stable_sort(v.ordered.begin(), v.ordered.end(), [&](int a, int b) {
+                return ascending ? keys[size_t(a)].compare(keys[size_t(b)]) < 0 : keys[size_t(b)].compare(keys[size_t(a)]) < 0;
+            });
+        }
+    }
+
+    const int total = int(v.ordered.size());
+    const int size = perPage == -1 ? qMax(1, total) : qMax(1, perPage);
+    v.pageCount = qMax(1, (total + size - 1) / size);
+    v.page = std::clamp(page, 1, v.pageCount);
+    const int start = size * (v.page - 1);
+    const int end = qMin(total, start + size);
+    for (int i = start; i < end; ++i)
+        v.pageRows.push_back(v.ordered[size_t(i)]);
+    v.from = total == 0 ? 0 : start + 1;
+    v.to = start + int(v.pageRows.size());
+    return v;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What a local list shows for one state: filtered and sorted row positions and the current page.
+struct LocalListView {
+    std::vector<int> ordered;  // positions into the whole list, filtered and sorted
+    std::vector<int> pageRows; // the slice of `ordered` on the current page
+    int page = 1;              // the current page after clamping
+    int pageCount = 1;
+    int from = 0;              // 1-based position of the first row shown (0 when empty)
+    int to = 0;
+};
+
+// Search: every whitespace-separated term of `query` (case-insensitive) must
+// occur in the row's column texts joined by single spaces. Sort: by column
+// `sortColumn` (numbers for numeric columns, unreadable ones as 0; else
+// lower-cased text), stable. Paging: `perPage` rows (-1 for all), `page` pulled
+// back into range.
+LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
+                                   const QString& query, int sortColumn, bool ascending, int perPage, int page);
