@@ -29,6 +29,7 @@
 #include "features/units/database/units_table.h"
 // Stock adjustments and transfers.
 #include "features/stock_adjustments/database/stock_adjustments_table.h"
+#include "features/stock_transfers/database/stock_transfers_table.h"
 #include "features/users/database/users_table.h"
 #include "features/warranties/database/warranties_table.h"
 
@@ -123,8 +124,8 @@ std::shared_ptr<Schema> build()
     s->table(variationsFts); // 27
     s->table(appSettingsTable);       // 28
     s->table(businessLocationsTable); // 29
-    // 30 stock_transfers_table
-    // 31 stock_transfer_lines_table
+    s->table(stockTransfersTable);     // 30
+    s->table(stockTransferLinesTable); // 31
     s->table(expenseCategoriesTable); // 32
     s->table(sellPaymentLinesTable); // 33
     // 34 variation_templates
@@ -158,7 +159,8 @@ std::shared_ptr<Schema> build()
     s->createTableStep(21, stockAdjustmentLinesTable);
     //  below 23: create expense_categories
     s->addColumnStep(25, variationLocationDetailsTable, QStringLiteral("variation_local_id"));
-    //  below 26: create stock_transfers_table, then stock_transfer_lines_table
+    s->createTableStep(26, stockTransfersTable);
+    s->createTableStep(26, stockTransferLinesTable);
     s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
 
     // Seeds of a new file: the default variation templates join with variation_templates.
@@ -225,7 +227,8 @@ std::shared_ptr<Schema> build()
     });
     // Likewise the stock adjustment and transfer tables, with their indexes.
     s->onOpen(QStringLiteral("stock tables"), [](Connection& c) {
-        for (const TableBase* t : std::initializer_list<const TableBase*>{&stockAdjustmentsTable, &stockAdjustmentLinesTable})
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&stockAdjustmentsTable, &stockAdjustmentLinesTable,
+                                                                          &stockTransfersTable, &stockTransferLinesTable})
             c.executeScript(t->createSql());
         for (const auto& [name, sql] : kStockAdjustmentIndexes)
             c.execute(QString(sql).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS ")));

@@ -3,6 +3,7 @@
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QJsonArray>
@@ -140,6 +141,27 @@ std::optional<double> parseDecimal(const QString& text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
+                                std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range)
+{
+    QList<StockAdjustment> kept;
+    for (const StockAdjustment& a : all) {
+        if (locationId && a.locationId != locationId)
+            continue;
+        if (type && a.adjustmentType.toLower() != *type)
+            continue;
+        if (range) {
+            const QDateTime t = a.transactionDate.toLocalTime();
+            if (t < range->first || t >= range->second)
+                continue;
+        }
+        kept.append(a);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const StockAdjustment& a, const StockAdjustment& b) { return a.transactionDate > b.transactionDate; });
+    return kept;
 }
 
 } // namespace stock_adjustment_text

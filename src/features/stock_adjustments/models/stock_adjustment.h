@@ -80,4 +80,8 @@ QString typeLabel(const StockAdjustment& a);
 QDateTime parseServerDate(const QString& text);
 // A decimal number typed by the user; a comma is taken as the decimal point.
 std::optional<double> parseDecimal(const QString& text);
+// The list's filters, applied in memory; the kept adjustments newest first.
+// `from`/`to` is the date range (to exclusive), none for every date.
+QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
+                                std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range);
 } // namespace stock_adjustment_text
