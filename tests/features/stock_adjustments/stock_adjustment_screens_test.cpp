@@ -15,6 +15,7 @@
 #include "features/stock_adjustments/database/stock_adjustment_dao.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
+#include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
@@ -102,6 +103,12 @@ protected:
     void configure(ProviderContainer& container) override
     {
         container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        // Amounts in the plain format: no business profile is watched here.
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        // Every stored location is the user's.
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
         // The tests replay nothing: a create stays queued.
         container.overrideWithBuild(stockAdjustmentRepositoryProvider, [this](Ref& ref) {
             return std::make_unique<StockAdjustmentRepository>(ref.watch(stockAdjustmentServiceProvider),

@@ -110,10 +110,10 @@ QCoro::Task<void> StockAdjustmentDetailsScreenDesktop::reload()
         co_return;
     }
     adjustment_ = read;
-    show(*read);
+    showAdjustment(*read);
 }
 
-void StockAdjustmentDetailsScreenDesktop::show(const StockAdjustment& a)
+void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& a)
 {
     const S& s = S::of(this);
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), QLocale());

@@ -37,7 +37,7 @@ Q_SIGNALS:
     void closed();
 
 private:
-    void show(const StockAdjustment& a);
+    void showAdjustment(const StockAdjustment& a);
     void close();
 
     ProviderContainer& container_;

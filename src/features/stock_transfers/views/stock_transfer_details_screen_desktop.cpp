@@ -107,10 +107,10 @@ QCoro::Task<void> StockTransferDetailsScreenDesktop::reload()
         co_return;
     }
     transfer_ = read;
-    show(*read);
+    showTransfer(*read);
 }
 
-void StockTransferDetailsScreenDesktop::show(const StockTransfer& t)
+void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
 {
     const S& s = S::of(this);
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), QLocale());

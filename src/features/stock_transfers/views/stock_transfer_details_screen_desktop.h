@@ -33,7 +33,7 @@ Q_SIGNALS:
     void closed();
 
 private:
-    void show(const StockTransfer& t);
+    void showTransfer(const StockTransfer& t);
     void close();
 
     ProviderContainer& container_;
