@@ -154,6 +154,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     connect(search_, &VariationSearchBox::chosen, this, [this](const ProductWithVariation& item) { addVariation(item); });
 
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) { fillLocations(); });
+    fillLocations();
     chooseLocation(std::nullopt);
     renderLines();
 }
