@@ -218,7 +218,7 @@ void CreateAdjustmentDialogDesktop::typeQuantity(int row, const QString& text)
     double total = 0;
     for (const AdjustmentLineItem& l : lines_)
         total += l.subtotal();
-    total_->setText(QStringLiteral("Total Amount: ") + QString::number(total, 'f', 2));
+    total_->setText(S::of(this).stockScreens_totalAmount() + QStringLiteral(": ") + QString::number(total, 'f', 2));
 }
 
 void CreateAdjustmentDialogDesktop::removeLine(int row)
@@ -261,7 +261,7 @@ void CreateAdjustmentDialogDesktop::renderLines()
     }
     linesStack_->setCurrentIndex(lines_.isEmpty() ? 0 : 1);
     total_->setVisible(!lines_.isEmpty());
-    total_->setText(QStringLiteral("Total Amount: ") + QString::number(total, 'f', 2));
+    total_->setText(S::of(this).stockScreens_totalAmount() + QStringLiteral(": ") + QString::number(total, 'f', 2));
 }
 
 void CreateAdjustmentDialogDesktop::message(const QString& text, int severity)

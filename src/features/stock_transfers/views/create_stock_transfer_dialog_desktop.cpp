@@ -234,7 +234,7 @@ void CreateStockTransferDialogDesktop::renderLines()
         texts->addWidget(new QLabel(l.productName + QStringLiteral(" (") + l.variationName + QLatin1Char(')'), row));
         texts->addWidget(new QLabel(s.stockTransfer_item_subtitle(QString::number(l.quantity, 'f', 2), QString::number(l.unitPrice, 'f', 2)), row));
         layout->addLayout(texts, 1);
-        auto* total = new QLabel(QStringLiteral("Total: ") + QString::number(l.quantity * l.unitPrice, 'f', 2), row);
+        auto* total = new QLabel(s.stockScreens_total() + QStringLiteral(": ") + QString::number(l.quantity * l.unitPrice, 'f', 2), row);
         QFont f = total->font();
         f.setBold(true);
         total->setFont(f);

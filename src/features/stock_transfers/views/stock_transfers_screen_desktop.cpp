@@ -107,7 +107,17 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
                 listColumn<StockTransfer>(QStringLiteral("to"), QStringLiteral("Location (To)"), 170,
                                           [this](const StockTransfer& t) { return toName(t); }, QStringLiteral("to")),
                 listColumn<StockTransfer>(QStringLiteral("status"), QStringLiteral("Status"), 120,
-                                          [this](const StockTransfer& t) { return l10n::tr(this, stock_transfer_text::statusLabel(t.status)); },
+                                          [this](const StockTransfer& t) {
+                                              const S& s = S::of(this);
+                                              const QString status = t.status.toLower();
+                                              if (stock_transfer_text::isCompleted(status))
+                                                  return s.stockTransfer_status_completed();
+                                              if (status == QLatin1String("in_transit"))
+                                                  return s.stockTransfer_status_inTransit();
+                                              if (status == QLatin1String("pending"))
+                                                  return s.stockScreens_pending();
+                                              return t.status;
+                                          },
                                           QStringLiteral("status")),
                 shipping, total});
     setRowActions(
