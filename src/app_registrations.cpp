@@ -69,6 +69,11 @@
 // Discount rules and tax rates.
 #include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
 #include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+// Stock adjustments and transfers.
+#include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
+#include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
+#include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+#include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
 namespace {
 
@@ -208,6 +213,9 @@ void registerSyncHandlers(SyncRegistry& sync)
     registerSalesWorkflowSync(sync);
     registerCashRegisterSync(sync);
     registerExpenseSync(sync);
+    // Stock adjustments and transfers.
+    registerStockAdjustmentSync(sync);
+    registerStockTransferSync(sync);
 }
 
 void provideFeatureValues(ProviderContainer& container)
@@ -284,4 +292,9 @@ void registerScreens(ProviderContainer& container)
     screens.registerScreen(QStringLiteral("discounts"), [](ProviderContainer& c) { return new DiscountListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
     registerMasterDataScreens(screens);
+    // Stock adjustments and transfers.
+    screens.registerScreen(QStringLiteral("stock_adjustment_list"),
+                           [](ProviderContainer& c) { return new StockAdjustmentsScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("stock_transfer_list"),
+                           [](ProviderContainer& c) { return new StockTransfersScreenDesktop(c); });
 }

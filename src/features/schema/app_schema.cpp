@@ -27,6 +27,9 @@
 #include "features/sell/database/sells_table.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
+// Stock adjustments and transfers.
+#include "features/stock_adjustments/database/stock_adjustments_table.h"
+#include "features/stock_transfers/database/stock_transfers_table.h"
 #include "features/users/database/users_table.h"
 #include "features/warranties/database/warranties_table.h"
 
@@ -116,13 +119,13 @@ std::shared_ptr<Schema> build()
     // 22 roles_table
     s->table(customerGroupsTable);    // 23
     s->table(taxRatesTable); // 24
-    // 25 stock_adjustments_table
-    // 26 stock_adjustment_lines_table
+    s->table(stockAdjustmentsTable);     // 25
+    s->table(stockAdjustmentLinesTable); // 26
     s->table(variationsFts); // 27
     s->table(appSettingsTable);       // 28
     s->table(businessLocationsTable); // 29
-    // 30 stock_transfers_table
-    // 31 stock_transfer_lines_table
+    s->table(stockTransfersTable);     // 30
+    s->table(stockTransferLinesTable); // 31
     s->table(expenseCategoriesTable); // 32
     s->table(sellPaymentLinesTable); // 33
     // 34 variation_templates
@@ -147,14 +150,17 @@ std::shared_ptr<Schema> build()
     s->index(QStringLiteral("taxrate_server_id_idx"), kTaxRateServerIdIndexSql);
     for (const auto& [name, sql] : kSellIndexes)
         s->index(name, sql);
-    //  s_adjustment_server_id_idx, s_adjustment_local_id_idx
-    //  (stock_adjustments_table); variation_template_name_idx (variation_templates).
+    for (const auto& [name, sql] : kStockAdjustmentIndexes)
+        s->index(name, sql);
+    //  variation_template_name_idx (variation_templates).
 
     // Upgrade steps, in order, each joining with the tables it touches:
-    //  below 21: create stock_adjustments_table, then stock_adjustment_lines_table
+    s->createTableStep(21, stockAdjustmentsTable);
+    s->createTableStep(21, stockAdjustmentLinesTable);
     //  below 23: create expense_categories
     s->addColumnStep(25, variationLocationDetailsTable, QStringLiteral("variation_local_id"));
-    //  below 26: create stock_transfers_table, then stock_transfer_lines_table
+    s->createTableStep(26, stockTransfersTable);
+    s->createTableStep(26, stockTransferLinesTable);
     s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
 
     // Seeds of a new file: the default variation templates join with variation_templates.
@@ -218,6 +224,14 @@ std::shared_ptr<Schema> build()
         for (const TableBase* t :
              std::initializer_list<const TableBase*>{&sellsTable, &sellLinesTable, &sellPaymentLinesTable})
             c.executeScript(t->createSql());
+    });
+    // Likewise the stock adjustment and transfer tables, with their indexes.
+    s->onOpen(QStringLiteral("stock tables"), [](Connection& c) {
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&stockAdjustmentsTable, &stockAdjustmentLinesTable,
+                                                                          &stockTransfersTable, &stockTransferLinesTable})
+            c.executeScript(t->createSql());
+        for (const auto& [name, sql] : kStockAdjustmentIndexes)
+            c.execute(QString(sql).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS ")));
     });
     // The invoice-number index of the sales lists' search, once its table is there.
     s->onOpen(QStringLiteral("sales search index"), &ensureSellSearchIndex);

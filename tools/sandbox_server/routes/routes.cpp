@@ -36,6 +36,8 @@ void registerAllRoutes(Routes& routes)
     registerTestEntityRoutes(routes);
     // Discount rules.
     registerDiscountRoutes(routes);
+    // Stock adjustments and transfers.
+    registerStockRoutes(routes);
 }
 
 } // namespace sandbox

@@ -37,6 +37,9 @@ void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay te
 // Discount rules.
 void registerDiscountRoutes(Routes& routes);      // "/discounts...", "/discounts/form-data", "/discounts/search-product-variations"
 
+// Stock adjustments and transfers.
+void registerStockRoutes(Routes& routes);         // "/stock-adjustments...", "/stock-transfers..."
+
 void registerAllRoutes(Routes& routes);
 
 } // namespace sandbox

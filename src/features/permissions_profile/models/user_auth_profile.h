@@ -23,4 +23,7 @@ UserAuthProfile empty();
 // The texts of an array under `key`; nothing for an absent, null or non-array
 // value, and non-text elements are skipped.
 QStringList texts(const UserAuthProfile& profile, const QString& key);
+// Whether the profile grants `permission` (the role "Admin" grants every one).
+// Nothing is granted without a profile: while it loads or after it failed.
+bool grants(const UserAuthProfile* profile, const QString& permission);
 } // namespace user_auth_profile

@@ -1,0 +1,202 @@
+#include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
+
+#include "core/entity/entity_kit.h"
+#include "core/logging/logger.h"
+#include "core/sync/master_data_replay.h"
+#include "core/sync/sync_errors.h"
+#include "core/sync/sync_registry.h"
+#include "core/utils/app_exception.h"
+#include "features/stock_adjustments/database/stock_adjustment_dao.h"
+#include "features/stock_adjustments/models/stock_adjustment.h"
+#include "features/stock_adjustments/providers/stock_adjustment_providers.h"
+#include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
+#include "features/stock_adjustments/service/stock_adjustment_service.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace master_data_replay;
+
+namespace {
+
+std::optional<qint64> serverIdOf(const QueuedOperation& op)
+{
+    if (!op.serverEntityId)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = op.serverEntityId->trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> idOfAnswer(const QJsonObject& body)
+{
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    if (!data.isObject())
+        return std::nullopt;
+    const QJsonValue id = data.toObject().value(QStringLiteral("id"));
+    if (!id.isDouble())
+        return std::nullopt;
+    return qint64(id.toDouble());
+}
+
+double number(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
+
+// (variation, quantity) pairs in a stable order.
+QList<std::pair<qint64, double>> linesOf(const QJsonArray& lines, const char* variationKey)
+{
+    QList<std::pair<qint64, double>> out;
+    for (const QJsonValue& v : lines) {
+        const QJsonObject o = v.toObject();
+        out.append({qint64(number(o.value(QLatin1String(variationKey)))), number(o.value(QStringLiteral("quantity")))});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+StockAdjustmentSyncHandler::StockAdjustmentSyncHandler(Ref& ref)
+    : StockAdjustmentSyncHandler(ref.read(stockAdjustmentServiceProvider), ref.read(stockAdjustmentDaoProvider))
+{
+}
+
+bool StockAdjustmentSyncHandler::samePayload(const QJsonObject& listed, const QJsonObject& payload)
+{
+    const QDateTime sentDate = stock_adjustment_text::parseServerDate(payload.value(QStringLiteral("transaction_date")).toString());
+    const QDateTime listedDate = stock_adjustment_text::parseServerDate(listed.value(QStringLiteral("transactionDate")).toString());
+    if (!sentDate.isValid() || !listedDate.isValid() || sentDate.toSecsSinceEpoch() != listedDate.toSecsSinceEpoch())
+        return false;
+    if (qint64(number(listed.value(QStringLiteral("locationId")))) != qint64(number(payload.value(QStringLiteral("location_id")))))
+        return false;
+    if (listed.value(QStringLiteral("adjustmentType")).toString().toLower()
+        != payload.value(QStringLiteral("adjustment_type")).toString().toLower())
+        return false;
+    if (std::abs(number(listed.value(QStringLiteral("finalTotal"))) - number(payload.value(QStringLiteral("final_total")))) > 0.005)
+        return false;
+    // A list that names no lines cannot contradict them.
+    const QJsonValue listedLines = listed.value(QStringLiteral("products"));
+    if (!listedLines.isArray())
+        return true;
+    const auto a = linesOf(listedLines.toArray(), "variationId");
+    const auto b = linesOf(payload.value(QStringLiteral("products")).toArray(), "variation_id");
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].first != b[i].first || std::abs(a[i].second - b[i].second) > 1e-6)
+            return false;
+    return true;
+}
+
+QCoro::Task<std::optional<qint64>> StockAdjustmentSyncHandler::bookedId(const QJsonObject& payload)
+{
+    const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("100")}, {QStringLiteral("page"), QStringLiteral("1")}};
+    QString failure;
+    try {
+        const QJsonObject body = co_await service_.getPaginatedAdjustments(query);
+        for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
+            const QJsonObject listed = v.toObject();
+            if (samePayload(listed, payload) && listed.value(QStringLiteral("id")).isDouble())
+                co_return qint64(listed.value(QStringLiteral("id")).toDouble());
+        }
+        co_return std::nullopt;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Posting now could book it twice; failing could lose it.
+    throw TransientSyncError(
+        QStringLiteral("The server could not confirm whether the stock adjustment is stored (%1). It is asked again later.").arg(failure));
+}
+
+QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation& op)
+{
+    if (!op.payload)
+        throw AppException(QStringLiteral("Payload missing for createAdjustment"));
+    const QJsonObject data = decodedPayload(op, QStringLiteral("stock adjustment"));
+    if (const auto stored = co_await dao_.byLocalId(op.localEntityId); stored && stored->adjustment.serverId) {
+        logger().info(QStringLiteral("StockAdjustment %1 already has server ID %2; create not sent again.")
+                          .arg(op.localEntityId)
+                          .arg(*stored->adjustment.serverId));
+        co_return true;
+    }
+    std::optional<qint64> serverId;
+    // An earlier attempt may have booked it and lost the answer.
+    if (entity_kit::mayHaveReachedServer(op)) {
+        serverId = co_await bookedId(data);
+        if (serverId)
+            logger().info(QStringLiteral("[Sync] StockAdjustment %1 is already on the server as %2; adopting it.")
+                              .arg(op.localEntityId)
+                              .arg(*serverId));
+    }
+    if (!serverId) {
+        const QJsonObject answer = co_await service_.createStockAdjustment(data);
+        serverId = idOfAnswer(answer);
+        if (!serverId)
+            serverId = co_await bookedId(data);
+        if (!serverId)
+            throw AppException(QStringLiteral("API response for createAdjustment missing critical data (ID)"));
+    }
+    co_await dao_.markAsSynced(op.localEntityId, *serverId);
+    logger().info(QStringLiteral("Synced 'createAdjustment' for localId %1 -> serverId %2").arg(op.localEntityId).arg(*serverId));
+    co_return true;
+}
+
+QCoro::Task<bool> StockAdjustmentSyncHandler::handle(const QueuedOperation& op)
+{
+    logger().debug(QStringLiteral("--- Syncing StockAdjustment Operation: %1 ---").arg(op.operationType));
+    if (op.operationType == QLatin1String("createAdjustment"))
+        co_return co_await replayCreate(op);
+    if (op.operationType == QLatin1String("updateAdjustment")) {
+        const std::optional<qint64> serverId = serverIdOf(op);
+        if (!serverId) {
+            logger().warning(QStringLiteral("Cannot sync 'updateAdjustment' for localId %1, serverId is missing. Retrying later.")
+                                 .arg(op.localEntityId));
+            co_return false;
+        }
+        if (!op.payload)
+            throw AppException(QStringLiteral("Payload missing for updateAdjustment"));
+        const QJsonObject data = decodedPayload(op, QStringLiteral("stock adjustment"));
+        const QJsonObject answer = co_await service_.updateStockAdjustment(*serverId, data);
+        const std::optional<qint64> id = idOfAnswer(answer);
+        if (!id)
+            throw AppException(QStringLiteral("API response for updateAdjustment missing critical data."));
+        co_await dao_.markAsSynced(op.localEntityId, *id);
+        logger().info(QStringLiteral("Synced 'updateAdjustment' for serverId %1").arg(*serverId));
+        co_return true;
+    }
+    if (op.operationType == QLatin1String("deleteAdjustment")) {
+        const std::optional<qint64> serverId = serverIdOf(op);
+        if (!serverId) {
+            logger().info(QStringLiteral("Syncing 'deleteAdjustment': Local-only record (localId %1) was deleted. No API call needed.")
+                              .arg(op.localEntityId));
+            co_await dao_.deleteByLocalId(op.localEntityId);
+            co_return true;
+        }
+        try {
+            co_await service_.deleteStockAdjustment(*serverId);
+            logger().info(QStringLiteral("Synced 'deleteAdjustment' for serverId %1 (from localId %2)").arg(*serverId).arg(op.localEntityId));
+        } catch (const NotFoundException&) {
+            logger().warning(QStringLiteral("Syncing 'deleteAdjustment': Record with serverId %1 not found on server. Assuming already deleted.")
+                                 .arg(*serverId));
+        }
+        co_await dao_.deleteByLocalId(op.localEntityId);
+        co_return true;
+    }
+    throw AppException(QStringLiteral("Unsupported StockAdjustment operation: ") + op.operationType);
+}
+
+void registerStockAdjustmentSync(SyncRegistry& registry)
+{
+    registry.addHandler(QStringLiteral("StockAdjustment"),
+                        [](Ref& ref) { return std::make_unique<StockAdjustmentSyncHandler>(ref); });
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::SecondGroup;
+    step.key = QStringLiteral("sync_step_fetching_adjustments");
+    step.pct = 0.93;
+    step.enabled = [](const InitialSyncPermissions& p) { return p.adjustments; };
+    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        co_await ref.read(stockAdjustmentRepositoryProvider).downloadAll();
+    };
+    registry.addInitialSyncStep(std::move(step));
+}

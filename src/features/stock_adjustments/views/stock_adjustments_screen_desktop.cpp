@@ -1,0 +1,290 @@
+#include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
+
+#include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
+#include "core/logging/logger.h"
+#include "core/navigation/app_navigator.h"
+#include "core/list_table/date_range_filter_box.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/widget_icons.h"
+#include "features/business_details/models/money_format.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/models/user_auth_profile.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/stock_adjustments/providers/stock_adjustment_providers.h"
+#include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
+#include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
+#include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+constexpr char16_t kAddGlyph = 0xe145;
+constexpr char16_t kViewGlyph = 0xe8f4;
+} // namespace
+
+StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& container, QWidget* parent)
+    : ListShell<StockAdjustment>(QStringLiteral("Stock Adjustments"),
+                                 {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent),
+      container_(container)
+{
+    add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
+    add_->setProperty("accent", true);
+    addHeaderWidget(add_);
+    connect(add_, &QPushButton::clicked, this, [this] { openCreate(); });
+
+    location_ = new QComboBox(this);
+    type_ = new QComboBox(this);
+    date_ = new DateRangeFilterBox(QStringLiteral("today"), this);
+    for (QComboBox* box : {location_, type_, static_cast<QComboBox*>(date_)})
+        box->setFixedWidth(200);
+    addFilter(QStringLiteral("Business Location"), location_);
+    addFilter(QStringLiteral("Adjustment type"), type_);
+    addFilter(QStringLiteral("Date Range"), date_);
+    customRange_ = new QLabel(this);
+    addFilterWidget(customRange_);
+    clear_ = new QPushButton(this);
+    addFilterWidget(clear_);
+    connect(clear_, &QPushButton::clicked, this, [this] { clearFilters(); });
+    connect(location_, &QComboBox::activated, this, [this] { render(); });
+    connect(type_, &QComboBox::activated, this, [this] { render(); });
+    connect(date_, &DateRangeFilterBox::rangeChanged, this, [this] { render(); });
+
+    setSearchPlaceholder(QStringLiteral("Search ..."));
+    setSearchDelay(0);
+    setSort(QStringLiteral("date"), false);
+    auto money = [this](double amount) {
+        const auto* business = container_.read(businessDetailsProvider).current();
+        return MoneyFormat::of(business, QLocale()).format(amount);
+    };
+    auto date = listColumn<StockAdjustment>(QStringLiteral("date"), QStringLiteral("Date"), 150, [](const StockAdjustment& a) {
+        return a.transactionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    });
+    date.sortKey = QStringLiteral("date");
+    auto total = listColumn<StockAdjustment>(QStringLiteral("total"), QStringLiteral("Total Amount"), 150,
+                                             [money](const StockAdjustment& a) { return money(a.finalTotal); }, QStringLiteral("total"), true);
+    total.money = true;
+    auto recovered = listColumn<StockAdjustment>(QStringLiteral("recovered"), QStringLiteral("Total amount recovered"), 180,
+                                                 [money](const StockAdjustment& a) { return money(a.totalAmountRecovered); },
+                                                 QStringLiteral("recovered"), true);
+    recovered.money = true;
+    setColumns({
+        date,
+        listColumn<StockAdjustment>(QStringLiteral("ref_no"), QStringLiteral("Reference No"), 150,
+                                    [](const StockAdjustment& a) { return a.refNo.value_or(QString()); }, QStringLiteral("ref_no")),
+        listColumn<StockAdjustment>(QStringLiteral("location"), QStringLiteral("Location"), 170,
+                                    [](const StockAdjustment& a) { return a.locationName.value_or(QString()); }, QStringLiteral("location")),
+        listColumn<StockAdjustment>(QStringLiteral("type"), QStringLiteral("Adjustment type"), 140,
+                                    [this](const StockAdjustment& a) { return l10n::tr(this, stock_adjustment_text::typeLabel(a)); },
+                                    QStringLiteral("type")),
+        total,
+        recovered,
+        listColumn<StockAdjustment>(QStringLiteral("reason"), QStringLiteral("Reason"), 200,
+                                    [](const StockAdjustment& a) { return a.additionalNotes.value_or(QString()); }),
+        listColumn<StockAdjustment>(QStringLiteral("added_by"), QStringLiteral("Added By"), 160,
+                                    [](const StockAdjustment& a) { return a.addedBy.value_or(QString()); }),
+    });
+    setRowActions(
+        [this](const StockAdjustment&) {
+            using Action = ListRowAction<StockAdjustment>;
+            return std::vector<Action>{
+                {QStringLiteral("View"), kViewGlyph, {}, [this](const StockAdjustment& a) { open(a); }},
+                {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
+                 [this](const StockAdjustment& a) { remove(a); }, true}};
+        },
+        200);
+    setOnRowDoubleTap([this](const StockAdjustment& a) { open(a); });
+    setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(true); });
+
+    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
+    container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) {
+        fillLocations();
+        render();
+    });
+    auto retranslate = [this] {
+        type_->clear();
+        type_->addItem(l10n::tr(this, QStringLiteral("All")));
+        type_->addItem(l10n::tr(this, QStringLiteral("Normal")), QStringLiteral("normal"));
+        type_->addItem(l10n::tr(this, QStringLiteral("Abnormal")), QStringLiteral("abnormal"));
+        date_->retranslate();
+        clear_->setText(l10n::tr(this, QStringLiteral("Clear")));
+        add_->setText(S::of(this).common_add());
+        fillLocations();
+        render();
+    };
+    retranslate();
+    l10n::onLanguageChange(this, retranslate);
+    start();
+}
+
+bool StockAdjustmentsScreenDesktop::can(const QString& permission) const
+{
+    return user_auth_profile::grants(container_.read(userAuthProfileProvider).state().valueOrNull(), permission);
+}
+
+void StockAdjustmentsScreenDesktop::fillLocations()
+{
+    const QVariant chosen = location_->currentData();
+    location_->clear();
+    location_->addItem(l10n::tr(this, QStringLiteral("All")));
+    if (const QList<BusinessLocation>* list = container_.read(businessLocationsProvider).state().valueOrNull())
+        for (const BusinessLocation& l : *list)
+            location_->addItem(l.name && !l.name->isEmpty() ? *l.name : QString::number(l.id), l.id);
+    location_->setCurrentIndex(std::max(0, location_->findData(chosen)));
+}
+
+int StockAdjustmentsScreenDesktop::activeFilters() const
+{
+    return (location_->currentData().isValid() ? 1 : 0) + (type_->currentData().isValid() ? 1 : 0)
+           + (date_->preset() != QLatin1String("all") ? 1 : 0);
+}
+
+void StockAdjustmentsScreenDesktop::clearFilters()
+{
+    location_->setCurrentIndex(0);
+    type_->setCurrentIndex(0);
+    date_->setPreset(QStringLiteral("all"));
+}
+
+QList<StockAdjustment> StockAdjustmentsScreenDesktop::shownItems() const
+{
+    std::optional<qint64> location;
+    if (location_->currentData().isValid())
+        location = location_->currentData().toLongLong();
+    std::optional<QString> type;
+    if (type_->currentData().isValid())
+        type = type_->currentData().toString();
+    std::optional<std::pair<QDateTime, QDateTime>> range;
+    if (const auto r = date_->range())
+        range = std::pair{r->from, r->to};
+    return stock_adjustment_text::filtered(items_, location, type, range);
+}
+
+void StockAdjustmentsScreenDesktop::render()
+{
+    const auto& profile = container_.read(userAuthProfileProvider).state();
+    add_->setVisible(can(QStringLiteral("purchase.create")));
+    customRange_->setText(date_->customText());
+    customRange_->setVisible(!date_->customText().isEmpty());
+    clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
+    if (profile.hasValue() && !can(QStringLiteral("purchase.view"))) {
+        showNotice(QStringLiteral("You do not have permission to view stock adjustments."));
+        return;
+    }
+    if (!profile.hasValue() && profile.hasError()) {
+        showNotice(QStringLiteral("Error loading permissions: ") + profile.error());
+        return;
+    }
+    clearNotice();
+    if (!profile.hasValue() || (!loaded_ && !error_)) {
+        showState(AsyncValue<ListPage<StockAdjustment>>::loading());
+        return;
+    }
+    if (!loaded_) {
+        showState(AsyncValue<ListPage<StockAdjustment>>::error(*error_));
+        return;
+    }
+    const QList<StockAdjustment> shown = shownItems();
+    showAllRows(std::vector<StockAdjustment>(shown.cbegin(), shown.cend()));
+}
+
+QCoro::Task<void> StockAdjustmentsScreenDesktop::load(bool sync)
+{
+    QPointer<StockAdjustmentsScreenDesktop> self(this);
+    StockAdjustmentRepository* repository = &container_.read(stockAdjustmentRepositoryProvider);
+    QString failure;
+    try {
+        QList<StockAdjustment> read = co_await repository->getCachedAdjustments();
+        if (!self)
+            co_return;
+        items_ = std::move(read);
+        loaded_ = true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty())
+        error_ = failure;
+    render();
+    if (!sync)
+        co_return;
+    syncing_ = true;
+    refreshButton()->setEnabled(false);
+    co_await repository->syncAndCacheAdjustments(); // never fails: the store stays as it was
+    if (!self)
+        co_return;
+    try {
+        QList<StockAdjustment> read = co_await repository->getCachedAdjustments();
+        if (self) {
+            items_ = std::move(read);
+            loaded_ = true;
+            error_.reset();
+        }
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[StockAdjustments] Reading the list after a refresh failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    syncing_ = false;
+    refreshButton()->setEnabled(true);
+    render();
+}
+
+void StockAdjustmentsScreenDesktop::open(const StockAdjustment& adjustment)
+{
+    auto* page = new StockAdjustmentDetailsScreenDesktop(container_, adjustment.id, can(QStringLiteral("purchase.delete")));
+    QPointer<StockAdjustmentsScreenDesktop> self(this);
+    connect(page, &StockAdjustmentDetailsScreenDesktop::closed, this, [self] {
+        if (self)
+            self->load(false);
+    });
+    container_.read(appNavigatorProvider).pushWidget(page);
+}
+
+QCoro::Task<void> StockAdjustmentsScreenDesktop::remove(StockAdjustment adjustment)
+{
+    if (!can(QStringLiteral("purchase.delete")))
+        co_return;
+    QPointer<StockAdjustmentsScreenDesktop> self(this);
+    const S& s = S::of(this);
+    const bool confirmed = co_await showConfirmDialog(this, s.common_deleteConfirmation(),
+                                                      s.stockAdjustments_delete_confirmMessage(adjustment.refNo.value_or(QString())),
+                                                      s.common_delete(), true, s.common_cancel());
+    if (!self || !confirmed)
+        co_return;
+    QString failure;
+    try {
+        co_await container_.read(stockAdjustmentRepositoryProvider).deleteStockAdjustment(adjustment);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, S::of(this).common_error());
+        co_return;
+    }
+    AppUtils::showInfoBar(this, S::of(this).stock_adjustment_delete_success(), InfoBarSeverity::success);
+    co_await load(false);
+}
+
+void StockAdjustmentsScreenDesktop::openCreate()
+{
+    if (!can(QStringLiteral("purchase.create")))
+        return;
+    auto* dialog = new CreateAdjustmentDialogDesktop(container_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<StockAdjustmentsScreenDesktop> self(this);
+    dialog->setOnSaved([self] {
+        if (self)
+            self->load(false);
+    });
+    dialog->open();
+}

@@ -1,0 +1,51 @@
+#include "features/stock_adjustments/views/stock_cards.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace stock_cards {
+
+QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget* badge)
+{
+    auto* frame = new QFrame(parent);
+    frame->setProperty("card", true);
+    frame->setFrameShape(QFrame::StyledPanel);
+    body = new QVBoxLayout(frame);
+    auto* head = new QHBoxLayout;
+    auto* label = new QLabel(title, frame);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.1);
+    label->setFont(f);
+    head->addWidget(label);
+    head->addStretch();
+    if (badge)
+        head->addWidget(badge);
+    body->addLayout(head);
+    auto* line = new QFrame(frame);
+    line->setFrameShape(QFrame::HLine);
+    body->addWidget(line);
+    return frame;
+}
+
+void infoRow(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, parent));
+    row->addStretch();
+    auto* v = new QLabel(value, parent);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(v);
+    body->addLayout(row);
+}
+
+QLabel* badge(const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* b = new QLabel(text, parent);
+    b->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 8px; padding: 2px 10px; }").arg(colour.name()));
+    return b;
+}
+
+} // namespace stock_cards

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// The cards of the stock details pages: a titled card with an optional badge
+// at its end, rows of label and value, and a coloured badge.
+namespace stock_cards {
+QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget* badge = nullptr);
+void infoRow(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent);
+QLabel* badge(const QString& text, const QColor& colour, QWidget* parent);
+} // namespace stock_cards

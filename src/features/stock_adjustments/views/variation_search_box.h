@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/products/models/pos_search_result.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QListWidget;
+
+// The product search of the stock dialogs: the variations of the local
+// catalogue at one location, looked up 400 ms after the last keystroke and
+// offered under the box; choosing one clears the box. Disabled until a
+// location is chosen.
+class VariationSearchBox : public QWidget
+{
+    Q_OBJECT
+public:
+    using Label = std::function<QString(const ProductWithVariation&)>;
+
+    VariationSearchBox(ProviderContainer& container, Label label, QWidget* parent = nullptr);
+
+    void setLocation(std::optional<int> locationId, const QString& placeholder);
+    QLineEdit* input() const { return input_; }
+    QListWidget* results() const { return list_; }
+    const QList<ProductWithVariation>& found() const { return found_; }
+    // Runs the search for the box's text now.
+    QCoro::Task<void> search();
+    void choose(int row);
+
+Q_SIGNALS:
+    void chosen(const ProductWithVariation& item);
+
+private:
+    void show(QList<ProductWithVariation> found);
+
+    ProviderContainer& container_;
+    Label label_;
+    std::optional<int> location_;
+    QLineEdit* input_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QTimer debounce_;
+    QList<ProductWithVariation> found_;
+};
+
+namespace stock_line_text {
+// The variation's name, else its sub-SKU, else `fallback`.
+QString variationName(const VariationDetail& v, const QString& fallback);
+// A price text of the catalogue as a number, 0 when it is none or not a number.
+double price(const std::optional<QString>& text);
+} // namespace stock_line_text

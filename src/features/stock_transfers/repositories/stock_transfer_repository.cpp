@@ -1,0 +1,219 @@
+#include "features/stock_transfers/repositories/stock_transfer_repository.h"
+
+#include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
+#include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_transfers/database/stock_transfer_dao.h"
+#include "features/stock_transfers/service/stock_transfer_service.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString dateText(const QDateTime& d) { return d.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+double totalOf(const StockTransferRepository::Input& in)
+{
+    double total = in.shippingCharges;
+    for (const StockTransferLineItem& l : in.products)
+        total += l.quantity * l.unitPrice;
+    return total;
+}
+
+QJsonObject payloadOf(const StockTransferRepository::Input& in, const QDateTime& date)
+{
+    QJsonArray products;
+    for (const StockTransferLineItem& l : in.products)
+        products.append(l.toJson());
+    QJsonObject o{{QStringLiteral("location_id"), in.fromLocationId},
+                  {QStringLiteral("transfer_location_id"), in.toLocationId},
+                  {QStringLiteral("status"), in.status},
+                  {QStringLiteral("transaction_date"), dateText(date)},
+                  {QStringLiteral("shipping_charges"), in.shippingCharges},
+                  {QStringLiteral("additional_notes"), in.additionalNotes},
+                  {QStringLiteral("final_total"), totalOf(in)},
+                  {QStringLiteral("products"), products}};
+    if (in.refNo)
+        o.insert(QStringLiteral("ref_no"), *in.refNo);
+    return o;
+}
+
+QList<StockTransferLinesTableCompanion> linesOf(const StockTransferRepository::Input& in)
+{
+    QList<StockTransferLinesTableCompanion> out;
+    for (const StockTransferLineItem& l : in.products) {
+        StockTransferLinesTableCompanion c;
+        c.productId = l.productId;
+        c.variationId = l.variationId;
+        c.quantity = l.quantity;
+        c.unitPrice = l.unitPrice;
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+StockTransferRepository::StockTransferRepository(StockTransferService& service, StockTransferDao& dao, std::function<bool()> isConnected,
+                                                 std::function<void()> startSync, std::function<qint64()> userId)
+    : service_(service), dao_(dao), isConnected_(std::move(isConnected)), startSync_(std::move(startSync)), userId_(std::move(userId))
+{
+}
+
+StockTransfer StockTransferRepository::fromRow(const StockTransferDbEntity& row)
+{
+    StockTransfer t;
+    t.id = row.serverId ? *row.serverId : -row.localId;
+    t.locationId = row.fromLocationId;
+    t.type = QStringLiteral("sell_transfer");
+    t.status = row.status;
+    t.paymentStatus = QStringLiteral("paid");
+    t.refNo = row.refNo;
+    t.transactionDate = row.transactionDate;
+    t.shippingCharges = row.shippingCharges;
+    t.finalTotal = row.finalTotal;
+    t.totalBeforeTax = row.finalTotal - row.shippingCharges;
+    t.additionalNotes = row.additionalNotes;
+    t.createdBy = row.createdBy;
+    t.createdAt = row.transactionDate;
+    t.updatedAt = row.transactionDate;
+    t.location = TransferLocation{row.fromLocationId, QString()};
+    t.transferLocation = TransferLocation{row.toLocationId, QString()};
+    return t;
+}
+
+QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTransfers(int page, QString search)
+{
+    const QSet<qint64> deleted = co_await dao_.deletedServerIds();
+    if (isConnected_ && isConnected_()) {
+        QString failure;
+        try {
+            const QJsonObject body = co_await service_.getStockTransfers(page, 100, search);
+            Page out;
+            out.lastPage = stock_answers::lastPageOf(body);
+            if (page == 1 && search.trimmed().isEmpty())
+                for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
+                    if (!r.serverId)
+                        out.transfers.append(fromRow(r)); // not on the server yet
+            for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
+                const StockTransfer t = StockTransfer::fromJson(v.toObject());
+                if (!deleted.contains(t.id))
+                    out.transfers.append(t);
+            }
+            co_return out;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        logger().warning(QStringLiteral("[StockTransferRepo] The server's list failed, showing the local transfers: ") + failure);
+    }
+    Page out;
+    out.offline = true;
+    for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
+        out.transfers.append(fromRow(r));
+    co_return out;
+}
+
+QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint64 id)
+{
+    if (id > 0 && isConnected_ && isConnected_()) {
+        QString failure;
+        try {
+            const QJsonObject body = co_await service_.getTransferDetails(id);
+            co_return StockTransfer::fromJson(body.value(QStringLiteral("data")).toObject());
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        logger().error(QStringLiteral("[StockTransferRepo] Transfer details from the server failed: ") + failure);
+    }
+    std::optional<StockTransferWithLines> local;
+    if (id < 0) {
+        local = co_await dao_.getLocalTransferById(-id);
+    } else if (const std::optional<StockTransferDbEntity> row = co_await dao_.byServerId(id)) {
+        local = co_await dao_.getLocalTransferById(row->localId);
+    }
+    if (!local || local->transfer.isDeletedLocally)
+        throw AppException(QStringLiteral("Could not fetch details. No local data available for this transfer."));
+    StockTransfer t = fromRow(local->transfer);
+    for (const StockTransferLineDbEntity& l : local->lines) {
+        TransferSellLine line;
+        line.id = l.localId;
+        line.transactionId = t.id;
+        line.productId = l.productId;
+        line.variationId = l.variationId;
+        line.quantity = l.quantity;
+        line.unitPrice = l.unitPrice;
+        line.unitPriceIncTax = l.unitPrice;
+        line.productName = QStringLiteral("Product %1").arg(l.productId);
+        line.variationName = QStringLiteral("Variation %1").arg(l.variationId);
+        t.sellLines.append(line);
+    }
+    co_return t;
+}
+
+QCoro::Task<QString> StockTransferRepository::createStockTransfer(Input input)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    StockTransfersTableCompanion t;
+    t.fromLocationId = input.fromLocationId;
+    t.toLocationId = input.toLocationId;
+    t.status = input.status;
+    t.transactionDate = now;
+    t.refNo = std::optional<QString>();
+    t.shippingCharges = input.shippingCharges;
+    t.finalTotal = totalOf(input);
+    t.additionalNotes = std::optional<QString>(input.additionalNotes);
+    t.createdBy = userId_ ? userId_() : 0;
+    input.refNo.reset();
+    co_await dao_.insertOfflineTransfer(t, linesOf(input), payloadOf(input, now));
+    if (startSync_)
+        startSync_();
+    co_return QStringLiteral("Stock transfer saved locally and queued for sync.");
+}
+
+QCoro::Task<qint64> StockTransferRepository::localIdFor(const StockTransfer& transfer)
+{
+    if (transfer.id < 0)
+        co_return -transfer.id;
+    if (const std::optional<StockTransferDbEntity> row = co_await dao_.byServerId(transfer.id))
+        co_return row->localId;
+    // A transfer the server listed: kept here from now on, so that its change can wait in the queue.
+    StockTransfersTableCompanion t;
+    t.serverId = std::optional<qint64>(transfer.id);
+    t.fromLocationId = transfer.locationId;
+    t.toLocationId = transfer.transferLocation ? transfer.transferLocation->id : 0;
+    t.status = transfer.status;
+    t.transactionDate = transfer.transactionDate;
+    t.refNo = transfer.refNo;
+    t.shippingCharges = transfer.shippingCharges;
+    t.finalTotal = transfer.finalTotal;
+    t.additionalNotes = transfer.additionalNotes;
+    t.createdBy = transfer.createdBy;
+    co_return co_await dao_.insertSynced(t);
+}
+
+QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer transfer, Input input)
+{
+    const qint64 localId = co_await localIdFor(transfer);
+    StockTransfersTableCompanion t;
+    t.fromLocationId = input.fromLocationId;
+    t.toLocationId = input.toLocationId;
+    t.status = input.status;
+    t.refNo = input.refNo ? input.refNo : transfer.refNo;
+    input.refNo = t.refNo.value();
+    t.shippingCharges = input.shippingCharges;
+    t.finalTotal = totalOf(input);
+    t.additionalNotes = std::optional<QString>(input.additionalNotes);
+    // The transfer keeps its date: an edit is not a new transfer.
+    co_await dao_.updateOfflineTransfer(localId, t, linesOf(input), payloadOf(input, transfer.transactionDate));
+    if (startSync_)
+        startSync_();
+    co_return QStringLiteral("Stock transfer updated successfully!");
+}
+
+QCoro::Task<void> StockTransferRepository::deleteStockTransfer(StockTransfer transfer)
+{
+    const qint64 localId = co_await localIdFor(transfer);
+    co_await dao_.deleteTransfer(localId);
+    if (startSync_)
+        startSync_();
+}

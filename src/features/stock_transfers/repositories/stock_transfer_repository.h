@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/stock_transfers/models/stock_transfer.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class StockTransferDao;
+class StockTransferService;
+struct StockTransferDbEntity;
+struct StockTransferWithLines;
+
+// Where the screens read and write stock transfers. Every write is local
+// first: stored and queued, the sync service asked to start; lists come from
+// the server while it answers (with the transfers made here and not sent
+// yet, and without those deleted here), else from the local table.
+class StockTransferRepository
+{
+public:
+    struct Page {
+        QList<StockTransfer> transfers;
+        int lastPage = 1;
+        bool offline = false;
+    };
+    struct Input {
+        qint64 fromLocationId = 0;
+        qint64 toLocationId = 0;
+        QString status;
+        double shippingCharges = 0;
+        QString additionalNotes;
+        QList<StockTransferLineItem> products;
+        std::optional<QString> refNo;
+    };
+
+    StockTransferRepository(StockTransferService& service, StockTransferDao& dao, std::function<bool()> isConnected,
+                            std::function<void()> startSync, std::function<qint64()> userId);
+
+    QCoro::Task<Page> getStockTransfers(int page, QString search = {});
+    QCoro::Task<StockTransfer> getStockTransferDetails(qint64 id);
+    // Answers the message to show.
+    QCoro::Task<QString> createStockTransfer(Input input);
+    // Keeps the transfer's transaction date.
+    QCoro::Task<QString> updateStockTransfer(StockTransfer transfer, Input input);
+    QCoro::Task<void> deleteStockTransfer(StockTransfer transfer);
+
+    static StockTransfer fromRow(const StockTransferDbEntity& row);
+
+private:
+    QCoro::Task<qint64> localIdFor(const StockTransfer& transfer);
+
+    StockTransferService& service_;
+    StockTransferDao& dao_;
+    std::function<bool()> isConnected_;
+    std::function<void()> startSync_;
+    std::function<qint64()> userId_;
+};

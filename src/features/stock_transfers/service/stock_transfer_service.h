@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/http/base_service.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+
+// "/stock-transfers" on the server. Every failure is an AppException whose
+// message a screen shows; a 404 is a NotFoundException.
+class StockTransferService : public BaseService
+{
+public:
+    using BaseService::BaseService;
+
+    // One page ({"data", "links", "meta"}).
+    QCoro::Task<QJsonObject> getStockTransfers(int page, int perPage, QString searchTerm = {});
+    QCoro::Task<QJsonObject> getTransferDetails(qint64 id);
+    // Accepted with 200 or 201 and "success" 1 or true; answers the body.
+    QCoro::Task<QJsonObject> createStockTransfer(QJsonObject data);
+    QCoro::Task<QJsonObject> updateStockTransfer(qint64 id, QJsonObject data);
+    // 200 or 204 (no body) is done.
+    QCoro::Task<void> deleteStockTransfer(qint64 id);
+};
+
+inline const Provider<StockTransferService> stockTransferServiceProvider{QStringLiteral("stockTransferService"),
+                                                                         &createService<StockTransferService>};

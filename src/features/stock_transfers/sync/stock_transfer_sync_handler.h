@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/sync/sync_handler.h"
+
+#include <QJsonObject>
+
+class StockTransferDao;
+class StockTransferService;
+class SyncRegistry;
+
+// Replays the queued "StockTransfer" operations. A create whose earlier
+// attempt may have reached the server, or that the server answered without an
+// id, is first looked for among the server's newest transfers (same
+// locations, date, total and lines) and adopted, so it is never booked twice.
+class StockTransferSyncHandler : public ISyncHandler
+{
+public:
+    explicit StockTransferSyncHandler(Ref& ref);
+    StockTransferSyncHandler(StockTransferService& service, StockTransferDao& dao) : service_(service), dao_(dao) {}
+    QCoro::Task<bool> handle(const QueuedOperation& operation) override;
+
+    static bool samePayload(const QJsonObject& listed, const QJsonObject& payload);
+
+private:
+    QCoro::Task<bool> replayCreate(const QueuedOperation& op);
+    QCoro::Task<std::optional<qint64>> bookedId(const QJsonObject& payload);
+
+    StockTransferService& service_;
+    StockTransferDao& dao_;
+};
+
+void registerStockTransferSync(SyncRegistry& registry);

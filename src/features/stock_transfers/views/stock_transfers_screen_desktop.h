@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/list_table/list_shell.h"
+#include "core/providers/provider_container.h"
+#include "features/stock_transfers/models/stock_transfer.h"
+
+#include <QCoroTask>
+#include <QHash>
+
+class DateRangeFilterBox;
+class QComboBox;
+class QPushButton;
+
+// "Stock Transfers": the server's transfers while it answers (with those made
+// here and not sent yet), else the ones stored here; filtered in memory by
+// sending and receiving location, status and date range; opens, edits and
+// deletes as the purchase rights allow.
+class StockTransfersScreenDesktop : public ListShell<StockTransfer>
+{
+    Q_OBJECT
+public:
+    explicit StockTransfersScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+
+    QPushButton* addButton() const { return add_; }
+    QComboBox* fromBox() const { return from_; }
+    QComboBox* toBox() const { return to_; }
+    QComboBox* statusBox() const { return status_; }
+    DateRangeFilterBox* dateBox() const { return date_; }
+    int activeFilters() const;
+    void clearFilters();
+    const QList<StockTransfer>& items() const { return items_; }
+    QList<StockTransfer> shownItems() const;
+    QString fromName(const StockTransfer& t) const;
+    QString toName(const StockTransfer& t) const;
+
+    QCoro::Task<void> load();
+    void open(const StockTransfer& transfer);
+    void openEditor(std::optional<StockTransfer> transfer);
+    QCoro::Task<void> remove(StockTransfer transfer);
+
+private:
+    bool can(const QString& permission) const;
+    void render();
+    void fillLocations();
+
+    ProviderContainer& container_;
+    QPushButton* add_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QComboBox* from_ = nullptr;
+    QComboBox* to_ = nullptr;
+    QComboBox* status_ = nullptr;
+    DateRangeFilterBox* date_ = nullptr;
+    QHash<qint64, QString> locationNames_;
+    QList<StockTransfer> items_;
+    bool loaded_ = false;
+    bool offline_ = false;
+    std::optional<QString> error_;
+};
+
+namespace stock_transfer_text {
+// The list's filters; the kept transfers newest first. Status "final" keeps
+// completed transfers of both words.
+QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qint64> from, std::optional<qint64> to,
+                              std::optional<QString> status, std::optional<std::pair<QDateTime, QDateTime>> range);
+} // namespace stock_transfer_text

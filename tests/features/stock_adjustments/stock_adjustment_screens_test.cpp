@@ -1,0 +1,298 @@
+// The stock adjustment screens against the sandbox: the list's in-memory
+// filters, the create dialog's checks and reading of what is typed, the
+// details of a local-only adjustment, and the rights that gate them.
+#include "core/connectivity/connectivity_service.h"
+#include "core/list_table/date_range_filter_box.h"
+#include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_details/repositories/business_details_repository.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/schema/app_schema.h"
+#include "features/stock_adjustments/database/stock_adjustment_dao.h"
+#include "features/stock_adjustments/providers/stock_adjustment_providers.h"
+#include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
+#include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
+#include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
+#include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
+#include "features/stock_adjustments/views/variation_search_box.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject profileOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+StockAdjustment adjustmentAt(qint64 id, const QDateTime& when, qint64 location, const QString& type)
+{
+    StockAdjustment a;
+    a.id = id;
+    a.transactionDate = when;
+    a.createdAt = when;
+    a.locationId = location;
+    a.adjustmentType = type;
+    return a;
+}
+
+TEST(StockAdjustmentFilters, LocationTypeAndDateRangeKeepTheRightRowsNewestFirst)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime today(now.date(), QTime(0, 0));
+    const QList<StockAdjustment> all{
+        adjustmentAt(1, today.addSecs(60), 1, QStringLiteral("normal")),
+        adjustmentAt(2, today.addSecs(-60), 2, QStringLiteral("Abnormal")),      // yesterday 23:59
+        adjustmentAt(3, today.addDays(-6), 1, QStringLiteral("normal")),         // first day of the last 7
+        adjustmentAt(4, today.addDays(-7).addSecs(-1), 1, QStringLiteral("normal")), // just before them
+        adjustmentAt(5, today.addSecs(3600), 2, QStringLiteral("abnormal")),
+    };
+    auto ids = [&](std::optional<qint64> location, std::optional<QString> type, const QString& preset,
+                   std::optional<QDate> from = std::nullopt, std::optional<QDate> to = std::nullopt) {
+        std::optional<std::pair<QDateTime, QDateTime>> range;
+        if (const auto r = date_range_preset::rangeOf(preset, now, from, to))
+            range = std::pair{r->from, r->to};
+        QList<qint64> out;
+        for (const StockAdjustment& a : stock_adjustment_text::filtered(all, location, type, range))
+            out.append(a.id);
+        return out;
+    };
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "today"), (QList<qint64>{5, 1}));
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "yesterday"), (QList<qint64>{2}));
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "last_7_days"), (QList<qint64>{5, 1, 2, 3}));
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "all"), (QList<qint64>{5, 1, 2, 3, 4}));
+    EXPECT_EQ(ids(2, std::nullopt, "all"), (QList<qint64>{5, 2}));
+    EXPECT_EQ(ids(std::nullopt, QStringLiteral("abnormal"), "all"), (QList<qint64>{5, 2})); // any letter case
+    EXPECT_EQ(ids(1, QStringLiteral("normal"), "last_7_days"), (QList<qint64>{1, 3}));
+    // A custom range of one day: from its midnight up to, not including, the next.
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "custom", today.date().addDays(-1), today.date().addDays(-1)), (QList<qint64>{2}));
+    EXPECT_EQ(ids(std::nullopt, std::nullopt, "custom", today.date(), std::nullopt), (QList<qint64>{5, 1, 2, 3, 4})); // half set: no range
+}
+
+TEST(StockAdjustmentFilters, TypedNumbersTakeACommaAsTheDecimalPoint)
+{
+    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral(" 12.5 ")), 12.5);
+    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(stock_adjustment_text::parseDecimal(QString()), std::nullopt);
+}
+
+class StockAdjustmentScreensTest : public SandboxTest
+{
+protected:
+    StockAdjustmentScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        // Amounts in the plain format: no business profile is watched here.
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        // Every stored location is the user's.
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+        // The tests replay nothing: a create stays queued.
+        container.overrideWithBuild(stockAdjustmentRepositoryProvider, [this](Ref& ref) {
+            return std::make_unique<StockAdjustmentRepository>(ref.watch(stockAdjustmentServiceProvider),
+                                                               ref.watch(stockAdjustmentDaoProvider), [this] { return online_; }, nullptr);
+        });
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setProfile(profileOf({"Admin"}, {}));
+        setConnected(true);
+        // The business, its locations and catalogue as the initial sync leaves them.
+        awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());
+        awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+    }
+    void setProfile(std::optional<QJsonObject> profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            if (profile)
+                n->setData(*profile);
+            return n;
+        });
+    }
+    std::unique_ptr<StockAdjustmentsScreenDesktop> openList()
+    {
+        auto screen = std::make_unique<StockAdjustmentsScreenDesktop>(container());
+        screen->resize(1366, 700);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return !screen->syncing() && screen->hasLoaded() && screen->items().size() >= 3; }, 10000));
+        return screen;
+    }
+    ProductWithVariation espresso()
+    {
+        const QList<ProductWithVariation> found =
+            awaitTask(container().read(productRepositoryProvider).searchProductsAndVariationsForStockTransfer(1, QStringLiteral("Espresso")));
+        EXPECT_FALSE(found.isEmpty());
+        return found.value(0);
+    }
+    bool online_ = true;
+};
+
+TEST_F(StockAdjustmentScreensTest, TheListStartsAtTodayAndItsFiltersChangeWhatIsShown)
+{
+    auto screen = openList();
+    EXPECT_EQ(screen->activeFilters(), 1); // the preset "today"
+    EXPECT_EQ(screen->shownItems().size(), 1); // the seeded adjustment of today
+    screen->dateBox()->setPreset(QStringLiteral("last_7_days"));
+    EXPECT_EQ(screen->shownItems().size(), 2);
+    screen->typeBox()->setCurrentIndex(screen->typeBox()->findData(QStringLiteral("abnormal")));
+    EXPECT_EQ(screen->activeFilters(), 2);
+    screen->clearFilters();
+    EXPECT_EQ(screen->activeFilters(), 0);
+    EXPECT_EQ(screen->shownItems().size(), 3);
+    // "Custom range…" cancelled keeps the previous choice.
+    screen->dateBox()->setCustomPicker([](QDate, QDate) { return std::nullopt; });
+    screen->dateBox()->setCurrentIndex(screen->dateBox()->findData(QStringLiteral("custom")));
+    emit screen->dateBox()->activated(screen->dateBox()->currentIndex());
+    EXPECT_EQ(screen->dateBox()->preset(), QStringLiteral("all"));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    screen->dateBox()->setCustomPicker([yesterday](QDate, QDate) { return std::pair{yesterday, yesterday}; });
+    emit screen->dateBox()->activated(screen->dateBox()->findData(QStringLiteral("custom")));
+    EXPECT_EQ(screen->shownItems().size(), 1);
+    EXPECT_TRUE(screen->customRangeLabel()->text().contains(yesterday.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_F(StockAdjustmentScreensTest, RightsGateAddAndDeleteAndNothingIsGrantedWithoutAProfile)
+{
+    struct Case {
+        const char* name;
+        std::optional<QJsonObject> profile;
+        bool add;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"admin", profileOf({"Admin"}, {}), true, false},
+        {"viewer", profileOf({}, {"purchase.view"}), false, false},
+        {"creator", profileOf({}, {"purchase.view", "purchase.create"}), true, false},
+        {"no view", profileOf({}, {"purchase.create"}), true, true},
+        {"profile loading", std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setProfile(c.profile);
+        StockAdjustmentsScreenDesktop screen(container());
+        screen.show();
+        waitUntil([&] { return screen.hasLoaded() || screen.stateName() == QLatin1String("notice"); }, 3000);
+        EXPECT_EQ(screen.addButton()->isVisible(), c.add);
+        EXPECT_EQ(screen.stateName() == QLatin1String("notice"), c.notice);
+    }
+}
+
+TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasTyped)
+{
+    online_ = false;
+    CreateAdjustmentDialogDesktop dialog(container());
+    int saved = 0;
+    dialog.setOnSaved([&saved] { ++saved; });
+    dialog.show();
+    awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Please select a location first."));
+    dialog.chooseLocation(1);
+    awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Please add at least one product."));
+
+    const ProductWithVariation item = espresso();
+    dialog.addVariation(item);
+    dialog.addVariation(item);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("This product is already in the list."));
+    ASSERT_EQ(dialog.lines().size(), 1);
+    EXPECT_DOUBLE_EQ(dialog.lines()[0].unitPrice, 12.0);
+    for (const char* ignored : {"0", "-2", "abc", ""})
+        dialog.typeQuantity(0, QString::fromLatin1(ignored));
+    EXPECT_DOUBLE_EQ(dialog.lines()[0].quantity, 1.0);
+    dialog.typeQuantity(0, QStringLiteral("2,5"));
+    EXPECT_DOUBLE_EQ(dialog.lines()[0].quantity, 2.5);
+    // Another location empties the table; the same one keeps it.
+    dialog.chooseLocation(1);
+    EXPECT_EQ(dialog.lines().size(), 1);
+
+    dialog.recoveredBox()->setText(QStringLiteral("12,5"));
+    dialog.typeBox()->setCurrentIndex(1);
+    awaitTask(dialog.save());
+    EXPECT_EQ(saved, 1);
+    const QList<StockAdjustment> stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_LT(stored[0].id, 0);
+    EXPECT_DOUBLE_EQ(stored[0].totalAmountRecovered, 12.5);
+    EXPECT_DOUBLE_EQ(stored[0].finalTotal, 30.0);
+    EXPECT_EQ(stored[0].adjustmentType, QStringLiteral("abnormal"));
+    EXPECT_FALSE(stored[0].additionalNotes); // an empty reason is none
+
+    // Its details, offline, from the local store.
+    StockAdjustmentDetailsScreenDesktop details(container(), stored[0].id, true);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.stateName() != QLatin1String("loading"); }));
+    EXPECT_EQ(details.stateName(), QStringLiteral("details"));
+    ASSERT_TRUE(details.linesTable());
+    EXPECT_EQ(details.linesTable()->rowCount(), 1);
+    EXPECT_TRUE(details.deleteButton()->isVisibleTo(&details));
+    StockAdjustmentDetailsScreenDesktop missing(container(), -99, false);
+    ASSERT_TRUE(waitUntil([&] { return missing.stateName() != QLatin1String("loading"); }));
+    EXPECT_EQ(missing.stateName(), QStringLiteral("error"));
+    EXPECT_FALSE(missing.deleteButton()->isVisibleTo(&missing));
+}
+
+// Renders the list, the details and the dialog to PNG for a look by eye:
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_stock_adjustments --gtest_filter=*Screenshots*
+TEST_F(StockAdjustmentScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const QString& lang) {
+        waitUntil([] { return false; }, 300);
+        w->grab().save(QStringLiteral("%1/stock_%2_%3_%4.png").arg(out, name, theme, lang));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            const QLocale locale(lang);
+            QLocale::setDefault(locale);
+            app->setLayoutDirection(locale.textDirection());
+            auto list = openList();
+            list->clearFilters();
+            shoot(list.get(), QStringLiteral("adjustments"), theme, lang);
+            StockAdjustmentDetailsScreenDesktop details(container(), 1, true);
+            details.resize(1366, 720);
+            details.show();
+            waitUntil([&] { return details.stateName() == QLatin1String("details"); });
+            shoot(&details, QStringLiteral("adjustment_details"), theme, lang);
+            CreateAdjustmentDialogDesktop dialog(container());
+            dialog.show();
+            dialog.chooseLocation(1);
+            dialog.addVariation(espresso());
+            dialog.reasonBox()->setPlainText(QStringLiteral("Broken bags"));
+            shoot(&dialog, QStringLiteral("create_adjustment"), theme, lang);
+        }
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    app->setLayoutDirection(Qt::LeftToRight);
+    AppTheme::apply(*app, false);
+}
+
+} // namespace

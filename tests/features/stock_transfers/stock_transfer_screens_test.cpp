@@ -1,0 +1,193 @@
+// The stock transfer screens against the sandbox: the list and its filters,
+// the dialog's checks and its quantity rule, the details' commands by right
+// and status; and PNGs of the three for a look by eye.
+#include "core/list_table/date_range_filter_box.h"
+#include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_details/repositories/business_details_repository.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/schema/app_schema.h"
+#include "features/stock_transfers/database/stock_transfer_dao.h"
+#include "features/stock_transfers/providers/stock_transfer_providers.h"
+#include "features/stock_transfers/repositories/stock_transfer_repository.h"
+#include "features/stock_transfers/service/stock_transfer_service.h"
+#include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
+#include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
+#include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StockTransferScreensTest : public SandboxTest
+{
+protected:
+    StockTransferScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+        container.overrideWithBuild(stockTransferRepositoryProvider, [this](Ref& ref) {
+            return std::make_unique<StockTransferRepository>(ref.watch(stockTransferServiceProvider), ref.watch(stockTransferDaoProvider),
+                                                             [this] { return online_; }, nullptr, [] { return qint64(1); });
+        });
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setProfile(QJsonObject{{"roles", QJsonArray{"Admin"}}});
+        setConnected(true);
+        awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());
+        awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+    }
+    void setProfile(QJsonObject profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+    }
+    ProductWithVariation beans()
+    {
+        return awaitTask(container().read(productRepositoryProvider).searchProductsAndVariationsForStockTransfer(1, QStringLiteral("Espresso")))
+            .value(0);
+    }
+    std::unique_ptr<StockTransfersScreenDesktop> openList()
+    {
+        auto screen = std::make_unique<StockTransfersScreenDesktop>(container());
+        screen->resize(1366, 700);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && screen->items().size() >= 2; }, 10000));
+        return screen;
+    }
+    bool online_ = true;
+};
+
+TEST_F(StockTransferScreensTest, TheListFiltersByLocationsStatusAndDate)
+{
+    auto screen = openList();
+    EXPECT_EQ(screen->activeFilters(), 1);
+    EXPECT_EQ(screen->shownItems().size(), 1); // today's
+    screen->clearFilters();
+    EXPECT_EQ(screen->activeFilters(), 0);
+    EXPECT_EQ(screen->shownItems().size(), 2);
+    screen->statusBox()->setCurrentIndex(screen->statusBox()->findData(QStringLiteral("final")));
+    ASSERT_EQ(screen->shownItems().size(), 1); // the server's "final" counts as completed
+    EXPECT_EQ(screen->shownItems()[0].refNo, QStringLiteral("ST2024/0001"));
+    screen->statusBox()->setCurrentIndex(0);
+    screen->toBox()->setCurrentIndex(screen->toBox()->findData(1));
+    ASSERT_EQ(screen->shownItems().size(), 1);
+    EXPECT_EQ(screen->fromName(screen->shownItems()[0]), QStringLiteral("Airport Kiosk"));
+}
+
+TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)
+{
+    online_ = false;
+    CreateStockTransferDialogDesktop dialog(container(), std::nullopt);
+    dialog.show();
+    awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Please select both sending and receiving locations."));
+    dialog.chooseFrom(1);
+    dialog.chooseTo(1);
+    awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Please add at least one product."));
+    const ProductWithVariation item = beans(); // 40 at the Main Store
+    EXPECT_EQ(dialog.addWithQuantity(item, QStringLiteral("0")), QStringLiteral("Invalid quantity"));
+    EXPECT_EQ(dialog.addWithQuantity(item, QStringLiteral("41")), QStringLiteral("Quantity exceeds available stock (40)"));
+    EXPECT_EQ(dialog.addWithQuantity(item, QStringLiteral("30,5")), QString());
+    EXPECT_FALSE(dialog.addWithQuantity(item, QStringLiteral("10")).isEmpty()); // 40.5 in all
+    ASSERT_EQ(dialog.lines().size(), 1);
+    EXPECT_DOUBLE_EQ(dialog.lines()[0].quantity, 30.5);
+    awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Sending and receiving locations cannot be the same."));
+    dialog.chooseTo(2);
+    dialog.shippingBox()->setText(QStringLiteral("2,5"));
+    awaitTask(dialog.save());
+    const QList<StockTransferDbEntity> rows = awaitTask(container().read(stockTransferDaoProvider).getAllLocalTransfers(10, 0));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].shippingCharges, 2.5);
+    EXPECT_DOUBLE_EQ(rows[0].finalTotal, 30.5 * 12 + 2.5);
+}
+
+TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
+{
+    struct Case {
+        const char* name;
+        qint64 id;
+        bool update, remove;
+        bool edit, del;
+    };
+    const Case cases[] = {{"pending, both rights", 2, true, true, true, true},
+                          {"final, both rights", 1, true, true, false, true},
+                          {"pending, no rights", 2, false, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockTransferDetailsScreenDesktop details(container(), c.id, c.update, c.remove);
+        details.show();
+        ASSERT_TRUE(waitUntil([&] { return details.stateName() != QLatin1String("loading"); }));
+        EXPECT_EQ(details.stateName(), QStringLiteral("details"));
+        EXPECT_EQ(details.editButton()->isVisible(), c.edit);
+        EXPECT_EQ(details.deleteButton()->isVisible(), c.del);
+    }
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_stock_transfers --gtest_filter=*Screenshots*
+TEST_F(StockTransferScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const QString& lang) {
+        waitUntil([] { return false; }, 300);
+        w->grab().save(QStringLiteral("%1/stock_%2_%3_%4.png").arg(out, name, theme, lang));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            const QLocale locale(lang);
+            QLocale::setDefault(locale);
+            app->setLayoutDirection(locale.textDirection());
+            auto list = openList();
+            list->clearFilters();
+            shoot(list.get(), QStringLiteral("transfers"), theme, lang);
+            StockTransferDetailsScreenDesktop details(container(), 1, true, true);
+            details.resize(1366, 720);
+            details.show();
+            waitUntil([&] { return details.stateName() == QLatin1String("details"); });
+            shoot(&details, QStringLiteral("transfer_details"), theme, lang);
+            CreateStockTransferDialogDesktop dialog(container(), std::nullopt);
+            dialog.show();
+            dialog.chooseFrom(1);
+            dialog.chooseTo(2);
+            dialog.addWithQuantity(beans(), QStringLiteral("3"));
+            dialog.notesBox()->setText(QStringLiteral("Weekly restock"));
+            shoot(&dialog, QStringLiteral("create_transfer"), theme, lang);
+        }
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    app->setLayoutDirection(Qt::LeftToRight);
+    AppTheme::apply(*app, false);
+}
+
+} // namespace

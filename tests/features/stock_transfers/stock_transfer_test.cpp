@@ -1,0 +1,241 @@
+// Stock transfers against the sandbox and a scripted server: every write is
+// stored and queued in one transaction; the queue rules of edits and deletes;
+// the replay books each transfer once and follows the server's stock; the
+// dialog's quantity rule at the sending location.
+#include "core/database/queued_operation.h"
+#include "core/sync/sync_registry.h"
+#include "features/business_locations/business_test_support.h"
+#include "features/schema/app_schema.h"
+#include "features/stock_transfers/database/stock_transfer_dao.h"
+#include "features/stock_transfers/providers/stock_transfer_providers.h"
+#include "features/stock_transfers/repositories/stock_transfer_repository.h"
+#include "features/stock_transfers/service/stock_transfer_service.h"
+#include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+#include "sandbox_server/fault_switches.h"
+#include "sandbox_server/sandbox_database.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using businesstest::ScriptedClient;
+
+TEST(StockTransferText, CompletedReadsForBothWordsInAnyCase)
+{
+    for (const char* s : {"final", "completed", "FINAL", "Completed"})
+        EXPECT_EQ(stock_transfer_text::statusLabel(QString::fromLatin1(s)), QStringLiteral("Completed")) << s;
+    EXPECT_EQ(stock_transfer_text::statusLabel(QStringLiteral("IN_TRANSIT")), QStringLiteral("In transit"));
+    EXPECT_EQ(stock_transfer_text::statusLabel(QStringLiteral("cancelled")), QStringLiteral("cancelled"));
+}
+
+TEST(StockTransferText, AQuantityAboveTheSendingStockIsRefusedAndTheSumCounts)
+{
+    const StockTransferLineItem three{QStringLiteral("Beans"), QStringLiteral("DUMMY"), 1, 1, 3, 12};
+    StockTransferLineItem two = three;
+    two.quantity = 2;
+    QList<StockTransferLineItem> lines;
+    ASSERT_TRUE(stock_transfer_text::addQuantity(lines, three, 4));
+    EXPECT_FALSE(stock_transfer_text::addQuantity(lines, two, 4)); // 5 > 4
+    EXPECT_DOUBLE_EQ(lines[0].quantity, 3);
+    ASSERT_TRUE(stock_transfer_text::addQuantity(lines, two, 5));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_DOUBLE_EQ(lines[0].quantity, 5); // merged
+}
+
+class StockTransferTest : public SandboxTest
+{
+protected:
+    StockTransferTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerStockTransferSync(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+    }
+    StockTransferDao& dao() { return container().read(stockTransferDaoProvider); }
+    StockTransferRepository& repository()
+    {
+        if (!repository_)
+            repository_ = std::make_unique<StockTransferRepository>(container().read(stockTransferServiceProvider), dao(),
+                                                                    [this] { return online_; }, nullptr, [] { return qint64(1); });
+        return *repository_;
+    }
+    QList<StockTransferDbEntity> rows()
+    {
+        return db().runBlocking([](Connection& c) { return stockTransfersTable.select(c); });
+    }
+    QList<StockTransferLineDbEntity> lines()
+    {
+        return db().runBlocking([](Connection& c) { return stockTransferLinesTable.select(c); });
+    }
+    QList<QueuedOperation> queued()
+    {
+        return db().runBlocking([](Connection& c) { return queuedOperationsTable.select(c); });
+    }
+    double serverStock(int variationId, int locationId)
+    {
+        return serverRow("SELECT qty_available FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
+                         {variationId, locationId})
+            ->value(QStringLiteral("qty_available"))
+            .toDouble();
+    }
+    long long serverCount() { return serverRow("SELECT COUNT(*) AS n FROM stock_transfers")->value(QStringLiteral("n")).toInteger(); }
+    static StockTransferRepository::Input input(double quantity, const QString& status = QStringLiteral("completed"))
+    {
+        StockTransferRepository::Input in;
+        in.fromLocationId = 1;
+        in.toLocationId = 2;
+        in.status = status;
+        in.shippingCharges = 2.5;
+        in.additionalNotes = QStringLiteral("Restock");
+        in.products = {{QStringLiteral("Espresso Beans 1kg"), QStringLiteral("DUMMY"), 1, 1, quantity, 12.0}};
+        return in;
+    }
+    StockTransfer localTransfer() { return repository().fromRow(rows().first()); }
+
+    bool online_ = false;
+    std::unique_ptr<StockTransferRepository> repository_;
+};
+
+TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
+{
+    awaitTask(repository().createStockTransfer(input(3)));
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_DOUBLE_EQ(rows()[0].finalTotal, 38.5);
+    ASSERT_EQ(queued().size(), 1);
+    const StockTransfer local = localTransfer();
+    EXPECT_LT(local.id, 0);
+    const QDateTime date = rows()[0].transactionDate;
+
+    // Editing a transfer the server has not got rewrites its pending create.
+    awaitTask(repository().updateStockTransfer(local, input(4)));
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued()[0].operationType, QStringLiteral("createStockTransfer"));
+    const QJsonObject payload = QJsonDocument::fromJson(queued()[0].payload->toUtf8()).object();
+    EXPECT_DOUBLE_EQ(payload.value(QStringLiteral("products")).toArray()[0].toObject().value(QStringLiteral("quantity")).toDouble(), 4);
+    EXPECT_EQ(rows()[0].transactionDate, date); // an edit keeps the date
+    EXPECT_EQ(lines().size(), 1);
+
+    // Deleting it drops its operations without a call.
+    awaitTask(repository().deleteStockTransfer(localTransfer()));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(queued().isEmpty());
+
+    // A transfer the server has: an edit queues an update, a delete a delete.
+    online_ = true;
+    const StockTransfer seeded = awaitTask(repository().getStockTransferDetails(2));
+    online_ = false;
+    awaitTask(repository().updateStockTransfer(seeded, input(1, QStringLiteral("pending"))));
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued()[0].operationType, QStringLiteral("updateStockTransfer"));
+    EXPECT_EQ(queued()[0].serverEntityId, QStringLiteral("2"));
+    EXPECT_EQ(QDateTime(rows()[0].transactionDate), seeded.transactionDate);
+    awaitTask(repository().deleteStockTransfer(seeded));
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued()[0].operationType, QStringLiteral("deleteStockTransfer"));
+    // Hidden from the server's list while its deletion waits.
+    online_ = true;
+    const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
+    EXPECT_TRUE(std::none_of(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 2; }));
+}
+
+TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
+{
+    awaitTask(repository().createStockTransfer(input(3)));
+    const double from = serverStock(1, 1), to = serverStock(1, 2);
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/stock-transfers").onlyFor("POST"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+    EXPECT_EQ(serverCount(), 3);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_EQ(serverCount(), 3);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), from - 3);
+    EXPECT_DOUBLE_EQ(serverStock(1, 2), to + 3);
+    ASSERT_TRUE(rows()[0].serverId);
+    EXPECT_TRUE(rows()[0].isSynced);
+
+    // Its deletion is answered 204 without a body, and the stock goes back.
+    awaitTask(repository().deleteStockTransfer(localTransfer()));
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_EQ(serverCount(), 2);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(serverStock(1, 2), to);
+}
+
+TEST_F(StockTransferTest, IdsOfALocalAndAServerTransferNeverCollide)
+{
+    awaitTask(repository().createStockTransfer(input(1)));
+    ASSERT_EQ(rows()[0].localId, 1);
+    online_ = true;
+    const StockTransfer local = awaitTask(repository().getStockTransferDetails(-1));
+    EXPECT_EQ(local.sellLines.size(), 1);
+    const StockTransfer remote = awaitTask(repository().getStockTransferDetails(1));
+    EXPECT_EQ(remote.refNo, QStringLiteral("ST2024/0001"));
+    online_ = false;
+    EXPECT_ANY_THROW(awaitTask(repository().getStockTransferDetails(-5)));
+}
+
+TEST_F(StockTransferTest, HandlerOutcomes)
+{
+    ScriptedClient scripted;
+    StockTransferService service(*scripted.client);
+    StockTransferSyncHandler handler(service, dao());
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        bool done;
+    };
+    const Case creates[] = {{"201 true with id", 201, R"({"success":true,"data":{"id":51}})", true},
+                            {"200 one with id", 200, R"({"success":1,"data":{"id":52}})", true},
+                            {"201 false", 201, R"({"success":false,"data":{"id":53}})", false},
+                            {"201 without success", 201, R"({"data":{"id":54}})", false},
+                            {"422", 422, R"({"message":"no stock"})", false}};
+    for (const Case& c : creates) {
+        SCOPED_TRACE(c.name);
+        db().runBlocking([](Connection& conn) {
+            stockTransfersTable.deleteAll(conn);
+            stockTransferLinesTable.deleteAll(conn);
+            queuedOperationsTable.deleteAll(conn);
+        });
+        awaitTask(repository().createStockTransfer(input(1)));
+        scripted.answer(c.status, c.body);
+        if (c.done)
+            EXPECT_TRUE(awaitTask(handler.handle(queued().first())));
+        else
+            EXPECT_ANY_THROW(awaitTask(handler.handle(queued().first())));
+        EXPECT_EQ(rows().first().serverId.has_value(), c.done);
+    }
+    const Case deletes[] = {{"204 without body", 204, "", true}, {"404", 404, R"({"message":"gone"})", true}, {"500", 500, "{}", false}};
+    for (const Case& c : deletes) {
+        SCOPED_TRACE(c.name);
+        db().runBlocking([](Connection& conn) {
+            stockTransfersTable.deleteAll(conn);
+            stockTransferLinesTable.deleteAll(conn);
+            queuedOperationsTable.deleteAll(conn);
+        });
+        awaitTask(repository().createStockTransfer(input(1)));
+        awaitTask(dao().markAsSynced(rows().first().localId, 77));
+        awaitTask(repository().deleteStockTransfer(localTransfer()));
+        scripted.answer(c.status, c.body);
+        if (c.done) {
+            EXPECT_TRUE(awaitTask(handler.handle(queued().first())));
+            EXPECT_TRUE(rows().isEmpty());
+            EXPECT_TRUE(lines().isEmpty());
+        } else {
+            EXPECT_ANY_THROW(awaitTask(handler.handle(queued().first())));
+            EXPECT_EQ(rows().size(), 1);
+        }
+    }
+}
+
+} // namespace
