@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -85,24 +86,24 @@ TEST_F(RoleScreensTest, TheListsFollowTheUsersRights)
     struct Case {
         QStringList roles;
         QStringList rights;
-        QString roleName; // the role whose menu is read
+        QString roleName; // the stored name of the role whose menu is read
         Seen roleList;
         Seen agentList;
     };
     const Case cases[] = {
-        {{"Admin"}, {}, "Supervisor", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
+        {{"Admin"}, {}, "Supervisor#1", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
         {{"Admin"}, {}, "Admin", {true, "table", {}}, {true, "table", {"Edit", "Delete"}}},
-        {{"Admin"}, {}, "Cashier", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
-        {{}, {"roles.create"}, "Supervisor", {false, "denied", {}}, {false, "denied", {}}},
-        {{}, {"roles.view", "roles.delete"}, "Supervisor", {false, "table", {"Delete"}}, {false, "denied", {}}},
-        {{}, {"user.delete"}, "Supervisor", {false, "denied", {}}, {false, "table", {"Delete"}}},
-        {{}, {"user.create"}, "Supervisor", {false, "denied", {}}, {true, "table", {}}},
+        {{"Admin"}, {}, "Cashier#1", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
+        {{}, {"roles.create"}, "Supervisor#1", {false, "denied", {}}, {false, "denied", {}}},
+        {{}, {"roles.view", "roles.delete"}, "Supervisor#1", {false, "table", {"Delete"}}, {false, "denied", {}}},
+        {{}, {"user.delete"}, "Supervisor#1", {false, "denied", {}}, {false, "table", {"Delete"}}},
+        {{}, {"user.create"}, "Supervisor#1", {false, "denied", {}}, {true, "table", {}}},
     };
     for (const Case& c : cases) {
         setProfile(profileOf(c.roles, c.rights));
         auto roleList = open<RoleListScreenDesktop>();
         const QString name = c.roleName;
-        const Seen gotRoles = seen<RoleListScreenDesktop, Role>(*roleList, [name](const Role& r) { return r.displayName == name; });
+        const Seen gotRoles = seen<RoleListScreenDesktop, Role>(*roleList, [name](const Role& r) { return r.name == name; });
         EXPECT_EQ(gotRoles, c.roleList) << c.rights.join(',').toStdString() << " " << name.toStdString() << " -> "
                                         << gotRoles.state.toStdString() << " " << gotRoles.menu.join(',').toStdString();
         auto agentList = open<SalesCommissionAgentListScreenDesktop>();

@@ -91,9 +91,15 @@ TEST_F(RolesTest, TheServerSaysWhyItRefuses)
         {[&]() -> QCoro::Task<void> { co_await service.deleteRole(1); }, "Cannot delete default role.", false},
         {[&]() -> QCoro::Task<void> { co_await service.deleteRole(2); }, "Role is in use.", false},
         {[&]() -> QCoro::Task<void> { co_await service.deleteRole(999); }, "Role with ID 999 not found.", true},
-        {[&]() -> QCoro::Task<void> { co_await service.updateRole(999, roleData("X", false, {})); },
+        {[&]() -> QCoro::Task<void> {
+             const QJsonObject data = roleData("X", false, QStringList{});
+             co_await service.updateRole(999, data);
+         },
          "Role with ID 999 not found.", true},
-        {[&]() -> QCoro::Task<void> { co_await service.createRole(roleData("Supervisor", false, {"no.such"})); },
+        {[&]() -> QCoro::Task<void> {
+             const QJsonObject data = roleData("Supervisor", false, QStringList{"no.such"});
+             co_await service.createRole(data);
+         },
          "The name has already been taken.; The selected permissions are invalid.", false},
     };
     server_->database().exec("UPDATE users SET role_id = 2 WHERE username = 'cashier'");

@@ -104,23 +104,36 @@ RoleInput readInput(Call& call, std::optional<long long> editing)
 {
     const QJsonObject body = call.input();
     RoleInput in;
+    // Every field's complaint, as a validation answer lists them.
+    QJsonObject errors;
+    std::string first;
+    const auto refuse = [&errors, &first](const char* field, const char* message) {
+        errors.insert(QString::fromLatin1(field), QJsonArray{QString::fromLatin1(message)});
+        if (first.empty())
+            first = message;
+    };
     in.name = body.value(QStringLiteral("name")).toString().trimmed();
     if (in.name.isEmpty())
-        throw HttpError::validation("name", "The name field is required.");
+        refuse("name", "The name field is required.");
     in.serviceStaff = body.value(QStringLiteral("is_service_staff")).toBool();
     for (const QJsonValue& row : call.ctx.db().rows("SELECT id, name FROM roles WHERE business_id = ?", {call.me().businessId})) {
         const QJsonObject r = row.toObject();
         if (editing && intOf(r.value(QStringLiteral("id"))) == *editing)
             continue;
-        if (shownName(r.value(QStringLiteral("name")).toString()).compare(shownName(in.name), Qt::CaseInsensitive) == 0)
-            throw HttpError::validation("name", "The name has already been taken.");
+        if (!in.name.isEmpty()
+            && shownName(r.value(QStringLiteral("name")).toString()).compare(shownName(in.name), Qt::CaseInsensitive) == 0)
+            refuse("name", "The name has already been taken.");
     }
     for (const QJsonValue& p : body.value(QStringLiteral("permissions")).toArray()) {
         const auto row = call.ctx.db().row("SELECT id FROM permissions WHERE name = ?", {p.toString().toStdString()});
-        if (!row)
-            throw HttpError::validation("permissions", "The selected permissions are invalid.");
+        if (!row) {
+            refuse("permissions", "The selected permissions are invalid.");
+            continue;
+        }
         in.permissionIds.push_back(intOf(row->value(QStringLiteral("id"))));
     }
+    if (!errors.isEmpty())
+        throw HttpError(422, first, QJsonObject{{QStringLiteral("errors"), errors}});
     return in;
 }
 
