@@ -20,6 +20,10 @@
 #include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
 #include "features/pos/views/desktop/dialogs/pos_dialogs.h"
 #include "features/brands/sync/brand_sync_steps.h"
+#include "features/roles/sync/role_sync_steps.h"
+#include "features/roles/views/role_list_screen_desktop.h"
+#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
+#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 #include "features/brands/views/brand_list_screen_desktop.h"
 #include "features/categories/views/category_list_screen_desktop.h"
 #include "features/units/views/unit_list_screen_desktop.h"
@@ -206,6 +210,9 @@ void registerSyncHandlers(SyncRegistry& sync)
     registerBrandSyncSteps(sync);
     registerWarrantySyncSteps(sync);
     registerCustomerGroupsSync(sync);
+    // Roles with the permission catalogue, and the commission agents.
+    registerRoleSyncSteps(sync);
+    registerSalesCommissionAgentSyncSteps(sync);
     registerTaxRateSyncSteps(sync);
     registerProductSyncSteps(sync);
     registerSellSyncSteps(sync);
@@ -297,4 +304,8 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new StockAdjustmentsScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("stock_transfer_list"),
                            [](ProviderContainer& c) { return new StockTransfersScreenDesktop(c); });
+    // The roles and the commission agents of the user-management section.
+    screens.registerScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("sales_commission_agents"),
+                           [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
 }

@@ -64,6 +64,7 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_handler.h"
 #include "core/sync/unsent_operations.h"
+#include "core/sync/write_fallback.h"
 #include "core/utils/app_exception.h"
 
 #include <QCoroTask>
@@ -82,9 +83,11 @@ struct EntityNames {
     QString noun;
     QString plural;
     QString path;
+    // The suffix of its operations when it is not the entity type ("createAgent").
+    QString operationSuffix = {};
 
     QString capitalNoun() const { return noun.left(1).toUpper() + noun.mid(1); }
-    QString op(const char* verb) const { return QString::fromLatin1(verb) + entity; }
+    QString op(const char* verb) const { return QString::fromLatin1(verb) + (operationSuffix.isEmpty() ? entity : operationSuffix); }
 };
 
 // Inside a descriptor: its model, row and companion types and its table.
@@ -107,6 +110,17 @@ struct EntityNames {
     {                                                                                                                  \
         FIELDS(ENTITY_KIT_TO_ROW_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)                  \
     }
+
+// A call the server did not judge (no answer, a time-out, a rate limit, a
+// failure on its side), with the message a screen shows: a server-first
+// write may then be kept here and queued. Any other failure of a service
+// call is the server's verdict, or an answer that arrived and could not be
+// read.
+class UnjudgedCallError : public AppException
+{
+public:
+    using AppException::AppException;
+};
 
 namespace entity_kit {
 
@@ -378,7 +392,7 @@ public:
             logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
             co_return records;
         } catch (const ApiError& e) {
-            throw handleDioError(e, QStringLiteral("Failed to load ") + n.plural);
+            throwTransport(e, QStringLiteral("Failed to load ") + n.plural);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural));
         }
@@ -395,7 +409,7 @@ public:
         } catch (const ApiError& e) {
             if (e.statusCode() == 404)
                 throw NotFoundException(QStringLiteral("%1 with ID %2 not found.").arg(n.capitalNoun()).arg(id));
-            throw handleDioError(e, QStringLiteral("Failed to load ") + n.noun);
+            throwTransport(e, QStringLiteral("Failed to load ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error loading %1.").arg(n.noun));
         }
@@ -404,14 +418,13 @@ public:
     {
         const EntityNames n = E::names();
         try {
-            logger().info(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun)
-                          + service_answers::compactJson(data));
+            logRequest(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun), data);
             const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
             if ((r.statusCode != 200 && r.statusCode != 201) || !service_answers::wellFormedObject(r))
                 throw handleError(r, QStringLiteral("Invalid create %1 response.").arg(n.noun));
             co_return service_answers::dataRecord<Model>(r);
         } catch (const ApiError& e) {
-            throw handleDioError(e, QStringLiteral("Failed to create ") + n.noun);
+            throwTransport(e, QStringLiteral("Failed to create ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error creating %1.").arg(n.noun));
         }
@@ -420,17 +433,17 @@ public:
     {
         const EntityNames n = E::names();
         try {
-            logger().info(QStringLiteral("[%1Service] Updating %2 ID %3 with data: ").arg(n.entity, n.noun).arg(id)
-                          + service_answers::compactJson(data));
+            logRequest(QStringLiteral("[%1Service] Updating %2 ID %3 with data: ").arg(n.entity, n.noun).arg(id), data);
             const QString path = n.path + QStringLiteral("/%1").arg(id);
             const ApiResponse r = co_await dio().put(path, ApiBody::json(data));
             if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
                 throw handleError(r, QStringLiteral("Invalid update %1 response.").arg(n.noun));
             co_return service_answers::dataRecord<Model>(r);
         } catch (const ApiError& e) {
+            throwRefusal(e, "update", id);
             if (e.statusCode() == 404)
                 throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id)));
-            throw handleDioError(e, QStringLiteral("Failed to update ") + n.noun);
+            throwTransport(e, QStringLiteral("Failed to update ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error updating %1.").arg(n.noun));
         }
@@ -446,6 +459,7 @@ public:
                 throw handleError(r, QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun));
             logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
         } catch (const ApiError& e) {
+            throwRefusal(e, "delete", id);
             if (e.statusCode() == 404)
                 throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
             if (e.statusCode() == 409)
@@ -455,7 +469,7 @@ public:
             // reach it (no answer, or one saying to try later) is not.
             if (e.statusCode() && !e.isTransient())
                 throw RefusedException(handleDioError(e, QStringLiteral("Failed to delete ") + n.noun).message());
-            throw handleDioError(e, QStringLiteral("Failed to delete ") + n.noun);
+            throwTransport(e, QStringLiteral("Failed to delete ") + n.noun);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error deleting %1.").arg(n.noun));
         }
@@ -472,12 +486,57 @@ public:
         if (r.statusCode != 200 || !isList(r))
             throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
         const QList<Model> records = service_answers::dataList<Model>(r);
+        // A server that does not filter by the reference lists other records
+        // too: an entity that can tell its own (`isBooked`) takes only that one.
+        if constexpr (requires(const Model& m) { E::isBooked(m, reference); }) {
+            for (const Model& m : records)
+                if (E::isBooked(m, reference))
+                    co_return m;
+            co_return std::nullopt;
+        }
         if (records.isEmpty())
             co_return std::nullopt;
         co_return records.first();
     }
 
 private:
+    // A body naming people (e-mails, phones: `personalData`) is logged at
+    // debug level only; the line itself stays at info.
+    static void logRequest(const QString& line, const QJsonObject& data)
+    {
+        if constexpr (requires { E::personalData; }) {
+            if (E::personalData) {
+                logger().info(line + QStringLiteral("(at debug level)"));
+                logger().debug(line + service_answers::compactJson(data));
+                return;
+            }
+        }
+        logger().info(line + service_answers::compactJson(data));
+    }
+    // The mapped failure; one the server did not judge is an UnjudgedCallError.
+    [[noreturn]] static void throwTransport(const ApiError& e, const QString& fallback)
+    {
+        AppException mapped = handleDioError(e, fallback);
+        if (shouldQueueAfterFailure(e))
+            throw UnjudgedCallError(mapped.message());
+        throw mapped;
+    }
+    // An entity's own words for a status of an update or deletion
+    // (`refusalText`), a 404 among them staying a NotFoundException.
+    static void throwRefusal(const ApiError& e, const char* operation, qint64 id)
+    {
+        if constexpr (requires { E::refusalText(operation, 0, id, e); }) {
+            const std::optional<int> status = e.statusCode();
+            if (!status)
+                return;
+            const std::optional<QString> text = E::refusalText(operation, *status, id, e);
+            if (!text)
+                return;
+            if (*status == 404)
+                throw NotFoundException(*text);
+            throw AppException(*text);
+        }
+    }
     // An entity whose screens show the server's own words for a record it
     // does not know (`serverWordsOnNotFound`) gets them when there are any.
     static QString notFoundText(const ApiError& e, const QString& ours)
@@ -527,6 +586,57 @@ QCoro::Task<void> download(EntityService<E>& service, EntityDao<E>& dao,
                        + failureText(e));
         throw;
     }
+}
+
+// Whether a queued operation is still to be sent (pending, or failed and kept).
+inline bool isOpenOperation(const QueuedOperation& op)
+{
+    return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
+}
+
+template <class E>
+void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObject& data)
+{
+    const EntityNames n = E::names();
+    const QString payload = jsonfields::compactText(data);
+    const qint64 localId = current.localId;
+    const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
+    if (current.serverId && *current.serverId >= 1) {
+        for (const QueuedOperation& op : ops)
+            if (op.operationType == n.op("update") && isOpenOperation(op))
+                QueuedOperationDao::deleteOperationIn(c, op.id);
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                  n.op("update"), n.entity, localId, std::optional<QString>(payload),
+                                                  std::optional<QString>(QString::number(*current.serverId))));
+        return;
+    }
+    QString folded = payload;
+    if constexpr (requires(QJsonObject& o) { E::foldIntoCreate(current, o); }) {
+        QJsonObject merged = data;
+        E::foldIntoCreate(current, merged);
+        folded = jsonfields::compactText(merged);
+    }
+    for (const QueuedOperation& op : ops) {
+        if (op.operationType == n.op("create") && isOpenOperation(op)) {
+            QueuedOperationDao::setPayloadIn(c, op.id, folded);
+            logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
+                              .arg(n.entity, n.op("create"))
+                              .arg(localId));
+            return;
+        }
+    }
+    // The create is being sent right now (the edit follows it), or it is
+    // gone (the record is queued as a create again): never lost.
+    const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
+        return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
+    });
+    const QString type = createRunning ? n.op("update") : n.op("create");
+    QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
+                                                                                  std::optional<QString>(folded)));
+    logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
+                         .arg(n.entity, n.op("create"))
+                         .arg(localId)
+                         .arg(type));
 }
 
 template <class E>
@@ -603,7 +713,7 @@ public:
                 const std::optional<Row> current = EntityDao<E>::byLocalIdIn(c, localId);
                 if (!current)
                     throw AppException(QStringLiteral("The %1 (localId: %2) is no longer stored.").arg(n.noun).arg(localId));
-                queueUpdateIn(c, *current, data, n);
+                entity_kit::queueUpdateIn<E>(c, *current, data);
                 return *current;
             };
             const Row stored = co_await dao_.database().transaction(work, row);
@@ -704,54 +814,6 @@ protected:
     EntityDao<E>& dao() const { return dao_; }
 
 private:
-    static bool isOpen(const QueuedOperation& op)
-    {
-        return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
-    }
-
-    static void queueUpdateIn(Connection& c, const Row& current, const QJsonObject& data, const EntityNames& n)
-    {
-        const QString payload = jsonfields::compactText(data);
-        const qint64 localId = current.localId;
-        const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
-        if (current.serverId && *current.serverId >= 1) {
-            for (const QueuedOperation& op : ops)
-                if (op.operationType == n.op("update") && isOpen(op))
-                    QueuedOperationDao::deleteOperationIn(c, op.id);
-            QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
-                                                      n.op("update"), n.entity, localId, std::optional<QString>(payload),
-                                                      std::optional<QString>(QString::number(*current.serverId))));
-            return;
-        }
-        QString folded = payload;
-        if constexpr (requires(QJsonObject& o) { E::foldIntoCreate(current, o); }) {
-            QJsonObject merged = data;
-            E::foldIntoCreate(current, merged);
-            folded = jsonfields::compactText(merged);
-        }
-        for (const QueuedOperation& op : ops) {
-            if (op.operationType == n.op("create") && isOpen(op)) {
-                QueuedOperationDao::setPayloadIn(c, op.id, folded);
-                logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
-                                  .arg(n.entity, n.op("create"))
-                                  .arg(localId));
-                return;
-            }
-        }
-        // The create is being sent right now (the edit follows it), or it is
-        // gone (the record is queued as a create again): never lost.
-        const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
-            return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
-        });
-        const QString type = createRunning ? n.op("update") : n.op("create");
-        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
-                                                                                      std::optional<QString>(folded)));
-        logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
-                             .arg(n.entity, n.op("create"))
-                             .arg(localId)
-                             .arg(type));
-    }
-
     void requestSync()
     {
         if (startSync_)

@@ -13,6 +13,9 @@
 #include "features/expenses/database/expense_categories_table.h"
 #include "features/expenses/database/expenses_table.h"
 #include "features/pos/database/selling_price_groups_table.h"
+#include "features/roles/database/permissions_table.h"
+#include "features/roles/database/roles_table.h"
+#include "features/sales_commission_agents/database/sales_commission_agents_table.h"
 #include "features/pos/database/suspended_sales_table.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
@@ -99,7 +102,7 @@ std::shared_ptr<Schema> build()
     s->table(variationsTable);               //  2
     s->table(variationLocationDetailsTable); //  3
     s->table(customersTable);                //  4
-    //  5 permissions_table
+    s->table(permissionsTable);              //  5
     s->table(cashRegisterDetailsTable);      //  6
     s->table(sellsTable);                    //  7
     s->table(sellLinesTable);                //  8
@@ -115,8 +118,8 @@ std::shared_ptr<Schema> build()
     s->table(categoriesTable); // 18
     s->table(brandsTable);     // 19
     s->table(warrantiesTable); // 20
-    // 21 sales_commission_agents_table
-    // 22 roles_table
+    s->table(salesCommissionAgentsTable); // 21
+    s->table(rolesTable);                 // 22
     s->table(customerGroupsTable);    // 23
     s->table(taxRatesTable); // 24
     s->table(stockAdjustmentsTable);     // 25
@@ -214,6 +217,12 @@ std::shared_ptr<Schema> build()
     s->onOpen(QStringLiteral("master-data tables"), [](Connection& c) {
         for (const TableBase* t : std::initializer_list<const TableBase*>{&unitsTable, &categoriesTable, &brandsTable,
                                                                           &warrantiesTable, &taxRatesTable})
+            c.executeScript(t->createSql());
+    });
+    // Likewise the roles, the permission catalogue and the commission agents.
+    s->onOpen(QStringLiteral("role and agent tables"), [](Connection& c) {
+        for (const TableBase* t :
+             std::initializer_list<const TableBase*>{&permissionsTable, &salesCommissionAgentsTable, &rolesTable})
             c.executeScript(t->createSql());
     });
     s->onOpen(QStringLiteral("cash register tables"), [](Connection& c) {

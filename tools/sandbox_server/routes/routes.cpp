@@ -30,6 +30,7 @@ void registerAllRoutes(Routes& routes)
     registerSellPrintRoutes(routes);
     registerInvoiceSettingsRoutes(routes);
     registerSalesCommissionAgentRoutes(routes);
+    registerRoleRoutes(routes);
     registerContactFormRoutes(routes);
     registerExpenseRoutes(routes);
     registerControlRoutes(routes);

@@ -31,6 +31,7 @@ void registerCashRegisterRoutes(Routes& routes); // "/cash-register...", "/cash-
 void registerSellPrintRoutes(Routes& routes);    // "/sells-workflow/{id}/print", "/sells-workflow/{id}/log-print"
 void registerInvoiceSettingsRoutes(Routes& routes); // "/invoice-layouts...", "/invoice-schemes-list", "/invoice-schemes-action"
 void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-agents"
+void registerRoleRoutes(Routes& routes);          // "/roles", "/roles/form-data"
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
 void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)

@@ -6,7 +6,7 @@
 #include "core/json/json_readers.h"
 #include "core/json/json_fields.h"
 #include "core/json/paged_download.h"
-#include "features/customer_groups/service/write_fallback.h"
+#include "core/sync/write_fallback.h"
 #include "core/database/queued_operation_dao.h"
 
 #include <QDateTime>

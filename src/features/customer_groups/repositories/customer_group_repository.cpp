@@ -2,7 +2,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
-#include "features/customer_groups/service/write_fallback.h"
+#include "core/sync/write_fallback.h"
 #include "core/database/queued_operation_dao.h"
 
 #include <QJsonDocument>

@@ -188,6 +188,8 @@ protected:
         for (const QString& p : rights_.view)
             visible = visible || may(p);
         if (!visible) {
+            // A page the user may not see offers nothing either.
+            add_->setVisible(false);
             denied_ = true;
             this->showNotice(master_data::accessDeniedText(this));
             return;

@@ -1,28 +1,14 @@
 #include "features/sales_commission_agents/models/sales_commission_agent.h"
 
-#include "core/json/json_readers.h"
+#include <QStringList>
 
-SalesCommissionAgent SalesCommissionAgent::fromJson(const QJsonObject& json)
+ENTITY_MODEL_JSON(SalesCommissionAgent, SALES_COMMISSION_AGENT_FIELDS, entity_fields::JsonWrite::setOnly)
+
+QString SalesCommissionAgent::calculatedFullName() const
 {
-    const QJsonValue id = json.value(QStringLiteral("id"));
-    if (!id.isDouble())
-        throw JsonReadError(QStringLiteral("id"), QStringLiteral("expected a number, got %1").arg(jsonTypeName(id)));
-    SalesCommissionAgent agent;
-    agent.id = qint64(id.toDouble());
-    for (const QString& key : {QStringLiteral("fullName"), QStringLiteral("full_name")}) {
-        const QJsonValue v = json.value(key);
-        if (v.isString()) {
-            agent.fullName = v.toString();
-            break;
-        }
-    }
-    if (!agent.fullName) {
-        // Some answers carry only the parts of the name.
-        const QString joined = (json.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
-                                + json.value(QStringLiteral("last_name")).toString())
-                                   .trimmed();
-        if (!joined.isEmpty())
-            agent.fullName = joined;
-    }
-    return agent;
+    QStringList parts;
+    for (const std::optional<QString>& part : {surname, std::optional<QString>(firstName), lastName})
+        if (part && !part->isEmpty())
+            parts.append(*part);
+    return parts.join(QLatin1Char(' ')).trimmed();
 }

@@ -1,16 +1,43 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
-// A person who can be named on a sale to earn a commission.
-struct SalesCommissionAgent {
-    qint64 id = 0;
-    std::optional<QString> fullName;
+// The agent's fields: the model, "sales_commission_agents_table" and the
+// model's JSON follow from this list.
+#define SALES_COMMISSION_AGENT_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                         \
+    MODEL(id, std::optional<qint64>)                                                                                   \
+    BOTH(surname, "surname", std::optional<QString>, std::optional<QString>)                                           \
+    BOTH(firstName, "first_name", QString, QString)                                                                    \
+    BOTH(lastName, "last_name", std::optional<QString>, std::optional<QString>)                                        \
+    MODEL(fullName, std::optional<QString>)                                                                            \
+    BOTH(email, "email", std::optional<QString>, std::optional<QString>)                                               \
+    BOTH(contactNo, "contact_no", std::optional<QString>, std::optional<QString>)                                      \
+    BOTH(address, "address", std::optional<QString>, std::optional<QString>)                                           \
+    BOTH(cmmsnPercent, "cmmsn_percent", double, double)                                                                \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<qint64>)                                      \
+    MODEL(createdAt, std::optional<QDateTime>)                                                                         \
+    MODEL(updatedAt, std::optional<QDateTime>)
 
-    // Reads "id" (required number) and "full_name"/"fullName"; throws JsonReadError.
+// A person who can be named on a sale to earn a commission. `id` is the
+// server's id, or, for an agent made here and not sent yet, its local id negated.
+struct SalesCommissionAgent {
+    ENTITY_MODEL_MEMBERS(SALES_COMMISSION_AGENT_FIELDS)
+
+    // "firstName" (a text) and "cmmsnPercent" (a number) are required; a value
+    // of another kind under any key fails. Throws JsonReadError.
     static SalesCommissionAgent fromJson(const QJsonObject& json);
+    // The keys that hold a value.
+    QJsonObject toJson() const;
+    QString toString() const;
+
+    // Surname, first and last name, the empty ones left out, one blank apart.
+    QString calculatedFullName() const;
+
     bool operator==(const SalesCommissionAgent&) const = default;
 };

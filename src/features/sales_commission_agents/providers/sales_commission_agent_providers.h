@@ -1,24 +1,25 @@
 #pragma once
 
-#include "core/connectivity/connectivity_service.h"
+#include "core/database/database_providers.h"
 #include "core/providers/notifier.h"
-#include "core/providers/provider_container.h"
-#include "features/sales_commission_agents/service/sales_commission_agent_service.h"
+#include "features/sales_commission_agents/models/sales_commission_agent.h"
 
 #include <QList>
 
-// The business's commission agents, read from the server while it can be
-// reached. There is no local copy of the agents yet: offline the list is empty.
-inline const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider{
-    QStringLiteral("salesCommissionAgentList"),
-    [](Ref& ref) {
-        SalesCommissionAgentService* service = &ref.watch(salesCommissionAgentServiceProvider);
-        IsConnectedNotifier* connected = &ref.read(isConnectedProvider);
-        return std::make_unique<FetchNotifier<QList<SalesCommissionAgent>>>(
-            [service, connected]() -> QCoro::Task<QList<SalesCommissionAgent>> {
-                if (!connected->value())
-                    co_return QList<SalesCommissionAgent>{};
-                co_return co_await service->listAgents();
-            });
-    },
-    ProviderOptions{.autoDispose = true}};
+#include <optional>
+
+class SalesCommissionAgentDao;
+class SalesCommissionAgentRepository;
+class SalesCommissionAgentService;
+
+extern const MemberProvider<SalesCommissionAgentDao> salesCommissionAgentDaoProvider;
+extern const Provider<SalesCommissionAgentService> salesCommissionAgentServiceProvider;
+// Kept for the run.
+extern const Provider<SalesCommissionAgentRepository> salesCommissionAgentRepositoryProvider;
+
+// The business's commission agents from the local table (downloaded first
+// while connected), so the point of sale offers them offline too; dropped
+// when no screen watches it.
+extern const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider;
+// The stored agent of a server id.
+extern const ProviderFamily<FetchNotifier<std::optional<SalesCommissionAgent>>, qint64> salesCommissionAgentDetailsProvider;

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "core/http/base_service.h"
-#include "features/sales_commission_agents/models/sales_commission_agent.h"
+#include "features/sales_commission_agents/database/sales_commission_agent_entity.h"
 
-#include <QCoroTask>
-#include <QList>
-
-// "/sales-commission-agents" on the server.
-class SalesCommissionAgentService : public BaseService
+// "/sales-commission-agents" on the server. Every failure is an AppException
+// with the message a screen or the queue shows; an agent the server does not
+// have (404) is a NotFoundException.
+class SalesCommissionAgentService : public EntityService<SalesCommissionAgentEntity>
 {
 public:
-    using BaseService::BaseService;
+    using EntityService::EntityService;
 
     // Every agent in one answer ("per_page" = 1000), in the server's order.
-    // Throws AppException with the message a screen shows.
-    QCoro::Task<QList<SalesCommissionAgent>> listAgents();
+    QCoro::Task<QList<SalesCommissionAgent>> listAgents() { return list(); }
+    QCoro::Task<SalesCommissionAgent> createAgent(QJsonObject body) { return create(std::move(body)); }
+    QCoro::Task<SalesCommissionAgent> updateAgent(qint64 id, QJsonObject body) { return update(id, std::move(body)); }
+    QCoro::Task<void> deleteAgent(qint64 id) { return remove(id); }
 };
-
-inline const Provider<SalesCommissionAgentService> salesCommissionAgentServiceProvider{
-    QStringLiteral("salesCommissionAgentService"), &createService<SalesCommissionAgentService>};

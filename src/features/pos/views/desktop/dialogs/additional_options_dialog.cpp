@@ -273,7 +273,8 @@ void AdditionalOptionsDialog::refreshAgents()
     agents_.clear();
     if (v.hasValue())
         for (const SalesCommissionAgent& a : v.value())
-            agents_.append({int(a.id), a.fullName.value_or(QString())});
+            agents_.append({int(a.id.value_or(0)), a.calculatedFullName().isEmpty() ? a.fullName.value_or(QString())
+                                                                                     : a.calculatedFullName()});
     showState(agentField_, !v.hasValue() && !v.hasError(),
               v.hasError() && !v.hasValue() ? std::optional<QString>(v.error()) : std::nullopt);
     showCart();

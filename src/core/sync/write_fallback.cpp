@@ -1,4 +1,4 @@
-#include "features/customer_groups/service/write_fallback.h"
+#include "core/sync/write_fallback.h"
 
 #include "core/http/api_error.h"
 #include "core/sync/sync_errors.h"

@@ -1,0 +1,77 @@
+#include "features/roles/repositories/role_repository.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// The permissions of a role's latest unsent create or update, which a role
+// made or changed here carries; none when nothing of it is waiting.
+std::optional<QStringList> queuedPermissionsIn(Connection& c, qint64 localId)
+{
+    std::optional<QStringList> latest;
+    for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, QStringLiteral("Role"), localId)) {
+        if (op.status == QueuedOperation::kStatusCompleted || op.operationType == QStringLiteral("deleteRole"))
+            continue;
+        const std::optional<QJsonObject> payload = jsonfields::decodeJsonMap(op.payload);
+        if (!payload || !payload->value(QStringLiteral("permissions")).isArray())
+            continue;
+        QStringList names;
+        for (const QJsonValue& v : payload->value(QStringLiteral("permissions")).toArray())
+            names.append(v.toString());
+        latest = names;
+    }
+    return latest;
+}
+
+} // namespace
+
+QCoro::Task<RoleFormData> RoleRepository::getRoleFormData(std::optional<qint64> id)
+{
+    if (!co_await connected()) {
+        logger().info(QStringLiteral("[RoleRepo] Offline: building the role form data from the stored catalogue."));
+        co_return co_await offlineRoleFormData(id);
+    }
+    QString failure;
+    try {
+        RoleFormData form = co_await service_.getRoleFormData(id);
+        if (!form.availablePermissions.isEmpty()) {
+            co_await permissions_.cachePermissions(form.availablePermissions);
+            logger().info(QStringLiteral("[RoleRepo] Cached %1 available permissions.").arg(form.availablePermissions.size()));
+        }
+        co_return form;
+    } catch (const std::exception& e) {
+        failure = entity_kit::failureText(e);
+    }
+    logger().error(QStringLiteral("[RoleRepo] API call for form-data failed, trying offline. Error: ") + failure);
+    co_return co_await offlineRoleFormData(id);
+}
+
+QCoro::Task<RoleFormData> RoleRepository::offlineRoleFormData(std::optional<qint64> id)
+{
+    const QList<PermissionDbEntity> catalogue = co_await permissions_.getAllPermissions();
+    if (catalogue.isEmpty())
+        throw AppException(QStringLiteral(
+            "Cannot create/edit roles offline. Please connect to the internet once to sync available permissions."));
+    RoleFormData form;
+    form.offline = true;
+    for (const PermissionDbEntity& row : catalogue)
+        form.availablePermissions.append(PermissionModel{int(row.id), row.name, row.guardName.value_or(QStringLiteral("web"))});
+    if (!id)
+        co_return form;
+    struct Found {
+        RoleDbEntity row;
+        std::optional<QStringList> queued;
+    };
+    const qint64 roleId = *id;
+    auto work = [roleId](Connection& c) {
+        Found f{rowIn(c, roleId), {}};
+        f.queued = queuedPermissionsIn(c, f.row.localId);
+        return f;
+    };
+    const Found found = co_await dao().database().run(work);
+    form.role = entity_kit::toModel<RoleEntity>(found.row);
+    // Grants are known here only while a change made here still waits to be sent.
+    form.assignedKnown = found.queued.has_value();
+    form.assignedPermissions = found.queued.value_or(QStringList{});
+    co_return form;
+}

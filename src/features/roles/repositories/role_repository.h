@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/entity/server_first_repository.h"
+#include "features/roles/database/permission_dao.h"
+#include "features/roles/database/role_dao.h"
+#include "features/roles/service/role_service.h"
+
+// The one way to the roles (see ServerFirstRepository) and to the role
+// form's data: from the server while connected, its permission catalogue
+// kept here; otherwise from that catalogue and the local rows.
+class RoleRepository : public ServerFirstRepository<RoleEntity>
+{
+public:
+    RoleRepository(RoleService& service, RoleDao& dao, PermissionDao& permissions, NetworkStatusSource& network)
+        : ServerFirstRepository(service, dao, network), service_(service), permissions_(permissions)
+    {
+    }
+
+    QCoro::Task<void> syncAndCacheRoles() { return syncAndCache(); }
+    // The stored roles by display name, downloaded first while connected.
+    QCoro::Task<QList<Role>> getRoles() { return getAll(); }
+    QCoro::Task<Role> createRole(QJsonObject data) { return create(std::move(data)); }
+    QCoro::Task<Role> updateRole(qint64 id, QJsonObject data) { return update(id, std::move(data)); }
+    QCoro::Task<void> deleteRole(qint64 id) { return remove(id); }
+
+    // The form data of a new role (none) or of the role with that id.
+    QCoro::Task<RoleFormData> getRoleFormData(std::optional<qint64> id);
+
+private:
+    QCoro::Task<RoleFormData> offlineRoleFormData(std::optional<qint64> id);
+
+    RoleService& service_;
+    PermissionDao& permissions_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/roles/database/role_dao.h"
+#include "features/roles/service/role_service.h"
+
+// Replays the queued "Role" operations (see EntitySyncHandler): a create
+// that may have reached the server before is first looked up by its name.
+class RoleSyncHandler : public EntitySyncHandler<RoleEntity>
+{
+public:
+    using EntitySyncHandler::EntitySyncHandler;
+    explicit RoleSyncHandler(Ref& ref);
+};

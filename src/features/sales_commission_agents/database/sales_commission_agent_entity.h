@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/entity/entity_kit.h"
+#include "features/sales_commission_agents/database/sales_commission_agents_table.h"
+
+// Commission agents on the entity kit, server first: "/sales-commission-agents",
+// queued as "SalesCommissionAgent" ("createAgent", ...), listed by first name.
+struct SalesCommissionAgentEntity {
+    ENTITY_DESCRIPTOR(SalesCommissionAgent, SCAgentDbEntity, SalesCommissionAgentsTableCompanion, salesCommissionAgentsTable)
+    static EntityNames names()
+    {
+        return {QStringLiteral("SalesCommissionAgent"), QStringLiteral("commission agent"), QStringLiteral("commission agents"),
+                QStringLiteral("/sales-commission-agents"), QStringLiteral("Agent")};
+    }
+    static constexpr auto orderBy = &SCAgentDbEntity::firstName;
+    // Bodies carry e-mails and phone numbers.
+    static constexpr bool personalData = true;
+
+    // The form's body: "first_name" (a text) and "cmmsn_percent" (a number)
+    // required; a name, contact or address left out is stored as none.
+    static Companion fromForm(const QJsonObject& data)
+    {
+        Companion c;
+        entity_kit::formValue(data, "first_name", c.firstName);
+        entity_kit::formValue(data, "last_name", c.lastName);
+        entity_kit::formValue(data, "surname", c.surname);
+        entity_kit::formValue(data, "email", c.email);
+        entity_kit::formValue(data, "contact_no", c.contactNo);
+        entity_kit::formValue(data, "address", c.address);
+        entity_kit::formValue(data, "cmmsn_percent", c.cmmsnPercent);
+        return c;
+    }
+
+    ENTITY_MAPPING(SALES_COMMISSION_AGENT_FIELDS)
+    // Not sent yet: the negated local id.
+    static void mapMore(const Row& row, Model& m)
+    {
+        if (!row.serverId)
+            m.id = -row.localId;
+    }
+
+    // The server's words for an agent it does not have or that is still named on sales.
+    static std::optional<QString> refusalText(const char* operation, int status, qint64 id, const ApiError& e)
+    {
+        if (qstrcmp(operation, "delete") != 0)
+            return std::nullopt;
+        if (status == 404)
+            return QStringLiteral("Agent with ID %1 not found for deletion.").arg(id);
+        if (status == 409)
+            return service_answers::answerMessage(e).value_or(QStringLiteral("Agent cannot be deleted, it might be in use."));
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,168 @@
+// Sales commission agents against the sandbox server and the application's
+// local database: the record, the download that keeps unsent changes, the
+// byte-order list, the form's body and the offline agent the point of sale offers.
+
+#include "features/roles/roles_fixture.h"
+
+#include "core/json/json_readers.h"
+#include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
+#include "features/sales_commission_agents/providers/agent_form.h"
+
+namespace {
+
+QJsonObject jsonOf(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+QJsonObject agentBody(const QString& first, double percent, const QString& last = {})
+{
+    AgentFormValues v;
+    v.firstName = first;
+    v.lastName = last;
+    v.cmmsnPercent = QString::number(percent);
+    return AgentForm::dataMap(v, false);
+}
+
+class AgentsTest : public RolesTest
+{
+protected:
+    SalesCommissionAgentDao& agentDao() { return container().read(salesCommissionAgentDaoProvider); }
+    QStringList names(const QList<SalesCommissionAgent>& list)
+    {
+        QStringList out;
+        for (const SalesCommissionAgent& a : list)
+            out << a.calculatedFullName();
+        return out;
+    }
+};
+
+TEST(AgentRecord, ReadsStrictlyAndNamesByItsParts)
+{
+    EXPECT_THROW(SalesCommissionAgent::fromJson(jsonOf(R"({"id": 1, "cmmsnPercent": 5})")), JsonReadError);
+    EXPECT_THROW(SalesCommissionAgent::fromJson(jsonOf(R"({"id": 1, "firstName": "A", "cmmsnPercent": "5"})")), JsonReadError);
+    EXPECT_THROW(SalesCommissionAgent::fromJson(jsonOf(R"({"firstName": "A", "cmmsnPercent": 5, "email": 3})")), JsonReadError);
+    const SalesCommissionAgent a = SalesCommissionAgent::fromJson(jsonOf(R"({"id": 7.9, "firstName": "Ann", "cmmsnPercent": 5})"));
+    EXPECT_EQ(a.id, 7);
+    EXPECT_DOUBLE_EQ(a.cmmsnPercent, 5.0);
+    EXPECT_EQ(a.toJson(), jsonOf(R"({"id": 7, "firstName": "Ann", "cmmsnPercent": 5.0})"));
+    SalesCommissionAgent b = a;
+    b.surname = QString();
+    b.lastName = QStringLiteral("Lee");
+    EXPECT_EQ(b.calculatedFullName(), "Ann Lee");
+    b.firstName.clear();
+    b.lastName.reset();
+    EXPECT_EQ(b.calculatedFullName(), "");
+    EXPECT_EQ(AgentForm::percentText(5), "5.0");
+    EXPECT_EQ(AgentForm::percentText(2.5), "2.5");
+}
+
+TEST(AgentForm, TheBodyLeavesOutEmptyTextsAndAnEditClearsThem)
+{
+    AgentFormValues v{" Ann ", "", "", " ", "", "", "abc"};
+    EXPECT_EQ(AgentForm::dataMap(v, false),
+              (QJsonObject{{"first_name", "Ann"}, {"email", QJsonValue()}, {"cmmsn_percent", 0.0}}));
+    EXPECT_EQ(AgentForm::dataMap(v, true),
+              (QJsonObject{{"first_name", "Ann"}, {"last_name", QJsonValue()}, {"surname", QJsonValue()}, {"email", QJsonValue()},
+                           {"contact_no", QJsonValue()}, {"address", QJsonValue()}, {"cmmsn_percent", 0.0}}));
+    for (const char* ok : {"0", "100", " 2.5 "})
+        EXPECT_FALSE(AgentForm::percentError(ok)) << ok;
+    for (const char* bad : {"-1", "100.5", "abc"})
+        EXPECT_EQ(AgentForm::percentError(bad), AgentForm::PercentError::invalid) << bad;
+    EXPECT_EQ(AgentForm::percentError("  "), AgentForm::PercentError::required);
+}
+
+// The download replaces the synced rows in one transaction; rows with unsent
+// changes keep their values and their local ids.
+TEST_F(AgentsTest, TheDownloadKeepsUnsentChanges)
+{
+    awaitTask(agents().syncAndCacheAgents());
+    const auto nadia = awaitTask(agentDao().byServerId(101));
+    ASSERT_TRUE(nadia);
+    setConnected(false);
+    awaitTask(agents().updateAgent(101, agentBody("Nadia", 3.0, "F.")));
+    awaitTask(agents().deleteAgent(102));
+    awaitTask(agents().createAgent(agentBody("Zoe", 1.0)));
+
+    setConnected(true);
+    server_->database().exec("UPDATE sales_commission_agents SET first_name = 'Renamed' WHERE id = 101");
+    awaitTask(agents().syncAndCacheAgents());
+    const auto kept = awaitTask(agentDao().byServerId(101));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->localId, nadia->localId);
+    EXPECT_EQ(kept->lastName, "F.");
+    EXPECT_EQ(names(awaitTask(agents().getCachedAgents())), (QStringList{"Nadia F.", "Zoe"}));
+    EXPECT_TRUE(awaitTask(agentDao().byServerId(102))->isDeletedLocally);
+}
+
+TEST_F(AgentsTest, TheListIsInByteOrderOfFirstNames)
+{
+    setConnected(false);
+    for (const char* name : {"ann", "Bob", "Ann"})
+        awaitTask(agents().createAgent(agentBody(QString::fromLatin1(name), 1)));
+    EXPECT_EQ(names(awaitTask(agents().getAgents())), (QStringList{"Ann", "Bob", "ann"}));
+}
+
+// An edit clears the texts it leaves empty, online and offline alike.
+TEST_F(AgentsTest, AnEditClearsFieldsOnTheServerAndHere)
+{
+    awaitTask(agents().syncAndCacheAgents());
+    AgentFormValues v = AgentForm::initialValues(*awaitTask(agents().getAgentDetails(101)));
+    ASSERT_EQ(v.lastName, "Ferraz");
+    v.lastName.clear();
+    v.contactNo.clear();
+    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
+    const auto server = serverRow("SELECT * FROM sales_commission_agents WHERE id = 101");
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(server->value("last_name").isNull());
+    EXPECT_TRUE(server->value("contact_no").isNull());
+    EXPECT_FALSE(awaitTask(agents().getAgentDetails(101))->lastName);
+
+    setConnected(false);
+    v.address = QStringLiteral("Pier 4");
+    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
+    v.address.clear();
+    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
+    EXPECT_FALSE(awaitTask(agents().getAgentDetails(101))->address);
+    // One pending update with the latest body.
+    ASSERT_EQ(queued("SalesCommissionAgent").size(), 1);
+    EXPECT_EQ(queued("SalesCommissionAgent").front().operationType, "updateAgent");
+}
+
+TEST_F(AgentsTest, AnAgentStillOnSalesIsNotDeletedAndNothingIsQueued)
+{
+    awaitTask(agents().syncAndCacheAgents());
+    try {
+        awaitTask(agents().deleteAgent(102));
+        FAIL() << "expected a refusal";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "This agent is named on sales and cannot be deleted.");
+    }
+    EXPECT_TRUE(queued("SalesCommissionAgent").isEmpty());
+    EXPECT_FALSE(awaitTask(agentDao().byServerId(102))->isDeletedLocally);
+}
+
+// The point of sale's agent list comes from the local table: an agent added
+// offline is offered at once, and its create reaches the server once.
+TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
+{
+    awaitTask(agents().syncAndCacheAgents());
+    setConnected(false);
+    const SalesCommissionAgent made = awaitTask(agents().createAgent(agentBody("Lina", 4, "Moreau")));
+    ASSERT_LT(*made.id, 0);
+    auto& list = container().read(salesCommissionAgentListProvider);
+    container().invalidate(salesCommissionAgentListProvider);
+    ProviderSubscription keep = container().listen<FetchNotifier<QList<SalesCommissionAgent>>>(
+        salesCommissionAgentListProvider, [](auto&) {});
+    auto& fresh = container().read(salesCommissionAgentListProvider);
+    ASSERT_TRUE(waitUntil([&] { return fresh.state().hasValue(); }, 5000));
+    (void)list;
+    EXPECT_EQ(names(fresh.state().value()), (QStringList{"Lina Moreau", "Nadia Ferraz", "Omar Haddad"}));
+    EXPECT_EQ(fresh.state().value().front().id, made.id);
+
+    setConnected(true);
+    EXPECT_EQ(replayQueue("SalesCommissionAgent"), 1);
+    EXPECT_EQ(replayQueue("SalesCommissionAgent"), 0);
+    EXPECT_EQ(server_->database().rows("SELECT id FROM sales_commission_agents WHERE first_name = 'Lina'").size(), 1);
+    const auto row = awaitTask(agentDao().byLocalId(-*made.id));
+    ASSERT_TRUE(row && row->serverId);
+}
+
+} // namespace
