@@ -33,11 +33,11 @@ CREATE TABLE IF NOT EXISTS expenses (
   expense_for INTEGER, type TEXT NOT NULL DEFAULT 'expense', is_recurring INTEGER NOT NULL DEFAULT 0,
   recur_interval INTEGER, recur_interval_type TEXT, recur_repetitions INTEGER)
 )SQL");
+    db.exec("INSERT OR IGNORE INTO permissions (name) VALUES ('expense.edit'), ('expense.delete')");
     db.exec(R"SQL(
-INSERT OR IGNORE INTO permissions (name) VALUES ('expense.edit'), ('expense.delete');
 INSERT INTO role_has_permissions (role_id, permission_id)
   SELECT r.id, p.id FROM roles r, permissions p WHERE r.name = 'Admin' AND p.name IN ('expense.edit', 'expense.delete')
-  AND NOT EXISTS (SELECT 1 FROM role_has_permissions x WHERE x.role_id = r.id AND x.permission_id = p.id);
+  AND NOT EXISTS (SELECT 1 FROM role_has_permissions x WHERE x.role_id = r.id AND x.permission_id = p.id)
 )SQL");
     if (!db.row("SELECT 1 FROM expense_categories LIMIT 1"))
         db.exec(R"SQL(

@@ -346,8 +346,12 @@ QCoro::Task<Expense> ExpenseRepository::getExpenseDetails(qint64 id)
     const running_work::Scope running = running_work::enter(this);
     const bool online = isConnected_();
     logger().info(QStringLiteral("[ExpenseRepo] getExpenseDetails(%1) - Online: %2").arg(id).arg(online));
-    const std::optional<ExpenseDbEntity> row =
-        id < 1 ? co_await dao_.getExpenseByLocalId(-id) : co_await dao_.getExpenseByServerId(id);
+    // One await per statement: GCC 12 mishandles an await inside ?:.
+    std::optional<ExpenseDbEntity> row;
+    if (id < 1)
+        row = co_await dao_.getExpenseByLocalId(-id);
+    else
+        row = co_await dao_.getExpenseByServerId(id);
     const std::optional<Expense> local =
         row && !row->isDeletedLocally ? std::optional<Expense>(fromDbEntity(*row)) : std::nullopt;
     // A local-only expense, or one with an unsent change, is answered from
@@ -389,8 +393,12 @@ QCoro::Task<Expense> ExpenseRepository::getExpenseDetails(qint64 id)
 QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
 {
     const running_work::Scope running = running_work::enter(this);
-    const std::optional<ExpenseDbEntity> row =
-        id < 1 ? co_await dao_.getExpenseByLocalId(-id) : co_await dao_.getExpenseByServerId(id);
+    // One await per statement: GCC 12 mishandles an await inside ?:.
+    std::optional<ExpenseDbEntity> row;
+    if (id < 1)
+        row = co_await dao_.getExpenseByLocalId(-id);
+    else
+        row = co_await dao_.getExpenseByServerId(id);
     if (row && !row->serverId) {
         // Never reached the server: nothing to tell it.
         auto work = [](Connection& c, qint64 localId) {
