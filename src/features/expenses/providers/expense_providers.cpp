@@ -2,6 +2,8 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
+#include "core/providers/required_provider.h"
+#include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/service/expense_category_service.h"
 #include "features/expenses/service/expense_service.h"
 
@@ -74,3 +76,6 @@ const ProviderFamily<FetchNotifier<Expense>, qint64> expenseDetailsProvider{
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+const Provider<ExpenseFormSources> expenseFormSourcesProvider{
+    QStringLiteral("expenseFormSources"), filledAtStartUp<ExpenseFormSources>(QStringLiteral("expenseFormSources"))};

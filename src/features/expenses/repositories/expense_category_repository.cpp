@@ -106,6 +106,14 @@ QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getParentCategori
     co_return co_await dao_.getParentCategories();
 }
 
+QCoro::Task<std::optional<ExpenseCategory>> ExpenseCategoryRepository::getCategory(qint64 id)
+{
+    const std::optional<Row> row = co_await dao_.findByModelId(id);
+    if (!row || row->isDeletedLocally)
+        co_return std::nullopt;
+    co_return ExpenseCategoryDao::dbToApiModel(*row);
+}
+
 QCoro::Task<void> ExpenseCategoryRepository::createExpenseCategory(QJsonObject data)
 {
     const running_work::Scope running = running_work::enter(this);

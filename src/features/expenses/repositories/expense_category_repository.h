@@ -27,6 +27,8 @@ public:
     // Online the server's list (not cached); else, or when it fails, the table's.
     QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);
     QCoro::Task<QList<ExpenseCategory>> getParentCategoriesForDropdown();
+    // The stored category of a model id (not deleted here), if any.
+    QCoro::Task<std::optional<ExpenseCategory>> getCategory(qint64 id);
 
     // `data`: "name" (text), "code" (text or null), "parent_id" (a model id or null).
     QCoro::Task<void> createExpenseCategory(QJsonObject data);

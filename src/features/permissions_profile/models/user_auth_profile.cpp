@@ -19,3 +19,10 @@ QStringList user_auth_profile::texts(const UserAuthProfile& profile, const QStri
     }
     return out;
 }
+
+bool user_auth_profile::allows(const UserAuthProfile& profile, const QString& permission)
+{
+    if (permission.isEmpty())
+        return false;
+    return texts(profile, kRoles).contains(QStringLiteral("Admin")) || texts(profile, kPermissions).contains(permission);
+}

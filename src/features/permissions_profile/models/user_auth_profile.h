@@ -23,4 +23,6 @@ UserAuthProfile empty();
 // The texts of an array under `key`; nothing for an absent, null or non-array
 // value, and non-text elements are skipped.
 QStringList texts(const UserAuthProfile& profile, const QString& key);
+// Whether the profile grants `permission`: an "Admin" role grants every one.
+bool allows(const UserAuthProfile& profile, const QString& permission);
 } // namespace user_auth_profile
