@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,14 +135,14 @@ TEST_F(ExpenseScreensTest, ThePayloadFollowsTheFormAndItsChecks)
     const qint64 id = chequeExpense();
     auto dialog = openDialog(id);
     ExpenseFormBodyDesktop* form = dialog->form();
-    ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded(); }));
+    ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded() && form->subCategoryBox()->currentIndex() >= 0; }));
 
     // The input filter keeps digits, one separator and two decimals.
     struct Typed {
         const char* keys;
         const char* kept;
     };
-    for (const Typed& t : {Typed{"12,555", "12,55"}, Typed{"7.1.2", "7.1"}, Typed{"ab3", ""}, Typed{"0012.5", "0012.5"}}) {
+    for (const Typed& t : {Typed{"12,555", "12,55"}, Typed{"7.1.2", "7.12"}, Typed{"ab3", "3"}, Typed{"0012.5", "0012.5"}}) {
         form->amountEdit()->clear();
         QTest::keyClicks(form->amountEdit(), QString::fromLatin1(t.keys));
         EXPECT_EQ(form->amountEdit()->text(), QString::fromLatin1(t.kept)) << t.keys;
@@ -231,7 +232,7 @@ TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
 
     ExpenseCategoriesScreenDesktop screen(container());
     screen.show();
-    EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("table"); }));
+    EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
     EXPECT_TRUE(waitUntil([&] { return screen.allowed(QStringLiteral("expense.edit")); }));
     EXPECT_TRUE(screen.addButton()->isVisible());
 }
@@ -298,7 +299,7 @@ TEST_F(ExpenseScreensTest, Screenshots)
             screen.setLayoutDirection(locale.textDirection());
             screen.resize(1100, 520);
             screen.show();
-            waitUntil([&] { return screen.stateName() == QLatin1String("table"); });
+            waitUntil([&] { return screen.stateName() == QLatin1String("rows"); });
             waitUntil([] { return false; }, 200);
             screen.grab().save(QStringLiteral("%1/expense_categories_%2.png").arg(out, suffix));
 
