@@ -130,6 +130,10 @@ void ExpenseFormBodyDesktop::build()
             amount_->setText(kept);
     });
     date_ = new CustomDatePicker(QString(), QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy"), std::nullopt, form);
+    // The label stands above the picker like the others: the picker's own stays empty and hidden.
+    for (QLabel* own : date_->findChildren<QLabel*>())
+        if (own->text().isEmpty() && own->pixmap().isNull())
+            own->hide();
     grid->addWidget(labelled(label([s] { return s().addExpense_amountLabel(); }), amount_, form), 0, 0);
     grid->addWidget(labelled(label([s] { return s().addExpense_dateLabel(); }), date_, form), 0, 1);
 
@@ -165,6 +169,8 @@ void ExpenseFormBodyDesktop::build()
     recurringCard_ = new QFrame(form);
     recurringCard_->setProperty("role", "card");
     auto* card = new QGridLayout(recurringCard_);
+    card->setColumnStretch(0, 1);
+    card->setColumnStretch(1, 1);
     interval_ = new QLineEdit(recurringCard_);
     interval_->setValidator(new QIntValidator(0, 100000, interval_));
     intervalType_ = new QComboBox(recurringCard_);
