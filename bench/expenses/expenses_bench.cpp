@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
