@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
