@@ -136,7 +136,7 @@ TEST_F(ExpenseRepositoryTest, AQueuedExpenseReachesTheServerOnReplay)
     // Replayed again (a retry after a lost answer), it is not posted twice.
     const QueuedOperation op = queued().first();
     EXPECT_TRUE(handleQueued(op));
-    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses")->value(QStringLiteral("n")).toInt(), 1);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Bill #7'")->value(QStringLiteral("n")).toInt(), 1);
 }
 
 TEST_F(ExpenseRepositoryTest, ARefusalReachesTheCallerAndNothingIsQueued)

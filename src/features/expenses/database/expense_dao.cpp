@@ -1,6 +1,9 @@
 #include "features/expenses/database/expense_dao.h"
 
 #include "core/database/connection.h"
+#include "core/sync/unsent_operations.h"
+
+#include <QSet>
 
 QCoro::Task<void> ExpenseDao::upsertExpense(ExpensesTableCompanion companion)
 {
@@ -53,6 +56,102 @@ QCoro::Task<int> ExpenseDao::markExpenseSynced(qint64 localId, qint64 serverId)
         comp.isSynced = true;
         comp.needsSync = false;
         return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::updateExpenseByLocalId(qint64 localId, ExpensesTableCompanion companion)
+{
+    companion.localId = {};
+    auto work = [localId](Connection& c, const ExpensesTableCompanion& comp) {
+        if (comp == ExpensesTableCompanion{})
+            return 0;
+        return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work, companion);
+}
+
+QCoro::Task<int> ExpenseDao::markExpenseUpdateSynced(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        ExpensesTableCompanion comp;
+        comp.isSynced = true;
+        comp.needsSync = false;
+        return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::markExpenseDeleted(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        ExpensesTableCompanion comp;
+        comp.needsSync = true;
+        comp.isDeletedLocally = true;
+        comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+        return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::deleteExpenseByLocalId(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::deleteSyncedDeletedExpense(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        return expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId
+                                                && expensesTable.col(&ExpenseDbEntity::isDeletedLocally) == true
+                                                && expensesTable.col(&ExpenseDbEntity::isSynced) == true);
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::deleteAllExpenses()
+{
+    auto work = [](Connection& c) { return expensesTable.deleteAll(c); };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ExpenseDao::cacheDownloadedExpenses(QList<ExpensesTableCompanion> companions)
+{
+    if (companions.isEmpty())
+        co_return 0;
+    auto work = [](Connection& c, const QList<ExpensesTableCompanion>& list) {
+        const QSet<qint64> queued = UnsentOperations::read(c).idsOf(QStringLiteral("Expense"));
+        int written = 0;
+        for (const ExpensesTableCompanion& comp : list) {
+            const std::optional<qint64> serverId = comp.serverId.present() ? comp.serverId.value() : std::nullopt;
+            if (!serverId)
+                continue;
+            const std::optional<ExpenseDbEntity> existing =
+                expensesTable.selectOne(c, Query(expensesTable.col(&ExpenseDbEntity::serverId) == *serverId));
+            if (existing) {
+                if (existing->needsSync || existing->isDeletedLocally || queued.contains(existing->localId))
+                    continue;
+                expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == existing->localId);
+            } else {
+                expensesTable.validateInsert(comp);
+                expensesTable.insert(c, comp);
+            }
+            ++written;
+        }
+        return written;
+    };
+    co_return co_await db_.transaction(work, companions);
+}
+
+QCoro::Task<QList<ExpenseDbEntity>> ExpenseDao::getAllExpenses()
+{
+    auto work = [](Connection& c) {
+        Query q(expensesTable.col(&ExpenseDbEntity::isDeletedLocally) == false);
+        q.orderBy(expensesTable.col(&ExpenseDbEntity::transactionDate).desc());
+        return expensesTable.select(c, q);
     };
     co_return co_await db_.run(work);
 }

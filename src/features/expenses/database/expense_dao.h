@@ -4,6 +4,7 @@
 #include "features/expenses/database/expenses_table.h"
 
 #include <QCoroTask>
+#include <QList>
 
 #include <optional>
 
@@ -21,8 +22,28 @@ public:
     QCoro::Task<std::optional<ExpenseDbEntity>> getExpenseByLocalId(qint64 localId);
     QCoro::Task<std::optional<ExpenseDbEntity>> getExpenseByServerId(qint64 serverId);
 
+    // Every present column but the local id; answers the rows changed (0 or 1).
+    QCoro::Task<int> updateExpenseByLocalId(qint64 localId, ExpensesTableCompanion companion);
+
     // A replayed create: the server's id, synced; no other column changes.
     QCoro::Task<int> markExpenseSynced(qint64 localId, qint64 serverId);
+    // A replayed update: nothing left to send; the server id stays.
+    QCoro::Task<int> markExpenseUpdateSynced(qint64 localId);
+    // Deleted here: kept, hidden, until the server has been told.
+    QCoro::Task<int> markExpenseDeleted(qint64 localId);
+    QCoro::Task<int> deleteExpenseByLocalId(qint64 localId);
+    // Only a row marked deleted here and known to the server.
+    QCoro::Task<int> deleteSyncedDeletedExpense(qint64 localId);
+    QCoro::Task<int> deleteAllExpenses();
+
+    // Downloaded copies of the server's, in one transaction, each stored
+    // under its server id. A row with an unsent change (needs_sync, deleted
+    // here, or an "Expense" operation still queued) is left as it stands: a
+    // download never overwrites an edit nor brings back a deletion made here.
+    // Answers the rows written.
+    QCoro::Task<int> cacheDownloadedExpenses(QList<ExpensesTableCompanion> companions);
+    // Not deleted here, newest first.
+    QCoro::Task<QList<ExpenseDbEntity>> getAllExpenses();
 
     AppDatabase& database() const { return db_; }
 

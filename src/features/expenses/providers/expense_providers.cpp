@@ -1,6 +1,9 @@
 #include "features/expenses/providers/expense_providers.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/logging/logger.h"
+#include "core/providers/required_provider.h"
+#include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/service/expense_category_service.h"
 #include "features/expenses/service/expense_service.h"
 
@@ -34,3 +37,45 @@ const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvi
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+const Provider<FetchNotifier<QList<ExpenseCategory>>> expenseCategoriesTreeProvider{
+    QStringLiteral("expenseCategoriesTree"),
+    [](Ref& ref) {
+        ExpenseCategoryRepository* repository = &ref.watch(expensecategoryRepositoryProvider);
+        return std::make_unique<FetchNotifier<QList<ExpenseCategory>>>(
+            [repository] { return repository->getExpenseCategoriesTree(); });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<FetchNotifier<QList<ExpenseCategory>>> parentExpenseCategoriesProvider{
+    QStringLiteral("parentExpenseCategories"),
+    [](Ref& ref) {
+        ExpenseCategoryRepository* repository = &ref.watch(expensecategoryRepositoryProvider);
+        return std::make_unique<FetchNotifier<QList<ExpenseCategory>>>(
+            [repository] { return repository->getParentCategoriesForDropdown(); });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const ProviderFamily<FetchNotifier<QList<ExpenseCategory>>, qint64> subCategoriesProvider{
+    QStringLiteral("subCategories"),
+    [](Ref& ref, const qint64& parentId) {
+        ExpenseCategoryRepository* repository = &ref.watch(expensecategoryRepositoryProvider);
+        const qint64 id = parentId;
+        return std::make_unique<FetchNotifier<QList<ExpenseCategory>>>([repository, id] { return repository->getSubCategories(id); });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const ProviderFamily<FetchNotifier<Expense>, qint64> expenseDetailsProvider{
+    QStringLiteral("expenseDetails"),
+    [](Ref& ref, const qint64& expenseId) {
+        ExpenseRepository* repository = &ref.watch(expenseRepositoryProvider);
+        const qint64 id = expenseId;
+        return std::make_unique<FetchNotifier<Expense>>([repository, id] {
+            logger().info(QStringLiteral("[Provider EXP Details] Fetching details for ID: %1").arg(id));
+            return repository->getExpenseDetails(id);
+        });
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<ExpenseFormSources> expenseFormSourcesProvider{
+    QStringLiteral("expenseFormSources"), filledAtStartUp<ExpenseFormSources>(QStringLiteral("expenseFormSources"))};

@@ -21,3 +21,11 @@ extern const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvid
 // The category tree as one list for drop-downs (names prefixed "-- " per
 // level); dropped when nobody watches it.
 extern const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvider;
+// The tree of the category screen (downloaded first when connected).
+extern const Provider<FetchNotifier<QList<ExpenseCategory>>> expenseCategoriesTreeProvider;
+// The roots, for the parent choice of the category form.
+extern const Provider<FetchNotifier<QList<ExpenseCategory>>> parentExpenseCategoriesProvider;
+// The direct sub-categories of a category (model id).
+extern const ProviderFamily<FetchNotifier<QList<ExpenseCategory>>, qint64> subCategoriesProvider;
+// One expense by id (server id or negated local id), for the expense form.
+extern const ProviderFamily<FetchNotifier<Expense>, qint64> expenseDetailsProvider;

@@ -1,10 +1,21 @@
 #include "features/expenses/repositories/expense_category_repository.h"
 
+#include "core/database/connection.h"
+#include "core/database/local_first_rows.h"
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/http/service_answers.h"
+#include "core/json/json_fields.h"
 #include "core/logging/logger.h"
+#include "core/providers/running_work.h"
+#include "core/utils/app_exception.h"
 #include "features/expenses/service/expense_category_service.h"
 
 namespace {
+
+const QString kEntity = QStringLiteral("ExpenseCategory");
+using Row = ExpenseCategoryDbEntity;
+
 // Parents before their sub-categories, each copy without its nested list.
 void flatten(const QList<ExpenseCategory>& level, QList<ExpenseCategory>& out)
 {
@@ -15,6 +26,32 @@ void flatten(const QList<ExpenseCategory>& level, QList<ExpenseCategory>& out)
         flatten(c.subCategories, out);
     }
 }
+
+struct Fields {
+    QString name;
+    std::optional<QString> code;
+    std::optional<qint64> parentId;
+};
+
+Fields fieldsOf(const QJsonObject& data)
+{
+    const QJsonValue name = data.value(QStringLiteral("name"));
+    if (!name.isString())
+        throw AppException(QStringLiteral("The category needs a name."));
+    Fields f;
+    f.name = name.toString();
+    f.code = jsonfields::optionalString(data, QStringLiteral("code"));
+    f.parentId = jsonfields::optionalInt64(data, QStringLiteral("parent_id"));
+    return f;
+}
+
+bool isOpen(const QueuedOperation& op)
+{
+    return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
+}
+
+bool isRefusal(const std::exception& e) { return dynamic_cast<const ExpenseCategoryRefusedException*>(&e) != nullptr; }
+
 } // namespace
 
 ExpenseCategoryRepository::ExpenseCategoryRepository(ExpenseCategoryService& service, ExpenseCategoryDao& dao,
@@ -25,6 +62,7 @@ ExpenseCategoryRepository::ExpenseCategoryRepository(ExpenseCategoryService& ser
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getExpenseCategoriesTree()
 {
+    const running_work::Scope running = running_work::enter(this);
     if (isConnected_()) {
         std::optional<QList<ExpenseCategory>> downloaded;
         try {
@@ -45,4 +83,223 @@ QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getExpenseCategor
         }
     }
     co_return co_await dao_.getAllCategoriesAsTree();
+}
+
+QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getSubCategories(qint64 parentId)
+{
+    const running_work::Scope running = running_work::enter(this);
+    // A parent not sent yet has no sub-categories on the server.
+    if (isConnected_() && parentId > 0) {
+        try {
+            co_return co_await service_.getSubCategories(parentId);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("Failed to fetch sub-categories from API for parent %1, using local cache. ")
+                               .arg(parentId)
+                           + service_answers::errorText(e));
+        }
+    }
+    co_return co_await dao_.getSubCategories(parentId);
+}
+
+QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getParentCategoriesForDropdown()
+{
+    co_return co_await dao_.getParentCategories();
+}
+
+QCoro::Task<std::optional<ExpenseCategory>> ExpenseCategoryRepository::getCategory(qint64 id)
+{
+    const std::optional<Row> row = co_await dao_.findByModelId(id);
+    if (!row || row->isDeletedLocally)
+        co_return std::nullopt;
+    co_return ExpenseCategoryDao::dbToApiModel(*row);
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::createExpenseCategory(QJsonObject data)
+{
+    const running_work::Scope running = running_work::enter(this);
+    fieldsOf(data); // a map without a name fails before anything is sent or stored
+    if (isConnected_()) {
+        try {
+            const ExpenseCategory created = co_await service_.createExpenseCategory(data);
+            co_await dao_.cacheCategory(created);
+            co_return;
+        } catch (const std::exception& e) {
+            if (isRefusal(e))
+                throw;
+            logger().warning(QStringLiteral("API Error on create: ") + service_answers::errorText(e)
+                             + QStringLiteral(". Falling back to offline queue."));
+        }
+    }
+    co_await createOfflineAndQueue(data);
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject data)
+{
+    const Fields f = fieldsOf(data);
+    ExpenseCategoriesTableCompanion comp;
+    comp.name = f.name;
+    comp.code = f.code;
+    comp.parentId = f.parentId;
+    comp.isDeletedLocally = false;
+    const QString payload = jsonfields::compactText(data);
+    auto work = [payload](Connection& c, const ExpenseCategoriesTableCompanion& row) {
+        const qint64 localId = local_first::insertLocal(c, expenseCategoriesTable, row).localId;
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                  QStringLiteral("createCategory"), kEntity, localId,
+                                                  std::optional<QString>(payload), {}, QueuedOperation::kStatusPending));
+        return localId;
+    };
+    const qint64 localId = co_await dao_.database().transaction(work, comp);
+    logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category saved locally (LocalID: %1) and queued.").arg(localId));
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::updateExpenseCategory(qint64 id, QJsonObject data)
+{
+    const running_work::Scope running = running_work::enter(this);
+    const std::optional<Row> row = co_await dao_.findByModelId(id);
+    if (!row) {
+        logger().error(QStringLiteral("Cannot update category: local entity for id %1 not found.").arg(id));
+        throw AppException(QStringLiteral("Category not found locally."));
+    }
+    fieldsOf(data);
+    if (isConnected_() && row->serverId) {
+        logger().info(QStringLiteral("Online: Attempting to update category %1 via API.").arg(*row->serverId));
+        try {
+            const ExpenseCategory updated = co_await service_.updateExpenseCategory(*row->serverId, data);
+            co_await dao_.cacheCategory(updated, row->localId);
+            auto drop = [](Connection& c, qint64 localId) {
+                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
+                    if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+                        QueuedOperationDao::deleteOperationIn(c, op.id);
+            };
+            co_await dao_.database().transaction(drop, row->localId);
+            co_return;
+        } catch (const std::exception& e) {
+            if (isRefusal(e))
+                throw;
+            logger().warning(QStringLiteral("API Error on update: ") + service_answers::errorText(e)
+                             + QStringLiteral(". Falling back to offline queue."));
+        }
+    }
+    co_await updateOfflineAndQueue(*row, data);
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJsonObject data)
+{
+    const Fields f = fieldsOf(data);
+    ExpenseCategoriesTableCompanion comp;
+    comp.name = f.name;
+    comp.code = f.code;
+    comp.parentId = f.parentId;
+    const QString payload = jsonfields::compactText(data);
+    auto work = [payload](Connection& c, const Row& current, const ExpenseCategoriesTableCompanion& change) {
+        local_first::updateLocal(c, expenseCategoriesTable, current.localId, change);
+        const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kEntity, current.localId);
+        if (!current.serverId) {
+            // Not on the server yet: its pending create sends the new values.
+            for (const QueuedOperation& op : ops)
+                if (op.operationType == QLatin1String("createCategory") && isOpen(op)) {
+                    QueuedOperationDao::setPayloadIn(c, op.id, payload);
+                    return;
+                }
+        }
+        for (const QueuedOperation& op : ops)
+            if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+                QueuedOperationDao::deleteOperationIn(c, op.id);
+        const Value<std::optional<QString>> serverText =
+            current.serverId ? Value<std::optional<QString>>(std::optional<QString>(QString::number(*current.serverId)))
+                             : Value<std::optional<QString>>();
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                  QStringLiteral("updateCategory"), kEntity, current.localId,
+                                                  std::optional<QString>(payload), serverText,
+                                                  QueuedOperation::kStatusPending));
+    };
+    co_await dao_.database().transaction(work, row, comp);
+    logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category %1 updated locally and queued.").arg(row.localId));
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::deleteExpenseCategory(qint64 id)
+{
+    const running_work::Scope running = running_work::enter(this);
+    const std::optional<Row> row = co_await dao_.findByModelId(id);
+    if (!row) {
+        if (isConnected_() && id > 0) {
+            try {
+                co_await service_.deleteExpenseCategory(id);
+                logger().info(QStringLiteral("Successfully deleted category %1 on server (was not found locally).").arg(id));
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("Failed to delete category %1, not found locally or on server. ").arg(id)
+                               + service_answers::errorText(e));
+                throw AppException(QStringLiteral("Category not found."));
+            }
+        }
+        co_return;
+    }
+    if (!row->serverId) {
+        co_await removeHere(row->localId);
+        co_return;
+    }
+    if (isConnected_()) {
+        logger().info(QStringLiteral("Online: Attempting to delete category %1 via API.").arg(*row->serverId));
+        try {
+            try {
+                co_await service_.deleteExpenseCategory(*row->serverId);
+            } catch (const NotFoundException&) {
+                // Already gone on the server.
+            }
+            co_await removeHere(row->localId);
+            co_return;
+        } catch (const std::exception& e) {
+            if (isRefusal(e))
+                throw;
+            logger().warning(QStringLiteral("API Error on delete: ") + service_answers::errorText(e)
+                             + QStringLiteral(". Falling back to offline marking."));
+        }
+    }
+    co_await markDeleteOfflineAndQueue(*row);
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::removeHere(qint64 localId)
+{
+    // The row, everything below it and every queued operation of them.
+    auto work = [](Connection& c, qint64 id) {
+        const std::optional<Row> row = local_first::byLocalId(c, expenseCategoriesTable, id);
+        if (!row)
+            return;
+        for (const Row& child : ExpenseCategoryDao::descendantsIn(c, *row)) {
+            QueuedOperationDao::deleteOperationsIn(c, kEntity, child.localId);
+            local_first::deleteByLocalId(c, expenseCategoriesTable, child.localId);
+        }
+        QueuedOperationDao::deleteOperationsIn(c, kEntity, id);
+        local_first::deleteByLocalId(c, expenseCategoriesTable, id);
+    };
+    co_await dao_.database().transaction(work, localId);
+}
+
+QCoro::Task<void> ExpenseCategoryRepository::markDeleteOfflineAndQueue(Row row)
+{
+    auto work = [](Connection& c, const Row& current) {
+        for (const Row& child : ExpenseCategoryDao::descendantsIn(c, current)) {
+            if (child.serverId) {
+                // The server removes it with its parent; hidden here until then.
+                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, child.localId))
+                    if (isOpen(op))
+                        QueuedOperationDao::deleteOperationIn(c, op.id);
+                local_first::markForDeletion(c, expenseCategoriesTable, child.localId);
+            } else {
+                QueuedOperationDao::deleteOperationsIn(c, kEntity, child.localId);
+                local_first::deleteByLocalId(c, expenseCategoriesTable, child.localId);
+            }
+        }
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, current.localId))
+            if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+                QueuedOperationDao::deleteOperationIn(c, op.id);
+        local_first::markForDeletion(c, expenseCategoriesTable, current.localId);
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                  QStringLiteral("deleteCategory"), kEntity, current.localId, {},
+                                                  std::optional<QString>(QString::number(*current.serverId)),
+                                                  QueuedOperation::kStatusPending));
+    };
+    co_await dao_.database().transaction(work, row);
+    logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category %1 marked for deletion and queued.").arg(row.localId));
 }

@@ -5,6 +5,7 @@
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/http/service_answers.h"
+#include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/expenses/service/expense_service.h"
@@ -82,6 +83,7 @@ Expense ExpenseRepository::fromDbEntity(const ExpenseDbEntity& row)
     e.recurParentId = row.recurParentId;
     e.createdAt = row.lastModifiedOffline;
     e.updatedAt = row.lastModifiedOffline;
+    e.expenseForId = row.expenseFor;
     return e;
 }
 
@@ -89,7 +91,8 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
 {
     const QDateTime now = QDateTime::currentDateTime();
     ExpensesTableCompanion c;
-    c.serverId = std::optional<qint64>(e.id);
+    if (e.id >= 1)
+        c.serverId = std::optional<qint64>(e.id);
     c.businessId = e.businessId;
     c.locationId = e.locationId;
     c.paymentStatus = e.paymentStatus;
@@ -106,7 +109,7 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
     c.document = e.document;
     c.createdBy = e.createdBy;
     c.additionalNotes = e.additionalNotes;
-    c.expenseFor = std::optional<qint64>();
+    c.expenseFor = e.expenseForId;
     c.isRecurring = e.isRecurring == 1;
     c.recurInterval = e.recurInterval;
     c.recurIntervalType = e.recurIntervalType;
@@ -195,5 +198,364 @@ QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payloa
         logger().error(QStringLiteral("[ExpenseRepo] Error during offline expense save/queue: ")
                        + service_answers::errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
         throw AppException(QStringLiteral("Failed to save expense locally: ") + service_answers::errorText(e));
+    }
+}
+
+namespace {
+
+bool isOpen(const QueuedOperation& op)
+{
+    return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
+}
+
+// The row's columns the local copy keeps of an update.
+ExpensesTableCompanion localChange(const QJsonObject& payload, const QDateTime& now)
+{
+    ExpensesTableCompanion row;
+    if (payload.contains(QStringLiteral("location_id")))
+        row.locationId = optionalId(payload, QStringLiteral("location_id"));
+    if (payload.contains(QStringLiteral("transaction_date"))) {
+        const QJsonValue v = payload.value(QStringLiteral("transaction_date"));
+        row.transactionDate = v.isNull() ? now : transactionDateOf(payload, now);
+    }
+    if (payload.contains(QStringLiteral("final_total"))) {
+        const QJsonValue v = payload.value(QStringLiteral("final_total"));
+        if (!v.isNull() && !v.isDouble())
+            throw AppException(QStringLiteral("\"final_total\" must be a number."));
+        row.finalTotal = v.isNull() ? 0.0 : v.toDouble();
+    }
+    if (payload.contains(QStringLiteral("expense_for")))
+        row.expenseFor = optionalId(payload, QStringLiteral("expense_for"));
+    if (payload.contains(QStringLiteral("ref_no")))
+        row.refNo = optionalText(payload, QStringLiteral("ref_no"));
+    if (payload.contains(QStringLiteral("additional_notes")))
+        row.additionalNotes = optionalText(payload, QStringLiteral("additional_notes"));
+    if (payload.contains(QStringLiteral("expense_category_id")))
+        row.expenseCategoryId = optionalId(payload, QStringLiteral("expense_category_id"));
+    if (payload.contains(QStringLiteral("expense_sub_category_id")))
+        row.expenseSubCategoryId = optionalId(payload, QStringLiteral("expense_sub_category_id"));
+    if (payload.contains(QStringLiteral("contact_id")))
+        row.contactId = optionalId(payload, QStringLiteral("contact_id"));
+    row.needsSync = true;
+    row.lastModifiedOffline = std::optional<QDateTime>(now);
+    return row;
+}
+
+QString jsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+} // namespace
+
+QCoro::Task<Expense> ExpenseRepository::updateExpense(qint64 id, QJsonObject payload)
+{
+    const running_work::Scope running = running_work::enter(this);
+    const bool isLocal = id < 0;
+    const qint64 key = isLocal ? -id : id;
+    if (!isConnected_()) {
+        logger().info(QStringLiteral("[ExpenseRepo] Offline: Queuing expense update for ID: %1.").arg(key));
+        co_return co_await updateOfflineAndQueue(key, std::move(payload), isLocal);
+    }
+    if (isLocal) {
+        logger().info(QStringLiteral("[ExpenseRepo] Online: Updating locally created expense (LocalID: %1) locally and "
+                                     "ensuring create is queued.")
+                          .arg(key));
+        co_return co_await updateOfflineAndQueue(key, std::move(payload), true);
+    }
+    logger().info(QStringLiteral("[ExpenseRepo] Updating expense %1 via API...").arg(id));
+    std::optional<Expense> updated;
+    try {
+        updated = co_await service_.updateExpense(id, payload);
+    } catch (const ExpenseRefusedException& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] API updateExpense refused: ") + e.message());
+        throw;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] API updateExpense failed: ") + service_answers::errorText(e)
+                       + QStringLiteral(". Queuing update..."));
+    }
+    if (!updated)
+        co_return co_await updateOfflineAndQueue(key, std::move(payload), false);
+    try {
+        co_await dao_.upsertExpense(toDbCompanion(*updated));
+        logger().info(QStringLiteral("[ExpenseRepo] Updated local cache for expense (ID: %1).").arg(updated->id));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] WARNING - Failed to update local cache after API update: ")
+                       + service_answers::errorText(e));
+    }
+    co_return *updated;
+}
+
+QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const ExpensesTableCompanion change = localChange(payload, now);
+        // The row, its change and its queued operation in one transaction:
+        // a change stored without its operation would never reach the server.
+        auto work = [key, isLocal](Connection& c, const ExpensesTableCompanion& comp, const QJsonObject& data) -> qint64 {
+            const Query q = isLocal ? Query(expensesTable.col(&ExpenseDbEntity::localId) == key)
+                                    : Query(expensesTable.col(&ExpenseDbEntity::serverId) == key);
+            const std::optional<ExpenseDbEntity> row = expensesTable.selectOne(c, q);
+            if (!row && isLocal)
+                throw AppException(QStringLiteral("Failed to update local expense record (LocalID: %1).").arg(key));
+            if (!row)
+                throw AppException(
+                    QStringLiteral("Cannot update locally: Expense with Server ID %1 not found in local DB.").arg(key));
+            const qint64 localId = row->localId;
+            if (expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId) == 0)
+                throw AppException(QStringLiteral("Failed to update local expense record (LocalID: %1).").arg(localId));
+            const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kEntity, localId);
+            if (!row->serverId) {
+                // Not on the server yet: the pending create takes the new
+                // values, so the expense is posted once, as it now stands.
+                for (const QueuedOperation& op : ops)
+                    if (op.operationType == QLatin1String("createExpense") && isOpen(op)) {
+                        QJsonObject merged = jsonfields::decodeJsonMap(op.payload).value_or(QJsonObject());
+                        for (auto it = data.constBegin(); it != data.constEnd(); ++it)
+                            merged.insert(it.key(), it.value());
+                        QueuedOperationDao::setPayloadIn(c, op.id, jsonText(merged));
+                        return localId;
+                    }
+            }
+            for (const QueuedOperation& op : ops)
+                if (op.operationType == QLatin1String("updateExpense") && isOpen(op))
+                    QueuedOperationDao::deleteOperationIn(c, op.id);
+            const Value<std::optional<QString>> serverText =
+                row->serverId ? Value<std::optional<QString>>(std::optional<QString>(QString::number(*row->serverId)))
+                              : Value<std::optional<QString>>();
+            QueuedOperationDao::addOperationIn(
+                c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateExpense"), kEntity, localId,
+                                                          std::optional<QString>(jsonText(data)), serverText,
+                                                          QueuedOperation::kStatusPending));
+            return localId;
+        };
+        const qint64 localId = co_await dao_.database().transaction(work, change, payload);
+        logger().info(QStringLiteral("[ExpenseRepo] Offline: Updated local expense (LocalID: %1).").arg(localId));
+        logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued updateExpense operation (LocalID: %1).").arg(localId));
+        const std::optional<ExpenseDbEntity> stored = co_await dao_.getExpenseByLocalId(localId);
+        if (!stored)
+            throw AppException(QStringLiteral("Failed to refetch local expense %1 after update.").arg(localId));
+        co_return fromDbEntity(*stored);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] Error during offline expense update/queue: ")
+                       + service_answers::errorText(e));
+        throw AppException(QStringLiteral("Failed to update expense locally: ") + service_answers::errorText(e));
+    }
+}
+
+QCoro::Task<Expense> ExpenseRepository::getExpenseDetails(qint64 id)
+{
+    const running_work::Scope running = running_work::enter(this);
+    const bool online = isConnected_();
+    logger().info(QStringLiteral("[ExpenseRepo] getExpenseDetails(%1) - Online: %2").arg(id).arg(online));
+    // One await per statement: GCC 12 mishandles an await inside ?:.
+    std::optional<ExpenseDbEntity> row;
+    if (id < 1)
+        row = co_await dao_.getExpenseByLocalId(-id);
+    else
+        row = co_await dao_.getExpenseByServerId(id);
+    const std::optional<Expense> local =
+        row && !row->isDeletedLocally ? std::optional<Expense>(fromDbEntity(*row)) : std::nullopt;
+    // A local-only expense, or one with an unsent change, is answered from
+    // here: the server does not know it, or knows an older version.
+    const bool unsent = local && (!row->serverId || row->needsSync);
+    if (!online || unsent) {
+        if (!local)
+            throw AppException(QStringLiteral("Offline: Expense details are not available locally."));
+        logger().info(QStringLiteral("[ExpenseRepo] Offline: Returning cached details for ID: %1").arg(id));
+        co_return *local;
+    }
+    std::optional<Expense> fetched;
+    QString failure;
+    try {
+        fetched = co_await service_.getExpenseDetails(id);
+    } catch (const std::exception& e) {
+        failure = service_answers::errorText(e);
+        logger().error(QStringLiteral("[ExpenseRepo] API getExpenseDetails failed: ") + failure);
+        if (!local)
+            throw;
+    }
+    if (!fetched) {
+        logger().warning(QStringLiteral("[ExpenseRepo] API fetch failed, returning potentially stale/partial data from DB "
+                                        "cache for ID: %1")
+                             .arg(id));
+        co_return *local;
+    }
+    logger().info(QStringLiteral("[ExpenseRepo] Fetched full expense details from API (ID: %1). Caching...").arg(fetched->id));
+    try {
+        const QList<ExpensesTableCompanion> rows{toDbCompanion(*fetched)};
+        co_await dao_.cacheDownloadedExpenses(rows);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] WARNING - Failed to cache full expense details locally: ")
+                       + service_answers::errorText(e));
+    }
+    co_return *fetched;
+}
+
+QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
+{
+    const running_work::Scope running = running_work::enter(this);
+    // One await per statement: GCC 12 mishandles an await inside ?:.
+    std::optional<ExpenseDbEntity> row;
+    if (id < 1)
+        row = co_await dao_.getExpenseByLocalId(-id);
+    else
+        row = co_await dao_.getExpenseByServerId(id);
+    if (row && !row->serverId) {
+        // Never reached the server: nothing to tell it.
+        auto work = [](Connection& c, qint64 localId) {
+            QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
+            expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+        };
+        co_await dao_.database().transaction(work, row->localId);
+        co_return;
+    }
+    if (id < 1)
+        throw AppException(QStringLiteral("Expense not found locally."));
+    if (isConnected_()) {
+        bool done = false;
+        try {
+            co_await service_.deleteExpense(id);
+            done = true;
+        } catch (const NotFoundException&) {
+            done = true; // already gone on the server
+        } catch (const ExpenseRefusedException& e) {
+            logger().error(QStringLiteral("[ExpenseRepo] API deleteExpense refused: ") + e.message());
+            throw;
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[ExpenseRepo] API deleteExpense failed: ") + service_answers::errorText(e)
+                           + QStringLiteral(". Queuing delete..."));
+        }
+        if (done) {
+            if (row) {
+                auto work = [](Connection& c, qint64 localId) {
+                    QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
+                    expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+                };
+                co_await dao_.database().transaction(work, row->localId);
+            }
+            co_return;
+        }
+    }
+    if (!row)
+        throw AppException(QStringLiteral("Offline: Expense %1 is not stored locally.").arg(id));
+    auto work = [](Connection& c, qint64 localId, qint64 serverId) {
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
+            if (op.operationType == QLatin1String("updateExpense") && isOpen(op))
+                QueuedOperationDao::deleteOperationIn(c, op.id);
+        ExpensesTableCompanion comp;
+        comp.needsSync = true;
+        comp.isDeletedLocally = true;
+        comp.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+        expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+        QueuedOperationDao::addOperationIn(
+            c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteExpense"), kEntity, localId, {},
+                                                      std::optional<QString>(QString::number(serverId)),
+                                                      QueuedOperation::kStatusPending));
+    };
+    co_await dao_.database().transaction(work, row->localId, *row->serverId);
+    logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued deleteExpense operation (LocalID: %1).").arg(row->localId));
+}
+
+ExpensesTableCompanion ExpenseRepository::fromListItem(const ExpenseListItem& e)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ExpensesTableCompanion c;
+    c.serverId = std::optional<qint64>(e.id);
+    c.businessId = e.businessId;
+    c.locationId = e.locationId;
+    c.paymentStatus = e.paymentStatus;
+    c.refNo = e.refNo;
+    c.transactionDate = e.transactionDate.value_or(now);
+    c.totalBeforeTax = e.totalBeforeTax;
+    c.taxId = e.taxId;
+    c.taxAmount = e.taxAmount;
+    c.finalTotal = e.finalTotal;
+    c.expenseCategoryId = e.expenseCategoryId;
+    c.expenseSubCategoryId = e.expenseSubCategoryId;
+    c.contactId = e.contactId;
+    c.type = e.type.value_or(QStringLiteral("expense"));
+    c.document = e.document;
+    c.createdBy = e.createdBy;
+    c.additionalNotes = e.notes;
+    c.expenseFor = e.expenseForId;
+    c.isRecurring = e.isRecurring == 1;
+    c.recurInterval = e.recurInterval;
+    c.recurIntervalType = e.recurIntervalType;
+    c.recurRepetitions = e.recurRepetitions;
+    c.subscriptionRepeatOn = e.subscriptionRepeatOn;
+    c.recurParentId = e.recurParentId;
+    c.isSynced = true;
+    c.needsSync = false;
+    c.isDeletedLocally = false;
+    c.lastModifiedOffline = std::optional<QDateTime>(now);
+    return c;
+}
+
+ExpenseListItem ExpenseRepository::listItemOf(const ExpenseDbEntity& row)
+{
+    const Expense e = fromDbEntity(row);
+    ExpenseListItem item;
+    item.id = e.id;
+    item.businessId = e.businessId;
+    item.locationId = e.locationId;
+    item.paymentStatus = e.paymentStatus;
+    item.refNo = e.refNo;
+    item.transactionDate = e.transactionDate;
+    item.finalTotal = e.finalTotal;
+    item.expenseCategoryId = e.expenseCategoryId;
+    item.expenseSubCategoryId = e.expenseSubCategoryId;
+    item.contactId = e.contactId;
+    item.type = e.type;
+    item.expenseForId = e.expenseForId;
+    item.isRecurring = e.isRecurring;
+    item.notes = e.additionalNotes;
+    return item;
+}
+
+QCoro::Task<ExpensePage> ExpenseRepository::getExpenses(int page, int perPage, QString searchTerm)
+{
+    const running_work::Scope running = running_work::enter(this);
+    if (isConnected_()) {
+        try {
+            ExpensePage answer = co_await service_.getExpenses(page, perPage, searchTerm);
+            QList<ExpensesTableCompanion> rows;
+            for (const ExpenseListItem& item : answer.data)
+                rows.append(fromListItem(item));
+            co_await dao_.cacheDownloadedExpenses(rows);
+            co_return answer;
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[ExpenseRepo] API getExpenses failed, listing the stored expenses: ")
+                           + service_answers::errorText(e));
+        }
+    }
+    const QList<ExpenseDbEntity> rows = co_await dao_.getAllExpenses();
+    QList<ExpenseListItem> matching;
+    for (const ExpenseDbEntity& row : rows) {
+        if (!searchTerm.isEmpty() && !row.refNo.value_or(QString()).contains(searchTerm, Qt::CaseInsensitive)
+            && !row.additionalNotes.value_or(QString()).contains(searchTerm, Qt::CaseInsensitive))
+            continue;
+        matching.append(listItemOf(row));
+    }
+    ExpensePage local;
+    const int first = qMax(0, (page - 1) * perPage);
+    local.data = matching.mid(first, perPage);
+    local.meta = QJsonObject{{QStringLiteral("current_page"), page},
+                             {QStringLiteral("per_page"), perPage},
+                             {QStringLiteral("total"), matching.size()},
+                             {QStringLiteral("last_page"), qMax(1, int((matching.size() + perPage - 1) / qMax(1, perPage)))}};
+    co_return local;
+}
+
+QCoro::Task<void> ExpenseRepository::cacheRecentExpenses()
+{
+    try {
+        const ExpensePage answer = co_await service_.getExpenses(1, 100);
+        QList<ExpensesTableCompanion> rows;
+        for (const ExpenseListItem& item : answer.data)
+            rows.append(fromListItem(item));
+        const int written = co_await dao_.cacheDownloadedExpenses(rows);
+        logger().info(QStringLiteral("[ExpenseRepo] Cached %1 recent expenses.").arg(written));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseRepo] Caching recent expenses failed: ") + service_answers::errorText(e));
+        throw;
     }
 }

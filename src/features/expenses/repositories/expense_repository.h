@@ -27,12 +27,40 @@ public:
     // fails: "Failed to save expense locally: " and the error.
     QCoro::Task<Expense> createExpense(QJsonObject payload);
 
+    // `id`: a server id, or the negated local id of an expense not sent yet.
+    // Online with a server id the update is put and the server's copy
+    // stored; a refusal on the merits is an ExpenseRefusedException and
+    // nothing is queued. Offline, when the server cannot be reached, or for
+    // an expense not sent yet (no server call then), the row takes the
+    // change and it is queued: folded into the pending create when there is
+    // one, else as one "updateExpense" (replacing an earlier unsent one),
+    // which waits for the create to give the row its server id.
+    QCoro::Task<Expense> updateExpense(qint64 id, QJsonObject payload);
+    // Online the server's copy (stored here); offline, or when the server
+    // fails, the local copy. "Offline: Expense details are not available
+    // locally." when there is none offline.
+    QCoro::Task<Expense> getExpenseDetails(qint64 id);
+    // Online deleted on the server and here; a refusal reaches the caller.
+    // Offline or unreachable: hidden here with a queued "deleteExpense". An
+    // expense never sent is removed with its queued operations.
+    QCoro::Task<void> deleteExpense(qint64 id);
+    // One page of the server's list (stored here as copies); offline, or when
+    // the server fails, the stored expenses (a search matches ref no. and notes).
+    QCoro::Task<ExpensePage> getExpenses(int page, int perPage, QString searchTerm = {});
+    // The full refresh's step: page 1 of 100, stored as copies without
+    // overwriting an unsent change. Logged and rethrown.
+    QCoro::Task<void> cacheRecentExpenses();
+
+    static ExpensesTableCompanion fromListItem(const ExpenseListItem& item);
+    static ExpenseListItem listItemOf(const ExpenseDbEntity& row);
+
     static Expense fromDbEntity(const ExpenseDbEntity& row);
     // A server copy: synced, nothing left to send.
     static ExpensesTableCompanion toDbCompanion(const Expense& expense);
 
 private:
     QCoro::Task<Expense> createOfflineAndQueue(QJsonObject payload);
+    QCoro::Task<Expense> updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal);
 
     ExpenseService& service_;
     ExpenseDao& dao_;

@@ -4,9 +4,11 @@
 #include "features/expenses/models/expense_category.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QList>
 
-// "/expense-categories" on the server.
+// "/expense-categories" on the server. Failures are logged and passed on;
+// the server's refusal of a write is an ExpenseCategoryRefusedException.
 class ExpenseCategoryService : public BaseService
 {
 public:
@@ -14,6 +16,20 @@ public:
 
     // Every category in one page, sub-categories nested as the server sends them.
     QCoro::Task<QList<ExpenseCategory>> getExpenseCategories();
+    // "/expense-categories/sub-categories/{id}": a list as the whole body, or under "data".
+    QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);
+    // `data`: "name", "code", "parent_id".
+    QCoro::Task<ExpenseCategory> createExpenseCategory(QJsonObject data);
+    QCoro::Task<ExpenseCategory> updateExpenseCategory(qint64 id, QJsonObject data);
+    QCoro::Task<void> deleteExpenseCategory(qint64 id);
+};
+
+// The server answered and refused the category write itself (a validation or
+// permission refusal): sent again it would be refused the same way.
+class ExpenseCategoryRefusedException : public AppException
+{
+public:
+    using AppException::AppException;
 };
 
 inline const Provider<ExpenseCategoryService> expenseCategoryServiceProvider{

@@ -30,6 +30,15 @@ public:
     // Accepts 200 or 201 with a "data" object. A refusal on the merits (400,
     // 403, 409, 422) is an ExpenseRefusedException.
     QCoro::Task<Expense> createExpense(QJsonObject& payload);
+    // The same for PUT "/expense/{id}"; only 200 is accepted.
+    QCoro::Task<Expense> updateExpense(qint64 id, QJsonObject& payload);
+    // GET "/expense" with "page", "per_page" and "search" (only when not
+    // empty); the answer needs a "data" list and a "meta" map.
+    QCoro::Task<ExpensePage> getExpenses(int page, int perPage, QString searchTerm = {});
+    // GET "/expense/{id}"; a 404 is a NotFoundException.
+    QCoro::Task<Expense> getExpenseDetails(qint64 id);
+    // DELETE "/expense/{id}", 200 or 204; a 404 is a NotFoundException.
+    QCoro::Task<void> deleteExpense(qint64 id);
 };
 
 inline const Provider<ExpenseService> expenseServiceProvider{QStringLiteral("expenseService"),

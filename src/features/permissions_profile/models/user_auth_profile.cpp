@@ -20,9 +20,14 @@ QStringList user_auth_profile::texts(const UserAuthProfile& profile, const QStri
     return out;
 }
 
+bool user_auth_profile::allows(const UserAuthProfile& profile, const QString& permission)
+{
+    if (permission.isEmpty())
+        return false;
+    return texts(profile, kRoles).contains(QStringLiteral("Admin")) || texts(profile, kPermissions).contains(permission);
+}
+
 bool user_auth_profile::grants(const UserAuthProfile* profile, const QString& permission)
 {
-    if (!profile)
-        return false;
-    return texts(*profile, kRoles).contains(QStringLiteral("Admin")) || texts(*profile, kPermissions).contains(permission);
+    return profile && allows(*profile, permission);
 }

@@ -23,7 +23,9 @@ UserAuthProfile empty();
 // The texts of an array under `key`; nothing for an absent, null or non-array
 // value, and non-text elements are skipped.
 QStringList texts(const UserAuthProfile& profile, const QString& key);
-// Whether the profile grants `permission` (the role "Admin" grants every one).
-// Nothing is granted without a profile: while it loads or after it failed.
+// Whether the profile grants `permission`: an "Admin" role grants every one.
+bool allows(const UserAuthProfile& profile, const QString& permission);
+// The same for a profile that may not be there: nothing is granted while it
+// loads or after it failed.
 bool grants(const UserAuthProfile* profile, const QString& permission);
 } // namespace user_auth_profile

@@ -1,0 +1,335 @@
+// The expense dialog and the category screens against the sandbox, with the
+// form's other lists answered here: the payload a save sends, its checks, the
+// payment method whichever load ends first, the category rows and form.
+#include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/custom_date_picker.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "features/expenses/database/expenses_table.h"
+#include "features/expenses/providers/expense_form_sources.h"
+#include "features/expenses/providers/expense_providers.h"
+#include "features/expenses/sync/expense_sync_handler.h"
+#include "features/expenses/views/desktop/screens/expense_categories_screen_desktop.h"
+#include "features/expenses/views/desktop/screens/expense_category_form_screen_desktop.h"
+#include "features/expenses/views/desktop/widgets/add_edit_expense_dialog_desktop.h"
+#include "features/expenses/views/desktop/widgets/expense_form_body_desktop.h"
+#include "features/schema/app_schema.h"
+#include "test_support/sandbox_fixture.h"
+#include "test_support/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Holds an answer back until it is let go.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    bool closed = false;
+    QCoro::Task<void> pass()
+    {
+        if (closed)
+            co_await qCoro(this, &Gate::opened);
+    }
+    void open()
+    {
+        closed = false;
+        Q_EMIT opened();
+    }
+Q_SIGNALS:
+    void opened();
+};
+
+class ExpenseScreensTest : public SandboxTest
+{
+protected:
+    ExpenseScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerExpenseSync(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+        auto sources = std::make_unique<ExpenseFormSources>();
+        const auto list = [](QList<ExpenseFormChoice> choices) {
+            return [choices](ProviderContainer&) -> QCoro::Task<QList<ExpenseFormChoice>> { co_return choices; };
+        };
+        sources->users = list({{1, QStringLiteral("Alex Morgan")}, {2, QStringLiteral("Casey Lin")}});
+        sources->locations = list({{1, QStringLiteral("Harbour Main")}, {2, QStringLiteral("Harbour Pier")}});
+        sources->contacts = list({{1, QStringLiteral("Walk-In Customer")}});
+        Gate* gate = &methodsGate_;
+        sources->paymentMethods = [gate](ProviderContainer&) -> QCoro::Task<QList<std::pair<QString, QString>>> {
+            co_await gate->pass();
+            co_return QList<std::pair<QString, QString>>{{QStringLiteral("card"), QStringLiteral("Card")},
+                                                          {QStringLiteral("cheque"), QStringLiteral("Cheque")}};
+        };
+        container.overrideWith(expenseFormSourcesProvider, std::move(sources));
+    }
+    // An expense of the sandbox paid by cheque, stored here.
+    qint64 chequeExpense()
+    {
+        setConnected(true);
+        QJsonObject data{{QStringLiteral("location_id"), 2},
+                         {QStringLiteral("transaction_date"), QStringLiteral("2025-04-01 10:00:00")},
+                         {QStringLiteral("final_total"), 42.5},
+                         {QStringLiteral("expense_category_id"), 1},
+                         {QStringLiteral("expense_sub_category_id"), 3},
+                         {QStringLiteral("expense_for"), 2},
+                         {QStringLiteral("payment"), QJsonArray{QJsonObject{{QStringLiteral("amount"), 42.5},
+                                                                           {QStringLiteral("method"), QStringLiteral("cheque")}}}}};
+        return awaitTask(container().read(expenseRepositoryProvider).createExpense(data)).id;
+    }
+    std::unique_ptr<AddEditExpenseDialogDesktop> openDialog(qint64 id)
+    {
+        auto dialog = std::make_unique<AddEditExpenseDialogDesktop>(container(), id);
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return dialog->form()->isLoaded(); }));
+        return dialog;
+    }
+    Gate methodsGate_;
+};
+
+TEST_F(ExpenseScreensTest, TheDialogLoadsTheExpenseAndTakesItsOwnPaymentMethodInEitherLoadOrder)
+{
+    const qint64 id = chequeExpense();
+    for (const bool methodsLast : {false, true}) {
+        SCOPED_TRACE(methodsLast ? "payment methods after the expense" : "payment methods first");
+        methodsGate_.closed = methodsLast;
+        auto dialog = openDialog(id);
+        ExpenseFormBodyDesktop* form = dialog->form();
+        if (methodsLast)
+            methodsGate_.open();
+        ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded(); }));
+        EXPECT_EQ(form->paymentMethod(), QStringLiteral("cheque"));
+        EXPECT_EQ(form->amountEdit()->text(), QStringLiteral("42.50"));
+        EXPECT_EQ(form->locationBox()->currentText(), QStringLiteral("Harbour Pier"));
+        EXPECT_EQ(form->beneficiaryBox()->currentText(), QStringLiteral("Casey Lin"));
+        EXPECT_EQ(form->categoryBox()->currentText(), QStringLiteral("Utilities"));
+        ASSERT_TRUE(waitUntil([&] { return form->subCategoryBox()->currentIndex() >= 0; }));
+        EXPECT_EQ(form->subCategoryBox()->currentText(), QStringLiteral("Water"));
+        EXPECT_TRUE(form->errorText().isEmpty()) << form->errorText().toStdString();
+    }
+    EXPECT_EQ(ExpenseFormBodyDesktop::chosenPaymentMethod(QStringLiteral("bank"), {{QStringLiteral("card"), {}}, {QStringLiteral("cash"), {}}},
+                                                          QStringLiteral("x")),
+              QStringLiteral("cash"));
+    EXPECT_EQ(ExpenseFormBodyDesktop::chosenPaymentMethod(QStringLiteral("bank"), {}, QStringLiteral("x")), QStringLiteral("x"));
+}
+
+TEST_F(ExpenseScreensTest, ThePayloadFollowsTheFormAndItsChecks)
+{
+    const qint64 id = chequeExpense();
+    auto dialog = openDialog(id);
+    ExpenseFormBodyDesktop* form = dialog->form();
+    ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded() && form->subCategoryBox()->currentIndex() >= 0; }));
+
+    // The input filter keeps digits, one separator and two decimals.
+    struct Typed {
+        const char* keys;
+        const char* kept;
+    };
+    for (const Typed& t : {Typed{"12,555", "12,55"}, Typed{"7.1.2", "7.12"}, Typed{"ab3", "3"}, Typed{"0012.5", "0012.5"}}) {
+        form->amountEdit()->clear();
+        QTest::keyClicks(form->amountEdit(), QString::fromLatin1(t.keys));
+        EXPECT_EQ(form->amountEdit()->text(), QString::fromLatin1(t.kept)) << t.keys;
+    }
+
+    form->amountEdit()->setText(QStringLiteral("12,5"));
+    std::optional<QJsonObject> p = form->buildPayload();
+    ASSERT_TRUE(p);
+    EXPECT_DOUBLE_EQ(p->value(QStringLiteral("final_total")).toDouble(), 12.5);
+    EXPECT_EQ(p->value(QStringLiteral("transaction_date")).toString(), QStringLiteral("2025-04-01 10:00:00"));
+    EXPECT_EQ(p->value(QStringLiteral("expense_sub_category_id")).toInt(), 3);
+    EXPECT_EQ(p->value(QStringLiteral("is_refund")).toInt(), 0);
+    EXPECT_EQ(p->value(QStringLiteral("payment")).toArray().first().toObject().value(QStringLiteral("method")).toString(),
+              QStringLiteral("cheque"));
+    for (const char* key : {"is_recurring", "recur_interval", "recur_interval_type", "recur_repetitions", "ref_no"})
+        EXPECT_FALSE(p->contains(QString::fromLatin1(key))) << key;
+
+    form->recurringCheck()->setChecked(true);
+    form->intervalEdit()->clear();
+    form->intervalTypeBox()->setCurrentIndex(1);
+    p = form->buildPayload();
+    EXPECT_EQ(p->value(QStringLiteral("recur_interval")).toInt(), 1);
+    EXPECT_EQ(p->value(QStringLiteral("recur_interval_type")).toString(), QStringLiteral("months"));
+    EXPECT_FALSE(p->contains(QStringLiteral("recur_repetitions")));
+    form->repetitionsEdit()->setText(QStringLiteral("0"));
+    EXPECT_EQ(form->buildPayload()->value(QStringLiteral("recur_repetitions")).toInt(), 0);
+
+    // Choosing another category drops the sub-category.
+    form->categoryBox()->setCurrentIndex(form->categoryBox()->findText(QStringLiteral("Cleaning")));
+    EXPECT_FALSE(form->buildPayload()->contains(QStringLiteral("expense_sub_category_id")));
+
+    struct Bad {
+        const char* amount;
+        bool noBeneficiary;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{"", false, "Please enter a valid amount for the expense."},
+                         Bad{"0", false, "Please enter a valid amount for the expense."},
+                         Bad{"5", true, "Please select the expense beneficiary (employee)."}}) {
+        form->amountEdit()->setText(QString::fromLatin1(b.amount));
+        if (b.noBeneficiary)
+            form->beneficiaryBox()->setCurrentIndex(-1);
+        EXPECT_FALSE(form->buildPayload());
+        EXPECT_EQ(form->errorText(), QString::fromLatin1(b.message));
+    }
+}
+
+TEST_F(ExpenseScreensTest, ASaveOnlineOrOfflineClosesTheDialogAndARefusalStays)
+{
+    const qint64 id = chequeExpense();
+    auto dialog = openDialog(id);
+    ExpenseFormBodyDesktop* form = dialog->form();
+    form->amountEdit()->setText(QStringLiteral("50"));
+    form->refNoEdit()->setText(QStringLiteral("  Edited online "));
+    awaitTask(form->saveExpense());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(serverRow("SELECT ref_no FROM expenses WHERE id = ?", {id})->value(QStringLiteral("ref_no")).toString(),
+              QStringLiteral("Edited online"));
+
+    dialog = openDialog(id);
+    server().faults().add(sandbox::FaultRule::fail(403, 1, "/expense/"));
+    awaitTask(dialog->form()->saveExpense());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->form()->errorText().startsWith(QStringLiteral("Failed to save expense: "))) << dialog->form()->errorText().toStdString();
+    EXPECT_TRUE(dialog->form()->saveButton()->isEnabled());
+
+    setConnected(false);
+    dialog = openDialog(id);
+    dialog->form()->notesEdit()->setPlainText(QStringLiteral("Edited offline"));
+    awaitTask(dialog->form()->saveExpense());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    setConnected(true);
+    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+    EXPECT_EQ(serverRow("SELECT additional_notes FROM expenses WHERE id = ?", {id})->value(QStringLiteral("additional_notes")).toString(),
+              QStringLiteral("Edited offline"));
+}
+
+TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
+{
+    const QList<ExpenseCategory> tree = awaitTask(container().read(expensecategoryRepositoryProvider).getExpenseCategoriesTree());
+    const QList<ExpenseCategoryRow> rows = expenseCategoryRows(tree);
+    QStringList shown;
+    for (const ExpenseCategoryRow& r : rows)
+        shown << r.displayName;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Cleaning"), QStringLiteral("Utilities"), QStringLiteral("Utilities \u203A Electricity"),
+                                  QStringLiteral("Utilities \u203A Water")}));
+
+    ExpenseCategoriesScreenDesktop screen(container());
+    screen.show();
+    EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
+    EXPECT_TRUE(waitUntil([&] { return screen.allowed(QStringLiteral("expense.edit")); }));
+    EXPECT_TRUE(screen.addButton()->isVisible());
+}
+
+TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
+{
+    awaitTask(container().read(expensecategoryRepositoryProvider).getExpenseCategoriesTree());
+    ExpenseCategory water;
+    water.id = 3;
+    water.name = QStringLiteral("Water");
+    water.parentId = 1;
+    ExpenseCategoryFormScreenDesktop form(container(), water);
+    form.show();
+    ASSERT_TRUE(waitUntil([&] { return form.parentsLoaded(); }));
+    EXPECT_TRUE(form.subCategoryCheck()->isChecked());
+    EXPECT_EQ(form.parentBox()->currentText(), QStringLiteral("Utilities"));
+    QStringList offered;
+    for (int i = 0; i < form.parentBox()->count(); ++i)
+        offered << form.parentBox()->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Cleaning"), QStringLiteral("Utilities")}));
+
+    // A sub-category of a sub-category keeps the parent it has.
+    awaitTask(container().read(expensecategoryRepositoryProvider)
+                  .createExpenseCategory(QJsonObject{{QStringLiteral("name"), QStringLiteral("Bottled")},
+                                                     {QStringLiteral("code"), QString()},
+                                                     {QStringLiteral("parent_id"), 3}}));
+    const QList<ExpenseCategory> subs = awaitTask(container().read(expenseCategoryDaoProvider).getSubCategories(3));
+    ASSERT_EQ(subs.size(), 1);
+    ExpenseCategoryFormScreenDesktop deep(container(), subs.first());
+    deep.show();
+    ASSERT_TRUE(waitUntil([&] { return deep.parentBox()->currentText() == QLatin1String("Water"); }));
+    EXPECT_EQ(deep.requestMap()->value(QStringLiteral("parent_id")).toInt(), 3);
+
+    // Unticked, the parent is sent as null; a blank name is not sent at all.
+    deep.subCategoryCheck()->setChecked(false);
+    EXPECT_TRUE(deep.requestMap()->value(QStringLiteral("parent_id")).isNull());
+    deep.nameBox()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(deep.requestMap());
+
+    // The server refuses (here: no right): the reason shows and the form stays.
+    server().faults().add(sandbox::FaultRule::fail(403, 1, "/expense-categories"));
+    deep.nameBox()->setText(QStringLiteral("Bottled water"));
+    awaitTask(deep.submitForm());
+    EXPECT_FALSE(deep.errorLabel()->isHidden());
+    EXPECT_FALSE(deep.errorLabel()->text().isEmpty());
+    EXPECT_NE(deep.result(), QDialog::Accepted);
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_expense_screens --gtest_filter=*Screenshots*
+TEST_F(ExpenseScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    const qint64 id = chequeExpense();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
+            ExpenseCategoriesScreenDesktop screen(container());
+            screen.setLayoutDirection(locale.textDirection());
+            screen.resize(1100, 520);
+            screen.show();
+            waitUntil([&] { return screen.stateName() == QLatin1String("rows"); });
+            waitUntil([] { return false; }, 200);
+            screen.grab().save(QStringLiteral("%1/expense_categories_%2.png").arg(out, suffix));
+
+            ExpenseCategory water;
+            water.id = 3;
+            water.name = QStringLiteral("Water");
+            water.parentId = 1;
+            ExpenseCategoryFormScreenDesktop form(container(), water);
+            form.setLayoutDirection(locale.textDirection());
+            form.show();
+            waitUntil([&] { return form.parentsLoaded(); });
+            waitUntil([] { return false; }, 150);
+            form.grab().save(QStringLiteral("%1/expense_category_form_%2.png").arg(out, suffix));
+
+            AddEditExpenseDialogDesktop dialog(container(), id);
+            dialog.setLayoutDirection(locale.textDirection());
+            dialog.show();
+            waitUntil([&] { return dialog.form()->isLoaded(); });
+            dialog.form()->recurringCheck()->setChecked(true);
+            dialog.form()->amountEdit()->setText(QString());
+            dialog.form()->buildPayload();
+            waitUntil([] { return false; }, 250);
+            dialog.adjustSize();
+            dialog.grab().save(QStringLiteral("%1/expense_dialog_%2.png").arg(out, suffix));
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+} // namespace
+
+#include "expense_screens_test.moc"

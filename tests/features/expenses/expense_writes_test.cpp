@@ -1,0 +1,359 @@
+// Expense updates and deletes, and the category writes, against the sandbox:
+// what is sent, stored and queued online, offline and when the server fails
+// or refuses; and their replay, each change reaching the server once.
+#include "core/database/queued_operation_dao.h"
+#include "core/sync/sync_registry.h"
+#include "features/expenses/database/expense_categories_table.h"
+#include "features/expenses/database/expenses_table.h"
+#include "features/expenses/providers/expense_providers.h"
+#include "features/expenses/service/expense_category_service.h"
+#include "features/expenses/service/expense_service.h"
+#include "features/expenses/sync/expense_sync_handler.h"
+#include "features/schema/app_schema.h"
+#include "sandbox_server/fault_switches.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject bodyOf(const std::optional<sandbox::RequestRecord>& record)
+{
+    return record ? QJsonDocument::fromJson(QByteArray::fromStdString(record->body)).object() : QJsonObject();
+}
+
+class ExpenseWritesTest : public SandboxTest
+{
+protected:
+    ExpenseWritesTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerExpenseSync(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+    }
+    ExpenseRepository& expenses() { return container().read(expenseRepositoryProvider); }
+    ExpenseCategoryRepository& categories() { return container().read(expensecategoryRepositoryProvider); }
+    QList<ExpenseDbEntity> rows()
+    {
+        return db().runBlocking([](Connection& c) { return expensesTable.select(c); });
+    }
+    QList<ExpenseCategoryDbEntity> categoryRows()
+    {
+        return db().runBlocking([](Connection& c) { return expenseCategoriesTable.select(c); });
+    }
+    std::optional<ExpenseCategoryDbEntity> categoryNamed(const QString& name)
+    {
+        for (const ExpenseCategoryDbEntity& r : categoryRows())
+            if (r.name == name)
+                return r;
+        return std::nullopt;
+    }
+    QList<QueuedOperation> queued(const QString& entity = QStringLiteral("Expense"))
+    {
+        return db().runBlocking([entity](Connection& c) {
+            return queuedOperationsTable.select(
+                c, Query(queuedOperationsTable.col(&QueuedOperation::entityType) == entity
+                         && queuedOperationsTable.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted));
+        });
+    }
+    static QJsonObject payload(double amount, const QString& ref = QStringLiteral("Bill #9"))
+    {
+        return QJsonObject{{QStringLiteral("location_id"), 1},
+                           {QStringLiteral("transaction_date"), QStringLiteral("2025-04-01 10:00:00")},
+                           {QStringLiteral("final_total"), amount},
+                           {QStringLiteral("expense_for"), 1},
+                           {QStringLiteral("ref_no"), ref}};
+    }
+    // A server expense stored here as its copy.
+    qint64 serverExpense()
+    {
+        setConnected(true);
+        QJsonObject data = payload(10);
+        data.insert(QStringLiteral("payment"),
+                    QJsonArray{QJsonObject{{QStringLiteral("amount"), 10}, {QStringLiteral("method"), QStringLiteral("cash")}}});
+        return awaitTask(expenses().createExpense(data)).id;
+    }
+    int puts() { return server().stats().requestCount("/expense/", "PUT"); }
+    static QJsonObject category(const QString& name, QJsonValue parent = QJsonValue(), const QString& code = QString())
+    {
+        return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}, {QStringLiteral("parent_id"), parent}};
+    }
+};
+
+TEST_F(ExpenseWritesTest, AnUpdateIsSavedOnlineRefusedOrQueued)
+{
+    const qint64 id = serverExpense();
+    struct Case {
+        const char* name;
+        bool connected;
+        int fault; // 0 none, -1 drop, else the status answered
+        bool refused;
+        bool queuedOne;
+    };
+    for (const Case& c : {Case{"online", true, 0, false, false}, Case{"refused", true, 422, true, false},
+                          Case{"server error", true, 500, false, true}, Case{"unreachable", true, -1, false, true},
+                          Case{"offline", false, 0, false, true}}) {
+        SCOPED_TRACE(c.name);
+        db().runBlocking([](Connection& conn) { queuedOperationsTable.deleteWhere(conn, {}); });
+        setConnected(c.connected);
+        if (c.fault > 0)
+            server().faults().add(sandbox::FaultRule::fail(c.fault, 1, "/expense/"));
+        else if (c.fault < 0)
+            server().faults().add(sandbox::FaultRule::drop(1, "/expense/"));
+        const double amount = 20 + c.fault;
+        try {
+            const Expense saved = awaitTask(expenses().updateExpense(id, payload(amount, QString::fromLatin1(c.name))));
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(saved.id, id);
+        } catch (const ExpenseRefusedException& e) {
+            EXPECT_TRUE(c.refused) << e.message().toStdString();
+            EXPECT_EQ(e.status(), 422);
+        }
+        const ExpenseDbEntity row = rows().first();
+        const QList<QueuedOperation> ops = queued();
+        if (c.refused) {
+            EXPECT_TRUE(ops.isEmpty());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(row.finalTotal, amount);
+        EXPECT_EQ(row.refNo, QString::fromLatin1(c.name));
+        EXPECT_EQ(row.needsSync, c.queuedOne);
+        ASSERT_EQ(ops.size(), c.queuedOne ? 1 : 0);
+        if (c.queuedOne) {
+            EXPECT_EQ(ops[0].operationType, QStringLiteral("updateExpense"));
+            EXPECT_EQ(ops[0].serverEntityId, QString::number(id));
+            EXPECT_EQ(ops[0].localEntityId, row.localId);
+        } else {
+            EXPECT_DOUBLE_EQ(serverRow("SELECT final_total FROM expenses WHERE id = ?", {id})->value(QStringLiteral("final_total")).toDouble(), amount);
+        }
+    }
+}
+
+TEST_F(ExpenseWritesTest, AnOfflineEditOfAnUnsentExpenseRewritesItsCreateAndIsPostedOnce)
+{
+    setConnected(false);
+    const Expense local = awaitTask(expenses().createExpense(payload(18)));
+    ASSERT_LT(local.id, 0);
+    // Online or not, an expense the server does not know is never put.
+    setConnected(true);
+    const int before = puts();
+    awaitTask(expenses().updateExpense(local.id, payload(27, QStringLiteral("Edited"))));
+    EXPECT_EQ(puts(), before);
+    const QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops[0].operationType, QStringLiteral("createExpense"));
+
+    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+    const ExpenseDbEntity row = rows().first();
+    ASSERT_TRUE(row.serverId);
+    const auto onServer = serverRow("SELECT final_total, ref_no FROM expenses WHERE id = ?", {*row.serverId});
+    EXPECT_DOUBLE_EQ(onServer->value(QStringLiteral("final_total")).toDouble(), 27);
+    EXPECT_EQ(onServer->value(QStringLiteral("ref_no")).toString(), QStringLiteral("Edited"));
+    EXPECT_EQ(server().stats().requestCount("/expense", "POST"), 1);
+    EXPECT_EQ(puts(), before);
+}
+
+TEST_F(ExpenseWritesTest, AnUpdateQueuedWhileItsCreateWasBeingSentFollowsIt)
+{
+    setConnected(false);
+    const Expense local = awaitTask(expenses().createExpense(payload(18)));
+    // The create is on its way (claimed by the queue): the edit is queued after it.
+    const QueuedOperation create = queued().first();
+    awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(create.id, QueuedOperation::kStatusProcessing));
+    awaitTask(expenses().updateExpense(local.id, payload(33, QStringLiteral("Later"))));
+    QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 2);
+    const QueuedOperation update = ops[1];
+    EXPECT_EQ(update.operationType, QStringLiteral("updateExpense"));
+    EXPECT_FALSE(update.serverEntityId);
+
+    setConnected(true);
+    EXPECT_FALSE(handleQueued(update)); // waits for the create
+    EXPECT_TRUE(handleQueued(create));
+    EXPECT_TRUE(handleQueued(update)); // goes to the id the create gave the row
+    const ExpenseDbEntity row = rows().first();
+    EXPECT_EQ(serverRow("SELECT ref_no FROM expenses WHERE id = ?", {*row.serverId})->value(QStringLiteral("ref_no")).toString(),
+              QStringLiteral("Later"));
+    EXPECT_FALSE(row.needsSync);
+}
+
+TEST_F(ExpenseWritesTest, AReplayedCreateWhoseAnswerWasLostIsAdoptedNotBookedTwice)
+{
+    setConnected(false);
+    awaitTask(expenses().createExpense(payload(64, QStringLiteral("Lost answer"))));
+    setConnected(true);
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("Expense")));
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Lost answer'")->value(QStringLiteral("n")).toInt(), 1);
+    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Lost answer'")->value(QStringLiteral("n")).toInt(), 1);
+    const auto booked = serverRow("SELECT id FROM expenses WHERE ref_no = 'Lost answer'");
+    EXPECT_EQ(rows().first().serverId, booked->value(QStringLiteral("id")).toInteger());
+}
+
+TEST_F(ExpenseWritesTest, ALocalCategoryIdWaitsForItsServerIdAndThePayloadStays)
+{
+    const qint64 localCategory = db().runBlocking([](Connection& c) {
+        ExpenseCategoriesTableCompanion row;
+        row.name = QStringLiteral("Petty cash");
+        row.needsSync = true;
+        return expenseCategoriesTable.insert(c, row);
+    });
+    setConnected(false);
+    QJsonObject data = payload(12);
+    data.insert(QStringLiteral("expense_category_id"), -double(localCategory));
+    awaitTask(expenses().createExpense(data));
+    const QueuedOperation op = queued().first();
+    setConnected(true);
+    const int posts = server().stats().requestCount("/expense", "POST");
+    EXPECT_FALSE(handleQueued(op));
+    EXPECT_EQ(server().stats().requestCount("/expense", "POST"), posts);
+
+    db().runBlocking([localCategory](Connection& c) {
+        ExpenseCategoriesTableCompanion synced;
+        synced.serverId = std::optional<qint64>(4);
+        expenseCategoriesTable.update(c, synced, expenseCategoriesTable.col(&ExpenseCategoryDbEntity::localId) == localCategory);
+    });
+    EXPECT_TRUE(handleQueued(op));
+    EXPECT_EQ(bodyOf(lastRecord("/expense")).value(QStringLiteral("expense_category_id")).toInt(), 4);
+    const QueuedOperation after = queued().first();
+    EXPECT_EQ(after.payload, op.payload);
+}
+
+TEST_F(ExpenseWritesTest, DeletesGoOnlineOrWaitHiddenAndDownloadsNeverUndoThem)
+{
+    const qint64 id = serverExpense();
+    setConnected(false);
+    awaitTask(expenses().deleteExpense(id));
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued().first().operationType, QStringLiteral("deleteExpense"));
+    EXPECT_TRUE(rows().first().isDeletedLocally);
+    // The recent-expenses download still lists it: it stays deleted here.
+    setConnected(true);
+    awaitTask(expenses().cacheRecentExpenses());
+    int hidden = 0;
+    for (const ExpenseDbEntity& r : rows())
+        hidden += r.serverId == id && r.isDeletedLocally;
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+    EXPECT_FALSE(serverRow("SELECT id FROM expenses WHERE id = ?", {id}));
+    for (const ExpenseDbEntity& r : rows())
+        EXPECT_NE(r.serverId, id);
+
+    // Never sent: removed here with its queued create, nothing asked of the server.
+    setConnected(false);
+    const Expense local = awaitTask(expenses().createExpense(payload(5)));
+    awaitTask(expenses().deleteExpense(local.id));
+    EXPECT_TRUE(queued().isEmpty());
+}
+
+TEST_F(ExpenseWritesTest, DetailsComeFromTheServerOrTheLocalCopy)
+{
+    const qint64 id = serverExpense();
+    const Expense online = awaitTask(expenses().getExpenseDetails(id));
+    EXPECT_EQ(online.expenseForId, 1);
+    ASSERT_EQ(online.paymentLines.size(), 1);
+    EXPECT_EQ(online.paymentLines[0].method, QStringLiteral("cash"));
+    setConnected(false);
+    EXPECT_EQ(awaitTask(expenses().getExpenseDetails(id)).finalTotal, 10);
+    EXPECT_THROW(awaitTask(expenses().getExpenseDetails(987654)), AppException);
+
+    setConnected(true);
+    const ExpensePage page = awaitTask(expenses().getExpenses(1, 2, QStringLiteral("EP2024")));
+    EXPECT_EQ(page.data.size(), 2);
+    EXPECT_EQ(page.meta.value(QStringLiteral("total")).toInt(), 3);
+    const auto record = lastRecord("/expense");
+    EXPECT_NE(record->query.find("search=EP2024"), std::string::npos);
+}
+
+TEST_F(ExpenseWritesTest, CategoryWritesOnlineKeepTheRestAndRefusalsAreShown)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    const int before = int(categoryRows().size());
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Rent"))));
+    EXPECT_EQ(int(categoryRows().size()), before + 1);
+    const auto rent = categoryNamed(QStringLiteral("Rent"));
+    ASSERT_TRUE(rent && rent->serverId);
+    awaitTask(categories().updateExpenseCategory(*rent->serverId, category(QStringLiteral("Rent & rates"), 1)));
+    EXPECT_EQ(int(categoryRows().size()), before + 1);
+    EXPECT_EQ(categoryNamed(QStringLiteral("Rent & rates"))->parentId, 1);
+
+    // A name the server will not take: its words reach the form, nothing is queued.
+    EXPECT_THROW(awaitTask(categories().createExpenseCategory(category(QStringLiteral("  ")))), ExpenseCategoryRefusedException);
+    EXPECT_TRUE(queued(QStringLiteral("ExpenseCategory")).isEmpty());
+
+    // Deleting a root deletes its sub-categories here too.
+    awaitTask(categories().deleteExpenseCategory(1));
+    EXPECT_FALSE(categoryNamed(QStringLiteral("Electricity")));
+    EXPECT_FALSE(categoryNamed(QStringLiteral("Rent & rates")));
+}
+
+TEST_F(ExpenseWritesTest, CategoriesMadeOfflineReachTheServerOnceWithTheirParents)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    setConnected(false);
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Vehicles"))));
+    const qint64 parentLocal = categoryNamed(QStringLiteral("Vehicles"))->localId;
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Fuel"), -double(parentLocal))));
+    awaitTask(categories().updateExpenseCategory(-parentLocal, category(QStringLiteral("Vehicles & fleet"), QJsonValue(), QStringLiteral("VF"))));
+    awaitTask(categories().updateExpenseCategory(4, category(QStringLiteral("Cleaning supplies"))));
+    ASSERT_EQ(queued(QStringLiteral("ExpenseCategory")).size(), 3); // the edit of Vehicles went into its create
+
+    // Offline the tree already shows the sub-category under its unsent parent.
+    const QList<ExpenseCategory> offline = awaitTask(container().read(expenseCategoryDaoProvider).getAllCategoriesAsTree());
+    bool nested = false;
+    for (const ExpenseCategory& root : offline)
+        nested |= root.name == QLatin1String("Vehicles & fleet") && root.subCategories.size() == 1;
+    EXPECT_TRUE(nested);
+
+    setConnected(true);
+    EXPECT_EQ(replayQueue(QStringLiteral("ExpenseCategory")), 3);
+    const auto parent = serverRow("SELECT id, code FROM expense_categories WHERE name = 'Vehicles & fleet'");
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->value(QStringLiteral("code")).toString(), QStringLiteral("VF"));
+    const auto fuel = serverRow("SELECT parent_id FROM expense_categories WHERE name = 'Fuel'");
+    EXPECT_EQ(fuel->value(QStringLiteral("parent_id")).toInteger(), parent->value(QStringLiteral("id")).toInteger());
+    EXPECT_TRUE(serverRow("SELECT id FROM expense_categories WHERE id = 4 AND name = 'Cleaning supplies'"));
+    // Here the sub-category names its parent by the server id now, and stays in the tree.
+    EXPECT_EQ(categoryNamed(QStringLiteral("Fuel"))->parentId, parent->value(QStringLiteral("id")).toInteger());
+    const QList<ExpenseCategory> tree = awaitTask(categories().getExpenseCategoriesTree());
+    nested = false;
+    for (const ExpenseCategory& root : tree)
+        nested |= root.name == QLatin1String("Vehicles & fleet") && root.subCategories.size() == 1;
+    EXPECT_TRUE(nested);
+    // Replayed again, nothing is posted twice.
+    EXPECT_EQ(replayQueue(QStringLiteral("ExpenseCategory")), 0);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expense_categories WHERE name = 'Fuel'")->value(QStringLiteral("n")).toInt(), 1);
+}
+
+TEST_F(ExpenseWritesTest, AnOfflineCategoryDeleteHidesTheSubtreeAndADownloadKeepsItHidden)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    setConnected(false);
+    awaitTask(categories().deleteExpenseCategory(1));
+    const QList<QueuedOperation> ops = queued(QStringLiteral("ExpenseCategory"));
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops[0].operationType, QStringLiteral("deleteCategory"));
+    EXPECT_EQ(ops[0].serverEntityId, QStringLiteral("1"));
+    setConnected(true);
+    const QList<ExpenseCategory> tree = awaitTask(categories().getExpenseCategoriesTree());
+    ASSERT_EQ(tree.size(), 1);
+    EXPECT_EQ(tree[0].name, QStringLiteral("Cleaning"));
+    EXPECT_EQ(replayQueue(QStringLiteral("ExpenseCategory")), 1);
+    EXPECT_FALSE(serverRow("SELECT id FROM expense_categories WHERE id = 2"));
+    EXPECT_FALSE(categoryNamed(QStringLiteral("Utilities")));
+    EXPECT_FALSE(categoryNamed(QStringLiteral("Water")));
+}
+
+} // namespace
