@@ -32,6 +32,7 @@ void registerAllRoutes(Routes& routes)
     registerSalesCommissionAgentRoutes(routes);
     registerContactFormRoutes(routes);
     registerExpenseRoutes(routes);
+    registerPurchaseRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
     // Discount rules.

@@ -33,6 +33,8 @@ void registerInvoiceSettingsRoutes(Routes& routes); // "/invoice-layouts...", "/
 void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-agents"
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
 void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
+// Purchases.
+void registerPurchaseRoutes(Routes& routes);     // "/purchases", "/purchases/latest", "/purchases/{id}"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 // Discount rules.
 void registerDiscountRoutes(Routes& routes);      // "/discounts...", "/discounts/form-data", "/discounts/search-product-variations"
