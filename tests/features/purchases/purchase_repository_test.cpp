@@ -127,7 +127,10 @@ TEST_F(PurchaseRepositoryTest, ACreateStoresTheRowsRaisesTheStockSetsThePricesAn
     EXPECT_EQ(op->localEntityId, id);
     const QJsonObject payload = QJsonDocument::fromJson(op->payload->toUtf8()).object();
     EXPECT_EQ(payload.value(QStringLiteral("local_id")).toString(), *m.localId);
-    EXPECT_EQ(PurchaseCreateModel::fromJson(payload), m);
+    PurchaseCreateModel read = PurchaseCreateModel::fromJson(payload);
+    EXPECT_EQ(read.payment, QList<PaymentLine>()) << "no payments read back as an empty list";
+    read.payment = std::nullopt;
+    EXPECT_EQ(read, m);
 }
 
 TEST_F(PurchaseRepositoryTest, ARefusedSaveNamesWhatIsMissingAndChangesNothing)

@@ -144,10 +144,13 @@ TEST_F(PurchaseSandboxTest, EditsWaitForTheServerIdAndDeletesOfGonePurchasesAreD
     ASSERT_EQ(replayQueue("Purchase"), 1);
     const qint64 serverId = *storedServerId(id);
 
+    const double server1 = serverStock(1, 1), server2 = serverStock(1, 2), local1 = stock(1, 1), local2 = stock(1, 2);
     awaitTask(repository_->updatePurchase(serverId, purchaseModel({purchaseLine(1, 1, 8, 11.0)}, 2)));
+    EXPECT_DOUBLE_EQ(stock(1, 1) - local1, -5.0);
+    EXPECT_DOUBLE_EQ(stock(1, 2) - local2, 8.0);
     EXPECT_EQ(replayQueue("Purchase"), 1);
-    EXPECT_DOUBLE_EQ(serverStock(1, 2), stock(1, 2)) << "the edit moved the server's stock too";
-    EXPECT_DOUBLE_EQ(serverStock(1, 1), stock(1, 1));
+    EXPECT_DOUBLE_EQ(serverStock(1, 1) - server1, -5.0) << "the edit moved the server's stock the same way";
+    EXPECT_DOUBLE_EQ(serverStock(1, 2) - server2, 8.0);
 
     QueuedOperation remove{0, QStringLiteral("deletePurchase"), QStringLiteral("Purchase"), id, QStringLiteral("987654")};
     EXPECT_TRUE(handleQueued(remove)) << "a purchase the server does not know (404) counts as deleted";

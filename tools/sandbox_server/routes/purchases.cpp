@@ -56,12 +56,16 @@ INSERT INTO purchases (id, business_id, location_id, contact_id, status, payment
   (1, 1, 1, 4, 'received', 'partial', 'PO2024/0001', NULL, '2024-03-04 09:30:00', 126.0, 2, 7.42, 'fixed', 10.0,
    'Pallet', 5.0, 'Monthly beans', 128.42, 30, 'days', 1, '2024-03-04T09:30:00.000000Z', '2024-03-04T09:30:00.000000Z'),
   (2, 1, 2, 6, 'received', 'due', 'PO2024/0002', NULL, '2024-03-06 14:00:00', 18.0, NULL, 0.0, NULL, 0.0,
-   NULL, 0.0, NULL, 18.0, NULL, NULL, 1, '2024-03-06T14:00:00.000000Z', '2024-03-06T14:00:00.000000Z');
+   NULL, 0.0, NULL, 18.0, NULL, NULL, 1, '2024-03-06T14:00:00.000000Z', '2024-03-06T14:00:00.000000Z')
+)SQL");
+    db.exec(R"SQL(
 INSERT INTO purchase_lines (transaction_id, product_id, variation_id, quantity, pp_without_discount, discount_percent,
   purchase_price, purchase_price_inc_tax, item_tax, tax_id, lot_number, mfg_date, exp_date, sub_unit_id) VALUES
   (1, 1, 1, 5, 12.0, 0, 12.0, 12.0, 0, NULL, 'LOT-2403', '2024-02-01', '2025-02-01', NULL),
   (1, 3, 5, 2, 33.0, 0, 33.0, 33.0, 0, NULL, NULL, NULL, NULL, 4),
-  (2, 3, 5, 30, 0.6, 0, 0.6, 0.6, 0, NULL, NULL, NULL, NULL, NULL);
+  (2, 3, 5, 30, 0.6, 0, 0.6, 0.6, 0, NULL, NULL, NULL, NULL, NULL)
+)SQL");
+    db.exec(R"SQL(
 INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card_number, card_type, paid_on,
   payment_ref_no, created_by, created_at, updated_at) VALUES
   (1, 1, 50.0, 'cash', NULL, NULL, '2024-03-04 09:35:00', 'PP2024/0101', 1, '2024-03-04T09:35:00.000000Z', '2024-03-04T09:35:00.000000Z'),
