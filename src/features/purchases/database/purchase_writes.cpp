@@ -257,7 +257,7 @@ void writePricesIn(Connection& c, const ResolvedLine& line)
         prices.sellPriceIncTax = line.input.sellingPriceIncTax;
     if (prices.defaultPurchasePrice.present() || prices.sellPriceIncTax.present())
         variationsTable.update(c, prices, variationsTable.col(&VariationDbEntity::localId) == line.variationLocalId);
-    logger().info(QStringLiteral("Updated prices for variation local ID %1: Purchase=%2, Sell=%3")
+    logger().debug(QStringLiteral("Updated prices for variation local ID %1: Purchase=%2, Sell=%3")
                       .arg(line.variationLocalId)
                       .arg(jsonfields::text(line.input.purchasePrice), jsonfields::text(line.input.sellingPriceIncTax)));
 }
