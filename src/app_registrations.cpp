@@ -55,6 +55,7 @@
 #include "features/offline_invoice/views/printer_settings_screen.h"
 #include "features/offline_invoice/views/designer/invoice_template_screen.h"
 #include "features/pos/views/desktop/printing/pos_receipt_printing.h"
+#include "features/purchases/sync/purchase_sync_handler.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -230,6 +231,8 @@ void registerSyncHandlers(SyncRegistry& sync)
     // Stock adjustments and transfers.
     registerStockAdjustmentSync(sync);
     registerStockTransferSync(sync);
+    // Purchases: the replay of purchases saved here and the recent purchases of the full refresh.
+    registerPurchaseSyncSteps(sync);
 }
 
 namespace {

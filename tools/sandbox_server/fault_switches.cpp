@@ -240,6 +240,7 @@ void FaultSwitches::clear()
     std::lock_guard lock(mutex_);
     rules_.clear();
     saleReferenceGuard_ = true;
+    purchaseReferenceGuard_ = true;
     registerCloseStatus_ = 200;
 }
 
@@ -253,6 +254,18 @@ bool FaultSwitches::saleReferenceGuard() const
 {
     std::lock_guard lock(mutex_);
     return saleReferenceGuard_;
+}
+
+void FaultSwitches::setPurchaseReferenceGuard(bool on)
+{
+    std::lock_guard lock(mutex_);
+    purchaseReferenceGuard_ = on;
+}
+
+bool FaultSwitches::purchaseReferenceGuard() const
+{
+    std::lock_guard lock(mutex_);
+    return purchaseReferenceGuard_;
 }
 
 std::vector<FaultRule> FaultSwitches::rules() const

@@ -98,6 +98,9 @@ public:
     // would, so that the client's own guard can be shown to hold.
     void setSaleReferenceGuard(bool on);
     bool saleReferenceGuard() const;
+    // The same for a purchase posted again under its "local_id".
+    void setPurchaseReferenceGuard(bool on);
+    bool purchaseReferenceGuard() const;
 
     // The status of a successful register close (PUT "/cash-register/{id}"):
     // 200 by default; a test sets 201 to show that the client takes it as a
@@ -116,6 +119,7 @@ private:
     std::condition_variable wake_;
     bool interrupted_ = false;
     bool saleReferenceGuard_ = true;
+    bool purchaseReferenceGuard_ = true;
     int registerCloseStatus_ = 200;
 };
 

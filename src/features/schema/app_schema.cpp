@@ -25,6 +25,8 @@
 #include "features/products/database/variation_location_details_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/database/variations_table.h"
+#include "features/purchases/database/purchase_lines_table.h"
+#include "features/purchases/database/purchases_table.h"
 #include "features/sell/database/sell_lines_table.h"
 #include "features/sell/database/sell_payment_lines_table.h"
 #include "features/sell/database/sells_table.h"
@@ -106,8 +108,8 @@ std::shared_ptr<Schema> build()
     s->table(cashRegisterDetailsTable);      //  6
     s->table(sellsTable);                    //  7
     s->table(sellLinesTable);                //  8
-    //  9 purchases_table
-    // 10 purchase_lines_table
+    s->table(purchasesTable);                //  9
+    s->table(purchaseLinesTable);            // 10
     s->table(cashRegistersTable);            // 11
     s->table(queuedOperationsTable); // 12
     s->table(expensesTable);         // 13
@@ -154,6 +156,8 @@ std::shared_ptr<Schema> build()
     for (const auto& [name, sql] : kSellIndexes)
         s->index(name, sql);
     for (const auto& [name, sql] : kStockAdjustmentIndexes)
+        s->index(name, sql);
+    for (const auto& [name, sql] : kPurchaseIndexes)
         s->index(name, sql);
     //  variation_template_name_idx (variation_templates).
 
@@ -241,6 +245,11 @@ std::shared_ptr<Schema> build()
             c.executeScript(t->createSql());
         for (const auto& [name, sql] : kStockAdjustmentIndexes)
             c.execute(QString(sql).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS ")));
+    });
+    // Likewise the purchase tables (their indexes follow with the missing named indexes).
+    s->onOpen(QStringLiteral("purchase tables"), [](Connection& c) {
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&purchasesTable, &purchaseLinesTable})
+            c.executeScript(t->createSql());
     });
     // The invoice-number index of the sales lists' search, once its table is there.
     s->onOpen(QStringLiteral("sales search index"), &ensureSellSearchIndex);

@@ -2,7 +2,7 @@
 //
 // POST "/__sandbox/faults" takes one fault object or
 //   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool,
-//    "sale_reference_guard": bool}
+//    "sale_reference_guard": bool, "purchase_reference_guard": bool}
 // where a fault is {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|malformed|unauthorized",
 //   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
 // The body is checked as a whole first; a bad one changes nothing.
@@ -21,7 +21,8 @@ QJsonObject faultList(SandboxContext& ctx)
     for (const FaultRule& rule : ctx.faults().rules())
         faults.append(rule.toJson());
     return QJsonObject{{QStringLiteral("faults"), faults},
-                       {QStringLiteral("sale_reference_guard"), ctx.faults().saleReferenceGuard()}};
+                       {QStringLiteral("sale_reference_guard"), ctx.faults().saleReferenceGuard()},
+                       {QStringLiteral("purchase_reference_guard"), ctx.faults().purchaseReferenceGuard()}};
 }
 
 void setFaults(Call& call)
@@ -41,7 +42,7 @@ void setFaults(Call& call)
                 rules.push_back(FaultRule::fromJson(item.toObject()));
             }
         }
-        for (const char* flag : {"replace", "clear", "expire_tokens", "sale_reference_guard"}) {
+        for (const char* flag : {"replace", "clear", "expire_tokens", "sale_reference_guard", "purchase_reference_guard"}) {
             const QJsonValue value = body.value(QLatin1String(flag));
             if (!value.isUndefined() && !value.isBool())
                 throw std::invalid_argument(std::string("\"") + flag + "\" must be true or false");
@@ -56,6 +57,8 @@ void setFaults(Call& call)
         call.ctx.faults().add(std::move(rule));
     if (const QJsonValue guard = body.value(QStringLiteral("sale_reference_guard")); guard.isBool())
         call.ctx.faults().setSaleReferenceGuard(guard.toBool());
+    if (const QJsonValue guard = body.value(QStringLiteral("purchase_reference_guard")); guard.isBool())
+        call.ctx.faults().setPurchaseReferenceGuard(guard.toBool());
     if (body.value(QStringLiteral("expire_tokens")).toBool())
         call.ctx.tokens().expireAllAccessTokens(call.ctx.now());
     call.json(200, faultList(call.ctx));

@@ -33,6 +33,7 @@ void registerAllRoutes(Routes& routes)
     registerRoleRoutes(routes);
     registerContactFormRoutes(routes);
     registerExpenseRoutes(routes);
+    registerPurchaseRoutes(routes);
     registerControlRoutes(routes);
     registerTestEntityRoutes(routes);
     // Discount rules.

@@ -34,6 +34,8 @@ void registerSalesCommissionAgentRoutes(Routes& routes); // "/sales-commission-a
 void registerRoleRoutes(Routes& routes);          // "/roles", "/roles/form-data"
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
 void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
+// Purchases.
+void registerPurchaseRoutes(Routes& routes);     // "/purchases", "/purchases/latest", "/purchases/{id}"
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 // Discount rules.
 void registerDiscountRoutes(Routes& routes);      // "/discounts...", "/discounts/form-data", "/discounts/search-product-variations"

@@ -86,35 +86,40 @@ QCoro::Task<QList<VariationWithProductAndVld>> VariationDao::findBySkuOrSubSkuIn
     co_return co_await db_.run(work);
 }
 
+void VariationDao::incrementStockForPurchaseIn(Connection& c, qint64 variationLocalId, qint64 locationId, double quantity)
+{
+    const auto variation = single(c, variationsTable, variationsTable.col(&VariationDbEntity::localId) == variationLocalId);
+    if (!variation) {
+        logger().warning(QStringLiteral("Stock Update Fail: Cannot find variation with local ID %1.").arg(variationLocalId));
+        return;
+    }
+    const auto& t = variationLocationDetailsTable;
+    const SqlExpr at = t.col(&VariationLocationDetailDbEntity::locationId) == locationId;
+    auto row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationLocalId) == variationLocalId));
+    if (!row && variation->serverId)
+        row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationServerId) == *variation->serverId));
+    if (row) {
+        VariationLocationDetailsTableCompanion change;
+        change.qtyAvailable = row->qtyAvailable + quantity;
+        change.variationLocalId = std::optional<qint64>(variationLocalId);
+        t.update(c, change, t.col(&VariationLocationDetailDbEntity::localId) == row->localId);
+        return;
+    }
+    VariationLocationDetailsTableCompanion s;
+    s.productId = variation->productServerId.value_or(0);
+    s.productLocalId = variation->productLocalId;
+    s.productVariationId = variation->productVariationId.value_or(0);
+    s.variationServerId = std::optional<qint64>(variation->serverId.value_or(0));
+    s.variationLocalId = std::optional<qint64>(variationLocalId);
+    s.locationId = locationId;
+    s.qtyAvailable = quantity;
+    s.createdAt = QDateTime::currentDateTime();
+    t.insert(c, s);
+}
+
 QCoro::Task<void> VariationDao::incrementStockForPurchase(qint64 variationLocalId, qint64 locationId, double quantity)
 {
     co_await db_.run([variationLocalId, locationId, quantity](Connection& c) {
-        const auto variation = single(c, variationsTable, variationsTable.col(&VariationDbEntity::localId) == variationLocalId);
-        if (!variation) {
-            logger().warning(QStringLiteral("Stock Update Fail: Cannot find variation with local ID %1.").arg(variationLocalId));
-            return;
-        }
-        const auto& t = variationLocationDetailsTable;
-        const SqlExpr at = t.col(&VariationLocationDetailDbEntity::locationId) == locationId;
-        auto row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationLocalId) == variationLocalId));
-        if (!row && variation->serverId)
-            row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationServerId) == *variation->serverId));
-        if (row) {
-            VariationLocationDetailsTableCompanion change;
-            change.qtyAvailable = row->qtyAvailable + quantity;
-            change.variationLocalId = std::optional<qint64>(variationLocalId);
-            t.update(c, change, t.col(&VariationLocationDetailDbEntity::localId) == row->localId);
-            return;
-        }
-        VariationLocationDetailsTableCompanion s;
-        s.productId = variation->productServerId.value_or(0);
-        s.productLocalId = variation->productLocalId;
-        s.productVariationId = variation->productVariationId.value_or(0);
-        s.variationServerId = std::optional<qint64>(variation->serverId.value_or(0));
-        s.variationLocalId = std::optional<qint64>(variationLocalId);
-        s.locationId = locationId;
-        s.qtyAvailable = quantity;
-        s.createdAt = QDateTime::currentDateTime();
-        t.insert(c, s);
+        incrementStockForPurchaseIn(c, variationLocalId, locationId, quantity);
     });
 }

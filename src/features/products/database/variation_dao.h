@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppDatabase;
+class Connection;
 
 // One hit of the SKU / sub-SKU lookup at a location.
 struct VariationWithProductAndVld {
@@ -34,6 +35,7 @@ public:
     // A purchase raises the stock (a negative quantity takes it back); the row
     // is created when missing. Runs inside the caller's transaction when one is open.
     QCoro::Task<void> incrementStockForPurchase(qint64 variationLocalId, qint64 locationId, double quantity);
+    static void incrementStockForPurchaseIn(Connection& c, qint64 variationLocalId, qint64 locationId, double quantity);
 
 private:
     AppDatabase& db_;

@@ -1,7 +1,7 @@
-// A test-only client process: replays the queued sales of a database file
-// against a sandbox server through the real sync service, sale sync handler,
-// sales service and API client, until nothing is left to send. The sales
-// reliability test kills it at random points and starts it again.
+// A test-only client process: replays the queued sales (and purchases) of a
+// database file against a sandbox server through the real sync service, sync
+// handlers, services and API client, until nothing is left to send. The
+// sales and purchases reliability tests kill it at random points and start it again.
 //
 //   sell_replay_client <database file> <server base url> <client secret> <log folder> [mode]
 //
@@ -43,6 +43,7 @@
 #include "features/sell/service/sell_service.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "core/database/core_dao_providers.h"
+#include "features/purchases/sync/purchase_sync_handler.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -275,6 +276,7 @@ int main(int argc, char** argv)
     // Only the queue's replay: the downloads of the sign-in and refresh are not run here.
     SyncRegistry full;
     registerSellSyncSteps(full);
+    registerPurchaseSyncSteps(full);
     SyncRegistry registry;
     for (const auto& [type, factory] : full.handlerFactories())
         registry.addHandler(type, factory);

@@ -1,0 +1,424 @@
+#include "features/purchases/database/purchase_writes.h"
+
+#include "core/database/connection.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/json/json_fields.h"
+#include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
+#include "features/business_locations/database/business_locations_table.h"
+#include "features/contacts/database/customers_table.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_dao.h"
+#include "features/products/database/variations_table.h"
+#include "features/purchases/database/purchase_dao.h"
+#include "features/purchases/models/purchase_totals.h"
+#include "features/tax_rates/database/tax_rates_table.h"
+#include "features/units/database/units_table.h"
+
+#include <QLocale>
+
+namespace purchase_writes {
+
+namespace {
+
+template <class Row, class Comp>
+std::optional<Row> byServerId(Connection& c, const Table<Row, Comp>& t, qint64 serverId)
+{
+    return t.selectOne(c, Query(t.col(&Row::serverId) == serverId));
+}
+
+std::optional<VariationDbEntity> variationByServerId(Connection& c, qint64 serverId)
+{
+    return byServerId(c, variationsTable, serverId);
+}
+
+std::optional<UnitDbEntity> unitByServerId(Connection& c, qint64 serverId)
+{
+    return byServerId(c, unitsTable, serverId);
+}
+
+// How many base units one unit of `subUnitId` is (1 without a sub-unit or a multiplier).
+std::optional<double> multiplierIn(Connection& c, const std::optional<qint64>& subUnitId)
+{
+    if (!subUnitId)
+        return 1.0;
+    const auto unit = unitByServerId(c, *subUnitId);
+    if (!unit)
+        return std::nullopt;
+    return unit->baseUnitMultiplier && *unit->baseUnitMultiplier > 0 ? *unit->baseUnitMultiplier : 1.0;
+}
+
+// The shortest text that reads back as the number, with ".0" on whole numbers.
+QString decimalText(double v)
+{
+    QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    if (!t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e')) && !t.contains(QLatin1String("inf"))
+        && !t.contains(QLatin1String("nan")))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+double priceOf(const QString& text) { return doubleFromString(QJsonValue(text)).value_or(0.0); }
+
+PurchasesTableCompanion headerOf(const PurchaseData& p)
+{
+    auto c = PurchasesTableCompanion::insert(p.businessId, p.locationId, p.contactId, p.status, p.paymentStatus,
+                                             parseLocalDateTime(p.transactionDate).value_or(QDateTime::currentDateTime()),
+                                             1.0, 0, p.totalBeforeTax, p.finalTotal);
+    c.refNo = p.refNo;
+    c.taxId = p.tax ? std::optional<qint64>(p.tax->id) : std::nullopt;
+    c.discountAmount = std::optional<double>(p.discountAmount);
+    c.shippingDetails = p.shippingDetails;
+    c.shippingCharges = p.shippingCharges ? std::optional<double>(priceOf(*p.shippingCharges)) : std::nullopt;
+    c.additionalNotes = p.additionalNotes;
+    c.payTermNumber = p.payTermNumber;
+    c.payTermType = p.payTermType;
+    c.taxAmount = std::optional<double>(p.taxAmount);
+    c.serverId = std::optional<qint64>(p.id);
+    c.isSynced = true;
+    c.needsSync = false;
+    c.isDeletedLocally = false;
+    return c;
+}
+
+struct DownloadedLine {
+    qint64 productId = 0;
+    qint64 variationId = 0;
+    double quantity = 0.0;
+    QString purchasePrice;
+    QString purchasePriceIncTax;
+    std::optional<qint64> subUnitId;
+};
+
+// Replaces the lines of row `id` with the server's.
+void replaceLinesIn(Connection& c, qint64 id, const QList<DownloadedLine>& lines)
+{
+    PurchaseLineDao::deleteLinesIn(c, id);
+    QList<PurchaseLinesTableCompanion> rows;
+    for (const DownloadedLine& l : lines) {
+        auto row = PurchaseLinesTableCompanion::insert(id, l.variationId, l.quantity, priceOf(l.purchasePrice),
+                                                       priceOf(l.purchasePriceIncTax));
+        if (const auto product = byServerId(c, productsTable, l.productId))
+            row.productLocalId = std::optional<qint64>(product->localId);
+        row.subUnitId = l.subUnitId;
+        rows.append(row);
+    }
+    PurchaseLineDao::insertAllIn(c, rows);
+}
+
+bool hasUnsentOperation(Connection& c, qint64 id)
+{
+    for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, QStringLiteral("Purchase"), id))
+        if (op.status != QueuedOperation::kStatusCompleted)
+            return true;
+    return false;
+}
+
+// The stored row a downloaded copy may replace: none for a new one; a row
+// with an unsent change or deleted here is kept as it is (`keep`).
+std::optional<DbPurchase> downloadTargetIn(Connection& c, qint64 serverId, bool& keep)
+{
+    keep = false;
+    const auto row = PurchaseDao::byServerIdIn(c, serverId);
+    if (!row)
+        return std::nullopt;
+    if (row->needsSync || row->isDeletedLocally
+        || hasUnsentOperation(c, row->id))
+        keep = true;
+    return row;
+}
+
+qint64 writeDownloadedIn(Connection& c, const PurchasesTableCompanion& header, const std::optional<DbPurchase>& stored,
+                         const QList<DownloadedLine>& lines)
+{
+    qint64 id = 0;
+    if (stored) {
+        id = stored->id;
+        PurchasesTableCompanion replacing = header;
+        // Its own reference and creator stay as they were stored.
+        replacing.localId = stored->localId;
+        replacing.createdBy = stored->createdBy;
+        replacing.exchangeRate = stored->exchangeRate;
+        PurchaseDao::replaceIn(c, id, replacing);
+        // replace resets the flags; a synced copy is what it holds.
+        PurchasesTableCompanion flags;
+        flags.isSynced = true;
+        PurchaseDao::updateColumnsIn(c, id, flags);
+    } else {
+        id = PurchaseDao::insertIn(c, header);
+    }
+    replaceLinesIn(c, id, lines);
+    return id;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString t = text->trimmed();
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    QDateTime iso = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!iso.isValid())
+        iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return iso.toLocalTime();
+    return std::nullopt;
+}
+
+QList<ResolvedLine> resolveLinesIn(Connection& c, const QList<PurchaseLineInput>& lines)
+{
+    QList<ResolvedLine> out;
+    out.reserve(lines.size());
+    for (const PurchaseLineInput& line : lines) {
+        const auto product = byServerId(c, productsTable, line.productId);
+        if (!product)
+            throw AppException(QStringLiteral("Cannot save the purchase: the product with server ID %1 is not stored "
+                                              "on this computer. Refresh the products and try again.")
+                                   .arg(line.productId));
+        const auto variation = variationByServerId(c, line.variationId);
+        if (!variation)
+            throw AppException(QStringLiteral("Cannot save the purchase: the variation with server ID %1 is not stored "
+                                              "on this computer. Refresh the products and try again.")
+                                   .arg(line.variationId));
+        if (!multiplierIn(c, line.subUnitId))
+            throw AppException(QStringLiteral("Cannot save the purchase: the unit with server ID %1 is not stored on this "
+                                              "computer. Refresh the units and try again.")
+                                   .arg(*line.subUnitId));
+        out.append(ResolvedLine{line, product->localId, variation->localId});
+    }
+    return out;
+}
+
+std::optional<double> orderTaxPercentIn(Connection& c, const std::optional<qint64>& taxId)
+{
+    if (!taxId)
+        return std::nullopt;
+    const auto rate = byServerId(c, taxRatesTable, *taxId);
+    if (!rate)
+        throw AppException(QStringLiteral("Cannot save the purchase: the tax rate with server ID %1 is not stored on this "
+                                          "computer. Refresh the tax rates and try again.")
+                               .arg(*taxId));
+    return rate->amount;
+}
+
+QList<PurchaseLinesTableCompanion> lineRows(qint64 purchaseId, const QList<ResolvedLine>& lines)
+{
+    QList<PurchaseLinesTableCompanion> rows;
+    rows.reserve(lines.size());
+    for (const ResolvedLine& r : lines) {
+        const PurchaseLineInput& l = r.input;
+        auto row = PurchaseLinesTableCompanion::insert(purchaseId, l.variationId, l.quantity, l.purchasePrice.value_or(0.0),
+                                                       l.purchasePriceIncTax.value_or(0.0));
+        row.productLocalId = std::optional<qint64>(r.productLocalId);
+        row.ppWithoutDiscount = std::optional<double>(l.ppWithoutDiscount.value_or(0.0));
+        row.discountPercent = l.discountPercent;
+        row.itemTax = l.itemTax.value_or(0.0);
+        row.taxId = l.purchaseLineTaxId;
+        row.lotNumber = l.lotNumber;
+        row.mfgDate = parseLocalDateTime(l.mfgDate);
+        row.expDate = parseLocalDateTime(l.expDate);
+        row.subUnitId = l.subUnitId;
+        rows.append(row);
+    }
+    return rows;
+}
+
+void moveStockIn(Connection& c, const QList<DbPurchaseLine>& lines, qint64 locationId, double sign)
+{
+    for (const DbPurchaseLine& line : lines) {
+        const auto variation = variationByServerId(c, line.variationId);
+        if (!variation) {
+            logger().error(QStringLiteral("Cannot adjust stock: Variation with server ID %1 not found locally.").arg(line.variationId));
+            continue;
+        }
+        std::optional<double> multiplier = multiplierIn(c, line.subUnitId);
+        if (!multiplier) {
+            logger().warning(QStringLiteral("The unit with server ID %1 of a purchase line is no longer stored; its "
+                                            "quantity is counted in base units.")
+                                 .arg(*line.subUnitId));
+            multiplier = 1.0;
+        }
+        VariationDao::incrementStockForPurchaseIn(c, variation->localId, locationId, sign * line.quantity * *multiplier);
+    }
+}
+
+void writePricesIn(Connection& c, const ResolvedLine& line)
+{
+    VariationsCompanion prices;
+    if (line.input.purchasePrice)
+        prices.defaultPurchasePrice = line.input.purchasePrice;
+    if (line.input.sellingPriceIncTax)
+        prices.sellPriceIncTax = line.input.sellingPriceIncTax;
+    if (prices.defaultPurchasePrice.present() || prices.sellPriceIncTax.present())
+        variationsTable.update(c, prices, variationsTable.col(&VariationDbEntity::localId) == line.variationLocalId);
+    logger().debug(QStringLiteral("Updated prices for variation local ID %1: Purchase=%2, Sell=%3")
+                      .arg(line.variationLocalId)
+                      .arg(jsonfields::text(line.input.purchasePrice), jsonfields::text(line.input.sellingPriceIncTax)));
+}
+
+std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
+{
+    const std::optional<DbPurchase> row =
+        purchaseId < 0 ? PurchaseDao::byIdIn(c, -purchaseId) : PurchaseDao::byServerIdIn(c, purchaseId);
+    if (!row) {
+        logger().warning(QStringLiteral("[PurchaseRepo] Could not find purchase with ID %1 in local DB.").arg(purchaseId));
+        return std::nullopt;
+    }
+    const qint64 shownId = row->serverId ? *row->serverId : -row->id;
+
+    PurchaseData d;
+    d.id = shownId;
+    d.businessId = row->businessId;
+    d.locationId = row->locationId;
+    d.type = row->type;
+    d.status = row->status;
+    d.paymentStatus = row->paymentStatus;
+    d.refNo = row->refNo;
+    d.additionalNotes = row->additionalNotes;
+    d.contactId = row->contactId;
+    d.shippingCharges = decimalText(row->shippingCharges.value_or(0.0));
+    d.roundOffAmount = QStringLiteral("0.0");
+    d.transactionDate = row->transactionDate.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    d.totalBeforeTax = row->totalBeforeTax;
+    d.finalTotal = row->finalTotal;
+    d.taxAmount = row->taxAmount.value_or(0.0);
+    // The discount as money, so that an invoice printed offline shows what was taken off.
+    d.discountAmount = purchaseDiscount(row->discountType, row->discountAmount, row->totalBeforeTax);
+
+    const auto customer = byServerId(c, customersTable, row->contactId);
+    d.contact.id = customer ? *customer->serverId : -1;
+    d.contact.name = customer && !customer->name.isNull() ? customer->name : QStringLiteral("Unknown Supplier");
+    d.contact.supplierBusinessName = customer ? customer->supplierBusinessName.value_or(QString()) : QString();
+    if (customer)
+        d.contact.contactId = QString::number(*customer->serverId);
+    d.contact.mobile = customer ? customer->mobile : std::nullopt;
+
+    const auto location = businessLocationsTable.selectOne(
+        c, Query(businessLocationsTable.col(&BusinessLocationDbEntity::id) == row->locationId));
+    BusinessLocation& loc = d.location;
+    loc.name = QStringLiteral("Unknown Location");
+    if (location) {
+        loc.id = location->id;
+        loc.businessId = location->businessId;
+        if (location->name)
+            loc.name = location->name;
+        loc.landmark = location->landmark;
+        loc.country = location->country;
+        loc.state = location->state;
+        loc.city = location->city;
+        loc.zipCode = location->zipCode;
+        loc.invoiceSchemeId = location->invoiceSchemeId;
+        loc.invoiceLayoutId = location->invoiceLayoutId;
+        loc.sellingPriceGroupId = location->sellingPriceGroupId;
+        loc.printReceiptOnInvoice = location->printReceiptOnInvoice;
+        loc.receiptPrinterType = location->receiptPrinterType;
+        loc.printerId = location->printerId;
+        loc.mobile = location->mobile;
+        loc.email = location->email;
+        loc.website = location->website;
+        loc.customField1 = location->customField1;
+        loc.customField2 = location->customField2;
+        loc.customField3 = location->customField3;
+        loc.customField4 = location->customField4;
+    }
+    loc.isActive = true;
+
+    for (const DbPurchaseLine& line : PurchaseLineDao::linesOfIn(c, row->id)) {
+        if (!line.productLocalId)
+            continue;
+        const auto product = productsTable.selectOne(c, Query(productsTable.col(&ProductDbEntity::localId) == *line.productLocalId));
+        const auto variation = variationByServerId(c, line.variationId);
+        if (!product || !variation)
+            continue;
+        const auto unit = unitByServerId(c, product->unitId.value_or(0));
+        purchase_details::Unit u;
+        u.id = unit && unit->serverId ? *unit->serverId : 0;
+        u.actualName = unit ? unit->actualName : QStringLiteral("N/A");
+        u.shortName = unit ? unit->shortName : QStringLiteral("N/A");
+
+        PurchaseLine l;
+        l.id = line.id;
+        l.transactionId = shownId;
+        l.product.id = product->serverId ? *product->serverId : -product->localId;
+        l.product.name = product->name;
+        l.product.sku = product->sku.value_or(QString());
+        l.product.imageUrl = product->imageUrl.value_or(QString());
+        l.product.unitId = product->unitId.value_or(0);
+        l.product.unit = u;
+        purchase_details::Variation& v = l.variations;
+        v.id = variation->serverId ? *variation->serverId : -variation->localId;
+        v.name = variation->name;
+        v.productId = l.product.id;
+        v.subSku = variation->subSku.value_or(QString());
+        v.productVariationId = variation->productVariationId.value_or(0);
+        v.defaultPurchasePrice = decimalText(variation->defaultPurchasePrice.value_or(0.0));
+        v.defaultSellPrice = decimalText(variation->defaultSellPrice.value_or(0.0));
+        v.sellPriceIncTax = decimalText(variation->sellPriceIncTax.value_or(0.0));
+        v.productVariation = purchase_details::ProductVariation{v.productVariationId, QStringLiteral("Default")};
+        l.productId = l.product.id;
+        l.variationId = v.id;
+        l.quantity = line.quantity;
+        l.purchasePrice = decimalText(line.purchasePrice);
+        l.purchasePriceIncTax = decimalText(line.purchasePriceIncTax);
+        if (line.subUnitId)
+            if (const auto sub = unitByServerId(c, *line.subUnitId))
+                l.subUnit = purchase_details::Unit{*line.subUnitId, sub->actualName, sub->shortName};
+        d.purchaseLines.append(l);
+    }
+    return PurchaseDetails{d};
+}
+
+qint64 storeServerCopyIn(Connection& c, const PurchaseData& purchase)
+{
+    bool keep = false;
+    const auto stored = downloadTargetIn(c, purchase.id, keep);
+    if (stored)
+        return stored->id;
+    QList<DownloadedLine> lines;
+    for (const PurchaseLine& l : purchase.purchaseLines)
+        lines.append({l.productId, l.variationId, l.quantity, l.purchasePrice, l.purchasePriceIncTax,
+                      l.subUnit ? std::optional<qint64>(l.subUnit->id) : std::nullopt});
+    PurchasesTableCompanion header = headerOf(purchase);
+    return writeDownloadedIn(c, header, std::nullopt, lines);
+}
+
+int storeDownloadedIn(Connection& c, const QList<PurchaseWithDetails>& purchases)
+{
+    int written = 0;
+    for (const PurchaseWithDetails& p : purchases) {
+        bool keep = false;
+        const auto stored = downloadTargetIn(c, p.id, keep);
+        if (keep) {
+            logger().info(QStringLiteral("[PurchaseRepo] Keeping local purchase %1: it has a change not sent yet.").arg(p.id));
+            continue;
+        }
+        auto header = PurchasesTableCompanion::insert(p.businessId, p.locationId, p.contactId, p.status, p.paymentStatus,
+                                                      parseLocalDateTime(p.transactionDate).value_or(QDateTime::currentDateTime()),
+                                                      1.0, p.createdBy.id, p.totalBeforeTax, p.finalTotal);
+        header.refNo = p.refNo;
+        header.taxId = p.tax ? std::optional<qint64>(p.tax->id) : std::nullopt;
+        header.discountAmount = std::optional<double>(p.discountAmount);
+        header.shippingCharges = p.shippingCharges ? std::optional<double>(priceOf(*p.shippingCharges)) : std::nullopt;
+        header.additionalNotes = p.additionalNotes;
+        header.taxAmount = std::optional<double>(p.taxAmount);
+        header.serverId = std::optional<qint64>(p.id);
+        header.isSynced = true;
+        header.needsSync = false;
+        header.isDeletedLocally = false;
+        QList<DownloadedLine> lines;
+        for (const PuchaseLineWithDetails& l : p.purchaseLines)
+            lines.append({l.productId, l.variationId, l.quantity, l.purchasePrice, l.purchasePriceIncTax,
+                          l.subUnit ? std::optional<qint64>(l.subUnit->id) : std::nullopt});
+        writeDownloadedIn(c, header, stored, lines);
+        ++written;
+    }
+    return written;
+}
+
+} // namespace purchase_writes

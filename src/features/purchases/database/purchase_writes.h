@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/purchases/database/purchase_lines_table.h"
+#include "features/purchases/database/purchases_table.h"
+#include "features/purchases/models/purchase_create_model.h"
+#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_with_details.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+class Connection;
+
+// The table work of saving, showing and downloading purchases, across the
+// purchase, product, unit, tax rate, contact and location tables. Every
+// function runs in the caller's transaction on the database worker.
+namespace purchase_writes {
+
+// A line of the model with what it names here.
+struct ResolvedLine {
+    PurchaseLineInput input;
+    qint64 productLocalId = 0;
+    qint64 variationLocalId = 0;
+};
+
+// Throws AppException naming the first product, variation or sub-unit of the
+// lines that is not stored here.
+QList<ResolvedLine> resolveLinesIn(Connection& c, const QList<PurchaseLineInput>& lines);
+// The order tax's rate; none without a tax. Throws when the rate is not stored.
+std::optional<double> orderTaxPercentIn(Connection& c, const std::optional<qint64>& taxId);
+
+// The line rows of purchase `purchaseId`, each line as given (lot, dates, sub-unit included).
+QList<PurchaseLinesTableCompanion> lineRows(qint64 purchaseId, const QList<ResolvedLine>& lines);
+// Adds (sign 1) or takes out (sign -1) the stock of stored lines at the
+// location: quantity x the multiplier of the line's sub-unit.
+void moveStockIn(Connection& c, const QList<DbPurchaseLine>& lines, qint64 locationId, double sign);
+// The line's purchase and selling prices on its variation (each kept when the line has none).
+void writePricesIn(Connection& c, const ResolvedLine& line);
+
+// "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601, as local time.
+std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text);
+
+// The purchase shown from the local tables; none when it is not stored.
+// `purchaseId` < 0 is a negated row id, else a server id.
+std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId);
+
+// Stores the server's copy of one purchase as a synced row with its lines
+// (no stock moves: the local stock already counts it). Answers the row id;
+// a stored row of that server id is updated in place.
+qint64 storeServerCopyIn(Connection& c, const PurchaseData& purchase);
+// The refresh's recent purchases; see PurchaseRepository::storeDownloadedPurchases.
+int storeDownloadedIn(Connection& c, const QList<PurchaseWithDetails>& purchases);
+
+} // namespace purchase_writes

@@ -1,0 +1,49 @@
+#include "features/purchases/providers/purchase_providers.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/logging/logger.h"
+#include "core/session/auth_provider.h"
+#include "core/sync/sync_service.h"
+#include "core/utils/app_exception.h"
+#include "features/purchases/repositories/purchase_repository.h"
+#include "features/purchases/service/purchase_api_service.h"
+
+#include <QTimer>
+
+const Provider<PurchaseApiService> purchaseServiceProvider{QStringLiteral("purchaseService"),
+                                                           &createService<PurchaseApiService>};
+
+const Provider<PurchaseRepository> purchaseRepositoryProvider{QStringLiteral("purchaseRepository"), [](Ref& ref) {
+    ProviderContainer* c = &ref.container();
+    PurchaseRepositoryContext context;
+    context.signedInUser = [c]() -> std::optional<std::pair<qint64, qint64>> {
+        const LoggedInUser& state = c->read(loggedInUserProvider).state();
+        const auto* user = state.valueOrNull();
+        if (!user || !*user)
+            return std::nullopt;
+        if (!(*user)->businessId)
+            throw AppException(QStringLiteral("The signed-in user has no business; cannot create purchase."));
+        return std::make_pair((*user)->id, *(*user)->businessId);
+    };
+    context.isConnected = [c] { return c->read(isConnectedProvider).value(); };
+    context.service = [c]() -> PurchaseApiService& { return c->read(purchaseServiceProvider); };
+    context.startSync = [c] {
+        // Deferred past the caller's write; the container may be gone by then.
+        QTimer::singleShot(0, [alive = c->lifetime()] {
+            if (const auto container = alive.lock())
+                (*container)->read(syncServiceProvider).startSync(false);
+        });
+    };
+    return std::make_unique<PurchaseRepository>(ref.read(localDatabaseProvider), std::move(context));
+}};
+
+const ProviderFamily<PurchaseDetailsNotifier, qint64> purchaseDetailsProvider{
+    QStringLiteral("purchaseDetails"),
+    [](Ref& ref, const qint64& id) {
+        PurchaseRepository* repository = &ref.read(purchaseRepositoryProvider);
+        return std::make_unique<PurchaseDetailsNotifier>([repository, id]() -> QCoro::Task<PurchaseDetails> {
+            logger().info(QStringLiteral("[Provider PRCH Details] Fetching details for ID: %1").arg(id));
+            co_return co_await repository->getPurchaseDetails(id);
+        });
+    },
+    ProviderOptions{.autoDispose = true}};

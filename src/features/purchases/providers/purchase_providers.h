@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider.h"
+#include "features/purchases/database/purchase_dao.h"
+#include "features/purchases/models/purchase_details.h"
+
+class PurchaseApiService;
+class PurchaseRepository;
+
+inline const MemberProvider<PurchaseDao> purchaseDaoProvider = databaseMemberProvider<PurchaseDao>(QStringLiteral("purchaseDao"));
+inline const MemberProvider<PurchaseLineDao> purchaseLineDaoProvider =
+    databaseMemberProvider<PurchaseLineDao>(QStringLiteral("purchaseLineDao"));
+
+extern const Provider<PurchaseApiService> purchaseServiceProvider;
+// Reads the signed-in user, the connection and the service when called.
+extern const Provider<PurchaseRepository> purchaseRepositoryProvider;
+
+// One purchase for the screens (server id, or the negated row id of one not
+// sent yet): from the server when it can be reached, else from the local
+// tables. Dropped when no screen watches it.
+using PurchaseDetailsNotifier = FetchNotifier<PurchaseDetails>;
+extern const ProviderFamily<PurchaseDetailsNotifier, qint64> purchaseDetailsProvider;

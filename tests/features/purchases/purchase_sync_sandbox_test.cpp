@@ -1,0 +1,205 @@
+// Purchases against the sandbox: the replay of queued purchases (booked once
+// whatever becomes of the answer), edits and deletes, the details online, and
+// the stock on both sides after a replay.
+
+#include "core/database/connection.h"
+#include "core/database/queued_operation.h"
+#include "core/sync/sync_registry.h"
+#include "features/purchases/providers/purchase_providers.h"
+#include "features/purchases/repositories/purchase_repository.h"
+#include "features/purchases/service/purchase_api_service.h"
+#include "features/purchases/sync/purchase_sync_handler.h"
+#include "features/schema/app_schema.h"
+#include "purchase_rows.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// A provider reference for calling the sync registry's hooks as the engine does.
+struct RefProbe {
+    Ref* ref = nullptr;
+};
+const Provider<RefProbe> refProbeProvider{QStringLiteral("purchaseTestRefProbe"),
+                                          [](Ref& ref) { return std::make_unique<RefProbe>(RefProbe{&ref}); }};
+
+class PurchaseSandboxTest : public SandboxTest
+{
+protected:
+    PurchaseSandboxTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+
+    void configure(ProviderContainer& container) override
+    {
+        auto registry = std::make_unique<SyncRegistry>();
+        registerPurchaseSyncSteps(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        db().runBlocking([](Connection& c) { storePurchaseRows(c); });
+        PurchaseRepositoryContext context;
+        context.signedInUser = [] { return std::optional(std::make_pair(qint64(1), qint64(1))); };
+        context.isConnected = [this] { return online_; };
+        context.service = [this]() -> PurchaseApiService& { return service(); };
+        repository_ = std::make_unique<PurchaseRepository>(db(), std::move(context));
+    }
+
+    PurchaseApiService& service() { return container().read(purchaseServiceProvider); }
+
+    qint64 save(const PurchaseCreateModel& m)
+    {
+        return qint64(awaitTask(repository_->createPurchase(m)).value(QStringLiteral("localIntId")).toDouble());
+    }
+    long long serverPurchases(const QString& reference)
+    {
+        return serverRow("SELECT COUNT(*) AS n FROM purchases WHERE local_id = ?", {reference.toStdString()})->value("n").toInteger();
+    }
+    double serverStock(qint64 variation, qint64 location)
+    {
+        return serverRow("SELECT COALESCE(SUM(qty_available), 0) AS q FROM variation_location_details WHERE variation_id = ? "
+                         "AND location_id = ?",
+                         {variation, location})
+            ->value("q")
+            .toDouble();
+    }
+    double stock(qint64 variation, qint64 location)
+    {
+        return db().runBlocking([=](Connection& c) { return localStock(c, variation, location); });
+    }
+    std::optional<qint64> storedServerId(qint64 id)
+    {
+        return db().runBlocking([id](Connection& c) -> std::optional<qint64> {
+            const auto v = c.scalar(QStringLiteral("SELECT server_id FROM purchases_table WHERE id = ? AND is_synced = 1 AND "
+                                                   "needs_sync = 0"),
+                                    {id});
+            if (!v || v->isNull())
+                return std::nullopt;
+            return v->toInt64();
+        });
+    }
+
+    std::unique_ptr<PurchaseRepository> repository_;
+    bool online_ = true;
+};
+
+TEST_F(PurchaseSandboxTest, AReplayedPurchaseIsBookedOnceWithItsStockWhateverBecomesOfTheAnswer)
+{
+    struct Case {
+        const char* name;
+        std::optional<sandbox::FaultRule> firstAnswer; // what becomes of the first attempt's answer
+        bool serverGuard;
+    };
+    const Case cases[] = {
+        {"answered", std::nullopt, true},
+        {"dropped after booking, the server without its guard", sandbox::FaultRule::dropAfterRead(1, "/purchases").onlyFor("POST"), false},
+        {"5xx after booking", sandbox::FaultRule::malformed(1, "/purchases").onlyFor("POST"), false},
+        {"dropped, the server's guard on", sandbox::FaultRule::dropAfterRead(1, "/purchases").onlyFor("POST"), true},
+    };
+    for (const Case& c : cases) {
+        server().faults().clear();
+        server().faults().setPurchaseReferenceGuard(c.serverGuard);
+        const double localBefore = stock(1, 1), serverBefore = serverStock(1, 1);
+        PurchaseLineInput dozens = purchaseLine(3, 5, 2, 20.0);
+        dozens.subUnitId = 4;
+        const PurchaseCreateModel m = purchaseModel({purchaseLine(1, 1, 5, 11.0), dozens});
+        const qint64 id = save(m);
+        EXPECT_DOUBLE_EQ(stock(1, 1), localBefore + 5) << c.name << ": raised at once";
+        if (c.firstAnswer) {
+            server().addFault(*c.firstAnswer);
+            EXPECT_ANY_THROW(replayQueue("Purchase")) << c.name;
+            EXPECT_EQ(serverPurchases(*m.localId), 1) << c.name << ": booked, the answer lost";
+            EXPECT_FALSE(storedServerId(id)) << c.name;
+        }
+        EXPECT_EQ(replayQueue("Purchase"), 1) << c.name;
+        EXPECT_EQ(replayQueue("Purchase"), 0) << c.name << ": nothing left";
+        EXPECT_EQ(serverPurchases(*m.localId), 1) << c.name;
+        const auto booked = serverRow("SELECT id FROM purchases WHERE local_id = ?", {m.localId->toStdString()});
+        ASSERT_TRUE(booked) << c.name;
+        EXPECT_EQ(storedServerId(id), std::optional<qint64>(booked->value("id").toInteger())) << c.name;
+        EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM purchase_lines WHERE transaction_id = ?", {booked->value("id").toInteger()})
+                      ->value("n")
+                      .toInteger(),
+                  2)
+            << c.name << ": with all its lines";
+        EXPECT_DOUBLE_EQ(serverStock(1, 1) - serverBefore, 5.0) << c.name;
+        EXPECT_DOUBLE_EQ(serverStock(5, 1), stock(5, 1)) << c.name << ": the dozens agree on both sides";
+    }
+}
+
+TEST_F(PurchaseSandboxTest, EditsWaitForTheServerIdAndDeletesOfGonePurchasesAreDone)
+{
+    const qint64 id = save(purchaseModel({purchaseLine(1, 1, 5, 11.0)}));
+    // An update queued without a server id waits while the create has not gone through.
+    const QueuedOperation early{0, QStringLiteral("updatePurchase"), QStringLiteral("Purchase"), id, std::nullopt,
+                                QStringLiteral("{\"contact_id\":4,\"location_id\":1,\"status\":\"received\","
+                                               "\"exchange_rate\":1,\"purchases\":[]}")};
+    EXPECT_FALSE(handleQueued(early));
+    ASSERT_EQ(replayQueue("Purchase"), 1);
+    const qint64 serverId = *storedServerId(id);
+
+    const double server1 = serverStock(1, 1), server2 = serverStock(1, 2), local1 = stock(1, 1), local2 = stock(1, 2);
+    awaitTask(repository_->updatePurchase(serverId, purchaseModel({purchaseLine(1, 1, 8, 11.0)}, 2)));
+    EXPECT_DOUBLE_EQ(stock(1, 1) - local1, -5.0);
+    EXPECT_DOUBLE_EQ(stock(1, 2) - local2, 8.0);
+    EXPECT_EQ(replayQueue("Purchase"), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1) - server1, -5.0) << "the edit moved the server's stock the same way";
+    EXPECT_DOUBLE_EQ(serverStock(1, 2) - server2, 8.0);
+
+    QueuedOperation remove{0, QStringLiteral("deletePurchase"), QStringLiteral("Purchase"), id, QStringLiteral("987654")};
+    EXPECT_TRUE(handleQueued(remove)) << "a purchase the server does not know (404) counts as deleted";
+    EXPECT_FALSE(awaitTask(container().read(purchaseDaoProvider).getPurchaseByLocalIntId(id)));
+
+    QueuedOperation odd = remove;
+    odd.operationType = QStringLiteral("createpurchase");
+    EXPECT_THROW(handleQueued(odd), AppException);
+}
+
+TEST_F(PurchaseSandboxTest, DetailsComeFromTheServerAndAPurchaseNotStoredHereCanBeEdited)
+{
+    const PurchaseDetails seeded = awaitTask(repository_->getPurchaseDetails(1));
+    EXPECT_EQ(seeded.data.refNo, QStringLiteral("PO2024/0001"));
+    ASSERT_EQ(seeded.data.purchaseLines.size(), 2);
+    ASSERT_TRUE(seeded.data.purchaseLines[1].subUnit);
+    EXPECT_EQ(seeded.data.purchaseLines[1].subUnit->shortName, QStringLiteral("dz"));
+    EXPECT_EQ(seeded.data.paymentLines.size(), 2);
+    ASSERT_TRUE(seeded.data.tax);
+    EXPECT_EQ(seeded.data.tax->id, 2);
+
+    // Seeded purchase 1 was never downloaded here: the edit stores the server's copy first.
+    const double before = stock(1, 1);
+    awaitTask(repository_->updatePurchase(1, purchaseModel({purchaseLine(1, 1, 7, 12.0)})));
+    EXPECT_DOUBLE_EQ(stock(1, 1), before - 5 + 7) << "the server's 5 taken out, the edit's 7 put in";
+    EXPECT_EQ(replayQueue("Purchase"), 1);
+    EXPECT_DOUBLE_EQ(serverRow("SELECT quantity FROM purchase_lines WHERE transaction_id = 1 AND variation_id = 1")
+                         ->value("quantity")
+                         .toDouble(),
+                     7.0);
+
+    online_ = false;
+    EXPECT_EQ(awaitTask(repository_->getPurchaseDetails(1)).data.purchaseLines.size(), 1) << "offline, from the local copy";
+}
+
+TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
+{
+    SyncRegistry& registry = container().read(syncRegistryProvider);
+    ASSERT_TRUE(registry.fullRefresh.cacheRecentPurchases);
+    Ref& ref = *container().read(refProbeProvider).ref;
+    awaitTask(registry.fullRefresh.cacheRecentPurchases(ref));
+    const auto rows = db().runBlocking([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE server_id IN (1, 2) AND is_synced = 1"))->toInt64();
+    });
+    EXPECT_EQ(rows, 2);
+    online_ = false;
+    const PurchaseDetails offline = awaitTask(repository_->getPurchaseDetails(2));
+    EXPECT_EQ(offline.data.contact.name, QStringLiteral("Unknown Supplier")) << "supplier 6 is not stored here";
+    EXPECT_EQ(offline.data.location.name, QStringLiteral("Harbour Airport"));
+}
+
+} // namespace
