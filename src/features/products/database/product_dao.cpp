@@ -738,6 +738,21 @@ QCoro::Task<int> ProductDao::updateLocalProduct(qint64 localId, ProductsTableCom
     co_return co_await db_.run(work);
 }
 
+QCoro::Task<int> ProductDao::updateLocalProductWithVariations(qint64 localId, ProductsTableCompanion changes,
+                                                             QList<std::pair<qint64, VariationsCompanion>> variations)
+{
+    auto work = [localId, changes, variations](Connection& c) {
+        productsTable.update(c, changes, productsTable.col(&ProductDbEntity::localId) == localId);
+        int changed = 0;
+        for (const auto& [serverId, v] : variations)
+            changed += variationsTable.update(c, v,
+                                              variationsTable.col(&VariationDbEntity::serverId) == serverId &&
+                                                  variationsTable.col(&VariationDbEntity::productLocalId) == localId);
+        return changed;
+    };
+    co_return co_await db_.transaction(work);
+}
+
 QCoro::Task<int> ProductDao::markProductAsDeletedLocally(qint64 localId)
 {
     co_return co_await db_.run([localId](Connection& c) {

@@ -146,6 +146,11 @@ public:
                                                               QList<std::pair<qint64, double>> stockByLocation,
                                                               QList<VariationsCompanion> variations);
     QCoro::Task<int> updateLocalProduct(qint64 localId, ProductsTableCompanion changes);
+    // The product row and the given variations of that product (by their
+    // server ids), in one transaction. Variations of other products are left
+    // alone. Answers the variation rows changed.
+    QCoro::Task<int> updateLocalProductWithVariations(qint64 localId, ProductsTableCompanion changes,
+                                                      QList<std::pair<qint64, VariationsCompanion>> variations);
     QCoro::Task<int> markProductAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedProduct(qint64 localId);
     // Local ids of rows marked deleted here whose deletion the server has.
