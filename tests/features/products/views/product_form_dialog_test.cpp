@@ -4,6 +4,7 @@
 
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -189,6 +190,7 @@ TEST_F(ProductFormDialogTest, Screenshots)
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the dialog";
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load(); // the theme's resources, as the start-up loads them
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {

@@ -551,7 +551,7 @@ void ProductFormDialogDesktop::retranslate()
     errorTitle_->setText(s.common_error());
     cancel_->setText(s.common_cancel());
     tabs_->setTabText(0, s.productScreens_basicInfo());
-    tabs_->setTabText(1, s.productForm_tab_stockPricing());
+    tabs_->setTabText(1, QString(s.productForm_tab_stockPricing()).replace(QLatin1Char('&'), QStringLiteral("&&")));
     auto label = [](QFormLayout* form, QWidget* field, const QString& text) {
         if (auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
             l->setText(text);
