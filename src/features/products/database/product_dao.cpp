@@ -302,7 +302,16 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
         const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
         SqlArgs args = all.args();
         args << f.limit << f.offset;
-        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+        const QString dir = f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        QString order;
+        if (f.orderBy == QLatin1String("product_name"))
+            order = QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
+        else if (f.orderBy == QLatin1String("newest"))
+            order = QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir +
+                    QStringLiteral(", p.local_id") + dir;
+        else
+            order = QStringLiteral(" ORDER BY p.sku") + dir;
+        return selectProducts(c, all.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"));
     };
     co_return co_await db_.run(work);
 }

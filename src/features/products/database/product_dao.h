@@ -45,6 +45,10 @@ struct ProductListFilter {
     std::optional<qint64> locationId;
     qint64 limit = 20;
     qint64 offset = 0;
+    // "sku" (the default), "product_name" or "newest" (products not yet on
+    // the server first, then by server id).
+    QString orderBy = QStringLiteral("sku");
+    bool ascending = false;
 };
 
 // One product of a download, mapped to rows. The DAO fills in the local ids.
