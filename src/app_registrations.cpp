@@ -38,6 +38,7 @@
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
+#include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/invoices_layout/views/desktop/screens/invoice_layouts_screen.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
@@ -180,6 +181,13 @@ void registerMasterDataScreens(NavigationScreens& screens)
                            [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
 }
 
+// The product list of the inventory section.
+void registerProductScreens(NavigationScreens& screens)
+{
+    screens.registerScreen(QStringLiteral("product_list"),
+                           [](ProviderContainer& c) { return new ProductListScreenDesktop(c); });
+}
+
 } // namespace
 
 void registerFeatures()
@@ -284,4 +292,5 @@ void registerScreens(ProviderContainer& container)
     screens.registerScreen(QStringLiteral("discounts"), [](ProviderContainer& c) { return new DiscountListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
     registerMasterDataScreens(screens);
+    registerProductScreens(screens);
 }

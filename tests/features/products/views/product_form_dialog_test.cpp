@@ -216,3 +216,76 @@ TEST_F(ProductFormDialogTest, Screenshots)
 }
 
 } // namespace
+
+#include "features/products/views/desktop/screens/product_list_screen_desktop.h"
+
+namespace {
+
+class ProductListScreenTest : public ProductFormDialogTest
+{
+protected:
+    void setPermissions(QJsonObject profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+    }
+    void addProducts(int count)
+    {
+        db().runBlocking([count](Connection& c) {
+            for (int i = 1; i <= count; ++i)
+                c.execute(QStringLiteral("INSERT INTO products_table (server_id, name, sku, type, enable_stock, business_id, "
+                                         "is_inactive, not_for_selling, woocommerce_disable_sync, is_synced, needs_sync, "
+                                         "is_deleted_locally, enable_serial_number) "
+                                         "VALUES (?, ?, ?, ?, 1, 1, 0, 0, 0, 1, 0, 0, 0)"),
+                          {1000 + i, QStringLiteral("Green Tea %1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("GT-%1").arg(i), i % 2 ? QStringLiteral("single") : QStringLiteral("variable")});
+        });
+    }
+    std::unique_ptr<ProductListScreenDesktop> openList()
+    {
+        auto screen = std::make_unique<ProductListScreenDesktop>(container());
+        screen->resize(1200, 700);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 8000));
+        return screen;
+    }
+};
+
+TEST_F(ProductListScreenTest, ExportLeavesPurchasePricesOutWithoutTheRight)
+{
+    addProducts(3);
+    struct Case {
+        QJsonObject profile;
+        bool purchase;
+    } cases[] = {{{{"roles", QJsonArray{"Admin"}}}, true},
+                 {{{"roles", QJsonArray{}}, {"permissions", QJsonArray{"product.view", "view_purchase_price"}}}, true},
+                 {{{"roles", QJsonArray{}}, {"permissions", QJsonArray{"product.view"}}}, false}};
+    for (const Case& c : cases) {
+        setPermissions(c.profile);
+        auto screen = openList();
+        const TableExportData table = awaitTask(screen->exportTable());
+        EXPECT_EQ(table.headers.contains(QStringLiteral("Unit Purchase Price")), c.purchase) << table.headers.join(',').toStdString();
+        EXPECT_EQ(table.rows.size(), 3);
+        const bool shown = std::any_of(screen->allColumns().begin(), screen->allColumns().end(),
+                                       [](const auto& col) { return col.key == QStringLiteral("purchase_price"); });
+        EXPECT_EQ(shown, c.purchase);
+    }
+}
+
+TEST_F(ProductListScreenTest, TwentyAPageAndFiltered)
+{
+    addProducts(45);
+    auto screen = openList();
+    EXPECT_EQ(screen->rows().size(), 20u);
+    screen->typeFilter()->setCurrentIndex(2); // variable
+    Q_EMIT screen->typeFilter()->activated(2);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->page() == 1; }));
+    EXPECT_EQ(screen->rows().size(), 20u);
+    for (const Product& p : screen->rows())
+        EXPECT_EQ(p.type, QStringLiteral("variable"));
+}
+
+} // namespace
