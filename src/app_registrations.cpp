@@ -49,6 +49,7 @@
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
 #include "features/tables/views/desktop/table_list_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
+#include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/invoices_layout/views/desktop/screens/invoice_layouts_screen.h"
 #include "features/offline_invoice/documents/sell_invoice_document.h"
@@ -195,6 +196,13 @@ void registerMasterDataScreens(NavigationScreens& screens)
     screens.registerScreen(QStringLiteral("brands_list"), [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("warranties_list"),
                            [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
+}
+
+// The product list of the inventory section.
+void registerProductScreens(NavigationScreens& screens)
+{
+    screens.registerScreen(QStringLiteral("product_list"),
+                           [](ProviderContainer& c) { return new ProductListScreenDesktop(c); });
 }
 
 } // namespace
@@ -358,4 +366,5 @@ void registerScreens(ProviderContainer& container)
     screens.registerScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("sales_commission_agents"),
                            [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
+    registerProductScreens(screens);
 }

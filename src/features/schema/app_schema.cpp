@@ -3,6 +3,7 @@
 #include "core/database/app_settings_table.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
+#include "core/logging/logger.h"
 #include "features/brands/database/brands_table.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
@@ -23,6 +24,8 @@
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_location_details_table.h"
+#include "features/products/database/variation_template_dao.h"
+#include "features/products/database/variation_templates_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/database/variations_table.h"
 #include "features/purchases/database/purchase_lines_table.h"
@@ -94,6 +97,13 @@ void ensureWorkflowSearchIndex(Connection& c)
         c.execute(QStringLiteral("INSERT INTO wf_sales_search (rowid, search) SELECT id, search || ' ' FROM wf_sales"));
 }
 
+void seedVariationTemplates(Connection& c)
+{
+    logger().info(QStringLiteral("[Database] onCreate: Seeding default variation templates..."));
+    VariationTemplateDao::seedDefaultTemplatesIn(c);
+    logger().info(QStringLiteral("[Database] onCreate: Default templates seeded successfully."));
+}
+
 std::shared_ptr<Schema> build()
 {
     auto s = std::make_shared<Schema>(kSchemaVersion);
@@ -133,8 +143,8 @@ std::shared_ptr<Schema> build()
     s->table(stockTransferLinesTable); // 31
     s->table(expenseCategoriesTable); // 32
     s->table(sellPaymentLinesTable); // 33
-    // 34 variation_templates
-    // 35 variation_template_values
+    s->table(variationTemplatesTable);      // 34
+    s->table(variationTemplateValuesTable); // 35
     s->table(sellingPriceGroupsTable); // 36
     s->table(suspendedSalesTable);     // 37
     s->table(productLocationsTable); // 38
@@ -159,7 +169,7 @@ std::shared_ptr<Schema> build()
         s->index(name, sql);
     for (const auto& [name, sql] : kPurchaseIndexes)
         s->index(name, sql);
-    //  variation_template_name_idx (variation_templates).
+    s->index(QStringLiteral("variation_template_name_idx"), kVariationTemplateNameIndexSql);
 
     // Upgrade steps, in order, each joining with the tables it touches:
     s->createTableStep(21, stockAdjustmentsTable);
@@ -170,7 +180,8 @@ std::shared_ptr<Schema> build()
     s->createTableStep(26, stockTransferLinesTable);
     s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
 
-    // Seeds of a new file: the default variation templates join with variation_templates.
+    // Seeds of a new file.
+    s->onCreate(QStringLiteral("default variation templates"), &seedVariationTemplates);
 
     // Open hook, on every open, in this order. The indexes on
     // variation_location_details_table ("vld_product_location_idx") and
@@ -253,6 +264,15 @@ std::shared_ptr<Schema> build()
     });
     // The invoice-number index of the sales lists' search, once its table is there.
     s->onOpen(QStringLiteral("sales search index"), &ensureSellSearchIndex);
+    // Files made before the variation templates existed get the tables and the
+    // default templates once; the index follows with the missing named indexes.
+    s->onOpen(QStringLiteral("variation template tables"), [](Connection& c) {
+        if (c.tableExists(variationTemplatesTable.name()))
+            return;
+        c.executeScript(variationTemplatesTable.createSql());
+        c.executeScript(variationTemplateValuesTable.createSql());
+        seedVariationTemplates(c);
+    });
     return s;
 }
 

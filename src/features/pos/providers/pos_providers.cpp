@@ -1,4 +1,5 @@
 #include "features/pos/providers/pos_providers.h"
+#include "features/products/providers/product_form_provider.h"
 #include "features/pos/providers/pos_sale_providers.h"
 
 #include "core/utils/app_exception.h"
@@ -76,7 +77,11 @@ const Provider<HeldOrdersNotifier> heldOrdersProvider{QStringLiteral("heldOrders
 
 const Provider<PaginatedProductsNotifier> paginatedProductsProvider{
     QStringLiteral("paginatedProducts"),
-    [](Ref& ref) { return std::make_unique<PaginatedProductsNotifier>(ref.watch(productRepositoryProvider)); }};
+    [](Ref& ref) {
+        // A product saved in the back office shows in the grid at once.
+        ref.watch(productCatalogueEditsProvider);
+        return std::make_unique<PaginatedProductsNotifier>(ref.watch(productRepositoryProvider));
+    }};
 
 const Provider<SuspendedSalesStore> suspendedSalesStoreProvider{
     QStringLiteral("suspendedSalesStore"), [](Ref& ref) {

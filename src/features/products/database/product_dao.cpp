@@ -302,7 +302,16 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
         const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
         SqlArgs args = all.args();
         args << f.limit << f.offset;
-        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+        const QString dir = f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        QString order;
+        if (f.orderBy == QLatin1String("product_name"))
+            order = QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
+        else if (f.orderBy == QLatin1String("newest"))
+            order = QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir +
+                    QStringLiteral(", p.local_id") + dir;
+        else
+            order = QStringLiteral(" ORDER BY p.sku") + dir;
+        return selectProducts(c, all.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"));
     };
     co_return co_await db_.run(work);
 }
@@ -736,6 +745,21 @@ QCoro::Task<int> ProductDao::updateLocalProduct(qint64 localId, ProductsTableCom
         return productsTable.update(c, changes, productsTable.col(&ProductDbEntity::localId) == localId);
     };
     co_return co_await db_.run(work);
+}
+
+QCoro::Task<int> ProductDao::updateLocalProductWithVariations(qint64 localId, ProductsTableCompanion changes,
+                                                             QList<std::pair<qint64, VariationsCompanion>> variations)
+{
+    auto work = [localId, changes, variations](Connection& c) {
+        productsTable.update(c, changes, productsTable.col(&ProductDbEntity::localId) == localId);
+        int changed = 0;
+        for (const auto& [serverId, v] : variations)
+            changed += variationsTable.update(c, v,
+                                              variationsTable.col(&VariationDbEntity::serverId) == serverId &&
+                                                  variationsTable.col(&VariationDbEntity::productLocalId) == localId);
+        return changed;
+    };
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<int> ProductDao::markProductAsDeletedLocally(qint64 localId)

@@ -45,6 +45,10 @@ struct ProductListFilter {
     std::optional<qint64> locationId;
     qint64 limit = 20;
     qint64 offset = 0;
+    // "sku" (the default), "product_name" or "newest" (products not yet on
+    // the server first, then by server id).
+    QString orderBy = QStringLiteral("sku");
+    bool ascending = false;
 };
 
 // One product of a download, mapped to rows. The DAO fills in the local ids.
@@ -146,6 +150,11 @@ public:
                                                               QList<std::pair<qint64, double>> stockByLocation,
                                                               QList<VariationsCompanion> variations);
     QCoro::Task<int> updateLocalProduct(qint64 localId, ProductsTableCompanion changes);
+    // The product row and the given variations of that product (by their
+    // server ids), in one transaction. Variations of other products are left
+    // alone. Answers the variation rows changed.
+    QCoro::Task<int> updateLocalProductWithVariations(qint64 localId, ProductsTableCompanion changes,
+                                                      QList<std::pair<qint64, VariationsCompanion>> variations);
     QCoro::Task<int> markProductAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedProduct(qint64 localId);
     // Local ids of rows marked deleted here whose deletion the server has.

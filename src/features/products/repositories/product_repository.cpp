@@ -488,7 +488,8 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
 QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::optional<qint64> brandId,
                                                                          std::optional<qint64> categoryId,
                                                                          QJsonObject filters, int page, int pageSize,
-                                                                         std::optional<QString> searchTerm)
+                                                                         std::optional<QString> searchTerm,
+                                                                         QString orderBy, bool ascending)
 {
     logger().info(QStringLiteral("[Repo (NEW METHOD)] Getting all products for list view. Page: %1, Search: '%2', "
                                  "Brand: %3, Category: %4")
@@ -529,6 +530,8 @@ QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::op
     f.locationId = intFilter("location_id");
     f.limit = pageSize;
     f.offset = qint64(pageSize) * (page - 1);
+    f.orderBy = orderBy;
+    f.ascending = ascending;
     const auto rows = co_await productDao_.getAllProductsForListView(f);
     co_return co_await buildProductsFromDbEntities(rows);
 }

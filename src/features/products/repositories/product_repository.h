@@ -107,7 +107,8 @@ public:
     // --- local reads --------------------------------------------------------
     QCoro::Task<QList<Product>> getAllProductsForListView(std::optional<qint64> brandId, std::optional<qint64> categoryId,
                                                           QJsonObject filters, int page, int pageSize,
-                                                          std::optional<QString> searchTerm);
+                                                          std::optional<QString> searchTerm,
+                                                          QString orderBy = QStringLiteral("sku"), bool ascending = false);
     // {"data": products, "total": count}: the products as a list, and the count.
     struct Page {
         QList<Product> data;

@@ -61,6 +61,64 @@ std::optional<double> numberOf(const QJsonObject& o, const QString& key)
 
 bool isOne(const QJsonValue& v) { return v.isDouble() && v.toDouble() == 1.0; }
 
+// A whole number given as a number or as decimal text; nothing otherwise.
+std::optional<qint64> idOf(const QJsonValue& v)
+{
+    if (v.isDouble() && v.toDouble() == double(qint64(v.toDouble())))
+        return qint64(v.toDouble());
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 id = v.toString().toLongLong(&ok);
+        if (ok)
+            return id;
+    }
+    return std::nullopt;
+}
+
+// The stored variations an update payload changes, by their server ids: the
+// single variation of a single product, and every value under
+// "product_variation_edit" / "variations_edit" of a variable one.
+QList<std::pair<qint64, VariationsCompanion>> editedVariationsOf(const QJsonObject& data)
+{
+    QList<std::pair<qint64, VariationsCompanion>> out;
+    const QString type = data.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("single")) {
+        const std::optional<qint64> id = idOf(data.value(QStringLiteral("single_variation_id")));
+        if (!id || *id < 1)
+            return out;
+        VariationsCompanion v;
+        v.subSku = optText(data, QStringLiteral("sku"));
+        v.defaultPurchasePrice = numberOf(data, QStringLiteral("single_dpp"));
+        v.dppIncTax = numberOf(data, QStringLiteral("single_dpp_inc_tax"));
+        v.defaultSellPrice = numberOf(data, QStringLiteral("single_dsp"));
+        v.sellPriceIncTax = numberOf(data, QStringLiteral("single_dsp_inc_tax"));
+        v.profitPercent = numberOf(data, QStringLiteral("profit_percent"));
+        out.append({*id, v});
+        return out;
+    }
+    const QJsonObject groups = data.value(QStringLiteral("product_variation_edit")).toObject();
+    for (auto g = groups.begin(); g != groups.end(); ++g) {
+        const QJsonObject edits = g.value().toObject().value(QStringLiteral("variations_edit")).toObject();
+        for (auto e = edits.begin(); e != edits.end(); ++e) {
+            const std::optional<qint64> id = idOf(QJsonValue(e.key()));
+            if (!id || *id < 1 || !e.value().isObject())
+                continue;
+            const QJsonObject entry = e.value().toObject();
+            VariationsCompanion v;
+            if (const auto name = optText(entry, QStringLiteral("value")))
+                v.name = *name;
+            v.subSku = optText(entry, QStringLiteral("sub_sku"));
+            v.defaultPurchasePrice = numberOf(entry, QStringLiteral("default_purchase_price"));
+            v.dppIncTax = numberOf(entry, QStringLiteral("dpp_inc_tax"));
+            v.defaultSellPrice = numberOf(entry, QStringLiteral("default_sell_price"));
+            v.sellPriceIncTax = numberOf(entry, QStringLiteral("sell_price_inc_tax"));
+            v.profitPercent = numberOf(entry, QStringLiteral("profit_percent"));
+            out.append({*id, v});
+        }
+    }
+    return out;
+}
+
 
 } // namespace
 
@@ -228,9 +286,14 @@ QCoro::Task<Product> ProductRepository::updateProduct(Product product, QJsonObje
         const QJsonValue alert = data.value(QStringLiteral("alert_quantity"));
         c.alertQuantity = alert.isUndefined() || alert.isNull() ? std::optional<QString>() : std::optional<QString>(jsonValueText(alert));
         c.productDescription = optText(data, QStringLiteral("product_description"));
+        c.subCategoryId = optId(data, QStringLiteral("sub_category_id"));
         c.needsSync = true;
         c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
-        co_await productDao_.updateLocalProduct(localId, c);
+        // The edited prices, names and sub-SKUs of the stored variations, so
+        // that the point of sale sells at the new price before the next download.
+        const QList<std::pair<qint64, VariationsCompanion>> variations = editedVariationsOf(data);
+        const int changed = co_await productDao_.updateLocalProductWithVariations(localId, c, variations);
+        logger().info(QStringLiteral("[ProductRepo] Updated %1 stored variations of localId: %2.").arg(changed).arg(localId));
         logger().info(QStringLiteral("[ProductRepo] Updated local product record for localId: %1.").arg(localId));
         const std::optional<QString> serverId =
             product.id >= 1 ? std::optional<QString>(QString::number(product.id)) : std::nullopt;
