@@ -1,6 +1,7 @@
 // Expense updates and deletes, and the category writes, against the sandbox:
 // what is sent, stored and queued online, offline and when the server fails
 // or refuses; and their replay, each change reaching the server once.
+#include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_registry.h"
 #include "features/expenses/database/expense_categories_table.h"

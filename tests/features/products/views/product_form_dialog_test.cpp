@@ -2,6 +2,7 @@
 // its tabs and title, the error bar of the form's checks, the price boxes'
 // filter, the picked picture's note, and a save that reaches the queue once.
 
+#include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_fonts.h"

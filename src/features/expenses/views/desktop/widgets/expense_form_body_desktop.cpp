@@ -8,7 +8,6 @@
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/expenses/providers/expense_providers.h"
-#include "features/expenses/service/expense_service.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
