@@ -241,7 +241,8 @@ TEST(InfoBars, CloseThemselvesAfterFourSeconds)
     QPointer<InfoBar> bar = AppUtils::showInfoBar(&window, "m", InfoBarSeverity::info);
     ASSERT_TRUE(bar);
     ASSERT_TRUE(waitUntil([&] { return bar.isNull(); }, InfoBar::kDurationMs + 5000));
-    EXPECT_GE(shown.elapsed(), InfoBar::kDurationMs - 50) << "not before its time";
+    // A coarse timer (Qt's default) may end up to 5 % early.
+    EXPECT_GE(shown.elapsed(), InfoBar::kDurationMs * 95 / 100) << "not before its time";
 }
 
 TEST(StatusViews, ErrorEmptyAndPlaceholder)
