@@ -104,6 +104,7 @@ TEST_F(ProductFormDialogTest, NewProductTabsTitleAndErrorBar)
     EXPECT_EQ(d->titleLabel()->text(), QStringLiteral("Create New Product"));
     EXPECT_EQ(d->tabs()->count(), 2);
     EXPECT_EQ(d->tabs()->currentIndex(), 0);
+    EXPECT_FALSE(d->addVariationButton()->isVisible()) << "no variations part drawn over a single product's form";
     EXPECT_FALSE(d->errorBar()->isVisible());
     EXPECT_FALSE(d->locationHint()->isHidden());
 
@@ -126,6 +127,7 @@ TEST_F(ProductFormDialogTest, NewProductTabsTitleAndErrorBar)
     Q_EMIT d->productTypeBox()->activated(0);
     EXPECT_EQ(d->tabs()->count(), 2);
     EXPECT_EQ(d->tabs()->currentIndex(), 1);
+    EXPECT_FALSE(d->addVariationButton()->isVisible());
 }
 
 TEST_F(ProductFormDialogTest, PriceBoxesKeepTheLongestAcceptedBeginning)

@@ -661,10 +661,15 @@ void ProductFormDialogDesktop::renderTabs()
 {
     const bool variable = notifier_->state().productType == QLatin1String("variable");
     const int at = tabs_->indexOf(variationsTab_);
-    if (variable && at < 0)
+    if (variable && at < 0) {
         tabs_->addTab(variationsTab_, S::of(this).productForm_tab_variations());
-    else if (!variable && at >= 0)
-        tabs_->removeTab(at); // the tab view shows "Stock & Pricing" in its place
+    } else if (!variable) {
+        if (at >= 0)
+            tabs_->removeTab(at); // the tab view shows "Stock & Pricing" in its place
+        // Out of the tabs it is still a child of the tab view: hidden, or it
+        // would be drawn over the form.
+        variationsTab_->hide();
+    }
 }
 
 void ProductFormDialogDesktop::renderVariationRows()
