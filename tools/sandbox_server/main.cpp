@@ -3,8 +3,11 @@
 //   sandbox_server --data DIR [--port 0|N] [--client-id ID] [--client-secret S]
 //                  [--https [--cert FILE --key FILE]] [--token-lifetime SECONDS]
 //                  [--refresh-lifetime SECONDS] [--max-skew SECONDS] [--workflow-sales N]
+//                  [--catalogue N]
 //
 // "--workflow-sales" adds N demo sales for the sales lists at the first start (default 3000).
+// "--catalogue" fills the first business's catalogue up to N generated products at
+// both locations (for trying a large shop; the seeded demo products count too).
 //
 // The client secret may come from the environment instead ("SANDBOX_CLIENT_SECRET",
 // and "SANDBOX_CLIENT_ID" for the id), which keeps it out of the process list.
@@ -14,6 +17,7 @@
 // until SIGINT or SIGTERM.
 
 #include "sandbox_server/sandbox_database.h"
+#include "sandbox_server/routes/products.h"
 #include "sandbox_server/sandbox_server.h"
 #include "sandbox_server/test_certificates.h"
 
@@ -32,7 +36,8 @@ void usage()
 {
     std::cerr << "usage: sandbox_server --data DIR [--port 0|N] [--client-id ID] [--client-secret S]\n"
                  "                      [--https [--cert FILE --key FILE]] [--token-lifetime SECONDS]\n"
-                 "                      [--refresh-lifetime SECONDS] [--max-skew SECONDS]\n"
+                 "                      [--refresh-lifetime SECONDS] [--max-skew SECONDS] [--workflow-sales N]\n"
+                 "                      [--catalogue N]\n"
                  "  the secret may also come from SANDBOX_CLIENT_SECRET, the id from SANDBOX_CLIENT_ID\n";
 }
 
@@ -56,6 +61,7 @@ int main(int argc, char** argv)
         options.clientSecret = secret;
     bool https = false;
     int workflowSales = 3000;
+    int catalogue = 0;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -91,6 +97,13 @@ int main(int argc, char** argv)
                 return 2;
             }
             workflowSales = *value;
+        } else if (arg == "--catalogue") {
+            const auto value = intValue(0, 1000000);
+            if (!value) {
+                std::cerr << "sandbox_server: --catalogue needs a whole number in range\n";
+                return 2;
+            }
+            catalogue = *value;
         } else if (arg == "--port" || arg == "--token-lifetime" || arg == "--refresh-lifetime" || arg == "--max-skew") {
             const auto value = arg == "--port" ? intValue(0, 65535) : intValue(0, 100000000);
             if (!value) {
@@ -142,6 +155,12 @@ int main(int argc, char** argv)
         // port is announced, so no client sees a half-seeded list.
         if (workflowSales > 0)
             server.database().transaction([workflowSales](SQLite::Database& db) { sandbox::seedWorkflowSales(db, workflowSales); });
+        if (catalogue > 0) {
+            const auto stored = server.database().row("SELECT COUNT(*) AS n FROM products WHERE business_id = 1");
+            const int have = stored ? stored->value(QStringLiteral("n")).toInt() : 0;
+            if (have < catalogue)
+                sandbox::generateProductCatalogue(server.database(), 1, catalogue - have, {1, 2});
+        }
         std::cout << "SANDBOX_PORT " << server.port() << std::endl;
         std::cerr << "[Sandbox] Serving " << server.baseUrl() << " from " << options.dataDir << std::endl;
 

@@ -100,7 +100,37 @@ TEST_F(DownloadTest, TheDownloadStopsAtItsBoundOfPages)
     const QString failure = failureOf(repository().forceFullProductSync());
     EXPECT_TRUE(failure.contains(QStringLiteral("bound of 2 pages"))) << failure.toStdString();
     EXPECT_EQ(server_->stats().requestCount("/new_product"), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
+    // The pages that arrived are stored, but the download is not taken for whole.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key = 'initial_product_sync_done_v1'")), 0);
+}
+
+// Each page is stored as it arrives, so a large catalogue is never held
+// whole; what the server no longer has goes only once every page arrived.
+TEST_F(DownloadTest, PagesAreStoredAsTheyArriveAndACutDownloadRemovesNothing)
+{
+    context_.cataloguePageSize = 1;
+    locations_ = {location(1)};
+    await(repository().forceFullProductSync());
+    const qint64 stored = scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"));
+    ASSERT_EQ(stored, 4);
+    server_->database().exec("UPDATE products SET name = 'Renamed'");
+    server_->database().exec("DELETE FROM products WHERE id = (SELECT MAX(id) FROM products WHERE business_id = 1)");
+
+    // Page 2 repeats page 1: the download stops there, cut short.
+    server_->addFault(sandbox::FaultRule::ignorePage(2, "/new_product"));
+    const QString failure = failureOf(repository().forceFullProductSync());
+    EXPECT_TRUE(failure.contains(QStringLiteral("it does not page"))) << failure.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE name = 'Renamed'")), 1)
+        << "the page that arrived is stored";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), stored) << "a cut download removes nothing";
+
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), stored - 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE name <> 'Renamed'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE product_local_id NOT IN (SELECT local_id "
+                                    "FROM products_table)")),
+              0);
 }
 
 // One record the client cannot read is left out and named; the rest of its

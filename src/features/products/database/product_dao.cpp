@@ -118,6 +118,32 @@ std::optional<qint64> localIdBy(Connection& c, const QString& table, qint64 serv
     return id;
 }
 
+// Removes what a whole download did not mention: products, variations and
+// stock rows it did not name, except those whose local changes are unsent
+// (`kept`, local ids) and the products it sent but could not read.
+int removeUnseen(Connection& c, QList<qint64> kept, const CatalogueSeen& seen)
+{
+    for (qint64 serverId : seen.keepUnreadable)
+        if (const std::optional<qint64> local = localIdBy(c, QStringLiteral("products_table"), serverId))
+            kept.append(*local);
+    fillTempIds(c, QStringLiteral("temp_kept_products"), kept);
+    fillTempIds(c, QStringLiteral("temp_seen_products"), seen.productLocalIds);
+    fillTempIds(c, QStringLiteral("temp_seen_variations"), seen.variationServerIds);
+    fillTempIds(c, QStringLiteral("temp_seen_stock"), seen.stockServerIds);
+    const QString notKept = QStringLiteral("NOT IN (SELECT id FROM temp_kept_products)");
+    const int removed = c.execute(QStringLiteral("DELETE FROM products_table WHERE local_id ") + notKept
+                                  + QStringLiteral(" AND local_id NOT IN (SELECT id FROM temp_seen_products)"));
+    c.execute(QStringLiteral("DELETE FROM variations WHERE product_local_id ") + notKept
+              + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
+                               "NULL OR server_id NOT IN (SELECT id FROM temp_seen_variations))"));
+    c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id ") + notKept
+              + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
+                               "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock))"));
+    c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id NOT IN (SELECT server_id FROM "
+                             "products_table WHERE server_id IS NOT NULL)"));
+    return removed;
+}
+
 bool hasTable(Connection& c, const QString& table) { return c.tableExists(table); }
 
 } // namespace
@@ -548,7 +574,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                     seenStock.append(*s.serverId.value());
                 variationLocationDetailsTable.insert(c, s, InsertMode::InsertOrReplace);
             }
-            if (!e.locationIds.isEmpty() || options.replaceCatalogue) {
+            if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
                 if (!locationsRewritten.contains(e.serverId)) {
                     c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"), {e.serverId});
                     locationsRewritten.insert(e.serverId);
@@ -569,29 +595,25 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         // 3. A whole catalogue: what the server no longer has goes, except the
         //    rows whose local changes are unsent (and their variations and stock).
         if (options.replaceCatalogue) {
-            QList<qint64> keepLocal(kept.begin(), kept.end());
-            for (qint64 serverId : options.keepUnreadable)
-                if (const std::optional<qint64> local = localIdBy(c, QStringLiteral("products_table"), serverId))
-                    keepLocal.append(*local);
-            fillTempIds(c, QStringLiteral("temp_kept_products"), keepLocal);
-            fillTempIds(c, QStringLiteral("temp_seen_products"), result.localIds.values());
-            fillTempIds(c, QStringLiteral("temp_seen_variations"), seenVariations);
-            fillTempIds(c, QStringLiteral("temp_seen_stock"), seenStock);
-            const QString notKept = QStringLiteral("NOT IN (SELECT id FROM temp_kept_products)");
-            result.removedProducts = c.execute(
-                QStringLiteral("DELETE FROM products_table WHERE local_id ") + notKept
-                + QStringLiteral(" AND local_id NOT IN (SELECT id FROM temp_seen_products)"));
-            c.execute(QStringLiteral("DELETE FROM variations WHERE product_local_id ") + notKept
-                      + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
-                                       "NULL OR server_id NOT IN (SELECT id FROM temp_seen_variations))"));
-            c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id ") + notKept
-                      + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
-                                       "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock))"));
-            c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id NOT IN (SELECT server_id FROM "
-                                     "products_table WHERE server_id IS NOT NULL)"));
+            CatalogueSeen seen;
+            seen.productLocalIds = result.localIds.values();
+            seen.variationServerIds = seenVariations;
+            seen.stockServerIds = seenStock;
+            seen.keepUnreadable = options.keepUnreadable;
+            result.removedProducts = removeUnseen(c, QList<qint64>(kept.begin(), kept.end()), seen);
         }
+        result.variationServerIds = std::move(seenVariations);
+        result.stockServerIds = std::move(seenStock);
         result.skippedUnsent = QList<qint64>(skipped.begin(), skipped.end());
         return result;
+    };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<int> ProductDao::removeProductsNotIn(CatalogueSeen seen)
+{
+    auto work = [seen = std::move(seen)](Connection& c) {
+        return removeUnseen(c, keptProductIds(c, UnsentOperations::read(c)), seen);
     };
     co_return co_await db_.transaction(work);
 }

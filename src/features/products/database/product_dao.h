@@ -75,6 +75,9 @@ struct ProductCacheOptions {
     // replaceCatalogue, their stored rows (variations and stock too) stay as
     // they were instead of going as products the server no longer has.
     QList<qint64> keepUnreadable;
+    // Each product's location list is replaced by the one given, also when it
+    // is empty: a page of a whole download, stored as it arrives.
+    bool rewriteLocations = false;
 };
 
 struct ProductCacheResult {
@@ -83,6 +86,19 @@ struct ProductCacheResult {
     // Server ids of products left alone because their local changes are unsent.
     QList<qint64> skippedUnsent;
     int removedProducts = 0;
+    // Server ids of the variations and stock rows the call stored.
+    QList<qint64> variationServerIds;
+    QList<qint64> stockServerIds;
+};
+
+// What a whole download named, gathered page by page: what it did not name
+// goes once every page has arrived.
+struct CatalogueSeen {
+    QList<qint64> productLocalIds;
+    QList<qint64> variationServerIds;
+    QList<qint64> stockServerIds;
+    // Server ids of products it sent but could not read: their stored rows stay.
+    QList<qint64> keepUnreadable;
 };
 
 // Reads and writes of the local product catalogue.
@@ -131,6 +147,10 @@ public:
     QCoro::Task<void> clearAllProductsAndVariations(UnsentOperations keep = {});
 
     // One transaction: writes the entries (see ProductCacheOptions).
+    // Removes the products, variations and stock rows a whole download did
+    // not name (except those with unsent local changes); the number of
+    // products removed.
+    QCoro::Task<int> removeProductsNotIn(CatalogueSeen seen);
     QCoro::Task<ProductCacheResult> cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options);
 
     // Assembly reads; long id lists are read in chunks.

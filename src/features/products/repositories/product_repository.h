@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -175,17 +176,26 @@ public:
 
 private:
     bool allowOverselling() const;
-    struct LocationCatalogue {
-        QList<Product> products;
+    // What a whole download gathers while it stores page after page: no
+    // page is held once it is stored, only what the cleanup at the end needs.
+    struct FullDownload {
+        QHash<QString, qint64> productOfSku; // the first product of a SKU keeps it
+        QSet<qint64> productLocalIds;
+        QSet<qint64> variationServerIds;
+        QSet<qint64> stockServerIds;
+        QList<qint64> unreadable; // server ids of the records left out
         QStringList skipped;
-        QList<qint64> skippedIds; // server ids of the records left out
+        int keptUnsent = 0;
     };
-    QCoro::Task<LocationCatalogue> fetchAllPagesOfLocation(int locationId);
+    QCoro::Task<void> downloadLocation(int locationId, FullDownload& download);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
     // With `brandAndCategory`, the row's brand and category are attached
     // besides its tax rate.
     QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row, bool brandAndCategory);
-    static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products);
+    // `productOfSku` carries the SKUs already taken across the pages of one
+    // download; without it only this list is looked at.
+    static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products,
+                                                    QHash<QString, qint64>* productOfSku = nullptr);
 
     ProductService& service_;
     AppDatabase& db_;

@@ -134,11 +134,13 @@ VariationLocationDetailsTableCompanion ProductRepository::variationLocationDetai
     return c;
 }
 
-QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products)
+QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products,
+                                                            QHash<QString, qint64>* productOfSku)
 {
     // One product row per SKU (the first product keeps it); products without
     // SKU are told apart by id.
-    QHash<QString, int> keptIdOfKey;
+    QHash<QString, qint64> ownKeys;
+    QHash<QString, qint64>& keptIdOfKey = productOfSku ? *productOfSku : ownKeys;
     int removed = 0;
     QList<ProductCacheEntry> entries;
     entries.reserve(products.size());
@@ -212,43 +214,64 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
     }
 }
 
-QCoro::Task<ProductRepository::LocationCatalogue> ProductRepository::fetchAllPagesOfLocation(int locationId)
+QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownload& download)
 {
     if (!online())
         throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
-    LocationCatalogue all;
     const int pageSize = std::max(1, context_.cataloguePageSize);
     PagedDownload walk(QStringLiteral("the products of location %1").arg(locationId),
                        {pageSize, std::max(1, context_.maxCataloguePages)});
     for (int page = 1; !walk.finished(); ++page) {
-        ProductPage answer;
-        try {
-            answer = co_await service_.getProducts(locationId, page, pageSize);
-        } catch (const AppException& e) {
-            if (page == 1)
-                throw AppException(QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
-            // A missing page would make the catalogue look smaller than it is.
-            throw AppException(
-                QStringLiteral("Failed to fetch page %1 for location %2: %3").arg(page).arg(locationId).arg(e.message()));
-        }
-        for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
-            const ProductPage::Record& record = answer.records.at(i);
-            if (record.product) {
-                all.products.append(*record.product);
-                continue;
+        QList<Product> products;
+        {
+            ProductPage answer;
+            try {
+                answer = co_await service_.getProducts(locationId, page, pageSize);
+            } catch (const AppException& e) {
+                if (page == 1)
+                    throw AppException(
+                        QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
+                // A missing page would make the catalogue look smaller than it is.
+                throw AppException(QStringLiteral("Failed to fetch page %1 for location %2: %3")
+                                       .arg(page)
+                                       .arg(locationId)
+                                       .arg(e.message()));
             }
-            all.skipped.append(record.problem);
-            bool numeric = false;
-            const qint64 id = record.key.toLongLong(&numeric);
-            if (numeric)
-                all.skippedIds.append(id);
+            for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
+                const ProductPage::Record& record = answer.records.at(i);
+                if (record.product) {
+                    products.append(*record.product);
+                    continue;
+                }
+                if (!download.skipped.contains(record.problem))
+                    download.skipped.append(record.problem);
+                bool numeric = false;
+                const qint64 id = record.key.toLongLong(&numeric);
+                if (numeric)
+                    download.unreadable.append(id);
+            }
         }
+        if (products.isEmpty())
+            continue;
+        // Stored as it arrives, so that a large catalogue is never held whole;
+        // what the download did not name is removed only once it is complete.
+        ProductCacheOptions options;
+        options.rewriteLocations = true;
+        QList<ProductCacheEntry> entries = cacheEntriesFor(products, &download.productOfSku);
+        products.clear();
+        const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
+        for (qint64 local : stored.localIds)
+            download.productLocalIds.insert(local);
+        for (qint64 id : stored.variationServerIds)
+            download.variationServerIds.insert(id);
+        for (qint64 id : stored.stockServerIds)
+            download.stockServerIds.insert(id);
+        download.keptUnsent += stored.skippedUnsent.size();
     }
     logger().info(QStringLiteral("ProductRepository: ") + walk.reason());
-    // A download cut short would remove the products it did not reach.
+    // A download cut short must not remove the products it did not reach.
     if (!walk.complete())
         throw AppException(walk.reason());
-    co_return all;
 }
 
 QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<QList<BusinessLocation>> given)
@@ -272,19 +295,13 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
         }
         co_return skipped;
     }
-    QList<Product> combined;
-    QList<qint64> unreadable;
+    FullDownload download;
     QStringList failed;
     QStringList why;
 
     for (const BusinessLocation& location : locations) {
         try {
-            const LocationCatalogue catalogue = co_await fetchAllPagesOfLocation(location.id);
-            combined += catalogue.products;
-            unreadable += catalogue.skippedIds;
-            for (const QString& name : catalogue.skipped)
-                if (!skipped.contains(name))
-                    skipped.append(name);
+            co_await downloadLocation(location.id, download);
         } catch (const std::exception& e) {
             failed.append(QString::number(location.id));
             why.append(QString::fromUtf8(e.what()));
@@ -293,27 +310,30 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
                                .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
         }
     }
+    skipped = download.skipped;
     if (!failed.isEmpty()) {
-        // A partial download would remove the products of the failed
-        // locations: the stored catalogue stays as it was.
+        // The pages that arrived are stored, but nothing is removed: a partial
+        // download would remove the products of the failed locations.
         logger().warning(QStringLiteral("ProductRepository: Following locations FAILED to sync products: [%1]. The stored "
                                         "catalogue was kept.")
                              .arg(failed.join(QStringLiteral(", "))));
         throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept. %2")
                                .arg(failed.join(QStringLiteral(", ")), why.join(QLatin1Char(' '))));
     }
-    if (!combined.isEmpty()) {
+    if (!download.productLocalIds.isEmpty()) {
         try {
-            // Named before the await, as in cacheApiProducts.
-            ProductCacheOptions options;
-            options.replaceCatalogue = true;
-            options.keepUnreadable = unreadable;
-            const auto result = co_await productDao_.cacheProducts(cacheEntriesFor(combined), std::move(options));
+            CatalogueSeen seen;
+            seen.productLocalIds = QList<qint64>(download.productLocalIds.begin(), download.productLocalIds.end());
+            seen.variationServerIds =
+                QList<qint64>(download.variationServerIds.begin(), download.variationServerIds.end());
+            seen.stockServerIds = QList<qint64>(download.stockServerIds.begin(), download.stockServerIds.end());
+            seen.keepUnreadable = download.unreadable;
+            const int removed = co_await productDao_.removeProductsNotIn(std::move(seen));
             logger().info(QStringLiteral("ProductRepository: full download stored %1 products, removed %2, kept %3 with "
                                          "unsent changes.")
-                              .arg(result.localIds.size())
-                              .arg(result.removedProducts)
-                              .arg(result.skippedUnsent.size()));
+                              .arg(download.productLocalIds.size())
+                              .arg(removed)
+                              .arg(download.keptUnsent));
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("ProductRepository: CRITICAL - Failed during bulk product cache: %1\n%2")
                                .arg(QString::fromUtf8(e.what()), stackTraceOf(e)));
