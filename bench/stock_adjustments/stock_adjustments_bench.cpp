@@ -10,15 +10,21 @@
 #include "core/http/http_cache_store.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/list_table/date_range_filter_box.h"
+#include "core/sync/sync_registry.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "features/stock_adjustments/database/stock_adjustments_table.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 
+#include "core/logging/logging_service.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -49,6 +55,11 @@ struct Setup {
                                    QList<ConnectivityResult>{ConnectivityResult::none})));
         container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
         container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
         container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
             n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
@@ -146,6 +157,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
