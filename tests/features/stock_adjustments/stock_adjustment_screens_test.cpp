@@ -249,6 +249,9 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
     ASSERT_TRUE(details.linesTable());
     EXPECT_EQ(details.linesTable()->rowCount(), 1);
     EXPECT_TRUE(details.deleteButton()->isVisibleTo(&details));
+    // Made here, it keeps only its location's id: the name comes from the stored locations.
+    const QList<QLabel*> labels = details.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return l->text() == QLatin1String("Main Store"); }));
     StockAdjustmentDetailsScreenDesktop missing(container(), -99, false);
     ASSERT_TRUE(waitUntil([&] { return missing.stateName() != QLatin1String("loading"); }));
     EXPECT_EQ(missing.stateName(), QStringLiteral("error"));

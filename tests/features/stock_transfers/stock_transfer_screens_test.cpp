@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,10 +137,11 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
         qint64 id;
         bool update, remove;
         bool edit, del;
+        const char* badge;
     };
-    const Case cases[] = {{"pending, both rights", 2, true, true, true, true},
-                          {"final, both rights", 1, true, true, false, true},
-                          {"pending, no rights", 2, false, false, false, false}};
+    const Case cases[] = {{"pending, both rights", 2, true, true, true, true, "Pending"},
+                          {"final, both rights", 1, true, true, false, true, "Completed"},
+                          {"pending, no rights", 2, false, false, false, false, "Pending"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StockTransferDetailsScreenDesktop details(container(), c.id, c.update, c.remove);
@@ -147,6 +150,13 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
         EXPECT_EQ(details.stateName(), QStringLiteral("details"));
         EXPECT_EQ(details.editButton()->isVisible(), c.edit);
         EXPECT_EQ(details.deleteButton()->isVisible(), c.del);
+        // The status badge speaks the user's words, not the server's ("pending", "final").
+        const QList<QLabel*> labels = details.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
+                                [&](const QLabel* l) { return l->text() == QLatin1String(c.badge); }));
+        EXPECT_TRUE(std::none_of(labels.cbegin(), labels.cend(), [](const QLabel* l) {
+            return l->text() == QLatin1String("pending") || l->text() == QLatin1String("final");
+        }));
     }
 }
 

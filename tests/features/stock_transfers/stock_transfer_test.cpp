@@ -5,6 +5,8 @@
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variations_table.h"
 #include "features/schema/app_schema.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
@@ -182,6 +184,38 @@ TEST_F(StockTransferTest, IdsOfALocalAndAServerTransferNeverCollide)
     EXPECT_EQ(remote.refNo, QStringLiteral("ST2024/0001"));
     online_ = false;
     EXPECT_ANY_THROW(awaitTask(repository().getStockTransferDetails(-5)));
+}
+
+TEST_F(StockTransferTest, TheLinesOfATransferMadeHereAreNamedFromTheStoredCatalogue)
+{
+    db().runBlocking([](Connection& c) {
+        ProductsTableCompanion p;
+        p.serverId = std::optional<qint64>(1);
+        p.name = QStringLiteral("Espresso Beans 1kg");
+        p.type = QStringLiteral("variable");
+        p.enableStock = true;
+        p.businessId = qint64(1);
+        p.isInactive = false;
+        p.notForSelling = false;
+        p.isSynced = true;
+        p.needsSync = false;
+        VariationsCompanion v;
+        v.serverId = std::optional<qint64>(1);
+        v.productLocalId = productsTable.insert(c, p);
+        v.productServerId = std::optional<qint64>(1);
+        v.name = QStringLiteral("Dark roast");
+        variationsTable.insert(c, v);
+    });
+    StockTransferRepository::Input in = input(2);
+    in.products.append({QStringLiteral("Unknown here"), QStringLiteral("DUMMY"), 8, 9, 1, 3.0});
+    awaitTask(repository().createStockTransfer(in));
+    // The screens' repository reads the names the lines do not keep.
+    const StockTransfer shown = awaitTask(container().read(stockTransferRepositoryProvider).getStockTransferDetails(localTransfer().id));
+    ASSERT_EQ(shown.sellLines.size(), 2);
+    EXPECT_EQ(shown.sellLines[0].productName, QStringLiteral("Espresso Beans 1kg"));
+    EXPECT_EQ(shown.sellLines[0].variationName, QStringLiteral("Dark roast"));
+    EXPECT_EQ(shown.sellLines[1].productName, QStringLiteral("Product 8")); // not in the catalogue stored here
+    EXPECT_EQ(shown.sellLines[1].variationName, QStringLiteral("Variation 9"));
 }
 
 TEST_F(StockTransferTest, HandlerOutcomes)

@@ -20,52 +20,13 @@ struct ExpensePaymentLine {
     bool operator==(const ExpensePaymentLine&) const = default;
 };
 
-// One expense as the server describes it, or rebuilt from a local row; a
-// negative `id` is the negated local id of an expense the server does not
-// know yet. Of the user it is for only the id is carried; the contact comes
-// as its id.
-struct Expense {
-    qint64 id = 0;
-    std::optional<qint64> businessId;
-    std::optional<qint64> locationId;
-    std::optional<QString> paymentStatus;
-    std::optional<QString> refNo;
-    std::optional<QDateTime> transactionDate;
-    std::optional<double> totalBeforeTax;
-    std::optional<qint64> taxId;
-    std::optional<double> taxAmount;
-    double finalTotal = 0;
-    std::optional<qint64> expenseCategoryId;
-    std::optional<qint64> expenseSubCategoryId;
-    std::optional<qint64> contactId;
-    std::optional<QString> type;
-    std::optional<QString> document;
-    std::optional<qint64> createdBy;
-    std::optional<QString> additionalNotes;
-    qint64 isRecurring = 0;
-    std::optional<qint64> recurInterval;
-    std::optional<QString> recurIntervalType;
-    std::optional<qint64> recurRepetitions;
-    std::optional<qint64> subscriptionRepeatOn;
-    std::optional<QDateTime> recurStoppedOn;
-    std::optional<qint64> recurParentId;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
-    std::optional<ExpenseCategory> category;
-    std::optional<ExpenseCategory> subCategory;
-    std::optional<qint64> expenseForId; // "expenseFor": {"id": ...}
-    QList<ExpensePaymentLine> paymentLines;
-
-    // camelCase keys; "id" and "finalTotal" must be numbers. Throws JsonReadError.
-    static Expense fromJson(const QJsonObject& json);
-    // "id", "finalTotal" and "isRecurring" always, the others when set.
-    QJsonObject toJson() const;
-
-    bool operator==(const Expense&) const = default;
-};
-
-// One row of the server's paged expense list ("/expense").
-struct ExpenseListItem {
+// What an expense and a row of the expense list share, read and written
+// with the same keys and rules: "id" and "finalTotal" must be numbers, the
+// others may be missing or null. A negative `id` is the negated local id of
+// an expense the server does not know yet. Of the user the expense is for
+// only the id is carried ("expenseFor": {"id": ...}); the contact comes as
+// its id.
+struct ExpenseFields {
     qint64 id = 0;
     std::optional<qint64> businessId;
     std::optional<qint64> locationId;
@@ -88,8 +49,37 @@ struct ExpenseListItem {
     std::optional<QString> recurIntervalType;
     std::optional<qint64> recurRepetitions;
     std::optional<qint64> subscriptionRepeatOn;
-    std::optional<QString> recurStoppedOn; // kept as the server's text
     std::optional<qint64> recurParentId;
+
+    bool operator==(const ExpenseFields&) const = default;
+
+protected:
+    // Throws JsonReadError.
+    void readFields(const QJsonObject& json);
+    // "id", "finalTotal" and "isRecurring" always, the others when set.
+    void writeFields(QJsonObject& json) const;
+};
+
+// One expense as the server describes it, or rebuilt from a local row.
+struct Expense : ExpenseFields {
+    std::optional<QString> additionalNotes;
+    std::optional<QDateTime> recurStoppedOn;
+    std::optional<QDateTime> createdAt;
+    std::optional<QDateTime> updatedAt;
+    std::optional<ExpenseCategory> category;
+    std::optional<ExpenseCategory> subCategory;
+    QList<ExpensePaymentLine> paymentLines;
+
+    // camelCase keys. Throws JsonReadError.
+    static Expense fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+
+    bool operator==(const Expense&) const = default;
+};
+
+// One row of the server's paged expense list ("/expense").
+struct ExpenseListItem : ExpenseFields {
+    std::optional<QString> recurStoppedOn; // kept as the server's text
     std::optional<QString> addedBy;
     std::optional<QString> notes;
     std::optional<QString> categoryName;

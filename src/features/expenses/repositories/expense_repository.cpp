@@ -87,7 +87,10 @@ Expense ExpenseRepository::fromDbEntity(const ExpenseDbEntity& row)
     return e;
 }
 
-ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
+namespace {
+
+// The row of a server copy: synced, nothing left to send.
+ExpensesTableCompanion serverCopy(const ExpenseFields& e, const std::optional<QString>& notes)
 {
     const QDateTime now = QDateTime::currentDateTime();
     ExpensesTableCompanion c;
@@ -108,7 +111,7 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
     c.type = e.type.value_or(QStringLiteral("expense"));
     c.document = e.document;
     c.createdBy = e.createdBy;
-    c.additionalNotes = e.additionalNotes;
+    c.additionalNotes = notes;
     c.expenseFor = e.expenseForId;
     c.isRecurring = e.isRecurring == 1;
     c.recurInterval = e.recurInterval;
@@ -122,6 +125,10 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e)
     c.lastModifiedOffline = std::optional<QDateTime>(now);
     return c;
 }
+
+} // namespace
+
+ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e) { return serverCopy(e, e.additionalNotes); }
 
 QCoro::Task<Expense> ExpenseRepository::createExpense(QJsonObject payload)
 {
@@ -457,36 +464,8 @@ QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
 
 ExpensesTableCompanion ExpenseRepository::fromListItem(const ExpenseListItem& e)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    ExpensesTableCompanion c;
+    ExpensesTableCompanion c = serverCopy(e, e.notes);
     c.serverId = std::optional<qint64>(e.id);
-    c.businessId = e.businessId;
-    c.locationId = e.locationId;
-    c.paymentStatus = e.paymentStatus;
-    c.refNo = e.refNo;
-    c.transactionDate = e.transactionDate.value_or(now);
-    c.totalBeforeTax = e.totalBeforeTax;
-    c.taxId = e.taxId;
-    c.taxAmount = e.taxAmount;
-    c.finalTotal = e.finalTotal;
-    c.expenseCategoryId = e.expenseCategoryId;
-    c.expenseSubCategoryId = e.expenseSubCategoryId;
-    c.contactId = e.contactId;
-    c.type = e.type.value_or(QStringLiteral("expense"));
-    c.document = e.document;
-    c.createdBy = e.createdBy;
-    c.additionalNotes = e.notes;
-    c.expenseFor = e.expenseForId;
-    c.isRecurring = e.isRecurring == 1;
-    c.recurInterval = e.recurInterval;
-    c.recurIntervalType = e.recurIntervalType;
-    c.recurRepetitions = e.recurRepetitions;
-    c.subscriptionRepeatOn = e.subscriptionRepeatOn;
-    c.recurParentId = e.recurParentId;
-    c.isSynced = true;
-    c.needsSync = false;
-    c.isDeletedLocally = false;
-    c.lastModifiedOffline = std::optional<QDateTime>(now);
     return c;
 }
 
@@ -494,21 +473,19 @@ ExpenseListItem ExpenseRepository::listItemOf(const ExpenseDbEntity& row)
 {
     const Expense e = fromDbEntity(row);
     ExpenseListItem item;
-    item.id = e.id;
-    item.businessId = e.businessId;
-    item.locationId = e.locationId;
-    item.paymentStatus = e.paymentStatus;
-    item.refNo = e.refNo;
-    item.transactionDate = e.transactionDate;
-    item.finalTotal = e.finalTotal;
-    item.expenseCategoryId = e.expenseCategoryId;
-    item.expenseSubCategoryId = e.expenseSubCategoryId;
-    item.contactId = e.contactId;
-    item.type = e.type;
-    item.expenseForId = e.expenseForId;
-    item.isRecurring = e.isRecurring;
+    static_cast<ExpenseFields&>(item) = e;
     item.notes = e.additionalNotes;
     return item;
+}
+
+QCoro::Task<std::pair<ExpensePage, int>> ExpenseRepository::fetchAndStore(int page, int perPage, QString searchTerm)
+{
+    ExpensePage answer = co_await service_.getExpenses(page, perPage, searchTerm);
+    QList<ExpensesTableCompanion> rows;
+    for (const ExpenseListItem& item : answer.data)
+        rows.append(fromListItem(item));
+    const int written = co_await dao_.cacheDownloadedExpenses(rows);
+    co_return std::pair<ExpensePage, int>(std::move(answer), written);
 }
 
 QCoro::Task<ExpensePage> ExpenseRepository::getExpenses(int page, int perPage, QString searchTerm)
@@ -516,12 +493,8 @@ QCoro::Task<ExpensePage> ExpenseRepository::getExpenses(int page, int perPage, Q
     const running_work::Scope running = running_work::enter(this);
     if (isConnected_()) {
         try {
-            ExpensePage answer = co_await service_.getExpenses(page, perPage, searchTerm);
-            QList<ExpensesTableCompanion> rows;
-            for (const ExpenseListItem& item : answer.data)
-                rows.append(fromListItem(item));
-            co_await dao_.cacheDownloadedExpenses(rows);
-            co_return answer;
+            std::pair<ExpensePage, int> stored = co_await fetchAndStore(page, perPage, searchTerm);
+            co_return std::move(stored.first);
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[ExpenseRepo] API getExpenses failed, listing the stored expenses: ")
                            + service_answers::errorText(e));
@@ -548,12 +521,8 @@ QCoro::Task<ExpensePage> ExpenseRepository::getExpenses(int page, int perPage, Q
 QCoro::Task<void> ExpenseRepository::cacheRecentExpenses()
 {
     try {
-        const ExpensePage answer = co_await service_.getExpenses(1, 100);
-        QList<ExpensesTableCompanion> rows;
-        for (const ExpenseListItem& item : answer.data)
-            rows.append(fromListItem(item));
-        const int written = co_await dao_.cacheDownloadedExpenses(rows);
-        logger().info(QStringLiteral("[ExpenseRepo] Cached %1 recent expenses.").arg(written));
+        const std::pair<ExpensePage, int> stored = co_await fetchAndStore(1, 100, QString());
+        logger().info(QStringLiteral("[ExpenseRepo] Cached %1 recent expenses.").arg(stored.second));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseRepo] Caching recent expenses failed: ") + service_answers::errorText(e));
         throw;

@@ -61,6 +61,8 @@ public:
 private:
     QCoro::Task<Expense> createOfflineAndQueue(QJsonObject payload);
     QCoro::Task<Expense> updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal);
+    // One page of the server's list, stored here as copies; with the number of rows written.
+    QCoro::Task<std::pair<ExpensePage, int>> fetchAndStore(int page, int perPage, QString searchTerm);
 
     ExpenseService& service_;
     ExpenseDao& dao_;

@@ -17,6 +17,7 @@
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
+#include "features/stock_adjustments/views/stock_cards.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -79,7 +80,8 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         listColumn<StockAdjustment>(QStringLiteral("ref_no"), QStringLiteral("Reference No"), 150,
                                     [](const StockAdjustment& a) { return a.refNo.value_or(QString()); }, QStringLiteral("ref_no")),
         listColumn<StockAdjustment>(QStringLiteral("location"), QStringLiteral("Location"), 170,
-                                    [](const StockAdjustment& a) { return a.locationName.value_or(QString()); }, QStringLiteral("location")),
+                                    [this](const StockAdjustment& a) { return stock_cards::locationName(container_, a); },
+                                    QStringLiteral("location")),
         listColumn<StockAdjustment>(QStringLiteral("type"), QStringLiteral("Adjustment type"), 140,
                                     [this](const StockAdjustment& a) { return l10n::tr(this, stock_adjustment_text::typeLabel(a)); },
                                     QStringLiteral("type")),

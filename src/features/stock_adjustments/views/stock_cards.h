@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+class ProviderContainer;
+struct StockAdjustment;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
@@ -14,4 +16,8 @@ namespace stock_cards {
 QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget* badge = nullptr);
 void infoRow(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent);
 QLabel* badge(const QString& text, const QColor& colour, QWidget* parent);
+// The adjustment's location as stored with it, else the name of the stored
+// business location of its id (an adjustment made here keeps only the id);
+// empty when neither is known.
+QString locationName(ProviderContainer& container, const StockAdjustment& adjustment);
 } // namespace stock_cards

@@ -55,8 +55,9 @@ QList<StockTransferLinesTableCompanion> linesOf(const StockTransferRepository::I
 } // namespace
 
 StockTransferRepository::StockTransferRepository(StockTransferService& service, StockTransferDao& dao, std::function<bool()> isConnected,
-                                                 std::function<void()> startSync, std::function<qint64()> userId)
-    : service_(service), dao_(dao), isConnected_(std::move(isConnected)), startSync_(std::move(startSync)), userId_(std::move(userId))
+                                                 std::function<void()> startSync, std::function<qint64()> userId, LineNames lineNames)
+    : service_(service), dao_(dao), isConnected_(std::move(isConnected)), startSync_(std::move(startSync)), userId_(std::move(userId)),
+      lineNames_(std::move(lineNames))
 {
 }
 
@@ -134,6 +135,19 @@ QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint
     if (!local || local->transfer.isDeletedLocally)
         throw AppException(QStringLiteral("Could not fetch details. No local data available for this transfer."));
     StockTransfer t = fromRow(local->transfer);
+    // The lines keep only ids: the names come from the catalogue stored here,
+    // placeholders standing in for what it does not know.
+    QHash<qint64, std::pair<QString, QString>> names;
+    if (lineNames_) {
+        QList<qint64> variationIds;
+        for (const StockTransferLineDbEntity& l : local->lines)
+            variationIds.append(l.variationId);
+        try {
+            names = co_await lineNames_(variationIds);
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[StockTransferRepo] The lines' names could not be read: ") + QString::fromUtf8(e.what()));
+        }
+    }
     for (const StockTransferLineDbEntity& l : local->lines) {
         TransferSellLine line;
         line.id = l.localId;
@@ -143,8 +157,9 @@ QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint
         line.quantity = l.quantity;
         line.unitPrice = l.unitPrice;
         line.unitPriceIncTax = l.unitPrice;
-        line.productName = QStringLiteral("Product %1").arg(l.productId);
-        line.variationName = QStringLiteral("Variation %1").arg(l.variationId);
+        const auto named = names.constFind(l.variationId);
+        line.productName = named != names.cend() ? named->first : QStringLiteral("Product %1").arg(l.productId);
+        line.variationName = named != names.cend() ? named->second : QStringLiteral("Variation %1").arg(l.variationId);
         t.sellLines.append(line);
     }
     co_return t;

@@ -3,6 +3,7 @@
 #include "features/stock_transfers/models/stock_transfer.h"
 
 #include <QCoroTask>
+#include <QHash>
 
 #include <functional>
 #include <optional>
@@ -34,8 +35,12 @@ public:
         std::optional<QString> refNo;
     };
 
+    // The product's and variation's names of each variation (by its server
+    // id) that the catalogue stored here knows; the others are left out.
+    using LineNames = std::function<QCoro::Task<QHash<qint64, std::pair<QString, QString>>>(QList<qint64> variationIds)>;
+
     StockTransferRepository(StockTransferService& service, StockTransferDao& dao, std::function<bool()> isConnected,
-                            std::function<void()> startSync, std::function<qint64()> userId);
+                            std::function<void()> startSync, std::function<qint64()> userId, LineNames lineNames = {});
 
     QCoro::Task<Page> getStockTransfers(int page, QString search = {});
     QCoro::Task<StockTransfer> getStockTransferDetails(qint64 id);
@@ -55,4 +60,5 @@ private:
     std::function<bool()> isConnected_;
     std::function<void()> startSync_;
     std::function<qint64()> userId_;
+    LineNames lineNames_;
 };

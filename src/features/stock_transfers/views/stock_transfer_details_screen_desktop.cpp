@@ -1,4 +1,5 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
+#include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
@@ -138,7 +139,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     const bool completed = stock_transfer_text::isCompleted(t.status);
     QVBoxLayout* summary = nullptr;
     QFrame* summaryCard = card(content_, s.stockTransferDetails_summaryTitle(), summary,
-                               badge(completed ? s.stockTransfer_status_completed() : t.status,
+                               badge(stockTransferStatusText(content_, t.status),
                                      completed ? QColor(0x10, 0x7c, 0x10) : QColor(0x00, 0x67, 0xc0), content_));
     infoRow(summary, s.stockScreens_referenceNo(), t.refNo && !t.refNo->isEmpty() ? *t.refNo : QStringLiteral("N/A"), content_);
     infoRow(summary, s.stockScreens_date(), t.transactionDate.toString(QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);

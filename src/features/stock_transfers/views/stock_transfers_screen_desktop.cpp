@@ -107,17 +107,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
                 listColumn<StockTransfer>(QStringLiteral("to"), QStringLiteral("Location (To)"), 170,
                                           [this](const StockTransfer& t) { return toName(t); }, QStringLiteral("to")),
                 listColumn<StockTransfer>(QStringLiteral("status"), QStringLiteral("Status"), 120,
-                                          [this](const StockTransfer& t) {
-                                              const S& s = S::of(this);
-                                              const QString status = t.status.toLower();
-                                              if (stock_transfer_text::isCompleted(status))
-                                                  return s.stockTransfer_status_completed();
-                                              if (status == QLatin1String("in_transit"))
-                                                  return s.stockTransfer_status_inTransit();
-                                              if (status == QLatin1String("pending"))
-                                                  return s.stockScreens_pending();
-                                              return t.status;
-                                          },
+                                          [this](const StockTransfer& t) { return stockTransferStatusText(this, t.status); },
                                           QStringLiteral("status")),
                 shipping, total});
     setRowActions(
@@ -154,6 +144,19 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
     retranslate();
     l10n::onLanguageChange(this, retranslate);
     start();
+}
+
+QString stockTransferStatusText(const QWidget* widget, const QString& status)
+{
+    const S& s = S::of(widget);
+    const QString word = status.toLower();
+    if (stock_transfer_text::isCompleted(word))
+        return s.stockTransfer_status_completed();
+    if (word == QLatin1String("in_transit"))
+        return s.stockTransfer_status_inTransit();
+    if (word == QLatin1String("pending"))
+        return s.stockScreens_pending();
+    return status;
 }
 
 bool StockTransfersScreenDesktop::can(const QString& permission) const

@@ -63,3 +63,7 @@ namespace stock_transfer_text {
 QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qint64> from, std::optional<qint64> to,
                               std::optional<QString> status, std::optional<std::pair<QDateTime, QDateTime>> range);
 } // namespace stock_transfer_text
+
+// A transfer's status in the widget's language ("Completed" for "completed"
+// and "final", "In transit", "Pending"), else the status as it is.
+QString stockTransferStatusText(const QWidget* widget, const QString& status);
