@@ -96,14 +96,15 @@ void BM_OpenRoleFormWith600Permissions(benchmark::State& state)
 {
     Bench& b = bench();
     for (auto _ : state) {
-        RoleFormScreenDesktop form(b.container, std::nullopt);
-        form.resize(900, 700);
-        form.show();
-        while (form.stateName() != QStringLiteral("form") || form.permissionList()->count() < kPermissions)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QApplication::processEvents();
-        state.PauseTiming();
-        form.hide();
+        {
+            RoleFormScreenDesktop form(b.container, std::nullopt);
+            form.resize(900, 700);
+            form.show();
+            while (form.stateName() != QStringLiteral("form") || form.permissionList()->count() < kPermissions)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents();
+            state.PauseTiming();
+        }
         // Each opening reads the catalogue again, as a new dialog does.
         b.container.invalidate(roleFormDataProvider(std::nullopt));
         b.container.invalidate(businessLocationsForRolesProvider);
