@@ -10,6 +10,7 @@
 #include "core/database/database_providers.h"
 #include "core/http/http_cache_store.h"
 #include "core/http/http_cache_store_provider.h"
+#include "core/logging/logging_service.h"
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/roles/database/permissions_table.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -141,6 +143,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
