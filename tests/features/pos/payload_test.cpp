@@ -163,6 +163,12 @@ TEST_F(Payload, OptionalKeysAppearOnlyWhenSet)
     EXPECT_EQ(p.value(QStringLiteral("exchange_rate")).toDouble(), 1.5);
     EXPECT_EQ(text(p, "staff_note"), QStringLiteral("check id"));
     EXPECT_EQ(p.value(QStringLiteral("commission_agent")).toInt(), 4);
+    // An agent not sent yet goes by its negated local id, for the replay to resolve.
+    cart.commissionAgentId = -3;
+    EXPECT_EQ(SellPayloadMapper::fromCartState(cart, QStringLiteral("INV-9"), 2, QStringLiteral("draft"))
+                  .value(QStringLiteral("commission_agent"))
+                  .toInt(),
+              -3);
     EXPECT_EQ(text(p, "invoice_no"), QStringLiteral("INV-9"));
     EXPECT_TRUE(p.value(QStringLiteral("payments")).isArray());
     EXPECT_TRUE(p.value(QStringLiteral("payments")).toArray().isEmpty());

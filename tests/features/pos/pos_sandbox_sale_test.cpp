@@ -10,6 +10,9 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
+#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
+#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
 #include "sandbox_server/fault_switches.h"
 
 using namespace postest;
@@ -288,6 +291,111 @@ TEST_F(PosSandboxSaleTest, ASettledRemainderReplacesTheDetailsAndIsTold)
     ASSERT_EQ(totals.size(), 1);
     EXPECT_NEAR(totals[0], 32.10, 1e-9);
     EXPECT_EQ(notices, QStringList{"settled"});
+}
+
+} // namespace
+
+namespace {
+
+// The sale replay with the commission agents' replay beside it, as the
+// start-up registers them.
+class PosSaleAgentTest : public PosSandboxSaleTest
+{
+protected:
+    PosSaleAgentTest() { setup_.connectivityService = true; }
+
+    void configure(ProviderContainer& container) override
+    {
+        PosSandboxSaleTest::configure(container);
+        auto registry = std::make_unique<SyncRegistry>();
+        registerSellSyncSteps(*registry);
+        registerSalesCommissionAgentSyncSteps(*registry);
+        container.overrideWith(syncRegistryProvider, std::move(registry));
+    }
+
+    void SetUp() override
+    {
+        PosSandboxSaleTest::SetUp();
+        ASSERT_TRUE(waitUntil([this] { return container().read(connectivityProvider).state().hasValue(); }, 5000));
+    }
+
+    // An agent made while the adapters report no connection: its negated local id.
+    qint64 agentMadeOffline(const QString& firstName)
+    {
+        setConnected(false);
+        const SalesCommissionAgent made = awaitTask(container().read(salesCommissionAgentRepositoryProvider)
+                                                        .createAgent({{"first_name", firstName}, {"cmmsn_percent", 4.0}}));
+        EXPECT_LT(made.id.value_or(0), 0);
+        return made.id.value_or(0);
+    }
+
+    // A sale naming the agent, kept here and queued; its local id.
+    qint64 saleNaming(qint64 agentId, bool online)
+    {
+        QJsonObject p = sale();
+        p.insert("commission_agent", double(agentId));
+        const SellDetailsModel kept = awaitTask(repository(online).createSell(p));
+        EXPECT_LT(kept.id, 0) << "queued behind its agent";
+        return -kept.id;
+    }
+
+    QJsonValue serverAgentOf(qint64 localSale)
+    {
+        const auto booked = serverRow("SELECT commission_agent FROM transactions WHERE terminal_invoice_no = ?",
+                                      {queuedReference(localSale).toStdString()});
+        return booked ? booked->value("commission_agent") : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+// A sale made while its agent exists only here (made offline, sold offline, or
+// sold online before the agent was sent) waits for the agent's replay without
+// a failed attempt and then names the agent by its server id.
+TEST_F(PosSaleAgentTest, ASaleNamesAnAgentMadeOfflineByItsServerId)
+{
+    const qint64 lina = agentMadeOffline("Lina");
+    const qint64 offlineSale = saleNaming(lina, false);
+    const qint64 onlineSale = saleNaming(lina, true);
+    setConnected(true);
+
+    EXPECT_EQ(replayQueue("Sell"), 0) << "the sales wait for their agent";
+    EXPECT_EQ(serverSales(queuedReference(offlineSale)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE entity_type = 'Sell' AND retry_count > 0"), 0);
+
+    EXPECT_EQ(replayQueue("SalesCommissionAgent"), 1);
+    EXPECT_EQ(replayQueue("Sell"), 2);
+    const auto agent = serverRow("SELECT id FROM sales_commission_agents WHERE first_name = 'Lina'");
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(serverAgentOf(offlineSale).toInteger(), agent->value("id").toInteger());
+    EXPECT_EQ(serverAgentOf(onlineSale).toInteger(), agent->value("id").toInteger());
+}
+
+// An agent deleted here before it was ever sent exists nowhere: the sale goes
+// without it. One whose create failed for good fails the sale with a reason
+// that names the agent, instead of sending it without its agent.
+TEST_F(PosSaleAgentTest, ASaleWhoseAgentNeverReachesTheServer)
+{
+    const qint64 gone = agentMadeOffline("Gone");
+    const qint64 withoutAgent = saleNaming(gone, false);
+    awaitTask(container().read(salesCommissionAgentRepositoryProvider).deleteAgent(gone));
+    const qint64 refused = agentMadeOffline("Refused");
+    const qint64 blocked = saleNaming(refused, false);
+    db().runBlocking([refused](Connection& c) {
+        c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed', retry_count = 3 WHERE "
+                                 "entity_type = 'SalesCommissionAgent' AND local_entity_id = ?"),
+                  {-refused});
+    });
+    setConnected(true);
+
+    QString reason;
+    try {
+        replayQueue("Sell");
+    } catch (const AppException& e) {
+        reason = e.message();
+    }
+    EXPECT_TRUE(reason.contains("commission agent with local ID " + QString::number(-refused))) << reason.toStdString();
+    EXPECT_EQ(serverSales(queuedReference(withoutAgent)), 1);
+    EXPECT_TRUE(serverAgentOf(withoutAgent).isNull());
+    EXPECT_EQ(serverSales(queuedReference(blocked)), 0);
 }
 
 } // namespace

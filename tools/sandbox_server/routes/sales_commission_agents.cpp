@@ -28,6 +28,14 @@ INSERT OR IGNORE INTO sales_commission_agents (id, business_id, first_name, last
   (201, 2, 'Nadia', 'Ferraz', NULL, NULL, 2.5, 0, '2024-02-02T08:00:00Z', '2024-02-02T08:00:00Z'),
   (202, 2, 'Omar', 'Haddad', NULL, NULL, 5, 0, '2024-02-02T08:00:00Z', '2024-02-02T08:00:00Z');
 )SQL");
+        // The agent a sale names; added here so that a sandbox file made
+        // before sales named agents gains the column too.
+        bool named = false;
+        SQLite::Statement columns(d, "PRAGMA table_info(transactions)");
+        while (columns.executeStep())
+            named = named || columns.getColumn(1).getString() == "commission_agent";
+        if (!named)
+            d.exec("ALTER TABLE transactions ADD COLUMN commission_agent INTEGER");
     });
 }
 

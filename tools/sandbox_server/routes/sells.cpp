@@ -147,6 +147,7 @@ QJsonObject saleJson(SandboxContext& ctx, const QJsonObject& row)
     copy("shipping_charges", "shippingCharges");
     copy("additional_notes", "additionalNotes");
     copy("staff_note", "staffNote");
+    copy("commission_agent", "commissionAgent");
     copy("final_total", "finalTotal");
     copy("created_by", "createdBy");
     copy("created_at", "createdAt");
@@ -328,6 +329,18 @@ void checkContact(Call& call, const QJsonValue& value, const std::string& field)
         throw HttpError::validation(field, "The selected contact id is invalid.");
 }
 
+// An agent the sale names must be one of the business's (a client's local id,
+// negative, is not).
+void checkCommissionAgent(Call& call, const QJsonValue& value, const std::string& field)
+{
+    if (absent(value))
+        return;
+    const auto id = numberOf(value);
+    if (!id || !call.ctx.db().row("SELECT 1 FROM sales_commission_agents WHERE id = ? AND business_id = ?",
+                                  {static_cast<long long>(*id), call.me().businessId}))
+        throw HttpError::validation(field, "The selected commission agent is invalid.");
+}
+
 // A checked payload of a new sale.
 struct SaleInput
 {
@@ -344,6 +357,7 @@ SaleInput readSale(Call& call, const QJsonValue& value, const std::string& at)
     sale.payload = value.toObject();
     checkLocation(call, sale.payload.value(QStringLiteral("location_id")), at + ".location_id");
     checkContact(call, sale.payload.value(QStringLiteral("contact_id")), at + ".contact_id");
+    checkCommissionAgent(call, sale.payload.value(QStringLiteral("commission_agent")), at + ".commission_agent");
     sale.lines = readLines(call, sale.payload.value(QStringLiteral("products")), at + ".products");
     sale.payments = readPayments(sale.payload.value(QStringLiteral("payments")), at + ".payments");
     // The change handed back was never kept: it comes off the first tender that covers it.
@@ -467,6 +481,11 @@ long long bookSale(Call& call, const SaleInput& sale)
          textOrNull(p.value(QStringLiteral("shipping_status"))), textOrNull(p.value(QStringLiteral("delivered_to"))),
          numberOf(p.value(QStringLiteral("shipping_charges"))).value_or(0), textOrNull(p.value(QStringLiteral("sale_note"))),
          textOrNull(p.value(QStringLiteral("staff_note"))), totalOf(sale, linesTotal), call.me().id, stamp, stamp});
+    if (const QJsonValue agent = p.value(QStringLiteral("commission_agent")); !absent(agent)) {
+        call.ctx.db().exec("UPDATE transactions SET commission_agent = ? WHERE id = ?", {idOrNull(agent), id});
+        // An agent named on a sale can no longer be deleted.
+        call.ctx.db().exec("UPDATE sales_commission_agents SET in_use = 1 WHERE id = ?", {idOrNull(agent)});
+    }
     insertLines(call.ctx, id, sale.lines);
     for (const PaymentInput& pay : sale.payments)
         insertPayment(call, id, pay);

@@ -138,9 +138,9 @@ QJsonObject SellPayloadMapper::fromCartState(const CartState& cart, const std::o
         o.insert(QStringLiteral("packing_charge"), fourDecimals(cart.packingCharges));
     putText(o, QStringLiteral("sale_note"), cart.saleNote);
     putText(o, QStringLiteral("staff_note"), cart.staffNote);
-    // An agent made here and not sent yet carries no server id: the sale goes
-    // without it rather than be refused for an id the server does not know.
-    if (cart.commissionAgentId && *cart.commissionAgentId > 0)
+    // An agent made here and not sent yet goes as its negated local id, which
+    // the sale's replay turns into the agent's server id.
+    if (cart.commissionAgentId && *cart.commissionAgentId != 0)
         putInt(o, QStringLiteral("commission_agent"), cart.commissionAgentId);
     putInt(o, QStringLiteral("service_staff_id"), cart.serviceStaffId);
     putInt(o, QStringLiteral("selling_price_group_id"), cart.sellingPriceGroupId);

@@ -251,6 +251,16 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
         co_return co_await keepOfflineAndQueue(payload, sale, time, false);
     }
+    // A commission agent made here and not sent yet is known to the server
+    // only after its own replay: the sale is queued behind it, and its replay
+    // sends the agent's server id.
+    if (const QJsonValue agent = payload.value(QStringLiteral("commission_agent")); agent.isDouble() && agent.toDouble() < 0) {
+        logger().info(QStringLiteral("[PosRepository] The sale's commission agent is not on the server yet: queuing the sell."));
+        SellDetailsModel queued = co_await keepOfflineAndQueue(payload, sale, time, false);
+        if (context_.startSync)
+            context_.startSync();
+        co_return queued;
+    }
     // A final sale carries its reference: from here until its outcome is
     // stored, a restart finds it as a sale on its way (see
     // recoverInterruptedSales) instead of its cart.

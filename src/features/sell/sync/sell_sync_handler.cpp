@@ -1,6 +1,7 @@
 #include "features/sell/sync/sell_sync_handler.h"
 
 #include "core/database/connection.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
 #include "core/sync/sync_errors.h"
@@ -11,6 +12,7 @@
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_dao.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/repositories/sell_server_copy.h"
@@ -76,7 +78,7 @@ QCoro::Task<bool> SellSyncHandler::handle(const QueuedOperation& op)
     throw AppException(QStringLiteral("Unsupported Sell operation: ") + op.operationType);
 }
 
-QCoro::Task<QJsonObject> SellSyncHandler::resolveSellPayload(QJsonObject payload)
+QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::resolveSellPayload(QJsonObject payload)
 {
     logger().info(QStringLiteral("[SellSync] Resolving local ids of a sale payload."));
     const QJsonValue products = payload.value(QStringLiteral("products"));
@@ -117,14 +119,70 @@ QCoro::Task<QJsonObject> SellSyncHandler::resolveSellPayload(QJsonObject payload
         resolved.insert(QStringLiteral("contact_id"), double(*customer->serverId));
         logger().info(QStringLiteral("Resolved contact localId %1 -> serverId %2").arg(-*contact).arg(*customer->serverId));
     }
+    if (!co_await resolveCommissionAgent(resolved))
+        co_return std::nullopt;
     co_return resolved;
+}
+
+QCoro::Task<bool> SellSyncHandler::resolveCommissionAgent(QJsonObject& payload)
+{
+    const auto agent = idOf(payload.value(QStringLiteral("commission_agent")));
+    if (!agent || *agent >= 0)
+        co_return true;
+    const qint64 localId = -*agent;
+    struct Found {
+        std::optional<qint64> serverId;
+        bool stored = false;
+        bool createWaiting = false;
+    };
+    auto work = [localId](Connection& c) {
+        Found f;
+        if (const auto row = SalesCommissionAgentDao::byLocalIdIn(c, localId)) {
+            f.stored = true;
+            f.serverId = row->serverId;
+        }
+        // Still to be replayed; a create that failed for good waits for the
+        // user, and the sale then fails with a reason of its own.
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, QStringLiteral("SalesCommissionAgent"), localId))
+            if (op.operationType == QLatin1String("createAgent")
+                && (op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusProcessing))
+                f.createWaiting = true;
+        return f;
+    };
+    const Found found = co_await ref_.read(localDatabaseProvider).run(work);
+    if (found.serverId) {
+        payload.insert(QStringLiteral("commission_agent"), double(*found.serverId));
+        logger().info(QStringLiteral("Resolved commission agent localId %1 -> serverId %2").arg(localId).arg(*found.serverId));
+        co_return true;
+    }
+    if (!found.stored) {
+        // Made here and deleted before it was ever sent: the agent exists
+        // nowhere, and the sale is not held back for it.
+        logger().warning(QStringLiteral("[SellSync] Commission agent with local ID %1 no longer exists; the sale is sent "
+                                        "without it.")
+                             .arg(localId));
+        payload.remove(QStringLiteral("commission_agent"));
+        co_return true;
+    }
+    if (found.createWaiting) {
+        logger().info(QStringLiteral("[SellSync] Commission agent with local ID %1 has not reached the server yet; the "
+                                     "sale waits for it.")
+                          .arg(localId));
+        co_return false;
+    }
+    throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for commission agent "
+                                      "with local ID %1. The 'createAgent' operation might be pending or failed.")
+                           .arg(localId));
 }
 
 QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
 {
     if (!op.payload)
         throw AppException(QStringLiteral("Payload missing for createSell operation."));
-    QJsonObject payload = co_await resolveSellPayload(decodePayload(*op.payload));
+    std::optional<QJsonObject> resolvedPayload = co_await resolveSellPayload(decodePayload(*op.payload));
+    if (!resolvedPayload)
+        co_return false;
+    QJsonObject payload = std::move(*resolvedPayload);
     payload.remove(QStringLiteral("invoice_no"));
     payload.insert(QStringLiteral("offline_sale"), 1);
     logger().info(QStringLiteral("Attempting to sync 'createSell' for localId %1 using resolved payload.").arg(op.localEntityId));
@@ -263,7 +321,10 @@ QCoro::Task<bool> SellSyncHandler::updateSell(const QueuedOperation& op)
     const qint64 serverId = op.serverEntityId->trimmed().toLongLong(&ok);
     if (!ok)
         throw AppException(QStringLiteral("Invalid serverEntityId for updateSell: ") + *op.serverEntityId);
-    const QJsonObject payload = co_await resolveSellPayload(decodePayload(*op.payload));
+    const std::optional<QJsonObject> resolvedPayload = co_await resolveSellPayload(decodePayload(*op.payload));
+    if (!resolvedPayload)
+        co_return false;
+    const QJsonObject payload = *resolvedPayload;
     logger().info(QStringLiteral("Attempting to sync 'updateSell' for localId %1, Server ID: %2").arg(op.localEntityId).arg(serverId));
     logger().debug(QStringLiteral("Payload for update: ") + maskedSaleText(payload));
     co_await ref_.read(sellRepositoryProvider).pushSellUpdateToServer(serverId, payload);

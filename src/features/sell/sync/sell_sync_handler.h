@@ -25,13 +25,18 @@ public:
     explicit SellSyncHandler(Ref& ref) : ref_(ref) {}
     QCoro::Task<bool> handle(const QueuedOperation& operation) override;
 
-    // A copy of the payload with negative (local) ids replaced by server ids.
-    QCoro::Task<QJsonObject> resolveSellPayload(QJsonObject payload);
+    // A copy of the payload with negative (local) ids replaced by server ids;
+    // none while a commission agent made here still waits for its own create
+    // to be replayed (the sale then waits too, without a failed attempt).
+    QCoro::Task<std::optional<QJsonObject>> resolveSellPayload(QJsonObject payload);
 
 private:
     QCoro::Task<bool> createSell(const QueuedOperation& operation);
     QCoro::Task<bool> updateSell(const QueuedOperation& operation);
     QCoro::Task<bool> deleteSell(const QueuedOperation& operation);
+    // "commission_agent" given as a negated local id, turned into the agent's
+    // server id. False while the agent's create is still queued.
+    QCoro::Task<bool> resolveCommissionAgent(QJsonObject& payload);
     QCoro::Task<void> storeSyncedSell(const QueuedOperation& operation, QJsonObject answer, QJsonObject sent);
     static bool mayHaveReachedServer(const QueuedOperation& operation);
     // The server's copy of the sale booked under `reference`, or none when a

@@ -1,0 +1,153 @@
+// The role form over a catalogue of 600 permissions, 50 of them the grants of
+// 50 stored business locations, opened from the catalogue stored here; and
+// one search keystroke in a role list of 1,000 roles.
+// Run: build/bench/roles/roles_bench
+
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/connectivity/network_status_source.h"
+#include "core/database/connection.h"
+#include "core/database/database_providers.h"
+#include "core/http/http_cache_store.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/logging/logging_service.h"
+#include "features/business_locations/database/business_locations_table.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/roles/database/permissions_table.h"
+#include "features/roles/database/roles_table.h"
+#include "features/roles/providers/role_providers.h"
+#include "features/roles/views/role_form_screen_desktop.h"
+#include "features/roles/views/role_list_screen_desktop.h"
+#include "features/schema/app_schema.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class BenchConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+constexpr int kLocations = 50;
+constexpr int kPermissions = 600;
+constexpr int kRoles = 1000;
+
+struct Bench {
+    QTemporaryDir dir;
+    ProviderContainer container;
+
+    Bench()
+    {
+        auto config = std::make_unique<BenchConfig>();
+        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
+                     {ConfigService::kClientId, QStringLiteral("1")},
+                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
+        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+        // No connection: the form data comes from the catalogue stored here.
+        container.overrideWith(connectivityInstanceProvider,
+                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                                   QList<ConnectivityResult>{ConnectivityResult::none})));
+        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
+            return n;
+        });
+        container.read(localDatabaseProvider).runBlocking([](Connection& c) {
+            for (int i = 1; i <= kLocations; ++i) {
+                BusinessLocationsTableCompanion place;
+                place.id = i;
+                place.name = std::optional<QString>(QStringLiteral("Branch %1").arg(i));
+                businessLocationsTable.insert(c, place);
+            }
+            for (int i = 1; i <= kPermissions; ++i) {
+                PermissionsTableCompanion p;
+                p.id = i;
+                p.name = i <= kLocations ? QStringLiteral("location.%1").arg(i)
+                                         : QStringLiteral("module_%1.action_%2").arg(i / 10).arg(i % 10);
+                p.guardName = std::optional<QString>(QStringLiteral("web"));
+                permissionsTable.insert(c, p);
+            }
+            for (int i = 1; i <= kRoles; ++i) {
+                RolesTableCompanion r = RolesTableCompanion::insert(QStringLiteral("Role %1#1").arg(i), QStringLiteral("Role %1").arg(i),
+                                                                    false, i % 7 == 0);
+                r.serverId = std::optional<qint64>(i);
+                r.needsSync = false;
+                rolesTable.insert(c, r);
+            }
+        });
+    }
+};
+
+Bench& bench()
+{
+    static Bench b;
+    return b;
+}
+
+void BM_OpenRoleFormWith600Permissions(benchmark::State& state)
+{
+    Bench& b = bench();
+    for (auto _ : state) {
+        {
+            RoleFormScreenDesktop form(b.container, std::nullopt);
+            form.resize(900, 700);
+            form.show();
+            while (form.stateName() != QStringLiteral("form") || form.permissionList()->count() < kPermissions)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents();
+            state.PauseTiming();
+        }
+        // Each opening reads the catalogue again, as a new dialog does.
+        b.container.invalidate(roleFormDataProvider(std::nullopt));
+        b.container.invalidate(businessLocationsForRolesProvider);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenRoleFormWith600Permissions)->Unit(benchmark::kMillisecond);
+
+void BM_RoleListSearchKeystroke(benchmark::State& state)
+{
+    Bench& b = bench();
+    RoleListScreenDesktop screen(b.container);
+    screen.resize(1366, 768);
+    screen.show();
+    while (screen.stateName() != QStringLiteral("table") || screen.table()->rows().empty())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool flip = false;
+    for (auto _ : state) {
+        // One more letter, then one less: each a re-filter of every role.
+        screen.searchBox()->setText(flip ? QStringLiteral("role 4") : QStringLiteral("role 42"));
+        flip = !flip;
+        while (screen.isLoading())
+            QApplication::processEvents();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RoleListSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
