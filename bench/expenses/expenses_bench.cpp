@@ -3,6 +3,7 @@
 // and the expense dialog opened with its five loads answered locally.
 // Run: build/bench/expenses/expenses_bench
 
+#include "bench_support/offline_bench.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/connectivity/network_status_source.h"
@@ -24,12 +25,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
 
 template <class T>
 T await(QCoro::Task<T> task)
@@ -53,16 +48,8 @@ struct Setup {
 
     Setup()
     {
-        auto config = std::make_unique<BenchConfig>();
-        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::none})));
-        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        // No connection: what the screen shows comes from what is stored here.
+        offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         auto sources = std::make_unique<ExpenseFormSources>();
         const auto list = [](int n) {
             return [n](ProviderContainer&) -> QCoro::Task<QList<ExpenseFormChoice>> {
@@ -146,11 +133,5 @@ BENCHMARK(BM_ExpenseDialogOpen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 // on the page, and one search keystroke re-filtering them.
 // Run: build/bench/master_data/master_data_bench
 
+#include "bench_support/offline_bench.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/connectivity/network_status_source.h"
@@ -21,12 +22,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
 
 Category category(int id, const QString& name, int parent)
 {
@@ -65,16 +60,8 @@ struct Page {
 
     Page()
     {
-        auto config = std::make_unique<BenchConfig>();
-        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::none})));
-        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        // No connection: what the screen shows comes from what is stored here.
+        offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         const QList<Category> rows = categories;
         container.overrideWith(productCategoryListProvider, std::make_unique<CategoryListNotifier>([rows]() -> QCoro::Task<QList<Category>> {
                                    co_return rows;
@@ -127,11 +114,5 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 // one search keystroke in a role list of 1,000 roles.
 // Run: build/bench/roles/roles_bench
 
+#include "bench_support/offline_bench.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/connectivity/network_status_source.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
-
 constexpr int kLocations = 50;
 constexpr int kPermissions = 600;
 constexpr int kRoles = 1000;
@@ -46,17 +41,8 @@ struct Bench {
 
     Bench()
     {
-        auto config = std::make_unique<BenchConfig>();
-        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        // No connection: the form data comes from the catalogue stored here.
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::none})));
-        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        // No connection: what the screen shows comes from what is stored here.
+        offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
             n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
@@ -140,14 +126,5 @@ BENCHMARK(BM_RoleListSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 // answer to the redrawn table.
 // Run: build/bench/stock_adjustments/stock_adjustments_bench
 
+#include "bench_support/offline_bench.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/connectivity/network_status_source.h"
@@ -32,12 +33,6 @@ namespace {
 
 constexpr int kAdjustments = 20000;
 
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
-
 struct Setup {
     QTemporaryDir dir;
     ProviderContainer container;
@@ -45,16 +40,8 @@ struct Setup {
 
     Setup()
     {
-        auto config = std::make_unique<BenchConfig>();
-        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::none})));
-        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        // No connection: what the screen shows comes from what is stored here.
+        offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
         container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
         container.overrideWith(userAuthProfileSourceProvider,
@@ -154,14 +141,5 @@ BENCHMARK(BM_LocationFilterChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

@@ -1,0 +1,58 @@
+#include "bench_support/offline_bench.h"
+
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/connectivity/network_status_source.h"
+#include "core/database/database_providers.h"
+#include "core/http/http_cache_store.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "features/schema/app_schema.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace offline_bench {
+
+namespace {
+
+class BenchConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+} // namespace
+
+void prepareContainer(ProviderContainer& container, const QString& databasePath)
+{
+    auto config = std::make_unique<BenchConfig>();
+    config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
+                 {ConfigService::kClientId, QStringLiteral("1")},
+                 {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
+    container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+    container.overrideWith(connectivityInstanceProvider,
+                           std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                               QList<ConnectivityResult>{ConnectivityResult::none})));
+    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+    container.overrideWith(localDatabaseProvider, app_schema::createDatabase(databasePath));
+}
+
+int run(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace offline_bench
