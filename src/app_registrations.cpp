@@ -15,7 +15,10 @@
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/payments_methods/repositories/payment_methods_repository.h"
+#include "features/users/providers/user_form_sources.h"
 #include "features/users/providers/user_providers.h"
+#include "features/users/sync/user_sync_steps.h"
+#include "features/users/views/user_list_screen_desktop.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/pos/views/desktop/screens/pos_screen_desktop.h"
@@ -57,6 +60,7 @@
 #include "features/offline_invoice/views/designer/invoice_template_screen.h"
 #include "features/pos/views/desktop/printing/pos_receipt_printing.h"
 #include "features/purchases/sync/purchase_sync_handler.h"
+#include "features/purchases/views/desktop/purchase_screens.h"
 #include "features/sell/sync/sell_sync_handler.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
@@ -87,6 +91,10 @@
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 #include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
+// Barcode label settings.
+#include "features/barcodes/views/barcodes_screen_desktop.h"
+#include "features/barcodes/views/purchase_labels.h"
+#include "features/purchases/providers/purchase_labels_opener.h"
 
 namespace {
 
@@ -228,6 +236,8 @@ void registerSyncHandlers(SyncRegistry& sync)
     registerCustomerGroupsSync(sync);
     // Roles with the permission catalogue, and the commission agents.
     registerRoleSyncSteps(sync);
+    // The business's users and the replay of users made, changed or deleted here.
+    registerUserSyncSteps(sync);
     registerSalesCommissionAgentSyncSteps(sync);
     registerTaxRateSyncSteps(sync);
     registerProductSyncSteps(sync);
@@ -278,11 +288,49 @@ void provideExpenseFormSources(ProviderContainer& container)
     container.overrideWith(expenseFormSourcesProvider, std::move(sources));
 }
 
+// The customers the user form links a customer user to, and the contacts
+// made here that a replayed user names.
+void provideUserFormSources(ProviderContainer& container)
+{
+    auto sources = std::make_unique<UserFormSources>();
+    sources->customers = [](ProviderContainer& c) -> QCoro::Task<QList<UserContactChoice>> {
+        const QList<CustomerDbEntity> rows = co_await c.read(customerDaoProvider).getAllCustomers(100, 0, std::nullopt, QStringLiteral("customer"));
+        QList<UserContactChoice> out;
+        for (const CustomerDbEntity& row : rows) {
+            const Contact contact = CustomerRepository::toModel(row);
+            out.append({contact.id, contact.name});
+        }
+        co_return out;
+    };
+    sources->contactByLocalId = [](ProviderContainer& c, qint64 localId) -> QCoro::Task<UserContactLookup> {
+        const std::optional<CustomerDbEntity> row = co_await c.read(customerDaoProvider).getCustomerByLocalId(localId);
+        UserContactLookup found;
+        found.found = row.has_value();
+        if (row)
+            found.serverId = row->serverId;
+        co_return found;
+    };
+    container.overrideWith(userFormSourcesProvider, std::move(sources));
+}
+
+// The purchase details' Labels action opens the label printing of the
+// barcodes feature, which the purchase screens do not link.
+void providePurchaseLabels(ProviderContainer& container)
+{
+    auto opener = std::make_unique<PurchaseLabelsOpener>();
+    opener->open = [](QWidget* parent, ProviderContainer& c, const PurchaseDetails& purchase) {
+        openPurchaseLabels(parent, c, purchase);
+    };
+    container.overrideWith(purchaseLabelsOpenerProvider, std::move(opener));
+}
+
 } // namespace
 
 void provideFeatureValues(ProviderContainer& container)
 {
     provideExpenseFormSources(container);
+    provideUserFormSources(container);
+    providePurchaseLabels(container);
     provideSignInGateway(container);
     provideCashRegisterTotals(container);
     provideRegisterHooks(container);
@@ -364,7 +412,12 @@ void registerScreens(ProviderContainer& container)
                            [](ProviderContainer& c) { return new StockTransfersScreenDesktop(c); });
     // The roles and the commission agents of the user-management section.
     screens.registerScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreenDesktop(c); });
+    screens.registerScreen(QStringLiteral("user_list"), [](ProviderContainer& c) { return new UserListScreenDesktop(c); });
     screens.registerScreen(QStringLiteral("sales_commission_agents"),
                            [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
     registerProductScreens(screens);
+    // Barcode label settings of the settings section.
+    registerBarcodeScreens(screens);
+    // The purchase form and the purchase-side lists.
+    registerPurchaseScreens(screens);
 }

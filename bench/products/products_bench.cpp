@@ -5,6 +5,9 @@
 //    products for every term;
 //  - the exact sub-SKU lookup of a scanned code;
 //  - the stock decrease of a 20-line sale;
+//  - the product list's page of 20 with a two-word search and two filters
+//    (brand and location), with and without the count of all pages;
+//  - the product form opening on a variable product of 100 variations;
 //  - a full download of 20,000 products from the sandbox server into an
 //    empty store, with the share of the client's own work (reading the JSON,
 //    mapping and writing the rows).
@@ -27,6 +30,7 @@
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/variations_fts_table.h"
+#include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
@@ -286,6 +290,65 @@ void BM_SaleStockDecrease20Lines(benchmark::State& state)
     }
 }
 
+ProductRepository& benchRepository()
+{
+    static ApiClient client(ApiClientOptions{QStringLiteral("http://127.0.0.1:9")});
+    static ProductService service(client);
+    static ProductDownloadGate gate;
+    static ProductRepository repository(service, *catalogue().db, gate, ProductRepositoryContext{});
+    return repository;
+}
+
+// The list screen's read of one page: brand 14 at location 1, "royal mug".
+void BM_ListPage(benchmark::State& state)
+{
+    ProductRepository& repository = benchRepository();
+    const bool counted = state.range(0) != 0;
+    const QJsonObject filters{{QStringLiteral("location_id"), 1}, {QStringLiteral("active"), true}};
+    qint64 total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const QList<Product> page = wait(repository.getAllProductsForListView(
+            14, std::nullopt, filters, 1, 20, QStringLiteral("royal mug"), QStringLiteral("newest"), false));
+        rows = int(page.size());
+        if (counted)
+            total = wait(repository.countProductsForListView(14, std::nullopt, filters, QStringLiteral("royal mug")));
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetLabel(QStringLiteral("%1 rows%2").arg(rows).arg(counted ? QStringLiteral(" of %1").arg(total) : QString()).toStdString());
+}
+
+// The form's state built for a variable product of 100 variations, as the
+// dialog builds it when it opens.
+void BM_FormOpen100Variations(benchmark::State& state)
+{
+    Product product;
+    product.id = 77;
+    product.localId = 77;
+    product.name = QStringLiteral("Shirt with a hundred variations");
+    product.type = QStringLiteral("variable");
+    product.sku = QStringLiteral("SHIRT100");
+    product.enableStock = true;
+    ProductVariation group;
+    group.id = 1;
+    group.name = QStringLiteral("Size");
+    for (int i = 0; i < 100; ++i) {
+        VariationDetail v;
+        v.id = 1000 + i;
+        v.name = QStringLiteral("Size %1").arg(i + 1);
+        v.subSku = QStringLiteral("SHIRT100-%1").arg(i + 1);
+        v.defaultPurchasePrice = QStringLiteral("8.00");
+        v.defaultSellPrice = QStringLiteral("12.00");
+        v.sellPriceIncTax = QStringLiteral("14.28");
+        group.variations.append(v);
+    }
+    product.productVariations = {group};
+    for (auto _ : state) {
+        ProductFormNotifier form([]() -> ProductRepository& { return benchRepository(); }, product);
+        benchmark::DoNotOptimize(form.state());
+    }
+}
+
 class BenchConfig : public ConfigService
 {
 public:
@@ -408,6 +471,12 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.2);
     }
+    benchmark::RegisterBenchmark("ListPage/20", BM_ListPage)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ListPage/20+count", BM_ListPage)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("FormOpen/100variations", BM_FormOpen100Variations)->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ExactSubSku", BM_ExactSubSku)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaleStockDecrease/20lines", BM_SaleStockDecrease20Lines)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);

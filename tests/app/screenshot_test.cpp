@@ -11,7 +11,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/widgets/confirm_dialog.h"
 #include "features/auth/service/secure_storage_service.h"
-#include "features/auth/service/secure_store_backend.h"
+#include "core/secrets/secure_store_backend.h"
 #include "features/auth/views/desktop/login_screen_desktop.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"

@@ -18,7 +18,7 @@
 #include "features/units/repositories/unit_repository.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/auth/service/secure_storage_service.h"
-#include "features/auth/service/secure_store_backend.h"
+#include "core/secrets/secure_store_backend.h"
 #include "features/dashboard/views/desktop/home_screen_desktop.h"
 #include "features/schema/app_schema.h"
 

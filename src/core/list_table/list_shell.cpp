@@ -231,6 +231,8 @@ void ListShellBase::retranslate()
     next_->setText(l10n::tr(this, QStringLiteral("Next")));
     for (const auto& [label, phrase] : filterLabels_)
         label->setText(l10n::tr(this, phrase));
+    for (const auto& [label, text] : ownFilterLabels_)
+        label->setText(text());
     updatePager();
 }
 
@@ -292,6 +294,16 @@ QWidget* ListShellBase::addFilter(const QString& label, QWidget* input)
     input->setMinimumWidth(180);
     v->addWidget(input);
     addFilterWidget(box);
+    return box;
+}
+
+QWidget* ListShellBase::addFilter(std::function<QString()> label, QWidget* input)
+{
+    QWidget* box = addFilter(QString(), input);
+    auto* caption = box->findChild<QLabel*>();
+    filterLabels_.removeIf([caption](const auto& entry) { return entry.first == caption; });
+    caption->setText(label());
+    ownFilterLabels_.append({caption, std::move(label)});
     return box;
 }
 
@@ -408,6 +420,15 @@ void ListShellBase::setSort(const QString& key, bool ascending)
     ascending_ = ascending;
     if (table_)
         table_->setSort(sortKey_, ascending_);
+}
+
+void ListShellBase::setFixedPageSize(int rows)
+{
+    perPage_ = rows;
+    pageSize_->setValue(rows);
+    for (QWidget* w : std::initializer_list<QWidget*>{showLabel_, pageSize_, entriesLabel_})
+        w->hide();
+    updatePager();
 }
 
 void ListShellBase::choosePageSize(int size)

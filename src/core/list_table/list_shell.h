@@ -119,6 +119,10 @@ struct ListColumn {
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
     bool hideable = true; // listed in the column chooser
+    // Not drawn in the table (its text is still searched, and exported
+    // unless inExport says no): a value of the row that the list finds by.
+    bool inTable = true;
+    bool inExport = true;
 };
 
 // A column drawn from its text: listColumn<Brand>("name", "Brand", 200, text, sortKey).
@@ -246,6 +250,9 @@ protected:
     // A filter field under its label; the filters card and its button appear
     // with the first one.
     QWidget* addFilter(const QString& label, QWidget* input);
+    // The same with a label of the screen's own (a catalogue text), asked
+    // again at each change of language.
+    QWidget* addFilter(std::function<QString()> label, QWidget* input);
     void addFilterWidget(QWidget* widget);
     // The first page once the event loop runs.
     void start();
@@ -254,6 +261,9 @@ protected:
     void showNotice(const QString& text);
     void clearNotice();
     void setShowPageCount(bool show);
+    // A list whose server pages hold a fixed number of rows: no page-size
+    // choice is offered ("Show N entries" is hidden) and none is kept.
+    void setFixedPageSize(int rows);
 
     // Filled by ListShell<Row>.
     void setTable(AppDataTableWidget* table);
@@ -300,6 +310,7 @@ private:
     QString searchPhrase_;
     QString offlineTitle_, offlineDetail_;
     QList<std::pair<QLabel*, QString>> filterLabels_;
+    QList<std::pair<QLabel*, std::function<QString()>>> ownFilterLabels_;
 
     QTimer searchTimer_;
     QLabel* title_ = nullptr;
@@ -471,7 +482,7 @@ public:
         TableExportData data{exportTitle(), {}, {}};
         std::vector<ListColumn<Row>> shown;
         for (const ListColumn<Row>& c : visibleColumns())
-            if (c.text || c.exportValue) {
+            if (c.inExport && (c.text || c.exportValue)) {
                 shown.push_back(c);
                 data.headers << c.title;
             }
@@ -559,7 +570,7 @@ protected:
     {
         std::vector<std::pair<QString, QString>> out;
         for (const ListColumn<Row>& c : columns_)
-            if (c.hideable)
+            if (c.hideable && c.inTable)
                 out.emplace_back(c.key, c.title);
         return out;
     }
@@ -581,6 +592,8 @@ protected:
         const std::vector<ListColumn<Row>> shown = visibleColumns();
         bool footers = false;
         for (const ListColumn<Row>& lc : shown) {
+            if (!lc.inTable)
+                continue;
             Column c;
             c.key = lc.key;
             c.title = lc.title;

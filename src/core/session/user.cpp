@@ -1,7 +1,6 @@
 #include "core/session/user.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -13,115 +12,184 @@ namespace {
     throw UserFormatError(QStringLiteral("User field \"%1\" is not %2.").arg(key, QLatin1String(expected)).toStdString());
 }
 
+bool missing(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+
 std::optional<QString> text(const QJsonObject& json, const QString& key)
 {
     const QJsonValue v = json.value(key);
-    if (v.isUndefined() || v.isNull())
+    if (missing(v))
         return std::nullopt;
     if (!v.isString())
         wrongKind(key, "a text");
     return v.toString();
 }
 
+qint64 truncated(const QJsonValue& v) { return qint64(std::trunc(v.toDouble())); }
+
 std::optional<qint64> integer(const QJsonObject& json, const QString& key)
 {
     const QJsonValue v = json.value(key);
-    if (v.isUndefined() || v.isNull())
+    if (missing(v))
         return std::nullopt;
     if (!v.isDouble())
         wrongKind(key, "a number");
-    return qint64(std::trunc(v.toDouble()));
+    return truncated(v);
 }
 
 bool boolean(const QJsonObject& json, const QString& key, bool fallback)
 {
     const QJsonValue v = json.value(key);
-    if (v.isUndefined() || v.isNull())
+    if (missing(v))
         return fallback;
     if (!v.isBool())
         wrongKind(key, "a boolean");
     return v.toBool();
 }
 
+std::optional<User::BankDetails> bank(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue v = json.value(key);
+    if (missing(v))
+        return std::nullopt;
+    if (!v.isObject())
+        wrongKind(key, "an object");
+    User::BankDetails out;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.value().isNull())
+            out.insert(it.key(), std::nullopt);
+        else if (it.value().isString())
+            out.insert(it.key(), it.value().toString());
+        else
+            wrongKind(key, "an object of texts");
+    }
+    return out;
+}
+
+QList<qint64> locations(const QJsonObject& json, const QString& key)
+{
+    QList<qint64> out;
+    const QJsonValue v = json.value(key);
+    if (missing(v))
+        return out;
+    if (!v.isArray())
+        wrongKind(key, "a list");
+    for (const QJsonValue& p : v.toArray()) {
+        if (!p.isDouble())
+            wrongKind(key, "a list of numbers");
+        out.append(truncated(p));
+    }
+    return out;
+}
+
+std::optional<User::Pivot> readPivot(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue v = json.value(key);
+    if (missing(v))
+        return std::nullopt;
+    if (!v.isObject())
+        wrongKind(key, "an object");
+    const QJsonObject o = v.toObject();
+    User::Pivot p;
+    p.productId = integer(o, QStringLiteral("productId"));
+    p.locationId = integer(o, QStringLiteral("locationId"));
+    p.scheduleId = integer(o, QStringLiteral("scheduleId"));
+    p.userId = integer(o, QStringLiteral("userId"));
+    p.contactId = integer(o, QStringLiteral("contactId"));
+    return p;
+}
+
 QJsonValue jsonOf(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 QJsonValue jsonOf(const std::optional<qint64>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+QJsonValue jsonOf(qint64 v) { return QJsonValue(v); }
+QJsonValue jsonOf(bool v) { return QJsonValue(v); }
+QJsonValue jsonOf(const std::optional<User::BankDetails>& v)
+{
+    if (!v)
+        return QJsonValue(QJsonValue::Null);
+    QJsonObject o;
+    for (auto it = v->cbegin(); it != v->cend(); ++it)
+        o.insert(it.key(), jsonOf(it.value()));
+    return o;
+}
+QJsonValue jsonOf(const QList<qint64>& v)
+{
+    QJsonArray a;
+    for (qint64 p : v)
+        a.append(p);
+    return a;
+}
+QJsonValue jsonOf(const std::optional<User::Pivot>& v)
+{
+    if (!v)
+        return QJsonValue(QJsonValue::Null);
+    return QJsonObject{{QStringLiteral("productId"), jsonOf(v->productId)},
+                       {QStringLiteral("locationId"), jsonOf(v->locationId)},
+                       {QStringLiteral("scheduleId"), jsonOf(v->scheduleId)},
+                       {QStringLiteral("userId"), jsonOf(v->userId)},
+                       {QStringLiteral("contactId"), jsonOf(v->contactId)}};
+}
+
+QString textOf(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
+QString textOf(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString textOf(qint64 v) { return QString::number(v); }
+QString textOf(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString textOf(const std::optional<User::BankDetails>& v)
+{
+    if (!v)
+        return QStringLiteral("null");
+    QStringList parts;
+    for (auto it = v->cbegin(); it != v->cend(); ++it)
+        parts << it.key() + QStringLiteral(": ") + textOf(it.value());
+    return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
+}
+QString textOf(const QList<qint64>& v)
+{
+    QStringList parts;
+    for (qint64 p : v)
+        parts << QString::number(p);
+    return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
+}
+QString textOf(const std::optional<User::Pivot>& v)
+{
+    if (!v)
+        return QStringLiteral("null");
+    return QStringLiteral("Pivot(productId: %1, locationId: %2, scheduleId: %3, userId: %4, contactId: %5)")
+        .arg(textOf(v->productId), textOf(v->locationId), textOf(v->scheduleId), textOf(v->userId), textOf(v->contactId));
+}
 
 } // namespace
 
 User User::fromJson(const QJsonObject& json)
 {
-    const QJsonValue idValue = json.value(QStringLiteral("id"));
-    if (!idValue.isDouble())
-        wrongKind(QStringLiteral("id"), "a number");
     User u;
-    u.id = qint64(std::trunc(idValue.toDouble()));
-    u.userType = text(json, QStringLiteral("userType"));
-    u.surname = text(json, QStringLiteral("surname"));
-    u.firstName = text(json, QStringLiteral("firstName"));
-    u.lastName = text(json, QStringLiteral("lastName"));
-    u.username = text(json, QStringLiteral("username"));
-    u.email = text(json, QStringLiteral("email"));
-    u.language = text(json, QStringLiteral("language"));
-    u.contactNo = text(json, QStringLiteral("contactNo"));
-    u.address = text(json, QStringLiteral("address"));
-    u.businessId = integer(json, QStringLiteral("businessId"));
-    u.maxSalesDiscountPercent = integer(json, QStringLiteral("maxSalesDiscountPercent"));
-    u.allowLogin = boolean(json, QStringLiteral("allowLogin"), true);
-    u.status = text(json, QStringLiteral("status"));
-    u.commissionPercent = integer(json, QStringLiteral("commissionPercent"));
-    u.selectedContacts = boolean(json, QStringLiteral("selectedContacts"), false);
-    u.contactNumber = text(json, QStringLiteral("contactNumber"));
-    u.locationId = integer(json, QStringLiteral("locationId"));
-    u.roleId = integer(json, QStringLiteral("roleId"));
-    u.accessAllLocations = boolean(json, QStringLiteral("accessAllLocations"), true);
-    const QJsonValue perms = json.value(QStringLiteral("locationPermissions"));
-    if (!perms.isUndefined() && !perms.isNull()) {
-        if (!perms.isArray())
-            wrongKind(QStringLiteral("locationPermissions"), "a list");
-        for (const QJsonValue& p : perms.toArray()) {
-            if (!p.isDouble())
-                wrongKind(QStringLiteral("locationPermissions"), "a list of numbers");
-            u.locationPermissions.append(qint64(std::trunc(p.toDouble())));
-        }
+#define USER_READ_Id(name)                                                                                             \
+    {                                                                                                                  \
+        const QJsonValue v = json.value(QStringLiteral(#name));                                                        \
+        if (!v.isDouble())                                                                                             \
+            wrongKind(QStringLiteral(#name), "a number");                                                              \
+        u.name = truncated(v);                                                                                         \
     }
-    u.deletedAt = text(json, QStringLiteral("deletedAt"));
-    u.createdAt = text(json, QStringLiteral("createdAt"));
-    u.updatedAt = text(json, QStringLiteral("updatedAt"));
-    u.localId = integer(json, QStringLiteral("localId")).value_or(-1);
+#define USER_READ_Text(name) u.name = text(json, QStringLiteral(#name));
+#define USER_READ_Int(name) u.name = integer(json, QStringLiteral(#name));
+#define USER_READ_BoolTrue(name) u.name = boolean(json, QStringLiteral(#name), true);
+#define USER_READ_BoolFalse(name) u.name = boolean(json, QStringLiteral(#name), false);
+#define USER_READ_Bank(name) u.name = bank(json, QStringLiteral(#name));
+#define USER_READ_Locations(name) u.name = locations(json, QStringLiteral(#name));
+#define USER_READ_Pivot(name) u.name = readPivot(json, QStringLiteral(#name));
+#define USER_READ_LocalId(name) u.name = integer(json, QStringLiteral(#name)).value_or(-1);
+#define USER_READ(kind, name) USER_READ_##kind(name)
+    USER_FIELDS(USER_READ)
+#undef USER_READ
     return u;
 }
 
 QJsonObject User::toJson() const
 {
-    QJsonArray perms;
-    for (qint64 p : locationPermissions)
-        perms.append(p);
     QJsonObject o;
-    o.insert(QStringLiteral("id"), id);
-    o.insert(QStringLiteral("userType"), jsonOf(userType));
-    o.insert(QStringLiteral("surname"), jsonOf(surname));
-    o.insert(QStringLiteral("firstName"), jsonOf(firstName));
-    o.insert(QStringLiteral("lastName"), jsonOf(lastName));
-    o.insert(QStringLiteral("username"), jsonOf(username));
-    o.insert(QStringLiteral("email"), jsonOf(email));
-    o.insert(QStringLiteral("language"), jsonOf(language));
-    o.insert(QStringLiteral("contactNo"), jsonOf(contactNo));
-    o.insert(QStringLiteral("address"), jsonOf(address));
-    o.insert(QStringLiteral("businessId"), jsonOf(businessId));
-    o.insert(QStringLiteral("maxSalesDiscountPercent"), jsonOf(maxSalesDiscountPercent));
-    o.insert(QStringLiteral("allowLogin"), allowLogin);
-    o.insert(QStringLiteral("status"), jsonOf(status));
-    o.insert(QStringLiteral("commissionPercent"), jsonOf(commissionPercent));
-    o.insert(QStringLiteral("selectedContacts"), selectedContacts);
-    o.insert(QStringLiteral("contactNumber"), jsonOf(contactNumber));
-    o.insert(QStringLiteral("locationId"), jsonOf(locationId));
-    o.insert(QStringLiteral("roleId"), jsonOf(roleId));
-    o.insert(QStringLiteral("accessAllLocations"), accessAllLocations);
-    o.insert(QStringLiteral("locationPermissions"), perms);
-    o.insert(QStringLiteral("deletedAt"), jsonOf(deletedAt));
-    o.insert(QStringLiteral("createdAt"), jsonOf(createdAt));
-    o.insert(QStringLiteral("updatedAt"), jsonOf(updatedAt));
-    o.insert(QStringLiteral("localId"), localId);
+#define USER_WRITE(kind, name) o.insert(QStringLiteral(#name), jsonOf(name));
+    USER_FIELDS(USER_WRITE)
+#undef USER_WRITE
     return o;
 }
 
@@ -136,8 +204,18 @@ QString User::fullName() const
 
 QString User::toString() const
 {
-    auto t = [](const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); };
-    auto n = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); };
-    return QStringLiteral("User(id: %1, username: %2, firstName: %3, lastName: %4, businessId: %5, localId: %6)")
-        .arg(QString::number(id), t(username), t(firstName), t(lastName), n(businessId), QString::number(localId));
+    QStringList parts;
+#define USER_TEXT(kind, name) parts << QStringLiteral(#name ": ") + textOf(name);
+    USER_FIELDS(USER_TEXT)
+#undef USER_TEXT
+    // The text form goes to the log: bank details and the ID-proof number never do.
+    const auto masked = [&parts](const char* key, bool present) {
+        const QString prefix = QLatin1String(key) + QStringLiteral(": ");
+        for (QString& p : parts)
+            if (p.startsWith(prefix))
+                p = prefix + (present ? QStringLiteral("***") : QStringLiteral("null"));
+    };
+    masked("bankDetails", bankDetails.has_value());
+    masked("idProofNumber", idProofNumber.has_value());
+    return QStringLiteral("User(") + parts.join(QStringLiteral(", ")) + QStringLiteral(")");
 }

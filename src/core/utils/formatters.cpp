@@ -46,6 +46,15 @@ QString Formatters::formatQuantityText(double value, const QLocale& locale)
 
 QString Formatters::formatDecimal(double value) { return QString::number(value, 'f', 2); }
 
+QString Formatters::shortestDecimal(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 std::optional<double> Formatters::tryParseCurrency(const std::optional<QString>& text)
 {
     if (!text || text->trimmed().isEmpty())

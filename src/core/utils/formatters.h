@@ -22,6 +22,9 @@ public:
     static QString formatQuantityText(double value, const QLocale& locale);
     // Two decimals, no grouping.
     static QString formatDecimal(double value);
+    // The shortest text that reads back as the same number, with a point on
+    // whole numbers ("10.0", "12.5", "0.1"); no grouping.
+    static QString shortestDecimal(double value);
     // Reads back what formatCurrency writes ("$ 1,234.50" is 1234.5) as well as
     // a decimal comma ("12,50" is 12.5); absent for blank or unreadable text.
     static std::optional<double> tryParseCurrency(const std::optional<QString>& text);

@@ -377,29 +377,8 @@ void searchVariations(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), items}});
 }
 
-// Tests script the exact answer of one call (a status the real routes never
-// give, a body of another shape) by a row of discount_scripted_answers: the
-// next request of that method and API path gets it, once.
-RouteHandler scriptable(RouteHandler handler)
-{
-    return [handler = std::move(handler)](Call& call) {
-        const std::string prefix = "/desktopapi/api";
-        std::string path = call.req.path;
-        if (path.rfind(prefix, 0) == 0)
-            path = path.substr(prefix.size());
-        const auto scripted = call.ctx.db().row(
-            "SELECT * FROM discount_scripted_answers WHERE method = ? AND path = ? ORDER BY id LIMIT 1", {call.req.method, path});
-        if (!scripted) {
-            handler(call);
-            return;
-        }
-        call.ctx.db().exec("DELETE FROM discount_scripted_answers WHERE id = ?", {intOf(scripted->value(QStringLiteral("id")))});
-        call.res.status = int(intOf(scripted->value(QStringLiteral("status"))));
-        const QString body = scripted->value(QStringLiteral("body")).toString();
-        if (!body.isEmpty())
-            call.res.set_content(body.toStdString(), "application/json");
-    };
-}
+// Tests script the exact answer of one call by a row of discount_scripted_answers.
+RouteHandler scriptable(RouteHandler handler) { return scriptableFrom("discount_scripted_answers", std::move(handler)); }
 
 } // namespace
 

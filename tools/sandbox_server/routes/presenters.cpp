@@ -49,6 +49,12 @@ QJsonObject userJson(SandboxContext& ctx, const QJsonObject& row)
         {QStringLiteral("createdAt"), text("created_at")},
         {QStringLiteral("updatedAt"), text("updated_at")},
     };
+    // The personal details kept beside the row (routes/users.cpp).
+    if (const auto profile = ctx.db().row("SELECT data FROM user_profiles WHERE user_id = ?", {id})) {
+        const QJsonObject extra = QJsonDocument::fromJson(profile->value(QStringLiteral("data")).toString().toUtf8()).object();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            user.insert(it.key(), it.value());
+    }
     return user;
 }
 
@@ -154,6 +160,28 @@ std::string orderedObjectText(const std::vector<std::pair<QString, QJsonValue>>&
     }
     text += '}';
     return text;
+}
+
+RouteHandler scriptableFrom(const char* table, RouteHandler handler)
+{
+    const std::string name(table);
+    return [name, handler = std::move(handler)](Call& call) {
+        const std::string prefix = "/desktopapi/api";
+        std::string path = call.req.path;
+        if (path.rfind(prefix, 0) == 0)
+            path = path.substr(prefix.size());
+        const auto scripted = call.ctx.db().row(
+            "SELECT * FROM " + name + " WHERE method = ? AND path = ? ORDER BY id LIMIT 1", {call.req.method, path});
+        if (!scripted) {
+            handler(call);
+            return;
+        }
+        call.ctx.db().exec("DELETE FROM " + name + " WHERE id = ?", {intOf(scripted->value(QStringLiteral("id")))});
+        call.res.status = int(intOf(scripted->value(QStringLiteral("status"))));
+        const QString body = scripted->value(QStringLiteral("body")).toString();
+        if (!body.isEmpty())
+            call.res.set_content(body.toStdString(), "application/json");
+    };
 }
 
 } // namespace sandbox

@@ -32,4 +32,10 @@ std::string orderedObjectText(const std::vector<std::pair<QString, QJsonValue>>&
 
 long long intOf(const QJsonValue& value);
 
+// A route whose next answer a test may script: a row of `table` (method,
+// API-relative path, status, body) answers the next request of that method
+// and path once, instead of `handler` (a status the real route never gives,
+// a body of another shape).
+RouteHandler scriptableFrom(const char* table, RouteHandler handler);
+
 } // namespace sandbox

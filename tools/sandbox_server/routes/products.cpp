@@ -495,24 +495,96 @@ void ok(Call& call, const char* message)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QString::fromUtf8(message)}});
 }
 
+// The stock history of a product at a location: the sales booked here (each
+// line of a sale of the product), and before them a fixed story of every
+// other kind of movement (opening stock, a purchase, an adjustment, a
+// transfer in and out, a return of each side), sized so that the running
+// stock ends at what the location holds now.
 void stockHistory(Call& call)
 {
     const long long id = call.pathId(1);
     ownProduct(call, id);
     const long long location = call.intParam("location_id", 0);
-    const QJsonArray stock = call.ctx.db().rows(
-        "SELECT variation_id, location_id, qty_available FROM variation_location_details WHERE product_id = ? AND "
-        "location_id = ? ORDER BY id",
-        {id, location});
-    double total = 0;
-    for (const QJsonValue& r : stock)
-        total += r.toObject().value(QStringLiteral("qty_available")).toDouble();
+    if (!call.ctx.db().row("SELECT id FROM business_locations WHERE id = ? AND business_id = ?",
+                           {location, call.me().businessId}))
+        throw HttpError(404, "Business location not found.");
+    double current = 0;
+    for (const QJsonValue& r : call.ctx.db().rows(
+             "SELECT qty_available FROM variation_location_details WHERE product_id = ? AND location_id = ?", {id, location}))
+        current += r.toObject().value(QStringLiteral("qty_available")).toDouble();
+    struct Move {
+        const char* type;
+        const char* label;
+        double change;
+        QString invoice;
+        QString ref;
+        QString date;
+    };
+    std::vector<Move> sold;
+    for (const QJsonValue& r : call.ctx.db().rows(
+             "SELECT t.invoice_no, t.transaction_date, l.quantity, t.type FROM transaction_sell_lines l JOIN transactions t "
+             "ON t.id = l.transaction_id WHERE l.product_id = ? AND t.location_id = ? AND t.business_id = ? AND "
+             "t.deleted_at IS NULL ORDER BY t.transaction_date, t.id",
+             {id, location, call.me().businessId})) {
+        const QJsonObject o = r.toObject();
+        const bool isReturn = o.value(QStringLiteral("type")).toString() == QLatin1String("sell_return");
+        const double q = o.value(QStringLiteral("quantity")).toDouble();
+        sold.push_back({isReturn ? "sell_return" : "sell", isReturn ? "Sell Return" : "Sell", isReturn ? q : -q,
+                        o.value(QStringLiteral("invoice_no")).toString(), QString(),
+                        o.value(QStringLiteral("transaction_date")).toString().replace(QLatin1Char(' '), QLatin1Char('T'))});
+    }
+    double soldTotal = 0;
+    for (const Move& m : sold)
+        soldTotal += m.change;
+    // What the story must add up to before the sales.
+    const double before = current - soldTotal;
+    const QString tag = QStringLiteral("%1-%2").arg(id).arg(location);
+    std::vector<Move> moves{
+        {"opening_stock", "Opening Stock", 0, QString(), QStringLiteral("OS-") + tag, QStringLiteral("2024-01-02T09:00:00")},
+        {"purchase", "Purchase", 12, QStringLiteral("PO-") + tag, QString(), QStringLiteral("2024-01-10T10:30:00")},
+        {"purchase_return", "Purchase Return", -2, QString(), QStringLiteral("PR-") + tag, QStringLiteral("2024-01-12T11:00:00")},
+        {"stock_adjustment", "Stock Adjustment", -1, QString(), QStringLiteral("SA-") + tag, QStringLiteral("2024-01-15T16:45:00")},
+        {"purchase_transfer", "Stock Transfer (In)", 4, QString(), QStringLiteral("ST-IN-") + tag, QStringLiteral("2024-01-20T08:15:00")},
+        {"sell_transfer", "Stock Transfer (Out)", -3, QString(), QStringLiteral("ST-OUT-") + tag, QStringLiteral("2024-01-22T13:20:00")},
+        {"sell", "Sell", -2, QStringLiteral("INV-") + tag, QString(), QStringLiteral("2024-01-25T14:07:00")},
+        {"sell_return", "Sell Return", 1, QStringLiteral("SR-") + tag, QString(), QStringLiteral("2024-01-27T12:00:00")},
+    };
+    double rest = 0;
+    for (const Move& m : moves)
+        rest += m.change;
+    moves.front().change = before - rest;
+    moves.insert(moves.end(), sold.begin(), sold.end());
+    QJsonArray history;
+    double stock = 0, purchased = 0, soldSum = 0, adjusted = 0;
+    for (const Move& m : moves) {
+        stock += m.change;
+        const std::string type = m.type;
+        if (type == "purchase" || type == "opening_stock" || type == "purchase_transfer")
+            purchased += m.change;
+        else if (type == "sell" || type == "sell_transfer")
+            soldSum -= m.change;
+        else if (type == "stock_adjustment")
+            adjusted -= m.change;
+        history.append(QJsonObject{{QStringLiteral("type"), QLatin1String(m.type)},
+                                   {QStringLiteral("type_label"), QLatin1String(m.label)},
+                                   {QStringLiteral("quantity_change"), m.change},
+                                   {QStringLiteral("stock"), stock},
+                                   {QStringLiteral("invoice_no"), m.invoice.isEmpty() ? QJsonValue() : QJsonValue(m.invoice)},
+                                   {QStringLiteral("ref_no"), m.ref.isEmpty() ? QJsonValue() : QJsonValue(m.ref)},
+                                   {QStringLiteral("date"), m.date}});
+    }
+    // Newest first, as the server lists them.
+    QJsonArray newestFirst;
+    for (qsizetype i = history.size() - 1; i >= 0; --i)
+        newestFirst.append(history.at(i));
     call.json(200, QJsonObject{{QStringLiteral("success"), true},
-                               {QStringLiteral("data"), QJsonObject{{QStringLiteral("product_id"), id},
-                                                                    {QStringLiteral("location_id"), location},
-                                                                    {QStringLiteral("current_stock"), total},
-                                                                    {QStringLiteral("stock_rows"), stock},
-                                                                    {QStringLiteral("history"), QJsonArray()}}}});
+                               {QStringLiteral("data"),
+                                QJsonObject{{QStringLiteral("stock_summary"),
+                                             QJsonObject{{QStringLiteral("current_stock"), current},
+                                                         {QStringLiteral("total_purchase"), purchased},
+                                                         {QStringLiteral("total_sold"), soldSum},
+                                                         {QStringLiteral("total_adjusted"), adjusted}}},
+                                            {QStringLiteral("stock_history"), newestFirst}}}});
 }
 
 } // namespace
@@ -633,24 +705,40 @@ void registerProductRoutes(Routes& routes)
         for (auto it = products.begin(); it != products.end(); ++it) {
             const long long id = it.key().toLongLong();
             const QJsonObject changes = it.value().toObject();
+            if (!call.ctx.db().row("SELECT id FROM products WHERE id = ? AND business_id = ?", {id, call.me().businessId}))
+                continue;
             for (const char* key : {"category_id", "brand_id", "tax"}) {
                 const QJsonValue v = changes.value(QLatin1String(key));
                 if (!v.isUndefined())
-                    call.ctx.db().exec(std::string("UPDATE products SET ") + (std::string(key) == "tax" ? "tax" : key) +
-                                           " = ? WHERE id = ? AND business_id = ?",
+                    call.ctx.db().exec(std::string("UPDATE products SET ") + key + " = ? WHERE id = ? AND business_id = ?",
                                        {v.isNull() ? sqlNull() : SqlValue((long long)v.toDouble()), id, call.me().businessId});
             }
+            const QJsonValue locations = changes.value(QStringLiteral("product_locations"));
+            if (locations.isArray()) {
+                call.ctx.db().exec("DELETE FROM product_locations WHERE product_id = ?", {id});
+                for (long long location : idsFrom(locations))
+                    call.ctx.db().exec("INSERT OR IGNORE INTO product_locations (product_id, location_id) SELECT ?, id FROM "
+                                       "business_locations WHERE id = ? AND business_id = ?",
+                                       {id, location, call.me().businessId});
+            }
+            // The next download of changes brings it.
+            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowText(), id});
         }
         ok(call, "Products updated successfully");
     });
     routes.post("/product/bulk-update-locations", Access::User, [](Call& call) {
         const QJsonObject body = call.input();
         const bool add = body.value(QStringLiteral("update_type")).toString() == QLatin1String("add");
-        for (long long product : idsFrom(body.value(QStringLiteral("products"))))
+        for (long long product : idsFrom(body.value(QStringLiteral("products")))) {
+            if (!call.ctx.db().row("SELECT id FROM products WHERE id = ? AND business_id = ?", {product, call.me().businessId}))
+                continue;
             for (long long location : idsFrom(body.value(QStringLiteral("product_location"))))
-                call.ctx.db().exec(add ? "INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)"
+                call.ctx.db().exec(add ? "INSERT OR IGNORE INTO product_locations (product_id, location_id) SELECT ?, id FROM "
+                                         "business_locations WHERE id = ? AND business_id = ?"
                                        : "DELETE FROM product_locations WHERE product_id = ? AND location_id = ?",
-                                   {product, location});
+                                   add ? SqlArgs{product, location, call.me().businessId} : SqlArgs{product, location});
+            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowText(), product});
+        }
         ok(call, "Product locations updated successfully");
     });
     routes.get(R"(/products/(\d+)/stock-history)", Access::User, stockHistory);

@@ -12,6 +12,10 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 namespace sandbox {
 
 namespace {
@@ -461,6 +465,430 @@ void deletePurchase(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), QStringLiteral("Purchase deleted.")}});
 }
 
+
+// ---- The purchase-side lists, their offline pack, actions and returns ----
+//
+// The six lists ("purchase", "purchase_order", "purchase_requisition",
+// "purchase_return", "sell_return", "expense") read one set of rows: the
+// purchases booked here and a few thousand seeded list rows of every kind
+// (ids from 100001), spread over the last 60 days.
+
+constexpr int kSeededPerKind = 500;
+
+const char* const kListKinds[] = {"purchase", "purchase_order", "purchase_requisition", "purchase_return", "sell_return", "expense"};
+
+void ensureListRows(SandboxDatabase& db)
+{
+    ensureTables(db);
+    if (db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'purchase_list_rows'"))
+        return;
+    db.exec(R"SQL(
+CREATE TABLE IF NOT EXISTS purchase_list_rows (
+  id INTEGER PRIMARY KEY, business_id INTEGER NOT NULL, type TEXT NOT NULL, transaction_date TEXT NOT NULL, ref_no TEXT,
+  location_id INTEGER, contact_id INTEGER, status TEXT, payment_status TEXT, shipping_status TEXT, final_total REAL,
+  payment_due REAL, supplier TEXT, location_name TEXT, added_by TEXT, delivery_date TEXT, parent_purchase TEXT,
+  category TEXT, sub_category TEXT, expense_for TEXT, note TEXT, po_qty_remaining REAL, updated_at TEXT)
+)SQL");
+    db.exec(R"SQL(
+CREATE TABLE IF NOT EXISTS purchase_returns_booked (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, return_row_id INTEGER NOT NULL, purchase_id INTEGER NOT NULL,
+  purchase_line_id INTEGER NOT NULL, quantity REAL NOT NULL, unit_price REAL NOT NULL)
+)SQL");
+    const QDateTime now = QDateTime::currentDateTime();
+    const char* const suppliers[][2] = {{"4", "Fresh Supplies GmbH"}, {"6", "Brandt Catering"}};
+    const char* const customers[][2] = {{"2", "Jamie Rivera"}, {"3", "Sam Okafor"}};
+    const char* const locations[][2] = {{"1", "Harbour Store"}, {"2", "Old Town Store"}};
+    const char* const payments[] = {"paid", "due", "partial"};
+    const char* const purchaseStatus[] = {"received", "pending", "ordered"};
+    const char* const orderStatus[] = {"ordered", "partial", "completed"};
+    const char* const shipping[] = {"ordered", "packed", "shipped", "delivered"};
+    const char* const categories[][2] = {{"Rent", ""}, {"Utilities", "Electricity"}, {"Utilities", "Water"}, {"Travel", "Fuel"}};
+    const char* const people[] = {"Admin User", "Mia Cashier"};
+    long long id = 100001;
+    int serial = 0;
+    for (const char* kind : kListKinds) {
+        const std::string k = kind;
+        for (int i = 0; i < kSeededPerKind; ++i, ++id, ++serial) {
+            // Newest first: a spread over 60 days, several rows a day, some today.
+            const QDateTime at = now.addSecs(-qint64(i) * 60 * 173 - (serial % 7) * 60);
+            const auto& loc = locations[serial % 2];
+            const bool sell = k == "sell_return";
+            const auto& contact = sell ? customers[serial % 2] : suppliers[serial % 2];
+            const double total = 20.0 + double((serial * 37) % 900) + double(serial % 100) / 100.0;
+            const char* pay = payments[serial % 3];
+            const double due = std::string(pay) == "paid" ? 0.0 : std::string(pay) == "due" ? total : std::round(total * 50.0) / 100.0;
+            std::string prefix = k == "purchase" ? "PP" : k == "purchase_order" ? "PO" : k == "purchase_requisition" ? "PR"
+                               : k == "purchase_return" ? "PRT" : sell ? "CN" : "EP";
+            const std::string ref = prefix + "2025/" + std::to_string(10000 + i);
+            SqlValue status = sqlNull();
+            if (k == "purchase")
+                status = std::string(purchaseStatus[serial % 3]);
+            else if (k == "purchase_order" || k == "purchase_requisition")
+                status = std::string(orderStatus[serial % 3]);
+            else if (k == "expense")
+                status = std::string("final");
+            const bool payable = k == "purchase" || k == "purchase_return" || sell || k == "expense";
+            db.exec("INSERT INTO purchase_list_rows (id, business_id, type, transaction_date, ref_no, location_id, contact_id, "
+                    "status, payment_status, shipping_status, final_total, payment_due, supplier, location_name, added_by, "
+                    "delivery_date, parent_purchase, category, sub_category, expense_for, note, po_qty_remaining, updated_at) "
+                    "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {id, k, at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), ref, std::stoll(loc[0]),
+                     k == "purchase_requisition" ? sqlNull() : SqlValue(std::stoll(contact[0])), status,
+                     payable ? SqlValue(std::string(pay)) : sqlNull(),
+                     k == "purchase_order" ? SqlValue(std::string(shipping[serial % 4])) : sqlNull(), total,
+                     payable ? SqlValue(due) : sqlNull(),
+                     k == "purchase_requisition" ? sqlNull() : SqlValue(std::string(contact[1])), std::string(loc[1]),
+                     std::string(people[serial % 2]),
+                     k == "purchase_requisition" ? SqlValue(at.addDays(7).toString(QStringLiteral("yyyy-MM-dd")).toStdString()) : sqlNull(),
+                     k == "purchase_return" ? SqlValue("PP2025/" + std::to_string(10000 + (i * 3) % kSeededPerKind))
+                     : sell ? SqlValue("INV2025/" + std::to_string(20000 + i)) : sqlNull(),
+                     k == "expense" ? SqlValue(std::string(categories[serial % 4][0])) : sqlNull(),
+                     k == "expense" ? SqlValue(std::string(categories[serial % 4][1])) : sqlNull(),
+                     k == "expense" ? SqlValue(std::string(people[(serial + 1) % 2])) : sqlNull(),
+                     k == "expense" ? SqlValue("Monthly " + std::string(categories[serial % 4][0])) : sqlNull(),
+                     k == "purchase_order" ? SqlValue(double((serial * 7) % 40) + 0.5) : sqlNull(), stamp()});
+        }
+    }
+}
+
+// Every list row of the business: the purchases booked here (their list
+// figures worked out) and the seeded rows.
+const std::string kListRows = R"SQL(
+WITH list_rows AS (
+  SELECT p.id AS id, p.business_id AS business_id, 'purchase' AS type, p.transaction_date AS transaction_date,
+    p.ref_no AS ref_no, p.location_id AS location_id, p.contact_id AS contact_id, p.status AS status,
+    p.payment_status AS payment_status, NULL AS shipping_status, p.final_total AS final_total,
+    MAX(p.final_total - COALESCE((SELECT SUM(amount) FROM purchase_payments pp WHERE pp.transaction_id = p.id), 0), 0) AS payment_due,
+    COALESCE(NULLIF(c.supplier_business_name, ''), c.name) AS supplier, l.name AS location_name,
+    TRIM(COALESCE(u.first_name, '') || ' ' || COALESCE(u.last_name, '')) AS added_by, NULL AS delivery_date,
+    NULL AS parent_purchase, NULL AS category, NULL AS sub_category, NULL AS expense_for, NULL AS note,
+    NULL AS po_qty_remaining, p.updated_at AS updated_at
+  FROM purchases p LEFT JOIN contacts c ON c.id = p.contact_id LEFT JOIN business_locations l ON l.id = p.location_id
+    LEFT JOIN users u ON u.id = p.created_by
+  UNION ALL
+  SELECT id, business_id, type, transaction_date, ref_no, location_id, contact_id, status, payment_status, shipping_status,
+    final_total, payment_due, supplier, location_name, added_by, delivery_date, parent_purchase, category, sub_category,
+    expense_for, note, po_qty_remaining, updated_at FROM purchase_list_rows)
+)SQL";
+
+struct ListQuery {
+    std::string where;
+    SqlArgs args;
+};
+
+ListQuery listQuery(Call& call, const std::string& list)
+{
+    ListQuery q{"business_id = ? AND type = ?", {call.me().businessId, list}};
+    for (const auto& [param, column] : {std::pair{"location_id", "location_id"}, std::pair{"supplier_id", "contact_id"}}) {
+        if (const auto v = call.param(param); v && !v->empty()) {
+            q.where += std::string(" AND ") + column + " = ?";
+            q.args.push_back(std::stoll(*v));
+        }
+    }
+    if (const auto v = call.param("status"); v && !v->empty()) {
+        q.where += " AND status = ?";
+        q.args.push_back(*v);
+    }
+    if (const auto v = call.param("payment_status"); v && !v->empty()) {
+        if (*v == "overdue") {
+            q.where += " AND payment_status IN ('due', 'partial') AND transaction_date < ?";
+            q.args.push_back(QDateTime::currentDateTime().addDays(-30).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        } else {
+            q.where += " AND payment_status = ?";
+            q.args.push_back(*v);
+        }
+    }
+    if (const auto from = call.param("start_date"); from && !from->empty()) {
+        q.where += " AND substr(transaction_date, 1, 10) >= ? AND substr(transaction_date, 1, 10) <= ?";
+        q.args.push_back(*from);
+        q.args.push_back(call.param("end_date").value_or(*from));
+    }
+    const QString search = QString::fromStdString(call.param("search").value_or("")).toLower();
+    for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        q.where += " AND LOWER(COALESCE(ref_no, '') || ' ' || COALESCE(supplier, '') || ' ' || COALESCE(location_name, '') || ' ' || "
+                   "COALESCE(added_by, '') || ' ' || COALESCE(parent_purchase, '')) LIKE ?";
+        q.args.push_back("%" + word.toStdString() + "%");
+    }
+    return q;
+}
+
+QJsonObject listRowJson(const QJsonObject& row)
+{
+    QJsonObject o = row;
+    o.remove(QStringLiteral("business_id"));
+    o.remove(QStringLiteral("updated_at"));
+    return o;
+}
+
+void purchasesList(Call& call)
+{
+    SandboxDatabase& db = call.ctx.db();
+    ensureListRows(db);
+    const std::string list = call.param("list").value_or("purchase");
+    if (std::find_if(std::begin(kListKinds), std::end(kListKinds), [&](const char* k) { return list == k; }) == std::end(kListKinds))
+        throw HttpError::validation("list", "Unknown list.");
+    ListQuery q = listQuery(call, list);
+    static const std::map<std::string, std::string> sorts{{"transaction_date", "transaction_date"}, {"ref_no", "ref_no"},
+                                                          {"location", "location_name"}, {"supplier", "supplier"},
+                                                          {"status", "status"}, {"payment_status", "payment_status"},
+                                                          {"final_total", "final_total"}, {"added_by", "added_by"}};
+    const auto sort = sorts.find(call.param("sort_by").value_or("transaction_date"));
+    const std::string column = sort == sorts.end() ? "transaction_date" : sort->second;
+    const std::string direction = call.param("sort_dir").value_or("desc") == "asc" ? "ASC" : "DESC";
+    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 500LL);
+    const long long page = std::max(1LL, call.intParam("page", 1));
+    const auto totals = db.row(kListRows + "SELECT COUNT(*) AS c, COALESCE(SUM(final_total), 0) AS s FROM list_rows WHERE " + q.where, q.args);
+    const long long total = intOf(totals->value(QStringLiteral("c")));
+    SqlArgs args = q.args;
+    args.push_back(perPage);
+    args.push_back(perPage * (page - 1));
+    QJsonArray data;
+    for (const QJsonValue& v : db.rows(kListRows + "SELECT * FROM list_rows WHERE " + q.where + " ORDER BY " + column + " " + direction +
+                                           ", id DESC LIMIT ? OFFSET ?",
+                                       args))
+        data.append(listRowJson(v.toObject()));
+    const long long lastPage = std::max(1LL, (total + perPage - 1) / perPage);
+    call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("data"), data},
+                               {QStringLiteral("meta"), QJsonObject{{QStringLiteral("total"), total},
+                                                                    {QStringLiteral("last_page"), lastPage},
+                                                                    {QStringLiteral("current_page"), page},
+                                                                    {QStringLiteral("per_page"), perPage},
+                                                                    {QStringLiteral("grand_total"), totals->value(QStringLiteral("s"))}}}});
+}
+
+void purchasesOffline(Call& call)
+{
+    SandboxDatabase& db = call.ctx.db();
+    ensureListRows(db);
+    constexpr long long kPage = 200;
+    const std::string list = call.param("list").value_or("purchase");
+    const long long days = std::clamp(call.intParam("days", 30), 1LL, 365LL);
+    const long long page = std::max(1LL, call.intParam("page", 1));
+    std::string where = "business_id = ? AND type = ? AND transaction_date >= ?";
+    SqlArgs args{call.me().businessId, list,
+                 QDateTime::currentDateTime().addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()};
+    if (const auto since = call.param("since"); since && !since->empty()) {
+        where += " AND updated_at > ?";
+        args.push_back(*since);
+    }
+    args.push_back(kPage + 1);
+    args.push_back(kPage * (page - 1));
+    QJsonArray data;
+    const QJsonArray rows = db.rows(kListRows + "SELECT * FROM list_rows WHERE " + where + " ORDER BY transaction_date DESC, id DESC LIMIT ? OFFSET ?", args);
+    for (int i = 0; i < std::min<int>(rows.size(), kPage); ++i)
+        data.append(listRowJson(rows.at(i).toObject()));
+    call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("data"), data},
+                               {QStringLiteral("has_more"), rows.size() > kPage},
+                               {QStringLiteral("server_time"), QString::fromStdString(stamp())}});
+}
+
+// A list row of the business: a booked purchase (true) or a seeded row (false).
+std::optional<bool> listRowOf(Call& call, long long id)
+{
+    SandboxDatabase& db = call.ctx.db();
+    ensureListRows(db);
+    if (purchaseOfBusiness(call, id))
+        return true;
+    if (db.row("SELECT 1 FROM purchase_list_rows WHERE id = ? AND business_id = ?", {id, call.me().businessId}))
+        return false;
+    return std::nullopt;
+}
+
+void purchaseWorkflow(Call& call)
+{
+    const long long id = call.pathId(1);
+    const std::string action = call.pathArg(2);
+    const auto booked = listRowOf(call, id);
+    if (!booked)
+        throw HttpError(404, "Record not found.");
+    SandboxDatabase& db = call.ctx.db();
+    if (action == "update_status") {
+        call.requirePermission("purchase.update");
+        const QString status = call.input().value(QStringLiteral("status")).toString();
+        if (status.isEmpty())
+            throw HttpError::validation("status", "The status field is required.");
+        db.exec(*booked ? "UPDATE purchases SET status = ?, updated_at = ? WHERE id = ?"
+                        : "UPDATE purchase_list_rows SET status = ?, updated_at = ? WHERE id = ?",
+                {status.toStdString(), stamp(), id});
+        call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Status updated")}});
+        return;
+    }
+    if (action == "delete") {
+        call.requirePermission("purchase.delete");
+        db.transaction([&](SQLite::Database&) {
+            if (*booked) {
+                moveStock(db, id, -1.0);
+                db.exec("DELETE FROM purchase_payments WHERE transaction_id = ?", {id});
+                db.exec("DELETE FROM purchase_lines WHERE transaction_id = ?", {id});
+                db.exec("DELETE FROM purchases WHERE id = ?", {id});
+            } else {
+                db.exec("DELETE FROM purchase_list_rows WHERE id = ?", {id});
+            }
+            return 0;
+        });
+        call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Deleted successfully")}});
+        return;
+    }
+    if (action == "print") {
+        const auto row = db.row(kListRows + "SELECT * FROM list_rows WHERE id = ?", {id});
+        const QString ref = row->value(QStringLiteral("ref_no")).toString().toHtmlEscaped();
+        QString html = QStringLiteral("<div style='font-family:sans-serif'><h2>%1</h2><p>%2 · %3</p><p>%4</p><table border='1' "
+                                      "cellpadding='4' style='border-collapse:collapse'><tr><th>Total</th><td>%5</td></tr>"
+                                      "<tr><th>Due</th><td>%6</td></tr></table></div>")
+                           .arg(ref, row->value(QStringLiteral("transaction_date")).toString(),
+                                row->value(QStringLiteral("location_name")).toString().toHtmlEscaped(),
+                                row->value(QStringLiteral("supplier")).toString().toHtmlEscaped())
+                           .arg(row->value(QStringLiteral("final_total")).toDouble(), 0, 'f', 2)
+                           .arg(row->value(QStringLiteral("payment_due")).toDouble(), 0, 'f', 2);
+        call.json(200, QJsonObject{{QStringLiteral("success"), true},
+                                   {QStringLiteral("receipt"), QJsonObject{{QStringLiteral("html_content"), html}}}});
+        return;
+    }
+    throw HttpError(404, "Unknown action.");
+}
+
+double returnedBefore(SandboxDatabase& db, long long lineId)
+{
+    const auto r = db.row("SELECT COALESCE(SUM(quantity), 0) AS q FROM purchase_returns_booked WHERE purchase_line_id = ?", {lineId});
+    return r ? r->value(QStringLiteral("q")).toDouble() : 0.0;
+}
+
+QJsonObject returnPurchaseJson(Call& call, long long id)
+{
+    SandboxDatabase& db = call.ctx.db();
+    const QJsonObject p = *db.row("SELECT * FROM purchases WHERE id = ?", {id});
+    QJsonObject o{{QStringLiteral("id"), id},
+                  {QStringLiteral("businessId"), p.value(QStringLiteral("business_id"))},
+                  {QStringLiteral("locationId"), p.value(QStringLiteral("location_id"))},
+                  {QStringLiteral("contactId"), p.value(QStringLiteral("contact_id"))},
+                  {QStringLiteral("refNo"), p.value(QStringLiteral("ref_no"))},
+                  {QStringLiteral("transactionDate"),
+                   QDateTime::fromString(p.value(QStringLiteral("transaction_date")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                       .toString(Qt::ISODate)},
+                  {QStringLiteral("status"), p.value(QStringLiteral("status"))},
+                  {QStringLiteral("paymentStatus"), p.value(QStringLiteral("payment_status"))},
+                  {QStringLiteral("finalTotal"), p.value(QStringLiteral("final_total"))},
+                  {QStringLiteral("taxAmount"), p.value(QStringLiteral("tax_amount"))},
+                  {QStringLiteral("taxId"), p.value(QStringLiteral("tax_id"))},
+                  {QStringLiteral("totalBeforeTax"), p.value(QStringLiteral("total_before_tax"))}};
+    if (const auto loc = db.row("SELECT name FROM business_locations WHERE id = ?", {intOf(p.value(QStringLiteral("location_id")))}))
+        o.insert(QStringLiteral("locationName"), loc->value(QStringLiteral("name")));
+    if (const auto c = db.row("SELECT name, supplier_business_name FROM contacts WHERE id = ?", {intOf(p.value(QStringLiteral("contact_id")))})) {
+        o.insert(QStringLiteral("supplierName"), c->value(QStringLiteral("name")));
+        o.insert(QStringLiteral("supplierBusinessName"), c->value(QStringLiteral("supplier_business_name")));
+    }
+    QJsonArray lines;
+    const long long location = intOf(p.value(QStringLiteral("location_id")));
+    for (const QJsonValue& v : db.rows("SELECT l.*, pr.name AS product_name, va.sub_sku AS sku FROM purchase_lines l "
+                                       "LEFT JOIN products pr ON pr.id = l.product_id LEFT JOIN variations va ON va.id = l.variation_id "
+                                       "WHERE l.transaction_id = ? ORDER BY l.id",
+                                       {id})) {
+        const QJsonObject l = v.toObject();
+        const long long lineId = intOf(l.value(QStringLiteral("id")));
+        const double ordered = l.value(QStringLiteral("quantity")).toDouble();
+        const double before = returnedBefore(db, lineId);
+        const auto stock = db.row("SELECT qty_available FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
+                                  {intOf(l.value(QStringLiteral("variation_id"))), location});
+        lines.append(QJsonObject{{QStringLiteral("id"), lineId},
+                                 {QStringLiteral("productId"), l.value(QStringLiteral("product_id"))},
+                                 {QStringLiteral("variationId"), l.value(QStringLiteral("variation_id"))},
+                                 {QStringLiteral("productName"), l.value(QStringLiteral("product_name"))},
+                                 {QStringLiteral("productSku"), l.value(QStringLiteral("sku"))},
+                                 {QStringLiteral("quantity"), ordered},
+                                 {QStringLiteral("quantityOrdered"), ordered},
+                                 {QStringLiteral("purchasePriceIncTax"), l.value(QStringLiteral("purchase_price_inc_tax"))},
+                                 {QStringLiteral("itemTax"), l.value(QStringLiteral("item_tax")).toDouble() * ordered},
+                                 {QStringLiteral("quantitySold"), 0.0},
+                                 {QStringLiteral("quantityAdjusted"), 0.0},
+                                 {QStringLiteral("quantityReturnedPreviously"), before},
+                                 {QStringLiteral("quantityReturnable"), std::max(0.0, ordered - before)},
+                                 {QStringLiteral("stockAvailable"), stock ? stock->value(QStringLiteral("qty_available")) : QJsonValue(0.0)},
+                                 {QStringLiteral("lotNumber"), l.value(QStringLiteral("lot_number"))},
+                                 {QStringLiteral("exp_date"), l.value(QStringLiteral("exp_date"))}});
+    }
+    o.insert(QStringLiteral("originalPurchaseLinesForReturn"), lines);
+    return o;
+}
+
+void returnForm(Call& call)
+{
+    ensureListRows(call.ctx.db());
+    const auto id = purchaseOfBusiness(call, call.pathId(1));
+    if (!id)
+        throw HttpError(404, "Purchase not found.");
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), returnPurchaseJson(call, *id)}});
+}
+
+void createReturn(Call& call)
+{
+    call.requirePermission("purchase.update");
+    SandboxDatabase& db = call.ctx.db();
+    ensureListRows(db);
+    const QJsonObject body = call.input();
+    const auto id = purchaseOfBusiness(call, intOf(body.value(QStringLiteral("transaction_id"))));
+    if (!id)
+        throw HttpError::validation("transaction_id", "The selected purchase is invalid.");
+    const QJsonArray returns = body.value(QStringLiteral("returns")).toArray();
+    if (returns.isEmpty())
+        throw HttpError::validation("returns", "At least one product must be returned.");
+    QJsonObject errors;
+    double total = 0.0;
+    for (int i = 0; i < returns.size(); ++i) {
+        const QJsonObject r = returns.at(i).toObject();
+        const long long lineId = intOf(r.value(QStringLiteral("purchase_line_id")));
+        const double quantity = r.value(QStringLiteral("quantity")).toDouble();
+        const auto line = db.row("SELECT quantity FROM purchase_lines WHERE id = ? AND transaction_id = ?", {lineId, *id});
+        const QString key = QStringLiteral("returns.%1.quantity").arg(i);
+        if (!line)
+            errors.insert(QStringLiteral("returns.%1.purchase_line_id").arg(i), QJsonArray{QStringLiteral("The purchase line is not part of this purchase.")});
+        else if (!(quantity > 0.0) || quantity > line->value(QStringLiteral("quantity")).toDouble() - returnedBefore(db, lineId) + 1e-9)
+            errors.insert(key, QJsonArray{QStringLiteral("The quantity to return is more than what can be returned.")});
+        total += quantity * r.value(QStringLiteral("unit_price")).toDouble();
+    }
+    if (!errors.isEmpty()) {
+        call.json(422, QJsonObject{{QStringLiteral("message"), QStringLiteral("The given data was invalid.")}, {QStringLiteral("errors"), errors}});
+        return;
+    }
+    const QJsonObject p = *db.row("SELECT * FROM purchases WHERE id = ?", {*id});
+    const long long rowId = db.transaction([&](SQLite::Database&) {
+        const auto next = db.row("SELECT MAX(id) AS m FROM purchase_list_rows");
+        const long long newId = std::max(200001LL, intOf(next->value(QStringLiteral("m"))) + 1);
+        QString ref = body.value(QStringLiteral("ref_no")).toString().trimmed();
+        if (ref.isEmpty())
+            ref = QStringLiteral("PRT%1").arg(newId);
+        const auto supplier = db.row("SELECT COALESCE(NULLIF(supplier_business_name, ''), name) AS n FROM contacts WHERE id = ?",
+                                     {intOf(p.value(QStringLiteral("contact_id")))});
+        const auto location = db.row("SELECT name FROM business_locations WHERE id = ?", {intOf(p.value(QStringLiteral("location_id")))});
+        db.exec("INSERT INTO purchase_list_rows (id, business_id, type, transaction_date, ref_no, location_id, contact_id, status, "
+                "payment_status, final_total, payment_due, supplier, location_name, added_by, parent_purchase, updated_at) "
+                "VALUES (?, ?, 'purchase_return', ?, ?, ?, ?, 'final', 'due', ?, ?, ?, ?, ?, ?, ?)",
+                {newId, call.me().businessId,
+                 body.value(QStringLiteral("transaction_date")).toString(QString::fromStdString(stamp())).toStdString(), ref.toStdString(),
+                 intOf(p.value(QStringLiteral("location_id"))), intOf(p.value(QStringLiteral("contact_id"))), total, total,
+                 supplier ? supplier->value(QStringLiteral("n")).toString().toStdString() : std::string(),
+                 location ? location->value(QStringLiteral("name")).toString().toStdString() : std::string(), std::string("Admin User"),
+                 p.value(QStringLiteral("ref_no")).toString().toStdString(), stamp()});
+        for (const QJsonValue& v : returns) {
+            const QJsonObject r = v.toObject();
+            const long long lineId = intOf(r.value(QStringLiteral("purchase_line_id")));
+            const double quantity = r.value(QStringLiteral("quantity")).toDouble();
+            db.exec("INSERT INTO purchase_returns_booked (return_row_id, purchase_id, purchase_line_id, quantity, unit_price) VALUES (?, ?, ?, ?, ?)",
+                    {newId, *id, lineId, quantity, r.value(QStringLiteral("unit_price")).toDouble()});
+            const auto l = db.row("SELECT product_id, variation_id FROM purchase_lines WHERE id = ?", {lineId});
+            addStock(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
+                     intOf(p.value(QStringLiteral("location_id"))), -quantity);
+        }
+        return newId;
+    });
+    QJsonObject created = returnPurchaseJson(call, *id);
+    created.insert(QStringLiteral("id"), rowId);
+    created.insert(QStringLiteral("returnParentId"), *id);
+    created.insert(QStringLiteral("finalTotal"), total);
+    call.json(201, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), created}});
+}
+
 } // namespace
 
 void registerPurchaseRoutes(Routes& routes)
@@ -471,6 +899,11 @@ void registerPurchaseRoutes(Routes& routes)
     routes.get(R"(/purchases/(\d+))", Access::User, showPurchase);
     routes.patch(R"(/purchases/(\d+))", Access::User, updatePurchase);
     routes.del(R"(/purchases/(\d+))", Access::User, deletePurchase);
+    routes.get("/purchases-list", Access::User, purchasesList);
+    routes.get("/purchases-offline", Access::User, purchasesOffline);
+    routes.post(R"(/purchases-workflow/(\d+)/([a-z_]+))", Access::User, purchaseWorkflow);
+    routes.get(R"(/purchase-returns/add/(\d+))", Access::User, returnForm);
+    routes.post("/purchase-returns", Access::User, createReturn);
 }
 
 } // namespace sandbox

@@ -40,6 +40,8 @@ void registerAllRoutes(Routes& routes)
     registerDiscountRoutes(routes);
     // Stock adjustments and transfers.
     registerStockRoutes(routes);
+    // Barcode label settings.
+    registerBarcodeRoutes(routes);
 }
 
 } // namespace sandbox

@@ -35,13 +35,17 @@ void registerRoleRoutes(Routes& routes);          // "/roles", "/roles/form-data
 void registerContactFormRoutes(Routes& routes);  // "/contacts-web/form"
 void registerExpenseRoutes(Routes& routes);      // "/expense-categories", "/expense"
 // Purchases.
-void registerPurchaseRoutes(Routes& routes);     // "/purchases", "/purchases/latest", "/purchases/{id}"
+void registerPurchaseRoutes(Routes& routes);     // "/purchases", "/purchases/latest", "/purchases/{id}", "/purchases-list",
+                                                 // "/purchases-offline", "/purchases-workflow/{id}/{action}", "/purchase-returns..."
 void registerTestEntityRoutes(Routes& routes);    // "/test-entities" (replay tests only)
 // Discount rules.
 void registerDiscountRoutes(Routes& routes);      // "/discounts...", "/discounts/form-data", "/discounts/search-product-variations"
 
 // Stock adjustments and transfers.
 void registerStockRoutes(Routes& routes);         // "/stock-adjustments...", "/stock-transfers..."
+
+// Barcode label settings.
+void registerBarcodeRoutes(Routes& routes);       // "/barcodes...", "/barcodes/{id}/set-default"
 
 void registerAllRoutes(Routes& routes);
 

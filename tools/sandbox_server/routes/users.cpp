@@ -1,35 +1,223 @@
-// The business's users, page by page.
+// The business's users.
 //
-//   GET "/user" ?page (from 1), per_page (default 100) -> {"data": [user...], "meta": {"current_page",
-//       "last_page", "per_page", "total"}}; users of the signed-in user's business in id order, in the
-//       client's camelCase form
+//   GET "/user" ?page (from 1), per_page (default 100), username, email -> {"data": [user...], "meta":
+//       {"current_page", "last_page", "per_page", "total"}}; users of the signed-in user's business not
+//       deleted, in id order, in the client's camelCase form; username and email narrow it to an exact
+//       (case-blind) match
+//   POST "/user-registration" (user.create) -> 201 {"success": true, "msg", "data": user}; 422 with
+//       "errors" when a field is missing or a username or e-mail is taken
+//   PUT "/users/{id}" (user.update) -> 200 {"success": true, "data": user}; only the keys sent change
+//   DELETE "/users/{id}" (user.delete) -> 200 {"success": true, "message"}; 404 for a user not there
+//       (deleted already), 403 for the signed-in user itself
+//
+// The personal details the users table has no column for are kept whole in user_profiles.
 
+#include "sandbox_server/crypto_utils.h"
 #include "sandbox_server/routes/presenters.h"
 #include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
+#include <QDateTime>
+#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace sandbox {
 
+namespace {
+
+void createUserTables(SandboxDatabase& db)
+{
+    db.transaction([](SQLite::Database& d) {
+        d.exec(R"SQL(
+CREATE TABLE IF NOT EXISTS user_profiles (user_id INTEGER PRIMARY KEY, data TEXT NOT NULL);
+INSERT OR IGNORE INTO users (id, business_id, user_type, surname, first_name, last_name, username, email, password_hash,
+                             contact_no, allow_login, status, access_all_locations, role_id, created_at, updated_at) VALUES
+  (5, 1, 'user', NULL, 'Priya', 'Shah', 'priya.shah', 'priya@harbour-store.test', '-', '+1 555 0105', 1, 'active', 0, 2,
+   '2024-02-01T09:00:00.000000Z', '2024-02-01T09:00:00.000000Z'),
+  (6, 1, 'user', 'Mr', 'Tom', 'Becker', 'tom.becker', 'tom@harbour-store.test', '-', '+1 555 0106', 1, 'active', 0, 2,
+   '2024-02-03T09:00:00.000000Z', '2024-02-03T09:00:00.000000Z'),
+  (7, 1, 'user', NULL, 'Ana', 'Silva', 'ana.silva', 'ana@harbour-store.test', '-', '+1 555 0107', 1, 'inactive', 0, 2,
+   '2024-02-05T09:00:00.000000Z', '2024-02-05T09:00:00.000000Z');
+INSERT OR IGNORE INTO user_locations (user_id, location_id) VALUES (5, 2), (6, 1), (6, 2), (7, 1);
+INSERT OR IGNORE INTO user_profiles (user_id, data) VALUES
+  (5, '{"gender":"female","dob":"1991-04-12","currentAddress":"4 Quay Lane"}'),
+  (6, '{"gender":"male","maritalStatus":"married"}');
+)SQL");
+    });
+}
+
+const char* const kTextColumns[][2] = {
+    {"user_type", "user_type"}, {"surname", "surname"},     {"first_name", "first_name"}, {"last_name", "last_name"},
+    {"username", "username"},   {"email", "email"},         {"status", "status"},         {"contact_number", "contact_no"},
+};
+
+// Payload keys kept in the profile, by the client's camelCase names.
+const char* const kProfileKeys[][2] = {
+    {"dob", "dob"}, {"gender", "gender"}, {"marital_status", "maritalStatus"}, {"blood_group", "bloodGroup"},
+    {"alt_number", "altNumber"}, {"family_number", "familyNumber"}, {"fb_link", "fbLink"}, {"twitter_link", "twitterLink"},
+    {"social_media_1", "socialMedia1"}, {"social_media_2", "socialMedia2"}, {"custom_field_1", "customField1"},
+    {"custom_field_2", "customField2"}, {"custom_field_3", "customField3"}, {"custom_field_4", "customField4"},
+    {"guardian_name", "guardianName"}, {"id_proof_name", "idProofName"}, {"id_proof_number", "idProofNumber"},
+    {"permanent_address", "permanentAddress"}, {"current_address", "currentAddress"}, {"crm_contact_id", "crmContactId"},
+};
+
+QJsonObject findUser(Call& call, long long id)
+{
+    const auto row = call.ctx.db().row("SELECT * FROM users WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
+                                       {id, call.me().businessId});
+    if (!row)
+        throw HttpError(404, "User not found.");
+    return *row;
+}
+
+std::string textOf(const QJsonObject& in, const char* key) { return in.value(QLatin1String(key)).toString().trimmed().toStdString(); }
+
+// Usernames and e-mails are unique over every user not deleted (case-blind).
+void requireUnique(Call& call, const QJsonObject& in, std::optional<long long> self)
+{
+    QJsonObject errors;
+    for (const char* key : {"username", "email"}) {
+        const QJsonValue v = in.value(QLatin1String(key));
+        if (!v.isString() || v.toString().trimmed().isEmpty())
+            continue;
+        const std::string sql = std::string("SELECT id FROM users WHERE lower(") + key + ") = lower(?) AND deleted_at IS NULL AND id <> ?";
+        if (call.ctx.db().row(sql, {v.toString().trimmed().toStdString(), self.value_or(-1)}))
+            errors.insert(QLatin1String(key), QJsonArray{QStringLiteral("The %1 has already been taken.").arg(QLatin1String(key))});
+    }
+    if (!errors.isEmpty())
+        throw HttpError(422, "The given data was invalid.", QJsonObject{{QStringLiteral("errors"), errors}});
+}
+
+void writeAccess(Call& call, long long id, const QJsonObject& in)
+{
+    if (in.contains(QStringLiteral("access_all_locations")))
+        call.ctx.db().exec("UPDATE users SET access_all_locations = ? WHERE id = ?",
+                           {static_cast<long long>(in.value(QStringLiteral("access_all_locations")).toBool() ? 1 : 0), id});
+    if (in.contains(QStringLiteral("location_permissions"))) {
+        call.ctx.db().exec("DELETE FROM user_locations WHERE user_id = ?", {id});
+        for (const QJsonValue& l : in.value(QStringLiteral("location_permissions")).toArray())
+            call.ctx.db().exec("INSERT OR IGNORE INTO user_locations (user_id, location_id) VALUES (?, ?)", {id, intOf(l)});
+    }
+}
+
+void writeFields(Call& call, long long id, const QJsonObject& in)
+{
+    for (const auto& [key, column] : kTextColumns)
+        if (in.value(QLatin1String(key)).isString())
+            call.ctx.db().exec(std::string("UPDATE users SET ") + column + " = ? WHERE id = ?", {textOf(in, key), id});
+    if (in.value(QStringLiteral("allow_login")).isBool())
+        call.ctx.db().exec("UPDATE users SET allow_login = ? WHERE id = ?",
+                           {static_cast<long long>(in.value(QStringLiteral("allow_login")).toBool() ? 1 : 0), id});
+    for (const char* key : {"role_id", "cmmsn_percent", "max_sales_discount_percent"}) {
+        const QJsonValue v = in.value(QLatin1String(key));
+        if (!v.isDouble())
+            continue;
+        const std::string column = std::string(key) == "cmmsn_percent" ? "commission_percent" : key;
+        call.ctx.db().exec("UPDATE users SET " + column + " = ? WHERE id = ?", {intOf(v), id});
+    }
+    const QJsonValue password = in.value(QStringLiteral("password"));
+    if (password.isString() && !password.toString().isEmpty())
+        call.ctx.db().exec("UPDATE users SET password_hash = ? WHERE id = ?", {hashPassword(password.toString().toStdString()), id});
+    const auto stored = call.ctx.db().row("SELECT data FROM user_profiles WHERE user_id = ?", {id});
+    QJsonObject profile = stored ? QJsonDocument::fromJson(stored->value(QStringLiteral("data")).toString().toUtf8()).object()
+                                 : QJsonObject();
+    for (const auto& [key, name] : kProfileKeys)
+        if (in.contains(QLatin1String(key)))
+            profile.insert(QLatin1String(name), in.value(QLatin1String(key)));
+    // Bank details arrive as the JSON text of an object.
+    if (in.value(QStringLiteral("bank_details")).isString())
+        profile.insert(QStringLiteral("bankDetails"),
+                       QJsonDocument::fromJson(in.value(QStringLiteral("bank_details")).toString().toUtf8()).object());
+    call.ctx.db().exec("INSERT OR REPLACE INTO user_profiles (user_id, data) VALUES (?, ?)",
+                       {id, QJsonDocument(profile).toJson(QJsonDocument::Compact).toStdString()});
+    call.ctx.db().exec("UPDATE users SET updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?", {id});
+    writeAccess(call, id, in);
+}
+
+void registerUser(Call& call)
+{
+    call.requirePermission("user.create");
+    const QJsonObject in = call.input();
+    QJsonObject errors;
+    const bool login = !in.contains(QStringLiteral("allow_login")) || in.value(QStringLiteral("allow_login")).toBool();
+    if (textOf(in, "first_name").empty())
+        errors.insert(QStringLiteral("first_name"), QJsonArray{QStringLiteral("The first name field is required.")});
+    if (textOf(in, "email").find('@') == std::string::npos)
+        errors.insert(QStringLiteral("email"), QJsonArray{QStringLiteral("The email must be a valid email address.")});
+    if (login && textOf(in, "username").empty())
+        errors.insert(QStringLiteral("username"), QJsonArray{QStringLiteral("The username field is required.")});
+    if (login && in.value(QStringLiteral("password")).toString().size() < 6)
+        errors.insert(QStringLiteral("password"), QJsonArray{QStringLiteral("The password must be at least 6 characters.")});
+    if (!errors.isEmpty())
+        throw HttpError(422, "The given data was invalid.", QJsonObject{{QStringLiteral("errors"), errors}});
+    requireUnique(call, in, std::nullopt);
+    // A user that may not sign in gets a username nobody can type.
+    const std::string username = login ? textOf(in, "username") : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
+    const long long id = call.ctx.db().insert(
+        "INSERT INTO users (business_id, username, password_hash, created_at, updated_at) VALUES (?, ?, '-', "
+        "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+        {call.me().businessId, username});
+    writeFields(call, id, in);
+    call.json(201, QJsonObject{{QStringLiteral("success"), true},
+                               {QStringLiteral("msg"), QStringLiteral("User added successfully")},
+                               {QStringLiteral("data"), userJson(call.ctx, findUser(call, id))}});
+}
+
+void updateUser(Call& call)
+{
+    call.requirePermission("user.update");
+    const long long id = call.pathId(1);
+    findUser(call, id);
+    const QJsonObject in = call.input();
+    requireUnique(call, in, id);
+    writeFields(call, id, in);
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), userJson(call.ctx, findUser(call, id))}});
+}
+
+void deleteUser(Call& call)
+{
+    call.requirePermission("user.delete");
+    const long long id = call.pathId(1);
+    findUser(call, id);
+    if (id == call.me().id)
+        throw HttpError(403, "You cannot delete yourself.");
+    call.ctx.db().exec("UPDATE users SET deleted_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?", {id});
+    call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), QStringLiteral("User deleted successfully")}});
+}
+
+} // namespace
+
 void registerUserRoutes(Routes& routes)
 {
+    createUserTables(routes.context().db());
     routes.get("/user", Access::User, [](Call& call) {
         const long long page = std::max(1LL, call.intParam("page", 1));
         const long long perPage = std::clamp(call.intParam("per_page", 100), 1LL, 500LL);
         const long long business = call.me().businessId;
-        const long long total =
-            intOf(call.ctx.db().row("SELECT COUNT(*) AS n FROM users WHERE business_id = ?", {business})->value("n"));
+        std::string where = "business_id = ? AND deleted_at IS NULL";
+        SqlArgs args{business};
+        for (const char* key : {"username", "email"}) {
+            if (const std::optional<std::string> v = call.param(key)) {
+                where += std::string(" AND lower(") + key + ") = lower(?)";
+                args.push_back(*v);
+            }
+        }
+        const long long total = intOf(call.ctx.db().row("SELECT COUNT(*) AS n FROM users WHERE " + where, args)->value("n"));
+        SqlArgs pageArgs = args;
+        pageArgs.push_back(perPage);
+        pageArgs.push_back((page - 1) * perPage);
         QJsonArray data;
-        for (const QJsonValue& row : call.ctx.db().rows("SELECT * FROM users WHERE business_id = ? ORDER BY id LIMIT ? OFFSET ?",
-                                                        {business, perPage, (page - 1) * perPage}))
+        for (const QJsonValue& row : call.ctx.db().rows("SELECT * FROM users WHERE " + where + " ORDER BY id LIMIT ? OFFSET ?", pageArgs))
             data.append(userJson(call.ctx, row.toObject()));
         const long long lastPage = std::max(1LL, (total + perPage - 1) / perPage);
         call.json(200, QJsonObject{{"data", data},
                                    {"meta", QJsonObject{{"current_page", page}, {"last_page", lastPage},
                                                         {"per_page", perPage}, {"total", total}}}});
     });
+    routes.post("/user-registration", Access::User, registerUser);
+    routes.put(R"(/users/(\d+))", Access::User, updateUser);
+    routes.del(R"(/users/(\d+))", Access::User, deleteUser);
 }
 
 } // namespace sandbox

@@ -218,11 +218,17 @@ QCoro::Task<std::optional<User>> AuthRepository::getCachedUserDetails()
 {
     std::exception_ptr failure;
     try {
+        // By the stored id only: the table holds every user of the business,
+        // and its newest row is anyone's. A file that never stored the id
+        // counts only when it holds one user.
         std::optional<UserDbEntity> row;
-        if (const auto id = co_await settings_.getIntValue(kCurrentUserIdKey))
+        if (const auto id = co_await settings_.getIntValue(kCurrentUserIdKey)) {
             row = co_await userDao_.getUserByServerId(*id);
-        if (!row)
-            row = co_await userDao_.getTheUser();
+        } else {
+            const QList<UserDbEntity> all = co_await userDao_.getAllUsers();
+            if (all.size() == 1)
+                row = all.first();
+        }
         if (!row)
             co_return std::nullopt;
         co_return UserRepository::toModel(*row);

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider.h"
 #include "core/http/api_session.h"
-#include "features/auth/service/secure_store_backend.h"
+#include "core/secrets/secret_providers.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -47,12 +47,6 @@ private:
 
     std::shared_ptr<SecureStoreBackend> backend_;
 };
-
-// The backend of secureStorageProvider: the operating system's keyring.
-inline const Provider<SecureStoreBackend> secureStoreBackendProvider{
-    QStringLiteral("secureStoreBackend"), [](Ref&) -> std::unique_ptr<SecureStoreBackend> {
-        return std::make_unique<KeychainSecureStoreBackend>();
-    }};
 
 // One service for the life of the container; it also becomes the API
 // client's token store.

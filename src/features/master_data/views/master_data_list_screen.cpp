@@ -89,7 +89,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, s
 {
     QPointer<QWidget> self(page);
     const S& s = S::of(page);
-    const QString deleteLabel = s.common_delete();
+    const QString deleteLabel = texts.confirmLabel.isEmpty() ? s.common_delete() : texts.confirmLabel;
     const QString cancelLabel = s.common_cancel();
     const bool confirmed = co_await showConfirmDialog(page, texts.title, texts.question, deleteLabel, true, cancelLabel);
     if (!self || !confirmed)

@@ -36,6 +36,7 @@ struct MasterDataDeleteTexts {
     QString success;
     std::function<QString(const QString&)> failure; // of the error's text
     QString failureTitle = {};                     // empty: the generic "Error"
+    QString confirmLabel = {};                     // empty: the catalogue's "Delete"
 };
 
 namespace master_data {

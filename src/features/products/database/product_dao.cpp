@@ -298,7 +298,10 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     co_return co_await db_.run(work);
 }
 
-QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(ProductListFilter f)
+namespace {
+
+// The conditions of the product list: its filters, without the search.
+SqlExpr listViewConditions(const ProductListFilter& f)
 {
     SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
     auto eq = [&](const char* column, const SqlValue& v) {
@@ -324,6 +327,26 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
         where = where && SqlExpr(QStringLiteral("EXISTS (SELECT 1 FROM variation_location_details_table s WHERE "
                                                 "s.product_local_id = p.local_id AND s.location_id = ?)"),
                                  {*f.locationId});
+    return where;
+}
+
+} // namespace
+
+QCoro::Task<qint64> ProductDao::countProductsForListView(ProductListFilter f)
+{
+    const SqlExpr where = listViewConditions(f);
+    auto work = [where, f](Connection& c) -> qint64 {
+        const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + all.sql(), all.args())
+            .value_or(SqlValue(0))
+            .toInt64();
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(ProductListFilter f)
+{
+    const SqlExpr where = listViewConditions(f);
     auto work = [where, f](Connection& c) {
         const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
         SqlArgs args = all.args();
@@ -374,6 +397,28 @@ QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductBySku(QString 
             return singleProduct(c, QStringLiteral("p.sku = ? AND p.is_deleted_locally = 0"), {code});
         },
         sku);
+}
+
+QCoro::Task<QList<qint64>> ProductDao::listedServerIds(QList<qint64> serverIds)
+{
+    if (serverIds.isEmpty())
+        co_return {};
+    auto work = [serverIds](Connection& c) {
+        QSet<qint64> found;
+        for (const auto& chunk : idChunks(serverIds)) {
+            const SqlExpr in = ColumnRef(QStringLiteral("server_id")).in(chunk);
+            for (const SqlRow& row : c.select(QStringLiteral("SELECT server_id FROM products_table WHERE is_deleted_locally = 0 AND ") +
+                                                 in.sql(),
+                                             in.args()))
+                found.insert(row.at(0).toInt64());
+        }
+        QList<qint64> kept;
+        for (qint64 id : serverIds)
+            if (found.contains(id) && !kept.contains(id))
+                kept.append(id);
+        return kept;
+    };
+    co_return co_await db_.run(work);
 }
 
 QCoro::Task<QList<ProductDbEntity>> ProductDao::getProductsByServerIds(QList<qint64> serverIds)

@@ -114,6 +114,8 @@ public:
                                                     std::optional<qint64> categoryId = std::nullopt,
                                                     bool onlyInStock = true);
     QCoro::Task<QList<ProductDbEntity>> getAllProductsForListView(ProductListFilter filter);
+    // How many products the list's filter and search keep (limit and offset unused).
+    QCoro::Task<qint64> countProductsForListView(ProductListFilter filter);
     QCoro::Task<QList<ProductDbEntity>> getAllProductsForPurchases(qint64 limit, qint64 offset, QString searchTerm);
 
     // Single rows. The lookups by SKU skip rows deleted locally; every
@@ -122,6 +124,8 @@ public:
     QCoro::Task<std::optional<ProductDbEntity>> getProductByLocalId(qint64 localId);
     QCoro::Task<std::optional<ProductDbEntity>> getProductBySku(QString sku);
     QCoro::Task<QList<ProductDbEntity>> getProductsByServerIds(QList<qint64> serverIds);
+    // Those of `serverIds` that a stored product not deleted here holds, in the given order.
+    QCoro::Task<QList<qint64>> listedServerIds(QList<qint64> serverIds);
     QCoro::Task<std::optional<DirectVariationMatch>> findDirectVariationBySubSku(QString subSku);
 
     // A sale lowers the stock of a variation at a location by one statement.

@@ -310,6 +310,16 @@ double Product::totalQuantityForLocation(int locationId) const
     return total;
 }
 
+double Product::totalQuantity() const
+{
+    double total = 0.0;
+    for (const ProductVariation& g : productVariations)
+        for (const VariationDetail& v : g.variations)
+            for (const VariationLocationDetail& d : v.variationLocationDetails)
+                total += d.qtyAvailable;
+    return total;
+}
+
 const VariationDetail* Product::firstVariation() const
 {
     if (productVariations.isEmpty() || productVariations.first().variations.isEmpty())

@@ -118,6 +118,8 @@ struct Product {
     }
 
     double totalQuantityForLocation(int locationId) const;
+    // At every location.
+    double totalQuantity() const;
     double effectiveSellPrice() const;
     double effectivePurchasePrice() const;
     // The first variation of the first group, if any.

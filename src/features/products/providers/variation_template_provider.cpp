@@ -2,7 +2,7 @@
 
 #include <exception>
 
-VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateDao& dao)
+VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateDao& dao) : dao_(dao)
 {
     subscription_ = dao.watchAllTemplatesWithValues().listen(
         [this](const QList<TemplateWithValues>& list) { setData(list); },

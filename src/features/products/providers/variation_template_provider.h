@@ -17,7 +17,16 @@ class VariationTemplatesNotifier : public AsyncNotifier<QList<TemplateWithValues
 public:
     explicit VariationTemplatesNotifier(VariationTemplateDao& dao);
 
+    // The templates page's writes; the list follows each by itself. A name
+    // or value already held fails with the store's error.
+    QCoro::Task<qint64> addTemplate(QString displayName, QString name) { return dao_.addTemplate(displayName, name); }
+    QCoro::Task<qint64> addValueToTemplate(qint64 templateId, QString value) { return dao_.addValueToTemplate(templateId, value); }
+    QCoro::Task<int> deleteValue(qint64 valueId) { return dao_.deleteValue(valueId); }
+    QCoro::Task<int> deleteTemplate(qint64 templateId) { return dao_.deleteTemplate(templateId); }
+    QCoro::Task<QList<TemplateWithValues>> getAllTemplatesWithValues() { return dao_.getAllTemplatesWithValues(); }
+
 private:
+    VariationTemplateDao& dao_;
     WatchSubscription subscription_;
 };
 

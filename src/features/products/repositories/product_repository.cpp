@@ -485,18 +485,12 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
 
 // --- local reads -------------------------------------------------------------
 
-QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::optional<qint64> brandId,
-                                                                         std::optional<qint64> categoryId,
-                                                                         QJsonObject filters, int page, int pageSize,
-                                                                         std::optional<QString> searchTerm,
-                                                                         QString orderBy, bool ascending)
+namespace {
+
+// The list's query from its arguments; a filter of the wrong kind is refused.
+ProductListFilter listViewFilterOf(std::optional<qint64> brandId, std::optional<qint64> categoryId,
+                                   const QJsonObject& filters, std::optional<QString> searchTerm)
 {
-    logger().info(QStringLiteral("[Repo (NEW METHOD)] Getting all products for list view. Page: %1, Search: '%2', "
-                                 "Brand: %3, Category: %4")
-                      .arg(page)
-                      .arg(searchTerm.value_or(QStringLiteral("null")))
-                      .arg(brandId ? QString::number(*brandId) : QStringLiteral("null"))
-                      .arg(categoryId ? QString::number(*categoryId) : QStringLiteral("null")));
     auto intFilter = [&](const char* key) -> std::optional<qint64> {
         const QJsonValue v = filters.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
@@ -514,7 +508,7 @@ QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::op
         return v.toBool();
     };
     ProductListFilter f;
-    f.searchTerm = searchTerm;
+    f.searchTerm = std::move(searchTerm);
     f.brandId = brandId;
     f.categoryId = categoryId;
     f.subCategoryId = intFilter("sub_category_id");
@@ -528,12 +522,37 @@ QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::op
     f.active = boolFilter("active");
     f.notForSelling = boolFilter("not_for_selling");
     f.locationId = intFilter("location_id");
+    return f;
+}
+
+} // namespace
+
+QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::optional<qint64> brandId,
+                                                                         std::optional<qint64> categoryId,
+                                                                         QJsonObject filters, int page, int pageSize,
+                                                                         std::optional<QString> searchTerm,
+                                                                         QString orderBy, bool ascending)
+{
+    logger().info(QStringLiteral("[Repo (NEW METHOD)] Getting all products for list view. Page: %1, Search: '%2', "
+                                 "Brand: %3, Category: %4")
+                      .arg(page)
+                      .arg(searchTerm.value_or(QStringLiteral("null")))
+                      .arg(brandId ? QString::number(*brandId) : QStringLiteral("null"))
+                      .arg(categoryId ? QString::number(*categoryId) : QStringLiteral("null")));
+    ProductListFilter f = listViewFilterOf(brandId, categoryId, filters, searchTerm);
     f.limit = pageSize;
     f.offset = qint64(pageSize) * (page - 1);
     f.orderBy = orderBy;
     f.ascending = ascending;
     const auto rows = co_await productDao_.getAllProductsForListView(f);
     co_return co_await buildProductsFromDbEntities(rows);
+}
+
+QCoro::Task<qint64> ProductRepository::countProductsForListView(std::optional<qint64> brandId,
+                                                                std::optional<qint64> categoryId, QJsonObject filters,
+                                                                std::optional<QString> searchTerm)
+{
+    co_return co_await productDao_.countProductsForListView(listViewFilterOf(brandId, categoryId, filters, searchTerm));
 }
 
 QCoro::Task<ProductRepository::Page> ProductRepository::getPaginatedProductsFromLocalDb(

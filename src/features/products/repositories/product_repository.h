@@ -110,6 +110,9 @@ public:
                                                           QJsonObject filters, int page, int pageSize,
                                                           std::optional<QString> searchTerm,
                                                           QString orderBy = QStringLiteral("sku"), bool ascending = false);
+    // How many products the same arguments keep, over every page.
+    QCoro::Task<qint64> countProductsForListView(std::optional<qint64> brandId, std::optional<qint64> categoryId,
+                                                 QJsonObject filters, std::optional<QString> searchTerm);
     // {"data": products, "total": count}: the products as a list, and the count.
     struct Page {
         QList<Product> data;
@@ -125,6 +128,8 @@ public:
     QCoro::Task<std::optional<Product>> getProductDetailsByLocalId(qint64 localId);
     QCoro::Task<std::optional<Product>> getProductDetailsById(qint64 serverId);
     QCoro::Task<QList<Product>> getProductsDetailsByIds(QList<qint64> serverIds);
+    // Those of `serverIds` still in the catalogue here (stored, not deleted), in order.
+    QCoro::Task<QList<qint64>> listedProductIds(QList<qint64> serverIds) { return productDao_.listedServerIds(std::move(serverIds)); }
     QCoro::Task<QList<Product>> searchLocalProducts(qint64 locationId, QString searchTerm, int limit = 25);
     QCoro::Task<QList<ProductWithVariation>> searchProductsAndVariationsForStockTransfer(qint64 locationId,
                                                                                         QString searchTerm);

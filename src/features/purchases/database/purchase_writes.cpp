@@ -290,6 +290,9 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
     d.taxAmount = row->taxAmount.value_or(0.0);
     // The discount as money, so that an invoice printed offline shows what was taken off.
     d.discountAmount = purchaseDiscount(row->discountType, row->discountAmount, row->totalBeforeTax);
+    // Opened for editing, that money is a fixed discount: the totals stay as saved.
+    if (d.discountAmount != 0.0)
+        d.discountType = QStringLiteral("fixed");
 
     const auto customer = byServerId(c, customersTable, row->contactId);
     d.contact.id = customer ? *customer->serverId : -1;

@@ -328,6 +328,7 @@ PurchaseData PurchaseData::fromJson(const QJsonObject& o)
     m.payTermNumber = optionalInt64(o, QStringLiteral("payTermNumber"));
     m.payTermType = optionalString(o, QStringLiteral("payTermType"));
     m.shippingDetails = optionalString(o, QStringLiteral("shippingDetails"));
+    m.discountType = optionalString(o, QStringLiteral("discountType"));
     return m;
 }
 
@@ -361,12 +362,14 @@ QJsonObject PurchaseData::toJson() const
     o.insert(QStringLiteral("payTermNumber"), number(payTermNumber));
     o.insert(QStringLiteral("payTermType"), purchase_json::text(payTermType));
     o.insert(QStringLiteral("shippingDetails"), purchase_json::text(shippingDetails));
+    if (discountType)
+        o.insert(QStringLiteral("discountType"), *discountType);
     return o;
 }
 
 QString PurchaseData::toString() const
 {
-    static const QStringList order{QStringLiteral("id"), QStringLiteral("businessId"), QStringLiteral("locationId"), QStringLiteral("type"), QStringLiteral("status"), QStringLiteral("paymentStatus"), QStringLiteral("refNo"), QStringLiteral("shippingCharges"), QStringLiteral("roundOffAmount"), QStringLiteral("additionalNotes"), QStringLiteral("staffNote"), QStringLiteral("transactionDate"), QStringLiteral("totalBeforeTax"), QStringLiteral("taxAmount"), QStringLiteral("discountAmount"), QStringLiteral("finalTotal"), QStringLiteral("contactId"), QStringLiteral("contact"), QStringLiteral("purchaseLines"), QStringLiteral("location"), QStringLiteral("paymentLines"), QStringLiteral("tax"), QStringLiteral("extra"), QStringLiteral("payTermNumber"), QStringLiteral("payTermType"), QStringLiteral("shippingDetails")};
+    static const QStringList order{QStringLiteral("id"), QStringLiteral("businessId"), QStringLiteral("locationId"), QStringLiteral("type"), QStringLiteral("status"), QStringLiteral("paymentStatus"), QStringLiteral("refNo"), QStringLiteral("shippingCharges"), QStringLiteral("roundOffAmount"), QStringLiteral("additionalNotes"), QStringLiteral("staffNote"), QStringLiteral("transactionDate"), QStringLiteral("totalBeforeTax"), QStringLiteral("taxAmount"), QStringLiteral("discountAmount"), QStringLiteral("finalTotal"), QStringLiteral("contactId"), QStringLiteral("contact"), QStringLiteral("purchaseLines"), QStringLiteral("location"), QStringLiteral("paymentLines"), QStringLiteral("tax"), QStringLiteral("extra"), QStringLiteral("payTermNumber"), QStringLiteral("payTermType"), QStringLiteral("shippingDetails"), QStringLiteral("discountType")};
     return purchase_json::textForm("PurchaseData", toJson(), order);
 }
 

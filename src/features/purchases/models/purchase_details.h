@@ -182,6 +182,9 @@ struct PurchaseData {
     std::optional<qint64> payTermNumber;
     std::optional<QString> payTermType;
     std::optional<QString> shippingDetails;
+    // "fixed" or "percentage" with `discountAmount` as entered, when the
+    // source says so; written only when known.
+    std::optional<QString> discountType;
 
     static PurchaseData fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

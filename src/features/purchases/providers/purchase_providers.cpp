@@ -1,4 +1,5 @@
 #include "features/purchases/providers/purchase_providers.h"
+#include "features/purchases/providers/purchase_labels_opener.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
@@ -47,3 +48,6 @@ const ProviderFamily<PurchaseDetailsNotifier, qint64> purchaseDetailsProvider{
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+const Provider<PurchaseLabelsOpener> purchaseLabelsOpenerProvider{
+    QStringLiteral("purchaseLabelsOpener"), [](Ref&) { return std::make_unique<PurchaseLabelsOpener>(); }};

@@ -1,23 +1,66 @@
 #pragma once
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/database/core_dao_providers.h"
 #include "core/database/database_providers.h"
 #include "core/http/base_service.h"
+#include "core/providers/notifier.h"
+#include "core/secrets/secret_providers.h"
+#include "core/session/auth_provider.h"
+#include "core/sync/sync_service.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/repositories/user_repository.h"
 #include "features/users/service/user_service.h"
+
+#include <QMap>
 
 inline const MemberProvider<UserDao> userDaoProvider = databaseMemberProvider<UserDao>(QStringLiteral("userDao"));
 
 inline const Provider<UserService> userServiceProvider{QStringLiteral("userService"),
                                                       [](Ref& ref) { return createService<UserService>(ref); }};
 
-// The stored users as models, over the DAO, and the server's list while it can be reached.
+// The business's users over the DAO and the server, with the connectivity,
+// the signed-in user and the sync service read when a call runs.
 inline const Provider<UserRepository> userRepositoryProvider{
     QStringLiteral("userRepository"), [](Ref& ref) {
         ProviderContainer& container = ref.container();
-        return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider), [&container] {
+        UserRepositoryContext context;
+        context.isOnline = [&container] {
             const ConnectivityResult* result = container.read(connectivityProvider).state().valueOrNull();
             return result && *result != ConnectivityResult::none;
-        });
+        };
+        context.signedInUser = [&container]() -> std::optional<User> {
+            if (const auto* user = container.read(loggedInUserProvider).state().valueOrNull(); user && *user)
+                return **user;
+            return std::nullopt;
+        };
+        context.startSync = [&container] { container.read(syncServiceProvider).startSync(); };
+        context.protector = &ref.read(secretProtectorProvider);
+        return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider), std::move(context));
     }};
+
+// One delivery of the stored users. Users compare by id alone, so each
+// delivery is told apart by its number: an edited name must reach the list.
+struct UserRows {
+    QList<User> users;
+    quint64 delivery = 0;
+    bool operator==(const UserRows&) const = default;
+};
+
+// The stored users not deleted here, again after every change of the table;
+// each creation starts a download of the server's users behind it.
+class UserListNotifier : public AsyncNotifier<UserRows>
+{
+    Q_OBJECT
+public:
+    UserListNotifier(UserRepository& repository, std::optional<bool> serviceStaff);
+
+private:
+    quint64 deliveries_ = 0;
+};
+
+// Only the service staff while true; every user while unset or false.
+extern const Provider<ValueNotifier<std::optional<bool>>> serviceStaffFilterProvider;
+extern const Provider<UserListNotifier> filteredUserListProvider;
+// Role server id to display name, from the local roles (unsent roles left out); read once.
+extern const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider;

@@ -2,101 +2,10 @@
 // its tabs and title, the error bar of the form's checks, the price boxes'
 // filter, the picked picture's note, and a save that reaches the queue once.
 
-#include "core/database/core_dao_providers.h"
-#include "core/database/queued_operation.h"
-#include "core/sync/sync_registry.h"
-#include "core/theme/app_fonts.h"
-#include "core/theme/app_theme.h"
-#include "features/business_locations/providers/business_location_providers.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/products/providers/product_list_provider.h"
-#include "features/products/views/desktop/screens/product_add_dialog_desktop.h"
-#include "features/schema/app_schema.h"
-#include "features/units/providers/unit_providers.h"
-#include "features/units/repositories/unit_repository.h"
-#include "features/units/service/unit_service.h"
-#include "test_support/await_task.h"
-#include "test_support/sandbox_fixture.h"
-#include "test_support/wait.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QJsonArray>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
+#include "product_views_fixture.h"
 
 namespace {
-
-class ProductFormDialogTest : public SandboxTest
-{
-protected:
-    ProductFormDialogTest()
-    {
-        setup_.schema = app_schema::schema();
-        setup_.signIn = true;
-    }
-
-    void configure(ProviderContainer& container) override
-    {
-        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
-        // The catalogue as the signed-in demo administrator sees it, offline.
-        container.overrideWithBuild<ProductRepository>(productRepositoryProvider, [this](Ref& ref) {
-            ProductRepositoryContext context;
-            context.online = [] { return false; };
-            context.businessId = []() -> std::optional<qint64> { return 1; };
-            context.startSync = [] {};
-            return std::make_unique<ProductRepository>(ref.read(productServiceProvider), ref.read(localDatabaseProvider),
-                                                       gate_, context);
-        });
-        container.overrideWithBuild(unitRepositoryProvider, [](Ref& ref) {
-            UnitRepository::Context context;
-            context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
-            return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
-                                                    ref.watch(queuedOperationDaoProvider), std::move(context));
-        });
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
-                                       co_return QJsonObject{{"roles", QJsonArray{"Admin"}}};
-                                   }}));
-        container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(QJsonObject{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}});
-            return n;
-        });
-    }
-
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        awaitTask(container().read(unitRepositoryProvider).syncAndCache());
-        db().runBlocking([](Connection& c) {
-            for (int id : {1, 2})
-                c.execute(QStringLiteral("INSERT OR REPLACE INTO business_locations (id, business_id, name, is_active) "
-                                         "VALUES (?, 1, ?, 1)"),
-                          {id, QStringLiteral("Location %1").arg(id)});
-        });
-    }
-
-    std::unique_ptr<ProductFormDialogDesktop> open(std::optional<Product> product = std::nullopt)
-    {
-        auto dialog = std::make_unique<ProductFormDialogDesktop>(container(), std::move(product));
-        dialog->show();
-        EXPECT_TRUE(waitUntil([&] { return dialog->unitBox()->count() > 0 && !dialog->locationBoxes().isEmpty(); }, 8000));
-        return dialog;
-    }
-
-    ProductDownloadGate gate_;
-
-    qint64 scalar(const QString& sql)
-    {
-        return db().runBlocking([sql](Connection& c) { return c.scalar(sql).value_or(SqlValue(-1)).toInt64(); });
-    }
-};
 
 TEST_F(ProductFormDialogTest, NewProductTabsTitleAndErrorBar)
 {
@@ -220,42 +129,7 @@ TEST_F(ProductFormDialogTest, Screenshots)
 
 } // namespace
 
-#include "features/products/views/desktop/screens/product_list_screen_desktop.h"
-
 namespace {
-
-class ProductListScreenTest : public ProductFormDialogTest
-{
-protected:
-    void setPermissions(QJsonObject profile)
-    {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
-    }
-    void addProducts(int count)
-    {
-        db().runBlocking([count](Connection& c) {
-            for (int i = 1; i <= count; ++i)
-                c.execute(QStringLiteral("INSERT INTO products_table (server_id, name, sku, type, enable_stock, business_id, "
-                                         "is_inactive, not_for_selling, woocommerce_disable_sync, is_synced, needs_sync, "
-                                         "is_deleted_locally, enable_serial_number) "
-                                         "VALUES (?, ?, ?, ?, 1, 1, 0, 0, 0, 1, 0, 0, 0)"),
-                          {1000 + i, QStringLiteral("Green Tea %1").arg(i, 2, 10, QLatin1Char('0')),
-                           QStringLiteral("GT-%1").arg(i), i % 2 ? QStringLiteral("single") : QStringLiteral("variable")});
-        });
-    }
-    std::unique_ptr<ProductListScreenDesktop> openList()
-    {
-        auto screen = std::make_unique<ProductListScreenDesktop>(container());
-        screen->resize(1200, 700);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 8000));
-        return screen;
-    }
-};
 
 TEST_F(ProductListScreenTest, ExportLeavesPurchasePricesOutWithoutTheRight)
 {

@@ -7,6 +7,9 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/dialog_run.h"
+#include "core/widgets/widget_icons.h"
+#include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/categories/providers/category_providers.h"
@@ -478,7 +481,15 @@ QWidget* ProductFormDialogDesktop::buildVariationsTab()
         QMetaObject::invokeMethod(this, [this, name] { notifier_->addVariationOptionGroup(name); }, Qt::QueuedConnection);
     });
     combos->addSpacing(16);
-    combos->addWidget(newGroup_);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(newGroup_, 1);
+    manageTemplates_ = new QToolButton(combinationsSection_);
+    manageTemplates_->setObjectName(QStringLiteral("manageTemplates"));
+    manageTemplates_->setIcon(WidgetIcons::glyph(0xe8b8)); // settings
+    manageTemplates_->setToolTip(S::of(this).variationTemplates_manageTemplatesTooltip());
+    connect(manageTemplates_, &QToolButton::clicked, this, [this] { openTemplates(); });
+    groupRow->addWidget(manageTemplates_);
+    combos->addLayout(groupRow);
     templatesProblem_ = new QLabel(combinationsSection_);
     templatesProblem_->setProperty("role", "error");
     templatesProblem_->setWordWrap(true);
@@ -904,4 +915,20 @@ void ProductFormDialogDesktop::renderLists()
     }
     listProblems_->setVisible(!problems.isEmpty());
     listProblems_->setText(problems.join(QLatin1Char('\n')));
+}
+
+QCoro::Task<void> ProductFormDialogDesktop::openTemplates()
+{
+    // The form is modal: the templates page opens as a window over it, and
+    // the form's list of templates follows every change made there.
+    auto* window = new QDialog(this);
+    window->setWindowTitle(S::of(this).variationTemplates_title());
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new VariationTemplatesScreenDesktop(container_, window);
+    layout->addWidget(page);
+    connect(page, &VariationTemplatesScreenDesktop::closed, window, &QDialog::accept);
+    window->resize(900, 680);
+    fitToScreen(window);
+    const DialogRun<QDialog> run = co_await runDialog(window);
 }

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QVBoxLayout;
 class ProgressRing;
 
@@ -59,6 +60,9 @@ public:
     QCoro::Task<void> save();
     // Takes a picture as if the user had picked it.
     void pickImage(const QString& path);
+    // The button beside the template choice, and the templates page it opens.
+    QToolButton* manageTemplatesButton() const { return manageTemplates_; }
+    QCoro::Task<void> openTemplates();
 
 private:
     struct VariationRow {
@@ -160,4 +164,5 @@ private:
     QVBoxLayout* optionCards_ = nullptr;
     QComboBox* newGroup_ = nullptr;
     QLabel* templatesProblem_ = nullptr;
+    QToolButton* manageTemplates_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "features/auth/service/secure_store_backend.h"
+#include "core/secrets/secure_store_backend.h"
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"

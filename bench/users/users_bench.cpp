@@ -1,0 +1,156 @@
+// The users list over 5,000 stored users: one search keystroke re-filtering
+// them; and a full download of 5,000 users over 5,000 stored: the pages read
+// from the server's JSON and written over the stored copy in one transaction.
+// Run: build/bench/users/users_bench
+
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/connectivity/network_status_source.h"
+#include "core/database/database_providers.h"
+#include "core/http/http_cache_store.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/secrets/secret_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/schema/app_schema.h"
+#include "features/users/providers/user_providers.h"
+#include "features/users/views/user_list_screen_desktop.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class BenchConfig : public ConfigService
+{
+public:
+    void set(ConfigMap map) { setState(std::move(map)); }
+};
+
+constexpr int kUsers = 5000;
+
+QJsonObject userJson(int id)
+{
+    return {{"id", id},
+            {"userType", "user"},
+            {"firstName", QStringLiteral("First%1").arg(id)},
+            {"lastName", QStringLiteral("Last%1").arg(id % 97)},
+            {"username", QStringLiteral("user.%1").arg(id)},
+            {"email", QStringLiteral("user%1@harbour-store.test").arg(id)},
+            {"contactNo", QStringLiteral("+1 555 %1").arg(id, 4, 10, QLatin1Char('0'))},
+            {"businessId", 1},
+            {"status", id % 11 == 0 ? "inactive" : "active"},
+            {"roleId", 1 + id % 3},
+            {"createdAt", "2024-01-15T09:30:00.000000Z"},
+            {"updatedAt", "2024-01-15T09:30:00.000000Z"}};
+}
+
+template <class T>
+T run(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> out;
+    auto driver = [](QCoro::Task<T> t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
+        *o = co_await std::move(t);
+        l->quit();
+    }(std::move(task), &out, &loop);
+    if (!out)
+        loop.exec();
+    return std::move(*out);
+}
+
+struct Page {
+    QTemporaryDir dir;
+    ProviderContainer container;
+    std::unique_ptr<UserListScreenDesktop> screen;
+    QList<QJsonObject> answers;
+
+    Page()
+    {
+        auto config = std::make_unique<BenchConfig>();
+        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
+                     {ConfigService::kClientId, QStringLiteral("1")},
+                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
+        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+        container.overrideWith(connectivityInstanceProvider,
+                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                                   QList<ConnectivityResult>{ConnectivityResult::none})));
+        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+        container.overrideWith(secureStoreBackendProvider, std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
+        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
+        container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
+            return n;
+        });
+        for (int id = 1; id <= kUsers; ++id)
+            answers.append(userJson(id));
+        run(download());
+        screen = std::make_unique<UserListScreenDesktop>(container);
+        screen->resize(1366, 768);
+        screen->show();
+        while (screen->table()->rows().empty())
+            QApplication::processEvents();
+    }
+
+    // The server's 50 pages of 100, read as the service reads them, and
+    // written over the stored copy as the repository writes them.
+    QCoro::Task<int> download()
+    {
+        QList<UsersTableCompanion> rows;
+        rows.reserve(answers.size());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QJsonObject& json : answers)
+            rows.append(UserRepository::toCompanion(User::fromJson(json), std::nullopt, now));
+        auto work = [](Connection& c, const QList<UsersTableCompanion>& list) {
+            return UserDao::replaceDownloadedIn(c, list, UserDao::unsentLocalIdsIn(c), 1);
+        };
+        co_return co_await container.read(localDatabaseProvider).transaction(work, rows);
+    }
+};
+
+Page& page()
+{
+    static Page p;
+    return p;
+}
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    Page& p = page();
+    bool flip = false;
+    for (auto _ : state) {
+        // One more letter, then one less: each a re-filter of every row.
+        p.screen->searchBox()->setText(flip ? QStringLiteral("last4") : QStringLiteral("last42"));
+        flip = !flip;
+        while (p.screen->isLoading())
+            QApplication::processEvents();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FullDownloadOverFiveThousandStored(benchmark::State& state)
+{
+    Page& p = page();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(p.download()));
+}
+BENCHMARK(BM_FullDownloadOverFiveThousandStored)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

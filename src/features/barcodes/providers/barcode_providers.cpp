@@ -1,0 +1,15 @@
+#include "features/barcodes/providers/barcode_providers.h"
+
+#include "core/logging/logger.h"
+
+const Provider<BarcodePageNotifier> paginatedBarcodesProvider{
+    QStringLiteral("paginatedBarcodes"),
+    [](Ref& ref) {
+        BarcodeRepository* repository = &ref.watch(barcodeRepositoryProvider);
+        const int page = ref.watch(barcodeFilterProvider).state().page;
+        return std::make_unique<BarcodePageNotifier>([repository, page] {
+            logger().info(QStringLiteral("[PaginatedBarcodesProvider] Fetching page %1").arg(page));
+            return repository->getBarcodes(page);
+        });
+    },
+    ProviderOptions{.autoDispose = true}};

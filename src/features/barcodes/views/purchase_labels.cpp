@@ -1,0 +1,74 @@
+#include "features/barcodes/views/purchase_labels.h"
+
+#include "core/providers/provider_container.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_run.h"
+#include "features/barcodes/views/label_print_settings_dialog.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/offline_invoice/service/pdf_printing.h"
+
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+LabelPrintRunner& runner()
+{
+    static LabelPrintRunner r;
+    return r;
+}
+
+QCoro::Task<void> printWithSystemDialog(QWidget* owner, QByteArray pdf, QString jobName)
+{
+    // The printer stays until the print dialog is freed, whoever frees it.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    auto* dialog = new QPrintDialog(printer.get(), owner);
+    QObject::connect(dialog, &QObject::destroyed, [printer] {});
+    dialog->setWindowTitle(jobName);
+    fitToScreen(dialog);
+    const DialogRun<QPrintDialog> run = co_await runDialog(dialog);
+    if (!run.accepted())
+        co_return;
+    // The labels keep their own page size whatever paper the dialog chose.
+    printPdfOnPrinter(*printer, pdf, jobName);
+}
+
+QCoro::Task<void> runLabelDialog(QPointer<QWidget> parent, ProviderContainer* container, PurchaseDetails purchase)
+{
+    // The details screen has the profile loaded already; a profile that cannot
+    // be had leaves the name out and prints "$" after the price.
+    QCoro::Task<std::optional<BusinessDetails>> profile = container->read(businessDetailsProvider).future();
+    const std::optional<BusinessDetails> business = co_await std::move(profile);
+    if (!parent)
+        co_return;
+    auto* dialog = new LabelPrintSettingsDialog(std::move(purchase), business, parent);
+    // Rejected, and freed with it, when the screen that opened it goes first.
+    const DialogRun<LabelPrintSettingsDialog> run = co_await runDialog(dialog);
+}
+
+} // namespace
+
+QString purchaseLabelsJobName(qint64 purchaseId) { return QStringLiteral("Purchase_%1_labels.pdf").arg(purchaseId); }
+
+void setLabelPrintRunner(LabelPrintRunner r) { runner() = std::move(r); }
+
+QCoro::Task<void> printLabelsDocument(QWidget* owner, QByteArray pdf, QString jobName)
+{
+    if (runner()) {
+        const LabelPrintRunner current = runner();
+        QCoro::Task<void> printing = current(owner, std::move(pdf), std::move(jobName));
+        co_await std::move(printing);
+        co_return;
+    }
+    QCoro::Task<void> printing = printWithSystemDialog(owner, std::move(pdf), std::move(jobName));
+    co_await std::move(printing);
+}
+
+void openPurchaseLabels(QWidget* parent, ProviderContainer& container, const PurchaseDetails& purchase)
+{
+    runLabelDialog(QPointer<QWidget>(parent), &container, purchase);
+}

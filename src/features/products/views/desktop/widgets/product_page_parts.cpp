@@ -1,0 +1,86 @@
+#include "features/products/views/desktop/widgets/product_page_parts.h"
+
+#include "core/widgets/widget_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace product_page {
+
+QFrame* titledCard(QWidget* parent, const QString& title, QVBoxLayout*& body)
+{
+    auto* frame = new QFrame(parent);
+    frame->setProperty("card", true);
+    body = new QVBoxLayout(frame);
+    body->setContentsMargins(16, 12, 16, 12);
+    body->setSpacing(8);
+    auto* heading = new QLabel(title, frame);
+    heading->setProperty("role", "strong");
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    body->addWidget(heading);
+    return frame;
+}
+
+QLabel* chip(const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 0.15); border-radius: 8px; "
+                                        "padding: 2px 8px; }")
+                             .arg(colour.name())
+                             .arg(colour.red())
+                             .arg(colour.green())
+                             .arg(colour.blue()));
+    return label;
+}
+
+QHBoxLayout* pageHeader(QWidget* page, char16_t glyph, QLabel*& title, QLabel*& subtitle, QPushButton*& back)
+{
+    auto* row = new QHBoxLayout;
+    back = new QPushButton(WidgetIcons::glyph(page->layoutDirection() == Qt::RightToLeft ? glyphs::kChevronRight
+                                                                                        : glyphs::kChevronLeft),
+                           QString(), page);
+    back->setFlat(true);
+    row->addWidget(back);
+    auto* icon = new QLabel(page);
+    icon->setPixmap(WidgetIcons::glyph(glyph, page->palette().color(QPalette::Highlight)).pixmap(28, 28));
+    row->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    title = new QLabel(page);
+    title->setProperty("role", "title");
+    subtitle = new QLabel(page);
+    subtitle->setProperty("role", "caption");
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    return row;
+}
+
+QWidget* messageView(QWidget* parent, char16_t glyph, const QColor& colour, const QString& title, const QString& text)
+{
+    auto* view = new QWidget(parent);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch();
+    auto* icon = new QLabel(view);
+    icon->setPixmap(WidgetIcons::glyph(glyph, colour).pixmap(48, 48));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* heading = new QLabel(title, view);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    auto* message = new QLabel(text, view);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    column->addWidget(message);
+    column->addStretch();
+    return view;
+}
+
+} // namespace product_page

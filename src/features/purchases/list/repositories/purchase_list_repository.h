@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppSettingsDao;
+class PurchaseOfflineStore;
+
+// One page of a purchases list as the screen shows it.
+struct PurchaseListPage {
+    QList<QJsonObject> rows;
+    int total = 0;
+    int lastPage = 1;
+    double grandSum = 0.0; // "final_total" over every matching row
+    bool offline = false;  // from the copy on this computer
+};
+
+// The server calls the purchases lists make (through the sales workflow
+// service); the providers fill them, a test gives its own.
+struct PurchaseListCalls {
+    std::function<QCoro::Task<QJsonObject>(QJsonObject query)> list;
+    std::function<QCoro::Task<QJsonObject>(QString list, int page, std::optional<QString> since)> offlinePack;
+    std::function<QCoro::Task<QJsonObject>(qint64 id, QString action, std::optional<QJsonObject> body)> action;
+};
+
+// The purchases lists (purchases, orders, requisitions, purchase and sell
+// returns, expenses): a page from the server, or from the offline copy when
+// the server cannot be reached; the copy's refresh, the row actions and the
+// export's rows.
+class PurchaseListRepository
+{
+public:
+    static constexpr int kRefreshMaxPages = 40;
+    static constexpr int kExportPageSize = 500;
+    static constexpr int kOfflineExportRows = 100000;
+
+    PurchaseListRepository(PurchaseListCalls calls, PurchaseOfflineStore& store, AppSettingsDao& settings);
+
+    // The server's page, stored in the copy without waiting; on a transient
+    // failure the copy's page (last page at least 1). Any other failure, or an
+    // answer without a readable "meta", throws.
+    QCoro::Task<PurchaseListPage> page(QString list, QJsonObject query, int page, int perPage);
+    // Every matching row: the copy's while `offline`, else the server's pages of 500.
+    QCoro::Task<QList<QJsonObject>> allRows(QString list, QJsonObject query, bool offline);
+    // Downloads the list's recent rows into the copy ("/purchases-offline",
+    // at most 40 pages, one since-mark per list, stored only once done).
+    QCoro::Task<void> refreshOfflineCopy(QString list);
+
+    QCoro::Task<QJsonObject> updateStatus(qint64 id, QString status);
+    // Deleted on the server, then out of the copy.
+    QCoro::Task<QJsonObject> remove(qint64 id);
+    // The server's print page: its "html_content"; throws "Nothing to print." when empty.
+    QCoro::Task<QString> printHtml(qint64 id);
+
+    static QString sinceKey(const QString& list) { return QStringLiteral("purchases_offline_since_") + list; }
+
+private:
+    PurchaseListCalls calls_;
+    PurchaseOfflineStore& store_;
+    AppSettingsDao& settings_;
+};

@@ -1,0 +1,323 @@
+#include "features/purchases/views/desktop/screens/purchase_return_add_screen_desktop.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/logging/logger.h"
+#include "core/navigation/app_navigator.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/widget_icons.h"
+#include "features/business_details/models/money_format.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/purchases/providers/purchase_return_providers.h"
+#include "features/purchases/repositories/purchase_return_repository.h"
+#include "generated/l10n/s.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer& container, qint64 purchaseId, QWidget* parent)
+    : QWidget(parent), container_(container), purchaseId_(purchaseId)
+{
+    setObjectName(QStringLiteral("purchaseReturnAddScreen"));
+    const S& s = S::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    auto* header = new QHBoxLayout();
+    auto* back = new QPushButton(this);
+    back->setIcon(WidgetIcons::glyph(u'\uE72B'));
+    back->setFixedWidth(36);
+    header->addWidget(back);
+    auto* title = new QLabel(s.purchaseReturns_form_addTitle(), this);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    title->setFont(tf);
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    stack_ = new QStackedWidget(this);
+    auto* messagePage = new QWidget(stack_);
+    auto* mc = new QVBoxLayout(messagePage);
+    message_ = new QLabel(messagePage);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    retry_ = new QPushButton(s.purchaseScreens_retry(), messagePage);
+    mc->addStretch();
+    mc->addWidget(new ProgressRing(messagePage, 32), 0, Qt::AlignCenter);
+    mc->addWidget(message_);
+    mc->addWidget(retry_, 0, Qt::AlignCenter);
+    mc->addStretch();
+    stack_->addWidget(messagePage);
+    buildForm();
+    stack_->addWidget(form_);
+    column->addWidget(stack_, 1);
+    connect(back, &QPushButton::clicked, this, [this] { finish(false); });
+    connect(retry_, &QPushButton::clicked, this, [this] { container_.read(originalPurchaseForReturnProvider(purchaseId_)).reload(); });
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+    container_.listen<OriginalPurchaseForReturnNotifier>(originalPurchaseForReturnProvider(purchaseId_), this,
+                                                         [this](OriginalPurchaseForReturnNotifier&) { onState(); }, true);
+}
+
+void PurchaseReturnAddScreenDesktop::buildForm()
+{
+    const S& s = S::of(this);
+    form_ = new QWidget(stack_);
+    auto* column = new QVBoxLayout(form_);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(24);
+    // Items.
+    auto* itemsScroll = new QScrollArea(form_);
+    itemsScroll->setWidgetResizable(true);
+    itemsScroll->setFrameShape(QFrame::NoFrame);
+    auto* itemsWidget = new QWidget(itemsScroll);
+    items_ = new QVBoxLayout(itemsWidget);
+    auto* heading = new QLabel(s.purchaseReturns_form_returnItemsSection(), itemsWidget);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    items_->addWidget(heading);
+    auto* line = new QFrame(itemsWidget);
+    line->setFrameShape(QFrame::HLine);
+    items_->addWidget(line);
+    noItems_ = new QLabel(s.purchaseReturns_form_error_noItems(), itemsWidget);
+    noItems_->setAlignment(Qt::AlignCenter);
+    items_->addWidget(noItems_);
+    items_->addStretch();
+    itemsScroll->setWidget(itemsWidget);
+    row->addWidget(itemsScroll, 7);
+    // Information and summary.
+    auto* side = new QScrollArea(form_);
+    side->setWidgetResizable(true);
+    side->setFrameShape(QFrame::NoFrame);
+    auto* sideWidget = new QWidget(side);
+    auto* sc = new QVBoxLayout(sideWidget);
+    auto* info = new QFrame(sideWidget);
+    info->setProperty("card", true);
+    info->setFrameShape(QFrame::StyledPanel);
+    auto* ic = new QVBoxLayout(info);
+    auto* infoTitle = new QLabel(s.purchaseReturns_form_returnDetails(), info);
+    infoTitle->setFont(bold);
+    ic->addWidget(infoTitle);
+    ic->addWidget(new QLabel(s.purchaseReturns_form_originalPurchaseLabel(), info));
+    original_ = new QLabel(info);
+    original_->setWordWrap(true);
+    ic->addWidget(original_);
+    ic->addWidget(new QLabel(s.purchaseReturns_form_returnDateLabel(), info));
+    date_ = new QDateEdit(QDate::currentDate(), info);
+    date_->setObjectName(QStringLiteral("returnDate"));
+    date_->setCalendarPopup(true);
+    ic->addWidget(date_);
+    ic->addWidget(new QLabel(s.purchaseReturns_form_refNoLabel(), info));
+    ref_ = new QLineEdit(info);
+    ref_->setObjectName(QStringLiteral("returnRef"));
+    ref_->setPlaceholderText(s.purchaseReturns_form_refNoPlaceholder());
+    ic->addWidget(ref_);
+    sc->addWidget(info);
+    auto* summary = new QFrame(sideWidget);
+    summary->setProperty("card", true);
+    summary->setFrameShape(QFrame::StyledPanel);
+    auto* sm = new QVBoxLayout(summary);
+    auto* st = new QLabel(s.purchaseReturns_form_summaryTitle(), summary);
+    st->setFont(bold);
+    sm->addWidget(st);
+    auto amountRow = [&](const QString& label, QLabel*& value, bool big) {
+        auto* r = new QHBoxLayout();
+        auto* l = new QLabel(label, summary);
+        value = new QLabel(summary);
+        value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        if (big) {
+            QFont f = bold;
+            f.setPointSizeF(f.pointSizeF() * 1.2);
+            l->setFont(f);
+            value->setFont(f);
+            value->setStyleSheet(QStringLiteral("color: #2563EB;"));
+        }
+        r->addWidget(l, 1);
+        r->addWidget(value);
+        sm->addLayout(r);
+    };
+    amountRow(s.purchaseReturns_form_subtotal(), subtotal_, false);
+    amountRow(s.purchaseReturns_form_taxLabel(), tax_, false);
+    amountRow(s.purchaseReturns_form_finalTotal(), total_, true);
+    sc->addWidget(summary);
+    sc->addStretch();
+    side->setWidget(sideWidget);
+    row->addWidget(side, 3);
+    column->addLayout(row, 1);
+    submit_ = new QPushButton(s.leaveForm_submitButton(), form_);
+    submit_->setObjectName(QStringLiteral("returnSubmit"));
+    submit_->setProperty("accent", true);
+    column->addWidget(submit_, 0, Qt::AlignRight);
+    connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+}
+
+QString PurchaseReturnAddScreenDesktop::money(double amount) const
+{
+    // The business's currency in the user's language (not a fixed "$ " in en_US).
+    return MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale()).format(amount);
+}
+
+void PurchaseReturnAddScreenDesktop::onState()
+{
+    const S& s = S::of(this);
+    const AsyncValue<PurchaseReturn>& state = container_.read(originalPurchaseForReturnProvider(purchaseId_)).state();
+    if (state.hasValue() && !state.isLoading()) {
+        if (!taken_ || taken_->id != state.value().id)
+            take(state.value());
+        stack_->setCurrentWidget(form_);
+        return;
+    }
+    if (state.hasError()) {
+        message_->setText(s.purchaseReturns_errorLoadingOriginal(QStringLiteral("Exception: ") + state.error()));
+        retry_->show();
+    } else {
+        message_->setText(s.purchaseReturns_loadingOriginal());
+        retry_->hide();
+    }
+    if (!taken_)
+        stack_->setCurrentIndex(0);
+}
+
+void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
+{
+    const S& s = S::of(this);
+    taken_ = purchase;
+    taxId_ = purchase.taxId;
+    lines_.clear();
+    for (const PurchaseReturnLine& l : purchase.originalPurchaseLinesForReturn.value_or(QList<PurchaseReturnLine>{})) {
+        PurchaseReturnLine copy = PurchaseReturnLine::fromJson(l.toJson());
+        copy.returnQuantity = 0.0;
+        lines_.append(copy);
+    }
+    original_->setText(purchase.refNo.value_or(QStringLiteral("N/A")) + QStringLiteral("  -  ")
+                       + locale().toString(purchase.transactionDate.toLocalTime().date(), QLocale::ShortFormat));
+    for (QDoubleSpinBox* b : std::as_const(boxes_))
+        b->parentWidget()->deleteLater();
+    boxes_.clear();
+    noItems_->setVisible(lines_.isEmpty());
+    int at = 3;
+    for (const PurchaseReturnLine& l : std::as_const(lines_)) {
+        const double returnable = l.calculatedQuantityReturnable();
+        if (returnable <= 0.0 || !l.id)
+            continue;
+        auto* card = new QFrame(form_);
+        card->setProperty("card", true);
+        card->setFrameShape(QFrame::StyledPanel);
+        auto* r = new QHBoxLayout(card);
+        auto* text = new QVBoxLayout();
+        auto* name = new QLabel(l.productName.value_or(QStringLiteral("Unknown Product")), card);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        text->addWidget(name);
+        text->addWidget(new QLabel(QStringLiteral("SKU: ") + l.productSku.value_or(QStringLiteral("N/A")), card));
+        auto* figures = new QLabel(card);
+        figures->setTextFormat(Qt::RichText);
+        figures->setText(s.purchaseReturn_item_returnable() + QStringLiteral(": <b style='color:#2563EB'>")
+                         + Formatters::formatQuantityText(returnable, locale()) + QStringLiteral("</b>  |  ")
+                         + s.purchaseReturn_item_inStock() + QStringLiteral(": <b>")
+                         + (l.stockAvailable ? Formatters::formatQuantityText(*l.stockAvailable, locale()) : QStringLiteral("N/A"))
+                         + QStringLiteral("</b>"));
+        text->addWidget(figures);
+        r->addLayout(text, 1);
+        auto* box = new QDoubleSpinBox(card);
+        box->setObjectName(QStringLiteral("returnQuantity_%1").arg(*l.id));
+        box->setFixedWidth(150);
+        box->setRange(0.0, returnable);
+        box->setDecimals(2);
+        box->setSingleStep(1.0);
+        box->setKeyboardTracking(true);
+        const qint64 id = *l.id;
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, id](double v) { setReturnQuantity(id, v); });
+        r->addWidget(box);
+        boxes_.insert(id, box);
+        items_->insertWidget(at++, card);
+    }
+    updateTotals();
+}
+
+void PurchaseReturnAddScreenDesktop::setReturnQuantity(qint64 lineId, std::optional<double> value)
+{
+    for (PurchaseReturnLine& l : lines_) {
+        if (l.id != lineId)
+            continue;
+        const double v = std::clamp(value.value_or(0.0), 0.0, std::max(0.0, l.calculatedQuantityReturnable()));
+        l.returnQuantity = v;
+        if (QDoubleSpinBox* box = boxes_.value(lineId); box && box->value() != v) {
+            const QSignalBlocker block(box);
+            box->setValue(v);
+        }
+    }
+    updateTotals();
+}
+
+void PurchaseReturnAddScreenDesktop::updateTotals()
+{
+    const PurchaseReturnTotals t = totals();
+    subtotal_->setText(money(t.totalBeforeTax + t.taxAmount));
+    tax_->setText(money(t.taxAmount));
+    total_->setText(money(t.finalTotal));
+}
+
+QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
+{
+    if (submitting_)
+        co_return;
+    const S& s = S::of(this);
+    bool any = false;
+    for (const PurchaseReturnLine& l : lines_)
+        any = any || l.returnQuantity > 0.0;
+    if (!any) {
+        AppUtils::showInfoBar(this, s.purchaseReturns_form_error_noItems(), InfoBarSeverity::warning);
+        co_return;
+    }
+    QPointer<PurchaseReturnAddScreenDesktop> self(this);
+    submitting_ = true;
+    submit_->setEnabled(false);
+    const QDateTime when(date_->date(), QTime::currentTime());
+    const QJsonObject request = purchaseReturnRequest(purchaseId_, when, ref_->text(), lines_, taxId_);
+    logger().info(QStringLiteral("Submitting Purchase Return Form Data: ")
+                  + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    try {
+        co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request);
+        if (!self)
+            co_return;
+        AppUtils::showInfoBar(window(), s.purchaseReturns_form_success_add(), InfoBarSeverity::success);
+        submitting_ = false;
+        finish(true);
+        co_return;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Error submitting purchase return form: ") + QString::fromUtf8(e.what()));
+        if (self)
+            AppUtils::showInfoBar(this, S::of(this).purchaseReturns_form_error_submitting(QString::fromUtf8(e.what())),
+                                  InfoBarSeverity::error);
+    }
+    if (self) {
+        submitting_ = false;
+        submit_->setEnabled(true);
+    }
+}
+
+void PurchaseReturnAddScreenDesktop::finish(bool done)
+{
+    Q_EMIT closedWith(done);
+    AppNavigator& nav = container_.read(appNavigatorProvider);
+    if (nav.depth() > 1 && nav.current() == this)
+        nav.pop();
+}

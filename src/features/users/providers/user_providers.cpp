@@ -1,0 +1,63 @@
+#include "features/users/providers/user_providers.h"
+
+#include "core/logging/logger.h"
+#include "features/roles/database/role_dao.h"
+#include "features/roles/providers/role_providers.h"
+
+#include <QPointer>
+#include <QTimer>
+
+UserListNotifier::UserListNotifier(UserRepository& repository, std::optional<bool> serviceStaff)
+{
+    repository.watchUsers(serviceStaff).listen(
+        this, [this](const QList<User>& users) { setData(UserRows{users, ++deliveries_}); },
+        [this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& error) {
+                setError(messageOf(error));
+            }
+        });
+    // After the local rows have been handed out: the server's copy follows.
+    QPointer<UserListNotifier> self(this);
+    UserRepository* repo = &repository;
+    QTimer::singleShot(0, this, [self, repo] {
+        if (!self)
+            return;
+        [](UserRepository* r) -> QCoro::Task<void> {
+            try {
+                co_await r->refreshFromServer();
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("Initial user refresh failed: "), e);
+            }
+        }(repo);
+    });
+}
+
+const Provider<ValueNotifier<std::optional<bool>>> serviceStaffFilterProvider{
+    QStringLiteral("serviceStaffFilter"), [](Ref&) { return std::make_unique<ValueNotifier<std::optional<bool>>>(); },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<UserListNotifier> filteredUserListProvider{
+    QStringLiteral("filteredUserList"),
+    [](Ref& ref) {
+        UserRepository& repository = ref.watch(userRepositoryProvider);
+        const std::optional<bool> flag = ref.watch(serviceStaffFilterProvider).state();
+        return std::make_unique<UserListNotifier>(repository, flag);
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider{
+    QStringLiteral("rolesMap"),
+    [](Ref& ref) {
+        RoleDao* dao = &ref.watch(roleDaoProvider);
+        return std::make_unique<FetchNotifier<QMap<qint64, QString>>>([dao]() -> QCoro::Task<QMap<qint64, QString>> {
+            const QList<RoleDbEntity> rows = co_await dao->getAllRoles();
+            QMap<qint64, QString> names;
+            for (const RoleDbEntity& row : rows)
+                if (row.serverId)
+                    names.insert(*row.serverId, row.displayName);
+            co_return names;
+        });
+    },
+    ProviderOptions{.autoDispose = true}};

@@ -1,0 +1,1175 @@
+#include "features/users/views/user_form_screen_desktop.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
+#include "core/l10n/retranslate.h"
+#include "core/logging/logger.h"
+#include "core/providers/provider_container.h"
+#include "core/theme/glyphs.h"
+#include "core/widgets/custom_date_picker.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_run.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/virtual_keyboard_focus.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/roles/providers/role_providers.h"
+#include "features/users/providers/user_form_provider.h"
+#include "features/users/providers/user_form_sources.h"
+#include "generated/l10n/s.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The Windows glyphs of the form and the icon font's names for them.
+QString iconName(char16_t code)
+{
+    static const QHash<char16_t, QString> names{
+        {0xE70F, QStringLiteral("edit")},          {0xE710, QStringLiteral("add")},
+        {0xE711, QStringLiteral("close")},         {0xE74E, QStringLiteral("save")},
+        {0xE779, QStringLiteral("badge")},         {0xE8D7, QStringLiteral("admin_panel_settings")},
+        {0xE771, QStringLiteral("person")},        {0xE827, QStringLiteral("home")},
+        {0xECC8, QStringLiteral("dashboard_customize")}, {0xE73E, QStringLiteral("check")},
+        {0xEA39, QStringLiteral("error")},         {0xE76B, QStringLiteral("chevron_left")},
+        {0xE76C, QStringLiteral("chevron_right")}, {0xE787, QStringLiteral("calendar_today")},
+        {0xE716, QStringLiteral("group")},         {0xF13E, QStringLiteral("verified_user")},
+        {0xE72E, QStringLiteral("lock")},          {0xF286, QStringLiteral("login")},
+        {0xE77B, QStringLiteral("person_outline")}, {0xE715, QStringLiteral("mail")},
+        {0xF6AA, QStringLiteral("vpn_key")},       {0xE81D, QStringLiteral("location_on")},
+        {0xE71B, QStringLiteral("link")},          {0xEAFD, QStringLiteral("point_of_sale")},
+        {0xE94C, QStringLiteral("percent")},       {0xEB51, QStringLiteral("favorite")},
+        {0xE95E, QStringLiteral("opacity")},       {0xE717, QStringLiteral("phone")},
+        {0xF427, QStringLiteral("assignment_ind")}, {0xEDC4, QStringLiteral("fingerprint")},
+        {0xEDC3, QStringLiteral("edit_note")},
+    };
+    return names.value(code, QStringLiteral("help"));
+}
+
+QLabel* iconLabel(char16_t code, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(glyphs::iconByName(iconName(code), color, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QColor accentOf(const QWidget* w) { return w->palette().color(QPalette::Highlight); }
+QColor tinted(QColor c, double alpha)
+{
+    c.setAlphaF(alpha);
+    return c;
+}
+QString rgba(const QColor& c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF()); }
+
+const QColor kGreen(0x10, 0x7C, 0x10);
+const QColor kRed(0xC4, 0x2B, 0x1C);
+
+struct StepInfo {
+    char16_t icon;
+    QString (S::*title)() const;
+    QString (S::*subtitle)() const;
+};
+const StepInfo kStepInfo[] = {
+    {0xE779, &S::users_form_tab_basic, &S::users_form_step_basic_subtitle},
+    {0xE8D7, &S::users_form_tab_rolesAndSales, &S::users_form_step_roles_subtitle},
+    {0xE771, &S::users_form_tab_personal, &S::users_form_step_personal_subtitle},
+    {0xE827, &S::users_form_tab_address, &S::users_form_step_address_subtitle},
+    {0xECC8, &S::users_form_tab_customFields, &S::users_form_step_custom_subtitle},
+};
+
+QString orEmpty(const std::optional<QString>& v) { return v.value_or(QString()); }
+
+// Two controls side by side, of equal width, aligned at the top.
+QWidget* pair(QWidget* parent, QWidget* left, QWidget* right)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+std::optional<int> UserFormDialogContentDesktop::stepOfError(const QString& key)
+{
+    static const QHash<QString, int> steps{
+        {QStringLiteral("firstName"), 0},        {QStringLiteral("email"), 0},
+        {QStringLiteral("username"), 0},         {QStringLiteral("password"), 0},
+        {QStringLiteral("confirmPassword"), 0},  {QStringLiteral("roleId"), 1},
+        {QStringLiteral("locations"), 1},        {QStringLiteral("crmContactId"), 1},
+        {QStringLiteral("commissionPercent"), 1}, {QStringLiteral("maxSalesDiscountPercent"), 1},
+        {QStringLiteral("contactNumber"), 2},    {QStringLiteral("dob"), 2},
+        {QStringLiteral("gender"), 2},           {QStringLiteral("permanentAddress"), 3},
+        {QStringLiteral("currentAddress"), 3},   {QStringLiteral("customField1"), 4},
+        {QStringLiteral("customField2"), 4},     {QStringLiteral("customField3"), 4},
+        {QStringLiteral("customField4"), 4},
+    };
+    const auto it = steps.constFind(key);
+    if (it == steps.cend())
+        return std::nullopt;
+    return *it;
+}
+
+UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& container, std::optional<User> user,
+                                                           QWidget* parent)
+    : QDialog(parent), container_(container), user_(std::move(user))
+{
+    setObjectName(QStringLiteral("UserFormDialog"));
+    setModal(true);
+    const UserFormKey key = UserFormKey::of(user_);
+    const Provider<UserFormNotifier>& provider = userFormProvider(key);
+    QPointer<UserFormDialogContentDesktop> self(this);
+    subscriptions_.push_back(container_.listen<UserFormNotifier>(provider, [self](UserFormNotifier& n) {
+        if (!self)
+            return;
+        self->notifier_ = &n;
+        self->render();
+    }));
+    notifier_ = &container_.read(provider);
+    // The state is filled from the user again now that the dialog stands.
+    notifier_->initialize();
+    build();
+    // Roles and locations of the role step, the customers of the contact step.
+    subscriptions_.push_back(container_.listen<FetchNotifier<QList<Role>>>(roleListProvider, [self](auto&) {
+        if (self)
+            self->renderRoles();
+    }));
+    subscriptions_.push_back(container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, [self](auto&) {
+        if (self)
+            self->renderLocations();
+    }));
+    loadContacts();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+    retranslate();
+    setMaximumSize(1280, 800);
+    resize(1280, 800);
+    fitToScreen(this);
+}
+
+UserFormDialogContentDesktop::~UserFormDialogContentDesktop() = default;
+
+void UserFormDialogContentDesktop::setCurrentStep(int step)
+{
+    currentStep_ = step;
+    render();
+}
+
+QLineEdit* UserFormDialogContentDesktop::textBox(const QString& key) const
+{
+    for (const auto& f : fields_)
+        if (f->key == key && f->line)
+            return f->line;
+    return nullptr;
+}
+
+QPlainTextEdit* UserFormDialogContentDesktop::areaBox(const QString& key) const
+{
+    for (const auto& f : fields_)
+        if (f->key == key && f->area)
+            return f->area;
+    return nullptr;
+}
+
+QComboBox* UserFormDialogContentDesktop::comboBox(const QString& key) const
+{
+    for (const auto& f : fields_)
+        if (f->key == key && f->combo)
+            return f->combo;
+    return nullptr;
+}
+
+QCheckBox* UserFormDialogContentDesktop::optionBox(const QString& key) const
+{
+    for (const auto& f : fields_)
+        if (f->key == key && f->check)
+            return f->check;
+    return nullptr;
+}
+
+QList<QCheckBox*> UserFormDialogContentDesktop::locationBoxes() const { return locationChecks_; }
+
+QLabel* UserFormDialogContentDesktop::errorLabel(const QString& key) const
+{
+    if (key == QStringLiteral("locations"))
+        return locationsError_;
+    for (const auto& f : fields_)
+        if (f->key == key)
+            return f->error;
+    return nullptr;
+}
+
+QWidget* UserFormDialogContentDesktop::page(int step) const { return pages_->widget(step); }
+
+void UserFormDialogContentDesktop::build()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout();
+    header->setSpacing(12);
+    auto* square = new QFrame(this);
+    square->setFixedSize(44, 44);
+    square->setStyleSheet(QStringLiteral("background:%1; border-radius:8px;").arg(rgba(accentOf(this))));
+    auto* squareLayout = new QVBoxLayout(square);
+    squareLayout->setContentsMargins(10, 10, 10, 10);
+    headerIcon_ = iconLabel(user_ ? 0xE70F : 0xE710, 24, Qt::white, square);
+    squareLayout->addWidget(headerIcon_);
+    header->addWidget(square, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("userFormTitle"));
+    QFont tf = title_->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    title_->setFont(tf);
+    subtitle_ = new QLabel(this);
+    subtitle_->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+
+    auto* body = new QHBoxLayout();
+    body->setSpacing(0);
+    auto* rail = new QFrame(this);
+    rail->setObjectName(QStringLiteral("userFormRail"));
+    rail->setFixedWidth(280);
+    rail->setFrameShape(QFrame::NoFrame);
+    rail->setStyleSheet(QStringLiteral("#userFormRail { border-right: 1px solid %1; }").arg(rgba(tinted(palette().color(QPalette::Mid), 0.6))));
+    auto* railLayout = new QVBoxLayout(rail);
+    railLayout->setContentsMargins(0, 20, 12, 0);
+    railLayout->setSpacing(8);
+    for (int i = 0; i < kSteps; ++i) {
+        StepItem item;
+        item.frame = new QPushButton(rail);
+        item.frame->setObjectName(QStringLiteral("userFormStep%1").arg(i));
+        item.frame->setFlat(true);
+        item.frame->setCursor(Qt::PointingHandCursor);
+        item.frame->setMinimumHeight(56);
+        auto* row = new QHBoxLayout(item.frame);
+        row->setContentsMargins(10, 8, 10, 8);
+        row->setSpacing(10);
+        item.badge = new QLabel(item.frame);
+        item.badge->setFixedSize(32, 32);
+        item.badge->setAlignment(Qt::AlignCenter);
+        row->addWidget(item.badge, 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(0);
+        item.title = new QLabel(item.frame);
+        item.subtitle = new QLabel(item.frame);
+        item.subtitle->setWordWrap(true);
+        item.subtitle->setForegroundRole(QPalette::PlaceholderText);
+        QFont sf = item.subtitle->font();
+        sf.setPointSizeF(sf.pointSizeF() * 0.85);
+        item.subtitle->setFont(sf);
+        for (QLabel* l : {item.title, item.subtitle})
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        item.badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(item.title);
+        texts->addWidget(item.subtitle);
+        row->addLayout(texts, 1);
+        connect(item.frame, &QPushButton::clicked, this, [this, i] { setCurrentStep(i); });
+        railLayout->addWidget(item.frame);
+        stepItems_.push_back(item);
+    }
+    railLayout->addStretch();
+    body->addWidget(rail);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* right = new QWidget(scroll_);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(24, 24, 24, 24);
+    rightLayout->setSpacing(20);
+    errorBar_ = new QFrame(right);
+    errorBar_->setObjectName(QStringLiteral("userFormErrorBar"));
+    errorBar_->setStyleSheet(QStringLiteral("#userFormErrorBar { background:%1; border:1px solid %2; border-radius:6px; }")
+                                 .arg(rgba(tinted(kRed, 0.1)), rgba(tinted(kRed, 0.4))));
+    auto* barRow = new QHBoxLayout(errorBar_);
+    barRow->addWidget(iconLabel(0xEA39, 18, kRed, errorBar_), 0, Qt::AlignTop);
+    auto* barTexts = new QVBoxLayout();
+    errorTitle_ = new QLabel(errorBar_);
+    QFont ef = errorTitle_->font();
+    ef.setBold(true);
+    errorTitle_->setFont(ef);
+    errorText_ = new QLabel(errorBar_);
+    errorText_->setObjectName(QStringLiteral("userFormErrorText"));
+    errorText_->setWordWrap(true);
+    barTexts->addWidget(errorTitle_);
+    barTexts->addWidget(errorText_);
+    barRow->addLayout(barTexts, 1);
+    auto* barClose = new QToolButton(errorBar_);
+    barClose->setObjectName(QStringLiteral("userFormErrorClose"));
+    barClose->setIcon(glyphs::iconByName(QStringLiteral("close"), palette().color(QPalette::WindowText), 16));
+    barClose->setAutoRaise(true);
+    barRow->addWidget(barClose, 0, Qt::AlignTop);
+    connect(barClose, &QToolButton::clicked, this, [this] { notifier_->updateField(QStringLiteral("errorMessage"), std::monostate{}); });
+    rightLayout->addWidget(errorBar_);
+    pages_ = new QStackedWidget(right);
+    pages_->addWidget(buildBasicInfoStep());
+    pages_->addWidget(buildRolesAndSalesStep());
+    pages_->addWidget(buildPersonalInfoStep());
+    pages_->addWidget(buildAddressStep());
+    pages_->addWidget(buildCustomFieldsStep());
+    rightLayout->addWidget(pages_);
+    rightLayout->addStretch();
+    scroll_->setWidget(right);
+    body->addWidget(scroll_, 1);
+    column->addLayout(body, 1);
+
+    auto* footer = new QHBoxLayout();
+    footer->addStretch();
+    footer->setSpacing(12);
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("userFormCancel"));
+    cancel_->setIcon(glyphs::iconByName(iconName(0xE711), palette().color(QPalette::ButtonText), 16));
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("userFormSave"));
+    save_->setProperty("accent", true);
+    save_->setDefault(true);
+    footer->addWidget(cancel_);
+    footer->addWidget(save_);
+    column->addLayout(footer);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] { handleSave(); });
+}
+
+QFrame* UserFormDialogContentDesktop::section(const QString& key, char16_t icon, QVBoxLayout** body)
+{
+    auto* card = new QFrame();
+    card->setObjectName(key);
+    card->setStyleSheet(QStringLiteral("#%1 { background:%2; border:1px solid %3; border-radius:12px; }")
+                            .arg(key, rgba(tinted(palette().color(QPalette::Mid), 0.12)),
+                                 rgba(tinted(palette().color(QPalette::Mid), 0.5))));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    auto* head = new QHBoxLayout();
+    head->setSpacing(8);
+    head->addWidget(iconLabel(icon, 16, accentOf(this), card));
+    auto* title = new QLabel(card);
+    QFont f = title->font();
+    f.setWeight(QFont::DemiBold);
+    title->setFont(f);
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, accentOf(this));
+    title->setPalette(p);
+    head->addWidget(title, 1);
+    layout->addLayout(head);
+    sectionTitles_.insert(key, title);
+    *body = layout;
+    return card;
+}
+
+UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWidget* parent, const QString& key, char16_t icon,
+                                                                              std::function<QString()> label,
+                                                                              std::function<QString()> hint,
+                                                                              const QString& initial, int lines, bool obscure)
+{
+    auto f = std::make_unique<Field>();
+    f->key = key;
+    f->card = new QFrame(parent);
+    f->card->setObjectName(QStringLiteral("field_") + key);
+    auto* layout = new QVBoxLayout(f->card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* band = new QFrame(f->card);
+    band->setObjectName(QStringLiteral("band_") + key);
+    band->setStyleSheet(QStringLiteral("#band_%1 { background:%2; border-top-left-radius:8px; border-top-right-radius:8px; }")
+                            .arg(key, rgba(tinted(palette().color(QPalette::Mid), 0.15))));
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(12, 8, 12, 8);
+    bandRow->setSpacing(8);
+    bandRow->addWidget(iconLabel(icon, 16, accentOf(this), band));
+    f->label = new QLabel(band);
+    QFont lf = f->label->font();
+    lf.setWeight(QFont::DemiBold);
+    f->label->setFont(lf);
+    f->label->setTextFormat(Qt::RichText);
+    bandRow->addWidget(f->label, 1);
+    layout->addWidget(band);
+    auto* inner = new QVBoxLayout();
+    inner->setContentsMargins(12, 12, 12, 12);
+    inner->setSpacing(4);
+    Field* field = f.get();
+    if (lines > 1) {
+        f->area = new QPlainTextEdit(f->card);
+        f->area->setObjectName(key);
+        f->area->setPlainText(initial);
+        f->area->setFixedHeight(f->area->fontMetrics().lineSpacing() * lines + 16);
+        inner->addWidget(f->area);
+        connect(f->area, &QPlainTextEdit::textChanged, this, [this, field] {
+            if (!rendering_)
+                notifier_->updateField(field->key, field->area->toPlainText());
+        });
+    } else {
+        f->line = new QLineEdit(f->card);
+        f->line->setObjectName(key);
+        f->line->setText(initial);
+        if (obscure)
+            f->line->setEchoMode(QLineEdit::Password);
+        inner->addWidget(f->line);
+        connect(f->line, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (!rendering_)
+                notifier_->updateField(field->key, text);
+        });
+    }
+    f->error = new QLabel(f->card);
+    f->error->setObjectName(QStringLiteral("error_") + key);
+    f->error->setWordWrap(true);
+    QPalette ep = f->error->palette();
+    ep.setColor(QPalette::WindowText, kRed);
+    f->error->setPalette(ep);
+    QFont errorFont = f->error->font();
+    errorFont.setPointSizeF(errorFont.pointSizeF() * 0.85);
+    f->error->setFont(errorFont);
+    f->error->hide();
+    inner->addWidget(f->error);
+    layout->addLayout(inner);
+    f->retranslate = [field, label, hint] {
+        if (field->line)
+            field->line->setPlaceholderText(hint());
+        if (field->area)
+            field->area->setPlaceholderText(hint());
+        field->label->setText(label().toHtmlEscaped());
+    };
+    fields_.push_back(std::move(f));
+    return *fields_.back();
+}
+
+UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::comboField(
+    QWidget* parent, const QString& key, char16_t icon, std::function<QString()> label,
+    std::function<std::vector<std::pair<QString, QString>>()> items)
+{
+    Field& f = textField(parent, key, icon, label, [] { return QString(); }, QString());
+    // The text box made by textField gives way to a combo box.
+    f.line->hide();
+    f.line->setObjectName(QString());
+    f.line = nullptr;
+    f.combo = new QComboBox(f.card);
+    f.combo->setObjectName(key);
+    f.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    static_cast<QVBoxLayout*>(f.card->layout()->itemAt(1)->layout())->insertWidget(0, f.combo);
+    Field* field = &f;
+    connect(f.combo, &QComboBox::activated, this, [this, field](int index) {
+        if (rendering_ || index < 0)
+            return;
+        const QString value = field->combo->itemData(index).toString();
+        if (field->key == QStringLiteral("roleId") || field->key == QStringLiteral("crmContactId")) {
+            bool ok = false;
+            const qint64 id = value.toLongLong(&ok);
+            notifier_->updateField(field->key, ok ? UserFormValue(id) : UserFormValue(std::monostate{}));
+        } else {
+            notifier_->updateField(field->key, value);
+        }
+    });
+    const auto previous = f.retranslate;
+    f.retranslate = [this, field, previous, items] {
+        previous();
+        const bool was = rendering_;
+        rendering_ = true;
+        field->combo->clear();
+        if (items)
+            for (const auto& [text, value] : items())
+                field->combo->addItem(text, value);
+        rendering_ = was;
+    };
+    return f;
+}
+
+UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::optionField(QWidget* parent, const QString& key, char16_t icon,
+                                                                                std::function<QString()> title,
+                                                                                std::function<QString()> description)
+{
+    auto f = std::make_unique<Field>();
+    f->key = key;
+    f->card = new QFrame(parent);
+    f->card->setObjectName(QStringLiteral("option_") + key);
+    auto* row = new QHBoxLayout(f->card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    row->addWidget(iconLabel(icon, 16, accentOf(this), f->card), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout();
+    f->label = new QLabel(f->card);
+    QFont lf = f->label->font();
+    lf.setWeight(QFont::Medium);
+    f->label->setFont(lf);
+    auto* desc = new QLabel(f->card);
+    desc->setWordWrap(true);
+    desc->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(f->label);
+    texts->addWidget(desc);
+    row->addLayout(texts, 1);
+    f->check = new QCheckBox(f->card);
+    f->check->setObjectName(key);
+    row->addWidget(f->check, 0, Qt::AlignVCenter);
+    Field* field = f.get();
+    connect(f->check, &QCheckBox::toggled, this, [this, field](bool on) {
+        if (!rendering_)
+            notifier_->updateField(field->key, on);
+    });
+    f->retranslate = [field, desc, title, description] {
+        field->label->setText(title());
+        desc->setText(description());
+    };
+    fields_.push_back(std::move(f));
+    return *fields_.back();
+}
+
+UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::dateField(QWidget* parent, const QString& key)
+{
+    Field& f = textField(parent, key, 0xE787, [this] { return S::of(this).users_form_dobLabel(); }, [] { return QString(); },
+                         QString());
+    f.line->hide();
+    f.line->setObjectName(QString());
+    f.line = nullptr;
+    f.date = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                                  f.card);
+    f.date->setObjectName(key);
+    static_cast<QVBoxLayout*>(f.card->layout()->itemAt(1)->layout())->insertWidget(0, f.date);
+    connect(f.date, &CustomDatePicker::changed, this, [this](const QDateTime& value) {
+        if (!rendering_ && value.isValid())
+            notifier_->updateField(QStringLiteral("dob"), value.date());
+    });
+    return f;
+}
+
+QWidget* UserFormDialogContentDesktop::stepWrapper(int step, QWidget* content, bool isFirst, bool isLast)
+{
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("userFormPage%1").arg(step));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("stepHeader%1").arg(step));
+    card->setStyleSheet(QStringLiteral("#stepHeader%1 { background:%2; border:1px solid %3; border-radius:8px; }")
+                            .arg(step)
+                            .arg(rgba(tinted(accentOf(this), 0.05)), rgba(tinted(accentOf(this), 0.2))));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    auto* square = new QFrame(card);
+    square->setFixedSize(40, 40);
+    square->setStyleSheet(QStringLiteral("background:%1; border-radius:8px; border:none;").arg(rgba(accentOf(this))));
+    auto* sq = new QVBoxLayout(square);
+    sq->setContentsMargins(8, 8, 8, 8);
+    sq->addWidget(iconLabel(kStepInfo[step].icon, 24, Qt::white, square));
+    row->addWidget(square);
+    auto* texts = new QVBoxLayout();
+    auto* title = new QLabel(card);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    auto* subtitle = new QLabel(card);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    stepHeaders_.push_back({title, subtitle});
+    layout->addWidget(card);
+    layout->addWidget(content);
+
+    auto* nav = new QHBoxLayout();
+    nav->setSpacing(16);
+    auto* previous = new QPushButton(page);
+    previous->setObjectName(QStringLiteral("previous%1").arg(step));
+    previous->setIcon(glyphs::iconByName(iconName(0xE76B), palette().color(QPalette::ButtonText), 16));
+    previous->setEnabled(!isFirst);
+    auto* next = new QPushButton(page);
+    next->setObjectName(QStringLiteral("next%1").arg(step));
+    next->setProperty("accent", true);
+    next->setLayoutDirection(Qt::RightToLeft);
+    next->setIcon(glyphs::iconByName(iconName(isLast ? 0xE74E : 0xE76C), Qt::white, 16));
+    // On the last step the form is saved with the footer's button only.
+    next->setEnabled(!isLast);
+    nav->addWidget(previous, 1);
+    nav->addWidget(next, 1);
+    layout->addLayout(nav);
+    connect(previous, &QPushButton::clicked, this, [this] { setCurrentStep(qMax(0, currentStep_ - 1)); });
+    connect(next, &QPushButton::clicked, this, [this] { setCurrentStep(qMin(kSteps - 1, currentStep_ + 1)); });
+    navigation_.push_back({previous, next});
+    return page;
+}
+
+QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
+{
+    const UserFormState& s = notifier_->state();
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    auto* first = textField(content, QStringLiteral("firstName"), 0xE77B, [this] { return S::of(this).users_form_firstNameLabel(); },
+                            [this] { return S::of(this).users_form_firstNameHint(); }, orEmpty(s.firstName)).card;
+    auto* last = textField(content, QStringLiteral("lastName"), 0xE77B, [this] { return S::of(this).users_form_lastNameLabel(); },
+                           [this] { return S::of(this).users_form_lastNameHint(); }, orEmpty(s.lastName)).card;
+    layout->addWidget(pair(content, first, last));
+    layout->addWidget(textField(content, QStringLiteral("surname"), 0xE77B, [this] { return S::of(this).users_form_surnameLabel(); },
+                                [this] { return S::of(this).users_form_surnameHint(); }, orEmpty(s.surname)).card);
+    layout->addWidget(textField(content, QStringLiteral("email"), 0xE715, [this] { return S::of(this).common_email(); },
+                                [this] { return S::of(this).users_form_emailHint(); }, orEmpty(s.email)).card);
+    auto* type = comboField(content, QStringLiteral("userType"), 0xE716, [this] { return S::of(this).users_form_userTypeLabel(); },
+                            [this]() -> std::vector<std::pair<QString, QString>> {
+                                const S& t = S::of(this);
+                                return {{t.users_form_userType_user(), QStringLiteral("user")},
+                                        {t.users_form_userType_customer(), QStringLiteral("user_customer")}};
+                            }).card;
+    auto* status = comboField(content, QStringLiteral("status"), 0xF13E, [this] { return S::of(this).users_form_statusLabel(); },
+                              [this]() -> std::vector<std::pair<QString, QString>> {
+                                  const S& t = S::of(this);
+                                  return {{t.users_form_status_active(), QStringLiteral("active")},
+                                          {t.users_form_status_inactive(), QStringLiteral("inactive")},
+                                          {t.users_form_status_terminated(), QStringLiteral("terminated")}};
+                              }).card;
+    layout->addWidget(pair(content, type, status));
+
+    QVBoxLayout* login = nullptr;
+    QFrame* loginCard = section(QStringLiteral("loginSection"), 0xE72E, &login);
+    login->addWidget(optionField(loginCard, QStringLiteral("allowLogin"), 0xF286, [this] { return S::of(this).users_form_allowLogin(); },
+                                 [this] { return S::of(this).users_form_allowLoginDesc(); }).card);
+    loginDetails_ = new QWidget(loginCard);
+    auto* details = new QVBoxLayout(loginDetails_);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(20);
+    details->addWidget(textField(loginDetails_, QStringLiteral("username"), 0xE77B, [this] { return S::of(this).users_form_usernameLabel(); },
+                                 [this] { return S::of(this).users_form_usernameHint(); }, orEmpty(s.username)).card);
+    auto* password = textField(loginDetails_, QStringLiteral("password"), 0xF6AA,
+                               [this] {
+                                   return user_ ? S::of(this).users_form_passwordLabel_edit() : S::of(this).users_form_passwordLabel_new();
+                               },
+                               [this] { return S::of(this).users_form_passwordHint(); }, QString(), 1, true).card;
+    auto* confirm = textField(loginDetails_, QStringLiteral("confirmPassword"), 0xF6AA,
+                              [this] { return S::of(this).users_form_confirmPasswordLabel(); },
+                              [this] { return S::of(this).users_form_confirmPasswordHint(); }, QString(), 1, true).card;
+    details->addWidget(pair(loginDetails_, password, confirm));
+    login->addWidget(loginDetails_);
+    layout->addWidget(loginCard);
+    return stepWrapper(0, content, true, false);
+}
+
+QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
+{
+    const UserFormState& s = notifier_->state();
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+
+    QVBoxLayout* roles = nullptr;
+    roleSection_ = section(QStringLiteral("roleSection"), 0xE8D7, &roles);
+    rolesState_ = new QLabel(roleSection_);
+    rolesState_->setObjectName(QStringLiteral("rolesState"));
+    rolesState_->setWordWrap(true);
+    roles->addWidget(rolesState_);
+    roles->addWidget(comboField(roleSection_, QStringLiteral("roleId"), 0xE77B, [this] { return S::of(this).users_form_roleLabel(); }, {}).card);
+    roles->addWidget(optionField(roleSection_, QStringLiteral("accessAllLocations"), 0xE81D,
+                                 [this] { return S::of(this).users_form_accessAllLocations(); },
+                                 [this] { return S::of(this).users_form_accessAllLocationsDesc(); }).card);
+    locationBox_ = new QFrame(roleSection_);
+    locationBox_->setObjectName(QStringLiteral("locationBox"));
+    auto* box = new QVBoxLayout(locationBox_);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto* band = new QFrame(locationBox_);
+    band->setObjectName(QStringLiteral("locationBand"));
+    band->setStyleSheet(QStringLiteral("#locationBand { background:%1; border-top-left-radius:8px; border-top-right-radius:8px; }")
+                            .arg(rgba(tinted(palette().color(QPalette::Mid), 0.15))));
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(12, 12, 12, 12);
+    bandRow->addWidget(iconLabel(0xE81D, 16, accentOf(this), band));
+    locationsHeader_ = new QLabel(band);
+    QFont hf = locationsHeader_->font();
+    hf.setWeight(QFont::DemiBold);
+    locationsHeader_->setFont(hf);
+    bandRow->addWidget(locationsHeader_, 1);
+    box->addWidget(band);
+    auto* listScroll = new QScrollArea(locationBox_);
+    listScroll->setWidgetResizable(true);
+    listScroll->setFrameShape(QFrame::NoFrame);
+    listScroll->setMaximumHeight(200);
+    auto* list = new QWidget(listScroll);
+    locationList_ = new QVBoxLayout(list);
+    locationList_->setContentsMargins(12, 12, 12, 12);
+    locationList_->setSpacing(4);
+    listScroll->setWidget(list);
+    box->addWidget(listScroll);
+    locationsError_ = new QLabel(locationBox_);
+    locationsError_->setObjectName(QStringLiteral("error_locations"));
+    locationsError_->setContentsMargins(12, 0, 12, 12);
+    QPalette ep = locationsError_->palette();
+    ep.setColor(QPalette::WindowText, kRed);
+    locationsError_->setPalette(ep);
+    locationsError_->hide();
+    box->addWidget(locationsError_);
+    roles->addWidget(locationBox_);
+    layout->addWidget(roleSection_);
+
+    QVBoxLayout* contact = nullptr;
+    contactSection_ = section(QStringLiteral("contactSection"), 0xE71B, &contact);
+    contactsState_ = new QLabel(contactSection_);
+    contactsState_->setWordWrap(true);
+    contact->addWidget(contactsState_);
+    contact->addWidget(comboField(contactSection_, QStringLiteral("crmContactId"), 0xE77B,
+                                  [this] { return S::of(this).users_form_contactLabel(); }, {}).card);
+    layout->addWidget(contactSection_);
+
+    QVBoxLayout* sales = nullptr;
+    QFrame* salesCard = section(QStringLiteral("salesSection"), 0xEAFD, &sales);
+    auto* commission = textField(salesCard, QStringLiteral("commissionPercent"), 0xE94C,
+                                 [this] { return S::of(this).users_form_commissionPercentLabel(); },
+                                 [this] { return S::of(this).users_form_commissionPercentHint(); }, orEmpty(s.commissionPercent)).card;
+    auto* discount = textField(salesCard, QStringLiteral("maxSalesDiscountPercent"), 0xE94C,
+                               [this] { return S::of(this).users_form_maxDiscountLabel(); },
+                               [this] { return S::of(this).users_form_maxDiscountHint(); }, orEmpty(s.maxSalesDiscountPercent)).card;
+    sales->addWidget(pair(salesCard, commission, discount));
+    layout->addWidget(salesCard);
+    return stepWrapper(1, content, false, false);
+}
+
+QWidget* UserFormDialogContentDesktop::buildPersonalInfoStep()
+{
+    const UserFormState& s = notifier_->state();
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    auto* dob = dateField(content, QStringLiteral("dob")).card;
+    auto* gender = comboField(content, QStringLiteral("gender"), 0xE716, [this] { return S::of(this).users_form_genderLabel(); },
+                              [this]() -> std::vector<std::pair<QString, QString>> {
+                                  const S& t = S::of(this);
+                                  return {{t.users_form_gender_male(), QStringLiteral("male")},
+                                          {t.users_form_gender_female(), QStringLiteral("female")},
+                                          {t.users_form_gender_other(), QStringLiteral("others")}};
+                              }).card;
+    layout->addWidget(pair(content, dob, gender));
+    auto* marital = comboField(content, QStringLiteral("maritalStatus"), 0xEB51,
+                               [this] { return S::of(this).users_form_maritalStatusLabel(); },
+                               [this]() -> std::vector<std::pair<QString, QString>> {
+                                   const S& t = S::of(this);
+                                   return {{t.users_form_maritalStatus_married(), QStringLiteral("married")},
+                                           {t.users_form_maritalStatus_unmarried(), QStringLiteral("unmarried")},
+                                           {t.users_form_maritalStatus_divorced(), QStringLiteral("divorced")}};
+                               }).card;
+    auto* blood = textField(content, QStringLiteral("bloodGroup"), 0xE95E, [this] { return S::of(this).users_form_bloodGroupLabel(); },
+                            [this] { return S::of(this).users_form_bloodGroupHint(); }, orEmpty(s.bloodGroup)).card;
+    layout->addWidget(pair(content, marital, blood));
+    // The boxes start with what the form will send (contactNo behind a
+    // missing contact number), so that nothing is sent that is not shown.
+    auto* phone = textField(content, QStringLiteral("contactNumber"), 0xE717,
+                            [this] { return S::of(this).users_form_contactNumberLabel(); },
+                            [this] { return S::of(this).users_form_contactNumberHint(); }, orEmpty(s.contactNumber)).card;
+    auto* alt = textField(content, QStringLiteral("altNumber"), 0xE717, [this] { return S::of(this).users_form_altNumberLabel(); },
+                          [this] { return S::of(this).users_form_altNumberHint(); }, orEmpty(s.altNumber)).card;
+    layout->addWidget(pair(content, phone, alt));
+    layout->addWidget(textField(content, QStringLiteral("familyNumber"), 0xE717,
+                                [this] { return S::of(this).users_form_familyNumberLabel(); },
+                                [this] { return S::of(this).users_form_familyNumberHint(); }, orEmpty(s.familyNumber)).card);
+    auto* fb = textField(content, QStringLiteral("fbLink"), 0xE71B, [this] { return S::of(this).users_form_fbLinkLabel(); },
+                         [this] { return S::of(this).users_form_fbLinkHint(); }, orEmpty(s.fbLink)).card;
+    auto* tw = textField(content, QStringLiteral("twitterLink"), 0xE71B, [this] { return S::of(this).users_form_twitterLinkLabel(); },
+                         [this] { return S::of(this).users_form_twitterLinkHint(); }, orEmpty(s.twitterLink)).card;
+    layout->addWidget(pair(content, fb, tw));
+    return stepWrapper(2, content, false, false);
+}
+
+QWidget* UserFormDialogContentDesktop::buildAddressStep()
+{
+    const UserFormState& s = notifier_->state();
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    layout->addWidget(textField(content, QStringLiteral("permanentAddress"), 0xE81D,
+                                [this] { return S::of(this).users_form_permanentAddressLabel(); },
+                                [this] { return S::of(this).users_form_permanentAddressHint(); }, orEmpty(s.permanentAddress), 3).card);
+    layout->addWidget(textField(content, QStringLiteral("currentAddress"), 0xE81D,
+                                [this] { return S::of(this).users_form_currentAddressLabel(); },
+                                [this] { return S::of(this).users_form_currentAddressHint(); }, orEmpty(s.currentAddress), 3).card);
+    layout->addWidget(textField(content, QStringLiteral("guardianName"), 0xE77B,
+                                [this] { return S::of(this).users_form_guardianNameLabel(); },
+                                [this] { return S::of(this).users_form_guardianNameHint(); }, orEmpty(s.guardianName)).card);
+    auto* proof = textField(content, QStringLiteral("idProofName"), 0xF427, [this] { return S::of(this).users_form_idProofNameLabel(); },
+                            [this] { return S::of(this).users_form_idProofNameHint(); }, orEmpty(s.idProofName)).card;
+    auto* number = textField(content, QStringLiteral("idProofNumber"), 0xEDC4,
+                             [this] { return S::of(this).users_form_idProofNumberLabel(); },
+                             [this] { return S::of(this).users_form_idProofNumberHint(); }, orEmpty(s.idProofNumber)).card;
+    layout->addWidget(pair(content, proof, number));
+    return stepWrapper(3, content, false, false);
+}
+
+QWidget* UserFormDialogContentDesktop::buildCustomFieldsStep()
+{
+    const UserFormState& s = notifier_->state();
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    const std::optional<QString> values[] = {s.customField1, s.customField2, s.customField3, s.customField4};
+    QWidget* boxes[4];
+    for (int i = 0; i < 4; ++i) {
+        const int n = i + 1;
+        boxes[i] = textField(content, QStringLiteral("customField%1").arg(n), 0xEDC3,
+                             [this, n] {
+                                 const S& t = S::of(this);
+                                 return n == 1 ? t.users_form_customField1Label() : n == 2 ? t.users_form_customField2Label()
+                                              : n == 3 ? t.users_form_customField3Label() : t.users_form_customField4Label();
+                             },
+                             [this, n] {
+                                 const S& t = S::of(this);
+                                 return n == 1 ? t.users_form_customField1Hint() : n == 2 ? t.users_form_customField2Hint()
+                                              : n == 3 ? t.users_form_customField3Hint() : t.users_form_customField4Hint();
+                             },
+                             orEmpty(values[i])).card;
+    }
+    layout->addWidget(pair(content, boxes[0], boxes[1]));
+    layout->addWidget(pair(content, boxes[2], boxes[3]));
+    return stepWrapper(4, content, false, true);
+}
+
+void UserFormDialogContentDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    rendering_ = true;
+    for (const auto& f : fields_)
+        if (f->retranslate)
+            f->retranslate();
+    rendering_ = false;
+    title_->setText(user_ ? s.users_form_title_edit(user_->fullName()) : s.users_form_title_add());
+    subtitle_->setText(user_ ? s.users_form_subtitle_edit() : s.users_form_subtitle_add());
+    setWindowTitle(title_->text());
+    for (int i = 0; i < kSteps; ++i) {
+        stepItems_[size_t(i)].title->setText((s.*kStepInfo[i].title)());
+        stepItems_[size_t(i)].subtitle->setText((s.*kStepInfo[i].subtitle)());
+        stepHeaders_[size_t(i)].first->setText((s.*kStepInfo[i].title)());
+        stepHeaders_[size_t(i)].second->setText((s.*kStepInfo[i].subtitle)());
+        navigation_[size_t(i)].first->setText(s.package_form_previous_button());
+        navigation_[size_t(i)].second->setText(i == kSteps - 1 ? s.package_form_save_button() : s.package_form_next_button());
+    }
+    sectionTitles_.value(QStringLiteral("loginSection"))->setText(s.users_form_section_login());
+    sectionTitles_.value(QStringLiteral("roleSection"))->setText(s.users_form_section_permissions());
+    sectionTitles_.value(QStringLiteral("contactSection"))->setText(s.users_form_section_linkContact());
+    sectionTitles_.value(QStringLiteral("salesSection"))->setText(s.users_form_section_sales());
+    locationsHeader_->setText(s.users_form_allowedLocationsLabel() + QStringLiteral(" *"));
+    errorTitle_->setText(s.sync_label_failed());
+    cancel_->setText(s.purchaseForm_cancelButton());
+    renderRoles();
+    renderLocations();
+    renderContacts();
+    render();
+}
+
+void UserFormDialogContentDesktop::renderSteps()
+{
+    const QColor accent = accentOf(this);
+    for (int i = 0; i < kSteps; ++i) {
+        const StepItem& item = stepItems_[size_t(i)];
+        const bool current = i == currentStep_;
+        const bool done = i < currentStep_;
+        const bool error = stepErrors_.value(i, false);
+        QColor mark = current ? accent : done ? kGreen : error ? kRed : QColor();
+        const double bg = current ? 0.10 : 0.05;
+        item.frame->setProperty("stepMark", current ? "current" : done ? "done" : error ? "error" : "none");
+        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; }")
+                                                       .arg(rgba(tinted(mark, bg)), rgba(tinted(mark, 0.3)))
+                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; }"));
+        const char16_t icon = done ? 0xE73E : error ? 0xEA39 : kStepInfo[i].icon;
+        const QColor badge = mark.isValid() ? mark : palette().color(QPalette::Mid);
+        item.badge->setStyleSheet(QStringLiteral("background:%1; border-radius:16px;").arg(rgba(badge)));
+        item.badge->setPixmap(glyphs::iconByName(iconName(icon), mark.isValid() ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText), 16)
+                                  .pixmap(16, 16));
+        QFont f = item.title->font();
+        f.setWeight(current ? QFont::DemiBold : QFont::Normal);
+        item.title->setFont(f);
+        QPalette p = item.title->palette();
+        p.setColor(QPalette::WindowText, current ? accent : error ? kRed : palette().color(QPalette::WindowText));
+        item.title->setPalette(p);
+    }
+}
+
+void UserFormDialogContentDesktop::render()
+{
+    if (!notifier_ || !pages_)
+        return;
+    const UserFormState& s = notifier_->state();
+    rendering_ = true;
+    pages_->setCurrentIndex(currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0);
+    renderSteps();
+    errorBar_->setVisible(s.errorMessage.has_value());
+    errorText_->setText(s.errorMessage.value_or(QString()));
+    for (const auto& f : fields_) {
+        const QString error = s.validationErrors.value(f->key);
+        if (f->date)
+            f->error->hide();
+        else {
+            f->error->setText(error);
+            f->error->setVisible(!error.isEmpty());
+        }
+        f->card->setStyleSheet(QStringLiteral("#%1 { border:1px solid %2; border-radius:8px; }")
+                                   .arg(f->card->objectName(), error.isEmpty() || f->date || f->check
+                                                                   ? rgba(tinted(palette().color(QPalette::Mid), 0.6))
+                                                                   : rgba(kRed)));
+    }
+    // Required marks: the password of a new user; its confirmation for a new
+    // user or once a new password is typed.
+    const S& t = S::of(this);
+    const auto mark = [](const QString& label, bool required) {
+        return label.toHtmlEscaped() + (required ? QStringLiteral(" <span style='color:#C42B1C'>*</span>") : QString());
+    };
+    for (const auto& f : fields_) {
+        if (f->key == QStringLiteral("firstName"))
+            f->label->setText(mark(t.users_form_firstNameLabel(), true));
+        else if (f->key == QStringLiteral("email"))
+            f->label->setText(mark(t.common_email(), true));
+        else if (f->key == QStringLiteral("username"))
+            f->label->setText(mark(t.users_form_usernameLabel(), true));
+        else if (f->key == QStringLiteral("password"))
+            f->label->setText(mark(user_ ? t.users_form_passwordLabel_edit() : t.users_form_passwordLabel_new(), !user_));
+        else if (f->key == QStringLiteral("confirmPassword"))
+            f->label->setText(mark(t.users_form_confirmPasswordLabel(), !user_ || !textBox(QStringLiteral("password"))->text().isEmpty()));
+    }
+    const auto setCombo = [this](const QString& key, const std::optional<QString>& value) {
+        QComboBox* box = comboBox(key);
+        if (!box)
+            return;
+        const int at = value ? box->findData(*value) : -1;
+        box->setCurrentIndex(at);
+        if (at < 0)
+            box->setPlaceholderText(key == QStringLiteral("roleId") ? S::of(this).users_form_selectRolePlaceholder()
+                                    : key == QStringLiteral("crmContactId") ? S::of(this).users_form_selectContactPlaceholder()
+                                                                           : S::of(this).common_selectPlaceholder());
+    };
+    setCombo(QStringLiteral("userType"), s.userType);
+    setCombo(QStringLiteral("status"), s.status);
+    setCombo(QStringLiteral("gender"), s.gender);
+    setCombo(QStringLiteral("maritalStatus"), s.maritalStatus);
+    setCombo(QStringLiteral("roleId"), s.roleId ? std::optional<QString>(QString::number(*s.roleId)) : std::nullopt);
+    setCombo(QStringLiteral("crmContactId"), s.crmContactId ? std::optional<QString>(QString::number(*s.crmContactId)) : std::nullopt);
+    optionBox(QStringLiteral("allowLogin"))->setChecked(s.allowLogin);
+    optionBox(QStringLiteral("accessAllLocations"))->setChecked(s.accessAllLocations);
+    for (const auto& f : fields_)
+        if (f->date)
+            f->date->setValue(s.dob ? QDateTime(*s.dob, QTime(0, 0)) : QDateTime());
+    loginDetails_->setVisible(s.allowLogin);
+    roleSection_->setVisible(s.userType == QStringLiteral("user"));
+    contactSection_->setVisible(s.userType == QStringLiteral("user_customer"));
+    locationBox_->setVisible(!s.accessAllLocations);
+    const bool locationsError = s.validationErrors.contains(QStringLiteral("locations"));
+    locationBox_->setStyleSheet(QStringLiteral("#locationBox { border:1px solid %1; border-radius:8px; }")
+                                    .arg(locationsError ? rgba(kRed) : rgba(tinted(palette().color(QPalette::Mid), 0.6))));
+    locationsError_->setText(s.validationErrors.value(QStringLiteral("locations")));
+    locationsError_->setVisible(locationsError);
+    for (QCheckBox* box : std::as_const(locationChecks_))
+        box->setChecked(s.locationPermissions.contains(box->property("locationId").toString()));
+
+    cancel_->setEnabled(!s.isLoading);
+    save_->setEnabled(!s.isLoading && s.isDirty);
+    if (s.isLoading) {
+        save_->setIcon(QIcon());
+        save_->setText(user_ ? QStringLiteral("Updating...") : QStringLiteral("Creating..."));
+    } else {
+        save_->setIcon(glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
+        save_->setText(user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
+    }
+    rendering_ = false;
+
+    // Login switched off: the typed passwords go, from the boxes and the form.
+    QLineEdit* password = textBox(QStringLiteral("password"));
+    QLineEdit* confirm = textBox(QStringLiteral("confirmPassword"));
+    if (!s.allowLogin && (!password->text().isEmpty() || !confirm->text().isEmpty())) {
+        QPointer<UserFormDialogContentDesktop> self(this);
+        QTimer::singleShot(0, this, [self, password, confirm] {
+            if (!self)
+                return;
+            self->rendering_ = true;
+            password->clear();
+            confirm->clear();
+            self->rendering_ = false;
+            self->notifier_->updateField(QStringLiteral("password"), std::monostate{});
+            self->notifier_->updateField(QStringLiteral("confirmPassword"), std::monostate{});
+        });
+    }
+}
+
+void UserFormDialogContentDesktop::renderRoles()
+{
+    if (!rolesState_)
+        return;
+    const S& s = S::of(this);
+    const AsyncValue<QList<Role>>& state = container_.read(roleListProvider).state();
+    QComboBox* box = comboBox(QStringLiteral("roleId"));
+    rendering_ = true;
+    box->clear();
+    if (const QList<Role>* roles = state.valueOrNull()) {
+        for (const Role& r : *roles)
+            box->addItem(r.displayName.isEmpty() ? r.name : r.displayName, QString::number(r.id));
+        rolesState_->hide();
+        box->setEnabled(true);
+    } else if (state.hasError()) {
+        rolesState_->setText(QStringLiteral("Error loading roles: ") + state.error());
+        rolesState_->show();
+        box->setEnabled(false);
+    } else {
+        rolesState_->setText(QStringLiteral("…"));
+        rolesState_->show();
+    }
+    rendering_ = false;
+    Q_UNUSED(s);
+    render();
+}
+
+void UserFormDialogContentDesktop::renderLocations()
+{
+    if (!locationList_)
+        return;
+    const S& s = S::of(this);
+    while (QLayoutItem* item = locationList_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    locationChecks_.clear();
+    const AsyncValue<QList<BusinessLocation>>& state = container_.read(businessLocationsProvider).state();
+    const auto note = [this](const QString& text, bool error) {
+        auto* label = new QLabel(text);
+        label->setObjectName(QStringLiteral("locationsNote"));
+        label->setContentsMargins(4, 4, 4, 4);
+        if (error) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, kRed);
+            label->setPalette(p);
+        } else {
+            label->setForegroundRole(QPalette::PlaceholderText);
+        }
+        locationList_->addWidget(label);
+        Q_UNUSED(this);
+    };
+    if (const QList<BusinessLocation>* locations = state.valueOrNull()) {
+        if (locations->isEmpty())
+            note(s.users_form_noLocationsAvailable(), false);
+        for (const BusinessLocation& l : *locations) {
+            const QString id = QString::number(l.id);
+            auto* tile = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
+            tile->setObjectName(QStringLiteral("location_") + id);
+            tile->setProperty("locationId", id);
+            tile->setContentsMargins(8, 4, 8, 4);
+            // The toggle decides between granting and withdrawing.
+            connect(tile, &QCheckBox::clicked, this, [this, id] { notifier_->toggleLocationPermission(id); });
+            locationList_->addWidget(tile);
+            locationChecks_.append(tile);
+        }
+    } else if (state.hasError()) {
+        note(s.users_form_errorLoadingLocations(), true);
+    } else {
+        locationList_->addWidget(new ProgressRing(nullptr, 20), 0, Qt::AlignCenter);
+    }
+    render();
+}
+
+QCoro::Task<void> UserFormDialogContentDesktop::loadContacts()
+{
+    QPointer<UserFormDialogContentDesktop> self(this);
+    QList<UserContactChoice> choices;
+    QString failure;
+    try {
+        const UserFormSources& sources = container_.read(userFormSourcesProvider);
+        choices = co_await sources.customers(container_);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    contacts_.clear();
+    for (const UserContactChoice& c : choices)
+        contacts_.append({c.id, c.name.value_or(QString())});
+    contactsLoaded_ = true;
+    contactsFailure_ = failure;
+    renderContacts();
+}
+
+void UserFormDialogContentDesktop::renderContacts()
+{
+    if (!contactsState_)
+        return;
+    const S& s = S::of(this);
+    QComboBox* box = comboBox(QStringLiteral("crmContactId"));
+    rendering_ = true;
+    box->clear();
+    if (!contactsFailure_.isEmpty()) {
+        contactsState_->setText(QStringLiteral("Error loading contacts: ") + contactsFailure_);
+        contactsState_->show();
+    } else if (!contactsLoaded_) {
+        contactsState_->setText(QStringLiteral("…"));
+        contactsState_->show();
+    } else {
+        contactsState_->hide();
+        for (const auto& [id, name] : std::as_const(contacts_))
+            box->addItem(name.isEmpty() ? s.users_form_contactDefaultName(QString::number(id)) : name, QString::number(id));
+    }
+    rendering_ = false;
+    render();
+}
+
+QCoro::Task<void> UserFormDialogContentDesktop::handleSave()
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    QPointer<UserFormDialogContentDesktop> self(this);
+    UserFormNotifier* notifier = notifier_;
+    const bool saved = co_await notifier->saveUser();
+    if (!self || !isVisible())
+        co_return;
+    if (saved) {
+        accept();
+        co_return;
+    }
+    checkForValidationErrors();
+}
+
+void UserFormDialogContentDesktop::checkForValidationErrors()
+{
+    const QMap<QString, QString>& errors = notifier_->state().validationErrors;
+    if (errors.isEmpty()) {
+        stepErrors_.clear();
+        render();
+        return;
+    }
+    QMap<int, bool> marks;
+    for (auto it = errors.cbegin(); it != errors.cend(); ++it)
+        if (const std::optional<int> step = stepOfError(it.key()))
+            marks.insert(*step, true);
+    if (marks.isEmpty())
+        return;
+    stepErrors_ = marks;
+    currentStep_ = marks.firstKey();
+    render();
+}
+
+QCoro::Task<bool> showUserFormDialog(QWidget* context, ProviderContainer& container, std::optional<User> user)
+{
+    auto* dialog = new UserFormDialogContentDesktop(container, std::move(user), context);
+    const DialogRun<UserFormDialogContentDesktop> run = co_await runDialog(dialog);
+    co_return run.accepted();
+}

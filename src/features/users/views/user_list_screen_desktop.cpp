@@ -1,0 +1,193 @@
+#include "features/users/views/user_list_screen_desktop.h"
+
+#include "core/l10n/tr.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_run.h"
+#include "features/users/providers/user_providers.h"
+#include "features/users/repositories/user_repository.h"
+#include "features/users/views/user_form_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QString orDash(const std::optional<QString>& v) { return v && !v->isEmpty() ? *v : QStringLiteral("-"); }
+
+bool isActive(const User& u) { return !u.status || u.status->toLower() == QStringLiteral("active"); }
+
+} // namespace
+
+QString UserListScreenDesktop::displayName(const User& user)
+{
+    const QString name = user.fullName().trimmed();
+    return name.isEmpty() ? QStringLiteral("-") : name;
+}
+
+std::optional<QString> UserListScreenDesktop::roleName(const User& user, const QMap<qint64, QString>& roles)
+{
+    if (user.roleId)
+        if (const auto it = roles.constFind(*user.roleId); it != roles.cend())
+            return *it;
+    return user.userType;
+}
+
+UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidget* parent)
+    : MasterDataListScreen<User>(container, QStringLiteral("Users"),
+                                 {{QStringLiteral("user.view")}, QStringLiteral("user.create"), QStringLiteral("user.update"),
+                                  QStringLiteral("user.delete")},
+                                 parent)
+{
+    setObjectName(QStringLiteral("UserListScreen"));
+    ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
+    name.cell = [](const User& u, QWidget* parent) {
+        auto* cell = new QWidget(parent);
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* dot = new QLabel(cell);
+        dot->setObjectName(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot"));
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(QStringLiteral("background:%1; border-radius:4px;").arg(isActive(u) ? QStringLiteral("#107C10")
+                                                                                             : QStringLiteral("#C42B1C")));
+        row->addWidget(dot);
+        auto* text = new QLabel(displayName(u), cell);
+        row->addWidget(text, 1);
+        return cell;
+    };
+    ListColumn<User> status = listColumn<User>(QStringLiteral("status"), QStringLiteral("Status"), 100,
+                                               [](const User& u) { return u.status.value_or(QString()); });
+    status.inTable = false;
+    status.hideable = false;
+    ListColumn<User> contact = listColumn<User>(QStringLiteral("contact"), QStringLiteral("Contact number"), 100,
+                                                [](const User& u) { return u.contactNo.value_or(QString()); });
+    contact.inTable = false;
+    contact.inExport = false;
+    contact.hideable = false;
+    setColumns({listColumn<User>(QStringLiteral("username"), QStringLiteral("Username"), 170,
+                                 [](const User& u) { return orDash(u.username); }, QStringLiteral("username")),
+                name,
+                listColumn<User>(QStringLiteral("role"), QStringLiteral("Role"), 180,
+                                 [this](const User& u) { return orDash(roleName(u, roles_)); }, QStringLiteral("role")),
+                listColumn<User>(QStringLiteral("email"), QStringLiteral("Email"), 240, [](const User& u) { return orDash(u.email); },
+                                 QStringLiteral("email")),
+                status, contact});
+    setRowActions(
+        [this](const User&) {
+            using Action = ListRowAction<User>;
+            return std::vector<Action>{
+                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(QStringLiteral("user.update")); },
+                 [this](const User& u) { navigateToForm(u); }},
+                {QStringLiteral("View"), glyphs::kInfo, {}, [this](const User& u) { view(u); }},
+                {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(QStringLiteral("user.delete")); },
+                 [this](const User& u) { deleteItem(u); }, true}};
+        },
+        230);
+    setOnRowDoubleTap([this](const User& u) { view(u); });
+    setSort(QStringLiteral("username"), true);
+    setNewSortAscending(true);
+    // The role names are read once, again after Refresh.
+    container_.listen<FetchNotifier<QMap<qint64, QString>>>(rolesMapProvider, this,
+                                                            [this](FetchNotifier<QMap<qint64, QString>>& n) {
+                                                                roles_ = n.state().valueOrNull() ? *n.state().valueOrNull()
+                                                                                                 : QMap<qint64, QString>();
+                                                                render();
+                                                            },
+                                                            true);
+    begin(filteredUserListProvider);
+}
+
+QString UserListScreenDesktop::titleText() const { return S::of(this).users_manageTitle(); }
+
+QString UserListScreenDesktop::addText() const { return S::of(this).users_addUserButton(); }
+
+AsyncValue<std::vector<User>> UserListScreenDesktop::rowsState() const
+{
+    return master_data::rowsFrom<User>(container_.read(filteredUserListProvider).state(), [](const UserRows& rows) {
+        return std::vector<User>(rows.users.cbegin(), rows.users.cend());
+    });
+}
+
+// The table follows the local table; nothing to read again.
+void UserListScreenDesktop::reloadRows() {}
+
+QCoro::Task<void> UserListScreenDesktop::downloadRows()
+{
+    container_.invalidate(rolesMapProvider);
+    co_await container_.read(userRepositoryProvider).refreshFromServer();
+}
+
+QCoro::Task<void> UserListScreenDesktop::removeRow(User row) { co_await container_.read(userRepositoryProvider).deleteUser(row); }
+
+QDialog* UserListScreenDesktop::makeForm(std::optional<User> row)
+{
+    auto* dialog = new UserFormDialogContentDesktop(container_, row, this);
+    const bool adding = !row;
+    QPointer<UserListScreenDesktop> self(this);
+    connect(dialog, &QDialog::accepted, this, [self, adding] {
+        if (!self)
+            return;
+        const S& s = S::of(self);
+        AppUtils::showInfoBar(self, adding ? s.users_createSuccess() : s.users_updateSuccess(), InfoBarSeverity::success,
+                              s.commonSuccess());
+    });
+    return dialog;
+}
+
+MasterDataDeleteTexts UserListScreenDesktop::deleteTexts(const User& row) const
+{
+    const S& s = S::of(this);
+    const QString name = bidi::embed(row.fullName(), this);
+    MasterDataDeleteTexts texts{s.businessLocations_deleteConfirmTitle(), s.users_deleteConfirmContent(name),
+                                s.users_deleteSuccess(name), [&s](const QString& error) {
+                                    QString message = error;
+                                    message.remove(QStringLiteral("ApiError: "));
+                                    return s.users_deleteFailed(message);
+                                }};
+    texts.failureTitle = s.sync_label_failed();
+    texts.confirmLabel = s.users_deleteConfirmButton();
+    return texts;
+}
+
+QCoro::Task<void> UserListScreenDesktop::view(User user)
+{
+    QPointer<UserListScreenDesktop> self(this);
+    auto* body = new QWidget();
+    auto* grid = new QGridLayout(body);
+    grid->setVerticalSpacing(12);
+    grid->setHorizontalSpacing(12);
+    const std::optional<QString> role = roleName(user, roles_);
+    const QList<std::pair<QString, std::optional<QString>>> lines = {
+        {QStringLiteral("Username"), user.username}, {QStringLiteral("Role"), role},
+        {QStringLiteral("Email"), user.email},       {QStringLiteral("Contact number"), user.contactNo},
+        {QStringLiteral("Status"), user.status},     {QStringLiteral("Address"), user.address},
+        {QStringLiteral("Gender"), user.gender},     {QStringLiteral("Date of birth"), user.dob}};
+    int r = 0;
+    for (const auto& [label, value] : lines) {
+        auto* l = new QLabel(l10n::tr(this, label), body);
+        l->setFixedWidth(140);
+        QFont f = l->font();
+        f.setWeight(QFont::DemiBold);
+        l->setFont(f);
+        auto* v = new QLabel(orDash(value), body);
+        v->setObjectName(QStringLiteral("detail_") + label);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(l, r, 0);
+        grid->addWidget(v, r, 1);
+        ++r;
+    }
+    const bool canEdit = may(QStringLiteral("user.update"));
+    auto* dialog = new ConfirmDialog(displayName(user), body, l10n::tr(this, QStringLiteral("Edit")), l10n::tr(this, QStringLiteral("Close")), window());
+    dialog->setObjectName(QStringLiteral("UserDetailsDialog"));
+    if (!canEdit)
+        dialog->confirmButton()->hide();
+    const DialogRun<ConfirmDialog> run = co_await runDialog(dialog);
+    if (self && run.accepted() && canEdit)
+        navigateToForm(user);
+}

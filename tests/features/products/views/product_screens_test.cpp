@@ -1,0 +1,434 @@
+// The product list's pages, columns, selection and its commands, the details
+// and stock history pages, both bulk dialogs and the variation templates
+// page, driven through their buttons against the sandbox server.
+
+#include "product_views_fixture.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/page_size_box.h"
+#include "features/products/views/desktop/dialogs/bulk_edit_dialog.h"
+#include "features/products/views/desktop/dialogs/bulk_location_update_dialog.h"
+#include "features/products/views/desktop/screens/product_details_screen_desktop.h"
+#include "features/products/views/desktop/screens/product_stock_history_screen_desktop.h"
+#include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+namespace {
+
+class ProductScreensTest : public ProductListScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductListScreenTest::SetUp();
+        host_ = std::make_unique<QStackedWidget>();
+        host_->addWidget(new QWidget);
+        host_->resize(1366, 768);
+        container().read(appNavigatorProvider).setHost(host_.get());
+    }
+    void TearDown() override
+    {
+        host_.reset();
+        ProductListScreenTest::TearDown();
+    }
+
+    static ConfirmDialog* confirmation(QString* text = nullptr)
+    {
+        ConfirmDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                for (ConfirmDialog* d : w->findChildren<ConfirmDialog*>())
+                    if (d->isVisible())
+                        dialog = d;
+            return dialog != nullptr;
+        });
+        if (dialog && text)
+            *text = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
+        return dialog;
+    }
+    template <class D>
+    static D* openDialog()
+    {
+        D* dialog = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    static QStringList infoBars(QWidget* screen)
+    {
+        QStringList out;
+        for (InfoBar* bar : screen->findChildren<InfoBar*>())
+            out << bar->message();
+        return out;
+    }
+    // The demo catalogue, downloaded as the list's refresh downloads it.
+    void downloadCatalogue()
+    {
+        online_ = true;
+        container().invalidate(productRepositoryProvider);
+        awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+    }
+
+    std::unique_ptr<QStackedWidget> host_;
+};
+
+TEST_F(ProductScreensTest, TheListPagesByTwentyPastTheFirstPage)
+{
+    addProducts(45);
+    auto screen = openList();
+    EXPECT_FALSE(screen->pageSizeBox()->isVisible()) << "the page size is the list's own";
+    struct Step {
+        int page;
+        size_t rows;
+        QString first;
+    } steps[] = {{1, 20, "Green Tea 01"}, {2, 20, "Green Tea 21"}, {3, 5, "Green Tea 41"}};
+    screen->orderFilter()->setCurrentIndex(1); // by name
+    screen->directionFilter()->setCurrentIndex(1); // ascending
+    Q_EMIT screen->directionFilter()->activated(1);
+    for (const Step& s : steps) {
+        if (s.page > 1)
+            QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->page() == s.page; }));
+        EXPECT_EQ(screen->rows().size(), s.rows) << "page " << s.page;
+        EXPECT_EQ(screen->rows().front().name, s.first);
+        EXPECT_EQ(screen->total(), 45);
+        EXPECT_EQ(screen->lastPage(), 3);
+    }
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+}
+
+TEST_F(ProductScreensTest, ColumnTitlesAndFiltersAreInTheUsersLanguage)
+{
+    addProducts(1);
+    QWidget arabic;
+    arabic.setLocale(QLocale(QLocale::Arabic));
+    auto* screen = new ProductListScreenDesktop(container(), &arabic);
+    const S& s = S::of(screen);
+    ASSERT_EQ(s.productScreens_product(), S::of(screen).productScreens_product());
+    QStringList titles;
+    for (const auto& c : screen->allColumns())
+        if (c.key != QLatin1String("select"))
+            titles << c.title;
+    EXPECT_EQ(titles, (QStringList{s.productScreens_product(), s.products_gridHeader_brand(), s.productScreens_category(),
+                                   s.product_unit(), s.productList_location(), s.productScreens_stock(),
+                                   s.products_gridHeader_purchasePrice(), s.products_gridHeader_sellPrice()}));
+    for (const QString& t : titles)
+        EXPECT_FALSE(t.contains(QRegularExpression("[A-Za-z]"))) << t.toStdString();
+    EXPECT_EQ(screen->typeFilter()->itemText(1), s.productList_filter_single());
+}
+
+TEST_F(ProductScreensTest, TickedRowsChangeTheTitleAndTheCommands)
+{
+    addProducts(25);
+    auto screen = openList();
+    ASSERT_TRUE(screen->addButton()->isVisible());
+    EXPECT_FALSE(screen->bulkEditButton()->isVisible());
+    const int first = screen->rows()[0].id, second = screen->rows()[1].id;
+    screen->selectionBox(first)->click();
+    screen->selectionBox(second)->click();
+    EXPECT_EQ(screen->selectedProductIds(), (QList<int>{first, second}));
+    EXPECT_EQ(screen->titleLabel()->text(), S::of(screen.get()).products_selectedCount(2));
+    for (QPushButton* b : {screen->bulkEditButton(), screen->updateLocationsButton(), screen->deactivateButton()})
+        EXPECT_TRUE(b->isVisible());
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_FALSE(screen->searchBox()->isVisible());
+    EXPECT_EQ(screen->selectAllBox()->checkState(), Qt::PartiallyChecked);
+
+    // The whole page, then the next page: ticks of other pages stay.
+    screen->selectAllBox()->click();
+    EXPECT_EQ(screen->selectedProductIds().size(), 20);
+    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->page() == 2; }));
+    EXPECT_EQ(screen->selectAllBox()->checkState(), Qt::Unchecked);
+    screen->selectAllBox()->click();
+    EXPECT_EQ(screen->selectedProductIds().size(), 25);
+    screen->selectAllBox()->click(); // clears this page only
+    EXPECT_EQ(screen->selectedProductIds().size(), 20);
+}
+
+TEST_F(ProductScreensTest, DeactivatingTheSelectionSendsOnlyProductsStillListedAndSaysHowMany)
+{
+    addProducts(3);
+    online_ = true;
+    container().invalidate(productRepositoryProvider);
+    auto screen = openList();
+    for (int id : {1001, 1002, 1003})
+        screen->setSelected(id, true);
+    db().runBlocking([](Connection& c) { c.execute("UPDATE products_table SET is_deleted_locally = 1 WHERE server_id = 1003"); });
+    QTest::mouseClick(screen->deactivateButton(), Qt::LeftButton);
+    QString asked;
+    ConfirmDialog* dialog = confirmation(&asked);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(asked, S::of(screen.get()).productDeactivate_bulkContent(2));
+    EXPECT_TRUE(dialog->isDestructive());
+    EXPECT_TRUE(infoBars(screen.get()).contains(S::of(screen.get()).products_selectionLeftOut(1)));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server().stats().requestCount("/product/mass-deactivate") == 1; }));
+    const auto record = lastRecord("/product/mass-deactivate");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(record->body)).object().value("product_ids").toArray(),
+              (QJsonArray{1001, 1002}));
+    ASSERT_TRUE(waitUntil([&] { return screen->selectedProductIds().isEmpty(); }));
+    EXPECT_EQ(screen->titleLabel()->text(), S::of(screen.get()).productList_title());
+}
+
+TEST_F(ProductScreensTest, OfflineTheRowMenuOffersOnlyDetails)
+{
+    addProducts(1);
+    auto screen = openList();
+    setConnected(false);
+    const auto menu = screen->rowMenu(screen->rows().front());
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu.front().text, S::of(screen.get()).common_viewDetails());
+}
+
+TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
+{
+    struct Case {
+        QList<int> productLocations;
+        int asked; // 0: none
+    } cases[] = {{{3, 2}, 2}, {{2, 1}, 1}, {{3}, 0}, {{}, 0}};
+    for (const Case& c : cases) {
+        Product product;
+        product.id = 1;
+        product.name = QStringLiteral("Espresso Beans 1kg");
+        for (int id : c.productLocations) {
+            BusinessLocation l;
+            l.id = id;
+            product.productLocations.append(l);
+        }
+        server().stats().reset();
+        ProductStockHistoryScreenDesktop page(container(), product);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] {
+            const QString state = page.stateName();
+            return state == "select" || state == "rows" || state == "error";
+        }, 8000));
+        EXPECT_EQ(page.selectedLocationId(), c.asked);
+        if (c.asked == 0) {
+            EXPECT_EQ(page.stateName(), "select");
+            EXPECT_EQ(page.requests(), 0);
+            EXPECT_EQ(server().stats().requestCount("/products/1/stock-history"), 0);
+            continue;
+        }
+        ASSERT_EQ(page.stateName(), "rows") << page.errorText().toStdString();
+        const auto record = lastRecord("/products/1/stock-history");
+        ASSERT_TRUE(record);
+        EXPECT_NE(record->query.find("location_id=" + std::to_string(c.asked)), std::string::npos) << record->query;
+        // Search and type narrow the list without asking again.
+        const int rows = page.movementsTable()->rowCount();
+        page.typeBox()->setCurrentIndex(1);
+        Q_EMIT page.typeBox()->activated(1);
+        EXPECT_LT(page.movementsTable()->rowCount(), rows);
+        QTest::keyClicks(page.searchBox(), QStringLiteral("no such reference"));
+        EXPECT_EQ(page.stateName(), "empty");
+        EXPECT_EQ(page.countLabel()->text(), S::of(&page).productStockHistory_records(0));
+        EXPECT_EQ(page.requests(), 1);
+    }
+}
+
+TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
+{
+    downloadCatalogue();
+    auto* page = new ProductDetailsScreenDesktop(container(), 1);
+    container().read(appNavigatorProvider).pushWidget(page);
+    host_->show();
+    ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details"; }, 8000)) << page->errorText().toStdString();
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Espresso Beans 1kg"));
+    const QStringList texts = page->shownTexts();
+    EXPECT_TRUE(texts.contains(S::of(page).productDetails_lowStock())) << "12 at the kiosk is low";
+    EXPECT_TRUE(texts.contains("40"));
+    ASSERT_TRUE(page->historyButton()->isVisible());
+    QTest::mouseClick(page->historyButton(), Qt::LeftButton);
+    auto* history = qobject_cast<ProductStockHistoryScreenDesktop*>(container().read(appNavigatorProvider).current());
+    ASSERT_TRUE(history) << "the details' Stock History opens the history";
+    ASSERT_TRUE(waitUntil([&] { return history->stateName() == "rows"; }, 8000)) << history->errorText().toStdString();
+    EXPECT_EQ(history->summaryText("current_stock"), "40");
+
+    auto* missing = new ProductDetailsScreenDesktop(container(), 999);
+    ASSERT_TRUE(waitUntil([&] { return missing->stateName() == "error"; }));
+    EXPECT_EQ(missing->errorText(), "Exception: Product with ID 999 not found");
+    EXPECT_FALSE(missing->historyButton()->isVisibleTo(missing));
+    delete missing;
+}
+
+TEST_F(ProductScreensTest, QuantitiesOnTheDetailsPageRoundHalvesAwayFromZero)
+{
+    const std::pair<double, const char*> cases[] = {{2.5, "3"}, {10.4, "10"}, {0, "0"}, {-0.3, "-0"}, {-2.5, "-3"}};
+    for (const auto& [q, text] : cases)
+        EXPECT_EQ(ProductDetailsScreenDesktop::quantityText(q), QString::fromLatin1(text)) << q;
+}
+
+TEST_F(ProductScreensTest, TheLocationDialogAnswersTheTickedLocationsInOrder)
+{
+    BulkLocationUpdateDialog dialog(container());
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.locationBoxes().size() == 2; }));
+    EXPECT_FALSE(dialog.updateButton()->isEnabled());
+    QList<QCheckBox*> boxes = dialog.locationBoxes(); // locations 1 and 2
+    boxes[1]->click();
+    boxes[0]->click();
+    boxes[1]->click();
+    EXPECT_FALSE(dialog.updateButton()->isEnabled() && dialog.chosenIds().isEmpty());
+    boxes[1]->click();
+    EXPECT_EQ(dialog.chosenIds(), (QList<qint64>{1, 2}));
+    boxes[0]->click();
+    boxes[1]->click();
+    EXPECT_FALSE(dialog.updateButton()->isEnabled()) << "ticked and unticked again";
+    boxes[1]->click();
+    dialog.removeChoice()->click();
+    QTest::mouseClick(dialog.updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.result());
+    EXPECT_EQ(dialog.result()->locationIds, QList<qint64>{2});
+    EXPECT_EQ(locationUpdateTypeName(dialog.result()->updateType), "remove");
+}
+
+TEST_F(ProductScreensTest, BulkEditSendsOnlyChangesAndKeepsTheRowsWhenItFails)
+{
+    downloadCatalogue();
+    online_ = false; // offline first: the save fails and keeps everything
+    BulkEditDialog dialog(container(), {1, 3});
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.rowCount() == 2 && dialog.picker(0, "brand_id")->count() > 1; }, 8000));
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.messageLabel()->text(), S::of(&dialog).bulkEdit_noChanges());
+    EXPECT_TRUE(dialog.isVisible());
+
+    QComboBox* brand = dialog.picker(1, "brand_id");
+    const int chosen = brand->findData(2);
+    ASSERT_GE(chosen, 0);
+    brand->setCurrentIndex(chosen);
+    Q_EMIT brand->activated(chosen);
+    QComboBox* tax = dialog.picker(0, "tax");
+    tax->setCurrentIndex(0); // "Please Select": sends nothing
+    Q_EMIT tax->activated(0);
+    QPushButton* chip = dialog.locationChip(1, 2);
+    ASSERT_TRUE(chip);
+    chip->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.notifier().state().changes.value(3).value("product_locations").isUndefined(); }));
+    const QJsonObject expected{{"3", QJsonObject{{"brand_id", 2}, {"product_locations", QJsonArray{1}}}}};
+    EXPECT_EQ(dialog.notifier().payload(), expected);
+
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.notifier().state().error.has_value(); }));
+    EXPECT_EQ(dialog.rowCount(), 2) << "the rows stay";
+    EXPECT_TRUE(dialog.messageLabel()->text().contains("Bulk update is not available offline."));
+    EXPECT_EQ(server().stats().requestCount("/product/bulk-update"), 0);
+
+    online_ = true;
+    container().invalidate(productRepositoryProvider);
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 8000));
+    const auto record = lastRecord("/product/bulk-update");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(record->body)).object().value("products").toObject(),
+              expected);
+    const auto row = serverRow("SELECT brand_id FROM products WHERE id = 3");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("brand_id").toInt(), 2);
+}
+
+TEST_F(ProductScreensTest, TemplatesAreAddedSearchedAndRemoved)
+{
+    VariationTemplatesScreenDesktop page(container());
+    page.resize(900, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.stateName() == "list"; }));
+    EXPECT_EQ(page.templateCount()->text(), "49");
+    EXPECT_EQ(page.valueCount()->text(), "371");
+
+    QSignalSpy written(&page, &VariationTemplatesScreenDesktop::written);
+    QTest::mouseClick(page.addButton(), Qt::LeftButton); // blank: nothing
+    QTest::keyClicks(page.nameBox(), QStringLiteral("  Size  "));
+    QTest::mouseClick(page.addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return written.count() == 1 && page.shownTemplates().contains("Size"); }));
+    EXPECT_TRUE(page.nameBox()->text().isEmpty());
+    EXPECT_EQ(page.templateCount()->text(), "50");
+    EXPECT_TRUE(infoBars(&page).contains(S::of(&page).variationTemplates_addSuccessContent("Size")));
+
+    QTest::keyClicks(page.nameBox(), QStringLiteral("Color"));
+    QTest::mouseClick(page.addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return written.count() == 2; }));
+    EXPECT_EQ(page.nameBox()->text(), "Color") << "a refused name stays in the box";
+    bool refused = false;
+    for (const QString& m : infoBars(&page))
+        refused = refused || m.startsWith("An error occurred while adding the template: ");
+    EXPECT_TRUE(refused);
+
+    QTest::keyClicks(page.searchBox(), QStringLiteral("gold"));
+    EXPECT_EQ(page.shownTemplates(), (QStringList{"Color", "Metal Type"}));
+    EXPECT_EQ(page.templateCount()->text(), "50") << "the counts are of every template";
+    page.searchBox()->clear();
+    QTest::keyClicks(page.searchBox(), QStringLiteral("zzz"));
+    EXPECT_EQ(page.stateName(), "noResults");
+    page.searchBox()->clear();
+
+    // A value, then the whole template after its question.
+    const auto all = awaitTask(container().read(variationTemplatesProvider).getAllTemplatesWithValues());
+    const auto size = std::find_if(all.begin(), all.end(), [](const auto& t) { return t.templateRow.name == "Size"; });
+    ASSERT_NE(size, all.end());
+    const qint64 id = size->templateRow.id;
+    QTest::keyClicks(page.valueBox(id), QStringLiteral("XL"));
+    QTest::mouseClick(page.addValueButton(id), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page.valueCount()->text() == "372"; }));
+    QTest::mouseClick(page.deleteButton(id), Qt::LeftButton);
+    ConfirmDialog* dialog = confirmation();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page.shownTemplates().contains("Size"); }));
+    EXPECT_EQ(page.valueCount()->text(), "371");
+}
+
+TEST_F(ProductScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the product pages";
+    downloadCatalogue();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
+    Product espresso = *awaitTask(container().read(productRepositoryProvider).getProductDetailsById(1));
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QWidget frame;
+            frame.setLocale(locale);
+            frame.setLayoutDirection(locale.textDirection());
+            frame.resize(1366, 768);
+            auto* layout = new QVBoxLayout(&frame);
+            layout->setContentsMargins(0, 0, 0, 0);
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", QString::fromLatin1(lang));
+            auto shoot = [&](QWidget* w, const QString& name, std::function<bool()> ready) {
+                layout->addWidget(w);
+                frame.show();
+                waitUntil(ready, 8000);
+                waitUntil([] { return false; }, 200);
+                frame.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
+                delete w;
+            };
+            auto* list = new ProductListScreenDesktop(container(), &frame);
+            shoot(list, "product_list", [&] { return list->hasLoaded() && !list->isLoading(); });
+            auto* details = new ProductDetailsScreenDesktop(container(), 2, &frame);
+            shoot(details, "product_details", [&] { return details->stateName() == "details"; });
+            auto* history = new ProductStockHistoryScreenDesktop(container(), espresso, &frame);
+            shoot(history, "product_history", [&] { return history->stateName() == "rows"; });
+        }
+    }
+    AppTheme::apply(*app, false);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// Purchase returns: the line and purchase records, the return's figures and
+// request, and the service's answers and failures against the sandbox.
+
+#include "features/purchases/models/purchase_return.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+PurchaseReturnLine returnLine(std::optional<double> ordered, std::optional<double> itemTax, double price)
+{
+    PurchaseReturnLine l;
+    l.id = 7;
+    l.productId = 1;
+    l.variationId = 2;
+    l.quantityOrdered = ordered;
+    l.itemTax = itemTax;
+    l.purchasePriceIncTax = price;
+    return l;
+}
+
+TEST(PurchaseReturnTest, TotalsOfAReturn)
+{
+    struct Case {
+        const char* name;
+        PurchaseReturnLine line;
+        double quantity;
+        double beforeTax, tax, total;
+    };
+    const Case cases[] = {
+        {"2 x 11.5 with item tax 3 on 6 ordered", returnLine(6, 3, 11.5), 2, 22, 1, 23},
+        {"no item tax", returnLine(6, std::nullopt, 10), 1, 10, 0, 10},
+        {"no ordered quantity: the whole tax a unit", returnLine(std::nullopt, 2, 10), 1, 8, 2, 10},
+        {"0 ordered: no tax, no division by zero", returnLine(0, 3, 10), 2, 20, 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseReturnLine l = c.line;
+        l.returnQuantity = c.quantity;
+        const PurchaseReturnTotals t = purchaseReturnTotals({l});
+        EXPECT_DOUBLE_EQ(t.totalBeforeTax, c.beforeTax);
+        EXPECT_DOUBLE_EQ(t.taxAmount, c.tax);
+        EXPECT_DOUBLE_EQ(t.finalTotal, c.total);
+        EXPECT_TRUE(std::isfinite(t.finalTotal));
+    }
+}
+
+TEST(PurchaseReturnTest, ReturnableQuantity)
+{
+    PurchaseReturnLine l = returnLine(10, std::nullopt, 1);
+    l.quantitySold = 3;
+    l.quantityAdjusted = 1;
+    l.quantityReturnedPreviously = 2;
+    EXPECT_DOUBLE_EQ(l.calculatedQuantityReturnable(), 4);
+    l.quantityReturnable = 0;
+    EXPECT_DOUBLE_EQ(l.calculatedQuantityReturnable(), 0);
+}
+
+TEST(PurchaseReturnTest, JsonKeepsEveryFieldButTheReturnQuantity)
+{
+    PurchaseReturnLine l = returnLine(6, 3, 11.5);
+    l.expDate = QStringLiteral("2026-01-01");
+    l.returnQuantity = 4;
+    const QJsonObject json = l.toJson();
+    EXPECT_EQ(json.value(QStringLiteral("exp_date")).toString(), QStringLiteral("2026-01-01"));
+    EXPECT_FALSE(json.contains(QStringLiteral("lotNumber")));
+    EXPECT_FALSE(json.contains(QStringLiteral("returnQuantity")));
+    const PurchaseReturnLine back = PurchaseReturnLine::fromJson(json);
+    EXPECT_DOUBLE_EQ(back.returnQuantity, 0);
+    PurchaseReturnLine expected = l;
+    expected.returnQuantity = 0;
+    EXPECT_EQ(back, expected);
+    EXPECT_THROW(PurchaseReturnLine::fromJson(QJsonObject{{QStringLiteral("productId"), 1}}), std::exception);
+}
+
+TEST(PurchaseReturnTest, TheRequestListsOnlyReturnedLinesAndATrimmedReference)
+{
+    PurchaseReturnLine a = returnLine(6, 3, 11.5);
+    a.returnQuantity = 2;
+    PurchaseReturnLine b = returnLine(1, 0, 5);
+    b.id = 8;
+    const QDateTime when(QDate(2025, 3, 4), QTime(14, 5, 6));
+    for (const auto& [typed, sent] : {std::pair{QStringLiteral("  RET-1 "), QJsonValue(QStringLiteral("RET-1"))},
+                                      std::pair{QStringLiteral("   "), QJsonValue(QJsonValue::Null)}}) {
+        const QJsonObject r = purchaseReturnRequest(9, when, typed, {a, b}, 2);
+        EXPECT_EQ(r.value(QStringLiteral("ref_no")), sent);
+        EXPECT_EQ(r.value(QStringLiteral("transaction_date")).toString(), QStringLiteral("2025-03-04 14:05:06"));
+        const QJsonArray returns = r.value(QStringLiteral("returns")).toArray();
+        ASSERT_EQ(returns.size(), 1);
+        EXPECT_EQ(returns[0].toObject().value(QStringLiteral("purchase_line_id")).toInt(), 7);
+        EXPECT_DOUBLE_EQ(returns[0].toObject().value(QStringLiteral("unit_price")).toDouble(), 11.5);
+        EXPECT_DOUBLE_EQ(r.value(QStringLiteral("final_total")).toDouble(), 23);
+        EXPECT_EQ(r.value(QStringLiteral("tax_id")).toInt(), 2);
+    }
+}
+
+} // namespace

@@ -1,0 +1,441 @@
+// The purchase screens against the sandbox: the form's add and edit, the
+// lists of each kind with their filters, paging, sort and offline copy, the
+// row actions by right, the details' commands and the purchase return; and
+// PNGs of them for a look by eye.
+
+#include "core/navigation/app_navigator.h"
+#include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_details/repositories/business_details_repository.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/providers/product_list_provider.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/purchases/database/purchase_dao.h"
+#include "features/purchases/list/providers/purchase_list_providers.h"
+#include "features/purchases/providers/purchase_form_notifier.h"
+#include "features/purchases/providers/purchase_labels_opener.h"
+#include "features/purchases/views/desktop/screens/purchase_details_screen_desktop.h"
+#include "features/purchases/views/desktop/screens/purchase_form_screen.h"
+#include "features/purchases/views/desktop/screens/purchase_return_add_screen_desktop.h"
+#include "features/purchases/views/desktop/screens/purchases_list_screen_desktop.h"
+#include "features/purchases/views/desktop/widgets/commit_spin_box.h"
+#include "features/purchases/views/desktop/widgets/payment_line_item_widget_desktop.h"
+#include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
+#include "features/schema/app_schema.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PurchaseScreensTest : public SandboxTest
+{
+protected:
+    PurchaseScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        container.overrideWith(userAuthProfileSourceProvider,
+                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setRights({QStringLiteral("purchase.create"), QStringLiteral("purchase.update"), QStringLiteral("purchase.delete")});
+        setConnected(true);
+        awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());
+        awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+        container().read(businessDetailsProvider);
+        ASSERT_TRUE(waitUntil([&] { return container().read(businessDetailsProvider).current() != nullptr; }, 10000));
+    }
+    // The user's rights, for the form (profile) and the lists (sales permissions).
+    void setRights(QSet<QString> rights)
+    {
+        QJsonArray names;
+        for (const QString& r : rights)
+            names.append(r);
+        const QJsonObject profile{{"permissions", names}, {"roles", QJsonArray{"Manager"}}};
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+        container().overrideWithBuild(salesPermissionsProvider, [rights](Ref&) {
+            auto n = std::make_unique<SalesPermissionsNotifier>();
+            n->setData(SalesPermissions(rights, false, false));
+            return n;
+        });
+    }
+    std::unique_ptr<PurchasesListScreenDesktop> openList(PurchaseListKind kind, const QString& preset = QStringLiteral("all"))
+    {
+        auto screen = std::make_unique<PurchasesListScreenDesktop>(container(), kind);
+        screen->resize(1366, 720);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 15000));
+        if (preset != QStringLiteral("today")) {
+            const int loads = screen->loads();
+            screen->setDatePreset(preset);
+            EXPECT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }, 15000));
+        }
+        return screen;
+    }
+    void waitReload(PurchasesListScreenDesktop& s, const std::function<void()>& act)
+    {
+        const int loads = s.loads();
+        act();
+        ASSERT_TRUE(waitUntil([&] { return s.loads() > loads && !s.isLoading(); }, 15000));
+    }
+    qint64 count(const QString& sql)
+    {
+        return db().runBlocking([sql](Connection& c) { return c.scalar(sql)->toInt64(); });
+    }
+};
+
+TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfterIt)
+{
+    PurchaseFormScreenDesktop screen(container());
+    screen.resize(1366, 720);
+    screen.show();
+    PurchaseFormNotifier& form = screen.notifier();
+    ASSERT_TRUE(waitUntil([&] { return screen.locationBox()->count() > 0; }, 10000));
+    // Without a location nothing can be searched.
+    EXPECT_FALSE(screen.addProductButton()->isEnabled());
+    EXPECT_EQ(screen.emptyLinesLabel()->text(), QStringLiteral("Please select a location first to add products."));
+    // Save with nothing: the summary and the field messages.
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.errorText(QStringLiteral("contactId"))->isVisible(); }));
+    EXPECT_EQ(screen.errorText(QStringLiteral("contactId"))->text(), QStringLiteral("Supplier is required."));
+
+    // The supplier box suggests by any part of the label.
+    ASSERT_TRUE(waitUntil([&] { return screen.supplierBox()->completer()->model()->rowCount() > 0; }, 10000));
+    screen.supplierBox()->setFocus();
+    QTest::keyClicks(screen.supplierBox(), QStringLiteral("fresh"));
+    screen.supplierBox()->completer()->setCompletionPrefix(QStringLiteral("fresh"));
+    ASSERT_GT(screen.supplierBox()->completer()->completionCount(), 0);
+    Q_EMIT screen.supplierBox()->completer()->activated(screen.supplierBox()->completer()->currentCompletion());
+    ASSERT_TRUE(form.state().selectedContact);
+    EXPECT_EQ(form.state().selectedContact->id, 4);
+    screen.locationBox()->setCurrentIndex(0);
+    Q_EMIT screen.locationBox()->activated(0);
+    ASSERT_TRUE(form.state().selectedLocation);
+    EXPECT_TRUE(screen.addProductButton()->isEnabled());
+
+    // A product from the store; the line editor's quantity box commits on Enter.
+    const QList<Product> products = awaitTask(container().read(productRepositoryProvider).getProductsForPurchases(1, 15, QString()));
+    ASSERT_FALSE(products.isEmpty());
+    screen.handleAddEntireProduct(products[0], form.state().selectedLocation->id);
+    ASSERT_FALSE(screen.lineWidgets().isEmpty());
+    PurchaseLineItemWidget* row = screen.lineWidgets()[0];
+    row->quantityBox()->setFocus();
+    row->quantityBox()->selectAll();
+    QTest::keyClicks(row->quantityBox(), QStringLiteral("3"));
+    QTest::keyClick(row->quantityBox(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 3);
+    ASSERT_GT(form.state().grandTotal, 0);
+    QTest::mouseClick(screen.addPaymentButton(), Qt::LeftButton);
+    ASSERT_EQ(screen.paymentWidgets().size(), 1);
+    PaymentLineItemWidget* pay = screen.paymentWidgets()[0];
+    pay->amountBox()->clear();
+    QTest::keyClicks(pay->amountBox(), QStringLiteral("12.3.4"));
+    EXPECT_EQ(pay->amountBox()->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(form.state().payments[0].amount, QJsonValue(QStringLiteral("12.3")));
+
+    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM purchases_table"));
+    QTest::mouseClick(screen.bottomSaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table")), before + 1);
+    EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Create New Purchase"));
+    EXPECT_TRUE(screen.paymentWidgets().isEmpty());
+}
+
+TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsItsDiscount)
+{
+    // Purchase 1 is the server's (10.00 fixed discount) and not in the local tables.
+    PurchaseFormScreenDesktop screen(container(), 1);
+    screen.resize(1366, 720);
+    screen.show();
+    PurchaseFormNotifier& form = screen.notifier();
+    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseId == 1 && !form.state().isLoading; }, 10000));
+    EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Edit Purchase"));
+    EXPECT_EQ(screen.refBox()->text(), QStringLiteral("PO2024/0001"));
+    EXPECT_EQ(form.state().discountType, QStringLiteral("fixed"));
+    EXPECT_DOUBLE_EQ(form.state().discountAmount, 10);
+    EXPECT_EQ(screen.discountTypeBox()->currentData().toString(), QStringLiteral("fixed"));
+    EXPECT_EQ(form.state().payments.size(), 2);
+    EXPECT_EQ(screen.supplierBox()->text(), QStringLiteral("Fresh Supplies GmbH - Fresh Supplies"));
+    const double total = form.state().grandTotal;
+    EXPECT_NEAR(total, 128.42, 0.01);
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000));
+    EXPECT_FALSE(form.state().errorMessage) << form.state().errorMessage->toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'updatePurchase'")), 1);
+}
+
+TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
+{
+    auto list = openList(PurchaseListKind::order);
+    EXPECT_EQ(list->total(), 500);
+    EXPECT_EQ(list->lastPage(), 10); // 50 a page
+    EXPECT_FALSE(list->contactField()->isHidden());
+    EXPECT_TRUE(list->paymentStatusField()->isHidden());
+    EXPECT_TRUE(list->cards()->isHidden());
+    QStringList keys;
+    for (const auto& c : list->allColumns())
+        keys << c.key;
+    EXPECT_TRUE(keys.contains(QStringLiteral("remaining")) && keys.contains(QStringLiteral("shipping")));
+    waitReload(*list, [&] { list->goToPage(10); });
+    EXPECT_EQ(list->rows().size(), 50u);
+    EXPECT_FALSE(list->nextButton()->isEnabled());
+    waitReload(*list, [&] { list->sortBy(QStringLiteral("final_total")); });
+    EXPECT_EQ(list->page(), 1);
+    ASSERT_GE(list->rows().size(), 2u);
+    EXPECT_GE(list->rows()[0].value(QStringLiteral("final_total")).toDouble(), list->rows()[1].value(QStringLiteral("final_total")).toDouble());
+    waitReload(*list, [&] { list->setStatusFilter(QStringLiteral("partial")); });
+    for (const QJsonObject& r : list->rows())
+        EXPECT_EQ(r.value(QStringLiteral("status")).toString(), QStringLiteral("partial"));
+
+    auto purchases = openList(PurchaseListKind::purchase);
+    EXPECT_FALSE(purchases->cards()->isHidden());
+    EXPECT_GE(purchases->total(), 502); // the seeded rows and the two booked purchases
+    EXPECT_GT(purchases->grandSum(), 0);
+    waitReload(*purchases, [&] { purchases->searchBox()->setText(QStringLiteral("PO2024 0001")); });
+    ASSERT_EQ(purchases->total(), 1);
+    EXPECT_EQ(purchases->rows()[0].value(QStringLiteral("ref_no")).toString(), QStringLiteral("PO2024/0001"));
+    EXPECT_FALSE(purchases->isOffline());
+
+    // The server gone: the same query from the copy the online pages filled.
+    stopServer();
+    waitReload(*purchases, [&] { purchases->reload(); });
+    EXPECT_TRUE(purchases->isOffline());
+    EXPECT_FALSE(purchases->offlineBar()->isHidden());
+    ASSERT_EQ(purchases->total(), 1);
+    EXPECT_EQ(purchases->lastPage(), 1);
+    waitReload(*purchases, [&] { purchases->searchBox()->setText(QStringLiteral("nothing-like-this")); });
+    EXPECT_EQ(purchases->total(), 0);
+    EXPECT_EQ(purchases->lastPage(), 1);
+}
+
+TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEveryMatchingRow)
+{
+    auto list = openList(PurchaseListKind::expense, QStringLiteral("today"));
+    ASSERT_TRUE(waitUntil([&] {
+        return awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("expense"), {}, 1, 1)).total > 100;
+    }, 20000));
+    const PurchaseOfflinePage copy = awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("expense"), {}, 1, 1));
+    const TableExportData online = awaitTask(list->exportData());
+    EXPECT_EQ(online.rows.size(), list->total());
+    EXPECT_EQ(online.title, QStringLiteral("All expenses"));
+    EXPECT_FALSE(online.headers.contains(QStringLiteral("Action")));
+    stopServer();
+    waitReload(*list, [&] { list->setDatePreset(QStringLiteral("all")); });
+    ASSERT_TRUE(list->isOffline());
+    const TableExportData offline = awaitTask(list->exportData());
+    EXPECT_EQ(offline.rows.size(), copy.total);
+}
+
+TEST_F(PurchaseScreensTest, RowActionsFollowKindAndRights)
+{
+    using K = PurchaseListKind;
+    struct Case {
+        K kind;
+        QSet<QString> rights;
+        QStringList actions;
+    };
+    const Case cases[] = {
+        {K::purchase, {}, {"view", "print"}},
+        {K::purchase, {"purchase.update", "purchase.delete"}, {"view", "print", "edit", "update_status", "delete"}},
+        {K::order, {"purchase_order.update"}, {"update_status"}},
+        {K::requisition, {"purchase_requisition.delete", "purchase.update"}, {"delete"}},
+        {K::purchaseReturn, {"purchase.delete"}, {"print", "delete"}},
+        {K::sellReturn, {"purchase.delete"}, {"print"}},
+        {K::sellReturn, {"access_sell_return"}, {"print", "delete"}},
+        {K::expense, {"expense.edit"}, {"edit_expense"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(purchase_list_kind::actions(c.kind, [&](const QString& r) { return c.rights.contains(r); }), c.actions)
+            << purchase_list_kind::list(c.kind).toStdString();
+    }
+    // While the rights are still loading only the free ones are offered.
+    container().overrideWithBuild(salesPermissionsProvider, [](Ref&) { return std::make_unique<SalesPermissionsNotifier>(); });
+    auto list = openList(PurchaseListKind::purchase, QStringLiteral("today"));
+    EXPECT_EQ(list->actionsOf({}), (QStringList{"view", "print"}));
+}
+
+TEST_F(PurchaseScreensTest, StatusUpdateAndDeleteGoToTheServerAndTheCopy)
+{
+    auto list = openList(PurchaseListKind::order);
+    const QJsonObject row = list->rows()[0];
+    const qint64 id = row.value(QStringLiteral("id")).toInteger();
+    QStringList offered;
+    list->chooseStatus = [&](QWidget*, QStringList statuses, QString current) -> QCoro::Task<std::optional<QString>> {
+        offered = statuses;
+        EXPECT_EQ(current, row.value(QStringLiteral("status")).toString());
+        co_return QStringLiteral("completed");
+    };
+    setRights({QStringLiteral("purchase.update"), QStringLiteral("purchase.delete"), QStringLiteral("purchase_order.update")});
+    waitReload(*list, [&] { list->updateStatus(row); });
+    EXPECT_EQ(offered, (QStringList{"ordered", "partial", "completed"}));
+    bool found = false;
+    for (const QJsonObject& r : list->rows())
+        if (r.value(QStringLiteral("id")).toInteger() == id) {
+            EXPECT_EQ(r.value(QStringLiteral("status")).toString(), QStringLiteral("completed"));
+            found = true;
+        }
+    EXPECT_TRUE(found);
+
+    list->confirmDelete = [](QWidget*, QString title) -> QCoro::Task<bool> { co_return title.startsWith(QStringLiteral("Delete PO")); };
+    const int total = list->total();
+    waitReload(*list, [&] { list->removeRow(row); });
+    EXPECT_EQ(list->total(), total - 1);
+    const PurchaseOfflinePage copy = awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("purchase_order"), {}, 1, 100000));
+    for (const QJsonObject& r : copy.rows)
+        EXPECT_NE(r.value(QStringLiteral("id")).toInteger(), id);
+}
+
+TEST_F(PurchaseScreensTest, DetailsCommandsLabelsAndPrinting)
+{
+    QList<qint64> labelled;
+    auto opener = std::make_unique<PurchaseLabelsOpener>();
+    PurchaseDetailsScreenDesktop plain(container(), 1);
+    plain.show();
+    ASSERT_TRUE(waitUntil([&] { return plain.purchase().has_value(); }, 10000));
+    EXPECT_TRUE(plain.labelsButton()->isHidden()); // no label printing given
+    EXPECT_TRUE(plain.returnButton()->isEnabled());
+    EXPECT_EQ(plain.titleLabel()->text(), QStringLiteral("Purchase Details: PO2024/0001"));
+    EXPECT_TRUE(plain.contentText().contains(QStringLiteral("Registered Payments")));
+
+    opener->open = [&](QWidget*, ProviderContainer&, const PurchaseDetails& p) { labelled << p.data.id; };
+    container().overrideWith(purchaseLabelsOpenerProvider, std::move(opener));
+    PurchaseDetailsScreenDesktop screen(container(), 1);
+    screen.resize(1366, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.purchase().has_value(); }, 10000));
+    ASSERT_FALSE(screen.labelsButton()->isHidden());
+    QTest::mouseClick(screen.labelsButton(), Qt::LeftButton);
+    EXPECT_EQ(labelled, (QList<qint64>{1}));
+
+    QString job;
+    QByteArray pdf;
+    screen.choosePageType = [](QWidget*) -> QCoro::Task<std::optional<PdfPageType>> { co_return PdfPageType::a5; };
+    screen.printPdf = [&](QWidget*, QByteArray bytes, QString name, PdfPageType) -> QCoro::Task<void> {
+        EXPECT_TRUE(screen.isPrinting());
+        EXPECT_FALSE(screen.printButton()->isEnabled());
+        job = name;
+        pdf = bytes;
+        co_return;
+    };
+    awaitTask(screen.printInvoice(PdfPageType::a5));
+    EXPECT_EQ(job, QStringLiteral("Purchase_Invoice_PO2024/0001.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_FALSE(screen.isPrinting());
+    EXPECT_TRUE(screen.printButton()->isEnabled());
+}
+
+TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
+{
+    PurchaseReturnAddScreenDesktop page(container(), 1);
+    page.resize(1366, 720);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.lines().isEmpty(); }, 10000));
+    const PurchaseReturnLine first = page.lines()[0];
+    ASSERT_TRUE(first.id);
+    QDoubleSpinBox* box = page.quantityBox(*first.id);
+    ASSERT_NE(box, nullptr);
+    page.setReturnQuantity(*first.id, 99); // 5 returnable
+    EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 5);
+    page.setReturnQuantity(*first.id, -1);
+    EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 0);
+    // Nothing to return: nothing is sent.
+    awaitTask(page.submit());
+    EXPECT_TRUE(page.isVisible());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 2);
+    EXPECT_EQ(page.totalLabel()->text(), page.money(24.0));
+    EXPECT_TRUE(page.totalLabel()->text().contains(QStringLiteral("24"))); // the business currency, not "$ "
+    EXPECT_FALSE(page.totalLabel()->text().startsWith(QStringLiteral("$ ")));
+    page.refBox()->setText(QStringLiteral("  RET-77  "));
+    bool closed = false;
+    QObject::connect(&page, &PurchaseReturnAddScreenDesktop::closedWith, [&](bool done) { closed = done; });
+    awaitTask(page.submit());
+    EXPECT_TRUE(closed);
+    // The server counts it: 3 left to return, and it heads the returns list.
+    PurchaseReturnAddScreenDesktop again(container(), 1);
+    again.show();
+    ASSERT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
+    EXPECT_DOUBLE_EQ(again.lines()[0].calculatedQuantityReturnable(), 3);
+    auto returns = openList(PurchaseListKind::purchaseReturn, QStringLiteral("today"));
+    waitReload(*returns, [&] { returns->searchBox()->setText(QStringLiteral("RET-77")); });
+    ASSERT_EQ(returns->total(), 1);
+    EXPECT_EQ(returns->rows()[0].value(QStringLiteral("parent_purchase")).toString(), QStringLiteral("PO2024/0001"));
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_purchases_views --gtest_filter=*Screenshots*
+TEST_F(PurchaseScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const QString& lang) {
+        waitUntil([] { return false; }, 400);
+        w->grab().save(QStringLiteral("%1/purchase_%2_%3_%4.png").arg(out, name, theme, lang));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            const QLocale locale(lang);
+            QLocale::setDefault(locale);
+            app->setLayoutDirection(locale.textDirection());
+            {
+                PurchaseFormScreenDesktop form(container(), 1);
+                form.resize(1366, 720);
+                form.show();
+                waitUntil([&] { return form.notifier().state().purchaseId == 1 && !form.notifier().state().isLoading; }, 10000);
+                shoot(&form, QStringLiteral("form"), theme, lang);
+            }
+            for (const auto& [kind, name] : {std::pair{PurchaseListKind::purchase, "list_purchases"}, std::pair{PurchaseListKind::expense, "list_expenses"}}) {
+                auto list = openList(kind);
+                shoot(list.get(), QLatin1String(name), theme, lang);
+            }
+            PurchaseDetailsScreenDesktop details(container(), 1);
+            details.resize(1366, 720);
+            details.show();
+            waitUntil([&] { return details.purchase().has_value(); }, 10000);
+            shoot(&details, QStringLiteral("details"), theme, lang);
+            PurchaseReturnAddScreenDesktop ret(container(), 2);
+            ret.resize(1366, 720);
+            ret.show();
+            waitUntil([&] { return !ret.lines().isEmpty(); }, 10000);
+            if (!ret.lines().isEmpty() && ret.lines()[0].id)
+                ret.setReturnQuantity(*ret.lines()[0].id, 4);
+            shoot(&ret, QStringLiteral("return"), theme, lang);
+        }
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    app->setLayoutDirection(Qt::LeftToRight);
+    AppTheme::apply(*app, false);
+}
+
+} // namespace

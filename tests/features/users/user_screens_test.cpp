@@ -1,0 +1,270 @@
+// The users list and the five-step form on the application's local database
+// filled from the sandbox server, driven through their widgets.
+
+#include "users_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/business_locations/database/location_dao.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/users/providers/user_form_provider.h"
+#include "features/users/views/user_form_screen_desktop.h"
+#include "features/users/views/user_list_screen_desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QJsonObject profileOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+class UserScreensTest : public UsersTest
+{
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        setProfile(profileOf({"Admin"}, {}));
+        auto source = std::make_unique<UserAuthProfileSource>();
+        source->load = [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; };
+        container().overrideWith(userAuthProfileSourceProvider, std::move(source));
+        auto work = [](Connection& c) {
+            for (const auto& [id, name] : {std::pair{1, QString("Main Store")}, std::pair{2, QString("Harbour Kiosk")}}) {
+                BusinessLocationsTableCompanion row;
+                row.id = id;
+                row.name = std::optional<QString>(name);
+                businessLocationsTable.insert(c, row, InsertMode::InsertOrReplace);
+            }
+            RolesTableCompanion role = RolesTableCompanion::insert(QStringLiteral("Cashier"), QStringLiteral("Cashier"), false, false);
+            role.serverId = std::optional<qint64>(2);
+            rolesTable.insert(c, role);
+        };
+        awaitTask(db().run(work));
+        awaitTask(users().syncAndCacheAllUsers());
+        // The list's own download behind it finds nothing new.
+        setConnected(false);
+    }
+
+    void setProfile(QJsonObject profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+    }
+
+    std::unique_ptr<UserListScreenDesktop> open()
+    {
+        auto screen = std::make_unique<UserListScreenDesktop>(container());
+        screen->resize(1280, 720);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] {
+            const QString state = screen->stateName();
+            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
+        }, 8000)) << screen->stateName().toStdString();
+        return screen;
+    }
+
+    static QStringList usernames(const UserListScreenDesktop& screen)
+    {
+        QStringList out;
+        for (const User& u : screen.table()->rows())
+            out << u.username.value_or(QString());
+        return out;
+    }
+
+    template <class W>
+    static W* topLevel()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(UserScreensTest, TheRightsDecideWhatTheListOffers)
+{
+    const struct {
+        QJsonObject profile;
+        bool add;
+        QStringList menu;
+        QString state;
+    } cases[] = {
+        {profileOf({"Admin"}, {}), true, {"Edit", "View", "Delete"}, "table"},
+        {profileOf({"admin"}, {"user.view"}), false, {"View"}, "table"},
+        {profileOf({}, {"user.view", "user.update"}), false, {"Edit", "View"}, "table"},
+        {profileOf({}, {"user.create"}), false, {}, "denied"},
+    };
+    for (const auto& c : cases) {
+        setProfile(c.profile);
+        auto screen = open();
+        EXPECT_EQ(screen->stateName(), c.state);
+        EXPECT_EQ(screen->addButton()->isVisible(), c.add);
+        QStringList menu;
+        if (c.state == "table")
+            for (const auto& a : screen->rowMenu(screen->table()->rows().front()))
+                menu << a.text;
+        EXPECT_EQ(menu, c.menu);
+    }
+}
+
+TEST_F(UserScreensTest, TheListSearchesSortsAndExportsEveryMatchingUser)
+{
+    auto screen = open();
+    EXPECT_EQ(usernames(*screen), (QStringList{"admin", "ana.silva", "cashier", "disabled", "priya.shah", "tom.becker"}));
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("tom  BECKER"));
+    EXPECT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"tom.becker"}; }, 3000));
+    screen->searchBox()->clear();
+    // The contact number is searched though it is no column.
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("0105"));
+    EXPECT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"priya.shah"}; }, 3000));
+    screen->searchBox()->clear();
+    screen->sortBy(QStringLiteral("name"));
+    EXPECT_TRUE(waitUntil([&] { return usernames(*screen).first() == "ana.silva"; }, 3000));
+    screen->sortBy(QStringLiteral("name"));
+    EXPECT_TRUE(waitUntil([&] { return usernames(*screen).first() == "priya.shah"; }, 3000));
+
+    const TableExportData data = awaitTask(screen->exportData());
+    EXPECT_EQ(data.headers, (QStringList{"Username", "Name", "Role", "Email", "Status"}));
+    ASSERT_EQ(data.rows.size(), 6);
+    // The role comes from the local roles, else the user type.
+    bool priyaIsCashier = false;
+    for (const QVariantList& row : data.rows)
+        priyaIsCashier = priyaIsCashier || (row.at(0) == "priya.shah" && row.at(2) == "Cashier" && row.at(4) == "active");
+    EXPECT_TRUE(priyaIsCashier);
+}
+
+TEST_F(UserScreensTest, ADeleteConfirmedThroughTheDialogHidesTheRowAndQueuesIt)
+{
+    auto screen = open();
+    const User tom = [&] {
+        for (const User& u : screen->table()->rows())
+            if (u.username == QStringLiteral("tom.becker"))
+                return u;
+        return User();
+    }();
+    for (const auto& a : screen->rowMenu(tom))
+        if (a.text == "Delete")
+            a.run(tom);
+    ConfirmDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = topLevel<ConfirmDialog>()) != nullptr; }, 3000));
+    EXPECT_EQ(confirm->confirmButton()->text(), QStringLiteral("Yes, Delete"));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !usernames(*screen).contains("tom.becker"); }, 3000));
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued().at(0).operationType, QStringLiteral("deleteUser"));
+    EXPECT_EQ(queued().at(0).serverEntityId, QStringLiteral("6"));
+}
+
+TEST_F(UserScreensTest, AFailedSaveLeadsToTheFirstStepWithAnErrorAndAFilledFormCreatesTheUser)
+{
+    auto screen = open();
+    UserFormDialogContentDesktop dialog(container(), std::nullopt, screen.get());
+    dialog.show();
+    EXPECT_FALSE(dialog.saveButton()->isEnabled()) << "nothing changed yet";
+    QTest::mouseClick(dialog.stepButton(4), Qt::LeftButton);
+    EXPECT_EQ(dialog.currentStep(), 4);
+    EXPECT_FALSE(dialog.nextButton(4)->isEnabled());
+    QTest::keyClicks(dialog.textBox("customField1"), QStringLiteral("Night shift"));
+    ASSERT_TRUE(dialog.saveButton()->isEnabled());
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.currentStep() == 0; }, 3000));
+    EXPECT_TRUE(dialog.stepErrors().value(0));
+    EXPECT_TRUE(dialog.stepErrors().value(1)) << "no role chosen";
+    EXPECT_EQ(dialog.errorLabel("firstName")->text(), QStringLiteral("First name is required."));
+    EXPECT_TRUE(dialog.errorLabel("firstName")->isVisible());
+
+    QTest::keyClicks(dialog.textBox("firstName"), QStringLiteral("Nia"));
+    QTest::keyClicks(dialog.textBox("email"), QStringLiteral(" nia@harbour-store.test "));
+    QTest::keyClicks(dialog.textBox("username"), QStringLiteral("nia.okafor"));
+    QTest::keyClicks(dialog.textBox("password"), QStringLiteral("nia-secret-1"));
+    QTest::keyClicks(dialog.textBox("confirmPassword"), QStringLiteral("nia-secret-1"));
+    QTest::mouseClick(dialog.nextButton(0), Qt::LeftButton);
+    EXPECT_EQ(dialog.currentStep(), 1);
+    QComboBox* role = dialog.comboBox("roleId");
+    ASSERT_TRUE(waitUntil([&] { return role->count() > 0; }, 3000));
+    role->setCurrentIndex(0);
+    Q_EMIT role->activated(0);
+    // Limited to one location, ticked on its tile.
+    QTest::mouseClick(dialog.optionBox("accessAllLocations"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.locationBoxes().size() == 2; }, 3000));
+    QTest::mouseClick(dialog.locationBoxes().at(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.notifier().state().locationPermissions, QStringList{"2"});
+    QTest::keyClicks(dialog.textBox("commissionPercent"), QStringLiteral("12.5"));
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.errorLabel("commissionPercent")->isVisible(); }, 3000));
+    EXPECT_EQ(dialog.currentStep(), 1) << "a fraction is refused with a message, not dropped";
+    dialog.textBox("commissionPercent")->clear();
+    QTest::keyClicks(dialog.textBox("commissionPercent"), QStringLiteral("12"));
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 5000));
+
+    EXPECT_TRUE(waitUntil([&] { return usernames(*screen).contains("nia.okafor"); }, 3000));
+    const QJsonObject payload = QJsonDocument::fromJson(queued().at(0).payload->toUtf8()).object();
+    EXPECT_EQ(payload.value("email"), "nia@harbour-store.test");
+    EXPECT_EQ(payload.value("cmmsn_percent"), 12);
+    EXPECT_EQ(payload.value("location_permissions"), QJsonArray{2});
+    EXPECT_EQ(payload.value("custom_field_1"), "Night shift");
+}
+
+TEST_F(UserScreensTest, SwitchingLoginOffEmptiesThePasswordsAndAnEditShowsWhatItSends)
+{
+    const std::optional<UserDbEntity> priya = rowOfServer(5);
+    UserDbEntity row = *priya;
+    // Its contact number is kept as contactNo: the box shows the number sent.
+    UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(row));
+    dialog.show();
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("Edit User: Priya Shah"));
+    EXPECT_EQ(dialog.textBox("contactNumber")->text(), QStringLiteral("+1 555 0105"));
+    QTest::keyClicks(dialog.textBox("password"), QStringLiteral("abc"));
+    QTest::mouseClick(dialog.optionBox("allowLogin"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.textBox("password")->text().isEmpty(); }, 3000));
+    EXPECT_FALSE(dialog.notifier().state().password.has_value());
+    EXPECT_FALSE(dialog.notifier().state().confirmPassword.has_value());
+    EXPECT_TRUE(dialog.saveButton()->isEnabled());
+}
+
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*
+TEST_F(UserScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
+        const QLocale locale{QString::fromLatin1(lang)};
+        w->setLocale(locale);
+        w->setLayoutDirection(locale.textDirection());
+        waitUntil([] { return false; }, 300);
+        w->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(out, name, theme, QString::fromLatin1(lang)));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const char* lang : {"en", "ar"}) {
+            auto list = open();
+            shoot(list.get(), "users", theme, lang);
+            UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(*rowOfServer(6)), list.get());
+            dialog.resize(1366, 768);
+            dialog.show();
+            dialog.notifier().updateField(QStringLiteral("accessAllLocations"), false);
+            for (int step = 0; step < UserFormDialogContentDesktop::kSteps; ++step) {
+                dialog.setCurrentStep(step);
+                shoot(&dialog, QStringLiteral("user_form_step%1").arg(step), theme, lang);
+            }
+        }
+    }
+    AppTheme::apply(*app, false);
+}
