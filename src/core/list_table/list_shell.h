@@ -115,6 +115,9 @@ struct ListColumn {
     bool numeric = false;
     bool money = false;
     std::function<QString(const Row&)> text;
+    // What a list held whole sorts this column by when the shown text does
+    // not sort (a date shown day first): e.g. the ISO form of the date.
+    std::function<QString(const Row&)> sortText;
     std::function<QWidget*(const Row&, QWidget*)> cell; // its own view (buttons, badges) in `parent`
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
@@ -124,6 +127,16 @@ struct ListColumn {
     bool inTable = true;
     bool inExport = true;
 };
+
+// A time as text that sorts in time order (a column's sortText for a date
+// shown day first). Taken from the instant, so no time zone is asked per row.
+inline QString sortableTime(const QDateTime& at)
+{
+    if (!at.isValid())
+        return {};
+    // Offset so that times before 1970 still sort as text.
+    return QString::number(at.toMSecsSinceEpoch() + 100000000000000000LL).rightJustified(18, QLatin1Char('0'));
+}
 
 // A column drawn from its text: listColumn<Brand>("name", "Brand", 200, text, sortKey).
 template <class Row>
@@ -626,14 +639,6 @@ private:
     LocalListView localView(const ListRequest& r) const
     {
         const std::vector<ListColumn<Row>> shown = visibleColumns();
-        std::vector<QStringList> texts;
-        texts.reserve(all_.size());
-        for (const Row& row : all_) {
-            QStringList line;
-            for (const ListColumn<Row>& c : shown)
-                line << (c.text ? c.text(row) : QString());
-            texts.push_back(std::move(line));
-        }
         std::vector<bool> numeric;
         int sortColumn = -1;
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -642,7 +647,15 @@ private:
                 sortColumn = int(i);
         }
         const int per = perPage() == -1 && r.perPage == rowsPerPage() ? -1 : r.perPage;
-        return computeLocalListView(texts, numeric, r.search, sortColumn, r.ascending, per, r.page);
+        const auto text = [this, &shown](int row, int column) {
+            const ListColumn<Row>& c = shown[size_t(column)];
+            return c.text ? c.text(all_[size_t(row)]) : QString();
+        };
+        std::function<QString(int)> sortText;
+        if (sortColumn >= 0 && shown[size_t(sortColumn)].sortText)
+            sortText = [this, &by = shown[size_t(sortColumn)].sortText](int row) { return by(all_[size_t(row)]); };
+        return computeLocalListView(int(all_.size()), int(shown.size()), text, numeric, r.search, sortColumn, r.ascending,
+                                    per, r.page, sortText);
     }
     void showLocalPage(const ListRequest& r)
     {

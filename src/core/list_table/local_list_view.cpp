@@ -9,13 +9,29 @@
 LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
                                    const QString& query, int sortColumn, bool ascending, int perPage, int page)
 {
+    const int columns = texts.empty() ? int(numeric.size()) : int(texts.front().size());
+    return computeLocalListView(
+        int(texts.size()), columns, [&texts](int row, int column) { return texts[size_t(row)].value(column); }, numeric,
+        query, sortColumn, ascending, perPage, page);
+}
+
+LocalListView computeLocalListView(int rowCount, int columns, const std::function<QString(int row, int column)>& text,
+                                   const std::vector<bool>& numeric, const QString& query, int sortColumn,
+                                   bool ascending, int perPage, int page,
+                                   const std::function<QString(int row)>& sortText)
+{
     static const QRegularExpression kSpace(QStringLiteral("\\s+"));
     const QStringList terms = query.trimmed().toLower().split(kSpace, Qt::SkipEmptyParts);
 
     LocalListView v;
-    for (int i = 0; i < int(texts.size()); ++i) {
+    v.ordered.reserve(size_t(rowCount));
+    QStringList line;
+    for (int i = 0; i < rowCount; ++i) {
         if (!terms.isEmpty()) {
-            const QString haystack = texts[size_t(i)].join(QLatin1Char(' ')).toLower();
+            line.clear();
+            for (int c = 0; c < columns; ++c)
+                line << text(i, c);
+            const QString haystack = line.join(QLatin1Char(' ')).toLower();
             const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString& t) { return haystack.contains(t); });
             if (!all)
                 continue;
@@ -23,20 +39,20 @@ LocalListView computeLocalListView(const std::vector<QStringList>& texts, const 
         v.ordered.push_back(i);
     }
 
-    const int columns = texts.empty() ? int(numeric.size()) : int(texts.front().size());
+    const auto sortKeyText = [&](int row) { return sortText ? sortText(row) : text(row, sortColumn); };
     if (sortColumn >= 0 && sortColumn < columns) {
         const bool isNumeric = size_t(sortColumn) < numeric.size() && numeric[size_t(sortColumn)];
         if (isNumeric) {
-            std::vector<double> keys(texts.size(), 0.0);
+            std::vector<double> keys(static_cast<std::size_t>(rowCount), 0.0);
             for (int i : v.ordered)
-                keys[size_t(i)] = Formatters::parseLooseNumber(texts[size_t(i)].value(sortColumn)).value_or(0.0);
+                keys[size_t(i)] = Formatters::parseLooseNumber(sortKeyText(i)).value_or(0.0);
             std::stable_sort(v.ordered.begin(), v.ordered.end(), [&](int a, int b) {
                 return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
             });
         } else {
-            std::vector<QString> keys(texts.size());
+            std::vector<QString> keys(static_cast<std::size_t>(rowCount));
             for (int i : v.ordered)
-                keys[size_t(i)] = texts[size_t(i)].value(sortColumn).toLower();
+                keys[size_t(i)] = sortKeyText(i).toLower();
             std::stable_sort(v.ordered.begin(), v.ordered.end(), [&](int a, int b) {
                 return ascending ? keys[size_t(a)].compare(keys[size_t(b)]) < 0 : keys[size_t(b)].compare(keys[size_t(a)]) < 0;
             });

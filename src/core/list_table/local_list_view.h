@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // What a local list shows for one state: filtered and sorted row positions and the current page.
@@ -22,3 +23,13 @@ struct LocalListView {
 // back into range.
 LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
                                    const QString& query, int sortColumn, bool ascending, int perPage, int page);
+
+// The same over `rowCount` rows of `columns` columns whose texts are asked for
+// only when the view needs them: none without a search and a sort, the sort
+// column's alone without a search. A list held whole (thousands of rows) then
+// formats only what it searches, sorts and shows. `sortText`, when given,
+// stands in for the sort column's text (a date sorted by its ISO form).
+LocalListView computeLocalListView(int rowCount, int columns, const std::function<QString(int row, int column)>& text,
+                                   const std::vector<bool>& numeric, const QString& query, int sortColumn,
+                                   bool ascending, int perPage, int page,
+                                   const std::function<QString(int row)>& sortText = {});

@@ -242,3 +242,30 @@ TEST(LocalListView, NumericSortUnderstandsGroupingAndDecimalMarks)
     const LocalListView v = computeLocalListView(texts, {true}, {}, 0, true, -1, 1);
     EXPECT_EQ(v.ordered, (std::vector<int>{4, 2, 5, 1, 0, 3}));
 }
+
+// A list held whole formats only what the view needs, and a column whose shown
+// text does not sort (a date shown day first) sorts by the text it gives for that.
+TEST(LocalListView, TextsAreAskedOnlyForTheSearchAndTheSortAndASortTextOrdersDates)
+{
+    const std::vector<QString> shown{"02/01/2026", "01/02/2025", "15/06/2025"};
+    const std::vector<QString> iso{"2026-01-02", "2025-02-01", "2025-06-15"};
+    int asked = 0;
+    const auto text = [&](int row, int column) {
+        ++asked;
+        return column == 0 ? shown[size_t(row)] : QStringLiteral("Old Town");
+    };
+
+    LocalListView v = computeLocalListView(3, 2, text, {false, false}, {}, -1, true, 2, 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(v.pageRows, (std::vector<int>{0, 1}));
+
+    v = computeLocalListView(3, 2, text, {false, false}, {}, 0, false, -1, 1);
+    EXPECT_EQ(asked, 3); // the sort column alone
+    EXPECT_EQ(v.ordered, (std::vector<int>{2, 0, 1})); // day first: not by time
+
+    asked = 0;
+    v = computeLocalListView(3, 2, text, {false, false}, QStringLiteral("old 2025"), 0, false, -1, 1,
+                             [&](int row) { return iso[size_t(row)]; });
+    EXPECT_EQ(asked, 6); // both columns of every row, for the search; none for the sort
+    EXPECT_EQ(v.ordered, (std::vector<int>{2, 1})); // newest first, the 2026 row not matched
+}

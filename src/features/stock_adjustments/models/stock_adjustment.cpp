@@ -4,6 +4,7 @@
 #include "core/json/json_readers.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include <QJsonArray>
@@ -59,7 +60,7 @@ StockAdjustment StockAdjustment::fromJson(const QJsonObject& json)
 {
     StockAdjustment a;
     a.id = requiredInt64(json, QStringLiteral("id"));
-    a.transactionDate = requiredDate(json, QStringLiteral("transactionDate"));
+    a.transactionDate = requiredDate(json, QStringLiteral("transactionDate")).toUTC();
     a.refNo = optionalString(json, QStringLiteral("refNo"));
     a.locationName = optionalString(json, QStringLiteral("locationName"));
     a.locationId = optionalInt64(json, QStringLiteral("locationId"));
@@ -146,22 +147,32 @@ std::optional<double> parseDecimal(const QString& text)
 QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
                                 std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range)
 {
-    QList<StockAdjustment> kept;
-    for (const StockAdjustment& a : all) {
+    // The bounds in UTC once, so that no row is converted to compare.
+    if (range)
+        range = std::pair{range->first.toUTC(), range->second.toUTC()};
+    // Positions first, so that each kept adjustment (lines and all) is copied once.
+    std::vector<qsizetype> kept;
+    kept.reserve(size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const StockAdjustment& a = all[i];
         if (locationId && a.locationId != locationId)
             continue;
         if (type && a.adjustmentType.toLower() != *type)
             continue;
         if (range) {
-            const QDateTime t = a.transactionDate.toLocalTime();
+            const QDateTime& t = a.transactionDate;
             if (t < range->first || t >= range->second)
                 continue;
         }
-        kept.append(a);
+        kept.push_back(i);
     }
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const StockAdjustment& a, const StockAdjustment& b) { return a.transactionDate > b.transactionDate; });
-    return kept;
+                     [&all](qsizetype a, qsizetype b) { return all[a].transactionDate > all[b].transactionDate; });
+    QList<StockAdjustment> result;
+    result.reserve(qsizetype(kept.size()));
+    for (qsizetype i : kept)
+        result.append(all[i]);
+    return result;
 }
 
 } // namespace stock_adjustment_text

@@ -18,7 +18,9 @@ StockAdjustment StockAdjustmentRepository::toModel(const StockAdjustmentWithLine
     const StockAdjustmentDbEntity& r = row.adjustment;
     StockAdjustment a;
     a.id = r.serverId ? *r.serverId : -r.localId;
-    a.transactionDate = r.transactionDate;
+    // Held in UTC: the list compares and sorts thousands of them, and a local
+    // time asks the time zone on every comparison.
+    a.transactionDate = r.transactionDate.toUTC();
     a.refNo = r.refNo;
     a.locationId = r.locationId;
     a.locationName = r.locationName;

@@ -68,6 +68,7 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         return a.transactionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     });
     date.sortKey = QStringLiteral("date");
+    date.sortText = [](const StockAdjustment& a) { return sortableTime(a.transactionDate); };
     auto total = listColumn<StockAdjustment>(QStringLiteral("total"), QStringLiteral("Total Amount"), 150,
                                              [money](const StockAdjustment& a) { return money(a.finalTotal); }, QStringLiteral("total"), true);
     total.money = true;
@@ -192,8 +193,8 @@ void StockAdjustmentsScreenDesktop::render()
         showState(AsyncValue<ListPage<StockAdjustment>>::error(*error_));
         return;
     }
-    const QList<StockAdjustment> shown = shownItems();
-    showAllRows(std::vector<StockAdjustment>(shown.cbegin(), shown.cend()));
+    QList<StockAdjustment> shown = shownItems();
+    showAllRows(std::vector<StockAdjustment>(std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end())));
 }
 
 QCoro::Task<void> StockAdjustmentsScreenDesktop::load(bool sync)

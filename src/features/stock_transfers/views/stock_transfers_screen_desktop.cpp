@@ -93,6 +93,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
         return t.transactionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     });
     date.sortKey = QStringLiteral("date");
+    date.sortText = [](const StockTransfer& t) { return sortableTime(t.transactionDate); };
     auto shipping = listColumn<StockTransfer>(QStringLiteral("shipping"), QStringLiteral("Shipping Charges"), 150,
                                               [money](const StockTransfer& t) { return money(t.shippingCharges); }, QStringLiteral("shipping"), true);
     shipping.money = true;

@@ -43,10 +43,13 @@ SellReturnListScreenDesktop::SellReturnListScreenDesktop(ProviderContainer& cont
     paid.title = s.sellReturnList_amountPaid();
     paid.sortKey = QStringLiteral("paid");
     using Item = SellReturnListItem;
+    auto date = listColumn<Item>(
+        QStringLiteral("date"), s.sellReturnList_date(), 150,
+        [](const Item& r) { return r.transactionDate ? r.transactionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); },
+        QStringLiteral("date"));
+    date.sortText = [](const Item& r) { return r.transactionDate ? sortableTime(*r.transactionDate) : QString(); };
     setColumns({
-        listColumn<Item>(QStringLiteral("date"), s.sellReturnList_date(), 150,
-                         [](const Item& r) { return r.transactionDate ? r.transactionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); },
-                         QStringLiteral("date")),
+        date,
         listColumn<Item>(QStringLiteral("invoice"), s.sellReturnList_invoiceNo(), 140, [text](const Item& r) { return text(r.invoiceNo); },
                          QStringLiteral("invoice")),
         listColumn<Item>(QStringLiteral("parent"), s.sellReturnList_parentInvoice(), 140,
