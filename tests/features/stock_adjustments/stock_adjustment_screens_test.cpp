@@ -84,6 +84,28 @@ TEST(StockAdjustmentFilters, LocationTypeAndDateRangeKeepTheRightRowsNewestFirst
     EXPECT_EQ(ids(std::nullopt, std::nullopt, "custom", today.date(), std::nullopt), (QList<qint64>{5, 1, 2, 3, 4})); // half set: no range
 }
 
+// A single product's one variation ("DUMMY", "Default" or no name) is not
+// shown beside the product's name; a real variation is.
+TEST(StockLineNames, ASingleProductsVariationIsNotNamed)
+{
+    struct Case {
+        std::optional<QString> name;
+        QString title;
+    };
+    const std::vector<Case> cases{{QStringLiteral("DUMMY"), "Rice"},
+                                  {QStringLiteral("Default"), "Rice"},
+                                  {std::nullopt, "Rice"},
+                                  {QStringLiteral(" "), "Rice"},
+                                  {QStringLiteral("5 kg"), "Rice (5 kg)"}};
+    for (const Case& c : cases) {
+        VariationDetail v;
+        v.name = c.name;
+        v.subSku = QStringLiteral("RICE-1");
+        EXPECT_EQ(stock_line_text::lineTitle(QStringLiteral("Rice"), stock_line_text::variationName(v, QString())), c.title)
+            << c.name.value_or("none").toStdString();
+    }
+}
+
 TEST(StockAdjustmentFilters, TypedNumbersTakeACommaAsTheDecimalPoint)
 {
     EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("12,5")), 12.5);

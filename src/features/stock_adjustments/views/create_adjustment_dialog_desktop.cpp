@@ -90,8 +90,8 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
         container_,
         [this](const ProductWithVariation& item) {
             const double stock = chosenLocation_ ? item.variation.quantityForLocation(*chosenLocation_) : 0;
-            return item.product.name + QStringLiteral(" (") + stock_line_text::variationName(item.variation, item.product.sku)
-                   + QStringLiteral(") | Stock: ") + QString::number(stock, 'g', 15);
+            return stock_line_text::lineTitle(item.product.name, stock_line_text::variationName(item.variation, QString()))
+                   + QStringLiteral(" | Stock: ") + QString::number(stock, 'g', 15);
         },
         form);
     fl->addWidget(search_);
@@ -198,7 +198,7 @@ void CreateAdjustmentDialogDesktop::addVariation(const ProductWithVariation& ite
         }
     AdjustmentLineItem line;
     line.productName = item.product.name;
-    line.variationName = stock_line_text::variationName(item.variation, QStringLiteral("N/A"));
+    line.variationName = stock_line_text::variationName(item.variation, QString());
     line.productId = item.product.id;
     line.variationId = item.variation.id;
     line.quantity = 1;
@@ -238,7 +238,7 @@ void CreateAdjustmentDialogDesktop::renderLines()
     for (int i = 0; i < lines_.size(); ++i) {
         const AdjustmentLineItem& l = lines_[i];
         total += l.subtotal();
-        auto* name = new QTableWidgetItem(l.productName + QStringLiteral(" (") + l.variationName + QLatin1Char(')'));
+        auto* name = new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName));
         name->setToolTip(name->text());
         table_->setItem(i, 0, name);
         auto* quantity = new QLineEdit(shortest(l.quantity), table_);

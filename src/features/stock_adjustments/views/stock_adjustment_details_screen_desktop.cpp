@@ -1,5 +1,7 @@
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 
+#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/products/models/variation_names.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
@@ -171,11 +173,8 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
         lines_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         for (int i = 0; i < a.products.size(); ++i) {
             const StockAdjustmentLine& l = a.products[i];
-            const QString variation = l.variationName && !l.variationName->isEmpty() ? *l.variationName : l.subSku.value_or(QString());
-            QString name = l.productName.value_or(QStringLiteral("N/A"));
-            if (!variation.isEmpty())
-                name += QStringLiteral(" (") + variation + QLatin1Char(')');
-            lines_->setItem(i, 0, new QTableWidgetItem(name));
+            const QString variation = isPlaceholderVariationName(l.variationName) ? QString() : *l.variationName;
+            lines_->setItem(i, 0, new QTableWidgetItem(stock_line_text::lineTitle(l.productName.value_or(QStringLiteral("N/A")), variation)));
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);

@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/variation_search_box.h"
 
+#include "features/products/models/variation_names.h"
 #include "core/logging/logger.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
@@ -15,11 +16,16 @@ namespace stock_line_text {
 
 QString variationName(const VariationDetail& v, const QString& fallback)
 {
-    if (v.name && !v.name->isEmpty())
+    if (!isPlaceholderVariationName(v.name))
         return *v.name;
-    if (v.subSku && !v.subSku->isEmpty())
-        return *v.subSku;
     return fallback;
+}
+
+QString lineTitle(const QString& productName, const QString& variationName)
+{
+    if (isPlaceholderVariationName(variationName))
+        return productName;
+    return productName + QStringLiteral(" (") + variationName + QLatin1Char(')');
 }
 
 double price(const std::optional<QString>& text)

@@ -1,6 +1,7 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
+#include "features/stock_adjustments/views/variation_search_box.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -179,7 +180,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
         lines_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         for (int i = 0; i < t.sellLines.size(); ++i) {
             const TransferSellLine& l = t.sellLines[i];
-            lines_->setItem(i, 0, new QTableWidgetItem(l.productName + (l.variationName.isEmpty() ? QString() : QStringLiteral(" (") + l.variationName + QLatin1Char(')'))));
+            lines_->setItem(i, 0, new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName)));
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);

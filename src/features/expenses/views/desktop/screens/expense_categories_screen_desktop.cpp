@@ -38,11 +38,8 @@ ExpenseCategoriesScreenDesktop::ExpenseCategoriesScreenDesktop(ProviderContainer
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
-    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
     addHeaderWidget(add_);
-    addHeaderWidget(refresh_);
     connect(add_, &QPushButton::clicked, this, [this] { showForm(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { refreshList(); });
     setSearchDelay(0);
     setColumns({
         listColumn<ExpenseCategoryRow>(QStringLiteral("name"), QStringLiteral("Category Name"), 380,
@@ -83,7 +80,6 @@ void ExpenseCategoriesScreenDesktop::retranslate()
     const S& s = S::of(this);
     setTitle(QStringLiteral("Expense Categories"));
     add_->setText(s.expenseCategories_addCategoryButton());
-    refresh_->setText(s.purchaseDetails_refreshButton());
     render();
 }
 

@@ -28,7 +28,6 @@ public:
     explicit ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
     QPushButton* addButton() const { return add_; }
-    QPushButton* refreshButton() const { return refresh_; }
     // Opens the form (a category: edit it); the list reloads after a save.
     void showForm(std::optional<ExpenseCategory> category = std::nullopt);
     QCoro::Task<void> deleteCategory(ExpenseCategory category);
@@ -44,5 +43,4 @@ private:
 
     ProviderContainer& container_;
     QPushButton* add_ = nullptr;
-    QPushButton* refresh_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 
+#include "features/products/models/variation_names.h"
 #include "core/theme/glyphs.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ std::optional<VariationDetail> firstVariation(const Product& product)
 
 bool isHiddenVariationName(const std::optional<QString>& name)
 {
-    return !name || name->isEmpty() || *name == QLatin1String("Default") || *name == QLatin1String("DUMMY");
+    return isPlaceholderVariationName(name);
 }
 
 QString variationNoticeName(const VariationDetail& variation)

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// "Default" and "DUMMY" are the names the server gives the one variation of a
+// single product: no name worth showing beside the product's.
+bool isPlaceholderVariationName(const std::optional<QString>& name);
