@@ -144,13 +144,13 @@ std::optional<double> parseDecimal(const QString& text)
     return v;
 }
 
-QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
-                                std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range)
+std::vector<qsizetype> filteredPositions(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
+                                         std::optional<QString> type,
+                                         std::optional<std::pair<QDateTime, QDateTime>> range)
 {
     // The bounds in UTC once, so that no row is converted to compare.
     if (range)
         range = std::pair{range->first.toUTC(), range->second.toUTC()};
-    // Positions first, so that each kept adjustment (lines and all) is copied once.
     std::vector<qsizetype> kept;
     kept.reserve(size_t(all.size()));
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -168,6 +168,13 @@ QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [&all](qsizetype a, qsizetype b) { return all[a].transactionDate > all[b].transactionDate; });
+    return kept;
+}
+
+QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
+                                std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range)
+{
+    const std::vector<qsizetype> kept = filteredPositions(all, locationId, type, std::move(range));
     QList<StockAdjustment> result;
     result.reserve(qsizetype(kept.size()));
     for (qsizetype i : kept)

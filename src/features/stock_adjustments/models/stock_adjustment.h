@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // One product line of an adjustment as the server lists it (or as the local
 // store keeps it).
@@ -84,4 +85,8 @@ std::optional<double> parseDecimal(const QString& text);
 // `from`/`to` is the date range (to exclusive), none for every date.
 QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
                                 std::optional<QString> type, std::optional<std::pair<QDateTime, QDateTime>> range);
+// The same as positions into `all`, for a caller that copies the kept ones itself.
+std::vector<qsizetype> filteredPositions(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
+                                         std::optional<QString> type,
+                                         std::optional<std::pair<QDateTime, QDateTime>> range);
 } // namespace stock_adjustment_text

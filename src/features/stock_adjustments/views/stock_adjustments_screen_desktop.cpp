@@ -157,6 +157,14 @@ void StockAdjustmentsScreenDesktop::clearFilters()
 
 QList<StockAdjustment> StockAdjustmentsScreenDesktop::shownItems() const
 {
+    QList<StockAdjustment> out;
+    for (qsizetype i : shownPositions())
+        out.append(items_[i]);
+    return out;
+}
+
+std::vector<qsizetype> StockAdjustmentsScreenDesktop::shownPositions() const
+{
     std::optional<qint64> location;
     if (location_->currentData().isValid())
         location = location_->currentData().toLongLong();
@@ -166,7 +174,7 @@ QList<StockAdjustment> StockAdjustmentsScreenDesktop::shownItems() const
     std::optional<std::pair<QDateTime, QDateTime>> range;
     if (const auto r = date_->range())
         range = std::pair{r->from, r->to};
-    return stock_adjustment_text::filtered(items_, location, type, range);
+    return stock_adjustment_text::filteredPositions(items_, location, type, range);
 }
 
 void StockAdjustmentsScreenDesktop::render()
@@ -193,8 +201,13 @@ void StockAdjustmentsScreenDesktop::render()
         showState(AsyncValue<ListPage<StockAdjustment>>::error(*error_));
         return;
     }
-    QList<StockAdjustment> shown = shownItems();
-    showAllRows(std::vector<StockAdjustment>(std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end())));
+    // Copied once, straight into the rows the list holds: the list may hold thousands.
+    const std::vector<qsizetype> kept = shownPositions();
+    std::vector<StockAdjustment> shown;
+    shown.reserve(kept.size());
+    for (qsizetype i : kept)
+        shown.push_back(items_[i]);
+    showAllRows(std::move(shown));
 }
 
 QCoro::Task<void> StockAdjustmentsScreenDesktop::load(bool sync)

@@ -39,6 +39,7 @@ public:
     void openCreate();
 
 private:
+    std::vector<qsizetype> shownPositions() const;
     bool can(const QString& permission) const;
     void render();
     void fillLocations();
