@@ -60,14 +60,14 @@ TEST_F(ProductScreensServerTest, BulkChangesShowInTheNextDownloadOfChanges)
     await(repository().bulkUpdateProducts(QJsonObject{{"3", QJsonObject{{"brand_id", 1}, {"product_locations", QJsonArray{1}}}}}));
     await(repository().bulkUpdateProductLocations({2}, {4}, locationUpdateTypeName(LocationUpdateType::add)));
     ASSERT_TRUE(await(repository().syncProductChanges()));
-    const std::optional<Product> croissant = await(repository().getProductByServerId(3));
+    const std::optional<Product> croissant = await(repository().getProductDetailsById(3));
     ASSERT_TRUE(croissant);
     EXPECT_EQ(croissant->brandId, 1);
     QList<int> at;
     for (const BusinessLocation& l : croissant->productLocations)
         at << l.id;
     EXPECT_EQ(at, QList<int>{1});
-    const std::optional<Product> tea = await(repository().getProductByServerId(4));
+    const std::optional<Product> tea = await(repository().getProductDetailsById(4));
     ASSERT_TRUE(tea);
     QList<int> teaAt;
     for (const BusinessLocation& l : tea->productLocations)

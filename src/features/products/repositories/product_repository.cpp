@@ -488,9 +488,10 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
         if (it != rates.constEnd())
             master.taxData = it.value();
     }
-    // Its business locations, as the list read gives them: those the user may use.
+    // The details page counts its business locations and opens the stock
+    // history of one of them: those the user may use, as the list read gives.
     QList<BusinessLocation> locations;
-    if (row->serverId) {
+    if (brandAndCategory && row->serverId) {
         QList<qint64> serverIds;
         serverIds.append(*row->serverId);
         const QList<ProductLocationDbEntity> stored = co_await productDao_.getProductLocations(serverIds);
