@@ -260,14 +260,15 @@ TEST_F(MasterDataAssemblyTest, BatchAssemblyAttachesEveryRecordItFinds)
 
 TEST_F(MasterDataAssemblyTest, SingleProductReadsAttachWhatTheirCallersUse)
 {
-    // Details by local or server id: brand, category and tax rate.
+    // Details by local or server id: brand, category, unit and tax rate.
     for (const auto& product : {await(repository().getProductDetailsByLocalId(fullLocal_)),
                                 await(repository().getProductDetailsById(100))}) {
         ASSERT_TRUE(product);
         EXPECT_EQ(product->brand->name, QStringLiteral("Harbour"));
         EXPECT_EQ(product->category->name, QStringLiteral("Drinks"));
         EXPECT_EQ(product->productTax->amount, 7.0);
-        EXPECT_FALSE(product->subCategory || product->unit);
+        EXPECT_FALSE(product->subCategory);
+        EXPECT_TRUE(product->unit) << "the details page shows the unit's name";
     }
     // The search's lookup by server id: the tax rate only.
     const auto searched = await(repository().getProductByServerId(100));

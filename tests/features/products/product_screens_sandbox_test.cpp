@@ -4,6 +4,7 @@
 // the next download of changes brings.
 
 #include "features/products/models/stock_history.h"
+#include "core/database/core_dao_providers.h"
 #include "products_test_support.h"
 
 #include <QSet>
@@ -14,6 +15,9 @@ using namespace producttest;
 
 class ProductScreensServerTest : public CatalogueSandboxTest
 {
+protected:
+    // The offline copies belong to a signed-in user, as after a sign-in.
+    ProductScreensServerTest() { setup_.testOwnsSession = true; }
 };
 
 TEST_F(ProductScreensServerTest, StockHistoryHasEveryKindOfMovementAtBothLocations)
@@ -50,17 +54,20 @@ TEST_F(ProductScreensServerTest, BulkChangesShowInTheNextDownloadOfChanges)
 {
     await(repository().forceFullProductSync());
     ASSERT_GT(scalar("SELECT COUNT(*) FROM products_table"), 0);
+    // The time of that download, as the initial sync writes it after one.
+    await(db().appSettingsDao().setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"),
+                                            QDateTime::currentMSecsSinceEpoch()));
     await(repository().bulkUpdateProducts(QJsonObject{{"3", QJsonObject{{"brand_id", 1}, {"product_locations", QJsonArray{1}}}}}));
     await(repository().bulkUpdateProductLocations({2}, {4}, locationUpdateTypeName(LocationUpdateType::add)));
     ASSERT_TRUE(await(repository().syncProductChanges()));
-    const std::optional<Product> croissant = await(repository().getProductByServerId(3));
+    const std::optional<Product> croissant = await(repository().getProductDetailsById(3));
     ASSERT_TRUE(croissant);
     EXPECT_EQ(croissant->brandId, 1);
     QList<int> at;
     for (const BusinessLocation& l : croissant->productLocations)
         at << l.id;
     EXPECT_EQ(at, QList<int>{1});
-    const std::optional<Product> tea = await(repository().getProductByServerId(4));
+    const std::optional<Product> tea = await(repository().getProductDetailsById(4));
     ASSERT_TRUE(tea);
     QList<int> teaAt;
     for (const BusinessLocation& l : tea->productLocations)

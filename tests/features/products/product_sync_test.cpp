@@ -1,6 +1,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "features/products/products_test_support.h"
 #include "features/products/sync/product_sync_handler.h"
+#include "features/products/models/stock_history.h"
 
 using namespace producttest;
 
@@ -190,7 +191,7 @@ TEST_F(OnlineActionsTest, ChangesReachServerAndLocalRows)
     await(repository().bulkUpdateProducts(QJsonObject{{"4", QJsonObject{{"brand_id", 2}}}}));
     EXPECT_EQ(serverScalar("SELECT brand_id FROM products WHERE id = 4"), 2);
     const QJsonObject history = await(repository().getProductStockHistory(1, 1));
-    EXPECT_DOUBLE_EQ(history.value(QStringLiteral("current_stock")).toDouble(), 40.0);
+    EXPECT_EQ(stock_history::summaryValue(history, QStringLiteral("current_stock")), QStringLiteral("40"));
     EXPECT_EQ(failureOf(repository().activateProduct(999)), QStringLiteral("Product not found."));
 }
 

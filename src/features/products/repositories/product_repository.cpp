@@ -473,6 +473,14 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
         if (const auto category = co_await db_.dao<CategoryDao>().getCategory(*row->categoryId))
             master.categoryData = ProductRepository::nestedCategoryOf(*category);
     }
+    if (brandAndCategory && row->unitId) {
+        QList<qint64> ids;
+        ids.append(*row->unitId);
+        auto readUnits = [](Connection& c, const QList<qint64>& wanted) { return UnitDao::unitsByServerIds(c, wanted); };
+        const QList<UnitDbEntity> units = co_await db_.run(readUnits, ids);
+        if (!units.isEmpty())
+            master.unitData = ProductRepository::nestedUnitOf(units.first());
+    }
     if (row->taxId) {
         const QList<TaxRateDbEntity> rows = co_await db_.dao<TaxRateDao>().getAllTaxRates();
         const QHash<int, TaxRate> rates = TaxRateRepository::byServerId(rows);
@@ -480,7 +488,24 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
         if (it != rates.constEnd())
             master.taxData = it.value();
     }
-    co_return fromDbEntity(*row, variations, prices, stock, {}, master);
+    // The details page counts its business locations and opens the stock
+    // history of one of them: those the user may use, as the list read gives.
+    QList<BusinessLocation> locations;
+    if (brandAndCategory && row->serverId) {
+        QList<qint64> serverIds;
+        serverIds.append(*row->serverId);
+        const QList<ProductLocationDbEntity> stored = co_await productDao_.getProductLocations(serverIds);
+        QList<BusinessLocation> userLocations;
+        if (context_.locations && !stored.isEmpty())
+            userLocations = co_await context_.locations();
+        for (const ProductLocationDbEntity& pl : stored)
+            for (const BusinessLocation& l : userLocations)
+                if (l.id == pl.locationId) {
+                    locations.append(l);
+                    break;
+                }
+    }
+    co_return fromDbEntity(*row, variations, prices, stock, locations, master);
 }
 
 // --- local reads -------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
 #include "core/http/log_masking.h"
+#include "core/http/offline_get_cache.h"
 
 #include <QJsonDocument>
 
@@ -506,6 +507,13 @@ QCoro::Task<QJsonObject> ProductService::getProductStockHistory(qint64 productId
                            .arg(productId)
                            .arg(e.response() ? bodyText(*e.response()) : e.message()));
         throw AppException(BaseService::parseDioError(e, QStringLiteral("Failed to fetch stock history")));
+    }
+    // A saved copy of another location's history is no answer for this one.
+    if (isApproximateCopy(r)) {
+        logger().warning(QStringLiteral("[ProductService] No saved stock history of product %1 at location %2.")
+                             .arg(productId)
+                             .arg(locationId));
+        throw AppException(OfflineGetCache::kOfflineMessage);
     }
     const QJsonObject body = bodyObject(r);
     if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isObject()) {

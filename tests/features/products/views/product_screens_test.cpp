@@ -8,6 +8,8 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_size_box.h"
+#include "features/brands/providers/brand_providers.h"
+#include "features/brands/repositories/brand_repository.h"
 #include "features/products/views/desktop/dialogs/bulk_edit_dialog.h"
 #include "features/products/views/desktop/dialogs/bulk_location_update_dialog.h"
 #include "features/products/views/desktop/screens/product_details_screen_desktop.h"
@@ -74,12 +76,15 @@ protected:
             out << bar->message();
         return out;
     }
-    // The demo catalogue, downloaded as the list's refresh downloads it.
+    // The demo catalogue, downloaded as the list's refresh downloads it, with
+    // the brands the initial sync would have stored beside it.
     void downloadCatalogue()
     {
         online_ = true;
         container().invalidate(productRepositoryProvider);
         awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+        awaitTask(container().read(brandRepositoryProvider).syncAndCache());
+        container().invalidate(brandListProvider);
     }
 
     std::unique_ptr<QStackedWidget> host_;
@@ -189,7 +194,20 @@ TEST_F(ProductScreensTest, OfflineTheRowMenuOffersOnlyDetails)
 {
     addProducts(1);
     auto screen = openList();
+    screen->statusFilter()->setCurrentIndex(1); // active
+    Q_EMIT screen->statusFilter()->activated(1);
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("green"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->request().search == "green"; }));
+    const int loads = screen->loads();
     setConnected(false);
+    // The connection going keeps the list and its filters, and a reload uses them.
+    EXPECT_EQ(screen->rows().size(), 1u);
+    EXPECT_EQ(screen->statusFilter()->currentIndex(), 1);
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }));
+    EXPECT_EQ(screen->rows().size(), 1u);
+    EXPECT_EQ(screen->extraFilters().value("active"), QJsonValue(true));
+    EXPECT_EQ(screen->searchBox()->text(), "green");
     const auto menu = screen->rowMenu(screen->rows().front());
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu.front().text, S::of(screen.get()).common_viewDetails());
@@ -216,7 +234,7 @@ TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
         ASSERT_TRUE(waitUntil([&] {
             const QString state = page.stateName();
             return state == "select" || state == "rows" || state == "error";
-        }, 8000));
+        }, 8000)) << page.stateName().toStdString() << " at location " << page.selectedLocationId();
         EXPECT_EQ(page.selectedLocationId(), c.asked);
         if (c.asked == 0) {
             EXPECT_EQ(page.stateName(), "select");
@@ -249,14 +267,21 @@ TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
     ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details"; }, 8000)) << page->errorText().toStdString();
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Espresso Beans 1kg"));
     const QStringList texts = page->shownTexts();
-    EXPECT_TRUE(texts.contains(S::of(page).productDetails_lowStock())) << "12 at the kiosk is low";
     EXPECT_TRUE(texts.contains("40"));
+    EXPECT_TRUE(texts.contains("12"));
+    EXPECT_FALSE(texts.contains(S::of(page).productDetails_lowStock())) << "only 10 or less is low";
     ASSERT_TRUE(page->historyButton()->isVisible());
     QTest::mouseClick(page->historyButton(), Qt::LeftButton);
     auto* history = qobject_cast<ProductStockHistoryScreenDesktop*>(container().read(appNavigatorProvider).current());
     ASSERT_TRUE(history) << "the details' Stock History opens the history";
     ASSERT_TRUE(waitUntil([&] { return history->stateName() == "rows"; }, 8000)) << history->errorText().toStdString();
     EXPECT_EQ(history->summaryText("current_stock"), "40");
+
+    // The T-shirt's size L is sold out.
+    auto* shirt = new ProductDetailsScreenDesktop(container(), 2);
+    ASSERT_TRUE(waitUntil([&] { return shirt->stateName() == "details"; }, 8000)) << shirt->errorText().toStdString();
+    EXPECT_TRUE(shirt->shownTexts().contains(S::of(shirt).productDetails_lowStock()));
+    delete shirt;
 
     auto* missing = new ProductDetailsScreenDesktop(container(), 999);
     ASSERT_TRUE(waitUntil([&] { return missing->stateName() == "error"; }));

@@ -9,6 +9,7 @@
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_list_provider.h"
@@ -64,6 +65,11 @@ protected:
             context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
             return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
                                                     ref.watch(queuedOperationDaoProvider), std::move(context));
+        });
+        // The business profile as the signed-in demo administrator has it,
+        // without the sign-in chain behind the real provider.
+        container.overrideWithBuild(businessDetailsProvider, [](Ref& ref) {
+            return std::make_unique<BusinessDetailsNotifier>(ref.watch(businessDetailsRepositoryProvider));
         });
         container.overrideWith(userAuthProfileSourceProvider,
                                std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{

@@ -80,8 +80,12 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
     selectAll_->setObjectName(QStringLiteral("productSelectAll"));
     selectAll_->setTristate(true);
     connect(selectAll_, &QCheckBox::clicked, this, [this] {
-        // Ticking selects every product on show; any other click clears them.
-        const bool all = selectAll_->checkState() == Qt::Checked;
+        // A click while some of the products on show are not ticked ticks them
+        // all; a click while all are ticked clears them. (The box's own cycle
+        // would go from clear to half-ticked.)
+        bool all = false;
+        for (const Product& p : rows())
+            all = all || !selected_.contains(p.id);
         for (const Product& p : rows()) {
             selected_.removeAll(p.id);
             if (all)

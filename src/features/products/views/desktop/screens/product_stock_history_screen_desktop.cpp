@@ -96,6 +96,8 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     type_->addItem(s.productStockHistory_purchases(), QStringLiteral("purchase"));
     type_->addItem(s.productStockHistory_adjustments(), QStringLiteral("stock_adjustment"));
     type_->addItem(s.productStockHistory_openingStock(), QStringLiteral("opening_stock"));
+    // "All Types" at first: with a placeholder the box would start on none.
+    type_->setCurrentIndex(0);
     filterRow->addWidget(type_, 1);
     filterBody->addLayout(filterRow);
     root->addWidget(filters);
@@ -180,6 +182,8 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     main_->addWidget(data);
     root->addWidget(main_, 1);
 
+    // Waiting for the user's locations, before any location is chosen.
+    main_->setCurrentIndex(kLoading);
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this,
                                                  [this](BusinessLocationsNotifier&) { renderLocations(); });
     renderLocations();
