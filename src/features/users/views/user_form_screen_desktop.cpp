@@ -75,6 +75,17 @@ QColor tinted(QColor c, double alpha)
 }
 QString rgba(const QColor& c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF()); }
 
+// A location tile: a tap anywhere on it, not only on the box and its text,
+// grants or withdraws the location.
+class LocationTile : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 const QColor kGreen(0x10, 0x7C, 0x10);
 const QColor kRed(0xC4, 0x2B, 0x1C);
 
@@ -922,11 +933,10 @@ void UserFormDialogContentDesktop::render()
     errorText_->setText(s.errorMessage.value_or(QString()));
     for (const auto& f : fields_) {
         const QString error = s.validationErrors.value(f->key);
-        if (f->date)
-            f->error->hide();
-        else {
+        // An option card has no error line; the date's stays hidden.
+        if (f->error) {
             f->error->setText(error);
-            f->error->setVisible(!error.isEmpty());
+            f->error->setVisible(!error.isEmpty() && !f->date);
         }
         f->card->setStyleSheet(QStringLiteral("#%1 { border:1px solid %2; border-radius:8px; }")
                                    .arg(f->card->objectName(), error.isEmpty() || f->date || f->check
@@ -982,8 +992,14 @@ void UserFormDialogContentDesktop::render()
                                     .arg(locationsError ? rgba(kRed) : rgba(tinted(palette().color(QPalette::Mid), 0.6))));
     locationsError_->setText(s.validationErrors.value(QStringLiteral("locations")));
     locationsError_->setVisible(locationsError);
-    for (QCheckBox* box : std::as_const(locationChecks_))
-        box->setChecked(s.locationPermissions.contains(box->property("locationId").toString()));
+    for (QCheckBox* box : std::as_const(locationChecks_)) {
+        const bool granted = s.locationPermissions.contains(box->property("locationId").toString());
+        box->setChecked(granted);
+        box->setStyleSheet(granted ? QStringLiteral("#%1 { background:%2; border:1px solid %3; border-radius:6px; padding:4px 8px; }")
+                                         .arg(box->objectName(), rgba(tinted(accentOf(this), 0.05)), rgba(tinted(accentOf(this), 0.2)))
+                                   : QStringLiteral("#%1 { border:1px solid transparent; border-radius:6px; padding:4px 8px; }")
+                                         .arg(box->objectName()));
+    }
 
     cancel_->setEnabled(!s.isLoading);
     save_->setEnabled(!s.isLoading && s.isDirty);
@@ -1071,7 +1087,7 @@ void UserFormDialogContentDesktop::renderLocations()
             note(s.users_form_noLocationsAvailable(), false);
         for (const BusinessLocation& l : *locations) {
             const QString id = QString::number(l.id);
-            auto* tile = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
+            auto* tile = new LocationTile(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
             tile->setObjectName(QStringLiteral("location_") + id);
             tile->setProperty("locationId", id);
             tile->setContentsMargins(8, 4, 8, 4);
