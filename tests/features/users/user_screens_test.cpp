@@ -243,6 +243,10 @@ TEST_F(UserScreensTest, SwitchingLoginOffEmptiesThePasswordsAndAnEditShowsWhatIt
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*
+// The offscreen screen is 800 wide, narrower than the dialog's 1280: for
+// pages as a laptop shows them give it a larger screen, e.g.
+// QT_QPA_PLATFORM=offscreen:configfile=screens.json with
+// {"screens": [{"name": "big", "x": 0, "y": 0, "width": 1920, "height": 1080}]}.
 TEST_F(UserScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

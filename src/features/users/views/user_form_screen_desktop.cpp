@@ -346,6 +346,8 @@ void UserFormDialogContentDesktop::build()
     pages_->addWidget(buildPersonalInfoStep());
     pages_->addWidget(buildAddressStep());
     pages_->addWidget(buildCustomFieldsStep());
+    for (int i = 1; i < pages_->count(); ++i)
+        pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     rightLayout->addWidget(pages_);
     rightLayout->addStretch();
     scroll_->setWidget(right);
@@ -621,6 +623,8 @@ QWidget* UserFormDialogContentDesktop::stepWrapper(int step, QWidget* content, b
     nav->addWidget(previous, 1);
     nav->addWidget(next, 1);
     layout->addLayout(nav);
+    // A step shorter than the longest keeps its natural height.
+    layout->addStretch(1);
     connect(previous, &QPushButton::clicked, this, [this] { setCurrentStep(qMax(0, currentStep_ - 1)); });
     connect(next, &QPushButton::clicked, this, [this] { setCurrentStep(qMin(kSteps - 1, currentStep_ + 1)); });
     navigation_.push_back({previous, next});
@@ -727,6 +731,7 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     locationList_->setContentsMargins(12, 12, 12, 12);
     locationList_->setSpacing(4);
     listScroll->setWidget(list);
+    locationScroll_ = listScroll;
     box->addWidget(listScroll);
     locationsError_ = new QLabel(locationBox_);
     locationsError_->setObjectName(QStringLiteral("error_locations"));
@@ -904,9 +909,11 @@ void UserFormDialogContentDesktop::renderSteps()
         QColor mark = current ? accent : done ? kGreen : error ? kRed : QColor();
         const double bg = current ? 0.10 : 0.05;
         item.frame->setProperty("stepMark", current ? "current" : done ? "done" : error ? "error" : "none");
-        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; }")
+        // A style sheet sizes a push button by its own text: the height of
+        // the badge and the two lines inside is given here.
+        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; min-height:54px; }")
                                                        .arg(rgba(tinted(mark, bg)), rgba(tinted(mark, 0.3)))
-                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; }"));
+                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; min-height:54px; }"));
         const char16_t icon = done ? 0xE73E : error ? 0xEA39 : kStepInfo[i].icon;
         const QColor badge = mark.isValid() ? mark : palette().color(QPalette::Mid);
         item.badge->setStyleSheet(QStringLiteral("background:%1; border-radius:16px;").arg(rgba(badge)));
@@ -927,7 +934,15 @@ void UserFormDialogContentDesktop::render()
         return;
     const UserFormState& s = notifier_->state();
     rendering_ = true;
-    pages_->setCurrentIndex(currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0);
+    const int shown = currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0;
+    if (pages_->currentIndex() != shown) {
+        // The stack takes the size of the step shown, not of the longest one:
+        // no empty scroll below a short step.
+        for (int i = 0; i < pages_->count(); ++i)
+            pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        pages_->setCurrentIndex(shown);
+        pages_->adjustSize();
+    }
     renderSteps();
     errorBar_->setVisible(s.errorMessage.has_value());
     errorText_->setText(s.errorMessage.value_or(QString()));
@@ -1102,6 +1117,13 @@ void UserFormDialogContentDesktop::renderLocations()
         locationList_->addWidget(new ProgressRing(nullptr, 20), 0, Qt::AlignCenter);
     }
     render();
+    // The list area is as tall as its tiles (as render styled them), up to
+    // its bound; more scroll inside it.
+    if (locationScroll_ && locationScroll_->widget()) {
+        QWidget* list = locationScroll_->widget();
+        list->layout()->activate();
+        locationScroll_->setMinimumHeight(qMin(locationScroll_->maximumHeight(), list->layout()->sizeHint().height()));
+    }
 }
 
 QCoro::Task<void> UserFormDialogContentDesktop::loadContacts()
