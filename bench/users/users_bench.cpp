@@ -3,15 +3,10 @@
 // from the server's JSON and written over the stored copy in one transaction.
 // Run: build/bench/users/users_bench
 
-#include "core/config/config_service.h"
-#include "core/connectivity/connectivity_service.h"
-#include "core/connectivity/network_status_source.h"
+#include "bench_support/offline_bench.h"
 #include "core/database/database_providers.h"
-#include "core/http/http_cache_store.h"
-#include "core/http/http_cache_store_provider.h"
 #include "core/secrets/secret_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/schema/app_schema.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/views/user_list_screen_desktop.h"
 
@@ -24,12 +19,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
 
 constexpr int kUsers = 5000;
 
@@ -54,12 +43,22 @@ T run(QCoro::Task<T> task)
 {
     QEventLoop loop;
     std::optional<T> out;
-    auto driver = [](QCoro::Task<T> t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
-        *o = co_await std::move(t);
+    std::exception_ptr failure;
+    bool done = false;
+    // A failure ends the wait and is rethrown: a bench that hangs tells nothing.
+    auto driver = [](QCoro::Task<T> t, std::optional<T>* o, std::exception_ptr* f, bool* d, QEventLoop* l) -> QCoro::Task<void> {
+        try {
+            *o = co_await std::move(t);
+        } catch (...) {
+            *f = std::current_exception();
+        }
+        *d = true;
         l->quit();
-    }(std::move(task), &out, &loop);
-    if (!out)
+    }(std::move(task), &out, &failure, &done, &loop);
+    if (!done)
         loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
     return std::move(*out);
 }
 
@@ -71,17 +70,8 @@ struct Page {
 
     Page()
     {
-        auto config = std::make_unique<BenchConfig>();
-        config->set({{ConfigService::kBaseUrl, QStringLiteral("http://127.0.0.1:9")},
-                     {ConfigService::kClientId, QStringLiteral("1")},
-                     {ConfigService::kClientSecret, QStringLiteral("bench-secret-0123456789abcdefghijkl")}});
-        container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-        container.overrideWith(connectivityInstanceProvider,
-                               std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                                   QList<ConnectivityResult>{ConnectivityResult::none})));
-        container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+        offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWith(secureStoreBackendProvider, std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
-        container.overrideWith(localDatabaseProvider, app_schema::createDatabase(dir.filePath(QStringLiteral("bench.sqlite"))));
         container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
             n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
@@ -144,13 +134,4 @@ BENCHMARK(BM_FullDownloadOverFiveThousandStored)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return offline_bench::run(argc, argv); }

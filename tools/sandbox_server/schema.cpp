@@ -59,6 +59,8 @@ CREATE TABLE users (
   created_at TEXT, updated_at TEXT, deleted_at TEXT);
 CREATE TABLE user_locations (
   user_id INTEGER NOT NULL, location_id INTEGER NOT NULL, PRIMARY KEY (user_id, location_id));
+-- A user's personal details, kept whole as the client's camelCase JSON.
+CREATE TABLE user_profiles (user_id INTEGER PRIMARY KEY, data TEXT NOT NULL);
 
 -- Tokens are kept only as SHA-256 digests.
 CREATE TABLE oauth_access_tokens (

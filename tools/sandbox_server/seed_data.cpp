@@ -8,6 +8,9 @@
 //                                                              a few sale permissions
 //   disabled     disabled-demo   1 "Morning Harbour Store"     login not allowed (refused)
 //   otheradmin   other-demo      2 "Second Street Traders"     role "Admin" of the other business
+//   priya.shah   priya-demo      1 "Morning Harbour Store"     role "Cashier", location 2 only
+//   tom.becker   tom-demo        1 "Morning Harbour Store"     role "Cashier", locations 1 and 2
+//   ana.silva    ana-demo        1 "Morning Harbour Store"     role "Cashier", location 1 only, inactive
 //
 // Password-reset e-mail addresses: admin@harbour-store.test, cashier@harbour-store.test,
 // other@second-street.test.
@@ -44,6 +47,7 @@ struct DemoUser
     bool allowLogin;
     bool accessAllLocations;
     int maxDiscount;
+    const char* status = nullptr; // none: "active" when the user may sign in, else "inactive"
 };
 
 constexpr DemoUser kDemoUsers[] = {
@@ -51,6 +55,10 @@ constexpr DemoUser kDemoUsers[] = {
     {2, 1, "cashier", "cashier-demo", "cashier@harbour-store.test", nullptr, "Casey", "Lin", 2, true, false, 10},
     {3, 1, "disabled", "disabled-demo", "disabled@harbour-store.test", nullptr, "Dana", "Former", 2, false, false, 0},
     {4, 2, "otheradmin", "other-demo", "other@second-street.test", "Ms", "Olivia", "Reyes", 3, true, true, 100},
+    // Staff of the users list, each restricted to some locations.
+    {5, 1, "priya.shah", "priya-demo", "priya@harbour-store.test", nullptr, "Priya", "Shah", 2, true, false, 0},
+    {6, 1, "tom.becker", "tom-demo", "tom@harbour-store.test", "Mr", "Tom", "Becker", 2, true, false, 0},
+    {7, 1, "ana.silva", "ana-demo", "ana@harbour-store.test", nullptr, "Ana", "Silva", 2, true, false, 0, "inactive"},
 };
 
 constexpr const char* kStamp = "2024-01-15T09:30:00.000000Z";
@@ -71,7 +79,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
                      std::string(u.email), hashPassword(u.password),
                      std::string("+1 555 010") + std::to_string(u.id), std::string("12 Harbour Road"),
                      static_cast<long long>(u.maxDiscount), static_cast<long long>(u.allowLogin ? 1 : 0),
-                     std::string(u.allowLogin ? "active" : "inactive"),
+                     std::string(u.status ? u.status : (u.allowLogin ? "active" : "inactive")),
                      static_cast<long long>(u.accessAllLocations ? 1 : 0), u.roleId,
                      std::string(kStamp), std::string(kStamp)};
         bindAll(insert, args);
@@ -284,7 +292,13 @@ INSERT INTO transaction_payments (id, transaction_id, business_id, amount, metho
 )SQL");
 
     insertUsers(db);
-    db.exec("INSERT INTO user_locations (user_id, location_id) VALUES (2, 1), (3, 1);");
+    db.exec("INSERT INTO user_locations (user_id, location_id) VALUES (2, 1), (3, 1), (5, 2), (6, 1), (6, 2), (7, 1);");
+    // Personal details the users table has no column for (routes/users.cpp).
+    db.exec(R"SQL(
+INSERT INTO user_profiles (user_id, data) VALUES
+  (5, '{"gender":"female","dob":"1991-04-12","currentAddress":"4 Quay Lane"}'),
+  (6, '{"gender":"male","maritalStatus":"married"}');
+)SQL");
 }
 
 } // namespace sandbox

@@ -88,19 +88,21 @@ QByteArray open(const QByteArray& key, const QByteArray& sealed)
 SecretProtector::SecretProtector(std::shared_ptr<SecureStoreBackend> store) : store_(std::move(store)) {}
 SecretProtector::~SecretProtector() = default;
 
+// Every return hands out a copy: QCoro moves a co_returned lvalue into the
+// task's result, which would empty the kept key.
 QCoro::Task<QByteArray> SecretProtector::key(bool create)
 {
     if (key_)
-        co_return *key_;
+        co_return QByteArray(*key_);
     const std::optional<QString> stored = co_await store_->read(kKeyName);
     // Another call may have found or made the key while this one waited.
     if (key_)
-        co_return *key_;
+        co_return QByteArray(*key_);
     if (stored) {
         const QByteArray bytes = QByteArray::fromBase64(stored->toLatin1());
         if (bytes.size() == kKeyBytes) {
             key_ = bytes;
-            co_return *key_;
+            co_return QByteArray(bytes);
         }
         logger().warning(QStringLiteral("[SecretProtector] The stored key is unreadable; a new one is made."));
     }

@@ -25,6 +25,9 @@ TEST_F(SecretProtectorTest, SealsUnderOneKeptKeyAndOpensAgainAfterARestart)
     // Two seals of one text differ (a fresh nonce each time).
     EXPECT_NE(sealed, awaitTask(first.protect(QStringLiteral("s3cret-pässword"))));
     ASSERT_TRUE(store_->entries().contains(SecretProtector::kKeyName));
+    // The protector that sealed it opens it, again and again (its kept key stays).
+    EXPECT_EQ(awaitTask(first.unprotect(sealed)), QStringLiteral("s3cret-pässword"));
+    EXPECT_EQ(awaitTask(first.unprotect(sealed)), QStringLiteral("s3cret-pässword"));
 
     // A new protector over the same keyring (the next run) opens it.
     SecretProtector again(store_);
@@ -59,3 +62,4 @@ TEST_F(SecretProtectorTest, TwoSealsStartedTogetherShareOneKey)
     EXPECT_EQ(awaitTask(later.unprotect(sealedA)), QStringLiteral("one"));
     EXPECT_EQ(awaitTask(later.unprotect(sealedB)), QStringLiteral("two"));
 }
+

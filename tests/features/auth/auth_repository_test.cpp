@@ -195,9 +195,17 @@ TEST_F(AuthRepositoryTest, LoggedInAndCachedUser)
     EXPECT_EQ(cached->id, 2);
     EXPECT_GT(cached->localId, 0);
 
-    authtest::sync(settings().setValue("auth_current_user_id", "99"));
+    // The table holds every user of the business: the newest row is anyone's,
+    // so a stored id that matches no row gives nobody.
     exec("INSERT INTO users (server_id, first_name) VALUES (50, 'Newest')");
-    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails())->id, 50);
+    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails())->id, 2) << "read by id, not as the newest row";
+    authtest::sync(settings().setValue("auth_current_user_id", "99"));
+    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails()), std::nullopt);
+    // A file from before the id was stored counts only when it holds one user.
+    authtest::sync(settings().deleteValue("auth_current_user_id"));
+    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails()), std::nullopt);
+    exec("DELETE FROM users WHERE server_id = 50");
+    EXPECT_EQ(authtest::sync(repo().getCachedUserDetails())->id, 2);
 
     authtest::sync(storage().deleteTokens());
     EXPECT_EQ(authtest::sync(repo().getLoggedInUser()), std::nullopt);

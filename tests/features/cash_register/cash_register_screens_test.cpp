@@ -774,7 +774,7 @@ TEST_F(RegisterReportTest, TheUserFilterListsTheServersUsersElseTheStoredOnes)
         waitUntil([&] { return screen->userFilter()->count() > 1; });
         EXPECT_GT(server().stats().requestCount("/desktopapi/api/user"), 0);
         const QStringList names = items(screen->userFilter());
-        EXPECT_EQ(names.size(), 3) << names.join('|').toStdString() << ": the users of business 1 only";
+        EXPECT_EQ(names.size(), 6) << names.join('|').toStdString() << ": the users of business 1 only";
         choose(screen->userFilter(), 2);
         waitUntil([&] { return !screen->isLoading(); });
         EXPECT_EQ(lastQuery().queryItemValue("user_ids"), screen->userFilter()->itemData(2).toString());

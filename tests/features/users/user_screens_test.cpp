@@ -203,6 +203,11 @@ TEST_F(UserScreensTest, AFailedSaveLeadsToTheFirstStepWithAnErrorAndAFilledFormC
     ASSERT_TRUE(waitUntil([&] { return dialog.locationBoxes().size() == 2; }, 3000));
     QTest::mouseClick(dialog.locationBoxes().at(1), Qt::LeftButton);
     EXPECT_EQ(dialog.notifier().state().locationPermissions, QStringList{"2"});
+    // A second tap anywhere on the tile withdraws it, a third grants it again.
+    QTest::mouseClick(dialog.locationBoxes().at(1), Qt::LeftButton, {}, QPoint(dialog.locationBoxes().at(1)->width() - 4, 6));
+    EXPECT_TRUE(dialog.notifier().state().locationPermissions.isEmpty());
+    QTest::mouseClick(dialog.locationBoxes().at(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.notifier().state().locationPermissions, QStringList{"2"});
     QTest::keyClicks(dialog.textBox("commissionPercent"), QStringLiteral("12.5"));
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog.errorLabel("commissionPercent")->isVisible(); }, 3000));
@@ -238,6 +243,10 @@ TEST_F(UserScreensTest, SwitchingLoginOffEmptiesThePasswordsAndAnEditShowsWhatIt
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*
+// The offscreen screen is 800 wide, narrower than the dialog's 1280: for
+// pages as a laptop shows them give it a larger screen, e.g.
+// QT_QPA_PLATFORM=offscreen:configfile=screens.json with
+// {"screens": [{"name": "big", "x": 0, "y": 0, "width": 1920, "height": 1080}]}.
 TEST_F(UserScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

@@ -5,6 +5,7 @@
 #include "features/users/database/user_dao.h"
 #include "core/session/user.h"
 #include "features/users/repositories/user_repository.h"
+#include "features/users/service/user_service.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -69,4 +70,38 @@ TEST(UserDao, UpsertKeepsOneRowPerServerIdAndNewestWins)
     QCoro::waitFor(dao.upsertUser(third));
     EXPECT_EQ(QCoro::waitFor(dao.getTheUser())->serverId, std::optional<qint64>(9));
     EXPECT_EQ(QCoro::waitFor(dao.clearUsers()), 2);
+}
+
+TEST(UserIdentityTest, UnsentUsersAreToldApartByTheirLocalRow)
+{
+    const auto user = [](qint64 id, qint64 localId) {
+        User u;
+        u.id = id;
+        u.localId = localId;
+        return u;
+    };
+    const struct {
+        User a, b;
+        bool same;
+    } cases[] = {
+        {user(-1, 4), user(-1, 5), false}, // two users not sent yet
+        {user(-1, 4), user(-1, 4), true},
+        {user(7, 4), user(7, 9), true},    // the server's id decides once there is one
+        {user(7, 4), user(-1, 4), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.same) << c.a.id << "/" << c.a.localId << " vs " << c.b.id << "/" << c.b.localId;
+        if (c.same)
+            EXPECT_EQ(qHash(c.a), qHash(c.b));
+    }
+}
+
+TEST(UserIdentityTest, ALoggedPayloadMasksEverySecret)
+{
+    const QJsonObject payload{{"username", "nia.okafor"}, {"password", "nia-secret-1"}, {"password_confirmation", "nia-secret-1"},
+                              {"bank_details", "{\"account_number\":\"GB00 1234\"}"}, {"id_proof_number", "P-123456"}};
+    const QString logged = UserService::maskedPayload(payload);
+    for (const char* secret : {"nia-secret-1", "GB00 1234", "P-123456"})
+        EXPECT_FALSE(logged.contains(QLatin1String(secret))) << secret;
+    EXPECT_TRUE(logged.contains(QStringLiteral("nia.okafor")));
 }

@@ -258,7 +258,7 @@ TEST_F(SandboxAuthTest, UsersSeeTheirOwnBusinessOnly)
 TEST_F(SandboxAuthTest, PasswordsAreStoredOnlyAsSaltedHashes)
 {
     const QJsonArray users = server().database().rows("SELECT username, password_hash FROM users ORDER BY id");
-    ASSERT_EQ(users.size(), 4);
+    ASSERT_EQ(users.size(), 7);
     QStringList hashes;
     for (const QJsonValue& u : users) {
         const QString hash = u.toObject().value(QStringLiteral("password_hash")).toString();
@@ -267,7 +267,7 @@ TEST_F(SandboxAuthTest, PasswordsAreStoredOnlyAsSaltedHashes)
         hashes << hash.section(QLatin1Char('$'), 2, 2);
     }
     hashes.removeDuplicates();
-    EXPECT_EQ(hashes.size(), 4) << "every password has its own salt";
+    EXPECT_EQ(hashes.size(), 7) << "every password has its own salt";
     // Tokens are kept as digests too.
     rawSignIn();
     EXPECT_FALSE(server().database().row("SELECT 1 FROM oauth_access_tokens WHERE token_hash = ?", {rawClient().token()}));

@@ -292,7 +292,7 @@ TEST(SandboxLifecycleTest, DataAndTokensSurviveARestart)
     const Answer list = client.api("GET", "/business-locations");
     ASSERT_EQ(list.status, 200);
     EXPECT_EQ(list.object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total")).toInt(), 3);
-    EXPECT_EQ(server.database().rows("SELECT id FROM users").size(), 4) << "seeded once";
+    EXPECT_EQ(server.database().rows("SELECT id FROM users").size(), 7) << "seeded once";
 }
 
 TEST(SandboxLifecycleTest, RefusesUnusableOptions)

@@ -26,25 +26,10 @@ namespace sandbox {
 
 namespace {
 
+// A data folder made before the profiles existed gets their table.
 void createUserTables(SandboxDatabase& db)
 {
-    db.transaction([](SQLite::Database& d) {
-        d.exec(R"SQL(
-CREATE TABLE IF NOT EXISTS user_profiles (user_id INTEGER PRIMARY KEY, data TEXT NOT NULL);
-INSERT OR IGNORE INTO users (id, business_id, user_type, surname, first_name, last_name, username, email, password_hash,
-                             contact_no, allow_login, status, access_all_locations, role_id, created_at, updated_at) VALUES
-  (5, 1, 'user', NULL, 'Priya', 'Shah', 'priya.shah', 'priya@harbour-store.test', '-', '+1 555 0105', 1, 'active', 0, 2,
-   '2024-02-01T09:00:00.000000Z', '2024-02-01T09:00:00.000000Z'),
-  (6, 1, 'user', 'Mr', 'Tom', 'Becker', 'tom.becker', 'tom@harbour-store.test', '-', '+1 555 0106', 1, 'active', 0, 2,
-   '2024-02-03T09:00:00.000000Z', '2024-02-03T09:00:00.000000Z'),
-  (7, 1, 'user', NULL, 'Ana', 'Silva', 'ana.silva', 'ana@harbour-store.test', '-', '+1 555 0107', 1, 'inactive', 0, 2,
-   '2024-02-05T09:00:00.000000Z', '2024-02-05T09:00:00.000000Z');
-INSERT OR IGNORE INTO user_locations (user_id, location_id) VALUES (5, 2), (6, 1), (6, 2), (7, 1);
-INSERT OR IGNORE INTO user_profiles (user_id, data) VALUES
-  (5, '{"gender":"female","dob":"1991-04-12","currentAddress":"4 Quay Lane"}'),
-  (6, '{"gender":"male","maritalStatus":"married"}');
-)SQL");
-    });
+    db.exec("CREATE TABLE IF NOT EXISTS user_profiles (user_id INTEGER PRIMARY KEY, data TEXT NOT NULL)");
 }
 
 const char* const kTextColumns[][2] = {

@@ -75,6 +75,17 @@ QColor tinted(QColor c, double alpha)
 }
 QString rgba(const QColor& c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF()); }
 
+// A location tile: a tap anywhere on it, not only on the box and its text,
+// grants or withdraws the location.
+class LocationTile : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 const QColor kGreen(0x10, 0x7C, 0x10);
 const QColor kRed(0xC4, 0x2B, 0x1C);
 
@@ -335,6 +346,8 @@ void UserFormDialogContentDesktop::build()
     pages_->addWidget(buildPersonalInfoStep());
     pages_->addWidget(buildAddressStep());
     pages_->addWidget(buildCustomFieldsStep());
+    for (int i = 1; i < pages_->count(); ++i)
+        pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     rightLayout->addWidget(pages_);
     rightLayout->addStretch();
     scroll_->setWidget(right);
@@ -610,6 +623,8 @@ QWidget* UserFormDialogContentDesktop::stepWrapper(int step, QWidget* content, b
     nav->addWidget(previous, 1);
     nav->addWidget(next, 1);
     layout->addLayout(nav);
+    // A step shorter than the longest keeps its natural height.
+    layout->addStretch(1);
     connect(previous, &QPushButton::clicked, this, [this] { setCurrentStep(qMax(0, currentStep_ - 1)); });
     connect(next, &QPushButton::clicked, this, [this] { setCurrentStep(qMin(kSteps - 1, currentStep_ + 1)); });
     navigation_.push_back({previous, next});
@@ -716,6 +731,7 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     locationList_->setContentsMargins(12, 12, 12, 12);
     locationList_->setSpacing(4);
     listScroll->setWidget(list);
+    locationScroll_ = listScroll;
     box->addWidget(listScroll);
     locationsError_ = new QLabel(locationBox_);
     locationsError_->setObjectName(QStringLiteral("error_locations"));
@@ -893,9 +909,11 @@ void UserFormDialogContentDesktop::renderSteps()
         QColor mark = current ? accent : done ? kGreen : error ? kRed : QColor();
         const double bg = current ? 0.10 : 0.05;
         item.frame->setProperty("stepMark", current ? "current" : done ? "done" : error ? "error" : "none");
-        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; }")
+        // A style sheet sizes a push button by its own text: the height of
+        // the badge and the two lines inside is given here.
+        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; min-height:54px; }")
                                                        .arg(rgba(tinted(mark, bg)), rgba(tinted(mark, 0.3)))
-                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; }"));
+                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; min-height:54px; }"));
         const char16_t icon = done ? 0xE73E : error ? 0xEA39 : kStepInfo[i].icon;
         const QColor badge = mark.isValid() ? mark : palette().color(QPalette::Mid);
         item.badge->setStyleSheet(QStringLiteral("background:%1; border-radius:16px;").arg(rgba(badge)));
@@ -916,17 +934,24 @@ void UserFormDialogContentDesktop::render()
         return;
     const UserFormState& s = notifier_->state();
     rendering_ = true;
-    pages_->setCurrentIndex(currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0);
+    const int shown = currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0;
+    if (pages_->currentIndex() != shown) {
+        // The stack takes the size of the step shown, not of the longest one:
+        // no empty scroll below a short step.
+        for (int i = 0; i < pages_->count(); ++i)
+            pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        pages_->setCurrentIndex(shown);
+        pages_->adjustSize();
+    }
     renderSteps();
     errorBar_->setVisible(s.errorMessage.has_value());
     errorText_->setText(s.errorMessage.value_or(QString()));
     for (const auto& f : fields_) {
         const QString error = s.validationErrors.value(f->key);
-        if (f->date)
-            f->error->hide();
-        else {
+        // An option card has no error line; the date's stays hidden.
+        if (f->error) {
             f->error->setText(error);
-            f->error->setVisible(!error.isEmpty());
+            f->error->setVisible(!error.isEmpty() && !f->date);
         }
         f->card->setStyleSheet(QStringLiteral("#%1 { border:1px solid %2; border-radius:8px; }")
                                    .arg(f->card->objectName(), error.isEmpty() || f->date || f->check
@@ -982,8 +1007,14 @@ void UserFormDialogContentDesktop::render()
                                     .arg(locationsError ? rgba(kRed) : rgba(tinted(palette().color(QPalette::Mid), 0.6))));
     locationsError_->setText(s.validationErrors.value(QStringLiteral("locations")));
     locationsError_->setVisible(locationsError);
-    for (QCheckBox* box : std::as_const(locationChecks_))
-        box->setChecked(s.locationPermissions.contains(box->property("locationId").toString()));
+    for (QCheckBox* box : std::as_const(locationChecks_)) {
+        const bool granted = s.locationPermissions.contains(box->property("locationId").toString());
+        box->setChecked(granted);
+        box->setStyleSheet(granted ? QStringLiteral("#%1 { background:%2; border:1px solid %3; border-radius:6px; padding:4px 8px; }")
+                                         .arg(box->objectName(), rgba(tinted(accentOf(this), 0.05)), rgba(tinted(accentOf(this), 0.2)))
+                                   : QStringLiteral("#%1 { border:1px solid transparent; border-radius:6px; padding:4px 8px; }")
+                                         .arg(box->objectName()));
+    }
 
     cancel_->setEnabled(!s.isLoading);
     save_->setEnabled(!s.isLoading && s.isDirty);
@@ -1071,7 +1102,7 @@ void UserFormDialogContentDesktop::renderLocations()
             note(s.users_form_noLocationsAvailable(), false);
         for (const BusinessLocation& l : *locations) {
             const QString id = QString::number(l.id);
-            auto* tile = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
+            auto* tile = new LocationTile(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
             tile->setObjectName(QStringLiteral("location_") + id);
             tile->setProperty("locationId", id);
             tile->setContentsMargins(8, 4, 8, 4);
@@ -1086,6 +1117,13 @@ void UserFormDialogContentDesktop::renderLocations()
         locationList_->addWidget(new ProgressRing(nullptr, 20), 0, Qt::AlignCenter);
     }
     render();
+    // The list area is as tall as its tiles (as render styled them), up to
+    // its bound; more scroll inside it.
+    if (locationScroll_ && locationScroll_->widget()) {
+        QWidget* list = locationScroll_->widget();
+        list->layout()->activate();
+        locationScroll_->setMinimumHeight(qMin(locationScroll_->maximumHeight(), list->layout()->sizeHint().height()));
+    }
 }
 
 QCoro::Task<void> UserFormDialogContentDesktop::loadContacts()

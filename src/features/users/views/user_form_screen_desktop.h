@@ -143,6 +143,7 @@ private:
     QFrame* locationBox_ = nullptr;
     QLabel* locationsHeader_ = nullptr;
     QVBoxLayout* locationList_ = nullptr;
+    QScrollArea* locationScroll_ = nullptr;
     QLabel* locationsError_ = nullptr;
     QList<QCheckBox*> locationChecks_;
     QList<std::pair<qint64, QString>> contacts_;
