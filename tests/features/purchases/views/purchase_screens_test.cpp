@@ -188,10 +188,8 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
 
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM purchases_table"));
     QTest::mouseClick(screen.bottomSaveButton(), Qt::LeftButton);
-    const bool blank = waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000);
-    fprintf(stderr, "DBG err %s, errors %d loading %d\n", qPrintable(form.state().errorMessage.value_or("-")), int(form.state().validationErrors.size()), int(form.state().isLoading));
-    for (auto it = form.state().validationErrors.begin(); it != form.state().validationErrors.end(); ++it) fprintf(stderr, "DBG %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
-    ASSERT_TRUE(blank);
+    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000))
+        << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table")), before + 1);
     EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Create New Purchase"));
     EXPECT_TRUE(screen.paymentWidgets().isEmpty());
@@ -215,10 +213,8 @@ TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsIt
     const double total = form.state().grandTotal;
     EXPECT_NEAR(total, 129.12, 0.01); // 126 - 10 discount, 7 % VAT on 116, 5 shipping
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
-    const bool saved = waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000);
-    fprintf(stderr, "DBG err %s, errors %d loading %d\n", qPrintable(form.state().errorMessage.value_or("-")), int(form.state().validationErrors.size()), int(form.state().isLoading));
-    for (auto it = form.state().validationErrors.begin(); it != form.state().validationErrors.end(); ++it) fprintf(stderr, "DBG %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000))
+        << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_FALSE(form.state().errorMessage) << form.state().errorMessage->toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'updatePurchase'")), 1);
 }
@@ -275,8 +271,6 @@ TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEve
     }, 20000));
     const PurchaseOfflinePage copy = awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("expense"), {}, 1, 1));
     const TableExportData online = awaitTask(list->exportData());
-    for (const auto& r : server().stats().requests()) if (r.path.find("purchases-list") != std::string::npos) fprintf(stderr, "DBG %s -> %d\n", r.query.c_str(), r.status);
-    fprintf(stderr, "DBG total %d rows %d loading %d\n", list->total(), int(list->rows().size()), int(list->isLoading()));
     EXPECT_EQ(online.rows.size(), list->total());
     EXPECT_EQ(online.title, QStringLiteral("All expenses"));
     EXPECT_FALSE(online.headers.contains(QStringLiteral("Action")));
