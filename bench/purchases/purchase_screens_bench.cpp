@@ -67,7 +67,9 @@ void BM_OfflinePage(benchmark::State& state)
 {
     Copy& c = copy();
     const QJsonObject filters{{QStringLiteral("location_id"), 1},
-                              {QStringLiteral("payment_status"), QStringLiteral("due")},
+                              // Purchases of location 1 from Fresh Supplies that are partly paid: every
+                              // 30th row (with "due" the seeded rows of that supplier and location are expenses).
+                              {QStringLiteral("payment_status"), QStringLiteral("partial")},
                               {QStringLiteral("search"), QStringLiteral("fresh gmbh")},
                               {QStringLiteral("sort_by"), QStringLiteral("final_total")},
                               {QStringLiteral("sort_dir"), QStringLiteral("desc")}};

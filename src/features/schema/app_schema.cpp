@@ -211,6 +211,10 @@ std::shared_ptr<Schema> build()
     s->onOpenSql(kCreateWfPurchases);
     s->onOpenSql(
         QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_date_idx ON wf_purchases (type, transaction_date)"));
+    // The offline purchase lists sorted by amount, with and without a payment filter.
+    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_total_idx ON wf_purchases (type, final_total)"));
+    s->onOpenSql(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS wf_purchases_type_status_total_idx ON wf_purchases (type, payment_status, final_total)"));
     s->onOpenSql(kCreateWfRiders);
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
     s->onOpen(QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);

@@ -222,10 +222,15 @@ protected:
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
     }
-    QJsonObject sent(const std::string& path)
+    // The body of the last `method` call to `path`: the list reloads after a
+    // save, so the last request to "/barcodes" is a GET.
+    QJsonObject sent(const std::string& path, const std::string& method)
     {
-        const auto record = lastRecord(path);
-        return record ? QJsonDocument::fromJson(QByteArray::fromStdString(record->body)).object() : QJsonObject();
+        std::optional<sandbox::RequestRecord> found;
+        for (const sandbox::RequestRecord& r : server().stats().requests())
+            if (r.method == method && (r.path == path || r.path == "/desktopapi/api" + path))
+                found = r;
+        return found ? QJsonDocument::fromJson(QByteArray::fromStdString(found->body)).object() : QJsonObject();
     }
 
     BarcodeFormScreenDesktop* form_ = nullptr;
@@ -285,7 +290,7 @@ TEST_F(BarcodeFormTest, AContinuousRollIsSavedWithItsEstimateAndThePageReloads)
     ASSERT_TRUE(waitUntil([&] { return screen_->rows().size() == 4; }));
     EXPECT_EQ(requests("/barcodes", "POST"), 1);
     EXPECT_GT(requests("/barcodes", "GET"), lists);
-    const QJsonObject body = sent("/barcodes");
+    const QJsonObject body = sent("/barcodes", "POST");
     EXPECT_EQ(body.value("name"), "Roll 60 x 40");
     EXPECT_EQ(body.value("height"), 40.5);
     EXPECT_EQ(body.value("paper_height"), 0.0);
@@ -315,7 +320,7 @@ TEST_F(BarcodeFormTest, EditingTheDefaultKeepsItTheDefaultAndAFailureStaysOnTheF
     QPointer<BarcodeFormScreenDesktop> guard(&form);
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
-    const QJsonObject body = sent("/barcodes/1");
+    const QJsonObject body = sent("/barcodes/1", "PUT");
     EXPECT_EQ(body.value("is_default"), true);
     EXPECT_EQ(body.value("description"), "Thermal");
 }
@@ -325,6 +330,18 @@ TEST_F(BarcodeFormTest, EditingTheDefaultKeepsItTheDefaultAndAFailureStaysOnTheF
 class LabelDialogTest : public BarcodeScreensTest
 {
 protected:
+    void SetUp() override
+    {
+        BarcodeScreensTest::SetUp();
+        // The profile the purchase details screen has loaded: the sandbox's business.
+        const ApiResponse r = awaitTask(client().get(QStringLiteral("/business-details")));
+        const BusinessDetails business = BusinessDetails::fromJson(r.data.toObject().value("data").toObject());
+        container().overrideWithBuild(businessDetailsProvider, [business](Ref&) {
+            auto n = std::make_unique<BusinessDetailsNotifier>();
+            n->setData(business);
+            return n;
+        });
+    }
     // The sandbox's first purchase: five units of one line, two of another.
     PurchaseDetails sandboxPurchase()
     {

@@ -142,7 +142,7 @@ TEST_F(BarcodeServiceTest, StatusesAreAcceptedOrRefusedPerCall)
          QStringLiteral("Created instead")},
         {"update 201 without one", "PUT", "/barcodes/2", 201, record, update, QStringLiteral("Failed to update barcode setting.")},
         {"update 422", "PUT", "/barcodes/2", 422, R"({"message": "Invalid.", "errors": {"width": ["Too small.", "Really."]}})",
-         update, QStringLiteral("width: Too small., Really.")},
+         update, QStringLiteral("Too small., Really.")}, // the field names are not part of the message
         {"delete 204 without body", "DELETE", "/barcodes/2", 204, "", remove, std::nullopt},
         {"delete 200", "DELETE", "/barcodes/2", 200, R"({"success": true})", remove, std::nullopt},
         {"delete 202", "DELETE", "/barcodes/2", 202, "", remove, QStringLiteral("Failed to delete barcode setting.")},
@@ -153,8 +153,9 @@ TEST_F(BarcodeServiceTest, StatusesAreAcceptedOrRefusedPerCall)
          QStringLiteral("Failed to set default barcode setting.")},
         {"set default without data, with message", "POST", "/barcodes/2/set-default", 200, R"({"message": "Not now."})",
          makeDefault, QStringLiteral("Not now.")},
+        // The client's own words for a refused status come before the fallback.
         {"set default 500", "POST", "/barcodes/2/set-default", 500, "{}", makeDefault,
-         QStringLiteral("Failed to set default barcode setting.")},
+         QStringLiteral("The request returned an invalid status code of 500.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

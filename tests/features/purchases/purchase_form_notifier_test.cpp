@@ -130,8 +130,9 @@ TEST_F(PurchaseFormNotifierTest, TotalsFollowLinesDiscountOrderTaxAndShipping)
         }
         form_->setDiscountType(c.discountType);
         form_->setDiscountAmount(c.discount);
-        form_->setOverallTax(c.taxId);
         form_->setShippingCharges(c.shipping);
+        // Last, so the new rate itself must be priced, not the one before it.
+        form_->setOverallTax(c.taxId);
         EXPECT_DOUBLE_EQ(form_->state().subtotal, c.subtotal);
         EXPECT_DOUBLE_EQ(form_->state().totalTax, c.tax);
         EXPECT_DOUBLE_EQ(form_->state().grandTotal, c.grand);

@@ -57,8 +57,8 @@ CREATE TABLE IF NOT EXISTS purchase_payments (
 INSERT INTO purchases (id, business_id, location_id, contact_id, status, payment_status, ref_no, local_id,
   transaction_date, total_before_tax, tax_id, tax_amount, discount_type, discount_amount, shipping_details,
   shipping_charges, additional_notes, final_total, pay_term_number, pay_term_type, created_by, created_at, updated_at) VALUES
-  (1, 1, 1, 4, 'received', 'partial', 'PO2024/0001', NULL, '2024-03-04 09:30:00', 126.0, 2, 7.42, 'fixed', 10.0,
-   'Pallet', 5.0, 'Monthly beans', 128.42, 30, 'days', 1, '2024-03-04T09:30:00.000000Z', '2024-03-04T09:30:00.000000Z'),
+  (1, 1, 1, 4, 'received', 'partial', 'PO2024/0001', NULL, '2024-03-04 09:30:00', 126.0, 2, 8.12, 'fixed', 10.0,
+   'Pallet', 5.0, 'Monthly beans', 129.12, 30, 'days', 1, '2024-03-04T09:30:00.000000Z', '2024-03-04T09:30:00.000000Z'),
   (2, 1, 2, 6, 'received', 'due', 'PO2024/0002', NULL, '2024-03-06 14:00:00', 18.0, NULL, 0.0, NULL, 0.0,
    NULL, 0.0, NULL, 18.0, NULL, NULL, 1, '2024-03-06T14:00:00.000000Z', '2024-03-06T14:00:00.000000Z')
 )SQL");

@@ -1,5 +1,6 @@
 #include "features/barcodes/views/purchase_labels.h"
 
+#include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -40,9 +41,16 @@ QCoro::Task<void> printWithSystemDialog(QWidget* owner, QByteArray pdf, QString 
 QCoro::Task<void> runLabelDialog(QPointer<QWidget> parent, ProviderContainer* container, PurchaseDetails purchase)
 {
     // The details screen has the profile loaded already; a profile that cannot
-    // be had leaves the name out and prints "$" after the price.
-    QCoro::Task<std::optional<BusinessDetails>> profile = container->read(businessDetailsProvider).future();
-    const std::optional<BusinessDetails> business = co_await std::move(profile);
+    // be had leaves the name out and prints "$" after the price. Nothing awaits
+    // this call, so a failure here is logged rather than lost.
+    std::optional<BusinessDetails> business;
+    try {
+        QCoro::Task<std::optional<BusinessDetails>> profile = container->read(businessDetailsProvider).future();
+        business = co_await std::move(profile);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[LabelPrintSettings] The business profile could not be read: ")
+                       + QString::fromUtf8(e.what()));
+    }
     if (!parent)
         co_return;
     auto* dialog = new LabelPrintSettingsDialog(std::move(purchase), business, parent);

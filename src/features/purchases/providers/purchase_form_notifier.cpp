@@ -144,8 +144,12 @@ PurchaseFormNotifier::PurchaseFormNotifier(PurchaseFormContext context)
 
 void PurchaseFormNotifier::commit(PurchaseFormState next, bool totals)
 {
-    if (totals)
-        next = withTotals(std::move(next), [this](double amount) { return orderTaxAmount(amount); });
+    if (totals) {
+        // The order tax of the new state: a purchase loaded for editing or a
+        // newly chosen rate brings its own tax id.
+        const std::optional<qint64> taxId = next.taxId;
+        next = withTotals(std::move(next), [this, taxId](double amount) { return orderTaxFor(taxId, amount); });
+    }
     setState(std::move(next));
 }
 
@@ -174,9 +178,10 @@ PurchaseFormState PurchaseFormNotifier::withTotals(PurchaseFormState s, const st
     return s;
 }
 
-double PurchaseFormNotifier::orderTaxAmount(double amount) const
+double PurchaseFormNotifier::orderTaxAmount(double amount) const { return orderTaxFor(state().taxId, amount); }
+
+double PurchaseFormNotifier::orderTaxFor(std::optional<qint64> taxId, double amount) const
 {
-    const std::optional<qint64> taxId = state().taxId;
     if (!taxId || !context_.taxRates)
         return 0.0;
     for (const QJsonObject& rate : context_.taxRates()) {

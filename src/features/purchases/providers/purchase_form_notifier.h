@@ -77,7 +77,9 @@ public:
     static QString apiDateTime(const QDateTime& dt);
     // A line with its price after discount, price with tax and margin worked out.
     static PurchaseLineInput repriced(const PurchaseLineInput& line);
-    // The totals of `state` (subtotal, total tax, grand total) with `orderTaxPercent` for the taxable amount.
+    // The order tax of the rate `taxId` on `amount` (0 without one, or without that rate).
+    double orderTaxFor(std::optional<qint64> taxId, double amount) const;
+    // The totals of `state` (subtotal, total tax, grand total) with `orderTax` for the taxable amount.
     static PurchaseFormState withTotals(PurchaseFormState state, const std::function<double(double)>& orderTax);
 
 private:

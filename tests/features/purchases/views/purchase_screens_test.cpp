@@ -4,12 +4,14 @@
 // PNGs of them for a look by eye.
 
 #include "core/navigation/app_navigator.h"
+#include "core/session/auth_provider.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/contacts/providers/contacts_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
@@ -25,6 +27,9 @@
 #include "features/purchases/views/desktop/widgets/payment_line_item_widget_desktop.h"
 #include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
 #include "features/schema/app_schema.h"
+#include "features/tax_rates/providers/tax_rate_providers.h"
+#include "features/units/providers/unit_providers.h"
+#include "features/units/repositories/unit_repository.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "test_support/sandbox_fixture.h"
 
@@ -55,6 +60,12 @@ protected:
     {
         container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
         provideSignInGateway(container);
+        // The sandbox's administrator of business 1, who books the purchases.
+        User admin;
+        admin.id = 1;
+        admin.username = QStringLiteral("admin");
+        admin.businessId = 1;
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(admin)));
         container.overrideWith(userAuthProfileSourceProvider,
                                std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                    [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
@@ -66,6 +77,16 @@ protected:
         setConnected(true);
         awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());
         awaitTask(container().read(productRepositoryProvider).forceFullProductSync());
+        // The suppliers the form offers come from the local contacts.
+        awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+        // A purchase is saved with the local rows of its units and tax rates.
+        awaitTask(container().read(unitRepositoryProvider).syncAndCache());
+        awaitTask(container().read(taxRateRepositoryProvider).syncAndCacheAllTaxes());
+        // The business profile without the sign-in chain behind it (which would
+        // rebuild the API session from a secure storage that holds no token here).
+        container().overrideWithBuild(businessDetailsProvider, [](Ref& ref) {
+            return std::make_unique<BusinessDetailsNotifier>(ref.watch(businessDetailsRepositoryProvider));
+        });
         container().read(businessDetailsProvider);
         ASSERT_TRUE(waitUntil([&] { return container().read(businessDetailsProvider).current() != nullptr; }, 10000));
     }
@@ -156,14 +177,19 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
     QTest::mouseClick(screen.addPaymentButton(), Qt::LeftButton);
     ASSERT_EQ(screen.paymentWidgets().size(), 1);
     PaymentLineItemWidget* pay = screen.paymentWidgets()[0];
-    pay->amountBox()->clear();
-    QTest::keyClicks(pay->amountBox(), QStringLiteral("12.3.4"));
+    // Typed into the focused box, which its own commits do not rewrite.
+    screen.activateWindow();
+    pay->amountBox()->setFocus();
+    // Pasted whole: only the leading number stays.
+    pay->amountBox()->setText(QStringLiteral("12.3.4"));
+    Q_EMIT pay->amountBox()->textEdited(QStringLiteral("12.3.4"));
     EXPECT_EQ(pay->amountBox()->text(), QStringLiteral("12.3"));
     EXPECT_EQ(form.state().payments[0].amount, QJsonValue(QStringLiteral("12.3")));
 
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM purchases_table"));
     QTest::mouseClick(screen.bottomSaveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000))
+        << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table")), before + 1);
     EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Create New Purchase"));
     EXPECT_TRUE(screen.paymentWidgets().isEmpty());
@@ -171,7 +197,7 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
 
 TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsItsDiscount)
 {
-    // Purchase 1 is the server's (10.00 fixed discount) and not in the local tables.
+    // Purchase 1 is the server's (10.00 fixed discount, VAT 7 %) and not in the local tables.
     PurchaseFormScreenDesktop screen(container(), 1);
     screen.resize(1366, 720);
     screen.show();
@@ -185,9 +211,10 @@ TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsIt
     EXPECT_EQ(form.state().payments.size(), 2);
     EXPECT_EQ(screen.supplierBox()->text(), QStringLiteral("Fresh Supplies GmbH - Fresh Supplies"));
     const double total = form.state().grandTotal;
-    EXPECT_NEAR(total, 128.42, 0.01);
+    EXPECT_NEAR(total, 129.12, 0.01); // 126 - 10 discount, 7 % VAT on 116, 5 shipping
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000))
+        << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_FALSE(form.state().errorMessage) << form.state().errorMessage->toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'updatePurchase'")), 1);
 }

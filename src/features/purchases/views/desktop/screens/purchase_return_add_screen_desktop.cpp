@@ -288,6 +288,8 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
         co_return;
     }
     QPointer<PurchaseReturnAddScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    const qint64 purchaseId = purchaseId_;
     submitting_ = true;
     submit_->setEnabled(false);
     const QDateTime when(date_->date(), QTime::currentTime());
@@ -296,6 +298,9 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
                   + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     try {
         co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request);
+        // What is left to return has changed: whoever shows this purchase next
+        // reads it again from the server.
+        container->invalidate(originalPurchaseForReturnProvider(purchaseId));
         if (!self)
             co_return;
         AppUtils::showInfoBar(window(), s.purchaseReturns_form_success_add(), InfoBarSeverity::success);
