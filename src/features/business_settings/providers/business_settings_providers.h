@@ -24,6 +24,8 @@ class BusinessSettingsInitialDataNotifier : public AsyncNotifier<BusinessSetting
     Q_OBJECT
 public:
     explicit BusinessSettingsInitialDataNotifier(BusinessSettingsRepository& repository);
+    // Data already at hand (a test, a benchmark): nothing is fetched.
+    explicit BusinessSettingsInitialDataNotifier(BusinessSettingsResponseData data) { setData(std::move(data)); }
     // The data once fetched; throws the fetch's failure.
     QCoro::Task<BusinessSettingsResponseData> future();
 

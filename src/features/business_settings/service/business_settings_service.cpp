@@ -3,6 +3,7 @@
 #include "core/http/api_error.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
+#include "core/providers/notifier.h"
 #include "features/business_settings/models/settings_json.h"
 
 #include <QCborValue>
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <QMimeDatabase>
+
+#include <algorithm>
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include <QCoroTask>
+#include <QJsonObject>
+
+#include <functional>
 
 class ProviderContainer;
 class QLabel;

@@ -142,7 +142,6 @@ QCoro::Task<void> CommsSettingsTabDesktop::testEmail()
     map.insert(QStringLiteral("mail_from_address"), address);
     QPointer<CommsSettingsTabDesktop> self(this);
     BusinessSettingsNotifier* n = &notifier();
-    QPointer<BusinessSettingsNotifier> alive(n);
     std::optional<TestApiResponse> reply;
     QString failure;
     try {

@@ -186,6 +186,8 @@ QWidget* SettingsTabBase::labelled(const QString& label, QWidget* control)
 
 QWidget* SettingsTabBase::addLabelled(const QString& label, QWidget* control, QVBoxLayout* into)
 {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        settings_widgets::trackEditing(edit);
     QWidget* box = labelled(label, control);
     (into ? into : column_)->addWidget(box);
     return box;
@@ -218,9 +220,15 @@ void SettingsTabBase::addPair(QWidget* left, QWidget* right)
 
 namespace settings_widgets {
 
+void trackEditing(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty("editing", true); });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] { edit->setProperty("editing", false); });
+}
+
 void setTextIfIdle(QLineEdit* edit, const QString& text)
 {
-    if (edit->hasFocus() || edit->text() == text)
+    if (edit->hasFocus() || edit->property("editing").toBool() || edit->text() == text)
         return;
     const QSignalBlocker block(edit);
     edit->setText(text);

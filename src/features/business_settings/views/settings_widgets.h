@@ -83,7 +83,9 @@ private:
 };
 
 namespace settings_widgets {
-// Sets the text unless the box has focus (its caret and text stay).
+// Marks the box as being edited from its first typed change until editing ends.
+void trackEditing(QLineEdit* edit);
+// Sets the text unless the box has focus or is being edited (its caret and text stay).
 void setTextIfIdle(QLineEdit* edit, const QString& text);
 // Selects the item whose data equals `value`; none (the placeholder) when no item has it.
 void selectData(QComboBox* box, const QVariant& value);
