@@ -251,10 +251,17 @@ TEST(BusinessSettingsSave, FlattensTheFormFields)
     EXPECT_EQ(form, expected);
     EXPECT_EQ(BusinessSettingsService::baseName("D:\\images\\logo.png"), "logo.png");
     EXPECT_EQ(BusinessSettingsService::baseName("/tmp/pics/logo.png"), "logo.png");
-    // A real read from the record keeps its ".0"; an integer stays one.
-    const JsonMembers fromRecord = settings().members();
-    EXPECT_EQ(BusinessSettingsService::leafText(valueOf(fromRecord, "defaultProfitPercent")), "25.0");
-    EXPECT_EQ(BusinessSettingsService::leafText(valueOf(fromRecord, "transactionEditDays")), "30");
+    // A real field of the record keeps its ".0"; an integer field stays whole.
+    const ApiFormFields fromRecord = BusinessSettingsService::formFields(settings().members());
+    auto sent = [&](const QString& name) {
+        for (const auto& [n, v] : fromRecord)
+            if (n == name)
+                return v;
+        return QString("missing");
+    };
+    EXPECT_EQ(sent("defaultProfitPercent"), "25.0");
+    EXPECT_EQ(sent("pExchangeRate"), "1.0");
+    EXPECT_EQ(sent("transactionEditDays"), "30");
 }
 
 // A server-defined form with every field kind.

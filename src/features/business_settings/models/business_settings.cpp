@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <type_traits>
+
 using namespace settings_json;
 
 namespace {
@@ -21,7 +23,7 @@ void readField(const QJsonObject& j, const QString& key, OPT_TEXT& out) { out = 
 void readField(const QJsonObject& j, const QString& key, BOOL& out) { out = requireBool(j, key); }
 void readField(const QJsonObject& j, const QString& key, MAP& out) { out = mapOrEmpty(j, key); }
 void readField(const QJsonObject& j, const QString& key, TEXTS& out) { out = stringList(j, key); }
-void readField(const QJsonObject& j, const QString& key, CURRENCY& out) { out = CurrencyDetail::fromJson(requireObject(j, key)); }
+void readField(const QJsonObject& j, const QString& key, CURRENCY& out) { out = record<CurrencyDetail>(j, key); }
 void readField(const QJsonObject& j, const QString& key, TAX_RATES& out) { out = recordList<TaxRateOption>(j, key); }
 void readField(const QJsonObject& j, const QString& key, UNITS& out) { out = recordList<UnitOption>(j, key); }
 
@@ -61,6 +63,20 @@ BusinessSettings BusinessSettings::fromJson(const QJsonObject& json)
     BUSINESS_SETTINGS_FIELDS(BS_READ)
 #undef BS_READ
     return s;
+}
+
+const QSet<QString>& BusinessSettings::realKeys()
+{
+    static const QSet<QString> keys = [] {
+        QSet<QString> out;
+#define BS_REAL(kind, field)                                                                                               \
+    if (std::is_same_v<business_settings_detail::kind, double>)                                                            \
+        out.insert(QStringLiteral(#field));
+        BUSINESS_SETTINGS_FIELDS(BS_REAL)
+#undef BS_REAL
+        return out;
+    }();
+    return keys;
 }
 
 const QStringList& BusinessSettings::jsonKeys()

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -127,6 +128,8 @@ struct BusinessSettings {
     QJsonObject toJson() const;
     JsonMembers members() const;
     static const QStringList& jsonKeys();
+    // The keys of the real-number fields (a whole one goes out as "25.0").
+    static const QSet<QString>& realKeys();
 
     // A copy with `change` applied.
     BusinessSettings copyWith(const std::function<void(BusinessSettings&)>& change) const

@@ -43,9 +43,25 @@ QList<T> recordList(const QJsonObject& o, const QString& key)
     for (const QJsonValue& v : arrayOrEmpty(o, key)) {
         if (!v.isObject())
             throw JsonReadError(key, QStringLiteral("expected a list of objects"));
-        out.append(T::fromJson(v.toObject()));
+        try {
+            out.append(T::fromJson(v.toObject()));
+        } catch (const JsonReadError& e) {
+            throw JsonReadError(key + QLatin1Char('.') + e.key(), e.message());
+        }
     }
     return out;
+}
+
+// A nested record under `key`, its problems named "key.inner".
+template <class T>
+T record(const QJsonObject& o, const QString& key)
+{
+    const QJsonObject inner = requireObject(o, key);
+    try {
+        return T::fromJson(inner);
+    } catch (const JsonReadError& e) {
+        throw JsonReadError(key + QLatin1Char('.') + e.key(), e.message());
+    }
 }
 
 QJsonValue optionalValue(const std::optional<qint64>& v);

@@ -64,8 +64,8 @@ bool BusinessSettingsOptions::operator==(const BusinessSettingsOptions& o) const
 BusinessSettingsResponseData BusinessSettingsResponseData::fromJson(const QJsonObject& j)
 {
     BusinessSettingsResponseData d;
-    d.settings = BusinessSettings::fromJson(requireObject(j, QStringLiteral("settings")));
-    d.options = BusinessSettingsOptions::fromJson(requireObject(j, QStringLiteral("options")));
+    d.settings = record<BusinessSettings>(j, QStringLiteral("settings"));
+    d.options = record<BusinessSettingsOptions>(j, QStringLiteral("options"));
     return d;
 }
 

@@ -28,7 +28,8 @@ QCoro::Task<QJsonObject> mapPasswords(QJsonObject definition, Fn fn)
             const QJsonValue value = item.value(QStringLiteral("value"));
             if (field.isHeading() || field.type() != QStringLiteral("password") || !value.isString() || value.toString().isEmpty())
                 continue;
-            item.insert(QStringLiteral("value"), co_await fn(value.toString()));
+            const QString mapped = co_await fn(value.toString());
+            item.insert(QStringLiteral("value"), mapped);
             items.replace(i, item);
             changed = true;
         }
@@ -78,9 +79,11 @@ QCoro::Task<qint64> WebFormStore::queueSave(QString pageKey, WebFormPairs pairs,
     QJsonArray fields;
     QJsonArray sealed;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
-        const auto& [name, value] = pairs.at(i);
+        const QString name = pairs.at(i).first;
+        const QString value = pairs.at(i).second;
         if (secretNames.contains(name) && !value.isEmpty()) {
-            fields.append(QJsonArray{name, co_await protector_.protect(value)});
+            const QString sealedValue = co_await protector_.protect(value);
+            fields.append(QJsonArray{name, sealedValue});
             sealed.append(int(i));
         } else {
             fields.append(QJsonArray{name, value});

@@ -6,7 +6,7 @@
 #include "core/providers/notifier.h"
 #include "features/business_settings/models/settings_json.h"
 
-#include <QCborValue>
+#include <cmath>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
@@ -34,7 +34,7 @@ QString failedBodyForLog(const ApiError& e)
     return e.message();
 }
 
-void flatten(const QString& name, const QJsonValue& value, ApiFormFields& out)
+void flatten(const QString& name, const QJsonValue& value, ApiFormFields& out, bool real = false)
 {
     if (value.isObject()) {
         const QJsonObject o = value.toObject();
@@ -53,7 +53,7 @@ void flatten(const QString& name, const QJsonValue& value, ApiFormFields& out)
         }
         return;
     }
-    out.append({name, BusinessSettingsService::leafText(value)});
+    out.append({name, BusinessSettingsService::leafText(value, real)});
 }
 
 QJsonObject objectBody(const ApiResponse& response)
@@ -79,7 +79,7 @@ QCoro::Task<TestApiResponse> runTest(ApiClient& dio, QString path, QJsonObject b
 
 } // namespace
 
-QString BusinessSettingsService::leafText(const QJsonValue& value)
+QString BusinessSettingsService::leafText(const QJsonValue& value, bool real)
 {
     switch (value.type()) {
     case QJsonValue::Null:
@@ -87,9 +87,9 @@ QString BusinessSettingsService::leafText(const QJsonValue& value)
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::String: return value.toString();
     case QJsonValue::Double: {
-        const QCborValue cbor = QCborValue::fromJsonValue(value);
-        if (cbor.isInteger())
-            return QString::number(cbor.toInteger());
+        const double d = value.toDouble();
+        if (!real && std::trunc(d) == d && std::fabs(d) < 9.0e15)
+            return QString::number(qint64(d));
         QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
             && !text.contains(QLatin1String("nan")))
@@ -104,7 +104,7 @@ ApiFormFields BusinessSettingsService::formFields(const JsonMembers& fields)
 {
     ApiFormFields out;
     for (const auto& [name, value] : fields)
-        flatten(name, value, out);
+        flatten(name, value, out, BusinessSettings::realKeys().contains(name));
     return out;
 }
 
@@ -165,8 +165,8 @@ QCoro::Task<BusinessSettingsApiResponse> BusinessSettingsService::updateBusiness
         if (logo)
             files.append(logoPart(*logo));
         QStringList names;
-        for (const auto& [name, value] : form)
-            names.append(name);
+        for (const auto& field : form)
+            names.append(field.first);
         logger().info(QStringLiteral("Sending Update FormData Fields: [%1]").arg(names.join(QStringLiteral(", "))));
         const ApiResponse response = co_await dio().post(QStringLiteral("/settings"), ApiBody::multipart(form, files));
         co_return readSaveReply(objectBody(response));

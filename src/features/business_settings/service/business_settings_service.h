@@ -26,11 +26,12 @@ public:
 
     // The text fields of the save form: one per leaf, nested maps as
     // name[key], list elements under the list's own name (a nested map or list
-    // element as name[index]); null gives "", a real its shortest form with
-    // ".0" for a whole number, a boolean "true" or "false".
+    // element as name[index]); null gives "", a real its shortest form (a
+    // real field of the settings, BusinessSettings::realKeys, with ".0" for a
+    // whole number), a boolean "true" or "false".
     static ApiFormFields formFields(const JsonMembers& fields);
-    // A leaf's text on the wire.
-    static QString leafText(const QJsonValue& value);
+    // A leaf's text on the wire; `real`: a whole number is written "25.0".
+    static QString leafText(const QJsonValue& value, bool real = false);
     // The part after the last "/" or "\".
     static QString baseName(const QString& path);
     // The "business_logo" part of a file on disk; throws when it cannot be read.
