@@ -74,6 +74,27 @@ protected:
         s.insert("name", row->value("name"));
         return s;
     }
+    // The parts of the last settings save the sandbox received, as "name=value"
+    // ("name=file:logo.png;image/png" for a file).
+    QStringList lastSettingsPost()
+    {
+        const auto row = serverRow("SELECT parts FROM settings_posts ORDER BY id DESC LIMIT 1");
+        QStringList out;
+        if (row)
+            for (const QJsonValue& v : QJsonDocument::fromJson(row->value("parts").toString().toUtf8()).array())
+                out << v.toArray().at(0).toString() + "=" + v.toArray().at(1).toString();
+        return out;
+    }
+    // The body of the last request of that method to an API path.
+    QString lastBody(const std::string& path, const std::string& method = "POST")
+    {
+        const std::string full = "/desktopapi/api" + path;
+        QString body;
+        for (const auto& r : server_->stats().requests())
+            if (r.path == full && r.method == method)
+                body = QString::fromStdString(r.body);
+        return body;
+    }
     void offerWebForms(bool offered) { server_->faults().setWebFormsOffered(offered); }
 
     int profileRefetches_ = 0;

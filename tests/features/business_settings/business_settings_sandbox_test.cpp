@@ -11,6 +11,7 @@
 #include "sandbox_server/fault_switches.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QObject>
 #include <QTemporaryFile>
@@ -60,16 +61,13 @@ TEST_F(SettingsNotifierTest, SavePostsOnlyTheChangedKeysAndReloads)
 
     const BusinessSettingsApiResponse reply = awaitTask(n.saveSettings(std::nullopt));
     EXPECT_TRUE(reply.success) << reply.message.value_or("").toStdString();
-    const auto record = lastRecord("/settings");
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->method, "POST");
-    const QString body = QString::fromStdString(record->body);
-    EXPECT_TRUE(body.contains("name=\"enableRacks\"\r\n\r\n1\r\n"));
-    EXPECT_TRUE(body.contains("name=\"posSettings[disable_discount]\"\r\n\r\n1\r\n"));
-    EXPECT_TRUE(body.contains("name=\"posSettings[cash_denominations]\""));
-    EXPECT_TRUE(body.contains("name=\"taxLabel2\""));
-    EXPECT_FALSE(body.contains("name=\"name\""));
-    EXPECT_FALSE(body.contains("name=\"id\""));
+    const QStringList parts = lastSettingsPost();
+    EXPECT_TRUE(parts.contains("enableRacks=1")) << parts.join(" | ").toStdString();
+    EXPECT_TRUE(parts.contains("posSettings[disable_discount]=1"));
+    EXPECT_TRUE(parts.contains("posSettings[cash_denominations]=5,10,20,50,100"));
+    EXPECT_TRUE(parts.contains("posSettings[show_pricing_on_product_sugesstion]=1")) << "the whole map goes";
+    EXPECT_TRUE(parts.contains("taxLabel2="));
+    EXPECT_EQ(parts.filter(QRegularExpression("^(name|id)=")).size(), 0);
 
     ASSERT_TRUE(waitUntil([&] { return n.state().isData(); }));
     EXPECT_TRUE(n.current()->changes().isEmpty()) << "both records are the settings fetched again";
@@ -86,12 +84,14 @@ TEST_F(SettingsNotifierTest, SaveWithoutChangesOrStateSendsNothing)
     n.updateSettings([](const BusinessSettings& e) {
         return e.copyWith([](BusinessSettings& c) { c.name = "Morning Harbour Store"; });
     });
+    ASSERT_TRUE(n.state().isData()) << int(n.state().kind()) << n.state().error().toStdString();
     const auto none = awaitTask(n.saveSettings(std::nullopt));
     EXPECT_TRUE(none.success);
     EXPECT_EQ(none.message, QString("No changes to save."));
     EXPECT_EQ(requests("/settings", "POST"), 0);
 
     server().faults().add(sandbox::FaultRule::fail(500, 1, "/settings"));
+    container().invalidate(businessSettingsInitialDataProvider);
     n.loadInitialSettings();
     const auto early = awaitTask(n.saveSettings(std::nullopt));
     EXPECT_FALSE(early.success);
@@ -122,9 +122,7 @@ TEST_F(SettingsNotifierTest, SavesTheLogoFile)
     file.close();
     const auto reply = awaitTask(n.saveSettings(file.fileName()));
     EXPECT_TRUE(reply.success);
-    const QString body = QString::fromStdString(lastRecord("/settings")->body);
-    EXPECT_TRUE(body.contains("name=\"business_logo\"; filename=\"" + QFileInfo(file.fileName()).fileName() + "\""));
-    EXPECT_TRUE(body.contains("Content-Type: image/png"));
+    EXPECT_EQ(lastSettingsPost(), QStringList{"business_logo=file:" + QFileInfo(file.fileName()).fileName() + ";image/png"});
     ASSERT_TRUE(waitUntil([&] { return n.state().isData(); }));
     EXPECT_TRUE(n.current()->editedSettings.logo.value_or("").endsWith(QFileInfo(file.fileName()).fileName()));
 }

@@ -192,9 +192,7 @@ TEST_F(SettingsScreensTest, NativeScreenSavesOnlyWhatChanged)
     screen->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !container().read(isSavingSettingsProvider).state(); }));
     ASSERT_TRUE(waitUntil([&] { return screen->stateName() == "tabs"; }));
-    const QString body = QString::fromStdString(lastRecord("/settings")->body);
-    EXPECT_EQ(body.count("Content-Disposition"), 1) << body.toStdString();
-    EXPECT_TRUE(body.contains("name=\"enableRacks\"\r\n\r\n1"));
+    EXPECT_EQ(lastSettingsPost(), QStringList{"enableRacks=1"});
     EXPECT_TRUE(serverSettings().value("enableRacks").toBool());
     EXPECT_EQ(screen->tabs()->currentIndex(), 2);
 }
@@ -289,7 +287,7 @@ TEST_F(SettingsScreensTest, CommunicationsTestsUseTheValuesOnScreen)
     const auto& result = container().read(emailTestResultProvider).state();
     ASSERT_TRUE(result->isData());
     EXPECT_EQ(result->value().message, "Test email sent to owner@example.com");
-    const QString body = QString::fromStdString(lastRecord("/settings/test-email")->body);
+    const QString body = lastBody("/settings/test-email");
     EXPECT_TRUE(body.contains("smtp.typed"));
     EXPECT_EQ(container().read(businessSettingsNotifierProvider).current()->editedSettings.emailSettings.value("mail_from_address"),
               QJsonValue::Undefined)

@@ -156,11 +156,28 @@ void storeValues(SandboxContext& ctx, long long businessId, const QJsonObject& v
                   {QJsonDocument(stored).toJson(QJsonDocument::Compact).toStdString(), businessId});
 }
 
+// Every part of each settings save as received, in order ([name, text] or
+// [name, "file:" + file name + ";" + content type]), for tests and a look.
+void recordPost(SandboxContext& ctx, const httplib::Request& req)
+{
+    QJsonArray parts;
+    for (const auto& [name, part] : req.files) {
+        const QString text = part.filename.empty()
+                                 ? QString::fromStdString(part.content)
+                                 : QStringLiteral("file:%1;%2").arg(QString::fromStdString(part.filename),
+                                                                    QString::fromStdString(part.content_type));
+        parts.append(QJsonArray{QString::fromStdString(name), text});
+    }
+    ctx.db().exec("CREATE TABLE IF NOT EXISTS settings_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, parts TEXT NOT NULL)");
+    ctx.db().exec("INSERT INTO settings_posts (parts) VALUES (?)", {QJsonDocument(parts).toJson(QJsonDocument::Compact).toStdString()});
+}
+
 void saveSettings(Call& call)
 {
     requireSettingsRight(call);
     if (!call.req.is_multipart_form_data())
         throw HttpError(422, "The settings are sent as a multipart form.");
+    recordPost(call.ctx, call.req);
     const long long businessId = call.me().businessId;
     const QJsonObject current = settingsRecord(call.ctx, businessId);
     QJsonObject values;
