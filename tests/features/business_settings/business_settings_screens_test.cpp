@@ -247,7 +247,7 @@ TEST_F(SettingsScreensTest, TabsWriteTheirEditsAsSpecified)
     EXPECT_EQ(edited().amountForUnitRp, 2.5);
     EXPECT_EQ(amount->text(), "2,5") << "not formatted while typing";
     QTest::keyClicks(amount, "12345");
-    EXPECT_EQ(amount->text(), "2,51234");
+    EXPECT_EQ(amount->text(), "2,5123") << "a fifth decimal is refused";
     Q_EMIT amount->editingFinished();
     EXPECT_EQ(amount->text(), "2.5123");
     EXPECT_EQ(RpSettingsTabDesktop::decimalInput("-3"), "");

@@ -46,9 +46,9 @@ SettingsNumberBox::SettingsNumberBox(bool integer, double minimum, std::optional
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(edit_, &QLineEdit::editingFinished, this, &SettingsNumberBox::report);
-    // The clear button empties the box: that is reported at once.
+    // An emptied box (its clear button, or every character deleted) is reported at once.
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty() && !edit_->isModified())
+        if (text.isEmpty())
             report();
     });
 }
