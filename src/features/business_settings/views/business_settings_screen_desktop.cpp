@@ -171,8 +171,9 @@ void BusinessSettingsScreenDesktop::buildTabs()
     const S& s = S::of(this);
     tabs_ = new QTabWidget(body_);
     tabs_->setObjectName(QStringLiteral("settingsTabs"));
-    tabs_->tabBar()->setExpanding(true);
+    // Document mode turns expanding off: set it after, so the tabs share the width.
     tabs_->setDocumentMode(true);
+    tabs_->tabBar()->setExpanding(true);
     tabs_->addTab(new GeneralSettingsTabDesktop(container_, data.options, tabs_), WidgetIcons::glyph(0xe8b8), s.settings_tab_general());
     tabs_->addTab(new PosSettingsTabDesktop(container_, tabs_), WidgetIcons::glyph(0xe8cc), s.settings_tab_pos());
     tabs_->addTab(new ProductSettingsTabDesktop(container_, tabs_), WidgetIcons::glyph(0xe8ef), s.settings_tab_products());
