@@ -93,6 +93,12 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 // Barcode label settings.
 #include "features/barcodes/views/barcodes_screen_desktop.h"
+// Business settings and the server-defined settings form.
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_settings/providers/business_settings_providers.h"
+#include "features/business_settings/sync/web_form_sync_handler.h"
+#include "features/business_settings/views/business_settings_screen_desktop.h"
+#include "features/business_settings/views/web_form_screen.h"
 #include "features/barcodes/views/purchase_labels.h"
 #include "features/purchases/providers/purchase_labels_opener.h"
 
@@ -251,6 +257,8 @@ void registerSyncHandlers(SyncRegistry& sync)
     registerStockTransferSync(sync);
     // Purchases: the replay of purchases saved here and the recent purchases of the full refresh.
     registerPurchaseSyncSteps(sync);
+    // Saves of the server-defined settings form made without a connection.
+    registerWebFormSync(sync);
 }
 
 namespace {
@@ -331,6 +339,10 @@ void provideFeatureValues(ProviderContainer& container)
     provideExpenseFormSources(container);
     provideUserFormSources(container);
     providePurchaseLabels(container);
+    // Saved settings reach the other screens through the business profile.
+    container.read(businessSettingsHooksProvider).settingsSaved = [](ProviderContainer& c) {
+        c.invalidate(businessDetailsProvider);
+    };
     provideSignInGateway(container);
     provideCashRegisterTotals(container);
     provideRegisterHooks(container);
@@ -420,4 +432,9 @@ void registerScreens(ProviderContainer& container)
     registerBarcodeScreens(screens);
     // The purchase form and the purchase-side lists.
     registerPurchaseScreens(screens);
+    // The business settings: the server's form, the native screen in its place.
+    screens.registerScreen(QStringLiteral("business_settings_main"), [](ProviderContainer& c) {
+        return new WebFormScreen(c, QStringLiteral("business-settings"), S::of(nullptr).settings_title(),
+                                 [](ProviderContainer& cc, QWidget* parent) { return new BusinessSettingsScreenDesktop(cc, parent); });
+    });
 }

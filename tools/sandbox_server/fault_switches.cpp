@@ -242,6 +242,19 @@ void FaultSwitches::clear()
     saleReferenceGuard_ = true;
     purchaseReferenceGuard_ = true;
     registerCloseStatus_ = 200;
+    webFormsOffered_ = true;
+}
+
+void FaultSwitches::setWebFormsOffered(bool on)
+{
+    std::lock_guard lock(mutex_);
+    webFormsOffered_ = on;
+}
+
+bool FaultSwitches::webFormsOffered() const
+{
+    std::lock_guard lock(mutex_);
+    return webFormsOffered_;
 }
 
 void FaultSwitches::setSaleReferenceGuard(bool on)

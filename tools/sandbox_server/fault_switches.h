@@ -108,6 +108,11 @@ public:
     void setRegisterCloseStatus(int status);
     int registerCloseStatus() const;
 
+    // On (the default): the server offers its "/web-form/..." forms. Off: they
+    // answer 404, as a server without them does.
+    void setWebFormsOffered(bool on);
+    bool webFormsOffered() const;
+
     // Sleeps up to `ms`, returning early when interrupt() is called.
     void sleep(int ms);
     void interrupt();
@@ -121,6 +126,7 @@ private:
     bool saleReferenceGuard_ = true;
     bool purchaseReferenceGuard_ = true;
     int registerCloseStatus_ = 200;
+    bool webFormsOffered_ = true;
 };
 
 } // namespace sandbox

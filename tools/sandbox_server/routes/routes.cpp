@@ -42,6 +42,7 @@ void registerAllRoutes(Routes& routes)
     registerStockRoutes(routes);
     // Barcode label settings.
     registerBarcodeRoutes(routes);
+    registerBusinessSettingsRoutes(routes);
 }
 
 } // namespace sandbox

@@ -47,6 +47,9 @@ void registerStockRoutes(Routes& routes);         // "/stock-adjustments...", "/
 // Barcode label settings.
 void registerBarcodeRoutes(Routes& routes);       // "/barcodes...", "/barcodes/{id}/set-default"
 
+// Business settings and the server-defined settings form.
+void registerBusinessSettingsRoutes(Routes& routes); // "/settings...", "/web-form/{page}", "/__sandbox/web-forms"
+
 void registerAllRoutes(Routes& routes);
 
 } // namespace sandbox

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "core/sync/sync_handler.h"
+
+class SyncRegistry;
+
+// Replays a save of a server-defined form queued without a connection
+// (entity "WebForm", operation "save"): the payload's "page" and its
+// (name, value) pairs, sealed passwords opened, posted without files. It
+// catches nothing: a transient failure leaves the save pending, any other
+// counts as a failed attempt. The stored copy of the form is left to the
+// form's next load.
+class WebFormSyncHandler : public ISyncHandler
+{
+public:
+    explicit WebFormSyncHandler(Ref& ref) : ref_(ref) {}
+    QCoro::Task<bool> handle(const QueuedOperation& operation) override;
+
+private:
+    Ref& ref_;
+};
+
+void registerWebFormSync(SyncRegistry& registry);

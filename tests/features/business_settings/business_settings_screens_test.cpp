@@ -1,0 +1,332 @@
+// The server-defined form screen and the native settings screen against the
+// sandbox: the right to them, the form online, from its stored copy and in
+// place of a missing form, saves online and queued, and the native tabs'
+// edits, save, offline notice and gateway tests; pages rendered for a look.
+
+#include "business_settings_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/custom_date_picker.h"
+#include "features/business_settings/views/business_settings_screen_desktop.h"
+#include "features/business_settings/views/comms_settings_tab_desktop.h"
+#include "features/business_settings/views/general_settings_tab_desktop.h"
+#include "features/business_settings/views/pos_settings_tab_desktop.h"
+#include "features/business_settings/views/product_settings_tab_desktop.h"
+#include "features/business_settings/views/rp_settings_tab_desktop.h"
+#include "features/business_settings/views/tax_settings_tab_desktop.h"
+#include "features/business_settings/views/web_form_screen.h"
+#include "sandbox_server/fault_switches.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class SettingsScreensTest : public BusinessSettingsTest
+{
+protected:
+    std::unique_ptr<WebFormScreen> openForm(const QString& until = "form")
+    {
+        auto screen = std::make_unique<WebFormScreen>(container(), "business-settings", "Business Settings",
+                                                      [](ProviderContainer& c, QWidget* parent) {
+                                                          return new BusinessSettingsScreenDesktop(c, parent);
+                                                      });
+        screen->resize(1366, 768);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->stateName() == until; }, 8000)) << screen->stateName().toStdString();
+        return screen;
+    }
+    std::unique_ptr<BusinessSettingsScreenDesktop> openNative(const QString& until = "tabs")
+    {
+        auto screen = std::make_unique<BusinessSettingsScreenDesktop>(container());
+        screen->resize(1366, 768);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return screen->stateName() == until; }, 8000)) << screen->stateName().toStdString();
+        return screen;
+    }
+    int fieldNumber(const WebFormScreen& screen, const QString& name)
+    {
+        for (int i = 0; i < screen.model().fieldCount(); ++i)
+            if (screen.model().field(i).name() == name)
+                return i;
+        return -1;
+    }
+    void grab(QWidget& w, const QString& name)
+    {
+        runDueEvents();
+        const QString dir = qEnvironmentVariable("SETTINGS_PNG_DIR");
+        if (!dir.isEmpty())
+            w.grab().save(QDir(dir).filePath(name + ".png"));
+    }
+};
+
+TEST_F(SettingsScreensTest, BothScreensCheckTheRightThemselves)
+{
+    struct Case {
+        QStringList roles;
+        QStringList permissions;
+        bool allowed;
+    };
+    const Case cases[] = {{{"Admin"}, {}, true},
+                          {{}, {"business_settings.access"}, true},
+                          {{"admin"}, {}, false},
+                          {{"Cashier"}, {"sell.create"}, false}};
+    for (const Case& c : cases) {
+        setProfile(QJsonObject{{"roles", QJsonArray::fromStringList(c.roles)},
+                               {"permissions", QJsonArray::fromStringList(c.permissions)}});
+        {
+            auto form = openForm(c.allowed ? "form" : "accessDenied");
+        }
+        offerWebForms(false);
+        {
+            auto native = openNative(c.allowed ? "tabs" : "accessDenied");
+            EXPECT_EQ(native->saveButton()->isVisible(), c.allowed);
+        }
+        offerWebForms(true);
+    }
+}
+
+TEST_F(SettingsScreensTest, FormShowsEveryKindAndSavesOnline)
+{
+    auto screen = openForm();
+    EXPECT_FALSE(screen->offlineLabel()->isVisible());
+    EXPECT_EQ(screen->tabList()->count(), 3);
+    const int name = fieldNumber(*screen, "name");
+    ASSERT_GE(name, 0);
+    auto* nameBox = screen->control<QLineEdit>(name);
+    ASSERT_TRUE(nameBox);
+    EXPECT_EQ(nameBox->text(), "Morning Harbour Store");
+    EXPECT_TRUE(screen->fieldWidget(name)->isVisible());
+    // 12 columns: a field of 6 takes half the width less the gap.
+    EXPECT_EQ(WebFormScreen::fieldWidth(6, 1000), 490);
+    EXPECT_EQ(WebFormScreen::fieldWidth(6, 600), 600);
+    // The stored copy is written; its password is sealed.
+    const auto raw = awaitTask(container().read(appSettingsDaoProvider).getValue("web_form_business-settings"));
+    ASSERT_TRUE(raw);
+
+    QTest::keyClicks(screen->searchBox(), "BRAND");
+    EXPECT_TRUE(screen->tabList()->item(1)->text().startsWith("Products (1)"));
+    EXPECT_FALSE(screen->fieldWidget(name)->isVisible());
+    screen->tabList()->setCurrentRow(1);
+    Q_EMIT screen->tabList()->itemClicked(screen->tabList()->item(1));
+    EXPECT_TRUE(screen->searchBox()->text().isEmpty());
+
+    nameBox->setText("Harbour Two");
+    const int racks = fieldNumber(*screen, "enableCategory");
+    screen->control<QCheckBox>(racks)->setChecked(false);
+    screen->save();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSaving() && screen->stateName() == "form"; }));
+    EXPECT_EQ(serverSettings().value("name"), "Harbour Two");
+    EXPECT_FALSE(serverSettings().value("enableCategory").toBool());
+    grab(*screen, "web_form_light");
+}
+
+TEST_F(SettingsScreensTest, TransientSaveIsQueuedOnceAndReplayed)
+{
+    auto screen = openForm();
+    const int host = fieldNumber(*screen, "mail_host");
+    const int password = fieldNumber(*screen, "mail_password");
+    screen->control<QLineEdit>(host)->setText("smtp.queued");
+    screen->control<QLineEdit>(password)->setText("queued-secret");
+    server().faults().add(sandbox::FaultRule::fail(503, 1, "/web-form").onlyFor("POST"));
+    screen->save();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }));
+    const QList<QueuedOperation> ops = queued("WebForm");
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops[0].operationType, "save");
+    EXPECT_EQ(ops[0].localEntityId, 0);
+    EXPECT_FALSE(ops[0].payload->contains("queued-secret"));
+    EXPECT_TRUE(ops[0].payload->contains("smtp.queued"));
+    EXPECT_EQ(replayQueue("WebForm"), 1);
+    EXPECT_EQ(serverSettings().value("emailSettings").toObject().value("mail_password"), "queued-secret");
+}
+
+TEST_F(SettingsScreensTest, StoredCopyServesWhenTheServerCannotBeReached)
+{
+    {
+        auto first = openForm();
+    }
+    server().faults().add(sandbox::FaultRule::drop(-1, "/web-form"));
+    auto screen = openForm();
+    EXPECT_TRUE(screen->offlineCopy());
+    EXPECT_TRUE(screen->offlineLabel()->isVisible());
+    EXPECT_GT(screen->model().fieldCount(), 5);
+    server().faults().clear();
+}
+
+TEST_F(SettingsScreensTest, MissingFormFallsBackOnlyWithoutAStoredCopy)
+{
+    // A transient failure with nothing stored offers a retry.
+    server().faults().add(sandbox::FaultRule::fail(503, -1, "/web-form"));
+    {
+        auto screen = openForm("error");
+        EXPECT_FALSE(screen->errorText().isEmpty());
+    }
+    server().faults().clear();
+    offerWebForms(false);
+    auto screen = openForm("fallback");
+    auto* native = qobject_cast<BusinessSettingsScreenDesktop*>(screen->fallbackScreen());
+    ASSERT_TRUE(native);
+    EXPECT_TRUE(waitUntil([&] { return native->stateName() == "tabs"; }, 8000)) << native->stateName().toStdString();
+}
+
+TEST_F(SettingsScreensTest, NativeScreenSavesOnlyWhatChanged)
+{
+    offerWebForms(false);
+    auto screen = openNative();
+    auto* products = qobject_cast<ProductSettingsTabDesktop*>(screen->tab(2));
+    ASSERT_TRUE(products);
+    screen->tabs()->setCurrentIndex(2);
+    products->fieldSwitch("enableRacks")->click();
+    EXPECT_TRUE(container().read(businessSettingsNotifierProvider).current()->editedSettings.enableRacks);
+    auto* itemAddition = products->fieldSwitch("itemAdditionMethod");
+    EXPECT_FALSE(itemAddition->isChecked()) << "shown inverted";
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !container().read(isSavingSettingsProvider).state(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->stateName() == "tabs"; }));
+    EXPECT_EQ(lastSettingsPost(), QStringList{"enableRacks=1"});
+    EXPECT_TRUE(serverSettings().value("enableRacks").toBool());
+    EXPECT_EQ(screen->tabs()->currentIndex(), 2);
+}
+
+TEST_F(SettingsScreensTest, EditsSurviveAConnectionLoss)
+{
+    offerWebForms(false);
+    auto screen = openNative();
+    auto* tax = qobject_cast<TaxSettingsTabDesktop*>(screen->tab(3));
+    screen->tabs()->setCurrentIndex(3);
+    tax->taxLabel1Box()->setFocus();
+    QTest::keyClicks(tax->taxLabel1Box(), " extra");
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->stateName() == "offline"; }));
+    EXPECT_FALSE(screen->saveButton()->isVisible());
+    grab(*screen, "native_offline");
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return screen->stateName() == "tabs"; }));
+    EXPECT_EQ(screen->tabs()->currentIndex(), 3);
+    EXPECT_EQ(container().read(businessSettingsNotifierProvider).current()->editedSettings.taxLabel1, QString("VAT extra"));
+}
+
+TEST_F(SettingsScreensTest, TabsWriteTheirEditsAsSpecified)
+{
+    offerWebForms(false);
+    auto screen = openNative();
+    BusinessSettingsNotifier& n = container().read(businessSettingsNotifierProvider);
+    auto edited = [&] { return n.current()->editedSettings; };
+
+    auto* general = qobject_cast<GeneralSettingsTabDesktop*>(screen->tab(0));
+    general->profitMarginBox()->edit()->setFocus();
+    general->profitMarginBox()->edit()->setText("150");
+    general->profitMarginBox()->edit()->clearFocus();
+    Q_EMIT general->profitMarginBox()->edit()->editingFinished();
+    EXPECT_EQ(edited().defaultProfitPercent, 100.0);
+    general->transactionEditDaysBox()->edit()->setText("-4");
+    Q_EMIT general->transactionEditDaysBox()->edit()->editingFinished();
+    EXPECT_EQ(edited().transactionEditDays, 0);
+    EXPECT_EQ(GeneralSettingsTabDesktop::monthTexts({"Jan"}).at(11), "Month 12");
+
+    auto* pos = qobject_cast<PosSettingsTabDesktop*>(screen->tab(1));
+    EXPECT_TRUE(pos->flagSwitch("show_pricing_on_product_sugesstion")->isChecked()) << "1 from the server is on";
+    pos->flagSwitch("disable_suspend")->click();
+    EXPECT_EQ(edited().posSettings.value("disable_suspend"), QJsonValue(true));
+    EXPECT_TRUE(edited().posSettings.contains("allow_overselling")) << "other entries stay";
+
+    auto* rp = qobject_cast<RpSettingsTabDesktop*>(screen->tab(5));
+    QLineEdit* amount = rp->decimalBox("amountForUnitRp");
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "2,5");
+    EXPECT_EQ(edited().amountForUnitRp, 2.5);
+    EXPECT_EQ(amount->text(), "2,5") << "not formatted while typing";
+    QTest::keyClicks(amount, "12345");
+    EXPECT_EQ(amount->text(), "2,5123") << "a fifth decimal is refused";
+    Q_EMIT amount->editingFinished();
+    EXPECT_EQ(amount->text(), "2.5123");
+    EXPECT_EQ(RpSettingsTabDesktop::decimalInput("-3"), "");
+    EXPECT_EQ(RpSettingsTabDesktop::decimalValue(".5"), 0.5);
+    rp->integerBox("maxRedeemPoint")->edit()->clear();
+    EXPECT_EQ(edited().maxRedeemPoint, 0);
+    rp->integerBox("maxRpPerOrder")->edit()->clear();
+    EXPECT_FALSE(edited().maxRpPerOrder.has_value());
+
+    auto* tax = qobject_cast<TaxSettingsTabDesktop*>(screen->tab(3));
+    tax->defaultSalesTaxBox()->setCurrentIndex(0);
+    Q_EMIT tax->defaultSalesTaxBox()->activated(0);
+    EXPECT_FALSE(edited().defaultSalesTax.has_value());
+
+    auto* comms = qobject_cast<CommsSettingsTabDesktop*>(screen->tab(4));
+    EXPECT_EQ(comms->entryBox("mail_password")->echoMode(), QLineEdit::Password);
+    comms->entryBox("mail_port")->setText("");
+    Q_EMIT comms->entryBox("mail_port")->textEdited("");
+    EXPECT_TRUE(edited().emailSettings.value("mail_port").isNull());
+    EXPECT_TRUE(edited().emailSettings.contains("mail_port"));
+}
+
+TEST_F(SettingsScreensTest, CommunicationsTestsUseTheValuesOnScreen)
+{
+    offerWebForms(false);
+    auto screen = openNative();
+    screen->tabs()->setCurrentIndex(4);
+    auto* comms = qobject_cast<CommsSettingsTabDesktop*>(screen->tab(4));
+    comms->testEmailBox()->setText("  owner@example.com ");
+    comms->entryBox("mail_host")->setText("smtp.typed");
+    Q_EMIT comms->entryBox("mail_host")->textEdited("smtp.typed");
+    comms->testEmailButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& r = container().read(emailTestResultProvider).state();
+        return r && !r->isLoading();
+    }));
+    const auto& result = container().read(emailTestResultProvider).state();
+    ASSERT_TRUE(result->isData());
+    EXPECT_EQ(result->value().message, "Test email sent to owner@example.com");
+    const QString body = lastBody("/settings/test-email");
+    EXPECT_TRUE(body.contains("smtp.typed"));
+    EXPECT_EQ(container().read(businessSettingsNotifierProvider).current()->editedSettings.emailSettings.value("mail_from_address"),
+              QJsonValue::Undefined)
+        << "the typed address is not the configured one";
+    comms->testSmsButton()->click();
+    EXPECT_EQ(requests("/settings/test-sms"), 0) << "no number, nothing sent";
+}
+
+// SETTINGS_PNG_DIR=/tmp/shots ./test_feature_business_settings_screens --gtest_filter=*Rendered*
+TEST_F(SettingsScreensTest, RenderedForALook)
+{
+    if (qEnvironmentVariable("SETTINGS_PNG_DIR").isEmpty())
+        GTEST_SKIP() << "set SETTINGS_PNG_DIR to write the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            const QLocale locale{QString::fromLatin1(lang)};
+            QLocale::setDefault(locale);
+            app->setLayoutDirection(locale.textDirection());
+            const QString suffix = QString("%1_%2").arg(dark ? "dark" : "light", lang);
+            offerWebForms(true);
+            {
+                auto form = openForm();
+                waitUntil([] { return false; }, 300);
+                grab(*form, "web_form_" + suffix);
+            }
+            offerWebForms(false);
+            auto native = openNative();
+            for (int i = 0; i < native->tabs()->count(); ++i) {
+                native->tabs()->setCurrentIndex(i);
+                waitUntil([] { return false; }, 200);
+                grab(*native, QString("native_tab%1_%2").arg(i).arg(suffix));
+            }
+        }
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    app->setLayoutDirection(Qt::LeftToRight);
+    AppTheme::apply(*app, false);
+}
+
+} // namespace
