@@ -191,7 +191,8 @@ TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
             EXPECT_EQ(matching(term, mode, QStringLiteral("1"), QStringLiteral(" ORDER BY p.local_id")), all);
         EXPECT_EQ(await(dao().countProducts(false, std::nullopt, term)), all.size());
         // The selling screen's pages: the first two, and further on.
-        for (const auto& [limit, offset] : {std::pair<qint64, qint64>{2, 0}, {20, 40}})
+        using Page = std::pair<qint64, qint64>;
+        for (const auto& [limit, offset] : {Page{2, 0}, Page{20, 40}})
             EXPECT_EQ(ids(await(dao().getProducts(1, term, limit, offset))),
                       scanned(term, stock, QStringLiteral(" ORDER BY p.sku DESC LIMIT %1 OFFSET %2").arg(limit).arg(offset)));
         // The product list in an order an index gives and in one it sorts.

@@ -261,7 +261,9 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     if (query.isEmpty())
         return page(walk);
     const SqlExpr onCandidates = remainingWords(words, true) && filters;
-    if (orderKind == PageOrder::sorted)
+    // A page without an end (a negative limit) is every match: the walk
+    // would not stop early either.
+    if (orderKind == PageOrder::sorted || limit < 0)
         return page(SqlExpr(kCandidatesSql, {query}) && onCandidates);
 
     const QList<ProductDbEntity> first =
