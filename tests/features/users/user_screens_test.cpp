@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "features/business_locations/database/location_dao.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/providers/user_form_provider.h"
 #include "features/users/views/user_form_screen_desktop.h"

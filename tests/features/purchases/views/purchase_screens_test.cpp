@@ -6,6 +6,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -53,6 +54,7 @@ protected:
     void configure(ProviderContainer& container) override
     {
         container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
+        provideSignInGateway(container);
         container.overrideWith(userAuthProfileSourceProvider,
                                std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                    [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));

@@ -132,7 +132,7 @@ QString BulkEditDialog::margin(const Product& product)
     if (!first)
         return QStringLiteral("0.00");
     // Without a purchase price above 0 the margin reads 0.00.
-    return profitPercentText(first->defaultPurchasePrice, first->sellPriceIncTax);
+    return product_form::profitPercentText(first->defaultPurchasePrice, first->sellPriceIncTax);
 }
 
 void BulkEditDialog::render()
