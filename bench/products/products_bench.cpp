@@ -280,7 +280,8 @@ void compareSearchTerms(int rounds)
             benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
             index.push_back(double(t.nsecsElapsed()) / 1e6);
             t.restart();
-            benchmark::DoNotOptimize(wait(cat.db->run([term](Connection& c) { return plainScanPage(c, term); })));
+            benchmark::DoNotOptimize(
+                wait(cat.db->run([](Connection& c, const QString& t) { return plainScanPage(c, t); }, term)));
             scan.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         const double i = median(index), p = median(scan);
@@ -322,7 +323,8 @@ void BM_PosWordSearchPlainScan(benchmark::State& state)
     Catalogue& cat = catalogue();
     const QString term = cat.terms.at(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(wait(cat.db->run([term](Connection& c) { return plainScanPage(c, term); })));
+        benchmark::DoNotOptimize(
+                wait(cat.db->run([](Connection& c, const QString& t) { return plainScanPage(c, t); }, term)));
     state.SetLabel(term.toStdString());
 }
 

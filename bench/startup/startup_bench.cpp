@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <poll.h>
 #include <signal.h>
@@ -94,9 +95,16 @@ double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const Q
     while (xcb_generic_event_t* e = xcb_poll_for_event(x))
         std::free(e);
 
+    // The program's own output is not the benchmark's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const double start = nowMs();
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    const int spawned = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
         return -1;
     double mapped = -1;
     const int fd = xcb_get_file_descriptor(x);

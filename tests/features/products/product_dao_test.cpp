@@ -530,6 +530,7 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
     const QString path = dir_.filePath(QStringLiteral("client.sqlite"));
     {
         Connection c(path);
+        registerProductSearchTokenizer(c);
         c.executeScript(QStringLiteral(
             "DROP TRIGGER catalogue_search_product_ai; DROP TRIGGER catalogue_search_product_au;"
             "DROP TRIGGER catalogue_search_product_ad; DROP TRIGGER catalogue_search_variation_ai;"

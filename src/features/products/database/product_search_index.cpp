@@ -85,7 +85,9 @@ fts5_api* ftsApi(sqlite3* db)
     return api;
 }
 
-void registerTokenizer(Connection& c)
+} // namespace
+
+void registerProductSearchTokenizer(Connection& c)
 {
     fts5_api* api = ftsApi(c.handle());
     if (!api)
@@ -95,6 +97,8 @@ void registerTokenizer(Connection& c)
     if (rc != SQLITE_OK)
         throw DatabaseException(QStringLiteral("The search tokenizer cannot be registered"), rc, rc);
 }
+
+namespace {
 
 // The lower-cased text of the product aliased "p". Fields are separated by
 // line breaks, which no search word contains, so no match spans two fields.
@@ -175,7 +179,7 @@ void dropOlderIndex(Connection& c)
 
 void ensureProductSearchIndex(Connection& c)
 {
-    registerTokenizer(c);
+    registerProductSearchTokenizer(c);
     if (!c.tableExists(QStringLiteral("products_table")) || !c.tableExists(QStringLiteral("variations")))
         return;
     const bool noDocs = !c.tableExists(QStringLiteral("catalogue_search_docs"));

@@ -26,6 +26,11 @@ class Connection;
 // connection first: a connection without it cannot write products.
 void ensureProductSearchIndex(Connection& c);
 
+// Makes the index's tokenizer known to the connection: needed before
+// anything reads, writes or drops the index (ensureProductSearchIndex does
+// it), so a connection opened without the schema calls it first.
+void registerProductSearchTokenizer(Connection& c);
+
 // The index's query for the words (already lower-cased, without LIKE
 // wildcards): all the terms of each word, ANDed; "" when there are none.
 QString productSearchIndexQuery(const QStringList& words);
