@@ -70,24 +70,47 @@ function(_pos_test_options target)
 endfunction()
 
 # pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
-#                 SOURCES <files>... [PRIVATE_HEADERS <headers>...])
+#                 SOURCES <files>... [PRIVATE_HEADERS <headers>...] [PLUGINS <modules>...])
 # DEPENDS: what the library's headers show; its users see these too (PUBLIC).
 # PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
 # show it; its compile flags then stay out of every library above this one,
 # and its headers out of reach of the library's users (PRIVATE).
 # SOURCES: the library's public headers and its sources.
 # PRIVATE_HEADERS: headers only the library's own files include.
+# PLUGINS: the modules (pos_add_plugin) the library loads on first use; they
+# are built with it, so every program and test that links it finds them.
 # The layering check (tests/build) holds the code to these: a header that
 # shows a private dependency, or a user that includes what its library keeps
 # private, fails it.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+  if(ARG_PLUGINS)
+    add_dependencies(${name} ${ARG_PLUGINS})
+  endif()
   target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _pos_common_options(${name})
   pos_use_pch(${name})
+endfunction()
+
+# Modules loaded on first use (src/core/plugins) land here, where the build
+# tree's programs and tests look for them.
+set(POS_PLUGIN_OUTPUT_DIR "${PROJECT_BINARY_DIR}/plugins")
+
+# pos_add_plugin(<name> [DEPENDS <targets>...] SOURCES <files>...): a module
+# that the program loads the first time a screen needs it, so that the
+# toolkit parts it links (DEPENDS) are not loaded at start. It links no
+# library of ours (their state would be a second copy): all it shares with
+# the program is the backend interface of core/plugins it implements.
+function(pos_add_plugin name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${POS_PLUGIN_OUTPUT_DIR}")
+  _pos_common_options(${name})
 endfunction()
 
 # pos_add_executable(<name> [DEPENDS ...] SOURCES ...)

@@ -248,7 +248,7 @@ void BM_BulkUpsert_CompanionsOnWorker(benchmark::State& state)
         db.runBlocking([&](Connection& c) { benchProducts.insertAll(c, comps, InsertMode::Upsert); });
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_BulkUpsert_CompanionsOnWorker)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BulkUpsert_CompanionsOnWorker)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A one-row commit, then the watched query's new result on the UI thread.
 void BM_WatchRerunAfterOneRowCommit(benchmark::State& state)
@@ -289,7 +289,7 @@ void BM_WatchRerunAfterOneRowCommit(benchmark::State& state)
     state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
     state.counters["p90_ms"] = samples.empty() ? 0 : samples[samples.size() * 9 / 10];
 }
-BENCHMARK(BM_WatchRerunAfterOneRowCommit)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_WatchRerunAfterOneRowCommit)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace
 

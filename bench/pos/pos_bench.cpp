@@ -195,7 +195,7 @@ int main(int argc, char** argv)
     LoggingService::init(logs.path());
     benchmark::RegisterBenchmark("Cart50/AddNewScannedLine", BM_AddNewScannedLine)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Cart50/AddScannedItemToALine", BM_AddScannedItemToALine)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("OfflineSale/20lines_100kProducts", BM_OfflineSale20Lines)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("OfflineSale/20lines_100kProducts", BM_OfflineSale20Lines)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
-// From the scanner's Enter to the new cart row laid out and the totals
-// updated, on the real selling screen (offscreen) over a local catalogue of
-// 100,000 products: the code lookup on the database worker, the cart change,
-// the row, the totals, the action bar and the notice.
+// From the scanner's Enter to the new cart row painted, on the real selling
+// screen (offscreen) over a local catalogue of 100,000 products: the code
+// lookup on the database worker, the cart change, the row, the totals, the
+// action bar and the notice, laid out and painted into the window (the
+// paint pass that draws the row draws every part the scan changed).
 // Run: build/bench/pos_screen/pos_screen_bench [--benchmark_repetitions=3]
 
 #include "features/pos/views/desktop/pos_screen_fixture.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,12 +89,39 @@ public:
 
 Host* host = nullptr;
 
+// Remembers the widgets that received a paint event since the last clear.
+class PaintWatch : public QObject
+{
+public:
+    QSet<QObject*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+// Whether `row` or one of its children was painted.
+bool rowPainted(const PaintWatch& watch, QWidget* row)
+{
+    for (QObject* o : watch.painted)
+        for (QObject* w = o; w; w = w->parent())
+            if (w == row)
+                return true;
+    return false;
+}
+
 void BM_ScanToLaidOutCartRow(benchmark::State& state)
 {
     PosScreenDesktop& screen = host->screen();
     QLineEdit* field = screen.searchField();
     CartNotifier& cart = host->providers().read(cartProvider);
     std::vector<double> samples;
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
     int n = 0;
     for (auto _ : state) {
         if (cart.state().items.size() >= kLinesPerCart) {
@@ -103,6 +132,7 @@ void BM_ScanToLaidOutCartRow(benchmark::State& state)
         const QString code = QStringLiteral("GEN%1").arg(1 + (n * 7919) % kProducts);
         field->setText(code);
         const qsizetype before = cart.state().items.size();
+        watch.painted.clear();
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(field, Qt::Key_Return);
@@ -113,10 +143,18 @@ void BM_ScanToLaidOutCartRow(benchmark::State& state)
         CartTableRowDesktop* row = screen.cartList()->rows().last();
         if (row->geometry().isEmpty())
             state.SkipWithError("row not laid out");
+        // The window's next paint pass draws it (and the totals with it).
+        QElapsedTimer patience;
+        patience.start();
+        while (!rowPainted(watch, row) && patience.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!rowPainted(watch, row))
+            state.SkipWithError("row never painted");
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         samples.push_back(ms);
     }
+    qApp->removeEventFilter(&watch);
     std::sort(samples.begin(), samples.end());
     if (!samples.empty()) {
         state.counters["median_ms"] = samples[samples.size() / 2];

@@ -1,8 +1,8 @@
 // The catalogue's hot paths on a generated catalogue of 100,000 products with
 // 300,000 variations stocked at 2 locations:
-//  - the point-of-sale word search (the trigram index) against the plain
-//    LIKE scan of the same conditions, after checking that both find the same
-//    products for every term;
+//  - the point-of-sale word search (the search index) against the plain
+//    LIKE scan of the same conditions building the same rows, term by term,
+//    after checking that both find the same products and the same page;
 //  - the exact sub-SKU lookup of a scanned code;
 //  - the stock decrease of a 20-line sale;
 //  - the product list's page of 20 with a two-word search and two filters
@@ -11,7 +11,9 @@
 //  - a full download of 20,000 products from the sandbox server into an
 //    empty store, with the share of the client's own work (reading the JSON,
 //    mapping and writing the rows).
-// Run: build/bench/products/products_bench [--benchmark_repetitions=5]
+// The work runs on the database worker: every benchmark of it counts real
+// time (the calling thread only waits).
+// Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download]
 
 #include "core/database/app_settings_table.h"
 #include "core/database/connection.h"
@@ -51,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -205,6 +208,32 @@ QList<qint64> allMatches(Connection& c, const SqlExpr& where)
     return ids;
 }
 
+// The point-of-sale page of two through a plain LIKE scan, built into the
+// same rows the DAO returns: the baseline of the search.
+QList<ProductDbEntity> plainScanPage(Connection& c, const QString& term)
+{
+    const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
+    SqlArgs args = where.args();
+    args << qint64(2) << qint64(0);
+    QList<ProductDbEntity> rows;
+    Statement& s = c.cached(QStringLiteral("SELECT ") + productsTable.columnListSql(QStringLiteral("p"))
+                            + QStringLiteral(" FROM products_table p WHERE p.is_deleted_locally = 0 AND ") + kStockFilter
+                            + QStringLiteral(" AND ") + where.sql() + QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+    s.bindAll(args);
+    while (s.step())
+        rows.append(productsTable.readRow(s));
+    s.reset();
+    return rows;
+}
+
+QList<qint64> idsOf(const QList<ProductDbEntity>& rows)
+{
+    QList<qint64> ids;
+    for (const ProductDbEntity& row : rows)
+        ids.append(row.localId);
+    return ids;
+}
+
 void checkSameResults()
 {
     Catalogue& cat = catalogue();
@@ -216,7 +245,52 @@ void checkSameResults()
                     qint64(both.first.size()), qint64(both.second.size()), both.first == both.second ? "same" : "DIFFERENT");
         if (both.first != both.second)
             std::abort();
+        const QList<qint64> page = idsOf(wait(cat.db->dao<ProductDao>().getProducts(1, term, 2, 0)));
+        const QList<qint64> scanned = idsOf(cat.db->runBlocking([term](Connection& c) { return plainScanPage(c, term); }));
+        if (page != scanned) {
+            std::printf("term '%s': the page differs from the scan's\n", qPrintable(term));
+            std::abort();
+        }
     }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Each term through the index and through the plain scan, the two taking
+// turns so that both meet the same load, and each term reported against its
+// own baseline.
+void compareSearchTerms(int rounds)
+{
+    Catalogue& cat = catalogue();
+    ProductDao& dao = cat.db->dao<ProductDao>();
+    std::printf("\nPoint-of-sale search, page of 2 at location 1, %d rounds each side, alternating (median, ms)\n"
+                "%-18s %10s %10s %8s\n",
+                rounds, "term", "index", "scan", "scan/ix");
+    double worst = 0;
+    bool slower = false;
+    for (const QString& term : cat.terms) {
+        std::vector<double> index, scan;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
+            index.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            benchmark::DoNotOptimize(
+                wait(cat.db->run([](Connection& c, const QString& t) { return plainScanPage(c, t); }, term)));
+            scan.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const double i = median(index), p = median(scan);
+        worst = std::max(worst, i);
+        slower = slower || i > p;
+        std::printf("%-18s %10.3f %10.3f %7.1fx\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')), i, p, p / i);
+    }
+    std::printf("slowest term through the index: %.3f ms; %s\n\n", worst,
+                slower ? "some term is slower than its scan" : "no term slower than its scan");
 }
 
 void BM_PosWordSearch(benchmark::State& state)
@@ -248,20 +322,9 @@ void BM_PosWordSearchPlainScan(benchmark::State& state)
 {
     Catalogue& cat = catalogue();
     const QString term = cat.terms.at(state.range(0));
-    const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
-    for (auto _ : state) {
-        auto work = [where](Connection& c) {
-            QList<qint64> ids;
-            SqlArgs args = where.args();
-            args << qint64(2) << qint64(0);
-            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
-                             + kStockFilter + QStringLiteral(" AND ") + where.sql()
-                             + QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"),
-                         args, [&](Statement& s) { ids.append(s.int64(0)); });
-            return ids;
-        };
-        benchmark::DoNotOptimize(wait(cat.db->run(work)));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+                wait(cat.db->run([](Connection& c, const QString& t) { return plainScanPage(c, t); }, term)));
     state.SetLabel(term.toStdString());
 }
 
@@ -458,27 +521,34 @@ int main(int argc, char** argv)
     LoggingService::init(logs.path());
 
     bool download = true;
-    for (int i = 1; i < argc; ++i)
+    int rounds = 30;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-download")
             download = false;
+        if (QByteArray(argv[i]).startsWith("--search-rounds="))
+            rounds = QByteArray(argv[i]).mid(16).toInt();
+    }
     checkSameResults();
+    compareSearchTerms(rounds);
     const int terms = int(catalogue().terms.size());
     for (int i = 0; i < terms; ++i) {
-        benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("PosGetProducts", BM_PosGetProducts)->Arg(i)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("PosWordSearch/plainScan", BM_PosWordSearchPlainScan)
             ->Arg(i)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.2);
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PosGetProducts", BM_PosGetProducts)->Arg(i)->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("ListPage/20", BM_ListPage)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("ListPage/20+count", BM_ListPage)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ListPage/20", BM_ListPage)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ListPage/20+count", BM_ListPage)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)->ReportAggregatesOnly(true);
+    // Runs on the calling thread: its CPU time is the measure.
     benchmark::RegisterBenchmark("FormOpen/100variations", BM_FormOpen100Variations)->Unit(benchmark::kMillisecond)
         ->Repetitions(5)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("ExactSubSku", BM_ExactSubSku)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaleStockDecrease/20lines", BM_SaleStockDecrease20Lines)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ExactSubSku", BM_ExactSubSku)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaleStockDecrease/20lines", BM_SaleStockDecrease20Lines)->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

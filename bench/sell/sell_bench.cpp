@@ -189,12 +189,15 @@ int main(int argc, char** argv)
     LoggingService::init(logs.path());
     for (const char* term : {"Customer 0042", "Rivera"}) {
         benchmark::RegisterBenchmark((QByteArray("SalesList100k/PageNameSearch/") + term).constData(), BM_ListPageNameSearch, term)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((QByteArray("SalesList100k/CountNameSearch/") + term).constData(), BM_CountNameSearch, term)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("SalesList100k/Count", BM_Count)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SalesList100k/Count", BM_Count)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SalesStore100k/Insert20LineSaleWithPayments", BM_Insert20LineSale)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -89,7 +89,9 @@ TEST_F(WordSearchTest, EveryWordSomewhere)
     EXPECT_EQ(found(QStringLiteral("sh-2-s")), (QList<qint64>{shirt_}));  // a variation's sub-SKU
     EXPECT_EQ(found(QStringLiteral("50%")), (QList<qint64>{percent_}));   // a wildcard word
     EXPECT_EQ(found(QStringLiteral("5_")), (QList<qint64>{percent_}));
-    EXPECT_EQ(found(QStringLiteral("sh")), (QList<qint64>{shirt_}));      // short words scan
+    EXPECT_EQ(found(QStringLiteral("sh")), (QList<qint64>{shirt_}));      // a short word
+    EXPECT_EQ(found(QStringLiteral("h")), (QList<qint64>{shirt_}));
+    EXPECT_EQ(found(QStringLiteral("-")), (QList<qint64>{tea_, shirt_}));
     EXPECT_EQ(found(QStringLiteral("tea shirt")), QList<qint64>());
     EXPECT_EQ(found(QStringLiteral("   ")).size(), 3);
     EXPECT_EQ(await(dao().countProducts(false, std::nullopt, QStringLiteral("a"))), 2);
@@ -102,7 +104,7 @@ TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
     EXPECT_EQ(found(QStringLiteral("green")), QList<qint64>());
     exec(QStringLiteral("UPDATE variations SET name = 'Medium' WHERE server_id = 21"));
     EXPECT_EQ(found(QStringLiteral("medium")), (QList<qint64>{shirt_}));
-    EXPECT_EQ(found(QStringLiteral("me")), (QList<qint64>{shirt_})); // short words read the same docs
+    EXPECT_EQ(found(QStringLiteral("me")), (QList<qint64>{shirt_})); // short words are in the index too
     exec(QStringLiteral("DELETE FROM variations WHERE server_id = 22"));
     EXPECT_EQ(found(QStringLiteral("small")), QList<qint64>());
     exec(QStringLiteral("DELETE FROM products_table WHERE local_id = ?"), {percent_});
@@ -110,6 +112,109 @@ TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
     // Every index entry was removed with the text it was made from.
     EXPECT_NO_THROW(exec(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('integrity-check')")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")), 3);
+}
+
+// A catalogue large enough that a page query walks past its first products
+// and turns to the index: words from one in three products to none, short
+// and long, and every order of the pages.
+class SearchPlansTest : public CatalogueDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueDatabaseTest::SetUp();
+        const char* const adjectives[] = {"Classic", "Fresh", "Wild", "Royal", "Zesty", "Smoky", "Golden"};
+        const char* const nouns[] = {"Coffee", "Tea", "Mug", "Lamp", "Shirt"};
+        db_->runBlocking([&](Connection& c) {
+            c.transaction([&] {
+                for (int n = 1; n <= kProducts; ++n) {
+                    const QString sku = QStringLiteral("GEN%1").arg(n, 5, 10, QLatin1Char('0'));
+                    QString name = QStringLiteral("%1 %2 %3").arg(QLatin1String(adjectives[n % 7]),
+                                                                  QLatin1String(nouns[(n / 7) % 5]))
+                                       .arg(n);
+                    if (n == 1234)
+                        name = QStringLiteral("Rare Qi Jacket XL"); // the only "xl", "qi" and "q"
+                    ProductsTableCompanion p = productRow(name, sku, n, n % 10 != 0, QStringLiteral("variable"));
+                    p.brandId = std::optional<qint64>(n % 4 + 1);
+                    const qint64 local = productsTable.insert(c, p);
+                    for (int k = 0; k < 2; ++k) {
+                        const qint64 vid = qint64(n) * 10 + k;
+                        variationsTable.insert(c, variationRow(local, QString::fromLatin1(k ? "Large" : "Small"),
+                                                               sku + QLatin1Char('-') + QString::number(k + 1), vid));
+                        variationLocationDetailsTable.insert(c, stockRow(local, vid, std::nullopt, 1, (n + k) % 3));
+                    }
+                }
+            });
+        });
+    }
+
+    static constexpr int kProducts = 3000;
+};
+
+TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
+{
+    const QStringList terms = {
+        QStringLiteral("xl"),          QStringLiteral("q"),           QStringLiteral("qi jacket"),
+        QStringLiteral("royal"),       QStringLiteral("mug 12"),      QStringLiteral("zesty lamp 7"),
+        QStringLiteral("GEN01234"),    QStringLiteral("gen00321-2"),  QStringLiteral("large"),
+        QStringLiteral("nothing here"), QStringLiteral("e"),          QStringLiteral("99"),
+        QStringLiteral("ffe"),         QStringLiteral("coffee 1%"),   QStringLiteral("t_a 2"),
+        QStringLiteral("\"quoted\""), QStringLiteral("smo 30"),
+    };
+    const QString stock = QStringLiteral(
+        "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
+        "p.local_id AND s.location_id = 1 AND s.qty_available > 0.0))");
+    auto matching = [&](const QString& term, WordSearchMode mode, const QString& filter, const QString& tail) {
+        const SqlExpr where = productWordSearch(term, mode);
+        return db_->runBlocking([&](Connection& c) {
+            QList<qint64> ids;
+            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
+                             + filter + QStringLiteral(" AND ") + where.sql() + tail,
+                         where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
+            return ids;
+        });
+    };
+    auto scanned = [&](const QString& term, const QString& filter, const QString& tail) {
+        return matching(term, WordSearchMode::plain, filter, tail);
+    };
+    auto ids = [](const QList<ProductDbEntity>& rows) {
+        QList<qint64> out;
+        for (const ProductDbEntity& r : rows)
+            out.append(r.localId);
+        return out;
+    };
+    for (const QString& term : terms) {
+        SCOPED_TRACE(term.toStdString());
+        // Every match, whichever way the conditions are evaluated.
+        const QList<qint64> all = scanned(term, QStringLiteral("1"), QStringLiteral(" ORDER BY p.local_id"));
+        for (WordSearchMode mode : {WordSearchMode::index, WordSearchMode::walk})
+            EXPECT_EQ(matching(term, mode, QStringLiteral("1"), QStringLiteral(" ORDER BY p.local_id")), all);
+        EXPECT_EQ(await(dao().countProducts(false, std::nullopt, term)), all.size());
+        // The selling screen's pages: the first two, and further on.
+        using Page = std::pair<qint64, qint64>;
+        for (const auto& [limit, offset] : {Page{2, 0}, Page{20, 40}})
+            EXPECT_EQ(ids(await(dao().getProducts(1, term, limit, offset))),
+                      scanned(term, stock, QStringLiteral(" ORDER BY p.sku DESC LIMIT %1 OFFSET %2").arg(limit).arg(offset)));
+        // The product list in an order an index gives and in one it sorts.
+        ProductListFilter list;
+        list.searchTerm = term;
+        list.brandId = qint64(2);
+        list.limit = 20;
+        list.orderBy = QStringLiteral("sku");
+        EXPECT_EQ(ids(await(dao().getAllProductsForListView(list))),
+                  scanned(term, QStringLiteral("p.brand_id = 2"), QStringLiteral(" ORDER BY p.sku DESC LIMIT 20")));
+        list.orderBy = QStringLiteral("product_name");
+        list.ascending = true;
+        EXPECT_EQ(ids(await(dao().getAllProductsForListView(list))),
+                  scanned(term, QStringLiteral("p.brand_id = 2"),
+                          QStringLiteral(" ORDER BY p.name COLLATE NOCASE ASC, p.local_id ASC LIMIT 20")));
+        EXPECT_EQ(await(dao().countProductsForListView(list)),
+                  scanned(term, QStringLiteral("p.brand_id = 2"), QString()).size());
+    }
+    // The rare words are there once, and only through the rows that hold them.
+    EXPECT_EQ(scanned(QStringLiteral("xl"), QStringLiteral("1"), QString()).size(), 1);
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("XL"), 2, 0)).size(), 1);
+    EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("zz"), 2, 0)).size(), 0);
 }
 
 TEST_F(WordSearchTest, LocationAndStockFilter)
@@ -425,6 +530,7 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
     const QString path = dir_.filePath(QStringLiteral("client.sqlite"));
     {
         Connection c(path);
+        registerProductSearchTokenizer(c);
         c.executeScript(QStringLiteral(
             "DROP TRIGGER catalogue_search_product_ai; DROP TRIGGER catalogue_search_product_au;"
             "DROP TRIGGER catalogue_search_product_ad; DROP TRIGGER catalogue_search_variation_ai;"
@@ -439,7 +545,9 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('products_table') WHERE name = 'sub_unit_ids'")), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("green"), 10, 0)).size(), 1);
     EXPECT_TRUE(await(dao().getProducts(0, QStringLiteral("stale"), 10, 0)).isEmpty());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_fts WHERE catalogue_search_fts MATCH 'old green'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_fts WHERE catalogue_search_fts MATCH "
+                                    "'\"old\" AND \"gre\" AND \"ree\"'")),
+              1);
 }
 
 } // namespace

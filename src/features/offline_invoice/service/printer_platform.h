@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/plugins/bluetooth_backend.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
@@ -20,17 +22,6 @@ struct DiscoveredPrinter {
 
     QString kindName() const;
     bool operator==(const DiscoveredPrinter&) const = default;
-};
-
-// An open connection to a Bluetooth LE receipt printer. Writes must not be
-// larger than the link accepts in one go.
-class BluetoothPrinterLink
-{
-public:
-    virtual ~BluetoothPrinterLink() = default;
-    virtual int maxWriteSize() const = 0;
-    virtual QCoro::Task<void> write(QByteArray chunk) = 0;
-    virtual void close() = 0;
 };
 
 // What printing needs of the machine: the system print service (list the

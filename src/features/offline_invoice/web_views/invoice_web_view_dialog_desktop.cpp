@@ -1,6 +1,8 @@
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/plugin_loader.h"
+#include "core/plugins/web_view_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
@@ -19,39 +21,6 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-namespace {
-
-// Goes only where the configured server is; anything else is refused.
-class ServerOnlyPage : public QWebEnginePage
-{
-public:
-    ServerOnlyPage(QUrl server, QObject* parent) : QWebEnginePage(parent), server_(std::move(server)) {}
-    bool allowLocalDocument = false;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (allowLocalDocument && (url.scheme() == QLatin1String("data") || url.isEmpty() || url.scheme() == QLatin1String("about")))
-            return true;
-        if (allowLocalDocument && type == NavigationTypeOther)
-            return true;
-        const bool ok = InvoiceWebViewDialogDesktop::isOnServer(url, server_);
-        if (!ok)
-            logger().warning(QStringLiteral("[InvoiceWebView] Refused to open a page outside the server: ") + url.host());
-        Q_UNUSED(isMainFrame);
-        return ok;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    QUrl server_;
-};
-
-} // namespace
 
 QString InvoiceWebViewDialogDesktop::invoiceNumberOf(const QString& title)
 {
@@ -90,15 +59,40 @@ InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting pr
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
     error_->setStyleSheet(QStringLiteral("QLabel{color:#C42B1C;}"));
-    view_ = new QWebEngineView(stack_);
     const QUrl server(printing_.baseUrl ? printing_.baseUrl() : QString());
-    auto* page = new ServerOnlyPage(server, view_);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    view_->setPage(page);
     stack_->addWidget(ring_);
     stack_->addWidget(error_);
-    stack_->addWidget(view_);
+    const bool connected = printing_.isConnected && printing_.isConnected();
+    // Goes only where the configured server is (and to the stored receipt
+    // once it is shown); opens no windows.
+    WebViewOptions options;
+    options.acceptNavigation = [server, local = allowLocalDocument_](const QUrl& url, WebNavigation how, bool) {
+        if (*local && (url.scheme() == QLatin1String("data") || url.isEmpty() || url.scheme() == QLatin1String("about")))
+            return true;
+        if (*local && how == WebNavigation::other)
+            return true;
+        const bool ok = isOnServer(url, server);
+        if (!ok)
+            logger().warning(QStringLiteral("[InvoiceWebView] Refused to open a page outside the server: ") + url.host());
+        return ok;
+    };
+    options.context = this;
+    if (connected) {
+        options.loadFinished = [this](bool ok) {
+            if (!ok)
+                loadFailed();
+        };
+        options.urlChanged = [this](const QUrl& url) {
+            if (!url.isEmpty() && !offlineShown_) {
+                loading_ = false;
+                stack_->setCurrentWidget(view_->widget());
+            }
+        };
+    }
+    if (WebViewBackend* web = plugins::backend<WebViewBackend>(kWebViewModule)) {
+        view_ = web->createView(stack_, std::move(options));
+        stack_->addWidget(view_->widget());
+    }
     root->addWidget(stack_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -113,17 +107,7 @@ InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting pr
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(print_, &QPushButton::clicked, this, [this] { running_.emplace(printInvoice()); });
 
-    if (printing_.isConnected && printing_.isConnected()) {
-        connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            if (!ok)
-                loadFailed();
-        });
-        connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
-            if (!url.isEmpty() && !offlineShown_) {
-                loading_ = false;
-                stack_->setCurrentWidget(view_);
-            }
-        });
+    if (connected && view_) {
         const QUrl target(invoiceUrl);
         if (isOnServer(target, server)) {
             view_->load(target);
@@ -185,14 +169,13 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::showOffline()
     }
     if (!self)
         co_return;
-    if (html) {
+    if (html && view_) {
         // The stored copy is data: shown with scripts off.
-        auto* page = static_cast<ServerOnlyPage*>(view_->page());
-        page->allowLocalDocument = true;
-        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        *allowLocalDocument_ = true;
+        view_->setJavascriptEnabled(false);
         const QString base = printing_.baseUrl ? printing_.baseUrl() : QString();
         view_->setHtml(ReceiptHtmlDialog::documentFor(*html, base), QUrl(ReceiptHtmlDialog::baseWithSlash(base)));
-        stack_->setCurrentWidget(view_);
+        stack_->setCurrentWidget(view_->widget());
         loading_ = false;
         co_return;
     }
@@ -244,7 +227,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         bool printed = false;
         if (pagePrintForTests_) {
             printed = pagePrintForTests_();
-        } else if (view_->page()) {
+        } else if (view_) {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setDocName(title_);
             QPrintDialog dialog(printer.get(), this);

@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QUrl>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QWebEngineView;
+class WebDocumentView;
 class ReceiptPreviewScreenDesktop;
 
 // One sale's invoice: the server's invoice page while connected, else (or
@@ -33,7 +35,8 @@ public:
     bool offlineShown() const { return offlineShown_; }
     QString errorText() const;
     QPushButton* printButton() const { return print_; }
-    QWebEngineView* view() const { return view_; }
+    // None when the web view module is missing.
+    WebDocumentView* view() const { return view_; }
     ReceiptPreviewScreenDesktop* preview() const { return preview_; }
     // Reported by the web view; public so that a failed load can be simulated.
     void loadFailed();
@@ -54,7 +57,9 @@ private:
     SaleDocumentPrinting printing_;
     QString title_;
     qint64 saleId_;
-    QWebEngineView* view_ = nullptr;
+    WebDocumentView* view_ = nullptr;
+    // Set while the stored receipt is shown: it is a local document.
+    std::shared_ptr<bool> allowLocalDocument_ = std::make_shared<bool>(false);
     QStackedWidget* stack_ = nullptr;
     QLabel* error_ = nullptr;
     QWidget* ring_ = nullptr;

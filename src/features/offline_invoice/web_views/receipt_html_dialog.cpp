@@ -1,6 +1,8 @@
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 
 #include "core/export/widgets/workflow_notices.h"
+#include "core/plugins/plugin_loader.h"
+#include "core/plugins/web_view_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/web_views/web_page_printing.h"
@@ -14,28 +16,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-namespace {
-
-// Shows what it was given and nothing else: no navigation away, no new windows.
-class DocumentOnlyPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl&, NavigationType type, bool isMainFrame) override
-    {
-        return !isMainFrame || type == NavigationTypeTyped || type == NavigationTypeOther
-               || type == NavigationTypeReload;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-};
-
-} // namespace
 
 QString ReceiptHtmlDialog::baseWithSlash(const QString& baseUrl)
 {
@@ -73,17 +53,8 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     error_ = new QLabel(stack_);
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
-    view_ = new QWebEngineView(stack_);
-    auto* page = new DocumentOnlyPage(view_);
-    QWebEngineSettings* settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    view_->setPage(page);
     stack_->addWidget(ringPage);
     stack_->addWidget(error_);
-    stack_->addWidget(view_);
     root->addWidget(stack_);
 
     auto* buttons = new QHBoxLayout;
@@ -101,19 +72,34 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(print_, &QPushButton::clicked, this, [this] { printPage(); });
 
-    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    // Shows what it was given and nothing else: no navigation away, no
+    // scripts, no new windows.
+    WebViewOptions options;
+    options.javascript = false;
+    options.acceptNavigation = [](const QUrl&, WebNavigation how, bool mainFrame) {
+        return !mainFrame || how == WebNavigation::typed || how == WebNavigation::other || how == WebNavigation::reload;
+    };
+    options.context = this;
+    options.loadFinished = [this](bool ok) {
         if (ready_)
             return;
         if (ok) {
             ready_ = true;
-            stack_->setCurrentWidget(view_);
+            stack_->setCurrentWidget(view_->widget());
             print_->setEnabled(true);
         } else {
             error_->setText(QStringLiteral("The document could not be shown."));
             stack_->setCurrentWidget(error_);
         }
-    });
-    view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
+    };
+    if (WebViewBackend* web = plugins::backend<WebViewBackend>(kWebViewModule)) {
+        view_ = web->createView(stack_, std::move(options));
+        stack_->addWidget(view_->widget());
+        view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
+    } else {
+        error_->setText(QStringLiteral("The document could not be shown."));
+        stack_->setCurrentWidget(error_);
+    }
     fitToScreen(this);
 }
 

@@ -10,7 +10,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QStackedWidget;
-class QWebEngineView;
+class WebDocumentView;
 
 // A fragment of HTML (a sale's receipt, the register details) in an embedded
 // web view, printable through the print dialog under the title as job name.
@@ -34,7 +34,8 @@ public:
     QString errorText() const;
     QPushButton* printButton() const { return print_; }
     QPushButton* closeButton() const { return close_; }
-    QWebEngineView* view() const { return view_; }
+    // None when the web view module is missing.
+    WebDocumentView* view() const { return view_; }
     // Tests: the printer chosen instead of the print dialog's (none: cancelled).
     void setPrinterForTests(std::function<std::unique_ptr<QPrinter>()> choose) { printerForTests_ = std::move(choose); }
     bool isPrinting() const { return printing_; }
@@ -49,7 +50,7 @@ private:
 
     QString title_;
     std::function<void()> afterPrint_;
-    QWebEngineView* view_ = nullptr;
+    WebDocumentView* view_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLabel* error_ = nullptr;
     QPushButton* print_ = nullptr;

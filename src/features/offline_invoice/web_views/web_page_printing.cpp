@@ -1,8 +1,10 @@
 #include "features/offline_invoice/web_views/web_page_printing.h"
 
+#include "core/plugins/web_view_backend.h"
+
 #include <QCoroSignal>
 #include <QPointer>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <memory>
 
@@ -32,16 +34,14 @@ Q_SIGNALS:
 
 } // namespace
 
-QCoro::Task<bool> printWebPage(QWebEngineView* view, QPrinter* printer)
+QCoro::Task<bool> printWebPage(WebDocumentView* view, QPrinter* printer)
 {
     if (!view || !printer)
         co_return false;
     auto end = std::make_unique<PrintEnd>();
     PrintEnd* listener = end.get();
-    QObject::connect(view, &QWebEngineView::printFinished, listener, [listener](bool ok) { listener->finish(ok); },
-                     Qt::SingleShotConnection);
-    QObject::connect(view, &QObject::destroyed, listener, [listener] { listener->finish(false); });
-    view->print(printer);
+    QObject::connect(view->widget(), &QObject::destroyed, listener, [listener] { listener->finish(false); });
+    view->print(printer, listener, [listener](bool ok) { listener->finish(ok); });
     if (!end->done)
         co_await qCoro(listener, &PrintEnd::finished);
     co_return end->printed;

@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/logging/logger.h"
+#include "features/products/database/product_search_index.h"
 
 #include <QRegularExpression>
 
@@ -16,10 +17,12 @@ const QString kP = QStringLiteral("p");
 
 QString productColumns() { return productsTable.columnListSql(kP); }
 
+const QString kProductsSource = QStringLiteral("products_table p");
+
 QList<ProductDbEntity> selectProducts(Connection& c, const QString& where, const SqlArgs& args,
-                                      const QString& tail = {})
+                                      const QString& tail = {}, const QString& source = kProductsSource)
 {
-    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM products_table p");
+    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM ") + source;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += tail;
@@ -42,36 +45,11 @@ std::optional<ProductDbEntity> singleProduct(Connection& c, const QString& where
     return rows.first();
 }
 
-// Whether the word can use the trigram index: three characters or more and
-// no LIKE wildcard (a wildcard matches text the index cannot know).
-bool indexable(const QString& word)
-{
-    return word.size() >= 3 && !word.contains(QLatin1Char('%')) && !word.contains(QLatin1Char('_'));
-}
-
-// The word as one phrase of the trigram index's query language.
-QString ftsPhrase(const QString& word)
-{
-    QString w = word;
-    w.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + w + QLatin1Char('"');
-}
-
 // The search's words: lower-cased, split at white space.
 QStringList searchWords(const QString& term)
 {
     static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
     return term.toLower().split(kSpaces, Qt::SkipEmptyParts);
-}
-
-// The index query of the term's indexable words ("" when none).
-QString indexQuery(const QString& term)
-{
-    QStringList phrases;
-    for (const QString& w : searchWords(term))
-        if (indexable(w))
-            phrases.append(ftsPhrase(w));
-    return phrases.join(QStringLiteral(" AND "));
 }
 
 SqlExpr stockFilter(qint64 locationId, bool onlyInStock)
@@ -163,6 +141,17 @@ bool hasWildcard(const QString& word)
     return word.contains(QLatin1Char('%')) || word.contains(QLatin1Char('_'));
 }
 
+// The words the index knows: those without LIKE wildcards (a wildcard
+// matches text the index cannot know).
+QStringList indexedWords(const QStringList& words)
+{
+    QStringList out;
+    for (const QString& w : words)
+        if (!hasWildcard(w))
+            out.append(w);
+    return out;
+}
+
 // The word in one of the product's fields, field by field: the meaning of
 // the search, and the only form that keeps a LIKE wildcard inside its field.
 SqlExpr perFieldCondition(const QString& word)
@@ -190,27 +179,23 @@ SqlExpr docCondition(const QStringList& words)
 }
 
 // The conditions for the words the index does not decide: those read from
-// the docs (all words without wildcards, or only the short ones when the
-// index decided the rest) and the wildcard words field by field.
-SqlExpr remainingWords(const QStringList& words, bool indexDecidesLongWords)
+// the docs (every word without wildcards, or only the long ones when the
+// index's candidates are taken) and the wildcard words field by field.
+SqlExpr remainingWords(const QStringList& words, bool onCandidates)
 {
     QStringList docWords;
     SqlExpr wildcards;
     for (const QString& w : words) {
         if (hasWildcard(w))
             wildcards = wildcards && perFieldCondition(w);
-        else if (!(indexDecidesLongWords && indexable(w)))
+        else if (!(onCandidates && productSearchIndexDecides(w)))
             docWords.append(w);
     }
     return docCondition(docWords) && wildcards;
 }
 
-// Up to this many candidates, checking each found product is quicker than
-// walking the products in the page's order; above it the words are common
-// enough that the walk meets a page of matches soon. Short words cut the
-// matches below the candidates, so with them the candidates may be more.
-constexpr int kCandidateLimit = 250;
-constexpr int kCandidateLimitWithShortWords = 500;
+const QString kCandidatesSql =
+    QStringLiteral("p.local_id IN (SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ?)");
 
 } // namespace
 
@@ -223,41 +208,92 @@ SqlExpr productWordSearch(const QString& term, WordSearchMode mode)
             all = all && perFieldCondition(w);
         return all;
     }
-    const QString query = indexQuery(term);
+    const QString query = productSearchIndexQuery(indexedWords(words));
     if (mode == WordSearchMode::walk || query.isEmpty())
         return remainingWords(words, false);
-    const SqlExpr candidates(
-        QStringLiteral("p.local_id IN (SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ?)"), {query});
-    return candidates && remainingWords(words, true);
+    return SqlExpr(kCandidatesSql, {query}) && remainingWords(words, true);
 }
 
 namespace {
 
-// The conditions of a page query: the index's candidates when they are few
-// (handed over as one JSON list, so the statement stays the same), else the
-// walk over the docs. Both give the same rows. The word conditions come
-// first: they turn most products away before the stock look-up runs.
-SqlExpr pageConditions(Connection& c, const SqlExpr& before, const std::optional<QString>& term)
+// How a page query can meet its rows in order: "indexed" when an index of
+// products_table gives that order, so that walking it stops after the page.
+enum class PageOrder { indexed, sorted };
+
+// Rows walked in the page's order before the search turns to the index:
+// enough that a word in one product of a hundred or more fills a page
+// there (a walk through the products in order then meets the page soonest,
+// as a plain scan does); a rarer word is met sooner through the index.
+qint64 walkBudget(qint64 limit, qint64 offset) { return std::clamp<qint64>(64 * (limit + offset), 512, 8192); }
+
+// Up to this many index candidates, checking each one is quicker than a
+// walk through every product; more and the words are common, and a walk in
+// the page's order meets the page soon.
+constexpr int kCandidateLimit = 1000;
+
+// One page of products matching `filters` and the search `term`, in
+// `order` (an ORDER BY clause over "p"). Every way gives the same rows; the
+// cheapest one is taken:
+//  - no index word (only wildcards): the walk over every product;
+//  - an order an index gives: first a walk through the first products in
+//    that order, which fills the page when the words are common; else the
+//    index's candidates when they are few, else the whole walk;
+//  - a sorted order: the index's candidates, however many.
+// The word conditions come first: they turn most products away before the
+// stock look-up runs.
+QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const std::optional<QString>& term,
+                                  const QString& order, PageOrder orderKind, qint64 limit, qint64 offset)
 {
-    if (!term || term->isEmpty())
-        return before;
-    const QString query = indexQuery(*term);
+    const auto page = [&](const SqlExpr& where, const QString& source = kProductsSource,
+                          std::optional<qint64> prefix = std::nullopt) {
+        SqlArgs args;
+        if (prefix)
+            args << *prefix;
+        args += where.args();
+        args << limit << offset;
+        return selectProducts(c, where.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"), source);
+    };
+    const QStringList words = term ? searchWords(*term) : QStringList();
+    if (words.isEmpty())
+        return page(filters);
+    const QString query = productSearchIndexQuery(indexedWords(words));
+    const SqlExpr walk = remainingWords(words, false) && filters;
     if (query.isEmpty())
-        return productWordSearch(*term, WordSearchMode::walk) && before;
-    const QStringList words = searchWords(*term);
-    const bool shortWords = std::any_of(words.begin(), words.end(), [](const QString& w) { return !indexable(w); });
-    const int limit = shortWords ? kCandidateLimitWithShortWords : kCandidateLimit;
+        return page(walk);
+    const SqlExpr onCandidates = remainingWords(words, true) && filters;
+    // A page without an end (a negative limit) is every match: the walk
+    // would not stop early either.
+    if (orderKind == PageOrder::sorted || limit < 0)
+        return page(SqlExpr(kCandidatesSql, {query}) && onCandidates);
+
+    const QList<ProductDbEntity> first =
+        page(walk, QStringLiteral("(SELECT * FROM products_table p") + order + QStringLiteral(" LIMIT ?) p"),
+             walkBudget(limit, offset));
+    if (first.size() >= limit)
+        return first;
     QString ids;
     int found = 0;
     c.forEachRow(QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
-                 {query, qint64(limit + 1)}, [&](Statement& s) {
+                 {query, qint64(kCandidateLimit + 1)}, [&](Statement& s) {
                      ids += (found++ ? QStringLiteral(",") : QString()) + QString::number(s.int64(0));
                  });
-    if (found > limit)
-        return productWordSearch(*term, WordSearchMode::walk) && before;
-    const SqlExpr candidates(QStringLiteral("p.local_id IN (SELECT value FROM json_each(?))"),
-                             {QLatin1Char('[') + ids + QLatin1Char(']')});
-    return candidates && remainingWords(words, true) && before;
+    if (found > kCandidateLimit)
+        return page(walk);
+    // Handed over as one JSON list, so the statement stays the same.
+    return page(SqlExpr(QStringLiteral("p.local_id IN (SELECT value FROM json_each(?))"),
+                        {QLatin1Char('[') + ids + QLatin1Char(']')})
+                && onCandidates);
+}
+
+// The count of the products matching `where` and the search: through the
+// index's candidates whenever a word is indexed (never more work than
+// reading every product).
+qint64 countMatching(Connection& c, const SqlExpr& where, const std::optional<QString>& term)
+{
+    const SqlExpr all = term && !term->isEmpty() ? productWordSearch(*term) && where : where;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + all.sql(), all.args())
+        .value_or(SqlValue(0))
+        .toInt64();
 }
 
 } // namespace
@@ -268,13 +304,7 @@ QCoro::Task<qint64> ProductDao::countProducts(bool applyLocationFilter, std::opt
     SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
     if (applyLocationFilter && locationId && *locationId > 0)
         where = where && stockFilter(*locationId, onlyInStock);
-    if (searchTerm && !searchTerm->isEmpty())
-        where = productWordSearch(*searchTerm) && where;
-    auto work = [where](Connection& c) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + where.sql(), where.args())
-            .value_or(SqlValue(0))
-            .toInt64();
-    };
+    auto work = [where, searchTerm](Connection& c) { return countMatching(c, where, searchTerm); };
     co_return co_await db_.run(work);
 }
 
@@ -290,10 +320,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     if (locationId > 0)
         where = where && stockFilter(locationId, onlyInStock);
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        const SqlExpr all = pageConditions(c, where, searchTerm);
-        SqlArgs args = all.args();
-        args << limit << offset;
-        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.sku DESC LIMIT ? OFFSET ?"));
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC"), PageOrder::indexed, limit, offset);
     };
     co_return co_await db_.run(work);
 }
@@ -335,12 +362,7 @@ SqlExpr listViewConditions(const ProductListFilter& f)
 QCoro::Task<qint64> ProductDao::countProductsForListView(ProductListFilter f)
 {
     const SqlExpr where = listViewConditions(f);
-    auto work = [where, f](Connection& c) -> qint64 {
-        const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table p WHERE ") + all.sql(), all.args())
-            .value_or(SqlValue(0))
-            .toInt64();
-    };
+    auto work = [where, f](Connection& c) -> qint64 { return countMatching(c, where, f.searchTerm); };
     co_return co_await db_.run(work);
 }
 
@@ -348,19 +370,19 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
 {
     const SqlExpr where = listViewConditions(f);
     auto work = [where, f](Connection& c) {
-        const SqlExpr all = pageConditions(c, where, f.searchTerm.value_or(QString()));
-        SqlArgs args = all.args();
-        args << f.limit << f.offset;
         const QString dir = f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
         QString order;
+        PageOrder kind = PageOrder::sorted;
         if (f.orderBy == QLatin1String("product_name"))
             order = QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
         else if (f.orderBy == QLatin1String("newest"))
             order = QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir +
                     QStringLiteral(", p.local_id") + dir;
-        else
+        else {
             order = QStringLiteral(" ORDER BY p.sku") + dir;
-        return selectProducts(c, all.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"));
+            kind = PageOrder::indexed;
+        }
+        return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset);
     };
     co_return co_await db_.run(work);
 }
@@ -370,10 +392,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint6
 {
     const SqlExpr where(QStringLiteral("p.is_deleted_locally = 0 AND p.not_for_selling = 0"));
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        const SqlExpr all = pageConditions(c, where, searchTerm);
-        SqlArgs args = all.args();
-        args << limit << offset;
-        return selectProducts(c, all.sql(), args, QStringLiteral(" ORDER BY p.name ASC LIMIT ? OFFSET ?"));
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.name ASC"), PageOrder::indexed, limit, offset);
     };
     co_return co_await db_.run(work);
 }

@@ -206,7 +206,7 @@ QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size = 500);
 // How the word search finds its products; every mode gives the same rows.
 enum class WordSearchMode {
     plain, // each word LIKE'd field by field, variations included
-    index, // the trigram index's candidates; short and wildcard words checked on them
+    index, // the search index's candidates; long and wildcard words checked on them
     walk,  // every product's search doc read in turn (for common words, when the page's order finds matches soon)
 };
 

@@ -1,6 +1,102 @@
 #include "features/products/database/product_search_index.h"
 
 #include "core/database/connection.h"
+#include "core/database/database_exception.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr char kTokenizer[] = "catalogue_grams";
+constexpr int kLongestTerm = 3;
+
+// White space as the search splits words at it: no word holds any.
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The length of the UTF-8 sequence that starts with `lead` (1 for a stray
+// continuation byte, so that the walk always moves on).
+int sequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// The tokenizer: a document gives every piece of one to three characters
+// without white space as a term; a query phrase is one term as it is (the
+// caller sends pieces, never longer text).
+int gramsTokenize(Fts5Tokenizer*, void* ctx, int flags, const char* text, int size,
+                  int (*token)(void*, int, const char*, int, int, int))
+{
+    if (flags & FTS5_TOKENIZE_QUERY)
+        return size > 0 ? token(ctx, 0, text, size, 0, size) : SQLITE_OK;
+    // Byte offsets of the characters, and whether each is white space.
+    std::vector<int> starts;
+    std::vector<bool> space;
+    starts.reserve(size + 1);
+    space.reserve(size);
+    for (int i = 0; i < size;) {
+        starts.push_back(i);
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        space.push_back(lead < 0x80 && isSpace(lead));
+        i += std::min(sequenceLength(lead), size - i);
+    }
+    const int count = int(space.size());
+    starts.push_back(size);
+    for (int i = 0; i < count; ++i) {
+        for (int n = 1; n <= kLongestTerm && i + n <= count; ++n) {
+            if (space[i + n - 1])
+                break;
+            const int from = starts[i];
+            const int to = starts[i + n];
+            if (const int rc = token(ctx, 0, text + from, to - from, from, to); rc != SQLITE_OK)
+                return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+int gramsCreate(void*, const char**, int, Fts5Tokenizer** out)
+{
+    static int instance = 0;
+    *out = reinterpret_cast<Fts5Tokenizer*>(&instance);
+    return SQLITE_OK;
+}
+
+void gramsDelete(Fts5Tokenizer*) {}
+
+fts5_api* ftsApi(sqlite3* db)
+{
+    fts5_api* api = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(statement, 1, reinterpret_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return api;
+}
+
+} // namespace
+
+void registerProductSearchTokenizer(Connection& c)
+{
+    fts5_api* api = ftsApi(c.handle());
+    if (!api)
+        throw DatabaseException(QStringLiteral("The full-text module is missing"), SQLITE_ERROR, SQLITE_ERROR);
+    static fts5_tokenizer tokenizer{&gramsCreate, &gramsDelete, &gramsTokenize};
+    const int rc = api->xCreateTokenizer(api, kTokenizer, nullptr, &tokenizer, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseException(QStringLiteral("The search tokenizer cannot be registered"), rc, rc);
+}
 
 namespace {
 
@@ -45,7 +141,7 @@ QStringList statements()
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS catalogue_search_docs (local_id INTEGER PRIMARY KEY, doc TEXT NOT NULL)"),
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS catalogue_search_fts USING fts5(doc, content='catalogue_search_docs', "
-                       "content_rowid='local_id', tokenize='trigram case_sensitive 1')"),
+                       "content_rowid='local_id', tokenize='") + QLatin1String(kTokenizer) + QStringLiteral("', detail='none')"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ai AFTER INSERT ON products_table BEGIN ")
             + refresh(QStringLiteral("new.local_id")) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_au AFTER UPDATE OF name, sku ON "
@@ -70,7 +166,8 @@ QStringList statements()
 }
 
 // Files made before the docs table had a case-folding index over the raw
-// text, with triggers of the same names: drop both so that they are made anew.
+// text, and later ones a trigram index over the docs, with triggers of the
+// same names: drop both so that they are made anew.
 void dropOlderIndex(Connection& c)
 {
     for (const char* trigger : kTriggers)
@@ -82,16 +179,55 @@ void dropOlderIndex(Connection& c)
 
 void ensureProductSearchIndex(Connection& c)
 {
+    registerProductSearchTokenizer(c);
     if (!c.tableExists(QStringLiteral("products_table")) || !c.tableExists(QStringLiteral("variations")))
         return;
-    const bool fresh = !c.tableExists(QStringLiteral("catalogue_search_docs"));
-    if (fresh)
+    const bool noDocs = !c.tableExists(QStringLiteral("catalogue_search_docs"));
+    const QString indexSql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'catalogue_search_fts'"))
+                                 .value_or(SqlValue(QString()))
+                                 .toString();
+    const bool olderIndex = !indexSql.contains(QLatin1String(kTokenizer));
+    if (noDocs || olderIndex)
         dropOlderIndex(c);
     for (const QString& sql : statements())
         c.executeScript(sql);
-    if (fresh) {
+    if (noDocs)
         c.execute(QStringLiteral("INSERT INTO catalogue_search_docs (local_id, doc) SELECT p.local_id, ") + documentOf()
                   + QStringLiteral(" FROM products_table p"));
+    if (noDocs || olderIndex)
         c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('rebuild')"));
-    }
 }
+
+namespace {
+
+// The terms the index holds for a word: the word itself when it is short
+// enough, else each of its three-character pieces once.
+QStringList termsOf(const QString& word)
+{
+    const QList<uint> chars = word.toUcs4();
+    if (chars.size() <= kLongestTerm)
+        return {word};
+    QStringList terms;
+    std::set<QString> seen;
+    for (qsizetype i = 0; i + kLongestTerm <= chars.size(); ++i) {
+        const QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), kLongestTerm);
+        if (seen.insert(piece).second)
+            terms.append(piece);
+    }
+    return terms;
+}
+
+} // namespace
+
+QString productSearchIndexQuery(const QStringList& words)
+{
+    QStringList phrases;
+    std::set<QString> seen;
+    for (const QString& word : words)
+        for (QString term : termsOf(word))
+            if (seen.insert(term).second)
+                phrases.append(QLatin1Char('"') + term.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+bool productSearchIndexDecides(const QString& word) { return word.toUcs4().size() <= kLongestTerm; }

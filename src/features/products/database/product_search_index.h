@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class Connection;
 
 // The word search's own tables, kept up to date by triggers on
@@ -11,10 +14,26 @@ class Connection;
 //    fields exactly when `doc LIKE '%word%'` holds, since no word holds a line
 //    break; one short row decides a product instead of a LIKE per field and a
 //    look into its variations.
-//  - catalogue_search_fts: a case-sensitive trigram index over those docs
-//    (external content). As the docs are lower-cased already, a phrase of
-//    three characters or more matches exactly the docs holding the word: the
-//    index alone decides such words.
-// Run on every open (idempotent); a file that lacked the tables, or had the
-// older index, gets them filled once.
+//  - catalogue_search_fts: an index over those docs (external content, no
+//    positions) whose terms are every piece of one, two and three characters
+//    of a doc that holds no white space (tokenizer "catalogue_grams"). A
+//    word of up to three characters is in a doc exactly when the doc has it
+//    as a term, so the index alone decides such words, however short; a
+//    longer word is in a doc only if all its three-character pieces are,
+//    and the doc then decides.
+// Run on every open (idempotent); a file that lacked the tables, or had an
+// older index, gets them filled once. Registers the tokenizer on the
+// connection first: a connection without it cannot write products.
 void ensureProductSearchIndex(Connection& c);
+
+// Makes the index's tokenizer known to the connection: needed before
+// anything reads, writes or drops the index (ensureProductSearchIndex does
+// it), so a connection opened without the schema calls it first.
+void registerProductSearchTokenizer(Connection& c);
+
+// The index's query for the words (already lower-cased, without LIKE
+// wildcards): all the terms of each word, ANDed; "" when there are none.
+QString productSearchIndexQuery(const QStringList& words);
+
+// Whether the index decides `word` alone (no check on the doc needed).
+bool productSearchIndexDecides(const QString& word);

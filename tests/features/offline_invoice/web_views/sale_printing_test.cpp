@@ -3,6 +3,7 @@
 // WebEngine runs here without its sandbox, which headless test machines lack.
 
 #include "core/http/api_error.h"
+#include "core/plugins/web_view_backend.h"
 #include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
 #include "features/offline_invoice/web_views/receipt_html_dialog.h"
 #include "features/offline_invoice/web_views/sale_document_printing.h"
@@ -16,8 +17,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -278,7 +277,8 @@ TEST(ReceiptHtmlDialog, ShowsTheFragmentWithoutRunningItsScripts)
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady(); }, 30000));
     EXPECT_TRUE(dialog.printButton()->isEnabled());
-    EXPECT_NE(dialog.view()->page()->title(), QStringLiteral("ran"));
+    ASSERT_NE(dialog.view(), nullptr);
+    EXPECT_NE(dialog.view()->title(), QStringLiteral("ran"));
     for (int n = 1; n <= 2; ++n) {
         QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return printed == n; }, 30000)) << "each print runs the after-print action";

@@ -1,8 +1,9 @@
 #include "features/pos/views/desktop/widgets/pos_sound_player.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/plugin_loader.h"
+#include "core/plugins/sound_backend.h"
 
-#include <QSoundEffect>
 #include <QUrl>
 
 static void initPosSounds() { Q_INIT_RESOURCE(pos_sounds); }
@@ -33,13 +34,15 @@ void PosSoundPlayer::play(PosSeverity severity)
     lastPlayed_ = severity;
     ++playCount_;
     try {
-        // Made on first use: a machine without sound never opens the audio stack.
-        if (!effect_)
-            effect_ = std::make_unique<QSoundEffect>();
-        effect_->stop();
-        effect_->setVolume(1.0);
-        effect_->setSource(QUrl(QStringLiteral("qrc:/") + fileFor(severity)));
-        effect_->play();
+        // Made on first use: the audio stack is loaded with the first sound,
+        // and never on a screen that stays silent.
+        if (!effect_ && !unavailable_) {
+            if (SoundBackend* backend = plugins::backend<SoundBackend>(kSoundModule))
+                effect_.reset(backend->createPlayer());
+            unavailable_ = !effect_;
+        }
+        if (effect_)
+            effect_->play(QUrl(QStringLiteral("qrc:/") + fileFor(severity)), 1.0);
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("Sound error: ") + QString::fromUtf8(e.what()));
     }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-class QSoundEffect;
+class SoundEffectPlayer;
 
 // The short feedback sounds of the selling screen, one per severity. Without
-// an audio device the effects fail to load and nothing is heard; nothing is
+// an audio device (or without the sound module) nothing is heard; nothing is
 // ever shown for a sound.
 class PosSoundPlayer : public QObject
 {
@@ -28,7 +28,8 @@ public:
 
 private:
     std::function<bool()> muted_;
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<SoundEffectPlayer> effect_;
+    bool unavailable_ = false;
     std::optional<PosSeverity> lastPlayed_;
     int playCount_ = 0;
 };

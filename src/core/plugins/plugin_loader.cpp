@@ -1,0 +1,91 @@
+#include "core/plugins/plugin_loader.h"
+
+#include "core/logging/logger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPluginLoader>
+
+#include <map>
+#include <memory>
+
+namespace plugins {
+
+namespace {
+
+struct Entry {
+    std::unique_ptr<QPluginLoader> loader;
+    QObject* root = nullptr;
+};
+
+// Modules stay loaded for the life of the process: the widgets and objects
+// they made may outlive any one screen.
+std::map<QString, Entry>& entries()
+{
+    static std::map<QString, Entry> loaded;
+    return loaded;
+}
+
+QString fileNameOf(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return name + QStringLiteral(".dll");
+#else
+    return QStringLiteral("lib") + name + QStringLiteral(".so");
+#endif
+}
+
+} // namespace
+
+QStringList searchPath()
+{
+    QStringList dirs;
+    const QString fromEnvironment = qEnvironmentVariable("MORQUENT_PLUGIN_PATH");
+    for (const QString& dir : fromEnvironment.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        dirs.append(dir);
+    if (QCoreApplication::instance())
+        dirs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+#ifdef POS_BUILD_PLUGIN_DIR
+    dirs.append(QStringLiteral(POS_BUILD_PLUGIN_DIR));
+#endif
+    return dirs;
+}
+
+QObject* instance(const QString& name)
+{
+    auto& all = entries();
+    if (const auto it = all.find(name); it != all.end())
+        return it->second.root;
+    Entry entry;
+    QStringList tried;
+    for (const QString& dir : searchPath()) {
+        const QString path = QDir(dir).filePath(fileNameOf(name));
+        if (!QFileInfo::exists(path))
+            continue;
+        auto loader = std::make_unique<QPluginLoader>(path);
+        if (QObject* root = loader->instance()) {
+            entry.loader = std::move(loader);
+            entry.root = root;
+            break;
+        }
+        tried.append(path + QStringLiteral(": ") + loader->errorString());
+    }
+    if (!entry.root)
+        logger().warning(QStringLiteral("[Plugins] Module ") + name + QStringLiteral(" is not available")
+                         + (tried.isEmpty() ? QStringLiteral(" (not found in ") + searchPath().join(QStringLiteral(", "))
+                                                  + QLatin1Char(')')
+                                            : QStringLiteral(": ") + tried.join(QStringLiteral("; "))));
+    QObject* root = entry.root;
+    all.emplace(name, std::move(entry));
+    return root;
+}
+
+bool isLoaded(const QString& name)
+{
+    const auto it = entries().find(name);
+    return it != entries().end() && it->second.root;
+}
+
+} // namespace plugins

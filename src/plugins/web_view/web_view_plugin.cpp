@@ -1,0 +1,85 @@
+#include "plugins/web_view/web_view_plugin.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+WebNavigation navigationOf(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return WebNavigation::link;
+    case QWebEnginePage::NavigationTypeTyped: return WebNavigation::typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return WebNavigation::form;
+    case QWebEnginePage::NavigationTypeBackForward: return WebNavigation::backForward;
+    case QWebEnginePage::NavigationTypeReload: return WebNavigation::reload;
+    case QWebEnginePage::NavigationTypeRedirect: return WebNavigation::redirect;
+    case QWebEnginePage::NavigationTypeOther: break;
+    }
+    return WebNavigation::other;
+}
+
+// Goes where the caller's rule allows and opens no windows.
+class RuledPage : public QWebEnginePage
+{
+public:
+    RuledPage(std::function<bool(const QUrl&, WebNavigation, bool)> rule, QObject* parent)
+        : QWebEnginePage(parent), rule_(std::move(rule))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        return !rule_ || rule_(url, navigationOf(type), isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    std::function<bool(const QUrl&, WebNavigation, bool)> rule_;
+};
+
+class DocumentView : public QWebEngineView, public WebDocumentView
+{
+public:
+    DocumentView(QWidget* parent, WebViewOptions options) : QWebEngineView(parent)
+    {
+        auto* page = new RuledPage(std::move(options.acceptNavigation), this);
+        QWebEngineSettings* settings = page->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, options.javascript);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, options.javascriptCanOpenWindows);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                               options.localContentCanAccessRemoteUrls);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, options.plugins);
+        setPage(page);
+        QObject* context = options.context ? options.context : this;
+        if (options.loadFinished)
+            connect(this, &QWebEngineView::loadFinished, context, std::move(options.loadFinished));
+        if (options.urlChanged)
+            connect(this, &QWebEngineView::urlChanged, context, std::move(options.urlChanged));
+    }
+
+    QWidget* widget() override { return this; }
+    void setHtml(const QString& html, const QUrl& baseUrl) override { QWebEngineView::setHtml(html, baseUrl); }
+    void load(const QUrl& url) override { QWebEngineView::load(url); }
+    void setJavascriptEnabled(bool enabled) override
+    {
+        page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    }
+    QString title() const override { return page()->title(); }
+    void print(QPrinter* printer, QObject* context, std::function<void(bool)> done) override
+    {
+        connect(this, &QWebEngineView::printFinished, context ? context : this, std::move(done),
+                Qt::SingleShotConnection);
+        QWebEngineView::print(printer);
+    }
+};
+
+} // namespace
+
+WebDocumentView* WebViewPlugin::createView(QWidget* parent, WebViewOptions options)
+{
+    return new DocumentView(parent, std::move(options));
+}
