@@ -75,7 +75,10 @@ QCoro::Task<QList<DiscoveredPrinter>> PrinterService::discoverPrinters()
         co_return {};
     for (const DiscoveredPrinter& p : platform_->systemPrinters())
         addDevice(p);
-    co_return devices_;
+    // A copy: the task takes a named value it is given by moving from it,
+    // which would empty the list this service keeps.
+    QList<DiscoveredPrinter> found = devices_;
+    co_return found;
 }
 
 QImage PrinterService::rasterizeFirstPage(const QByteArray& pdf, int dpi)

@@ -185,6 +185,7 @@ TEST_F(PrinterServiceTest, BluetoothPrinterGetsTheRasterInChunksTheLinkTakes)
     platform->system = {desktop(QStringLiteral("BT-80"))};
     const QList<DiscoveredPrinter> found = awaitTask(service.discoverPrinters());
     ASSERT_EQ(found.size(), 2) << "a device without a name is not listed";
+    EXPECT_EQ(service.devices().size(), 2) << "the service keeps what it found after handing it over";
     config.printerName = QStringLiteral("BT-80");
     awaitTask(service.printPdfBytes(receiptPdf(PdfPageType::roll80, 3), english()));
     EXPECT_TRUE(platform->printed.isEmpty()) << "the first device of that name, the Bluetooth one, prints";
