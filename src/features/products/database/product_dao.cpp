@@ -17,12 +17,10 @@ const QString kP = QStringLiteral("p");
 
 QString productColumns() { return productsTable.columnListSql(kP); }
 
-const QString kProductsSource = QStringLiteral("products_table p");
-
 QList<ProductDbEntity> selectProducts(Connection& c, const QString& where, const SqlArgs& args,
-                                      const QString& tail = {}, const QString& source = kProductsSource)
+                                      const QString& tail = {})
 {
-    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM ") + source;
+    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM products_table p");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += tail;
@@ -216,9 +214,13 @@ SqlExpr productWordSearch(const QString& term, WordSearchMode mode)
 
 namespace {
 
-// How a page query can meet its rows in order: "indexed" when an index of
-// products_table gives that order, so that walking it stops after the page.
-enum class PageOrder { indexed, sorted };
+// The column of products_table whose index gives a page's order, so that
+// walking it stops after the page; none when the order is sorted.
+struct IndexedOrder {
+    QString column;
+    bool descending = false;
+};
+using PageOrder = std::optional<IndexedOrder>;
 
 // Rows walked in the page's order before the search turns to the index:
 // enough that a word in one product of a hundred or more fills a page
@@ -244,14 +246,10 @@ constexpr int kCandidateLimit = 1000;
 QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const std::optional<QString>& term,
                                   const QString& order, PageOrder orderKind, qint64 limit, qint64 offset)
 {
-    const auto page = [&](const SqlExpr& where, const QString& source = kProductsSource,
-                          std::optional<qint64> prefix = std::nullopt) {
-        SqlArgs args;
-        if (prefix)
-            args << *prefix;
-        args += where.args();
+    const auto page = [&](const SqlExpr& where) {
+        SqlArgs args = where.args();
         args << limit << offset;
-        return selectProducts(c, where.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"), source);
+        return selectProducts(c, where.sql(), args, order + QStringLiteral(" LIMIT ? OFFSET ?"));
     };
     const QStringList words = term ? searchWords(*term) : QStringList();
     if (words.isEmpty())
@@ -263,12 +261,19 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     const SqlExpr onCandidates = remainingWords(words, true) && filters;
     // A page without an end (a negative limit) is every match: the walk
     // would not stop early either.
-    if (orderKind == PageOrder::sorted || limit < 0)
+    if (!orderKind || limit < 0)
         return page(SqlExpr(kCandidatesSql, {query}) && onCandidates);
 
-    const QList<ProductDbEntity> first =
-        page(walk, QStringLiteral("(SELECT * FROM products_table p") + order + QStringLiteral(" LIMIT ?) p"),
-             walkBudget(limit, offset));
+    // The first products in the page's order: those up to the value the
+    // budget's last one has (none when there are fewer, or it is null).
+    const QString& column = orderKind->column;
+    const QString edge = QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM products_table ORDER BY ") + column
+                         + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                         + QStringLiteral(" LIMIT 1 OFFSET ?)");
+    const SqlExpr prefix(QStringLiteral("p.") + column + (orderKind->descending ? QStringLiteral(" >= ") : QStringLiteral(" <= "))
+                             + edge,
+                         {walkBudget(limit, offset) - 1});
+    const QList<ProductDbEntity> first = page(prefix && walk);
     if (first.size() >= limit)
         return first;
     QString ids;
@@ -320,7 +325,8 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     if (locationId > 0)
         where = where && stockFilter(locationId, onlyInStock);
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC"), PageOrder::indexed, limit, offset);
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC"), IndexedOrder{QStringLiteral("sku"), true},
+                          limit, offset);
     };
     co_return co_await db_.run(work);
 }
@@ -372,7 +378,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
     auto work = [where, f](Connection& c) {
         const QString dir = f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
         QString order;
-        PageOrder kind = PageOrder::sorted;
+        PageOrder kind;
         if (f.orderBy == QLatin1String("product_name"))
             order = QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
         else if (f.orderBy == QLatin1String("newest"))
@@ -380,7 +386,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
                     QStringLiteral(", p.local_id") + dir;
         else {
             order = QStringLiteral(" ORDER BY p.sku") + dir;
-            kind = PageOrder::indexed;
+            kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
         }
         return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset);
     };
@@ -392,7 +398,8 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint6
 {
     const SqlExpr where(QStringLiteral("p.is_deleted_locally = 0 AND p.not_for_selling = 0"));
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.name ASC"), PageOrder::indexed, limit, offset);
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.name ASC"), IndexedOrder{QStringLiteral("name")},
+                          limit, offset);
     };
     co_return co_await db_.run(work);
 }
