@@ -20,6 +20,9 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("repair_security_pwd"), QStringLiteral("repairsecuritypwd"),
         // The sales-return password.
         QStringLiteral("pass"),
+        // The business settings' mail and SMS gateway secrets.
+        QStringLiteral("mail_password"), QStringLiteral("mailpassword"), QStringLiteral("nexmo_api_secret"),
+        QStringLiteral("nexmoapisecret"), QStringLiteral("twilio_token"), QStringLiteral("twiliotoken"),
     };
     return keys.contains(key.toLower());
 }

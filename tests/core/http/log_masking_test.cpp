@@ -27,6 +27,16 @@ TEST(LogMasking, SalePaymentAndRepairDetails)
     EXPECT_TRUE(text.contains("\"method\":\"card\""));
 }
 
+TEST(LogMasking, MailAndSmsGatewaySecretsOfTheBusinessSettings)
+{
+    const QString text = log_masking::maskedText(
+        R"({"email_settings":{"mail_password":"m41l","mail_username":"shop"},)"
+        R"("sms_settings":{"nexmo_api_secret":"nx","twilioToken":"tw"},"name":"Shop"})");
+    for (const char* secret : {"m41l", "\"nx\"", "\"tw\""})
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
+    EXPECT_TRUE(text.contains("\"mail_username\":\"shop\""));
+}
+
 TEST(LogMasking, FormBodiesAndPlainText)
 {
     const QString form = log_masking::maskedText("grant_type=refresh_token&refresh_token=abc%2Fdef&client_secret=s");
