@@ -396,6 +396,8 @@ TEST_F(LabelDialogTest, ThePreviewShowsTheFirstLineAndFollowsTheSwitches)
     EXPECT_EQ(dialog->settings().productNameFontSize, 16.0);
     product->setValue(product->minimum() + 3);
     EXPECT_EQ(dialog->settings().productNameFontSize, 6.5);
+    // The last preview is drawn on a worker thread: let it finish before the test does.
+    EXPECT_TRUE(waitUntil([&] { return !dialog->previewPending(); }));
 }
 
 TEST_F(LabelDialogTest, PrintHandsOneJobOverAndClosesWhenItReturns)
