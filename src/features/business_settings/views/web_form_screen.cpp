@@ -12,7 +12,7 @@
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
-#include "features/sells_workflow/service/sales_workflow_service.h"
+#include "features/business_settings/providers/web_form_calls.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
@@ -297,7 +297,7 @@ QCoro::Task<void> WebFormScreen::load()
     bool transient = false;
     QString failure;
     try {
-        const QJsonObject reply = co_await c->read(salesWorkflowServiceProvider).getWebForm();
+        const QJsonObject reply = co_await web_form_calls::fetchDefinition(*c);
         const QJsonValue data = reply.value(QStringLiteral("data"));
         if (!data.isObject())
             throw AppException(QStringLiteral("The server's form has no definition."));
@@ -358,7 +358,7 @@ QCoro::Task<void> WebFormScreen::save()
     bool transient = false;
     QString failure;
     try {
-        reply = co_await c->read(salesWorkflowServiceProvider).saveWebForm(page, WebFormModel::pairsJson(pairs), files);
+        reply = co_await web_form_calls::save(*c, page, WebFormModel::pairsJson(pairs), files);
     } catch (const std::exception& e) {
         transient = isTransientSyncError(e);
         failure = withoutExceptionPrefix(messageOf(e));
