@@ -5,6 +5,7 @@
 //  - the local details of such a purchase (the offline view and invoice).
 // Run: build/bench/purchases/purchase_bench [--benchmark_repetitions=10]
 
+#include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/logging/logging_service.h"
@@ -127,14 +128,7 @@ void BM_LocalDetails(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
     benchmark::RegisterBenchmark("Purchases100kProducts/Save50LinePurchase", BM_Save50LinePurchase)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Purchases100kProducts/LocalDetails50Lines", BM_LocalDetails)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

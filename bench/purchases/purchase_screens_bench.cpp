@@ -5,6 +5,7 @@
 //    the totals after each.
 // Run: build/bench/purchases/purchase_screens_bench [--benchmark_repetitions=10]
 
+#include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/logging/logging_service.h"
@@ -124,14 +125,7 @@ void BM_AddLineTo200LinePurchase(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
     benchmark::RegisterBenchmark("PurchasesOfflineCopy100k/FilteredSearchedSortedPage", BM_OfflinePage)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PurchaseForm/AddLineTo200LinesAndReprice", BM_AddLineTo200LinePurchase)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offline_bench::run(argc, argv);
 }

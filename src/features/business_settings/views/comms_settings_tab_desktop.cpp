@@ -137,28 +137,9 @@ QCoro::Task<void> CommsSettingsTabDesktop::testEmail()
         showInfoBar(this, s.settings_comms_infoMissing_title(), s.settings_comms_infoMissing_email_content(), InfoBarSeverity::warning);
         co_return;
     }
-    ValueNotifier<SettingsTestResult>* result = &container_.read(emailTestResultProvider);
-    result->set(AsyncValue<TestApiResponse>::loading());
     map.insert(QStringLiteral("mail_from_address"), address);
-    QPointer<CommsSettingsTabDesktop> self(this);
-    BusinessSettingsNotifier* n = &notifier();
-    std::optional<TestApiResponse> reply;
-    QString failure;
-    try {
-        reply = co_await n->testEmail(map);
-    } catch (const std::exception& e) {
-        failure = QStringLiteral("Exception: ") + messageOf(e);
-    }
-    if (reply) {
-        result->set(AsyncValue<TestApiResponse>::data(*reply));
-        if (self)
-            showInfoBar(self, reply->success ? S::of(self).common_testSuccess() : S::of(self).common_testFailed(), reply->message,
-                        reply->success ? InfoBarSeverity::success : InfoBarSeverity::error);
-    } else {
-        result->set(AsyncValue<TestApiResponse>::error(failure));
-        if (self)
-            showInfoBar(self, S::of(self).common_errorDuringTest(), failure, InfoBarSeverity::error);
-    }
+    co_await runTest(emailTestResultProvider, [](BusinessSettingsNotifier& n, QJsonObject m) { return n.testEmail(std::move(m)); },
+                     std::move(map));
 }
 
 QCoro::Task<void> CommsSettingsTabDesktop::testSms()
@@ -171,15 +152,22 @@ QCoro::Task<void> CommsSettingsTabDesktop::testSms()
         showInfoBar(this, s.settings_comms_infoMissing_title(), s.settings_comms_infoMissing_sms_content(), InfoBarSeverity::warning);
         co_return;
     }
-    ValueNotifier<SettingsTestResult>* result = &container_.read(smsTestResultProvider);
-    result->set(AsyncValue<TestApiResponse>::loading());
     map.insert(QStringLiteral("test_number"), number);
+    co_await runTest(smsTestResultProvider, [](BusinessSettingsNotifier& n, QJsonObject m) { return n.testSms(std::move(m)); },
+                     std::move(map));
+}
+
+QCoro::Task<void> CommsSettingsTabDesktop::runTest(const Provider<ValueNotifier<SettingsTestResult>>& resultProvider,
+                                                   TestCall call, QJsonObject map)
+{
+    ValueNotifier<SettingsTestResult>* result = &container_.read(resultProvider);
+    result->set(AsyncValue<TestApiResponse>::loading());
     QPointer<CommsSettingsTabDesktop> self(this);
     BusinessSettingsNotifier* n = &notifier();
     std::optional<TestApiResponse> reply;
     QString failure;
     try {
-        reply = co_await n->testSms(map);
+        reply = co_await call(*n, std::move(map));
     } catch (const std::exception& e) {
         failure = QStringLiteral("Exception: ") + messageOf(e);
     }

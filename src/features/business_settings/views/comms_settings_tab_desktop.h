@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/views/settings_widgets.h"
 
 #include <QMap>
@@ -27,6 +28,10 @@ private:
     QLineEdit* entry(const QString& map, const QString& key, const QString& label, bool hidden = false);
     QCoro::Task<void> testEmail();
     QCoro::Task<void> testSms();
+    // Sends one test (e-mail or SMS) with the edited settings `map`, keeps its
+    // answer in `resultProvider` and shows it.
+    using TestCall = std::function<QCoro::Task<TestApiResponse>(BusinessSettingsNotifier&, QJsonObject)>;
+    QCoro::Task<void> runTest(const Provider<ValueNotifier<SettingsTestResult>>& resultProvider, TestCall call, QJsonObject map);
     void updateBusy();
 
     QMap<QString, QLineEdit*> boxes_;
