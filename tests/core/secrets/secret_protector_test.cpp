@@ -40,8 +40,11 @@ TEST_F(SecretProtectorTest, AClearLegacyValuePassesAndABrokenOneIsRefused)
     EXPECT_EQ(awaitTask(protector.unprotect(QStringLiteral("typed-before-sealing"))), QStringLiteral("typed-before-sealing"));
 
     QString sealed = awaitTask(protector.protect(QStringLiteral("abcdef")));
-    QString altered = sealed;
-    altered[altered.size() - 3] = altered.at(altered.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // Flip one byte of the sealed body itself: a changed base64 letter can land
+    // on padding bits that decode to the same bytes.
+    QByteArray bytes = QByteArray::fromBase64(sealed.mid(SecretProtector::kPrefix.size()).toLatin1());
+    bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x01);
+    const QString altered = SecretProtector::kPrefix + QString::fromLatin1(bytes.toBase64());
     EXPECT_THROW(awaitTask(protector.unprotect(altered)), SecretUnreadableError);
     EXPECT_THROW(awaitTask(protector.unprotect(SecretProtector::kPrefix + QStringLiteral("AAAA"))), SecretUnreadableError);
 

@@ -135,6 +135,28 @@ TEST_F(RegisterRepositoryTest, TheOnlineCheckFollowsTheServerButSparesAQueuedOpe
     EXPECT_EQ(row(*offline.localId)->status, QStringLiteral("open"));
 }
 
+// The server's figures were read before a sale here added to the register:
+// written after it, they would take the sale's cash out again. They are kept
+// until a check that nothing overtakes.
+TEST_F(RegisterRepositoryTest, TheServersFiguresDoNotUndoASaleCountedWhileTheyWereRead)
+{
+    const CashRegister reg = openOnline(100);
+    ASSERT_TRUE(reg.localId);
+    const qint64 localId = *reg.localId;
+    server().faults().resetInterrupt();
+    server().addFault(FaultRule::delay(20000, "/cash-register/check-open", 1));
+    QCoro::Task<std::optional<CashRegister>> check = repo().checkOpenRegister();
+    ASSERT_TRUE(waitUntil([this] { return server().faults().rules().empty(); }, 20000));
+    awaitTask(container().read(cashRegisterDetailsDaoProvider).incrementRegisterTotals(localId, 12.5, 0, 0));
+    server().faults().interrupt();
+    ASSERT_TRUE(awaitTask(std::move(check)));
+    EXPECT_DOUBLE_EQ(totals(localId)->totalCashSales, 12.5);
+
+    // Nothing in between: the server's figures are taken.
+    ASSERT_TRUE(awaitTask(repo().checkOpenRegister()));
+    EXPECT_DOUBLE_EQ(totals(localId)->totalCashSales, 0);
+}
+
 TEST_F(RegisterRepositoryTest, TheOfflineAnswerIsTheSignedInUsersOwnRegisterOnly)
 {
     const CashRegister reg = openOffline(25);

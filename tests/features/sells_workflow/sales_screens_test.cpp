@@ -152,6 +152,9 @@ protected:
     std::unique_ptr<SalesListScreenDesktop> openList(SalesListKind kind)
     {
         auto screen = std::make_unique<SalesListScreenDesktop>(container(), kind);
+        // The seeded sales reach back some days from now: just after midnight
+        // the list's own "today" would hold none of them.
+        screen->setDatePreset(QStringLiteral("all"));
         screen->resize(1400, 800);
         screen->show();
         EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 15000));

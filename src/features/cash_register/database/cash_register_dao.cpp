@@ -293,6 +293,44 @@ QCoro::Task<void> CashRegisterDetailsDao::upsertDetails(CashRegisterDetailsTable
     co_await db_.run(work, companion);
 }
 
+QString CashRegisterDetailsDao::figuresOfUserIn(Connection& c, qint64 userId)
+{
+    const std::optional<SqlValue> figures = c.scalar(
+        QStringLiteral("SELECT group_concat(figures, ';') FROM (SELECT d.local_id || ':' || d.initial_cash || ':' || "
+                       "d.total_cash_sales || ':' || d.total_card_sales || ':' || d.total_other_sales || ':' || "
+                       "d.total_credit_sales || ':' || d.total_cash_old_payments || ':' || d.total_cash_sell_returns || ':' || "
+                       "d.total_cash_expenses || ':' || d.total_cash_advances AS figures "
+                       "FROM cash_register_details_table d JOIN cash_registers_table r ON r.local_id = d.cash_register_local_id "
+                       "WHERE r.user_id = ? ORDER BY d.local_id)"),
+        {userId});
+    return figures && !figures->isNull() ? figures->toString() : QString();
+}
+
+QCoro::Task<CashRegisterDetailsDao::FiguresMark> CashRegisterDetailsDao::figuresMark(qint64 userId)
+{
+    auto work = [userId](Connection& c) { return FiguresMark{userId, figuresOfUserIn(c, userId)}; };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<void> CashRegisterDetailsDao::upsertServerDetails(CashRegisterDetailsTableCompanion companion, FiguresMark mark)
+{
+    companion.localId = Value<qint64>::absent();
+    auto work = [](Connection& c, const CashRegisterDetailsTableCompanion& comp, const FiguresMark& mark) {
+        cashRegisterDetailsTable.validateIntegrity(comp, true);
+        const bool stored = bool(cashRegisterDetailsTable.selectOne(
+            c, Query(cashRegisterDetailsTable.col(&CashRegisterDetailEntity::cashRegisterLocalId)
+                     == comp.cashRegisterLocalId.value())));
+        if (stored && (AppSettingsDao::anyWithPrefixIn(c, AppSettingsDao::kSaleInFlightPrefix)
+                       || figuresOfUserIn(c, mark.userId) != mark.figures)) {
+            logger().info(QStringLiteral("[CashRegisterDetailsDao] The register's figures changed here while the server "
+                                         "was asked: they are kept until the next check"));
+            return;
+        }
+        cashRegisterDetailsTable.insert(c, comp, InsertMode::InsertOrReplace);
+    };
+    co_await db_.run(work, companion, mark);
+}
+
 bool CashRegisterDetailsDao::incrementRegisterTotalsIn(Connection& c, qint64 registerLocalId, double cash, double card,
                                                        double other, double credit)
 {

@@ -76,6 +76,17 @@ public:
     // Insert-or-replace: an existing totals row of the register is replaced
     // whole (totals not given become 0).
     QCoro::Task<void> upsertDetails(CashRegisterDetailsTableCompanion companion);
+    // What the user's registers' totals hold here right now, taken before the
+    // server is asked for its figures.
+    struct FiguresMark {
+        qint64 userId = 0;
+        QString figures;
+    };
+    QCoro::Task<FiguresMark> figuresMark(qint64 userId);
+    // The server's figures, read after `mark` was taken: they replace the
+    // totals here only if nothing (a sale, a return, an expense) has added to
+    // them since, for the server may have answered before it counted that.
+    QCoro::Task<void> upsertServerDetails(CashRegisterDetailsTableCompanion companion, FiguresMark mark);
     // Adds the amounts to the register's totals (`credit` to its credit
     // sales); nothing (logged) when the register has no totals row.
     QCoro::Task<void> incrementRegisterTotals(qint64 registerLocalId, double cash, double card, double other,
@@ -91,5 +102,7 @@ public:
                                         double credit = 0);
 
 private:
+    static QString figuresOfUserIn(Connection& c, qint64 userId);
+
     AppDatabase& db_;
 };

@@ -157,6 +157,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
         co_return co_await localAnswer();
     bool failed = false;
     try {
+        const CashRegisterDetailsDao::FiguresMark mark = co_await details_.figuresMark(userId_);
         const std::optional<CashRegister> server = co_await service_.checkMyOpenRegister();
         if (!server) {
             // A register opened here whose opening still waits in the queue
@@ -182,7 +183,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
             if (names.contains(server->userId))
                 name = names.value(server->userId);
         }
-        co_return co_await adoptServerRegister(*server, name);
+        co_return co_await adoptServerRegister(*server, name, mark);
     } catch (const std::exception& e) {
         logger().error(kTag + QStringLiteral("API Error during checkOpenRegister: ") + errorText(e));
         failed = true;
@@ -191,9 +192,10 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
     co_return co_await localAnswer();
 }
 
-QCoro::Task<CashRegister> CashRegisterRepository::adoptServerRegister(CashRegister reg, std::optional<QString> userName)
+QCoro::Task<CashRegister> CashRegisterRepository::adoptServerRegister(CashRegister reg, std::optional<QString> userName,
+                                                                      CashRegisterDetailsDao::FiguresMark mark)
 {
-    co_await cacheServerRegister(reg);
+    co_await cacheServerRegister(reg, std::move(mark));
     co_await updateRegisterState(CashRegister::kStatusOpen, reg.id, reg.locationId, reg.userId);
     const std::optional<CashRegisterDbEntity> row = co_await registers_.getRegisterByServerId(reg.id);
     reg.localId = row ? std::optional<qint64>(row->localId) : std::nullopt;
@@ -201,7 +203,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::adoptServerRegister(CashRegist
     co_return reg;
 }
 
-QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg)
+QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark)
 {
     const QDateTime now = QDateTime::currentDateTime();
     CashRegistersTableCompanion c;
@@ -229,7 +231,7 @@ QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg)
         d.totalCashExpenses = reg.totalCashExpenses;
         d.totalCashAdvances = reg.totalCashAdvances;
         d.lastModifiedOffline = std::optional<QDateTime>(now);
-        co_await details_.upsertDetails(d);
+        co_await details_.upsertServerDetails(d, std::move(mark));
         logger().info(kTag + QStringLiteral("Cached details for register serverId: %1").arg(reg.id));
     }
 }
@@ -305,7 +307,9 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
     // The server may have opened the register and only its answer was lost:
     // ask before opening a second one here.
     std::optional<CashRegister> onServer;
+    CashRegisterDetailsDao::FiguresMark mark;
     try {
+        mark = co_await details_.figuresMark(userId_);
         onServer = co_await service_.checkMyOpenRegister();
     } catch (const std::exception& e) {
         logger().warning(kTag + QStringLiteral("Could not ask the server for an open register after the failed opening: ")
@@ -313,7 +317,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
     }
     if (onServer) {
         logger().info(kTag + QStringLiteral("The server holds open register %1 after the failed answer; adopting it.").arg(onServer->id));
-        co_return co_await adoptServerRegister(*onServer, context_.signedInFullName);
+        co_return co_await adoptServerRegister(*onServer, context_.signedInFullName, std::move(mark));
     }
     std::optional<CashRegister> offline;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/database/cash_register_tables.h"
 #include "features/cash_register/models/cash_register.h"
 
@@ -15,7 +16,6 @@
 
 class AppSettingsDao;
 class CashRegisterDao;
-class CashRegisterDetailsDao;
 class CashRegisterService;
 class QueuedOperationDao;
 
@@ -77,8 +77,10 @@ public:
 private:
     QCoro::Task<std::optional<CashRegister>> localAnswer();
     QCoro::Task<CashRegister> mapRow(CashRegisterDbEntity row);
-    QCoro::Task<void> cacheServerRegister(CashRegister reg);
-    QCoro::Task<CashRegister> adoptServerRegister(CashRegister reg, std::optional<QString> userName);
+    // `mark`: the totals here when the server was asked (see upsertServerDetails).
+    QCoro::Task<void> cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark);
+    QCoro::Task<CashRegister> adoptServerRegister(CashRegister reg, std::optional<QString> userName,
+                                                  CashRegisterDetailsDao::FiguresMark mark);
     QCoro::Task<CashRegister> storeOnlineOpen(CashRegister reg, double initialAmount, QDateTime openedAt);
     QCoro::Task<CashRegister> createOffline(qint64 locationId, QDateTime openedAt, double initialAmount);
     QCoro::Task<void> closeRegisterOfflineAndQueue(CashRegister reg, qint64 localId, double closingAmount,
