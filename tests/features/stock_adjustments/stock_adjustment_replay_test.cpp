@@ -167,6 +167,21 @@ TEST_F(StockAdjustmentTest, ADownloadTakesEveryPageAndAFailedPageClearsNothing)
     awaitTask(repository().downloadAll());
     EXPECT_EQ(rows().size(), 250);
     EXPECT_EQ(server().stats().requestCount("/stock-adjustments", "GET"), 3);
+    // The downloaded lines point at rows that exist here, and read back with
+    // their adjustment, once, after a second download too.
+    const auto orphans = [this] {
+        return db().runBlocking([](Connection& c) { return c.select(QStringLiteral("PRAGMA foreign_key_check")).size(); });
+    };
+    EXPECT_EQ(orphans(), 0);
+    ASSERT_FALSE(lines().isEmpty());
+    const qsizetype downloadedLines = lines().size();
+    awaitTask(repository().downloadAll());
+    EXPECT_EQ(lines().size(), downloadedLines);
+    EXPECT_EQ(orphans(), 0);
+    setOnline(false);
+    EXPECT_EQ(awaitTask(repository().getAdjustmentDetails(1)).products.size(),
+              serverRow("SELECT COUNT(*) AS n FROM stock_adjustment_lines WHERE adjustment_id = 1")->value("n").toInteger());
+    setOnline(true);
 
     // Made here, deleted here: both survive a later download.
     createOne();

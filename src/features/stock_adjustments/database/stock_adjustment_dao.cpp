@@ -49,10 +49,12 @@ StockAdjustmentsTableCompanion downloadedRow(const StockAdjustment& m)
     return c;
 }
 
-StockAdjustmentLinesTableCompanion downloadedLine(qint64 serverId, const StockAdjustmentLine& l)
+// A downloaded line points at its adjustment's row here as well as at the
+// server's id, so that no line is left pointing at a row that does not exist.
+StockAdjustmentLinesTableCompanion downloadedLine(qint64 localId, qint64 serverId, const StockAdjustmentLine& l)
 {
     StockAdjustmentLinesTableCompanion c;
-    c.localAdjustmentId = qint64(-1);
+    c.localAdjustmentId = localId;
     c.adjustmentServerId = std::optional<qint64>(serverId);
     c.productId = l.productId;
     c.variationId = l.variationId;
@@ -142,14 +144,17 @@ QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> model
             const StockAdjustmentsTableCompanion& comp = comps[i];
             // A row kept for its unsent change (deleted here) gets the server's
             // columns and keeps its flags, so it stays hidden.
+            qint64 localId = 0;
             if (A.update(c, comp, A.col(&AR::serverId) == m.id) == 0) {
                 A.validateInsert(comp);
-                A.insert(c, comp);
+                localId = A.insert(c, comp);
+            } else {
+                localId = A.selectOne(c, Query(A.col(&AR::serverId) == m.id))->localId;
             }
-            L.deleteWhere(c, L.col(&LR::adjustmentServerId) == m.id);
+            L.deleteWhere(c, L.col(&LR::adjustmentServerId) == m.id || L.col(&LR::localAdjustmentId) == localId);
             QList<StockAdjustmentLinesTableCompanion> lines;
             for (const StockAdjustmentLine& l : m.products)
-                lines.append(downloadedLine(m.id, l));
+                lines.append(downloadedLine(localId, m.id, l));
             if (!lines.isEmpty())
                 L.insertAll(c, lines);
         }
