@@ -194,12 +194,19 @@ void PosCustomerSelectorDesktop::syncFieldToCustomer()
 {
     const QString wanted = selected_ ? resolveName(*selected_) : QString();
     if (field_->text() != wanted) {
-        field_->setText(wanted);
+        showNameFromItsStart(wanted);
         if (!query_.isEmpty()) {
             query_.clear();
             watchSearch();
         }
     }
+}
+
+// A name wider than the box shows its beginning, not its last letters.
+void PosCustomerSelectorDesktop::showNameFromItsStart(const QString& name)
+{
+    field_->setText(name);
+    field_->setCursorPosition(0);
 }
 
 void PosCustomerSelectorDesktop::onTextChanged(const QString&)
@@ -394,7 +401,7 @@ void PosCustomerSelectorDesktop::hideList()
 
 void PosCustomerSelectorDesktop::selectCustomer(Contact contact) // a copy: the list it came from is rebuilt below
 {
-    field_->setText(resolveName(contact));
+    showNameFromItsStart(resolveName(contact));
     debounce_.stop();
     if (!query_.isEmpty()) {
         query_.clear();

@@ -108,6 +108,8 @@ TEST_F(CustomerDialogsTest, SearchPickAndTheWalkInDefault)
     QTest::keyClick(selector->field(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return cart().customer && cart().customer->id == 41; }));
     EXPECT_EQ(selector->field()->text(), QStringLiteral("Beatriz Santos"));
+    // A chosen name that is wider than the box shows its first letters.
+    EXPECT_EQ(selector->field()->cursorPosition(), 0);
     EXPECT_FALSE(selector->defaultButton()->property("accented").toBool());
     EXPECT_FALSE(selector->isListShown());
 
