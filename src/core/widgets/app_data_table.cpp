@@ -380,7 +380,8 @@ AppDataTableWidget::AppDataTableWidget(QWidget* parent) : QWidget(parent)
     status_ = new QWidget(this);
     status_->setObjectName(QStringLiteral("tableStatus"));
     auto* sv = new QVBoxLayout(status_);
-    sv->setAlignment(Qt::AlignCenter);
+    // The message spans the table's width, so that a short one stays on one line.
+    sv->setAlignment(Qt::AlignVCenter);
     statusLabel_ = new QLabel(status_);
     statusLabel_->setAlignment(Qt::AlignCenter);
     statusLabel_->setWordWrap(true);

@@ -172,6 +172,11 @@ TEST_F(AppDataTableTest, StatusViews)
     EXPECT_EQ(table.statusKind(), "empty");
     EXPECT_EQ(table.statusText(), "No data available in table");
     EXPECT_FALSE(table.processingCard()->isVisible());
+    // A short message in a wide table keeps to one line.
+    QCoreApplication::processEvents();
+    const auto* message = table.findChild<QWidget*>(QStringLiteral("tableStatus"))->findChild<QLabel*>();
+    ASSERT_TRUE(message && message->isVisible());
+    EXPECT_LT(message->height(), 2 * message->fontMetrics().lineSpacing());
 
     table.setError(QStringLiteral("Server said no"));
     EXPECT_EQ(table.statusKind(), "error");
