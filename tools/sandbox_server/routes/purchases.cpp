@@ -20,10 +20,25 @@ namespace sandbox {
 
 namespace {
 
-void ensureTables(SandboxDatabase& db)
+// Runs `make` once, when the table `marker` is not there yet: in one
+// transaction with the connection held, so that a request served on another
+// thread meanwhile waits for all of it instead of reading a half-seeded table
+// or seeding it a second time (and so that thousands of seeded rows are one
+// commit, not thousands of seconds-long ones on a busy disk).
+template <class Make>
+void ensureOnce(SandboxDatabase& db, const std::string& marker, Make&& make)
 {
-    if (db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'purchase_payments'"))
+    const std::string probe = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?";
+    if (db.row(probe, {marker}))
         return;
+    db.transaction([&](SQLite::Database&) {
+        if (!db.row(probe, {marker}))
+            make();
+    });
+}
+
+void makeTables(SandboxDatabase& db)
+{
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS purchases (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
@@ -75,6 +90,11 @@ INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card
   (1, 1, 50.0, 'cash', NULL, NULL, '2024-03-04 09:35:00', 'PP2024/0101', 1, '2024-03-04T09:35:00.000000Z', '2024-03-04T09:35:00.000000Z'),
   (1, 1, 30.0, 'card', '4111111111111111', 'credit', '2024-03-05 10:00:00', 'PP2024/0102', 1, '2024-03-05T10:00:00.000000Z', '2024-03-05T10:00:00.000000Z');
 )SQL");
+}
+
+void ensureTables(SandboxDatabase& db)
+{
+    ensureOnce(db, "purchase_payments", [&db] { makeTables(db); });
 }
 
 std::string stamp() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
@@ -477,11 +497,8 @@ constexpr int kSeededPerKind = 500;
 
 const char* const kListKinds[] = {"purchase", "purchase_order", "purchase_requisition", "purchase_return", "sell_return", "expense"};
 
-void ensureListRows(SandboxDatabase& db)
+void seedListRows(SandboxDatabase& db)
 {
-    ensureTables(db);
-    if (db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'purchase_list_rows'"))
-        return;
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS purchase_list_rows (
   id INTEGER PRIMARY KEY, business_id INTEGER NOT NULL, type TEXT NOT NULL, transaction_date TEXT NOT NULL, ref_no TEXT,
@@ -549,6 +566,12 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
                      k == "purchase_order" ? SqlValue(double((serial * 7) % 40) + 0.5) : sqlNull(), stamp()});
         }
     }
+}
+
+void ensureListRows(SandboxDatabase& db)
+{
+    ensureTables(db);
+    ensureOnce(db, "purchase_list_rows", [&db] { seedListRows(db); });
 }
 
 // Every list row of the business: the purchases booked here (their list

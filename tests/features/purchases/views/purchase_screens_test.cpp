@@ -3,6 +3,8 @@
 // row actions by right, the details' commands and the purchase return; and
 // PNGs of them for a look by eye.
 
+#include "core/database/app_settings_dao.h"
+#include "core/database/core_dao_providers.h"
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_registry.h"
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -263,15 +266,29 @@ TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
     EXPECT_EQ(purchases->lastPage(), 1);
 }
 
-// Off until the refresh of the expense copy is mended: opening the list asks
-// for one page only, and the copy never holds more than a hundred rows.
-TEST_F(PurchaseScreensTest, DISABLED_TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEveryMatchingRow)
+TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEveryMatchingRow)
 {
+    // The sandbox's expenses since a moment 30 days back; the copy must hold
+    // those of the cut-off the server chose, which lies between two such moments.
+    const auto expensesSince = [&](const QDateTime& at) {
+        const QDateTime from = at.addDays(-30);
+        return serverRow("SELECT COUNT(*) AS c FROM purchase_list_rows WHERE type = 'expense' AND transaction_date >= ?",
+                         {from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()})
+            ->value(QStringLiteral("c"))
+            .toInteger();
+    };
+    const QDateTime opened = QDateTime::currentDateTime();
     auto list = openList(PurchaseListKind::expense, QStringLiteral("today"));
+    // The since-mark is stored once the last page is in the copy.
+    AppSettingsDao& settings = container().read(appSettingsDaoProvider);
     ASSERT_TRUE(waitUntil([&] {
-        return awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("expense"), {}, 1, 1)).total > 100;
+        return awaitTask(settings.getValue(PurchaseListRepository::sinceKey(QStringLiteral("expense")))).has_value();
     }, 20000));
     const PurchaseOfflinePage copy = awaitTask(container().read(purchaseOfflineStoreProvider).query(QStringLiteral("expense"), {}, 1, 1));
+    // More than the server's page of 200: every page was asked for.
+    EXPECT_GT(copy.total, 200);
+    EXPECT_LE(copy.total, expensesSince(opened));
+    EXPECT_GE(copy.total, expensesSince(QDateTime::currentDateTime()));
     const TableExportData online = awaitTask(list->exportData());
     EXPECT_EQ(online.rows.size(), list->total());
     EXPECT_EQ(online.title, QStringLiteral("All expenses"));
