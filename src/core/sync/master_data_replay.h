@@ -29,6 +29,31 @@ inline QJsonObject decodedPayload(const QueuedOperation& op, const QString& noun
     return doc.object();
 }
 
+// A record the server booked, as its answer or its list gives it: the id and,
+// where the server numbered it, its reference (kept here so that the record's
+// details name it as the server does).
+struct BookedRecord {
+    qint64 id = 0;
+    std::optional<QString> refNo;
+};
+
+inline std::optional<BookedRecord> bookedRecordOf(const QJsonValue& value)
+{
+    const QJsonObject row = value.toObject();
+    const QJsonValue id = row.value(QStringLiteral("id"));
+    if (!id.isDouble())
+        return std::nullopt;
+    BookedRecord booked{qint64(id.toDouble()), std::nullopt};
+    for (const QString& key : {QStringLiteral("ref_no"), QStringLiteral("refNo")}) {
+        const QString ref = row.value(key).toString().trimmed();
+        if (!ref.isEmpty()) {
+            booked.refNo = ref;
+            break;
+        }
+    }
+    return booked;
+}
+
 inline qint64 parsedServerId(const QString& text)
 {
     bool ok = false;

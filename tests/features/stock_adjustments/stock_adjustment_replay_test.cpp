@@ -125,6 +125,22 @@ TEST_F(StockAdjustmentTest, AReplayWhoseAnswerWasLostIsBookedOnce)
     EXPECT_TRUE(row.isSynced);
     EXPECT_FALSE(row.needsSync);
     EXPECT_EQ(lines().first().adjustmentServerId, row.serverId);
+    // Adopted from the server's list, it takes the reference the server gave it.
+    const auto serverRef = [&](qint64 id) {
+        return serverRow("SELECT ref_no FROM stock_adjustments WHERE id = ?", {id})->value(QStringLiteral("ref_no")).toString();
+    };
+    EXPECT_FALSE(serverRef(*row.serverId).isEmpty());
+    EXPECT_EQ(row.refNo, serverRef(*row.serverId));
+
+    // Booked at the first post, it takes the reference from the answer.
+    createOne(1);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    const QList<StockAdjustmentDbEntity> both = rows();
+    ASSERT_EQ(both.size(), 2);
+    for (const StockAdjustmentDbEntity& r : both) {
+        ASSERT_TRUE(r.serverId);
+        EXPECT_EQ(r.refNo, serverRef(*r.serverId));
+    }
 }
 
 TEST_F(StockAdjustmentTest, TheIdsOfALocalOnlyAndAServerAdjustmentNeverCollide)

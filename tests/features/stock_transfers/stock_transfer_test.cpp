@@ -163,6 +163,12 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     EXPECT_DOUBLE_EQ(serverStock(1, 2), to + 3);
     ASSERT_TRUE(rows()[0].serverId);
     EXPECT_TRUE(rows()[0].isSynced);
+    // Adopted from the server's list, it takes the reference the server gave it.
+    const auto serverRef = [&](qint64 id) {
+        return serverRow("SELECT ref_no FROM stock_transfers WHERE id = ?", {id})->value(QStringLiteral("ref_no")).toString();
+    };
+    EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
+    EXPECT_FALSE(serverRef(*rows()[0].serverId).isEmpty());
 
     // Its deletion is answered 204 without a body, and the stock goes back.
     awaitTask(repository().deleteStockTransfer(localTransfer()));
@@ -171,6 +177,13 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_DOUBLE_EQ(serverStock(1, 1), from);
     EXPECT_DOUBLE_EQ(serverStock(1, 2), to);
+
+    // Booked at the first post, it takes the reference from the answer.
+    awaitTask(repository().createStockTransfer(input(1)));
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    ASSERT_EQ(rows().size(), 1);
+    ASSERT_TRUE(rows()[0].serverId);
+    EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
 }
 
 TEST_F(StockTransferTest, IdsOfALocalAndAServerTransferNeverCollide)

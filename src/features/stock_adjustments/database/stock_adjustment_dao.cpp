@@ -293,11 +293,13 @@ QCoro::Task<int> StockAdjustmentDao::deleteByLocalId(qint64 localId)
     co_return co_await db_.transaction(work);
 }
 
-QCoro::Task<void> StockAdjustmentDao::markAsSynced(qint64 localId, qint64 serverId)
+QCoro::Task<void> StockAdjustmentDao::markAsSynced(qint64 localId, qint64 serverId, std::optional<QString> refNo)
 {
-    auto work = [localId, serverId](Connection& c) {
+    auto work = [localId, serverId, refNo](Connection& c) {
         StockAdjustmentsTableCompanion a;
         a.serverId = std::optional<qint64>(serverId);
+        if (refNo)
+            a.refNo = refNo;
         a.isSynced = true;
         a.needsSync = false;
         A.update(c, a, A.col(&AR::localId) == localId);

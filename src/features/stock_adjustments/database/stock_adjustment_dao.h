@@ -42,7 +42,7 @@ public:
     QCoro::Task<int> deleteByServerId(qint64 serverId);
     QCoro::Task<int> deleteByLocalId(qint64 localId);
     // The server took the create: its id on the row and its lines.
-    QCoro::Task<void> markAsSynced(qint64 localId, qint64 serverId);
+    QCoro::Task<void> markAsSynced(qint64 localId, qint64 serverId, std::optional<QString> refNo = std::nullopt);
 
     // The queued payload of a create, in the server's snake_case.
     static QJsonObject createPayload(const StockAdjustmentsTableCompanion& adjustment,

@@ -89,16 +89,16 @@ bool StockAdjustmentSyncHandler::samePayload(const QJsonObject& listed, const QJ
     return true;
 }
 
-QCoro::Task<std::optional<qint64>> StockAdjustmentSyncHandler::bookedId(const QJsonObject& payload)
+QCoro::Task<std::optional<BookedRecord>> StockAdjustmentSyncHandler::booked(const QJsonObject& payload)
 {
     const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("100")}, {QStringLiteral("page"), QStringLiteral("1")}};
     QString failure;
     try {
         const QJsonObject body = co_await service_.getPaginatedAdjustments(query);
         for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
-            const QJsonObject listed = v.toObject();
-            if (samePayload(listed, payload) && listed.value(QStringLiteral("id")).isDouble())
-                co_return qint64(listed.value(QStringLiteral("id")).toDouble());
+            if (samePayload(v.toObject(), payload))
+                if (std::optional<BookedRecord> record = bookedRecordOf(v))
+                    co_return record;
         }
         co_return std::nullopt;
     } catch (const std::exception& e) {
@@ -120,25 +120,25 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation
                           .arg(*stored->adjustment.serverId));
         co_return true;
     }
-    std::optional<qint64> serverId;
+    std::optional<BookedRecord> record;
     // An earlier attempt may have booked it and lost the answer.
     if (entity_kit::mayHaveReachedServer(op)) {
-        serverId = co_await bookedId(data);
-        if (serverId)
+        record = co_await booked(data);
+        if (record)
             logger().info(QStringLiteral("[Sync] StockAdjustment %1 is already on the server as %2; adopting it.")
                               .arg(op.localEntityId)
-                              .arg(*serverId));
+                              .arg(record->id));
     }
-    if (!serverId) {
+    if (!record) {
         const QJsonObject answer = co_await service_.createStockAdjustment(data);
-        serverId = idOfAnswer(answer);
-        if (!serverId)
-            serverId = co_await bookedId(data);
-        if (!serverId)
+        record = bookedRecordOf(answer.value(QStringLiteral("data")));
+        if (!record)
+            record = co_await booked(data);
+        if (!record)
             throw AppException(QStringLiteral("API response for createAdjustment missing critical data (ID)"));
     }
-    co_await dao_.markAsSynced(op.localEntityId, *serverId);
-    logger().info(QStringLiteral("Synced 'createAdjustment' for localId %1 -> serverId %2").arg(op.localEntityId).arg(*serverId));
+    co_await dao_.markAsSynced(op.localEntityId, record->id, record->refNo);
+    logger().info(QStringLiteral("Synced 'createAdjustment' for localId %1 -> serverId %2").arg(op.localEntityId).arg(record->id));
     co_return true;
 }
 

@@ -133,15 +133,17 @@ QCoro::Task<qint64> StockTransferDao::insertSynced(StockTransfersTableCompanion 
     co_return co_await db_.run(work, transfer);
 }
 
-QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId)
+QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo)
 {
     logger().info(QStringLiteral("DAO: Marking stock transfer as synced (local: %1, server: %2)")
                       .arg(localId)
                       .arg(serverId ? QString::number(*serverId) : QStringLiteral("kept")));
-    auto work = [localId, serverId](Connection& c) {
+    auto work = [localId, serverId, refNo](Connection& c) {
         StockTransfersTableCompanion t;
         if (serverId)
             t.serverId = serverId;
+        if (refNo)
+            t.refNo = refNo;
         t.needsSync = false;
         t.isSynced = true;
         T.update(c, t, T.col(&TR::localId) == localId);

@@ -33,7 +33,7 @@ public:
     QCoro::Task<void> deleteTransfer(qint64 localId);
     // A transfer the server has, stored as synced; answers its local id.
     QCoro::Task<qint64> insertSynced(StockTransfersTableCompanion transfer);
-    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId);
+    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt);
     // Gone for good, with its lines.
     QCoro::Task<int> deleteByLocalId(qint64 localId);
 

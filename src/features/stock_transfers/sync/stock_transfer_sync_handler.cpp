@@ -22,12 +22,6 @@ namespace {
 
 double number(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
 
-std::optional<qint64> idOfData(const QJsonObject& body)
-{
-    const QJsonValue id = body.value(QStringLiteral("data")).toObject().value(QStringLiteral("id"));
-    return id.isDouble() ? std::optional<qint64>(qint64(id.toDouble())) : std::nullopt;
-}
-
 QList<std::pair<qint64, double>> sorted(QList<std::pair<qint64, double>> v)
 {
     std::sort(v.begin(), v.end());
@@ -72,14 +66,15 @@ bool StockTransferSyncHandler::samePayload(const QJsonObject& listed, const QJso
     return true;
 }
 
-QCoro::Task<std::optional<qint64>> StockTransferSyncHandler::bookedId(const QJsonObject& payload)
+QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(const QJsonObject& payload)
 {
     QString failure;
     try {
         const QJsonObject body = co_await service_.getStockTransfers(1, 100);
         for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray())
-            if (samePayload(v.toObject(), payload) && v.toObject().value(QStringLiteral("id")).isDouble())
-                co_return qint64(v.toObject().value(QStringLiteral("id")).toDouble());
+            if (samePayload(v.toObject(), payload))
+                if (std::optional<BookedRecord> record = bookedRecordOf(v))
+                    co_return record;
         co_return std::nullopt;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -100,19 +95,19 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
                           .arg(*stored->transfer.serverId));
         co_return true;
     }
-    std::optional<qint64> serverId;
+    std::optional<BookedRecord> record;
     if (entity_kit::mayHaveReachedServer(op))
-        serverId = co_await bookedId(data);
-    if (!serverId) {
+        record = co_await booked(data);
+    if (!record) {
         const QJsonObject answer = co_await service_.createStockTransfer(data);
-        serverId = idOfData(answer);
-        if (!serverId)
-            serverId = co_await bookedId(data);
-        if (!serverId)
+        record = bookedRecordOf(answer.value(QStringLiteral("data")));
+        if (!record)
+            record = co_await booked(data);
+        if (!record)
             throw AppException(QStringLiteral("API response for createStockTransfer missing critical data (ID)"));
     }
-    co_await dao_.markAsSynced(op.localEntityId, *serverId);
-    logger().info(QStringLiteral("Synced 'createStockTransfer' for localId %1 -> serverId %2").arg(op.localEntityId).arg(*serverId));
+    co_await dao_.markAsSynced(op.localEntityId, record->id, record->refNo);
+    logger().info(QStringLiteral("Synced 'createStockTransfer' for localId %1 -> serverId %2").arg(op.localEntityId).arg(record->id));
     co_return true;
 }
 

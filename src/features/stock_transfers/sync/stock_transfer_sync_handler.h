@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/sync/master_data_replay.h"
 #include "core/sync/sync_handler.h"
 
 #include <QJsonObject>
@@ -24,7 +25,8 @@ public:
 
 private:
     QCoro::Task<bool> replayCreate(const QueuedOperation& op);
-    QCoro::Task<std::optional<qint64>> bookedId(const QJsonObject& payload);
+    // The server's record the payload describes, when its newest page lists it.
+    QCoro::Task<std::optional<master_data_replay::BookedRecord>> booked(const QJsonObject& payload);
 
     StockTransferService& service_;
     StockTransferDao& dao_;
