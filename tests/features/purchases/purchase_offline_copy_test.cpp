@@ -12,6 +12,7 @@
 #include "features/schema/app_schema.h"
 #include "test_support/await_task.h"
 #include "test_support/logging.h"
+#include "test_support/wait.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -135,6 +136,8 @@ struct FakeServer {
     QList<std::optional<QString>> sinces;
     QList<int> pages;
     std::variant<QJsonObject, std::exception_ptr> list;
+    // Runs while a pack is on its way, before it is answered.
+    std::function<QCoro::Task<void>()> duringPack;
 };
 
 ApiError timeout()
@@ -153,6 +156,8 @@ protected:
         calls.offlinePack = [this](QString, int page, std::optional<QString> since) -> QCoro::Task<QJsonObject> {
             server_.pages << page;
             server_.sinces << since;
+            if (server_.duringPack)
+                co_await server_.duringPack();
             const auto answer = server_.packs.value(page - 1, QJsonObject{});
             if (std::holds_alternative<std::exception_ptr>(answer))
                 std::rethrow_exception(std::get<std::exception_ptr>(answer));
@@ -162,6 +167,9 @@ protected:
             if (std::holds_alternative<std::exception_ptr>(server_.list))
                 std::rethrow_exception(std::get<std::exception_ptr>(server_.list));
             co_return std::get<QJsonObject>(server_.list);
+        };
+        calls.action = [](qint64, QString, std::optional<QJsonObject>) -> QCoro::Task<QJsonObject> {
+            co_return QJsonObject{{QStringLiteral("success"), true}};
         };
         repository_ = std::make_unique<PurchaseListRepository>(std::move(calls), *store_, db_->appSettingsDao());
     }
@@ -232,6 +240,29 @@ TEST_F(PurchaseListRepositoryTest, APageFallsBackToTheCopyOnlyWhenTheServerCanno
     EXPECT_THROW(awaitTask(repository_->page(QStringLiteral("purchase"), {}, 1, 50)), AppException);
     server_.list = QJsonObject{{QStringLiteral("data"), QJsonArray{}}}; // no meta
     EXPECT_THROW(awaitTask(repository_->page(QStringLiteral("purchase"), {}, 1, 50)), AppException);
+}
+
+TEST_F(PurchaseListRepositoryTest, ARowDeletedWhileItsPageWasOnItsWayIsNotStoredAgain)
+{
+    awaitTask(store_->upsert({row(2, QStringLiteral("purchase"), QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("B"), 3)}));
+    // The refresh read the row before the delete; its answer arrives after it.
+    server_.packs = {pack(2, false)};
+    server_.duringPack = [this]() -> QCoro::Task<void> {
+        server_.duringPack = {};
+        co_await repository_->remove(2);
+    };
+    awaitTask(repository_->refreshOfflineCopy(QStringLiteral("purchase")));
+    EXPECT_EQ(query({}).total, 0);
+
+    // A list page that still lists it is shown, but not kept again.
+    server_.list = QJsonObject{{QStringLiteral("data"), QJsonArray{row(2, QStringLiteral("purchase"), QStringLiteral("2025-03-01 10:00:00"),
+                                                                        QStringLiteral("B"), 3),
+                                                                    row(3, QStringLiteral("purchase"), QStringLiteral("2025-03-01 11:00:00"),
+                                                                        QStringLiteral("C"), 4)}},
+                               {QStringLiteral("meta"), QJsonObject{{QStringLiteral("total"), 2}, {QStringLiteral("last_page"), 1}}}};
+    EXPECT_EQ(awaitTask(repository_->page(QStringLiteral("purchase"), {}, 1, 50)).rows.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return query({}).total == 1; }));
+    EXPECT_EQ(ids(query({})), (QList<qint64>{3}));
 }
 
 } // namespace

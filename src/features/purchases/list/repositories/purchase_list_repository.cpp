@@ -65,7 +65,7 @@ QCoro::Task<PurchaseListPage> PurchaseListRepository::page(QString list, QJsonOb
         out.lastPage = std::max(1, wholeNumber(meta, QStringLiteral("last_page")));
         out.grandSum = doubleFromString(meta.value(QStringLiteral("grand_total"))).value_or(0.0);
         // Kept for the offline copy; the screen does not wait for it.
-        storeQuietly(store_, out.rows);
+        storeQuietly(store_, withoutRemoved(out.rows));
         co_return out;
     } catch (const std::exception& e) {
         if (!isTransientSyncError(e))
@@ -115,8 +115,7 @@ QCoro::Task<void> PurchaseListRepository::refreshOfflineCopy(QString list)
         const QJsonValue time = answer.value(QStringLiteral("server_time"));
         if (!serverTime && time.isString())
             serverTime = time.toString();
-        QList<QJsonObject> rows = rowsOf(answer);
-        co_await store_.upsert(std::move(rows));
+        co_await store_.upsert(withoutRemoved(rowsOf(answer)));
         if (!answer.value(QStringLiteral("has_more")).toBool())
             break;
     }
@@ -135,8 +134,17 @@ QCoro::Task<QJsonObject> PurchaseListRepository::remove(qint64 id)
 {
     const QJsonObject empty;
     const QJsonObject answer = co_await calls_.action(id, QStringLiteral("delete"), empty);
+    removed_.insert(id);
     co_await store_.remove(id);
     co_return answer;
+}
+
+QList<QJsonObject> PurchaseListRepository::withoutRemoved(QList<QJsonObject> rows) const
+{
+    if (removed_.isEmpty())
+        return rows;
+    rows.removeIf([this](const QJsonObject& r) { return removed_.contains(r.value(QStringLiteral("id")).toInteger()); });
+    return rows;
 }
 
 QCoro::Task<QString> PurchaseListRepository::printHtml(qint64 id)

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -52,7 +53,8 @@ public:
     QCoro::Task<void> refreshOfflineCopy(QString list);
 
     QCoro::Task<QJsonObject> updateStatus(qint64 id, QString status);
-    // Deleted on the server, then out of the copy.
+    // Deleted on the server, then out of the copy; a page or a refresh read
+    // before the delete never stores it again.
     QCoro::Task<QJsonObject> remove(qint64 id);
     // The server's print page: its "html_content"; throws "Nothing to print." when empty.
     QCoro::Task<QString> printHtml(qint64 id);
@@ -60,7 +62,11 @@ public:
     static QString sinceKey(const QString& list) { return QStringLiteral("purchases_offline_since_") + list; }
 
 private:
+    // The rows without those deleted here (a read still on its way may hold them).
+    QList<QJsonObject> withoutRemoved(QList<QJsonObject> rows) const;
+
     PurchaseListCalls calls_;
     PurchaseOfflineStore& store_;
     AppSettingsDao& settings_;
+    QSet<qint64> removed_;
 };
