@@ -69,7 +69,7 @@ function(_pos_test_options target)
   endif()
 endfunction()
 
-# pos_add_library(<name> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+# pos_add_library(<name> [FEATURE] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
 #                 SOURCES <files>... [PRIVATE_HEADERS <headers>...] [PLUGINS <modules>...])
 # DEPENDS: what the library's headers show; its users see these too (PUBLIC).
 # PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
@@ -79,12 +79,18 @@ endfunction()
 # PRIVATE_HEADERS: headers only the library's own files include.
 # PLUGINS: the modules (pos_add_plugin) the library loads on first use; they
 # are built with it, so every program and test that links it finds them.
+# FEATURE (right after the name): the library brings a part of the program and
+# defines POS_FEATURE(<name>) (core/feature_registry); the program links it
+# and calls that at start-up (pos_write_feature_list).
 # The layering check (tests/build) holds the code to these: a header that
 # shows a private dependency, or a user that includes what its library keeps
 # private, fails it.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+  if(ARG_FEATURE)
+    set_property(GLOBAL APPEND PROPERTY POS_FEATURE_LIBRARIES ${name})
+  endif()
   if(ARG_PLUGINS)
     add_dependencies(${name} ${ARG_PLUGINS})
   endif()
@@ -176,4 +182,27 @@ function(pos_add_subfolders dir)
       add_subdirectory("${dir}/${child}")
     endif()
   endforeach()
+endfunction()
+
+# Writes <file>, the start-up's list of every FEATURE library's
+# POS_FEATURE(<name>) call, in the order the libraries were added, and links
+# those libraries into <target>. Call it once every folder has been added.
+function(pos_write_feature_list target file)
+  get_property(features GLOBAL PROPERTY POS_FEATURE_LIBRARIES)
+  set(declarations "")
+  set(calls "")
+  foreach(f IN LISTS features)
+    string(APPEND declarations "POS_FEATURE(${f});\n")
+    string(APPEND calls "    posFeature_${f}(features);\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${file}" CONTENT "// Written by the build from the FEATURE libraries; do not edit.
+#include \"core/feature_registry/feature_registry.h\"
+
+@declarations@
+void registerProgramFeatures(FeatureRegistry& features)
+{
+@calls@}
+" @ONLY)
+  target_sources(${target} PRIVATE "${file}")
+  target_link_libraries(${target} PRIVATE ${features})
 endfunction()

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the features bring (core/feature_registry), gathered from every
+// FEATURE library of the build.
+
 // Every feature's tables in the schema, before the provider container builds
 // anything.
 void registerFeatures();
@@ -7,8 +10,7 @@ void registerFeatures();
 class ProviderContainer;
 class SyncRegistry;
 
-// Each feature plugs its sync handlers and initial-sync steps into `registry`
-// from its own folder; this is the one place that calls them all.
+// Each feature's sync handlers and initial-sync steps into `registry`.
 void registerSyncHandlers(SyncRegistry& registry);
 
 // The values each container needs from the features before anything reads

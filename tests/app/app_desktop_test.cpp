@@ -1,5 +1,6 @@
 #include "app_desktop.h"
 #include "app_registrations.h"
+#include "core/navigation/navigation_screens.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
@@ -94,10 +95,28 @@ TEST(StartUpValues, UnfilledOnesFailLoudlyAndTheStartUpFillsThemAll)
     ProviderContainer container;
     provideFeatureValues(container);
     const SyncRegistry& registry = container.read(syncRegistryProvider);
-    for (const char* entity : {"Customer", "Sell", "Product", "Unit"})
+    for (const char* entity : {"Customer", "ContactPayment", "CustomerGroup", "Sell", "Product", "Unit", "User", "Expense",
+                               "ExpenseCategory", "StockAdjustment", "StockTransfer", "WebForm"})
         EXPECT_TRUE(registry.handlerFactories().contains(QString::fromLatin1(entity))) << entity;
     EXPECT_FALSE(registry.steps(InitialSyncPhase::FirstGroup).isEmpty());
     EXPECT_TRUE(bool(container.read(userAuthProfileSourceProvider).load));
+}
+
+// Each feature hands the pane its screens from its own folder: none is lost
+// on the way to the program.
+TEST(StartUpValues, EveryFeaturesScreensReachThePane)
+{
+    ProviderContainer container;
+    registerScreens(container);
+    const NavigationScreens& screens = container.read(navigationScreensProvider);
+    for (const char* key :
+         {"queued_ops", "business_locations_settings", "tables_settings", "customers_list", "suppliers_list",
+          "invoice_settings_main_offline", "printer_settings", "register_report_main", "all_sales", "list_pos", "list_drafts",
+          "list_quotations", "shipments", "sells", "sell_return_list", "expense_categories", "customer_groups",
+          "invoice_settings_main", "discounts", "tax_rates_settings", "categories_list", "units_list", "brands_list",
+          "warranties_list", "stock_adjustment_list", "stock_transfer_list", "roles_list", "user_list",
+          "sales_commission_agents", "product_list", "barcode_settings_main", "add_purchase", "business_settings_main"})
+        EXPECT_TRUE(screens.has(QString::fromLatin1(key))) << key;
 }
 
 TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)

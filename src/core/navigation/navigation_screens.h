@@ -11,9 +11,10 @@
 class ProviderContainer;
 class QWidget;
 
-// The screens the pane's entries open, registered by the application root
-// under the entries' keys ("user_list", "queued_ops", ...), so that the
-// navigation does not depend on the features that build them. An entry whose
+// The screens the pane's entries open, registered by the features (each from
+// its own folder, through core/feature_registry) under the entries' keys
+// ("user_list", "queued_ops", ...), so that the navigation does not depend on
+// the features that build them. An entry whose
 // key has no screen yet shows a placeholder.
 class NavigationScreens
 {

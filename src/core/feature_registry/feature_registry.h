@@ -1,0 +1,61 @@
+#pragma once
+
+// What each feature brings to the program, declared in the feature's own
+// folder. A library whose pos_add_library call says FEATURE defines, in one of
+// its sources, the function the program calls at start-up:
+//
+//   POS_FEATURE(feature_brands)
+//   {
+//       features.addSync(registerBrandSyncSteps);
+//       features.addScreen(QStringLiteral("brands_list"),
+//                          [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+//   }
+//
+// The build writes the list of these calls from the FEATURE libraries it
+// finds, so adding a feature touches its own folder and its CMake call only.
+// A test that wants one feature's parts calls that feature's routines itself.
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class NavigationScreens;
+class ProviderContainer;
+class QWidget;
+class SyncRegistry;
+
+class FeatureRegistry
+{
+public:
+    using ScreenFactory = std::function<QWidget*(ProviderContainer&)>;
+
+    // Run once per process, before the first container is built (the
+    // feature's tables into the schema).
+    void onProcessStart(std::function<void()> start) { processStarts_.push_back(std::move(start)); }
+    // The feature's sync handlers, initial-sync steps and sync hooks.
+    void addSync(std::function<void(SyncRegistry&)> registration) { syncs_.push_back(std::move(registration)); }
+    // Values and hooks every container needs from the feature before anything
+    // reads it (a source another feature's screen asks, a hook it calls).
+    void addContainerSetup(std::function<void(ProviderContainer&)> setup) { setups_.push_back(std::move(setup)); }
+    // A screen the navigation pane opens by its entry key.
+    void addScreen(QString key, ScreenFactory factory) { screens_.emplace_back(std::move(key), std::move(factory)); }
+    // Screens a routine of the feature registers (several keys at once).
+    void addScreens(std::function<void(NavigationScreens&)> registration) { screenRoutines_.push_back(std::move(registration)); }
+
+    void startProcess() const;
+    void registerSync(SyncRegistry& registry) const;
+    void setUpContainer(ProviderContainer& container) const;
+    void registerScreens(NavigationScreens& screens) const;
+
+private:
+    std::vector<std::function<void()>> processStarts_;
+    std::vector<std::function<void(SyncRegistry&)>> syncs_;
+    std::vector<std::function<void(ProviderContainer&)>> setups_;
+    std::vector<std::pair<QString, ScreenFactory>> screens_;
+    std::vector<std::function<void(NavigationScreens&)>> screenRoutines_;
+};
+
+// The function a feature library defines; `library` is its target name.
+#define POS_FEATURE(library) void posFeature_##library(FeatureRegistry& features)

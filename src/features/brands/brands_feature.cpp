@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/brands/sync/brand_sync_steps.h"
+#include "features/brands/views/brand_list_screen_desktop.h"
+
+POS_FEATURE(feature_brands)
+{
+    features.addSync(registerBrandSyncSteps);
+    features.addScreen(QStringLiteral("brands_list"), [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+}

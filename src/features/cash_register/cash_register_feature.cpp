@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/cash_register/sync/cash_register_sync_handler.h"
+#include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
+
+POS_FEATURE(feature_cash_register)
+{
+    features.addSync(registerCashRegisterSync);
+    features.addScreen(QStringLiteral("register_report_main"), [](ProviderContainer& c) { return new RegisterReportScreenDesktop(c); });
+}

@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/categories/sync/category_sync_steps.h"
+#include "features/categories/views/category_list_screen_desktop.h"
+
+POS_FEATURE(feature_categories)
+{
+    features.addSync(registerCategorySyncSteps);
+    features.addScreen(QStringLiteral("categories_list"), [](ProviderContainer& c) { return new CategoryListScreenDesktop(c); });
+}

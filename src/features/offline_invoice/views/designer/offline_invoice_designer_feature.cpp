@@ -1,0 +1,10 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/offline_invoice/views/designer/invoice_template_screen.h"
+
+POS_FEATURE(feature_offline_invoice_designer)
+{
+    // The template designer works on local data only: offered whatever the connection.
+    features.addScreen(QStringLiteral("invoice_settings_main_offline"), [](ProviderContainer& c) { return new InvoiceTemplateScreen(c); });
+}

@@ -1,0 +1,9 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/offline_invoice/views/printer_settings_screen.h"
+
+POS_FEATURE(feature_offline_invoice_views)
+{
+    features.addScreen(QStringLiteral("printer_settings"), [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
+}

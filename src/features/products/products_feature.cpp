@@ -1,0 +1,9 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/products/sync/product_sync_handler.h"
+
+POS_FEATURE(feature_products)
+{
+    features.addSync(registerProductSyncSteps);
+}

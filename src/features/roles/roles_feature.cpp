@@ -1,0 +1,12 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/roles/sync/role_sync_steps.h"
+#include "features/roles/views/role_list_screen_desktop.h"
+
+POS_FEATURE(feature_roles)
+{
+    // Roles with the permission catalogue.
+    features.addSync(registerRoleSyncSteps);
+    features.addScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreenDesktop(c); });
+}

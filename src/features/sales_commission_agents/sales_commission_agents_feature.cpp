@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
+#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+
+POS_FEATURE(feature_sales_commission_agents)
+{
+    features.addSync(registerSalesCommissionAgentSyncSteps);
+    features.addScreen(QStringLiteral("sales_commission_agents"), [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
+}

@@ -1,0 +1,55 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "core/navigation/navigation_screens.h"
+#include "core/widgets/dialog_run.h"
+#include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
+#include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "features/sells_workflow/providers/paginated_sells_providers.h"
+#include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
+#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+
+#include <utility>
+
+namespace {
+
+// The sales lists print a sale's documents through the receipts' printing,
+// and the sale details show the server's invoice page in the invoice web view.
+void provideSalesListPrinting(ProviderContainer&)
+{
+    registerSellsScreensListeners();
+    salesListHooks().printSaleDocument = [](QWidget* context, ProviderContainer& c, qint64 saleId, QString invoiceNo,
+                                            std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
+                                            bool note) -> QCoro::Task<void> {
+        co_await printSaleDocument(context, saleDocumentPrintingFor(c), saleId, invoiceNo, layoutId, slip, note, locationId);
+    };
+    salesListHooks().showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
+                                          qint64 saleId) -> QCoro::Task<void> {
+        auto* dialog = new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context);
+        co_await runDialog(dialog);
+    };
+}
+
+void registerSalesScreens(NavigationScreens& screens)
+{
+    // The sales lists of the pane: one screen per list kind.
+    for (const auto& [key, kind] : {std::pair{"all_sales", SalesListKind::allSales}, std::pair{"list_pos", SalesListKind::pos},
+                                    std::pair{"list_drafts", SalesListKind::drafts},
+                                    std::pair{"list_quotations", SalesListKind::quotations},
+                                    std::pair{"shipments", SalesListKind::shipments}}) {
+        const SalesListKind k = kind;
+        screens.registerScreen(QString::fromLatin1(key), [k](ProviderContainer& c) { return new SalesListScreenDesktop(c, k); });
+    }
+    // The paged list of final sales (the dashboard's quick action).
+    screens.registerScreen(QStringLiteral("sells"), [](ProviderContainer& c) { return new SellsScreenDesktop(c); });
+}
+
+} // namespace
+
+POS_FEATURE(feature_sells_workflow)
+{
+    features.addSync(registerSalesWorkflowSync);
+    features.addContainerSetup(provideSalesListPrinting);
+    features.addScreens(registerSalesScreens);
+}

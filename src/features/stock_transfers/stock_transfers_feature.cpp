@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+#include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
+
+POS_FEATURE(feature_stock_transfers)
+{
+    features.addSync(registerStockTransferSync);
+    features.addScreen(QStringLiteral("stock_transfer_list"), [](ProviderContainer& c) { return new StockTransfersScreenDesktop(c); });
+}

@@ -1,0 +1,9 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+
+POS_FEATURE(feature_tax_rates_views)
+{
+    features.addScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRatesScreenDesktop(c); });
+}

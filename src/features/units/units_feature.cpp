@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/units/sync/unit_sync_steps.h"
+#include "features/units/views/unit_list_screen_desktop.h"
+
+POS_FEATURE(feature_units)
+{
+    features.addSync(registerUnitSyncSteps);
+    features.addScreen(QStringLiteral("units_list"), [](ProviderContainer& c) { return new UnitListScreenDesktop(c); });
+}

@@ -1,0 +1,11 @@
+// What this feature brings to the program.
+
+#include "core/feature_registry/feature_registry.h"
+#include "features/warranties/sync/warranty_sync_steps.h"
+#include "features/warranties/views/warranty_list_screen_desktop.h"
+
+POS_FEATURE(feature_warranties)
+{
+    features.addSync(registerWarrantySyncSteps);
+    features.addScreen(QStringLiteral("warranties_list"), [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
+}
