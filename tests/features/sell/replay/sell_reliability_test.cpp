@@ -311,6 +311,8 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
     int exitCode = -1;
     long long killAt = 3 + random.bounded(8);
     std::optional<int> armFaultAt;
+    int armedAt = 0;
+    constexpr int kFaultPatience = 12;
     while (f.starts < kKills + 10 && exitCode != 0) {
         QProcess child;
         startClient(child, runDir, {});
@@ -328,8 +330,13 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
                     armFaultAt = served + 1 + int(random.bounded(4));
                 else if (served >= *armFaultAt) {
                     server().addFault(fault(f.faults++));
+                    armedAt = served;
                     armFaultAt.reset();
                 }
+            } else if (served - armedAt > kFaultPatience) {
+                // A look-up fault waits for a look-up that may not come (no
+                // attempt left in doubt): the next kind gets its turn.
+                server().clearFaults();
             }
             if (f.kills < kKills && !killTime && bookedSales() >= killAt)
                 killTime = life.elapsed() + random.bounded(40); // somewhere in the next call or store
