@@ -142,10 +142,15 @@ SellServerCopyResult storeIn(Connection& c, const SellServerCopy& copy)
             return SellServerCopyResult{SellServerCopyResult::NoProduct, stored ? stored->localId : 0};
         fresh.payments = sell_rows::paymentRowsOf(sale, copy.modified);
 
-        if (stored
-            && sameRows(fresh, Rows{*stored, SellDao::linesOfSellIn(c, stored->localId),
-                                    SellPaymentLineDao::paymentsForSellIn(c, stored->localId)}))
-            return SellServerCopyResult{SellServerCopyResult::Unchanged, stored->localId};
+        if (stored) {
+            // Read before the rows are put together: a read that fails must
+            // not leave a half-built copy of them to unwind (the compiler
+            // destroyed such a part twice).
+            QList<SellLineDbEntity> lines = SellDao::linesOfSellIn(c, stored->localId);
+            QList<SellPaymentLineDbEntity> payments = SellPaymentLineDao::paymentsForSellIn(c, stored->localId);
+            if (sameRows(fresh, Rows{*stored, std::move(lines), std::move(payments)}))
+                return SellServerCopyResult{SellServerCopyResult::Unchanged, stored->localId};
+        }
         return SellServerCopyResult{SellServerCopyResult::Written, writeRows(c, stored, fresh)};
     });
 }
