@@ -30,17 +30,6 @@ std::optional<qint64> serverIdOf(const QueuedOperation& op)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-std::optional<qint64> idOfAnswer(const QJsonObject& body)
-{
-    const QJsonValue data = body.value(QStringLiteral("data"));
-    if (!data.isObject())
-        return std::nullopt;
-    const QJsonValue id = data.toObject().value(QStringLiteral("id"));
-    if (!id.isDouble())
-        return std::nullopt;
-    return qint64(id.toDouble());
-}
-
 double number(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
 
 // (variation, quantity) pairs in a stable order.
@@ -158,10 +147,10 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::handle(const QueuedOperation& op)
             throw AppException(QStringLiteral("Payload missing for updateAdjustment"));
         const QJsonObject data = decodedPayload(op, QStringLiteral("stock adjustment"));
         const QJsonObject answer = co_await service_.updateStockAdjustment(*serverId, data);
-        const std::optional<qint64> id = idOfAnswer(answer);
-        if (!id)
+        const std::optional<BookedRecord> updated = bookedRecordOf(answer.value(QStringLiteral("data")));
+        if (!updated)
             throw AppException(QStringLiteral("API response for updateAdjustment missing critical data."));
-        co_await dao_.markAsSynced(op.localEntityId, *id);
+        co_await dao_.markAsSynced(op.localEntityId, updated->id);
         logger().info(QStringLiteral("Synced 'updateAdjustment' for serverId %1").arg(*serverId));
         co_return true;
     }
