@@ -143,6 +143,31 @@ TEST_F(StockAdjustmentTest, AReplayWhoseAnswerWasLostIsBookedOnce)
     }
 }
 
+TEST_F(StockAdjustmentTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow)
+{
+    // The list is opened after the server booked the adjustment but before
+    // the replay heard of it: the download stores the server's copy, and the
+    // replay that adopts it must not stall on that copy's server id.
+    setOnline(false);
+    createOne(3);
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/stock-adjustments").onlyFor("POST"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockAdjustment")));
+    setOnline(true);
+    awaitTask(repository().downloadAll());
+    ASSERT_EQ(rows().size(), 5); // 4 of the server's and the one made here, not yet marked
+
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    EXPECT_EQ(queued().first().status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(serverCount(), 4);
+    const QList<StockAdjustment> listed = awaitTask(repository().getCachedAdjustments());
+    EXPECT_EQ(listed.size(), 4);
+    EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(), [](const StockAdjustment& a) { return a.id < 0; }), 0);
+    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_adjustments")->value(QStringLiteral("id")).toInteger();
+    const auto mine = std::find_if(listed.cbegin(), listed.cend(), [booked](const StockAdjustment& a) { return a.id == booked; });
+    ASSERT_NE(mine, listed.cend());
+    EXPECT_EQ(mine->products.size(), 1);
+}
+
 TEST_F(StockAdjustmentTest, TheIdsOfALocalOnlyAndAServerAdjustmentNeverCollide)
 {
     // Server adjustment 1 and local row 1: details and delete of the local

@@ -296,6 +296,16 @@ QCoro::Task<int> StockAdjustmentDao::deleteByLocalId(qint64 localId)
 QCoro::Task<void> StockAdjustmentDao::markAsSynced(qint64 localId, qint64 serverId, std::optional<QString> refNo)
 {
     auto work = [localId, serverId, refNo](Connection& c) {
+        // A download between the server's booking and this replay may have
+        // stored the server's copy already: this row is that record, so the
+        // plain copy goes (with its lines) and this one takes its id.
+        for (const AR& twin : A.select(c, Query(A.col(&AR::serverId) == serverId && A.col(&AR::localId) != localId))) {
+            if (!twin.isSynced || twin.needsSync || twin.isDeletedLocally)
+                continue;
+            L.deleteWhere(c, L.col(&LR::localAdjustmentId) == twin.localId);
+            L.deleteWhere(c, L.col(&LR::adjustmentServerId) == serverId && L.col(&LR::localAdjustmentId) != localId);
+            A.deleteWhere(c, A.col(&AR::localId) == twin.localId);
+        }
         StockAdjustmentsTableCompanion a;
         a.serverId = std::optional<qint64>(serverId);
         if (refNo)
