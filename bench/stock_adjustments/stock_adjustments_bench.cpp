@@ -88,8 +88,23 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s;
-    return s;
+    // Gone with the application, before the widgets' toolkit is.
+    static Setup* s = [] {
+        auto* made = new Setup;
+        qAddPostRoutine([] { delete s; });
+        return made;
+    }();
+    return *s;
+}
+
+// The event loop's turn after a change: the redraw, and the widgets the
+// table let go deleted, as the running program's loop deletes them (a bare
+// processEvents outside a loop keeps them, and every turn would then walk
+// more of them).
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Chooses `index` in `box` as a user does, and lets the table redraw.
@@ -97,7 +112,7 @@ void choose(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
-    QCoreApplication::processEvents();
+    settle();
 }
 
 void BM_TypeFilterChange(benchmark::State& state)
@@ -121,7 +136,7 @@ void BM_DateFilterChange(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         s.screen->dateBox()->setPreset(presets[++round % presets.size()]);
-        QCoreApplication::processEvents();
+        settle();
     }
 }
 BENCHMARK(BM_DateFilterChange)->Unit(benchmark::kMillisecond);

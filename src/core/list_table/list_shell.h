@@ -118,6 +118,9 @@ struct ListColumn {
     // What a list held whole sorts this column by when the shown text does
     // not sort (a date shown day first): e.g. the ISO form of the date.
     std::function<QString(const Row&)> sortText;
+    // The same as a number, for a list held whole of thousands of rows: no
+    // text is made per row to sort it (a date by its milliseconds).
+    std::function<double(const Row&)> sortNumber;
     std::function<QWidget*(const Row&, QWidget*)> cell; // its own view (buttons, badges) in `parent`
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
@@ -654,8 +657,11 @@ private:
         std::function<QString(int)> sortText;
         if (sortColumn >= 0 && shown[size_t(sortColumn)].sortText)
             sortText = [this, &by = shown[size_t(sortColumn)].sortText](int row) { return by(all_[size_t(row)]); };
+        std::function<double(int)> sortNumber;
+        if (sortColumn >= 0 && shown[size_t(sortColumn)].sortNumber)
+            sortNumber = [this, &by = shown[size_t(sortColumn)].sortNumber](int row) { return by(all_[size_t(row)]); };
         return computeLocalListView(int(all_.size()), int(shown.size()), text, numeric, r.search, sortColumn, r.ascending,
-                                    per, r.page, sortText);
+                                    per, r.page, sortText, sortNumber);
     }
     void showLocalPage(const ListRequest& r)
     {

@@ -18,7 +18,8 @@ LocalListView computeLocalListView(const std::vector<QStringList>& texts, const 
 LocalListView computeLocalListView(int rowCount, int columns, const std::function<QString(int row, int column)>& text,
                                    const std::vector<bool>& numeric, const QString& query, int sortColumn,
                                    bool ascending, int perPage, int page,
-                                   const std::function<QString(int row)>& sortText)
+                                   const std::function<QString(int row)>& sortText,
+                                   const std::function<double(int row)>& sortNumber)
 {
     static const QRegularExpression kSpace(QStringLiteral("\\s+"));
     const QStringList terms = query.trimmed().toLower().split(kSpace, Qt::SkipEmptyParts);
@@ -41,11 +42,11 @@ LocalListView computeLocalListView(int rowCount, int columns, const std::functio
 
     const auto sortKeyText = [&](int row) { return sortText ? sortText(row) : text(row, sortColumn); };
     if (sortColumn >= 0 && sortColumn < columns) {
-        const bool isNumeric = size_t(sortColumn) < numeric.size() && numeric[size_t(sortColumn)];
+        const bool isNumeric = sortNumber || (size_t(sortColumn) < numeric.size() && numeric[size_t(sortColumn)]);
         if (isNumeric) {
             std::vector<double> keys(static_cast<std::size_t>(rowCount), 0.0);
             for (int i : v.ordered)
-                keys[size_t(i)] = Formatters::parseLooseNumber(sortKeyText(i)).value_or(0.0);
+                keys[size_t(i)] = sortNumber ? sortNumber(i) : Formatters::parseLooseNumber(sortKeyText(i)).value_or(0.0);
             std::stable_sort(v.ordered.begin(), v.ordered.end(), [&](int a, int b) {
                 return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
             });

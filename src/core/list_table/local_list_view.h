@@ -28,8 +28,10 @@ LocalListView computeLocalListView(const std::vector<QStringList>& texts, const 
 // only when the view needs them: none without a search and a sort, the sort
 // column's alone without a search. A list held whole (thousands of rows) then
 // formats only what it searches, sorts and shows. `sortText`, when given,
-// stands in for the sort column's text (a date sorted by its ISO form).
+// stands in for the sort column's text (a date sorted by its ISO form);
+// `sortNumber`, when given, for both: the rows sort by that number.
 LocalListView computeLocalListView(int rowCount, int columns, const std::function<QString(int row, int column)>& text,
                                    const std::vector<bool>& numeric, const QString& query, int sortColumn,
                                    bool ascending, int perPage, int page,
-                                   const std::function<QString(int row)>& sortText = {});
+                                   const std::function<QString(int row)>& sortText = {},
+                                   const std::function<double(int row)>& sortNumber = {});

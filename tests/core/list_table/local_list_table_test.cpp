@@ -268,4 +268,14 @@ TEST(LocalListView, TextsAreAskedOnlyForTheSearchAndTheSortAndASortTextOrdersDat
                              [&](int row) { return iso[size_t(row)]; });
     EXPECT_EQ(asked, 6); // both columns of every row, for the search; none for the sort
     EXPECT_EQ(v.ordered, (std::vector<int>{2, 1})); // newest first, the 2026 row not matched
+
+    // A number in place of the text (a date's milliseconds): no text is asked
+    // for the sort, and the order is the numbers', either way.
+    const std::vector<double> when{2026.0102, 2025.0201, 2025.0615};
+    asked = 0;
+    v = computeLocalListView(3, 2, text, {false, false}, {}, 0, false, -1, 1, {}, [&](int row) { return when[size_t(row)]; });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(v.ordered, (std::vector<int>{0, 2, 1}));
+    v = computeLocalListView(3, 2, text, {false, false}, {}, 0, true, -1, 1, {}, [&](int row) { return when[size_t(row)]; });
+    EXPECT_EQ(v.ordered, (std::vector<int>{1, 2, 0}));
 }

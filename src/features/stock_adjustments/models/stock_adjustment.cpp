@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 #include <cmath>
+#include <limits>
 
 #include <QJsonArray>
 
@@ -148,27 +149,33 @@ std::vector<qsizetype> filteredPositions(const QList<StockAdjustment>& all, std:
                                          std::optional<QString> type,
                                          std::optional<std::pair<QDateTime, QDateTime>> range)
 {
-    // The bounds in UTC once, so that no row is converted to compare.
+    std::optional<std::pair<qint64, qint64>> bounds;
     if (range)
-        range = std::pair{range->first.toUTC(), range->second.toUTC()};
-    std::vector<qsizetype> kept;
+        bounds = std::pair{range->first.toMSecsSinceEpoch(), range->second.toMSecsSinceEpoch()};
+    // Each kept adjustment with its time as a number: thousands are compared
+    // and sorted at each change of a filter.
+    std::vector<std::pair<qint64, qsizetype>> kept;
     kept.reserve(size_t(all.size()));
     for (qsizetype i = 0; i < all.size(); ++i) {
         const StockAdjustment& a = all[i];
         if (locationId && a.locationId != locationId)
             continue;
-        if (type && a.adjustmentType.toLower() != *type)
+        if (type && a.adjustmentType.compare(*type, Qt::CaseInsensitive) != 0)
             continue;
-        if (range) {
-            const QDateTime& t = a.transactionDate;
-            if (t < range->first || t >= range->second)
-                continue;
-        }
-        kept.push_back(i);
+        const qint64 at = a.transactionDate.isValid() ? a.transactionDate.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        if (bounds && (at < bounds->first || at >= bounds->second))
+            continue;
+        kept.emplace_back(at, i);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&all](qsizetype a, qsizetype b) { return all[a].transactionDate > all[b].transactionDate; });
-    return kept;
+    // Newest first; the store reads them in that order already, so mostly no sort is needed.
+    const auto newer = [](const std::pair<qint64, qsizetype>& a, const std::pair<qint64, qsizetype>& b) { return a.first > b.first; };
+    if (!std::is_sorted(kept.begin(), kept.end(), newer))
+        std::stable_sort(kept.begin(), kept.end(), newer);
+    std::vector<qsizetype> positions;
+    positions.reserve(kept.size());
+    for (const auto& k : kept)
+        positions.push_back(k.second);
+    return positions;
 }
 
 QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,

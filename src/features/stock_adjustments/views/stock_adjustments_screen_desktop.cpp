@@ -31,8 +31,8 @@ constexpr char16_t kViewGlyph = 0xe8f4;
 } // namespace
 
 StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : ListShell<StockAdjustment>(QStringLiteral("Stock Adjustments"),
-                                 {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent),
+    : ListShell<StockAdjustmentRow>(QStringLiteral("Stock Adjustments"),
+                                    {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent),
       container_(container)
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
@@ -64,45 +64,45 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         const auto* business = container_.read(businessDetailsProvider).current();
         return MoneyFormat::of(business, QLocale()).format(amount);
     };
-    auto date = listColumn<StockAdjustment>(QStringLiteral("date"), QStringLiteral("Date"), 150, [](const StockAdjustment& a) {
-        return a.transactionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    auto date = listColumn<StockAdjustmentRow>(QStringLiteral("date"), QStringLiteral("Date"), 150, [](const StockAdjustmentRow& a) {
+        return a->transactionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     });
     date.sortKey = QStringLiteral("date");
-    date.sortText = [](const StockAdjustment& a) { return sortableTime(a.transactionDate); };
-    auto total = listColumn<StockAdjustment>(QStringLiteral("total"), QStringLiteral("Total Amount"), 150,
-                                             [money](const StockAdjustment& a) { return money(a.finalTotal); }, QStringLiteral("total"), true);
+    date.sortNumber = [](const StockAdjustmentRow& a) { return double(a->transactionDate.toMSecsSinceEpoch()); };
+    auto total = listColumn<StockAdjustmentRow>(QStringLiteral("total"), QStringLiteral("Total Amount"), 150,
+                                             [money](const StockAdjustmentRow& a) { return money(a->finalTotal); }, QStringLiteral("total"), true);
     total.money = true;
-    auto recovered = listColumn<StockAdjustment>(QStringLiteral("recovered"), QStringLiteral("Total amount recovered"), 180,
-                                                 [money](const StockAdjustment& a) { return money(a.totalAmountRecovered); },
+    auto recovered = listColumn<StockAdjustmentRow>(QStringLiteral("recovered"), QStringLiteral("Total amount recovered"), 180,
+                                                 [money](const StockAdjustmentRow& a) { return money(a->totalAmountRecovered); },
                                                  QStringLiteral("recovered"), true);
     recovered.money = true;
     setColumns({
         date,
-        listColumn<StockAdjustment>(QStringLiteral("ref_no"), QStringLiteral("Reference No"), 150,
-                                    [](const StockAdjustment& a) { return a.refNo.value_or(QString()); }, QStringLiteral("ref_no")),
-        listColumn<StockAdjustment>(QStringLiteral("location"), QStringLiteral("Location"), 170,
-                                    [this](const StockAdjustment& a) { return stock_cards::locationName(container_, a); },
+        listColumn<StockAdjustmentRow>(QStringLiteral("ref_no"), QStringLiteral("Reference No"), 150,
+                                    [](const StockAdjustmentRow& a) { return a->refNo.value_or(QString()); }, QStringLiteral("ref_no")),
+        listColumn<StockAdjustmentRow>(QStringLiteral("location"), QStringLiteral("Location"), 170,
+                                    [this](const StockAdjustmentRow& a) { return stock_cards::locationName(container_, a.adjustment()); },
                                     QStringLiteral("location")),
-        listColumn<StockAdjustment>(QStringLiteral("type"), QStringLiteral("Adjustment type"), 140,
-                                    [this](const StockAdjustment& a) { return l10n::tr(this, stock_adjustment_text::typeLabel(a)); },
+        listColumn<StockAdjustmentRow>(QStringLiteral("type"), QStringLiteral("Adjustment type"), 140,
+                                    [this](const StockAdjustmentRow& a) { return l10n::tr(this, stock_adjustment_text::typeLabel(a.adjustment())); },
                                     QStringLiteral("type")),
         total,
         recovered,
-        listColumn<StockAdjustment>(QStringLiteral("reason"), QStringLiteral("Reason"), 200,
-                                    [](const StockAdjustment& a) { return a.additionalNotes.value_or(QString()); }),
-        listColumn<StockAdjustment>(QStringLiteral("added_by"), QStringLiteral("Added By"), 160,
-                                    [](const StockAdjustment& a) { return a.addedBy.value_or(QString()); }),
+        listColumn<StockAdjustmentRow>(QStringLiteral("reason"), QStringLiteral("Reason"), 200,
+                                    [](const StockAdjustmentRow& a) { return a->additionalNotes.value_or(QString()); }),
+        listColumn<StockAdjustmentRow>(QStringLiteral("added_by"), QStringLiteral("Added By"), 160,
+                                    [](const StockAdjustmentRow& a) { return a->addedBy.value_or(QString()); }),
     });
     setRowActions(
-        [this](const StockAdjustment&) {
-            using Action = ListRowAction<StockAdjustment>;
+        [this](const StockAdjustmentRow&) {
+            using Action = ListRowAction<StockAdjustmentRow>;
             return std::vector<Action>{
-                {QStringLiteral("View"), kViewGlyph, {}, [this](const StockAdjustment& a) { open(a); }},
+                {QStringLiteral("View"), kViewGlyph, {}, [this](const StockAdjustmentRow& a) { open(a.adjustment()); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
-                 [this](const StockAdjustment& a) { remove(a); }, true}};
+                 [this](const StockAdjustmentRow& a) { remove(a.adjustment()); }, true}};
         },
         200);
-    setOnRowDoubleTap([this](const StockAdjustment& a) { open(a); });
+    setOnRowDoubleTap([this](const StockAdjustmentRow& a) { open(a.adjustment()); });
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(true); });
 
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
@@ -194,19 +194,19 @@ void StockAdjustmentsScreenDesktop::render()
     }
     clearNotice();
     if (!profile.hasValue() || (!loaded_ && !error_)) {
-        showState(AsyncValue<ListPage<StockAdjustment>>::loading());
+        showState(AsyncValue<ListPage<StockAdjustmentRow>>::loading());
         return;
     }
     if (!loaded_) {
-        showState(AsyncValue<ListPage<StockAdjustment>>::error(*error_));
+        showState(AsyncValue<ListPage<StockAdjustmentRow>>::error(*error_));
         return;
     }
-    // Copied once, straight into the rows the list holds: the list may hold thousands.
+    // The rows share the list read: none of the thousands kept is copied.
     const std::vector<qsizetype> kept = shownPositions();
-    std::vector<StockAdjustment> shown;
+    std::vector<StockAdjustmentRow> shown;
     shown.reserve(kept.size());
     for (qsizetype i : kept)
-        shown.push_back(items_[i]);
+        shown.emplace_back(items_, i);
     showAllRows(std::move(shown));
 }
 

@@ -11,11 +11,26 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+// One row of the adjustments list: a position in the list the screen read,
+// which the row shares (one reference count), so that a change of filter over
+// thousands of adjustments copies none of them.
+class StockAdjustmentRow
+{
+public:
+    StockAdjustmentRow(QList<StockAdjustment> all, qsizetype at) : all_(std::move(all)), at_(at) {}
+    const StockAdjustment& adjustment() const { return all_.at(at_); }
+    const StockAdjustment* operator->() const { return &adjustment(); }
+
+private:
+    QList<StockAdjustment> all_; // never changed in place: shared, not copied
+    qsizetype at_ = 0;
+};
+
 // "Stock Adjustments": every adjustment of the local store (the server's,
 // and those made here still to be sent), filtered in memory by location, type
 // and date range; refreshed from the server when shown and on Refresh; opens
 // an adjustment's details, creates and deletes as the purchase rights allow.
-class StockAdjustmentsScreenDesktop : public ListShell<StockAdjustment>
+class StockAdjustmentsScreenDesktop : public ListShell<StockAdjustmentRow>
 {
     Q_OBJECT
 public:
