@@ -102,6 +102,7 @@ public:
     {
         const EntityNames n = E::names();
         const Companion changes = E::fromForm(data);
+        id = co_await currentId(id);
         if (id >= 1 && co_await connected()) {
             logger().info(QStringLiteral("[%1Repo] Online: Attempting direct update for %2 %3.").arg(n.entity, n.noun).arg(id));
             std::optional<Model> updated;
@@ -138,6 +139,7 @@ public:
     QCoro::Task<void> remove(qint64 id)
     {
         const EntityNames n = E::names();
+        id = co_await currentId(id);
         if (id >= 1 && co_await connected()) {
             logger().info(QStringLiteral("[%1Repo] Online: Attempting direct delete for %2 %3.").arg(n.entity, n.noun).arg(id));
             bool gone = false;
@@ -192,6 +194,20 @@ public:
         if (!row)
             throw AppException(QStringLiteral("%1 with ID %2 not found in local cache.").arg(E::names().capitalNoun()).arg(id));
         return *row;
+    }
+
+    // `id` as the model carries it, brought up to date: a record made here
+    // that the sync has sent since a screen read it still carries its local
+    // id negated there, yet it is the server's record now, changed online.
+    QCoro::Task<qint64> currentId(qint64 id)
+    {
+        if (id >= 1)
+            co_return id;
+        auto work = [id](Connection& c) -> qint64 {
+            const std::optional<Row> row = EntityDao<E>::byLocalIdIn(c, -id);
+            return row && row->serverId ? qint64(*row->serverId) : id;
+        };
+        co_return co_await dao_.database().run(work);
     }
 
     QCoro::Task<bool> connected()

@@ -163,6 +163,24 @@ TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
     EXPECT_EQ(server_->database().rows("SELECT id FROM sales_commission_agents WHERE first_name = 'Lina'").size(), 1);
     const auto row = awaitTask(agentDao().byLocalId(-*made.id));
     ASSERT_TRUE(row && row->serverId);
+
+    // A list read before the replay still names the agent by its local id:
+    // an edit and a delete through it go to the server at once, not to the queue.
+    const auto waiting = [this] {
+        int n = 0;
+        for (const QueuedOperation& op : queued("SalesCommissionAgent"))
+            n += op.status != QueuedOperation::kStatusCompleted;
+        return n;
+    };
+    awaitTask(agents().updateAgent(*made.id, agentBody("Lina", 6, "Moreau")));
+    EXPECT_EQ(waiting(), 0);
+    const auto edited = serverRow("SELECT * FROM sales_commission_agents WHERE id = ?", {*row->serverId});
+    ASSERT_TRUE(edited);
+    EXPECT_DOUBLE_EQ(edited->value("cmmsn_percent").toDouble(), 6.0);
+    awaitTask(agents().deleteAgent(*made.id));
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_FALSE(serverRow("SELECT * FROM sales_commission_agents WHERE id = ?", {*row->serverId}));
+    EXPECT_FALSE(awaitTask(agentDao().byLocalId(-*made.id)));
 }
 
 } // namespace
