@@ -123,6 +123,32 @@ void MasterDataFormDialog::bind(FormSubmission& form)
     connect(form_, &NotifierBase::changed, this, [this] { showState(); });
 }
 
+void MasterDataFormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (focusPlaced_)
+        return;
+    focusPlaced_ = true;
+    // The buttons are made before the form adds its fields, so they would
+    // lead the tab order and take the first focus: typing would go nowhere
+    // and Enter or Space would cancel the form.
+    QWidget* lastField = nullptr;
+    QWidget* firstField = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w == cancel_ || w == submit_ || w == errorClose_ || !(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w))
+            continue;
+        lastField = w;
+        if (!firstField && w->isVisibleTo(this) && w->isEnabled())
+            firstField = w;
+    }
+    if (lastField) {
+        setTabOrder(lastField, cancel_);
+        setTabOrder(cancel_, submit_);
+    }
+    if (firstField)
+        firstField->setFocus(Qt::TabFocusReason);
+}
+
 void MasterDataFormDialog::showState()
 {
     if (!form_)

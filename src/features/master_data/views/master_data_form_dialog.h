@@ -37,6 +37,9 @@ protected:
     MasterDataFormDialog(ProviderContainer& container, QWidget* parent);
     // The form whose state the buttons and the error bar show; call once, in the constructor.
     void bind(FormSubmission& form);
+    // The fields come first: the first one has the focus, Cancel and the
+    // submit button end the tab order.
+    void showEvent(QShowEvent* event) override;
 
     QVBoxLayout* body() const { return body_; }
     // A labelled box in the body.
@@ -66,4 +69,5 @@ private:
     QPushButton* submit_ = nullptr;
     ProgressRing* ring_ = nullptr;
     QString submitText_;
+    bool focusPlaced_ = false;
 };
