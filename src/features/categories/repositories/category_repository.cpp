@@ -64,6 +64,34 @@ QList<Category> CategoryRepository::flatten(const QList<Category>& tree)
     return flat;
 }
 
+QCoro::Task<QJsonObject> CategoryRepository::withCurrentParent(QJsonObject data)
+{
+    const QJsonValue parent = data.value(QStringLiteral("parent_id"));
+    if (!parent.isDouble() || parent.toDouble() >= 0)
+        co_return data;
+    const std::optional<CategoryDbEntity> row = co_await dao_.byLocalId(-qint64(parent.toDouble()));
+    if (row && row->serverId && *row->serverId > 0)
+        data.insert(QStringLiteral("parent_id"), *row->serverId);
+    co_return data;
+}
+
+// Each task is named before the wait: GCC 12 mishandles temporaries inside co_await.
+QCoro::Task<Category> CategoryRepository::create(QJsonObject data)
+{
+    QCoro::Task<QJsonObject> resolving = withCurrentParent(std::move(data));
+    QJsonObject current = co_await std::move(resolving);
+    QCoro::Task<Category> creating = LocalFirstRepository::create(std::move(current));
+    co_return co_await std::move(creating);
+}
+
+QCoro::Task<Category> CategoryRepository::update(Category category, QJsonObject data)
+{
+    QCoro::Task<QJsonObject> resolving = withCurrentParent(std::move(data));
+    QJsonObject current = co_await std::move(resolving);
+    QCoro::Task<Category> updating = LocalFirstRepository::update(std::move(category), std::move(current));
+    co_return co_await std::move(updating);
+}
+
 QCoro::Task<QList<Category>> CategoryRepository::getTaxonomies(QString categoryType)
 {
     const QList<CategoryDbEntity> rows = co_await dao_.getCategoriesByTypeFromDb(categoryType);

@@ -24,6 +24,12 @@ public:
     // with the replay.
     QCoro::Task<void> removeCategory(Category category) { return removeOnlineFirst(std::move(category), isOnline_ && isOnline_()); }
 
+    // As the kit's writes, but a parent named by its negated local id is
+    // named by its server id when it has one by now: the form's list of
+    // parents may have been read before the parent reached the server.
+    QCoro::Task<Category> create(QJsonObject data);
+    QCoro::Task<Category> update(Category category, QJsonObject data);
+
     // The tree of the type: the top level by name, each category with all its
     // sub-categories at every depth (by name). A row whose parent is not
     // listed is at the top level.
@@ -37,6 +43,8 @@ public:
     static QList<Category> flatten(const QList<Category>& tree);
 
 private:
+    QCoro::Task<QJsonObject> withCurrentParent(QJsonObject data);
+
     CategoryDao& dao_;
     std::function<bool()> isOnline_;
 };
