@@ -45,6 +45,16 @@ int markForDeletion(Connection& c, const Table<Row, Comp>& table, qint64 localId
     return table.update(c, comp, table.col(&Row::localId) == localId);
 }
 
+// A deletion the server refused: the row is shown again, with nothing left to send.
+template <class Row, class Comp>
+int restoreDeleted(Connection& c, const Table<Row, Comp>& table, qint64 localId)
+{
+    Comp comp;
+    comp.isDeletedLocally = false;
+    comp.needsSync = false;
+    return table.update(c, comp, table.col(&Row::localId) == localId);
+}
+
 // The server took the row: it gets the server's id and nothing is left to send.
 template <class Row, class Comp>
 int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, qint64 serverId)

@@ -279,6 +279,12 @@ public:
         auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, E::table(), localId); };
         co_return co_await db_.run(work);
     }
+    // Shown again: the server refused its deletion.
+    QCoro::Task<int> restoreDeleted(qint64 localId)
+    {
+        auto work = [localId](Connection& c) { return local_first::restoreDeleted(c, E::table(), localId); };
+        co_return co_await db_.run(work);
+    }
     // Gone for good (a replayed deletion).
     QCoro::Task<int> deleteByLocalId(qint64 localId)
     {
@@ -958,7 +964,23 @@ public:
         if (op.operationType == n.op("delete")) {
             EntityService<E>* service = &service_;
             EntityDao<E>* dao = &dao_;
-            auto deleteRemote = [service](qint64 serverId) { return service->remove(serverId); };
+            const qint64 localId = op.localEntityId;
+            // A record the server will not delete (still in use) is still
+            // there: hidden here, it would be lost to this computer. It is
+            // shown again and the operation fails with the server's words.
+            auto deleteRemote = [service, dao, localId](qint64 serverId) -> QCoro::Task<void> {
+                std::optional<RefusedException> refused;
+                try {
+                    co_await service->remove(serverId);
+                } catch (const RefusedException& e) {
+                    refused = e;
+                }
+                if (!refused)
+                    co_return;
+                if constexpr (requires(typename E::Companion comp) { comp.isDeletedLocally = false; })
+                    co_await dao->restoreDeleted(localId);
+                throw *refused;
+            };
             auto deleteLocal = [dao](qint64 localId) { return dao->deleteByLocalId(localId); };
             DeleteTexts texts{n.entity,
                               QStringLiteral("[Sync] %1 for localId %2 has no server id; deleting locally.").arg(n.op("delete"), QStringLiteral("%1")),

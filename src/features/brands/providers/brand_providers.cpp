@@ -1,5 +1,6 @@
 #include "features/brands/providers/brand_providers.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "features/brands/repositories/brand_repository.h"
@@ -13,7 +14,8 @@ const Provider<BrandRepository> brandRepositoryProvider{
         ProviderContainer& container = ref.container();
         return std::make_unique<BrandRepository>(ref.watch(brandServiceProvider), ref.watch(brandDaoProvider),
                                                  ref.watch(queuedOperationDaoProvider),
-                                                 [&container]() { container.read(syncServiceProvider).startSync(); });
+                                                 [&container]() { container.read(syncServiceProvider).startSync(); },
+                                                 [&container]() { return container.read(isConnectedProvider).value(); });
     }};
 
 const Provider<FetchNotifier<QList<Brand>>> brandListProvider{

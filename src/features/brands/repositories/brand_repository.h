@@ -7,5 +7,18 @@
 class BrandRepository : public LocalFirstRepository<BrandEntity>
 {
 public:
-    using LocalFirstRepository::LocalFirstRepository;
+    // `isOnline` is asked at each deletion (the connectivity of that moment).
+    BrandRepository(BrandService& service, BrandDao& dao, QueuedOperationDao& queue, std::function<void()> startSync,
+                    std::function<bool()> isOnline = {})
+        : LocalFirstRepository(service, dao, queue, std::move(startSync)), isOnline_(std::move(isOnline))
+    {
+    }
+
+    // Online, the server deletes it first, so a brand that products still
+    // use is refused at once in the server's words and stays; offline the
+    // deletion is queued.
+    QCoro::Task<void> removeBrand(Brand brand) { return removeOnlineFirst(std::move(brand), isOnline_ && isOnline_()); }
+
+private:
+    std::function<bool()> isOnline_;
 };

@@ -31,7 +31,7 @@ void BrandListScreenDesktop::reloadRows() { container_.invalidate(brandListProvi
 
 QCoro::Task<void> BrandListScreenDesktop::downloadRows() { co_await container_.read(brandRepositoryProvider).syncAndCache(); }
 
-QCoro::Task<void> BrandListScreenDesktop::removeRow(Brand row) { co_await container_.read(brandRepositoryProvider).remove(row); }
+QCoro::Task<void> BrandListScreenDesktop::removeRow(Brand row) { co_await container_.read(brandRepositoryProvider).removeBrand(row); }
 
 QDialog* BrandListScreenDesktop::makeForm(std::optional<Brand> row) { return new BrandFormScreenDesktop(container_, row, this); }
 

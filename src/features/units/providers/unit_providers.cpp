@@ -1,5 +1,6 @@
 #include "features/units/providers/unit_providers.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_service.h"
 #include "core/session/auth_provider.h"
@@ -13,6 +14,7 @@ const Provider<UnitRepository> unitRepositoryProvider{
         ProviderContainer& container = ref.container();
         UnitRepository::Context context;
         context.startSync = [&container]() { container.read(syncServiceProvider).startSync(); };
+        context.isOnline = [&container]() { return container.read(isConnectedProvider).value(); };
         context.signedInUser = [&container]() -> std::optional<UnitRepository::SignedInUser> {
             const LoggedInUser& state = container.read(loggedInUserProvider).state();
             const std::optional<User>* user = state.valueOrNull();

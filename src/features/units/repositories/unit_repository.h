@@ -17,13 +17,20 @@ public:
         std::function<void()> startSync;
         // The signed-in user, none while signed out or loading.
         std::function<std::optional<SignedInUser>()> signedInUser;
+        // Asked at each deletion (the connectivity of that moment); none is offline.
+        std::function<bool()> isOnline;
     };
 
     UnitRepository(UnitService& service, UnitDao& dao, QueuedOperationDao& queue, Context context)
         : LocalFirstRepository(service, dao, queue, std::move(context.startSync)),
-          signedInUser_(std::move(context.signedInUser))
+          signedInUser_(std::move(context.signedInUser)), isOnline_(std::move(context.isOnline))
     {
     }
+
+    // Online, the server deletes it first, so a unit that products use (or
+    // that is another unit's base) is refused at once in the server's words
+    // and stays; offline the deletion is queued.
+    QCoro::Task<void> removeUnit(Unit unit) { return removeOnlineFirst(std::move(unit), isOnline_ && isOnline_()); }
 
     // The units not deleted here, by actual name, each with its base unit when
     // that one has a server id and is listed.
@@ -35,4 +42,5 @@ protected:
 
 private:
     std::function<std::optional<SignedInUser>()> signedInUser_;
+    std::function<bool()> isOnline_;
 };

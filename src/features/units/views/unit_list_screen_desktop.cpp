@@ -52,7 +52,7 @@ void UnitListScreenDesktop::reloadRows() { container_.invalidate(unitsProvider);
 
 QCoro::Task<void> UnitListScreenDesktop::downloadRows() { co_await container_.read(unitRepositoryProvider).syncAndCache(); }
 
-QCoro::Task<void> UnitListScreenDesktop::removeRow(Unit row) { co_await container_.read(unitRepositoryProvider).remove(row); }
+QCoro::Task<void> UnitListScreenDesktop::removeRow(Unit row) { co_await container_.read(unitRepositoryProvider).removeUnit(row); }
 
 QDialog* UnitListScreenDesktop::makeForm(std::optional<Unit> row) { return new UnitFormScreenDesktop(container_, row, this); }
 
