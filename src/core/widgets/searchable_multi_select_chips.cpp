@@ -34,6 +34,7 @@ SearchableMultiSelectChipsBase::SearchableMultiSelectChipsBase(const QString& pl
     v->addWidget(chipsBox_);
     noSelection_ = new QLabel(QStringLiteral("No items selected."), this);
     noSelection_->setObjectName(QStringLiteral("noSelection"));
+    noSelection_->setWordWrap(true);
     noSelection_->setForegroundRole(QPalette::PlaceholderText);
     QFont cf = noSelection_->font();
     cf = scaledFont(cf, 0.9);
@@ -76,6 +77,12 @@ QString SearchableMultiSelectChipsBase::resultText() const { return resultText_-
 int SearchableMultiSelectChipsBase::resultCount() const { return int(rows_.size()); }
 bool SearchableMultiSelectChipsBase::noSelectionShown() const { return !noSelection_->isHidden(); }
 
+void SearchableMultiSelectChipsBase::setNoSelectionText(const QString& text)
+{
+    noSelection_->setText(text);
+    noSelection_->setVisible(chipsBox_->isHidden() && !text.isEmpty());
+}
+
 void SearchableMultiSelectChipsBase::pressResult(int index)
 {
     if (index >= 0 && size_t(index) < rows_.size())
@@ -95,7 +102,7 @@ void SearchableMultiSelectChipsBase::setChips(const std::vector<QWidget*>& chips
         chip->show();
     }
     chipsBox_->setVisible(!chips.empty());
-    noSelection_->setVisible(chips.empty());
+    noSelection_->setVisible(chips.empty() && !noSelection_->text().isEmpty());
 }
 
 void SearchableMultiSelectChipsBase::clearResults()

@@ -35,6 +35,9 @@ public:
     // Presses the result row at `index` (as a click would).
     void pressResult(int index);
     bool noSelectionShown() const;
+    // The line shown while nothing is picked ("No items selected." until
+    // set, so a screen gives it in the user's language); empty shows none.
+    void setNoSelectionText(const QString& text);
 
 protected:
     explicit SearchableMultiSelectChipsBase(const QString& placeholder, QWidget* parent);

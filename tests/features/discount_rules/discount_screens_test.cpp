@@ -22,8 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -353,6 +356,28 @@ TEST_F(DiscountScreensTest, FormKeepsEachModesChoiceAndSendsTheChosenOne)
     EXPECT_EQ(sent.value("variation_ids").toArray(), (QJsonArray{3, 4, 2, 5}));
     EXPECT_FALSE(sent.contains("brand_id") || sent.contains("category_id"));
     EXPECT_EQ(sent.value("spg_id"), 2);
+}
+
+// The wheel over a choice the user scrolls past moves the form, not the
+// choice: the location, the type and the price group stay as they were.
+TEST_F(DiscountScreensTest, TheWheelScrollsTheFormAndLeavesItsChoicesAlone)
+{
+    DiscountFormScreenDesktop& form = openForm(std::nullopt);
+    form.resize(640, 420);
+    QApplication::processEvents();
+    QScrollBar* bar = form.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QComboBox* box : {form.locationBox(), form.typeBox(), form.priceGroupBox()}) {
+        const int chosen = box->currentIndex();
+        const int scrolled = bar->value();
+        QWheelEvent down(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &down);
+        EXPECT_EQ(box->currentIndex(), chosen) << box->currentText().toStdString();
+        EXPECT_GE(bar->value(), scrolled);
+    }
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(form.input().locationId, form.locationBox()->itemData(0).toInt());
 }
 
 TEST_F(DiscountScreensTest, FormShowsTheServersRefusalAndStaysOpen)

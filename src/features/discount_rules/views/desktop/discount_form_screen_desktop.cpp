@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,6 +88,28 @@ void setCaption(CustomTextFormBox* box, const QString& label, const QString& pla
         caption->setText(label);
     box->lineEdit()->setPlaceholderText(placeholder);
 }
+
+// The wheel over a combo box the user has not chosen to work with scrolls the
+// form: turning it would change a choice (the location, say) the user never
+// looked at while scrolling past it.
+class WheelScrollsForm : public QObject
+{
+public:
+    WheelScrollsForm(QScrollArea* scroll, QObject* parent) : QObject(parent), scroll_(scroll) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (event->type() != QEvent::Wheel || !box || box->hasFocus())
+            return false;
+        QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    QScrollArea* scroll_;
+};
 
 template <class T, class Id>
 int indexOfId(const QList<T>& items, Id id)
@@ -259,9 +283,6 @@ void DiscountFormScreenDesktop::build()
                 guard->addVariation(v);
         }, Qt::QueuedConnection);
     });
-    noProducts_ = new QLabel(content);
-    noProducts_->setWordWrap(true);
-    noProducts_->setProperty("role", "caption");
 
     column->addWidget(modes_[0]);
     column->addWidget(modes_[1]);
@@ -270,7 +291,6 @@ void DiscountFormScreenDesktop::build()
     column->addWidget(indented(category_));
     column->addWidget(modes_[3]);
     column->addWidget(indented(chips_));
-    column->addWidget(indented(noProducts_));
     targetError_ = errorLabel(content);
     targetError_->setObjectName(QStringLiteral("targetError"));
     column->addWidget(targetError_);
@@ -312,6 +332,12 @@ void DiscountFormScreenDesktop::build()
     outer->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submit(); });
+
+    auto* wheel = new WheelScrollsForm(scroll_, this);
+    for (QComboBox* box : {location_, type_, brand_, category_, priceGroup_}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(wheel);
+    }
 }
 
 void DiscountFormScreenDesktop::fillInitialValues()
@@ -387,7 +413,8 @@ void DiscountFormScreenDesktop::retranslate()
     brand_->setPlaceholderText(s.discounts_form_brandPlaceholder());
     category_->setPlaceholderText(s.discounts_form_categoryPlaceholder());
     chips_->searchBox()->setPlaceholderText(s.discounts_form_searchProductsPlaceholder());
-    noProducts_->setText(s.discounts_form_noProductsYet());
+    // The picker's own line says it, once and in the user's language.
+    chips_->setNoSelectionText(s.discounts_form_noProductsYet());
     otherHeading_->setText(s.common_otherOptions());
     priceGroupLabel_->setText(s.discounts_form_sellingPriceGroupLabel());
     priceGroup_->setItemText(0, s.common_none());
@@ -449,9 +476,7 @@ void DiscountFormScreenDesktop::showMode()
     // Switching keeps every mode's choice; only the chosen mode's is sent.
     brand_->parentWidget()->setVisible(appliesTo_ == DiscountAppliesTo::brand);
     category_->parentWidget()->setVisible(appliesTo_ == DiscountAppliesTo::category);
-    const bool products = appliesTo_ == DiscountAppliesTo::specificVariations;
-    chips_->parentWidget()->setVisible(products);
-    noProducts_->parentWidget()->setVisible(products && variations_.empty());
+    chips_->parentWidget()->setVisible(appliesTo_ == DiscountAppliesTo::specificVariations);
 }
 
 void DiscountFormScreenDesktop::addVariation(const SimpleProductVariation& variation)

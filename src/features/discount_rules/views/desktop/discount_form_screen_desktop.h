@@ -115,7 +115,6 @@ private:
     QComboBox* brand_ = nullptr;
     QComboBox* category_ = nullptr;
     VariationChips* chips_ = nullptr;
-    QLabel* noProducts_ = nullptr;
     QLabel* targetError_ = nullptr;
     QLabel* otherHeading_ = nullptr;
     QLabel* priceGroupLabel_ = nullptr;
