@@ -36,8 +36,11 @@ WarrantyFormScreenDesktop::WarrantyFormScreenDesktop(ProviderContainer& containe
                                                                     : s.warranties_form_durationInvalid();
     }, 1, this);
     duration_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    // Spaced as the labelled box beside it, so the two boxes line up.
     auto* typeColumn = new QVBoxLayout();
+    typeColumn->setSpacing(4);
     typeLabel_ = new QLabel(this);
+    typeLabel_->setObjectName(QStringLiteral("fieldLabel"));
     type_ = new QComboBox(this);
     for (const auto& [type, label] : container.read(durationTypesProvider).choices())
         type_->addItem(label, int(type));
