@@ -15,7 +15,9 @@
 #include "features/brands/sync/brand_sync_steps.h"
 #include "features/brands/views/brand_form_screen_desktop.h"
 #include "features/brands/views/brand_list_screen_desktop.h"
+#include "features/categories/providers/category_form.h"
 #include "features/categories/providers/category_providers.h"
+#include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_steps.h"
 #include "features/categories/views/category_form_screen_desktop.h"
 #include "features/categories/views/category_list_screen_desktop.h"
@@ -72,8 +74,10 @@ protected:
         container.overrideWith(syncRegistryProvider, std::move(registry));
         // The signed-in user as the sign-in leaves it: the demo administrator of business 1.
         container.overrideWithBuild(unitRepositoryProvider, [](Ref& ref) {
+            ProviderContainer& c = ref.container();
             UnitRepository::Context context;
             context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
+            context.isOnline = [&c] { return c.read(isConnectedProvider).value(); };
             return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
                                                     ref.watch(queuedOperationDaoProvider), std::move(context));
         });
@@ -112,6 +116,102 @@ protected:
             return state == "denied" || (state == "table" && !screen->table()->rows().empty());
         }, 8000)) << screen->stateName().toStdString();
         return screen;
+    }
+
+    // The add form of `Screen`: the focus is in `firstBox`, typing lands
+    // there and Enter does not cancel; Cancel and submit end the tab order.
+    template <class Screen, class Form>
+    void checkFirstFocus(CustomTextFormBox* (Form::*firstBox)() const)
+    {
+        SCOPED_TRACE(typeid(Form).name());
+        auto screen = open<Screen>();
+        screen->navigateToForm(std::nullopt);
+        QPointer<Form> form = screen->template findChild<Form*>();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+        QWidget* focused = form->focusWidget();
+        ASSERT_EQ(focused, ((*form).*firstBox)()->lineEdit());
+        QTest::keyClicks(focused, "Typed");
+        EXPECT_EQ(((*form).*firstBox)()->text(), "Typed");
+        EXPECT_EQ(form->cancelButton()->nextInFocusChain(), form->submitButton());
+        bool cancelled = false;
+        QObject::connect(form.data(), &QDialog::rejected, [&cancelled] { cancelled = true; });
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_FALSE(cancelled);
+        waitUntil([&] { return !form || form->submitButton()->isEnabled(); });
+        if (form)
+            form->reject();
+    }
+
+    // Deleting the record `name` of `Screen`, which the server refuses with
+    // `refusal`: online at once; offline queued, hidden, and shown again once
+    // the replay is refused. `serverCheck` finds it on the server, `hiddenHere`
+    // reads its local deletion flag.
+    template <class Screen, class NameOf>
+    void checkDeletingInUse(const QString& entity, const QString& name, NameOf nameOf, const QString& refusal,
+                            const std::string& serverCheck, const QString& hiddenHere)
+    {
+        SCOPED_TRACE(entity.toStdString());
+        setConnected(true);
+        ASSERT_TRUE(waitUntil([&] { return container().read(isConnectedProvider).value(); }, 5000));
+        auto screen = open<Screen>();
+        auto listed = [&] {
+            for (const auto& r : screen->table()->rows())
+                if (nameOf(r) == name)
+                    return true;
+            return false;
+        };
+        auto confirmDelete = [&] {
+            for (const auto& r : screen->table()->rows())
+                if (nameOf(r) == name)
+                    screen->deleteItem(r);
+            ConfirmDialog* dialog = dialogOf(screen.get());
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        };
+        auto open = [&] {
+            QList<QueuedOperation> out;
+            for (const QueuedOperation& op : awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations()))
+                if (op.entityType == entity)
+                    out << op;
+            return out;
+        };
+        auto hidden = [&] {
+            auto read = [](Connection& c, const QString& sql) { return c.scalar(sql)->toInt64(); };
+            return awaitTask(db().run(read, hiddenHere)) != 0;
+        };
+
+        ASSERT_TRUE(listed()) << name.toStdString();
+        confirmDelete();
+        EXPECT_TRUE(waitUntil([&] {
+            for (InfoBar* bar : screen->template findChildren<InfoBar*>())
+                if (bar->severity() == InfoBarSeverity::error && bar->message().contains(refusal))
+                    return true;
+            return false;
+        }, 8000));
+        EXPECT_TRUE(open().isEmpty());
+        EXPECT_TRUE(listed());
+        EXPECT_TRUE(serverRow(serverCheck).has_value());
+
+        setConnected(false);
+        ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
+        confirmDelete();
+        EXPECT_TRUE(waitUntil([&] { return !listed(); }, 8000));
+        const QList<QueuedOperation> queued = open();
+        ASSERT_EQ(queued.size(), 1);
+        EXPECT_TRUE(hidden());
+
+        // The replay: the server says no, and the record is back here.
+        QString replayed;
+        try {
+            handleQueued(queued.front());
+        } catch (const std::exception& e) {
+            replayed = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(replayed.contains(refusal)) << replayed.toStdString();
+        EXPECT_FALSE(hidden());
+        EXPECT_TRUE(serverRow(serverCheck).has_value());
+        setConnected(true);
     }
 
     // The visible confirmation of `screen`, with its text.
@@ -210,6 +310,47 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
     form->reject();
 }
 
+// Each form opens with the focus in its first field: what is typed lands
+// there, and Enter submits the form instead of pressing Cancel (which the
+// buttons, made before the fields, would otherwise lead the tab order with).
+TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
+{
+    checkFirstFocus<CategoryListScreenDesktop>(&CategoryFormScreenDesktop::nameBox);
+    checkFirstFocus<UnitListScreenDesktop>(&UnitFormScreenDesktop::actualNameBox);
+    checkFirstFocus<BrandListScreenDesktop>(&BrandFormScreenDesktop::nameBox);
+    checkFirstFocus<WarrantyListScreenDesktop>(&WarrantyFormScreenDesktop::nameBox);
+}
+
+// A parent picked from a list read before it reached the server is named by
+// its negated local id; by the time the child is saved the parent may have
+// its server id, and the child is stored and sent under that id, so the tree
+// shows it under its parent.
+TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderTheParentsServerId)
+{
+    // Replayed here only: the sync service stays out while disconnected.
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
+    CategoryRepository& repository = container().read(categoryRepositoryProvider);
+    const Category parent = awaitTask(repository.create(CategoryForm::dataMap({"Walk Top", "", "", false, std::nullopt})));
+    ASSERT_EQ(parent.id, 0);
+    ASSERT_EQ(replayQueue(QStringLiteral("Category")), 1);
+    const std::optional<QJsonObject> sent = serverRow("SELECT id FROM categories WHERE name = 'Walk Top'");
+    ASSERT_TRUE(sent.has_value());
+    const qint64 serverId = sent->value("id").toInteger();
+
+    // The parent as the form's list still has it: no server id.
+    const Category child = awaitTask(repository.create(CategoryForm::dataMap({"Walk Child", "", "", true, parent})));
+    EXPECT_EQ(child.parentId, serverId);
+    const QList<Category> tree = awaitTask(repository.getTaxonomies(QStringLiteral("product")));
+    const auto top = std::find_if(tree.begin(), tree.end(), [](const Category& c) { return c.name == "Walk Top"; });
+    ASSERT_NE(top, tree.end());
+    ASSERT_EQ(top->subCategories.size(), 1);
+    EXPECT_EQ(top->subCategories.front().name, "Walk Child");
+    EXPECT_FALSE(std::any_of(tree.begin(), tree.end(), [](const Category& c) { return c.name == "Walk Child"; }));
+    ASSERT_EQ(replayQueue(QStringLiteral("Category")), 1);
+    EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE name = 'Walk Child' AND parent_id = ?", {serverId}).has_value());
+}
+
 TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
 {
     auto screen = open<CategoryListScreenDesktop>();
@@ -261,54 +402,23 @@ TEST_F(MasterDataScreensTest, ACategoryWithSubCategoriesIsNotDeleted)
     EXPECT_EQ(screen->table()->rows().size(), rows.size());
 }
 
-// Online, a category the products still use is refused at once with the
-// server's words and stays (one nobody uses goes at once: see the tree test).
-// Offline the deletion is queued, as before.
-TEST_F(MasterDataScreensTest, DeletingACategoryInUseIsRefusedAtOnceOnline)
+// Online, a record the products still use is refused at once in the server's
+// words and stays (one nobody uses goes at once: see the tree test). Offline
+// the deletion is queued; when the replay is refused, the row is shown again
+// instead of being lost to this computer while the server keeps it.
+TEST_F(MasterDataScreensTest, DeletingARecordInUseIsRefusedOnlineAndComesBackWhenTheReplayIsRefused)
 {
-    auto screen = open<CategoryListScreenDesktop>();
-    auto rowNamed = [&](const QString& name) -> std::optional<CategoryListRow> {
-        for (const CategoryListRow& r : screen->table()->rows())
-            if (r.category.name == name)
-                return r;
-        return std::nullopt;
-    };
-    auto confirmDelete = [&](const QString& name) {
-        const std::optional<CategoryListRow> row = rowNamed(name);
-        ASSERT_TRUE(row.has_value()) << name.toStdString();
-        screen->deleteItem(*row);
-        ConfirmDialog* dialog = dialogOf(screen.get());
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    };
-    auto barWith = [&](InfoBarSeverity severity, const QString& part) {
-        return waitUntil([&] {
-            for (InfoBar* bar : screen->findChildren<InfoBar*>())
-                if (bar->severity() == severity && bar->message().contains(part))
-                    return true;
-            return false;
-        }, 8000);
-    };
-    auto queuedDeletes = [&] {
-        int n = 0;
-        for (const QueuedOperation& op : awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations()))
-            if (op.entityType == QStringLiteral("Category"))
-                ++n;
-        return n;
-    };
-
-    confirmDelete(QStringLiteral("Bakery"));
-    EXPECT_TRUE(barWith(InfoBarSeverity::error, QStringLiteral("Category cannot be deleted, products use it.")));
-    EXPECT_EQ(queuedDeletes(), 0);
-    EXPECT_TRUE(rowNamed(QStringLiteral("Bakery")).has_value());
-    EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE id = 2").has_value());
-
-    setConnected(false);
-    ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
-    confirmDelete(QStringLiteral("Bakery"));
-    EXPECT_TRUE(waitUntil([&] { return !rowNamed(QStringLiteral("Bakery")).has_value(); }, 8000));
-    EXPECT_EQ(queuedDeletes(), 1);
-    EXPECT_TRUE(serverRow("SELECT id FROM categories WHERE id = 2").has_value());
+    checkDeletingInUse<CategoryListScreenDesktop>(
+        "Category", "Bakery", [](const CategoryListRow& r) { return r.category.name.value_or(QString()); },
+        "Category cannot be deleted, products use it.", "SELECT id FROM categories WHERE id = 2",
+        "SELECT is_deleted_locally FROM categories_table WHERE server_id = 2");
+    checkDeletingInUse<UnitListScreenDesktop>(
+        "Unit", "Pieces", [](const Unit& u) { return u.actualName.value_or(QString()); },
+        "Unit cannot be deleted, products use it.", "SELECT id FROM units WHERE id = 1 AND deleted_at IS NULL",
+        "SELECT is_deleted_locally FROM units_table WHERE server_id = 1");
+    checkDeletingInUse<BrandListScreenDesktop>(
+        "Brand", "Harbour Roasters", [](const Brand& b) { return b.name; }, "Brand cannot be deleted, products use it.",
+        "SELECT id FROM brands WHERE id = 1", "SELECT is_deleted_locally FROM brands_table WHERE server_id = 1");
 }
 
 Unit unitWithBase(std::optional<double> multiplier, std::optional<QString> baseShort = QStringLiteral("pc"))
