@@ -5,6 +5,7 @@
 // and Refresh without a connection.
 
 #include "core/database/core_dao_providers.h"
+#include "core/l10n/interface_locale.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
@@ -36,6 +37,7 @@
 #include "features/warranties/views/warranty_form_screen_desktop.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/ui_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -556,6 +558,34 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
     EXPECT_TRUE(waitUntil([&] {
         return serverRow("SELECT id FROM warranties WHERE name = 'Care' AND duration = 2 AND duration_type = 'months'").has_value();
     }, 5000));
+}
+
+// In Arabic the lists' column titles and the forms' choices read Arabic; and
+// right to left a sub-category's dashes stay at the start of its name.
+TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
+{
+    QLocale::setDefault(l10n::interfaceLocale(u"ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    auto expectArabic = [](QWidget* w, const char* what) {
+        const QStringList left = englishLeftIn(w);
+        EXPECT_TRUE(left.isEmpty()) << what << "\n" << left.join(QLatin1Char('\n')).toStdString();
+    };
+    auto categories = open<CategoryListScreenDesktop>();
+    expectArabic(categories.get(), "categories");
+    for (const CategoryListRow& r : categories->table()->rows())
+        if (r.depth > 0)
+            EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
+    auto units = open<UnitListScreenDesktop>();
+    expectArabic(units.get(), "units");
+    auto warranties = open<WarrantyListScreenDesktop>();
+    expectArabic(warranties.get(), "warranties");
+    WarrantyFormScreenDesktop warranty(container(), std::nullopt);
+    warranty.show();
+    for (int i = 0; i < warranty.durationTypeBox()->count(); ++i)
+        EXPECT_FALSE(warranty.durationTypeBox()->itemText(i).contains(QRegularExpression("[A-Za-z]")))
+            << warranty.durationTypeBox()->itemText(i).toStdString();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QLocale::setDefault(QLocale(QLocale::English));
 }
 
 } // namespace

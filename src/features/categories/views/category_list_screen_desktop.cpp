@@ -24,7 +24,8 @@ CategoryListScreenDesktop::CategoryListScreenDesktop(ProviderContainer& containe
                                             parent)
 {
     using Row = CategoryListRow;
-    setColumns({listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320, &CategoryListScreenDesktop::nameText),
+    setColumns({listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
+                                [this](const Row& r) { return nameText(r, layoutDirection()); }),
                 listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,
                                 [](const Row& r) { return r.category.shortCode.value_or(QString()); }),
                 listColumn<Row>(QStringLiteral("description"), QStringLiteral("Description"), 320,
@@ -41,9 +42,15 @@ std::vector<CategoryListRow> CategoryListScreenDesktop::rowsOf(const QList<Categ
     return out;
 }
 
-QString CategoryListScreenDesktop::nameText(const CategoryListRow& row)
+QString CategoryListScreenDesktop::nameText(const CategoryListRow& row, Qt::LayoutDirection direction)
 {
-    return QStringLiteral("-- ").repeated(row.depth) + row.category.name.value_or(QString());
+    const QString dashes = QStringLiteral("-- ").repeated(row.depth);
+    const QString name = row.category.name.value_or(QString());
+    if (direction != Qt::RightToLeft || row.depth == 0)
+        return dashes + name;
+    // A Latin name would otherwise make the cell left to right, the dashes
+    // ending up after the name.
+    return QChar(bidi::kRightToLeftMark) + dashes + bidi::isolate(name);
 }
 
 QString CategoryListScreenDesktop::titleText() const { return S::of(this).categoryList_title_products(); }

@@ -20,8 +20,9 @@ public:
 
     // Each category followed by its descendants, depth first.
     static std::vector<CategoryListRow> rowsOf(const QList<Category>& tree);
-    // "-- " once per level below the top, then the name.
-    static QString nameText(const CategoryListRow& row);
+    // "-- " once per level below the top, then the name. Right to left, the
+    // marks keep the dashes at the start (the right) of any name.
+    static QString nameText(const CategoryListRow& row, Qt::LayoutDirection direction = Qt::LeftToRight);
 
 protected:
     QString titleText() const override;

@@ -1,6 +1,7 @@
 #include "features/warranties/views/warranty_form_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
@@ -68,6 +69,9 @@ void WarrantyFormScreenDesktop::retranslate()
     setFieldTexts(description_, s.catalogue_description(), s.warranties_form_descriptionPlaceholder());
     setFieldTexts(duration_, s.warranties_form_durationLabel(), s.warranties_form_durationPlaceholder());
     typeLabel_->setText(s.warranties_form_durationTypeLabel());
+    const auto choices = container_.read(durationTypesProvider).choices();
+    for (int i = 0; i < choices.size() && i < type_->count(); ++i)
+        type_->setItemText(i, l10n::tr(this, choices.at(i).second));
     type_->setPlaceholderText(s.warranties_form_durationTypePlaceholder());
 }
 

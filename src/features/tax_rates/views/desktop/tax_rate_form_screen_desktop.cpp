@@ -48,9 +48,13 @@ TaxRateFormScreenDesktop::TaxRateFormScreenDesktop(ProviderContainer& container,
     auto* percent = new QLabel(QStringLiteral("%"), amount_->lineEdit());
     percent->setObjectName(QStringLiteral("amountSuffix"));
     auto* suffix = new QHBoxLayout(amount_->lineEdit());
-    suffix->setContentsMargins(0, 0, 8, 0);
+    suffix->setContentsMargins(8, 0, 8, 0);
     suffix->addStretch(1);
     suffix->addWidget(percent);
+    // Room for the sign on both sides, so the text never runs under it in
+    // either direction (right to left it sits at the left end).
+    const int room = percent->sizeHint().width() + 8;
+    amount_->lineEdit()->setTextMargins(room, 0, room, 0);
     forGroup_ = new QCheckBox(this);
     const TaxRateFormValues initial = TaxRateForm::initialValues(rate_);
     name_->setText(initial.name);
