@@ -3,6 +3,7 @@
 // details of a local-only adjustment, and the rights that gate them.
 #include "core/connectivity/connectivity_service.h"
 #include "core/list_table/date_range_filter_box.h"
+#include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -195,6 +196,38 @@ TEST_F(StockAdjustmentScreensTest, TheListStartsAtTodayAndItsFiltersChangeWhatIs
     emit screen->dateBox()->activated(screen->dateBox()->findData(QStringLiteral("custom")));
     EXPECT_EQ(screen->shownItems().size(), 1);
     EXPECT_TRUE(screen->customRangeLabel()->text().contains(yesterday.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// An open list reads the server's list again when the connection comes back,
+// and the store again after a pass of the queue, without a press on Refresh.
+TEST_F(StockAdjustmentScreensTest, AnOpenListFollowsTheConnectionAndTheQueue)
+{
+    auto screen = openList();
+    const auto shows = [&](qint64 id) {
+        const QList<StockAdjustment>& all = screen->items();
+        return std::any_of(all.cbegin(), all.cend(), [id](const StockAdjustment& a) { return a.id == id; });
+    };
+    online_ = false;
+    setConnected(false);
+    server().database().exec("INSERT INTO stock_adjustments (id, business_id, location_id, ref_no, transaction_date, adjustment_type, "
+                             "final_total) VALUES (40, 1, 1, 'SA2024/0040', ?, 'normal', 5.0)",
+                             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()});
+    settleLocalWrites();
+    EXPECT_FALSE(shows(40));
+    online_ = true;
+    setConnected(true);
+    EXPECT_TRUE(waitUntil([&] { return shows(40) && !screen->syncing(); }, 10000));
+
+    // Made here and sent by a pass of the queue: shown under the server's id once the pass ends.
+    StockAdjustmentRepository& repository = container().read(stockAdjustmentRepositoryProvider);
+    const StockAdjustment made = awaitTask(repository.createStockAdjustment(
+        1, QStringLiteral("normal"), {{QStringLiteral("Espresso Beans 1kg"), QString(), 1, 1, 1, 12.0}}, std::nullopt, 0));
+    SyncStatusNotifier& status = container().read(syncStatusProvider);
+    status.set(SyncStatus::syncing);
+    awaitTask(container().read(stockAdjustmentDaoProvider).markAsSynced(-made.id, 77, QStringLiteral("SA2024/0077")));
+    EXPECT_FALSE(shows(77));
+    status.set(SyncStatus::success);
+    EXPECT_TRUE(waitUntil([&] { return shows(77) && !shows(made.id); }, 10000));
 }
 
 TEST_F(StockAdjustmentScreensTest, RightsGateAddAndDeleteAndNothingIsGrantedWithoutAProfile)

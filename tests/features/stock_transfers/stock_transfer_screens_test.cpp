@@ -2,6 +2,7 @@
 // the dialog's checks and its quantity rule, the details' commands by right
 // and status; and PNGs of the three for a look by eye.
 #include "core/list_table/date_range_filter_box.h"
+#include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -99,6 +100,37 @@ TEST_F(StockTransferScreensTest, TheListFiltersByLocationsStatusAndDate)
     screen->toBox()->setCurrentIndex(screen->toBox()->findData(1));
     ASSERT_EQ(screen->shownItems().size(), 1);
     EXPECT_EQ(screen->fromName(screen->shownItems()[0]), QStringLiteral("Airport Kiosk"));
+}
+
+// An open list shows the server's list again when the connection comes back,
+// and again after a pass of the queue, without a press on Refresh.
+TEST_F(StockTransferScreensTest, AnOpenListFollowsTheConnectionAndTheQueue)
+{
+    online_ = false;
+    setConnected(false);
+    auto screen = std::make_unique<StockTransfersScreenDesktop>(container());
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->hasLoaded(); }));
+    EXPECT_TRUE(screen->items().isEmpty()); // offline: the transfers stored here, none
+    const auto shows = [&](const QString& ref) {
+        const QList<StockTransfer>& all = screen->items();
+        return std::any_of(all.cbegin(), all.cend(), [&](const StockTransfer& t) { return t.refNo == ref; });
+    };
+    EXPECT_TRUE(screen->isOffline());
+    online_ = true;
+    setConnected(true);
+    EXPECT_TRUE(waitUntil([&] { return shows(QStringLiteral("ST2024/0001")) && !screen->isOffline(); }, 10000));
+
+    // One booked meanwhile (as a replayed create would be) shows once the pass ends.
+    SyncStatusNotifier& status = container().read(syncStatusProvider);
+    status.set(SyncStatus::syncing);
+    server().database().exec("INSERT INTO stock_transfers (id, business_id, location_id, transfer_location_id, status, ref_no, "
+                             "transaction_date, final_total, created_by, created_at, updated_at) VALUES (30, 1, 1, 2, 'pending', "
+                             "'ST2024/0030', ?, 12.0, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z')",
+                             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()});
+    EXPECT_FALSE(shows(QStringLiteral("ST2024/0030")));
+    status.set(SyncStatus::success);
+    EXPECT_TRUE(waitUntil([&] { return shows(QStringLiteral("ST2024/0030")); }, 10000));
 }
 
 TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)

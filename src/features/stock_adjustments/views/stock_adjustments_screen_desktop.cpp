@@ -1,9 +1,11 @@
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/sync/sync_status.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -109,6 +111,22 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) {
         fillLocations();
         render();
+    });
+    // Back online, the server's list is read again; after a pass of the
+    // queue, the rows it sent show as the server numbered them.
+    online_ = container_.read(isConnectedProvider).value();
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
+        const bool back = n.value() && !online_;
+        online_ = n.value();
+        if (back && loaded_)
+            load(true);
+    });
+    replaying_ = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
+    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
+        const bool ended = replaying_ && n.value() != SyncStatus::syncing;
+        replaying_ = n.value() == SyncStatus::syncing;
+        if (ended && loaded_)
+            load(false);
     });
     auto retranslate = [this] {
         type_->clear();

@@ -70,4 +70,6 @@ private:
     bool loaded_ = false;
     std::optional<QString> error_;
     bool syncing_ = false;
+    bool online_ = false;
+    bool replaying_ = false; // a pass of the queue under way
 };

@@ -1,10 +1,12 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/sync/sync_status.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/widget_icons.h"
@@ -129,6 +131,22 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) {
         fillLocations();
         render();
+    });
+    // Back online, the server's list replaces the one stored here; after a
+    // pass of the queue, the transfers it sent show as the server keeps them.
+    online_ = container_.read(isConnectedProvider).value();
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
+        const bool back = n.value() && !online_;
+        online_ = n.value();
+        if (back && (loaded_ || error_))
+            load();
+    });
+    replaying_ = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
+    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
+        const bool ended = replaying_ && n.value() != SyncStatus::syncing;
+        replaying_ = n.value() == SyncStatus::syncing;
+        if (ended && (loaded_ || error_))
+            load();
     });
     auto retranslate = [this] {
         const S& s = S::of(this);

@@ -55,6 +55,8 @@ private:
     bool loaded_ = false;
     bool offline_ = false;
     std::optional<QString> error_;
+    bool online_ = false;
+    bool replaying_ = false; // a pass of the queue under way
 };
 
 namespace stock_transfer_text {
