@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <QLabel>
 
@@ -153,6 +154,14 @@ TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)
     EXPECT_DOUBLE_EQ(dialog.lines()[0].quantity, 30.5);
     awaitTask(dialog.save());
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Sending and receiving locations cannot be the same."));
+    // Return in a box checks and saves, as the button does; it never cancels
+    // and throws away what was typed.
+    dialog.notesBox()->setFocus();
+    QTest::keyClicks(dialog.notesBox(), QStringLiteral("Weekly restock"));
+    QTest::keyClick(dialog.notesBox(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Sending and receiving locations cannot be the same."));
+    EXPECT_EQ(dialog.notesBox()->text(), QStringLiteral("Weekly restock"));
     dialog.chooseTo(2);
     dialog.shippingBox()->setText(QStringLiteral("2,5"));
     awaitTask(dialog.save());

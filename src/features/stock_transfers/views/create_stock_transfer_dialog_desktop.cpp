@@ -96,6 +96,10 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     cancel_ = new QPushButton(s.common_cancel(), this);
     save_ = new QPushButton(transfer_ ? s.common_update() : s.stockTransfer_createButton(), this);
     save_->setProperty("accent", true);
+    // Return in a box saves (and is checked), as in the other dialogs: as the
+    // first button, Cancel would otherwise take it and throw away what was typed.
+    cancel_->setAutoDefault(false);
+    save_->setDefault(true);
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     root->addLayout(buttons);
