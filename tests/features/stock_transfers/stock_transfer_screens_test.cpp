@@ -201,6 +201,33 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
     }
 }
 
+// A transfer stored here is listed without its lines: Edit opens it with them.
+TEST_F(StockTransferScreensTest, EditingATransferListedWithoutLinesStartsFromItsLines)
+{
+    online_ = false;
+    setConnected(false);
+    StockTransferRepository::Input input;
+    input.fromLocationId = 1;
+    input.toLocationId = 2;
+    input.status = QStringLiteral("pending");
+    input.additionalNotes = QStringLiteral("Croissants");
+    input.products = {{QStringLiteral("Espresso Beans 1kg"), QString(), 1, 1, 4, 12.0}};
+    awaitTask(container().read(stockTransferRepositoryProvider).createStockTransfer(input));
+    StockTransfersScreenDesktop screen(container());
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.hasLoaded() && screen.items().size() == 1; }));
+    ASSERT_TRUE(screen.items()[0].sellLines.isEmpty());
+
+    screen.openEditor(screen.items()[0]);
+    CreateStockTransferDialogDesktop* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = screen.findChild<CreateStockTransferDialogDesktop*>()) != nullptr; }));
+    ASSERT_EQ(dialog->lines().size(), 1);
+    EXPECT_DOUBLE_EQ(dialog->lines()[0].quantity, 4);
+    EXPECT_EQ(dialog->lines()[0].variationId, 1);
+    EXPECT_EQ(dialog->notesBox()->text(), QStringLiteral("Croissants"));
+    dialog->reject();
+}
+
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_stock_transfers --gtest_filter=*Screenshots*
 TEST_F(StockTransferScreensTest, Screenshots)
 {

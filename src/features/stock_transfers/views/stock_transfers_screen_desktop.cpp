@@ -310,10 +310,28 @@ void StockTransfersScreenDesktop::open(const StockTransfer& transfer)
     container_.read(appNavigatorProvider).pushWidget(page);
 }
 
-void StockTransfersScreenDesktop::openEditor(std::optional<StockTransfer> transfer)
+QCoro::Task<void> StockTransfersScreenDesktop::openEditor(std::optional<StockTransfer> transfer)
 {
     if (!can(transfer ? QStringLiteral("purchase.update") : QStringLiteral("purchase.create")))
-        return;
+        co_return;
+    // A row of the list may come without its lines (one stored here is listed
+    // without them): the editor starts from the transfer's details, else its
+    // lines would be gone from the edit.
+    if (transfer && transfer->sellLines.isEmpty()) {
+        QPointer<StockTransfersScreenDesktop> self(this);
+        QString failure;
+        try {
+            transfer = co_await container_.read(stockTransferRepositoryProvider).getStockTransferDetails(transfer->id);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        if (!failure.isEmpty()) {
+            AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, S::of(this).common_error());
+            co_return;
+        }
+    }
     auto* dialog = new CreateStockTransferDialogDesktop(container_, transfer, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<StockTransfersScreenDesktop> self(this);

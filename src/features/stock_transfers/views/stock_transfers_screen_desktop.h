@@ -35,7 +35,7 @@ public:
 
     QCoro::Task<void> load();
     void open(const StockTransfer& transfer);
-    void openEditor(std::optional<StockTransfer> transfer);
+    QCoro::Task<void> openEditor(std::optional<StockTransfer> transfer);
     QCoro::Task<void> remove(StockTransfer transfer);
 
 private:
