@@ -149,6 +149,7 @@ TEST_F(ExpenseScreensTest, ThePayloadFollowsTheFormAndItsChecks)
     }
 
     form->amountEdit()->setText(QStringLiteral("12,5"));
+    form->refNoEdit()->clear(); // an empty reference is not sent
     std::optional<QJsonObject> p = form->buildPayload();
     ASSERT_TRUE(p);
     EXPECT_DOUBLE_EQ(p->value(QStringLiteral("final_total")).toDouble(), 12.5);

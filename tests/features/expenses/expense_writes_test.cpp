@@ -89,6 +89,45 @@ protected:
     }
 };
 
+// An expense booked through "/expense" is a row of the expenses list (the
+// purchase-side list of kind expense), numbered by the server, and that
+// list's delete removes it and nothing else: expenses and purchases never
+// share an id.
+TEST_F(ExpenseWritesTest, ABookedExpenseIsListedAmongTheExpensesAndDeletedFromThere)
+{
+    setConnected(true);
+    QJsonObject data = payload(21);
+    data.remove(QStringLiteral("ref_no"));
+    data.insert(QStringLiteral("expense_category_id"), 1);
+    data.insert(QStringLiteral("expense_sub_category_id"), 2);
+    const qint64 id = awaitTask(expenses().createExpense(data)).id;
+    EXPECT_TRUE(serverRow("SELECT ref_no FROM expenses WHERE id = ?", {id})->value(QStringLiteral("ref_no")).toString().startsWith("EP"));
+
+    rawSignIn();
+    const auto listed = [&] {
+        const QJsonArray rows =
+            rawClient().api("GET", "/purchases-list?list=expense&start_date=2025-04-01&per_page=500").data().toArray();
+        for (const QJsonValue& v : rows)
+            if (v.toObject().value(QStringLiteral("id")).toInteger() == id)
+                return std::optional<QJsonObject>(v.toObject());
+        return std::optional<QJsonObject>();
+    };
+    const std::optional<QJsonObject> row = listed();
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(serverRow("SELECT id FROM purchases WHERE id = ?", {id}));
+    EXPECT_FALSE(serverRow("SELECT id FROM purchase_list_rows WHERE id = ?", {id}));
+    EXPECT_EQ(row->value(QStringLiteral("category")).toString(), QStringLiteral("Utilities"));
+    EXPECT_EQ(row->value(QStringLiteral("sub_category")).toString(), QStringLiteral("Electricity"));
+    EXPECT_DOUBLE_EQ(row->value(QStringLiteral("final_total")).toDouble(), 21);
+    EXPECT_DOUBLE_EQ(row->value(QStringLiteral("payment_due")).toDouble(), 21); // nothing paid
+
+    const long long purchases = serverRow("SELECT COUNT(*) AS n FROM purchases")->value(QStringLiteral("n")).toInteger();
+    EXPECT_EQ(rawClient().api("POST", "/purchases-workflow/" + std::to_string(id) + "/delete", "{}").status, 200);
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(rawClient().api("GET", "/expense/" + std::to_string(id)).status, 404);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM purchases")->value(QStringLiteral("n")).toInteger(), purchases);
+}
+
 TEST_F(ExpenseWritesTest, AnUpdateIsSavedOnlineRefusedOrQueued)
 {
     const qint64 id = serverExpense();

@@ -48,15 +48,19 @@ INSERT INTO expense_categories (id, business_id, name, code, parent_id, created_
   (4, 1, 'Cleaning', 'CL', NULL, '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
   (5, 2, 'Other business', NULL, NULL, '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z');
 )SQL");
+    // The business server keeps expenses and purchases in one table of
+    // transactions, so an id names one of them only: the purchase-side lists
+    // show these expenses among their rows (ids from 100001 are their seeded
+    // rows), and these ids start past them.
     if (!db.row("SELECT 1 FROM expenses LIMIT 1"))
         db.exec(R"SQL(
-INSERT INTO expenses (business_id, location_id, ref_no, transaction_date, final_total, expense_category_id,
+INSERT INTO expenses (id, business_id, location_id, ref_no, transaction_date, final_total, expense_category_id,
   expense_sub_category_id, additional_notes, payment_status, created_by, expense_for, payment_json, created_at, updated_at) VALUES
-  (1, 1, 'EP2024/0001', '2024-02-01 09:15:00', 120.5, 1, 2, 'February power bill', 'paid', 1, 1,
+  (200001, 1, 1, 'EP2024/0001', '2024-02-01 09:15:00', 120.5, 1, 2, 'February power bill', 'paid', 1, 1,
    '[{"amount":120.5,"method":"cash"}]', '2024-02-01T09:15:00.000000Z', '2024-02-01T09:15:00.000000Z'),
-  (1, 2, 'EP2024/0002', '2024-02-03 14:00:00', 45, 4, NULL, 'Floor cleaning', 'paid', 1, 1,
+  (200002, 1, 2, 'EP2024/0002', '2024-02-03 14:00:00', 45, 4, NULL, 'Floor cleaning', 'paid', 1, 1,
    '[{"amount":45,"method":"card"}]', '2024-02-03T14:00:00.000000Z', '2024-02-03T14:00:00.000000Z'),
-  (1, 2, 'EP2024/0003', '2024-02-05 11:30:00', 30, 1, 3, NULL, 'paid', 1, 1,
+  (200003, 1, 2, 'EP2024/0003', '2024-02-05 11:30:00', 30, 1, 3, NULL, 'paid', 1, 1,
    '[{"amount":30,"method":"cash"}]', '2024-02-05T11:30:00.000000Z', '2024-02-05T11:30:00.000000Z');
 )SQL");
 }
@@ -234,12 +238,21 @@ void createExpense(Call& call)
 
     const std::string now = stamp();
     const long long id = call.ctx.db().transaction([&](SQLite::Database&) {
+        // Numbered by the server when none is given, as the business server does.
+        SqlValue refNo = in.refNo;
+        if (std::holds_alternative<std::monostate>(refNo)) {
+            const auto count = call.ctx.db().row("SELECT COUNT(*) AS n FROM expenses WHERE business_id = ?", {business});
+            refNo = QStringLiteral("EP%1/%2")
+                        .arg(QDate::currentDate().year())
+                        .arg(intOf(count->value(QStringLiteral("n"))) + 1, 4, 10, QLatin1Char('0'))
+                        .toStdString();
+        }
         const long long expenseId = call.ctx.db().insert(
             "INSERT INTO expenses (business_id, location_id, ref_no, transaction_date, final_total, expense_category_id, "
             "contact_id, additional_notes, payment_status, created_by, payment_json, created_at, updated_at, "
             "expense_sub_category_id, expense_for, type, is_recurring, recur_interval, recur_interval_type, recur_repetitions) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {business, in.locationId, in.refNo, in.date, in.amount, in.category, in.contact, in.notes, in.status,
+            {business, in.locationId, refNo, in.date, in.amount, in.category, in.contact, in.notes, in.status,
              call.me().id, QJsonDocument(in.payments).toJson(QJsonDocument::Compact).toStdString(), now, now,
              in.subCategory, in.expenseFor, in.type, in.recurring, in.recurInterval, in.recurType, in.recurRepetitions});
         const auto open = call.ctx.db().row(

@@ -575,7 +575,7 @@ void ensureListRows(SandboxDatabase& db)
 }
 
 // Every list row of the business: the purchases booked here (their list
-// figures worked out) and the seeded rows.
+// figures worked out), the seeded rows and the expenses of "/expense".
 const std::string kListRows = R"SQL(
 WITH list_rows AS (
   SELECT p.id AS id, p.business_id AS business_id, 'purchase' AS type, p.transaction_date AS transaction_date,
@@ -591,7 +591,17 @@ WITH list_rows AS (
   UNION ALL
   SELECT id, business_id, type, transaction_date, ref_no, location_id, contact_id, status, payment_status, shipping_status,
     final_total, payment_due, supplier, location_name, added_by, delivery_date, parent_purchase, category, sub_category,
-    expense_for, note, po_qty_remaining, updated_at FROM purchase_list_rows)
+    expense_for, note, po_qty_remaining, updated_at FROM purchase_list_rows
+  UNION ALL
+  SELECT e.id, e.business_id, 'expense', e.transaction_date, e.ref_no, e.location_id, e.contact_id, 'final', e.payment_status,
+    NULL, e.final_total,
+    MAX(e.final_total - COALESCE((SELECT SUM(json_extract(j.value, '$.amount')) FROM json_each(e.payment_json) j), 0), 0),
+    COALESCE(NULLIF(c.supplier_business_name, ''), c.name), l.name,
+    TRIM(COALESCE(u.first_name, '') || ' ' || COALESCE(u.last_name, '')), NULL, NULL, cat.name, sub.name,
+    TRIM(COALESCE(f.first_name, '') || ' ' || COALESCE(f.last_name, '')), e.additional_notes, NULL, e.updated_at
+  FROM expenses e LEFT JOIN contacts c ON c.id = e.contact_id LEFT JOIN business_locations l ON l.id = e.location_id
+    LEFT JOIN users u ON u.id = e.created_by LEFT JOIN users f ON f.id = e.expense_for
+    LEFT JOIN expense_categories cat ON cat.id = e.expense_category_id LEFT JOIN expense_categories sub ON sub.id = e.expense_sub_category_id)
 )SQL";
 
 struct ListQuery {
@@ -723,10 +733,21 @@ void purchaseWorkflow(Call& call)
 {
     const long long id = call.pathId(1);
     const std::string action = call.pathArg(2);
-    const auto booked = listRowOf(call, id);
-    if (!booked)
-        throw HttpError(404, "Record not found.");
     SandboxDatabase& db = call.ctx.db();
+    // An expense of "/expense" listed here: deleted as that route does, printed below.
+    if (db.row("SELECT 1 FROM expenses WHERE id = ? AND business_id = ?", {id, call.me().businessId})) {
+        if (action == "delete") {
+            call.requirePermission("expense.delete");
+            db.exec("DELETE FROM expenses WHERE id = ?", {id});
+            call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Deleted successfully")}});
+            return;
+        }
+        if (action != "print")
+            throw HttpError(404, "Unknown action.");
+    } else if (!listRowOf(call, id)) {
+        throw HttpError(404, "Record not found.");
+    }
+    const std::optional<bool> booked = listRowOf(call, id);
     if (action == "update_status") {
         call.requirePermission("purchase.update");
         const QString status = call.input().value(QStringLiteral("status")).toString();
