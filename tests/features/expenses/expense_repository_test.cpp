@@ -93,7 +93,10 @@ TEST_F(ExpenseRepositoryTest, OfflineOrAFailingServerStoresAndQueuesIt)
             server().faults().add(sandbox::FaultRule::fail(c.serverStatus, 1, "/expense"));
         else if (c.serverStatus < 0)
             server().faults().add(sandbox::FaultRule::drop(1, "/expense"));
-        const Expense local = awaitTask(repository().createExpense(payload(40)));
+        QJsonObject withCategory = payload(40);
+        withCategory.insert(QStringLiteral("expense_category_id"), 1);
+        withCategory.insert(QStringLiteral("expense_sub_category_id"), 2);
+        const Expense local = awaitTask(repository().createExpense(withCategory));
 
         const QList<ExpenseDbEntity> stored = rows();
         ASSERT_EQ(stored.size(), 1);
@@ -104,6 +107,10 @@ TEST_F(ExpenseRepositoryTest, OfflineOrAFailingServerStoresAndQueuesIt)
         EXPECT_EQ(stored[0].paymentStatus, QStringLiteral("paid"));
         EXPECT_EQ(stored[0].transactionDate, QDateTime(QDate(2025, 3, 3), QTime(14, 5, 9)));
         EXPECT_DOUBLE_EQ(stored[0].finalTotal, 40);
+        // Opened again before its replay, it shows what it was for.
+        EXPECT_EQ(stored[0].expenseCategoryId, std::optional<qint64>(1));
+        EXPECT_EQ(stored[0].expenseSubCategoryId, std::optional<qint64>(2));
+        EXPECT_EQ(local.expenseCategoryId, std::optional<qint64>(1));
 
         const QList<QueuedOperation> ops = queued();
         ASSERT_EQ(ops.size(), 1);

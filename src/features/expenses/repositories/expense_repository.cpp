@@ -178,6 +178,11 @@ QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payloa
         row.expenseFor = optionalId(payload, QStringLiteral("expense_for"));
         row.refNo = optionalText(payload, QStringLiteral("ref_no"));
         row.additionalNotes = optionalText(payload, QStringLiteral("additional_notes"));
+        // What the expense was for stays with it here too, as an offline edit
+        // stores it: opened again before its replay, it shows its category.
+        row.expenseCategoryId = optionalId(payload, QStringLiteral("expense_category_id"));
+        row.expenseSubCategoryId = optionalId(payload, QStringLiteral("expense_sub_category_id"));
+        row.contactId = optionalId(payload, QStringLiteral("contact_id"));
         row.isSynced = false;
         row.needsSync = true;
         row.lastModifiedOffline = std::optional<QDateTime>(now);
