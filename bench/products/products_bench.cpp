@@ -7,14 +7,16 @@
 //  - the stock decrease of a 20-line sale;
 //  - the product list's page of 20 with a two-word search and two filters
 //    (brand and location), with and without the count of all pages;
-//  - the product form opening on a variable product of 100 variations;
+//  - the product form opening on a variable product of 100 variations: its
+//    state alone, and the dialog made, shown and drawn;
 //  - a full download of 20,000 products from the sandbox server into an
 //    empty store, with the share of the client's own work (reading the JSON,
 //    mapping and writing the rows).
 // The work runs on the database worker: every benchmark of it counts real
 // time (the calling thread only waits).
-// Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download]
+// Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
 
+#include "bench_support/offline_bench.h"
 #include "core/database/app_settings_table.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
@@ -28,12 +30,14 @@
 #include "core/connectivity/network_status_source.h"
 #include "features/brands/database/brands_table.h"
 #include "features/categories/database/categories_table.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/views/desktop/screens/product_add_dialog_desktop.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
 #include "features/warranties/database/warranties_table.h"
@@ -47,6 +51,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -75,6 +80,7 @@ std::shared_ptr<const Schema> catalogueSchema()
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
                                 "(product_local_id, location_id, qty_available)"));
     s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+    s->onOpen(QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
     return s;
 }
 
@@ -101,6 +107,16 @@ const char* const kAdjectives[] = {"Classic", "Fresh", "Organic", "Roasted", "Sp
 const char* const kNouns[] = {"Coffee", "Tea",       "Biscuit", "Juice", "Cereal", "Cheese", "Bread", "Sauce",
                               "Noodles", "Chocolate", "Soap",    "Candle", "Shirt", "Basket", "Mug",   "Lamp"};
 const char* const kSizes[] = {"Small", "Medium", "Large"};
+
+const QStringList& searchTerms()
+{
+    static const QStringList terms{
+        QStringLiteral("royal mug"),     QStringLiteral("honey"),        QStringLiteral("GEN012345"),
+        QStringLiteral("gen04321-2"),    QStringLiteral("smoky lamp 7"), QStringLiteral("chocolate 9999"),
+        QStringLiteral("large zesty"),   QStringLiteral("xl"),           QStringLiteral("nothing here"),
+        QStringLiteral("spiced candle"), QStringLiteral("wild tea 12"),  QStringLiteral("mug 12")};
+    return terms;
+}
 
 struct Catalogue {
     QTemporaryDir dir;
@@ -186,10 +202,7 @@ Catalogue& catalogue()
         });
         std::printf("Generated %d products, %d variations, %d stock rows in %.1f s\n", kProducts,
                     kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
-        cat->terms = {QStringLiteral("royal mug"),    QStringLiteral("honey"),       QStringLiteral("GEN012345"),
-                      QStringLiteral("gen04321-2"),   QStringLiteral("smoky lamp 7"), QStringLiteral("chocolate 9999"),
-                      QStringLiteral("large zesty"),  QStringLiteral("xl"),          QStringLiteral("nothing here"),
-                      QStringLiteral("spiced candle"), QStringLiteral("wild tea 12"),  QStringLiteral("mug 12")};
+        cat->terms = searchTerms();
         return cat;
     }();
     return *c;
@@ -362,7 +375,10 @@ ProductRepository& benchRepository()
     return repository;
 }
 
-// The list screen's read of one page: brand 14 at location 1, "royal mug".
+// The list screen's read of one page: "royal mug" of brand 8 at location 1,
+// active only, in the list's first order ("newest"). The brand is one that
+// "Royal Mug" products have (n = 207 + 224k gives brands 4, 8, 12, 16, 20),
+// so the page is full: a page of nothing would measure nothing.
 void BM_ListPage(benchmark::State& state)
 {
     ProductRepository& repository = benchRepository();
@@ -372,18 +388,37 @@ void BM_ListPage(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         const QList<Product> page = wait(repository.getAllProductsForListView(
-            14, std::nullopt, filters, 1, 20, QStringLiteral("royal mug"), QStringLiteral("newest"), false));
+            8, std::nullopt, filters, 1, 20, QStringLiteral("royal mug"), QStringLiteral("newest"), false));
         rows = int(page.size());
         if (counted)
-            total = wait(repository.countProductsForListView(14, std::nullopt, filters, QStringLiteral("royal mug")));
+            total = wait(repository.countProductsForListView(8, std::nullopt, filters, QStringLiteral("royal mug")));
         benchmark::DoNotOptimize(page);
     }
+    if (rows != 20)
+        state.SkipWithError("the page is not full: the filters match too little");
     state.SetLabel(QStringLiteral("%1 rows%2").arg(rows).arg(counted ? QStringLiteral(" of %1").arg(total) : QString()).toStdString());
 }
 
-// The form's state built for a variable product of 100 variations, as the
-// dialog builds it when it opens.
-void BM_FormOpen100Variations(benchmark::State& state)
+// The list as it opens: the first page of all 100,000 products, no search
+// and no filter, in each order the list offers.
+void BM_ListFirstPageUnfiltered(benchmark::State& state)
+{
+    ProductRepository& repository = benchRepository();
+    static const QString orders[] = {QStringLiteral("newest"), QStringLiteral("product_name")};
+    const QString order = orders[state.range(0)];
+    int rows = 0;
+    for (auto _ : state) {
+        const QList<Product> page =
+            wait(repository.getAllProductsForListView(std::nullopt, std::nullopt, {}, 1, 20, std::nullopt, order, false));
+        rows = int(page.size());
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetLabel(QStringLiteral("%1, %2 rows").arg(order).arg(rows).toStdString());
+}
+
+// A variable product of 100 variations in one group, as the list hands it
+// to the form.
+Product hundredVariations()
 {
     Product product;
     product.id = 77;
@@ -406,10 +441,64 @@ void BM_FormOpen100Variations(benchmark::State& state)
         group.variations.append(v);
     }
     product.productVariations = {group};
+    return product;
+}
+
+// The form's state built for a variable product of 100 variations, as the
+// dialog builds it when it opens.
+void BM_FormOpen100Variations(benchmark::State& state)
+{
+    const Product product = hundredVariations();
     for (auto _ : state) {
         ProductFormNotifier form([]() -> ProductRepository& { return benchRepository(); }, product);
         benchmark::DoNotOptimize(form.state());
     }
+}
+
+ProviderContainer& dialogContainer()
+{
+    static QTemporaryDir dir;
+    static ProviderContainer* container = [] {
+        auto* c = new ProviderContainer;
+        offline_bench::prepareContainer(*c, dir.filePath(QStringLiteral("form.sqlite")));
+        // Signed in as an administrator; the master-data lists read the empty local store.
+        c->overrideWith(userAuthProfileSourceProvider,
+                        std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
+                            [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
+                                co_return QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}};
+                            }}));
+        return c;
+    }();
+    return *container;
+}
+
+// The form dialog itself opening on that product, as the user sees it: made,
+// shown, its second initialisation run and its first tab laid out and
+// painted; with the argument 1 the user then opens the variations tab and
+// its 100 rows are made and painted. Closing the dialog is not counted.
+void BM_FormDialogOpen100Variations(benchmark::State& state)
+{
+    ProviderContainer& container = dialogContainer();
+    const Product product = hundredVariations();
+    const bool variationsTab = state.range(0) != 0;
+    int rows = -1;
+    for (auto _ : state) {
+        auto dialog = std::make_unique<ProductFormDialogDesktop>(container, product);
+        dialog->show();
+        QCoreApplication::processEvents();
+        if (variationsTab) {
+            dialog->tabs()->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+        }
+        rows = dialog->variationRowCount();
+        state.PauseTiming();
+        dialog.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (variationsTab && rows != 100)
+        state.SkipWithError("the variations tab did not show the 100 variations");
+    state.SetLabel(variationsTab ? "then the variations tab" : "first tab");
 }
 
 class BenchConfig : public ConfigService
@@ -521,16 +610,22 @@ int main(int argc, char** argv)
     LoggingService::init(logs.path());
 
     bool download = true;
+    bool searchCheck = true;
     int rounds = 30;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-download")
             download = false;
+        // The form benchmarks alone need no generated catalogue.
+        if (QByteArray(argv[i]) == "--no-search-check")
+            searchCheck = false;
         if (QByteArray(argv[i]).startsWith("--search-rounds="))
             rounds = QByteArray(argv[i]).mid(16).toInt();
     }
-    checkSameResults();
-    compareSearchTerms(rounds);
-    const int terms = int(catalogue().terms.size());
+    if (searchCheck) {
+        checkSameResults();
+        compareSearchTerms(rounds);
+    }
+    const int terms = int(searchTerms().size());
     for (int i = 0; i < terms; ++i) {
         benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("PosWordSearch/plainScan", BM_PosWordSearchPlainScan)
@@ -543,9 +638,13 @@ int main(int argc, char** argv)
         ->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ListPage/20+count", BM_ListPage)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)
         ->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ListFirstPage/unfiltered", BM_ListFirstPageUnfiltered)->Arg(0)->Arg(1)->UseRealTime()
+        ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     // Runs on the calling thread: its CPU time is the measure.
     benchmark::RegisterBenchmark("FormOpen/100variations", BM_FormOpen100Variations)->Unit(benchmark::kMillisecond)
         ->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("FormDialogOpen/100variations", BM_FormDialogOpen100Variations)->Arg(0)->Arg(1)
+        ->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ExactSubSku", BM_ExactSubSku)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaleStockDecrease/20lines", BM_SaleStockDecrease20Lines)->UseRealTime()
         ->Unit(benchmark::kMicrosecond);

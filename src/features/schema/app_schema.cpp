@@ -191,6 +191,7 @@ std::shared_ptr<Schema> build()
     // The word search's trigram index and the stock table's variation indexes.
     s->onOpenSql(kCustomersTypeNameIndexSql);
     s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+    s->onOpen(QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
     s->onOpenSql(kCreateWfSales);
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_list_date_idx ON wf_sales (list, transaction_date)"));
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_sales_invoice_idx ON wf_sales (invoice_no)"));

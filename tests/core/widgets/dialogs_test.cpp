@@ -299,3 +299,73 @@ TEST(OfflineStrip, FollowsTheConnectionByItself)
     ASSERT_TRUE(waitUntil([&] { return !strip->isVisible(); }, 1000));
     EXPECT_EQ(strip->maximumHeight(), 0);
 }
+
+#ifdef Q_OS_LINUX
+#include "core/widgets/file_dialog.h"
+
+#include <QFile>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this process holds a POSIX lock on the file (the kernel's list).
+bool holdsLock(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QString inode = QStringLiteral(":%1 ").arg(st.st_ino);
+    const QString pid = QStringLiteral(" %1 ").arg(::getpid());
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (QString::fromLatin1(line).contains(pid) && QString::fromLatin1(line).contains(inode))
+            return true;
+    return false;
+}
+
+// The local database keeps its locks while a file dialog lists its folder:
+// the dialog names each file's type without opening it (Qt's own type
+// names read the file and so drop this process's locks on it).
+TEST(FileDialog, ListingAFolderLeavesTheLocksOfItsFilesAlone)
+{
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("local.sqlite-shm"));
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "not a known kind of file", 24), 24);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+    ASSERT_TRUE(holdsLock(journal));
+
+    const auto dialog = file_dialog::make(nullptr, QFileDialog::AcceptSave, QString(),
+                                          dir.filePath(QStringLiteral("Products.csv")), QStringLiteral("CSV (*.csv)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return model->index(journal).isValid(); }, 5000));
+    // What the list's icon and "Type" column show for the file, once the
+    // dialog has looked the file up.
+    const QModelIndex row = model->index(journal);
+    EXPECT_TRUE(waitUntil([&] {
+        model->data(row, Qt::DecorationRole);
+        return !model->data(row.siblingAtColumn(2)).toString().isEmpty();
+    }, 5000));
+    EXPECT_TRUE(holdsLock(journal)) << "the dialog opened the file it lists";
+    dialog->close();
+    ::close(fd);
+}
+
+} // namespace
+#endif

@@ -122,7 +122,7 @@ TEST_F(PosSearchTest, LocalReads)
     const auto shirt = await(repository().getProductDetailsById(2));
     ASSERT_TRUE(shirt);
     ASSERT_EQ(shirt->productVariations.size(), 1);
-    EXPECT_EQ(shirt->productVariations.first().name, QStringLiteral("S"));
+    EXPECT_EQ(shirt->productVariations.first().name, QStringLiteral("Size")); // the group's own name, as downloaded
     EXPECT_EQ(shirt->productVariations.first().variations.size(), 3);
 
     const auto listed = await(repository().getAllProductsForListView(std::nullopt, std::nullopt,

@@ -58,6 +58,68 @@ TEST_F(ProductEditsTest, CreateStoresQueuesAndReplays)
     EXPECT_EQ(serverScalar("SELECT COUNT(*) FROM products WHERE name = 'Oat Milk'"), 1);
 }
 
+// What the server makes of an add and an edit reaches both stores: the SKU
+// it gives a product added without one, the purchase price with tax as
+// typed, the group name of variable values, and prices and values edited later.
+TEST_F(ProductEditsTest, AddsAndEditsKeepSkuGroupNamesAndPricesOnBothSides)
+{
+    QJsonObject tea = single(QStringLiteral("Mint Tea"), QString());
+    tea.remove(QStringLiteral("sku"));
+    tea.insert(QStringLiteral("single_dpp_inc_tax"), QStringLiteral("86.14"));
+    const Product added = await(repository().createProduct(tea));
+    EXPECT_EQ(added.firstVariation()->dppIncTax, QStringLiteral("86.1400")) << "shown again by the form before a download";
+    EXPECT_TRUE(replay(queue().first()));
+    const auto teaSynced = await(repository().getProductDetailsByLocalId(*added.localId));
+    ASSERT_TRUE(teaSynced);
+    EXPECT_FALSE(teaSynced->sku.isEmpty());
+    EXPECT_EQ(serverScalar("SELECT COUNT(*) FROM products WHERE name = 'Mint Tea' AND sku = '" + teaSynced->sku.toStdString()
+                           + "'"),
+              1);
+    EXPECT_EQ(serverScalar("SELECT CAST(dpp_inc_tax * 100 AS INTEGER) FROM variations WHERE product_id = "
+                           + std::to_string(teaSynced->id)),
+              8614);
+
+    const QJsonObject shirt{{"name", "Walk Shirt"}, {"type", "variable"}, {"sku", "WSH"}, {"enable_stock", 1},
+                            {"product_locations", QJsonArray{1}},
+                            {"product_variation",
+                             QJsonArray{QJsonObject{{"name", "Size"},
+                                                    {"variations", QJsonArray{QJsonObject{{"value", "M"}, {"sell_price_inc_tax", "15"}},
+                                                                              QJsonObject{{"value", "L"}, {"sell_price_inc_tax", "18"}}}}}}}};
+    const Product made = await(repository().createProduct(shirt));
+    ASSERT_EQ(made.productVariations.size(), 1);
+    EXPECT_EQ(made.productVariations.first().name, QStringLiteral("Size")) << "not the name of its first value";
+    EXPECT_TRUE(replay(queue().last()));
+    const auto synced = await(repository().getProductDetailsByLocalId(*made.localId));
+    ASSERT_TRUE(synced && synced->productVariations.size() == 1);
+    EXPECT_EQ(synced->productVariations.first().name, QStringLiteral("Size"));
+
+    // An edit of a value's price and a new value of the group, sent as the form sends them.
+    const ProductVariation& group = synced->productVariations.first();
+    const QString groupId = QString::number(group.id);
+    const QString mId = QString::number(group.variations.first().id);
+    QJsonObject edit{{"name", "Walk Shirt"}, {"type", "variable"}, {"sku", "WSH"}, {"enable_stock", 1},
+                     {"product_locations", QJsonArray{1}},
+                     {"product_variation_edit",
+                      QJsonObject{{groupId, QJsonObject{{"name", "Size"},
+                                                        {"variations_edit", QJsonObject{{mId, QJsonObject{{"value", "M"},
+                                                                                                         {"sell_price_inc_tax", "20.5"}}}}},
+                                                        {"variations", QJsonArray{QJsonObject{{"value", "XL"},
+                                                                                              {"sell_price_inc_tax", "22"}}}}}}}}};
+    await(repository().updateProduct(*synced, edit));
+    EXPECT_TRUE(replay(queue().last()));
+    EXPECT_EQ(serverScalar("SELECT CAST(sell_price_inc_tax * 10 AS INTEGER) FROM variations WHERE id = " + mId.toStdString()),
+              205);
+    EXPECT_EQ(serverScalar("SELECT COUNT(*) FROM variations WHERE product_id = " + std::to_string(synced->id)), 3);
+    EXPECT_EQ(serverScalar("SELECT COUNT(*) FROM product_variations WHERE name = 'Size' AND id = " + groupId.toStdString()), 1);
+    const auto edited = await(repository().getProductDetailsByLocalId(*made.localId));
+    ASSERT_TRUE(edited);
+    QStringList values;
+    for (const VariationDetail& v : edited->productVariations.first().variations)
+        values << v.name.value_or(QString()) + QLatin1Char('=') + v.sellPriceIncTax.value_or(QString());
+    EXPECT_EQ(values, (QStringList{"M=20.5000", "L=18.0000", "XL=22.0000"})) << "the server's answer, stored";
+    EXPECT_EQ(edited->productVariations.first().name, QStringLiteral("Size"));
+}
+
 TEST_F(ProductEditsTest, VariableCombinationsAreNamedAndPairedInOrder)
 {
     QJsonObject data{{"name", "Hoodie"}, {"type", "variable"}, {"sku", "HOOD"}, {"enable_stock", 1},

@@ -93,6 +93,7 @@ inline std::shared_ptr<const Schema> catalogueSchema()
         s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON "
                                     "variation_location_details_table (product_local_id, location_id, qty_available)"));
         s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
+        s->onOpen(QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
         return s;
     }();
     return schema;

@@ -1,5 +1,5 @@
 // Products: the catalogue pages ("/new_product"), the changes since a time,
-// create and update (multipart forms), delete, activation, mass deactivation,
+// create and update (multipart forms, prices and variations included), delete, activation, mass deactivation,
 // the WooCommerce flag, bulk updates and the stock history.
 
 #include "sandbox_server/routes/products.h"
@@ -307,6 +307,138 @@ SqlValue optionalInt(const std::multimap<std::string, std::string>& f, const std
     return ok ? SqlValue(n) : sqlNull();
 }
 
+// The prices of one variation as the forms send them.
+struct VariationPrices {
+    double purchase = 0;
+    double purchaseIncTax = 0;
+    double sell = 0;
+    double sellIncTax = 0;
+    double profit = 0;
+};
+
+// The prices of one value of a product_variation list (a map of its fields);
+// a value without a purchase price with tax takes the one without.
+VariationPrices pricesOf(const std::map<std::string, std::string>& e)
+{
+    auto value = [&](const char* k) { return e.count(k) ? QString::fromStdString(e.at(k)).toDouble() : 0.0; };
+    VariationPrices p{value("default_purchase_price"), value("dpp_inc_tax"), value("default_sell_price"),
+                      value("sell_price_inc_tax"), value("profit_percent")};
+    if (!e.count("dpp_inc_tax"))
+        p.purchaseIncTax = p.purchase;
+    return p;
+}
+
+// One variation with a stock row of 0 at each of the locations.
+long long insertVariation(SandboxDatabase& db, long long productId, long long group, const std::string& name,
+                          const std::string& subSku, const VariationPrices& p, const std::vector<long long>& locations,
+                          const std::string& now)
+{
+    const long long v = db.insert(
+        "INSERT INTO variations (product_id, product_variation_id, name, sub_sku, default_purchase_price, dpp_inc_tax, "
+        "profit_percent, default_sell_price, sell_price_inc_tax, created_at, updated_at) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {productId, group, name, subSku, p.purchase, p.purchaseIncTax, p.profit, p.sell, p.sellIncTax, now, now});
+    for (long long l : locations)
+        db.exec("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
+                "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, 0, ?, ?)",
+                {productId, group, v, l, now, now});
+    return v;
+}
+
+// The prices and variations an update form changes: the single variation of
+// a single product; the groups, values and new values of a variable one.
+// Only the fields that are sent change, so the next download shows the edit.
+void updateVariations(SandboxDatabase& db, long long id, const std::multimap<std::string, std::string>& f,
+                      const std::string& now)
+{
+    auto setVariation = [&](long long variationId, const std::map<std::string, std::string>& values) {
+        static const std::pair<const char*, const char*> columns[] = {
+            {"value", "name"},
+            {"sub_sku", "sub_sku"},
+            {"default_purchase_price", "default_purchase_price"},
+            {"dpp_inc_tax", "dpp_inc_tax"},
+            {"profit_percent", "profit_percent"},
+            {"default_sell_price", "default_sell_price"},
+            {"sell_price_inc_tax", "sell_price_inc_tax"}};
+        for (const auto& [key, column] : columns) {
+            const auto it = values.find(key);
+            if (it == values.end())
+                continue;
+            const bool text = std::string(column) == "name" || std::string(column) == "sub_sku";
+            db.exec(std::string("UPDATE variations SET ") + column + " = ?, updated_at = ? WHERE id = ? AND product_id = ?",
+                    {text ? SqlValue(it->second) : SqlValue(QString::fromStdString(it->second).toDouble()), now, variationId,
+                     id});
+        }
+    };
+    const auto type = db.row("SELECT type, sku FROM products WHERE id = ?", {id});
+    if (!type)
+        return;
+    if (type->value(QStringLiteral("type")).toString() == QLatin1String("single")) {
+        std::map<std::string, std::string> values;
+        for (const auto& [from, to] : {std::pair<const char*, const char*>{"single_dpp", "default_purchase_price"},
+                                       {"single_dpp_inc_tax", "dpp_inc_tax"},
+                                       {"single_dsp", "default_sell_price"},
+                                       {"single_dsp_inc_tax", "sell_price_inc_tax"},
+                                       {"profit_percent", "profit_percent"},
+                                       {"sku", "sub_sku"}})
+            if (const auto v = field(f, from))
+                values[to] = *v;
+        const auto variation = db.row("SELECT id FROM variations WHERE product_id = ? ORDER BY id LIMIT 1", {id});
+        if (variation)
+            setVariation(variation->value(QStringLiteral("id")).toInteger(), values);
+        return;
+    }
+    std::vector<long long> locations;
+    for (const QJsonValue& r : db.rows("SELECT location_id FROM product_locations WHERE product_id = ?", {id}))
+        locations.push_back(r.toObject().value(QStringLiteral("location_id")).toInteger());
+    const std::string sku = type->value(QStringLiteral("sku")).toString().toStdString();
+    static const QRegularExpression groupName(QStringLiteral(R"(^product_variation_edit\[(\d+)\]\[name\]$)"));
+    static const QRegularExpression editField(
+        QStringLiteral(R"(^product_variation_edit\[(\d+)\]\[variations_edit\]\[(\d+)\]\[(\w+)\]$)"));
+    static const QRegularExpression addedField(
+        QStringLiteral(R"(^product_variation_edit\[(\d+)\]\[variations\]\[(\d+)\]\[(\w+)\]$)"));
+    static const QRegularExpression newGroupName(QStringLiteral(R"(^product_variation\[(\d+)\]\[name\]$)"));
+    static const QRegularExpression newGroupField(
+        QStringLiteral(R"(^product_variation\[(\d+)\]\[variations\]\[(\d+)\]\[(\w+)\]$)"));
+    std::map<long long, std::map<std::string, std::string>> edited;
+    std::map<std::pair<long long, int>, std::map<std::string, std::string>> added;
+    std::map<int, std::string> newGroups;
+    std::map<std::pair<int, int>, std::map<std::string, std::string>> newValues;
+    for (const auto& [key, value] : f) {
+        const QString k = QString::fromStdString(key);
+        if (const auto m = groupName.match(k); m.hasMatch())
+            db.exec("UPDATE product_variations SET name = ? WHERE id = ? AND product_id = ?",
+                    {QString::fromStdString(value).trimmed().toStdString(), m.captured(1).toLongLong(), id});
+        else if (const auto m = editField.match(k); m.hasMatch())
+            edited[m.captured(2).toLongLong()][m.captured(3).toStdString()] = value;
+        else if (const auto m = addedField.match(k); m.hasMatch())
+            added[{m.captured(1).toLongLong(), m.captured(2).toInt()}][m.captured(3).toStdString()] = value;
+        else if (const auto m = newGroupName.match(k); m.hasMatch())
+            newGroups[m.captured(1).toInt()] = value;
+        else if (const auto m = newGroupField.match(k); m.hasMatch())
+            newValues[{m.captured(1).toInt(), m.captured(2).toInt()}][m.captured(3).toStdString()] = value;
+    }
+    for (const auto& [variationId, values] : edited)
+        setVariation(variationId, values);
+    const auto count = db.row("SELECT COUNT(*) AS n FROM variations WHERE product_id = ?", {id});
+    long long n = count ? count->value(QStringLiteral("n")).toInteger() : 0;
+    auto insertValue = [&](long long group, const std::map<std::string, std::string>& e) {
+        const std::string subSku = e.count("sub_sku") ? e.at("sub_sku") : std::string();
+        insertVariation(db, id, group, e.count("value") ? e.at("value") : std::string(),
+                        subSku.empty() ? sku + "-" + std::to_string(++n) : subSku, pricesOf(e), locations, now);
+    };
+    for (const auto& [key, e] : added)
+        if (db.row("SELECT id FROM product_variations WHERE id = ? AND product_id = ?", {key.first, id}))
+            insertValue(key.first, e);
+    std::map<int, long long> groups;
+    for (const auto& [key, e] : newValues) {
+        if (!groups.count(key.first))
+            groups[key.first] = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, ?, 0)",
+                                          {id, newGroups.count(key.first) ? newGroups.at(key.first) : std::string("Variation")});
+        insertValue(groups[key.first], e);
+    }
+}
+
 void createProduct(Call& call)
 {
     const auto f = formOf(call);
@@ -342,22 +474,16 @@ void createProduct(Call& call)
     db.exec("UPDATE products SET sku = ? WHERE id = ?", {sku, id});
     for (long long l : locations)
         db.exec("INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)", {id, l});
-    auto addVariation = [&](long long group, const std::string& vname, const std::string& subSku, double dpp, double dsp,
-                            double inc, double profit) {
-        const long long v = db.insert(
-            "INSERT INTO variations (product_id, product_variation_id, name, sub_sku, default_purchase_price, dpp_inc_tax, "
-            "profit_percent, default_sell_price, sell_price_inc_tax, created_at, updated_at) VALUES "
-            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, group, vname, subSku, dpp, dpp, profit, dsp, inc, now, now});
-        for (long long l : locations)
-            db.exec("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
-                    "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, 0, ?, ?)",
-                    {id, group, v, l, now, now});
+    auto addVariation = [&](long long group, const std::string& vname, const std::string& subSku, VariationPrices prices) {
+        insertVariation(db, id, group, vname, subSku, prices, locations, now);
     };
     if (*type == "single") {
         const long long group = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, 'DUMMY', 1)", {id});
-        addVariation(group, "DUMMY", sku, number(f, "single_dpp"), number(f, "single_dsp"), number(f, "single_dsp_inc_tax"),
-                     number(f, "profit_percent"));
+        // The purchase price with tax as sent, else the one without.
+        const double dpp = number(f, "single_dpp");
+        addVariation(group, "DUMMY", sku,
+                     {dpp, field(f, "single_dpp_inc_tax") ? number(f, "single_dpp_inc_tax") : dpp, number(f, "single_dsp"),
+                      number(f, "single_dsp_inc_tax"), number(f, "profit_percent")});
     } else {
         // variation_options[Name][i], combined with the first name varying slowest.
         static const QRegularExpression optionField(QStringLiteral("^variation_options\\[(.+)\\]\\[(\\d+)\\]$"));
@@ -386,8 +512,9 @@ void createProduct(Call& call)
                 std::string vname;
                 for (const auto& part : c)
                     vname += (vname.empty() ? "" : " - ") + part;
-                addVariation(group, vname, sku + "-" + std::to_string(++n), number(f, "variable_default_purchase_price"),
-                             number(f, "variable_default_sell_price"), number(f, "variable_sell_price_inc_tax"), 0);
+                addVariation(group, vname, sku + "-" + std::to_string(++n),
+                             {number(f, "variable_default_purchase_price"), number(f, "variable_dpp_inc_tax"),
+                              number(f, "variable_default_sell_price"), number(f, "variable_sell_price_inc_tax"), 0});
             }
         } else {
             static const QRegularExpression entryField(
@@ -404,13 +531,9 @@ void createProduct(Call& call)
                     groups[key.first] = db.insert("INSERT INTO product_variations (product_id, name, is_dummy) VALUES (?, ?, 0)",
                                                   {id, field(f, "product_variation[" + std::to_string(key.first) + "][name]")
                                                            .value_or("Variation")});
-                auto value = [&](const char* k) { return e.count(k) ? e.at(k) : std::string(); };
-                addVariation(groups[key.first], value("value"),
-                             value("sub_sku").empty() ? sku + "-" + std::to_string(++n) : value("sub_sku"),
-                             QString::fromStdString(value("default_purchase_price")).toDouble(),
-                             QString::fromStdString(value("default_sell_price")).toDouble(),
-                             QString::fromStdString(value("sell_price_inc_tax")).toDouble(),
-                             QString::fromStdString(value("profit_percent")).toDouble());
+                const std::string subSku = e.count("sub_sku") ? e.at("sub_sku") : std::string();
+                addVariation(groups[key.first], e.count("value") ? e.at("value") : std::string(),
+                             subSku.empty() ? sku + "-" + std::to_string(++n) : subSku, pricesOf(e));
             }
         }
     }
@@ -453,6 +576,7 @@ void updateProduct(Call& call)
         locationsGiven = true;
         db.exec("INSERT OR IGNORE INTO product_locations (product_id, location_id) VALUES (?, ?)", {id, std::stoll(it->second)});
     }
+    updateVariations(db, id, f, now);
     db.exec("UPDATE products SET updated_at = ? WHERE id = ?", {now, id});
     call.json(200, QJsonObject{{QStringLiteral("success"), true},
                                {QStringLiteral("msg"), QStringLiteral("Product updated successfully")},

@@ -8,11 +8,11 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/safe_file_name.h"
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/file_dialog.h"
 
 #include <QApplication>
 #include <QCoroFuture>
 #include <QDir>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,8 +38,10 @@ std::optional<QString> systemSaveDialog(const QString& suggestedName, const QStr
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString filter = QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                      QDir(folder).filePath(suggestedName), filter);
+    // The dialog reads none of the files it lists: the local database sits
+    // in this folder and would lose its locks.
+    const QString path = file_dialog::saveFileName(QApplication::activeWindow(), QString(),
+                                                   QDir(folder).filePath(suggestedName), filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -880,12 +880,17 @@ QCoro::Task<int> ProductDao::deleteProductByLocalId(qint64 localId)
     });
 }
 
-QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverId,
-                                                  QList<std::pair<qint64, std::optional<QString>>> serverVariations)
+QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverId, QList<CreatedVariation> serverVariations,
+                                                  std::optional<QString> serverSku)
 {
-    auto work = [localId, serverId, serverVariations](Connection& c) {
+    auto work = [localId, serverId, serverVariations, serverSku](Connection& c) {
         c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
                   {serverId, localId});
+        // A product added without a SKU gets the one the server made for it,
+        // so the list, its details and its labels show it before the next download.
+        if (serverSku && !serverSku->isEmpty())
+            c.execute(QStringLiteral("UPDATE products_table SET sku = ? WHERE local_id = ? AND (sku IS NULL OR sku = '')"),
+                      {*serverSku, localId});
         const auto local = variationsTable.select(
             c, Query(variationsTable.col(&VariationDbEntity::productLocalId) == localId)
                    .orderBy(variationsTable.col(&VariationDbEntity::localId).asc()));
@@ -897,14 +902,19 @@ QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverI
             throw DataException(QStringLiteral("Variation count mismatch after product creation."));
         }
         for (qsizetype i = 0; i < local.size(); ++i) {
-            const auto& [id, subSku] = serverVariations.at(i);
+            const CreatedVariation& created = serverVariations.at(i);
+            const qint64 id = created.id;
             logger().info(QStringLiteral("Mapping by index: Local Var (ID: %1, Name: '%2') -> API Var (ID: %3, SubSKU: '%4')")
                               .arg(local.at(i).localId)
                               .arg(local.at(i).name)
                               .arg(id)
-                              .arg(subSku.value_or(QStringLiteral("null"))));
-            c.execute(QStringLiteral("UPDATE variations SET server_id = ?, sub_sku = ? WHERE local_id = ?"),
-                      {id, subSku, local.at(i).localId});
+                              .arg(created.subSku.value_or(QStringLiteral("null"))));
+            // The group's server id too: an edit before the next download
+            // names the groups the server knows.
+            c.execute(QStringLiteral("UPDATE variations SET server_id = ?, sub_sku = ?, product_variation_id = "
+                                     "COALESCE(?, product_variation_id), product_variation_name = "
+                                     "COALESCE(?, product_variation_name) WHERE local_id = ?"),
+                      {id, created.subSku, created.groupId, created.groupName, local.at(i).localId});
             // The stock rows made with the product learn the server's ids too.
             c.execute(QStringLiteral("UPDATE variation_location_details_table SET variation_server_id = ?, product_id = ? "
                                      "WHERE variation_local_id = ? AND server_id IS NULL"),

@@ -186,10 +186,18 @@ public:
     QCoro::Task<int> deleteProductByLocalId(qint64 localId);
 
     // Sync results.
-    // Sets the server ids after a create; false (and nothing written) when the
-    // number of local variations differs from the server's.
-    QCoro::Task<bool> applyCreatedProduct(qint64 localId, qint64 serverId,
-                                          QList<std::pair<qint64, std::optional<QString>>> serverVariations);
+    // One variation of the server's answer to a create, in its order.
+    struct CreatedVariation {
+        qint64 id = 0;
+        std::optional<QString> subSku;
+        std::optional<qint64> groupId;     // its variation group on the server
+        std::optional<QString> groupName;
+    };
+    // Sets the server ids after a create (the product's, its variations' and
+    // their groups', and the server's SKU where none was given); throws, with
+    // nothing written, when the number of local variations differs from the server's.
+    QCoro::Task<bool> applyCreatedProduct(qint64 localId, qint64 serverId, QList<CreatedVariation> serverVariations,
+                                          std::optional<QString> serverSku = std::nullopt);
     QCoro::Task<int> markProductSynced(qint64 localId);
     QCoro::Task<void> replaceProductLocations(qint64 productServerId, QList<qint64> locationIds);
 

@@ -20,6 +20,14 @@ std::optional<Row> single(Connection& c, const Table<Row, Comp>& t, const SqlExp
 
 } // namespace
 
+void ensureVariationColumns(Connection& c)
+{
+    if (!c.tableExists(variationsTable.name()))
+        return;
+    if (!c.columnNames(variationsTable.name()).contains(QStringLiteral("product_variation_name")))
+        c.execute(variationsTable.addColumnSql(QStringLiteral("product_variation_name")));
+}
+
 QString VariationWithProductAndVld::toString() const
 {
     auto t = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); };

@@ -21,6 +21,9 @@ struct VariationDbEntity {
     std::optional<double> profitPercent;
     std::optional<double> defaultSellPrice;
     std::optional<double> sellPriceIncTax;
+    // The name of the variation group (a colour, a size) the server gave it;
+    // none in files written before it was kept.
+    std::optional<QString> productVariationName;
 
     bool operator==(const VariationDbEntity&) const = default;
 };
@@ -38,6 +41,7 @@ struct VariationsCompanion {
     Value<std::optional<double>> profitPercent;
     Value<std::optional<double>> defaultSellPrice;
     Value<std::optional<double>> sellPriceIncTax;
+    Value<std::optional<QString>> productVariationName;
 
     bool operator==(const VariationsCompanion&) const = default;
 };
@@ -56,5 +60,11 @@ inline const Table<VariationDbEntity, VariationsCompanion> variationsTable{
         column("dpp_inc_tax", "dppIncTax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
         column("profit_percent", "profitPercent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
         column("default_sell_price", "defaultSellPrice", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
-        column("sell_price_inc_tax", "sellPriceIncTax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax)
+        column("sell_price_inc_tax", "sellPriceIncTax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax),
+        column("product_variation_name", "productVariationName", &VariationDbEntity::productVariationName,
+               &VariationsCompanion::productVariationName)
     }};
+
+class Connection;
+// Adds the group-name column to a file written before it was kept.
+void ensureVariationColumns(Connection& c);

@@ -54,11 +54,10 @@ double flexDouble(const QJsonValue& value)
     return 0.0;
 }
 
-QList<Movement> movements(const QJsonObject& answer)
+QList<Movement> movements(const QJsonObject& answer, const QLocale& locale)
 {
     QList<Movement> out;
     const QJsonArray rows = answer.value(QStringLiteral("stock_history")).toArray();
-    const QLocale english(QLocale::English);
     for (const QJsonValue& row : rows) {
         if (!row.isObject())
             continue;
@@ -81,7 +80,7 @@ QList<Movement> movements(const QJsonObject& answer)
         if (!at.isValid())
             at = QDateTime::fromString(when.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
         if (at.isValid()) {
-            m.date = english.toString(at.date(), QStringLiteral("MMM dd, yyyy"));
+            m.date = locale.toString(at.date(), QStringLiteral("MMM dd, yyyy"));
             m.time = at.time().toString(QStringLiteral("HH:mm"));
         }
         out.append(m);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QLocale>
 #include <QList>
 #include <QString>
 
@@ -29,8 +30,9 @@ struct Movement {
 QString summaryValue(const QJsonObject& answer, const QString& key);
 // A number, or a text holding one; 0 for anything else.
 double flexDouble(const QJsonValue& value);
-// The movements in the server's order; entries that are not objects are left out.
-QList<Movement> movements(const QJsonObject& answer);
+// The movements in the server's order; entries that are not objects are left
+// out. The month is named in `locale` (the screen's language).
+QList<Movement> movements(const QJsonObject& answer, const QLocale& locale = QLocale(QLocale::English));
 // Those that the search (in "invoice_no" or "ref_no", case ignored) and the
 // type filter ("all", or an exact type) keep.
 QList<Movement> filtered(const QList<Movement>& all, const QString& search, const QString& typeFilter);

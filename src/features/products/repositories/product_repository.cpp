@@ -244,9 +244,14 @@ Product ProductRepository::fromDbEntity(const ProductDbEntity& r, const QList<Va
                 g.variations.append(d);
             }
             const VariationDetail& first = g.variations.first();
-            g.name = first.name ? first.name
-                                : std::optional<QString>(QStringLiteral("Group ")
-                                                         + (key ? QString::number(*key) : QStringLiteral("Default")));
+            // The group's own name where it is stored; older files only know
+            // the names of its values.
+            const std::optional<QString>& stored = rows.first().productVariationName;
+            g.name = stored && !stored->isEmpty()
+                         ? stored
+                         : first.name ? first.name
+                                      : std::optional<QString>(QStringLiteral("Group ")
+                                                               + (key ? QString::number(*key) : QStringLiteral("Default")));
             g.productId = serverId;
             p.productVariations.append(g);
         }
@@ -421,9 +426,23 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
             if (v.serverId && prices.contains(*v.serverId))
                 ownPrices.insert(*v.serverId, prices.value(*v.serverId));
         }
-        out.append(fromDbEntity(r, own, ownPrices, stock,
-                                r.serverId ? locationsOfProduct.value(*r.serverId) : QList<BusinessLocation>(),
-                                master.of(r)));
+        QList<BusinessLocation> locations;
+        if (r.serverId) {
+            locations = locationsOfProduct.value(*r.serverId);
+        } else {
+            // A product added here that the server has not received yet: its
+            // locations are those of the stock rows made with it.
+            QList<qint64> seen;
+            for (const VariationDbEntity& v : own)
+                for (const VariationLocationDetail& d : stock.value(variationKey(v)))
+                    if (!seen.contains(d.locationId) && locationById.contains(d.locationId)) {
+                        seen.append(d.locationId);
+                        locations.append(locationById.value(d.locationId));
+                    }
+            std::sort(locations.begin(), locations.end(),
+                      [](const BusinessLocation& a, const BusinessLocation& b) { return a.id < b.id; });
+        }
+        out.append(fromDbEntity(r, own, ownPrices, stock, locations, master.of(r)));
     }
     co_return out;
 }

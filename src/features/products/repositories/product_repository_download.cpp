@@ -177,6 +177,7 @@ QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>
                 vc.profitPercent = price(v.profitPercent);
                 vc.defaultSellPrice = price(v.defaultSellPrice);
                 vc.sellPriceIncTax = price(v.sellPriceIncTax);
+                vc.productVariationName = g.name;
                 e.variations.append(vc);
                 for (const VariationLocationDetail& d : v.variationLocationDetails)
                     e.stock.append(variationLocationDetailToDbEntity(d, 0));

@@ -98,6 +98,7 @@ QList<std::pair<qint64, VariationsCompanion>> editedVariationsOf(const QJsonObje
     }
     const QJsonObject groups = data.value(QStringLiteral("product_variation_edit")).toObject();
     for (auto g = groups.begin(); g != groups.end(); ++g) {
+        const std::optional<QString> groupName = optText(g.value().toObject(), QStringLiteral("name"));
         const QJsonObject edits = g.value().toObject().value(QStringLiteral("variations_edit")).toObject();
         for (auto e = edits.begin(); e != edits.end(); ++e) {
             const std::optional<qint64> id = idOf(QJsonValue(e.key()));
@@ -107,6 +108,8 @@ QList<std::pair<qint64, VariationsCompanion>> editedVariationsOf(const QJsonObje
             VariationsCompanion v;
             if (const auto name = optText(entry, QStringLiteral("value")))
                 v.name = *name;
+            if (groupName)
+                v.productVariationName = groupName;
             v.subSku = optText(entry, QStringLiteral("sub_sku"));
             v.defaultPurchasePrice = numberOf(entry, QStringLiteral("default_purchase_price"));
             v.dppIncTax = numberOf(entry, QStringLiteral("dpp_inc_tax"));
@@ -184,7 +187,9 @@ QCoro::Task<Product> ProductRepository::createProduct(QJsonObject data)
             v.defaultSellPrice = numberOf(data, QStringLiteral("single_dsp"));
             v.sellPriceIncTax = numberOf(data, QStringLiteral("single_dsp_inc_tax"));
             v.profitPercent = numberOf(data, QStringLiteral("profit_percent"));
-            v.dppIncTax = std::optional<double>();
+            // The purchase price with tax as typed: the form shows it again
+            // when the product is edited before the next download.
+            v.dppIncTax = numberOf(data, QStringLiteral("single_dpp_inc_tax"));
             variations.append(v);
         } else if (type == QLatin1String("variable")) {
             const QJsonValue options = data.value(QStringLiteral("variation_options"));
@@ -214,15 +219,18 @@ QCoro::Task<Product> ProductRepository::createProduct(QJsonObject data)
                 for (const QJsonValue& g : groups.toArray()) {
                     if (!g.isObject() || !g.toObject().value(QStringLiteral("variations")).isArray())
                         continue;
+                    const std::optional<QString> groupName = optText(g.toObject(), QStringLiteral("name"));
                     for (const QJsonValue& e : g.toObject().value(QStringLiteral("variations")).toArray()) {
                         if (!e.isObject())
                             continue;
                         const QJsonObject entry = e.toObject();
                         VariationsCompanion v;
+                        v.productVariationName = groupName;
                         v.name = optText(entry, QStringLiteral("value")).value_or(QStringLiteral("Unnamed"));
                         v.subSku = optText(entry, QStringLiteral("sub_sku"));
                         v.productVariationId = std::optional<qint64>(0);
                         v.defaultPurchasePrice = numberOf(entry, QStringLiteral("default_purchase_price"));
+                        v.dppIncTax = numberOf(entry, QStringLiteral("dpp_inc_tax"));
                         v.defaultSellPrice = numberOf(entry, QStringLiteral("default_sell_price"));
                         v.sellPriceIncTax = numberOf(entry, QStringLiteral("sell_price_inc_tax"));
                         v.profitPercent = numberOf(entry, QStringLiteral("profit_percent"));

@@ -73,11 +73,13 @@ QCoro::Task<bool> ProductSyncHandler::handle(const QueuedOperation& op)
         }
         const Product created = co_await service_.createProduct(data);
         logger().info(QStringLiteral("API 'createProduct' success. Server ID: %1").arg(created.id));
-        QList<std::pair<qint64, std::optional<QString>>> serverVariations;
+        QList<ProductDao::CreatedVariation> serverVariations;
         for (const ProductVariation& g : created.productVariations)
             for (const VariationDetail& v : g.variations)
-                serverVariations.append({v.id, v.subSku});
-        co_await repository_.productDao().applyCreatedProduct(op.localEntityId, created.id, serverVariations);
+                serverVariations.append({qint64(v.id), v.subSku,
+                                         g.id > 0 ? std::optional<qint64>(g.id) : std::optional<qint64>(), g.name});
+        co_await repository_.productDao().applyCreatedProduct(op.localEntityId, created.id, serverVariations,
+                                                              std::optional<QString>(created.sku));
         logger().info(QStringLiteral("Updated local product %1 with server ID %2 and synced its variations.")
                           .arg(op.localEntityId)
                           .arg(created.id));

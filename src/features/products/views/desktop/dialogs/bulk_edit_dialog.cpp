@@ -102,8 +102,10 @@ BulkEditDialog::BulkEditDialog(ProviderContainer& container, QList<qint64> produ
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = new QPushButton(s.common_cancel(), this);
+    cancel_->setAutoDefault(false);
     save_ = new QPushButton(s.common_saveChanges(), this);
-    save_->setProperty("primary", true);
+    save_->setProperty("accent", true);
+    save_->setDefault(true);
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     root->addLayout(buttons);
@@ -255,8 +257,10 @@ void BulkEditDialog::renderRow(Row& row)
         box->addItem(pleaseSelect, kNoChoice);
         for (const auto& [id, label] : items)
             box->addItem(label, id);
+        // A product without one shows "Please Select"; one whose record is not
+        // listed shows an empty box.
         const QJsonValue current = BulkEditNotifier::currentValue(*product, changes, key);
-        box->setCurrentIndex(current.isNull() ? -1 : box->findData(current.toInt()));
+        box->setCurrentIndex(current.isNull() ? 0 : box->findData(current.toInt()));
     };
     {
         const auto& state = container_.read(productCategoryListProvider).state();
@@ -305,6 +309,7 @@ void BulkEditDialog::renderRow(Row& row)
         auto* chip = new QPushButton(WidgetIcons::glyph(glyphs::kClose), names.value(locationId, QStringLiteral("...")),
                                      row.chipsArea);
         chip->setLayoutDirection(Qt::RightToLeft == layoutDirection() ? Qt::LeftToRight : Qt::RightToLeft);
+        chip->setAutoDefault(false);
         const int id = row.productId;
         connect(chip, &QPushButton::clicked, this, [this, ids, id, locationId] {
             QJsonArray rest;

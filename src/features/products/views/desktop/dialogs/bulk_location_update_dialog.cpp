@@ -51,8 +51,10 @@ BulkLocationUpdateDialog::BulkLocationUpdateDialog(ProviderContainer& container,
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = new QPushButton(s.common_cancel(), this);
+    cancel_->setAutoDefault(false);
     update_ = new QPushButton(s.common_update(), this);
-    update_->setProperty("primary", true);
+    update_->setProperty("accent", true);
+    update_->setDefault(true);
     update_->setEnabled(false);
     buttons->addWidget(cancel_);
     buttons->addWidget(update_);

@@ -5,6 +5,7 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/file_dialog.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/dialog_run.h"
@@ -20,9 +21,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -90,6 +91,56 @@ std::optional<int> choiceValue(QComboBox* box, int index)
     return v == kClearItem ? std::nullopt : std::optional<int>(v);
 }
 
+// A choice box under the wheel that the user has not picked: the wheel
+// scrolls the form past it instead of changing its choice.
+class WheelPastChoices : public QObject
+{
+public:
+    using QObject::QObject;
+
+    void guard(QComboBox* box)
+    {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore(); // on to the scroll area
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The window of a page opened over the modal form. Enter belongs to the
+// page's boxes (adding a template or a value), never to a default button
+// that would close the window.
+class PageWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return;
+        QDialog::keyPressEvent(event);
+    }
+};
+
+// Only Save answers Enter: the other buttons of the form never become the
+// dialog's default (nor are drawn as its main button) when they have focus.
+void quietButtons(QWidget* root, QPushButton* main)
+{
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b != main)
+            b->setAutoDefault(false);
+}
+
 template <class Notifier>
 QString problemOf(const Notifier& n)
 {
@@ -150,13 +201,21 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
     tabs_->addTab(basicTab_, QString());
     tabs_->addTab(stockTab_, QString());
     column->addWidget(tabs_, 1);
+    // The variation rows are made when their tab is first shown, so the form
+    // of a product with many variations opens at once.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (tabs_->currentWidget() == variationsTab_ && !rowsShown_) {
+            rowsShown_ = true;
+            renderVariationRows();
+        }
+    });
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     cancel_ = new QPushButton(this);
     save_ = new QPushButton(this);
     save_->setDefault(true);
-    save_->setProperty("primary", true);
+    save_->setProperty("accent", true);
     auto* saveRow = new QHBoxLayout(save_);
     saveRow->setContentsMargins(0, 0, 0, 0);
     saving_ = new ProgressRing(save_, 20);
@@ -173,9 +232,14 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
 
+    auto* wheel = new WheelPastChoices(this);
+    wheelGuard_ = wheel;
+    for (QComboBox* box : findChildren<QComboBox*>())
+        wheel->guard(box);
     listenToLists();
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
+    quietButtons(this, save_);
     setMaximumSize(1000, 800);
     resize(900, 720);
     fitToScreen(this);
@@ -459,6 +523,10 @@ QWidget* ProductFormDialogDesktop::buildVariationsTab()
     combinationsForm_->setContentsMargins(0, 0, 0, 0);
     variablePurchase_ = boundBox(notifier_->variablePurchasePriceController);
     variableSell_ = boundBox(notifier_->variableSellPriceController);
+    for (QLineEdit* box : {variablePurchase_, variableSell_}) {
+        box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        box->setPlaceholderText(QStringLiteral("0.00"));
+    }
     variableProfit_ = new QLineEdit(prices);
     variableProfit_->setReadOnly(true);
     variableProfit_->setFocusPolicy(Qt::NoFocus);
@@ -525,7 +593,7 @@ void ProductFormDialogDesktop::watchSubCategories()
 
 void ProductFormDialogDesktop::chooseImage()
 {
-    const QString path = QFileDialog::getOpenFileName(
+    const QString path = file_dialog::openFileName(
         this, S::of(this).productForm_button_selectImage(), QString(),
         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
     if (!path.isEmpty())
@@ -689,6 +757,8 @@ void ProductFormDialogDesktop::renderVariationRows()
     const auto& data = st.variationsData;
     noVariations_->setVisible(data.isEmpty());
     variationHint_->setVisible(data.isEmpty());
+    if (!rowsShown_)
+        return;
     // Rows keep their boxes (and focus) while their position and id stay.
     while (rows_.size() > size_t(data.size())) {
         delete rows_.back().widget;
@@ -729,6 +799,7 @@ void ProductFormDialogDesktop::renderVariationRows()
             remove->setProperty("danger", true);
             grid->addWidget(remove, 1, 3);
             rowsColumn_->addWidget(r.widget);
+            quietButtons(r.widget, nullptr);
             const int index = i;
             connect(remove, &QToolButton::clicked, this, [this, index] { notifier_->removeVariation(index); });
             const QList<QLineEdit*> boxes = r.boxes;
@@ -833,6 +904,8 @@ void ProductFormDialogDesktop::renderCombinations()
                                       Qt::QueuedConnection);
         });
         column->addWidget(add);
+        static_cast<WheelPastChoices*>(wheelGuard_)->guard(add);
+        quietButtons(cardFrame, nullptr);
         optionCards_->addWidget(cardFrame);
     }
 }
@@ -921,7 +994,7 @@ QCoro::Task<void> ProductFormDialogDesktop::openTemplates()
 {
     // The form is modal: the templates page opens as a window over it, and
     // the form's list of templates follows every change made there.
-    auto* window = new QDialog(this);
+    auto* window = new PageWindow(this);
     window->setWindowTitle(S::of(this).variationTemplates_title());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -49,7 +49,8 @@ public:
     QLabel* locationHint() const { return locationHint_; }
     QList<QCheckBox*> locationBoxes() const { return locationBoxes_; }
     QPushButton* addVariationButton() const { return addVariation_; }
-    // The boxes of one manual variation row: group, value, sub-SKU, purchase, selling.
+    // The boxes of one manual variation row: group, value, sub-SKU, purchase,
+    // selling. Rows are made once the variations tab has been shown.
     QList<QLineEdit*> variationRowBoxes(int index) const;
     int variationRowCount() const { return int(rows_.size()); }
 
@@ -91,6 +92,7 @@ private:
     ProviderSubscription subscription_;
     ProductFormNotifier* notifier_ = nullptr;
     bool closing_ = false;
+    QObject* wheelGuard_ = nullptr;
 
     QLabel* title_ = nullptr;
     QWidget* errorBar_ = nullptr;
@@ -151,6 +153,7 @@ private:
     QLabel* noVariations_ = nullptr;
     QVBoxLayout* rowsColumn_ = nullptr;
     std::vector<VariationRow> rows_;
+    bool rowsShown_ = false;
     QPushButton* addVariation_ = nullptr;
     QLabel* variationHint_ = nullptr;
     QWidget* combinationsSection_ = nullptr;

@@ -1,6 +1,7 @@
 #include "features/products/views/desktop/screens/product_details_screen_desktop.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/products/providers/product_list_provider.h"
@@ -154,7 +155,7 @@ QCoro::Task<void> ProductDetailsScreenDesktop::reload()
 void ProductDetailsScreenDesktop::showProduct(const Product& p)
 {
     const S& s = S::of(this);
-    title_->setText(p.name);
+    title_->setText(bidi::forLayout(p.name, this));
     subtitle_->setText(s.product_skuLabel(p.sku));
     subtitle_->show();
     history_->show();
@@ -243,7 +244,8 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
             toggle->setAutoRaise(true);
             head->addWidget(toggle);
             auto* names = new QVBoxLayout;
-            auto* name = new QLabel(d.name && !d.name->isEmpty() ? *d.name : s.productSearch_defaultVariationName(), card);
+            auto* name = new QLabel(
+                bidi::forLayout(d.name && !d.name->isEmpty() ? *d.name : s.productSearch_defaultVariationName(), this), card);
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
@@ -310,7 +312,10 @@ QWidget* ProductDetailsScreenDesktop::variationStock(const VariationDetail& v, Q
         auto* icon = new QLabel(frame);
         icon->setPixmap(WidgetIcons::glyph(kLocationGlyph).pixmap(16, 16));
         r->addWidget(icon);
-        r->addWidget(new QLabel(names.contains(d.locationId) ? names.value(d.locationId) : s.common_unknown(), frame), 1);
+        r->addWidget(
+            new QLabel(bidi::forLayout(names.contains(d.locationId) ? names.value(d.locationId) : s.common_unknown(), this),
+                       frame),
+            1);
         if (low)
             r->addWidget(chip(s.productDetails_lowStock(), kOrange, frame));
         r->addWidget(chip(quantityText(d.qtyAvailable), d.qtyAvailable > 0 ? kGreen : kRed, frame));

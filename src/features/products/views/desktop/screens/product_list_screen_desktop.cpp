@@ -1,6 +1,9 @@
 #include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/database/app_database.h"
+#include "core/database/database_providers.h"
+#include "core/theme/theme_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/widgets/widget_icons.h"
 #include "features/brands/providers/brand_providers.h"
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -37,6 +41,12 @@ constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
 const QColor kGreen(0x10, 0x7c, 0x10);
 const QColor kOrange(0xca, 0x50, 0x10);
 const QColor kRed(0xd1, 0x34, 0x38);
+
+// The selling price's green, light enough to read on the dark theme too.
+QColor sellGreen(const QWidget* w)
+{
+    return w->palette().color(QPalette::Base).lightness() < 128 ? QColor(0x6c, 0xcb, 0x5f) : kGreen;
+}
 
 // Refills a choice box, keeping the chosen value when it is still offered.
 void refill(QComboBox* box, const QString& allText, const QList<std::pair<QVariant, QString>>& items)
@@ -72,7 +82,7 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
     buildFilters();
     buildColumns();
     setPageSource([this](ListRequest r) { return readPage(std::move(r)); });
-    setRowActions([this](const Product& p) { return rowActions(p); });
+    setRowActions([this](const Product& p) { return rowActions(p); }, 104);
     setOnRowDoubleTap([this](const Product& p) { openDetails(p.id); });
 
     const S& s = S::of(this);
@@ -104,7 +114,7 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
     connect(deactivate_, &QPushButton::clicked, this, [this] { massDeactivate(); });
     addHeaderWidget(deactivate_);
     add_ = new QPushButton(this);
-    add_->setProperty("primary", true);
+    add_->setProperty("accent", true);
     connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     addHeaderWidget(add_);
     // The refresh downloads the catalogue first while the server can be reached.
@@ -139,6 +149,36 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
     // A product saved anywhere (this list's dialog, the dashboard) shows here.
     container_.listen<ProductCatalogueEditsNotifier>(productCatalogueEditsProvider, this,
                                                      [this](ProductCatalogueEditsNotifier&) { reload(); });
+    // So do products written by the sync (an add sent later gets its SKU and
+    // locations from the server), a download or a sale: the page is read
+    // again, with its filters, once the writes pause.
+    auto* written = new QTimer(this);
+    written->setSingleShot(true);
+    written->setInterval(300);
+    connect(written, &QTimer::timeout, this, [this, written] {
+        if (isLoading())
+            written->start();
+        else if (hasLoaded())
+            reload();
+    });
+    connect(&container_.read(localDatabaseProvider), &AppDatabase::tablesChanged, written,
+            [written](const QStringList& tables) {
+                for (const char* t : {"products_table", "variations", "variation_location_details_table", "product_locations"})
+                    if (tables.contains(QLatin1String(t))) {
+                        written->start();
+                        return;
+                    }
+            });
+    // The connection coming or going reads the page again with its filters,
+    // so the offline notice and the row commands follow it.
+    auto connectedBefore = std::make_shared<std::optional<bool>>();
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this, connectedBefore](IsConnectedNotifier& n) {
+        const bool now = n.value();
+        if (*connectedBefore && **connectedBefore != now && hasLoaded())
+            reload();
+        *connectedBefore = now;
+    });
+    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { buildColumns(); });
     connect(this, &ListShellBase::loaded, this, [this] { selectionChanged(); });
     selectionChanged();
     start();
@@ -301,7 +341,7 @@ void ProductListScreenDesktop::buildColumns()
     };
     columns.push_back(select);
 
-    ListColumn<Product> product = listColumn<Product>(QStringLiteral("name"), s.productScreens_product(), 260,
+    ListColumn<Product> product = listColumn<Product>(QStringLiteral("name"), s.productScreens_product(), 220,
                                                       [](const Product& p) { return p.name; });
     product.hideable = false;
     product.cell = [this](const Product& p, QWidget* parent) -> QWidget* {
@@ -324,26 +364,26 @@ void ProductListScreenDesktop::buildColumns()
         return w;
     };
     columns.push_back(product);
-    columns.push_back(listColumn<Product>(QStringLiteral("brand"), s.products_gridHeader_brand(), 120,
+    columns.push_back(listColumn<Product>(QStringLiteral("brand"), s.products_gridHeader_brand(), 110,
                                           [notAvailable](const Product& p) {
                                               return p.brand && !p.brand->name.isEmpty() ? p.brand->name : notAvailable;
                                           }));
-    columns.push_back(listColumn<Product>(QStringLiteral("category"), s.productScreens_category(), 130,
+    columns.push_back(listColumn<Product>(QStringLiteral("category"), s.productScreens_category(), 110,
                                           [notAvailable](const Product& p) {
                                               return p.category && p.category->name && !p.category->name->isEmpty()
                                                          ? *p.category->name
                                                          : notAvailable;
                                           }));
-    columns.push_back(listColumn<Product>(QStringLiteral("unit"), s.product_unit(), 80, [notAvailable](const Product& p) {
+    columns.push_back(listColumn<Product>(QStringLiteral("unit"), s.product_unit(), 70, [notAvailable](const Product& p) {
         return p.unit && p.unit->shortName ? *p.unit->shortName : notAvailable;
     }));
-    columns.push_back(listColumn<Product>(QStringLiteral("locations"), s.productList_location(), 180,
+    columns.push_back(listColumn<Product>(QStringLiteral("locations"), s.productList_location(), 160,
                                           [notAvailable](const Product& p) {
                                               const QString names = locationNames(p);
                                               return names.isEmpty() ? notAvailable : names;
                                           }));
     ListColumn<Product> stock = listColumn<Product>(
-        QStringLiteral("stock"), s.productScreens_stock(), 90,
+        QStringLiteral("stock"), s.productScreens_stock(), 80,
         [na = s.common_notApplicable()](const Product& p) {
             return p.enableStock ? QString::number(std::round(p.totalQuantity()), 'f', 0) : na;
         },
@@ -368,15 +408,15 @@ void ProductListScreenDesktop::buildColumns()
     // The grid and the export leave purchase prices out without the right.
     if (canSeePurchasePrice())
         columns.push_back(listColumn<Product>(
-            QStringLiteral("purchase_price"), s.products_gridHeader_purchasePrice(), 120,
+            QStringLiteral("purchase_price"), s.products_gridHeader_purchasePrice(), 110,
             [money](const Product& p) { return money.format(p.effectivePurchasePrice()); }, std::nullopt, true));
     ListColumn<Product> sell = listColumn<Product>(
-        QStringLiteral("selling_price"), s.products_gridHeader_sellPrice(), 120,
+        QStringLiteral("selling_price"), s.products_gridHeader_sellPrice(), 110,
         [money](const Product& p) { return money.format(p.effectiveSellPrice()); }, std::nullopt, true);
-    sell.cell = [money](const Product& p, QWidget* parent) -> QWidget* {
+    sell.cell = [money, green = sellGreen(this).name()](const Product& p, QWidget* parent) -> QWidget* {
         auto* label = new QLabel(money.format(p.effectiveSellPrice()), parent);
         label->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
-        label->setStyleSheet(QStringLiteral("color: #107c10;"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(green));
         return label;
     };
     columns.push_back(sell);
@@ -387,14 +427,17 @@ std::vector<ListRowAction<Product>> ProductListScreenDesktop::rowActions(const P
 {
     const S& s = S::of(this);
     const bool online = connected();
-    const bool update = online && may(QStringLiteral("product.update"));
+    // Edit and delete are stored here and sent when the server can be
+    // reached; the other commands change the product on the server at once.
+    const bool edit = may(QStringLiteral("product.update"));
+    const bool update = online && edit;
     auto later = [this](std::function<void()> fn) {
         // After the menu has closed, as a task of its own.
         QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
     };
     std::vector<ListRowAction<Product>> out;
     out.push_back({s.common_viewDetails(), kDetailsGlyph, {}, [this](const Product& p) { openDetails(p.id); }});
-    out.push_back({s.common_edit(), glyphs::kEdit, [update] { return update; },
+    out.push_back({s.common_edit(), glyphs::kEdit, [edit] { return edit; },
                    [this, later](const Product& p) { later([this, p] { openForm(p); }); }});
     if (product.isInactive)
         out.push_back({s.product_activate(), kActivateGlyph, [update] { return update; },
@@ -412,7 +455,7 @@ std::vector<ListRowAction<Product>> ProductListScreenDesktop::rowActions(const P
                        later([this, p] { toggleWooCommerceSync(p, !p.woocommerceDisableSync); });
                    }});
     out.push_back(ListRowAction<Product>::separator());
-    const bool remove = online && may(QStringLiteral("product.delete"));
+    const bool remove = may(QStringLiteral("product.delete"));
     out.push_back({s.common_delete(), glyphs::kDelete, [remove] { return remove; },
                    [this, later](const Product& p) { later([this, p] { deleteProduct(p); }); }, true});
     return out;

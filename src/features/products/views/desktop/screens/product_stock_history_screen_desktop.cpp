@@ -3,7 +3,9 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/l10n/language.h"
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -77,8 +79,11 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
 
     // The product.
     QVBoxLayout* productBody = nullptr;
-    QFrame* productCard = titledCard(this, product_.name, productBody);
-    productBody->addWidget(new QLabel(s.productForm_label_sku() + QStringLiteral(": ") + product_.sku, productCard));
+    QFrame* productCard = titledCard(this, bidi::forLayout(product_.name, this), productBody);
+    // In Arabic the line starts at the right although it begins with "SKU".
+    const QString skuLine = s.productForm_label_sku() + QStringLiteral(": ") + product_.sku;
+    productBody->addWidget(new QLabel(layoutDirection() == Qt::RightToLeft ? QChar(bidi::kRightToLeftMark) + skuLine : skuLine,
+                                      productCard));
     root->addWidget(productCard);
 
     // The filters.
@@ -298,7 +303,8 @@ void ProductStockHistoryScreenDesktop::renderHistory()
     if (!answer_)
         return;
     const QList<stock_history::Movement> shown =
-        stock_history::filtered(stock_history::movements(*answer_), search_->text(), type_->currentData().toString());
+        stock_history::filtered(stock_history::movements(*answer_, l10n::localeAt(this)), search_->text(),
+                                type_->currentData().toString());
     count_->setText(S::of(this).productStockHistory_records(int(shown.size())));
     listPages_->setCurrentIndex(shown.isEmpty() ? 0 : 1);
     table_->clearContents();
@@ -313,12 +319,13 @@ void ProductStockHistoryScreenDesktop::renderHistory()
         bold.setBold(true);
         type->setFont(bold);
         table_->setItem(i, 1, type);
-        table_->setItem(i, 2, new QTableWidgetItem(m.reference));
-        auto* change = new QTableWidgetItem(QString::number(m.quantityChange, 'f', 2));
+        table_->setItem(i, 2, new QTableWidgetItem(bidi::forLayout(m.reference, this)));
+        // Numbers keep their sign in front in a right-to-left table.
+        auto* change = new QTableWidgetItem(bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this));
         change->setTextAlignment(Qt::AlignCenter);
         change->setForeground(m.quantityChange > 0 ? kGreen : kRed);
         table_->setItem(i, 3, change);
-        auto* stock = new QTableWidgetItem(QString::number(m.stock, 'f', 2));
+        auto* stock = new QTableWidgetItem(bidi::forLayout(QString::number(m.stock, 'f', 2), this));
         stock->setTextAlignment(Qt::AlignCenter);
         table_->setItem(i, 4, stock);
     }

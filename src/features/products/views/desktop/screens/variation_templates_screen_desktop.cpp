@@ -80,7 +80,8 @@ VariationTemplatesScreenDesktop::VariationTemplatesScreenDesktop(ProviderContain
     name_ = new QLineEdit(addCard);
     name_->setPlaceholderText(s.variationTemplates_templateNamePlaceholder());
     add_ = new QPushButton(s.common_add(), addCard);
-    add_->setProperty("primary", true);
+    add_->setProperty("accent", true);
+    add_->setAutoDefault(false);
     addRow->addWidget(name_, 1);
     addRow->addWidget(add_);
     addBody->addLayout(addRow);
@@ -214,6 +215,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
     head->addWidget(chip(s.variationTemplates_valueCountLabel(int(t.values.size())), QColor(0x00, 0x67, 0xc0), frame));
     head->addStretch();
     auto* remove = new QPushButton(WidgetIcons::glyph(glyphs::kDelete, kRed), QString(), frame);
+    remove->setAutoDefault(false);
     remove->setFlat(true);
     remove->setToolTip(s.common_delete());
     connect(remove, &QPushButton::clicked, this, [this, id] { removeTemplate(id); });
@@ -230,6 +232,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
         flow->setContentsMargins(0, 0, 0, 0);
         for (const VariationTemplateValue& v : t.values) {
             auto* valueChip = new QPushButton(WidgetIcons::glyph(glyphs::kClose, kRed), v.value, chips);
+            valueChip->setAutoDefault(false);
             valueChip->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
             const qint64 valueId = v.id;
             connect(valueChip, &QPushButton::clicked, this, [this, valueId] { removeValue(valueId); });
@@ -249,6 +252,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
     box->show();
     addRow->addWidget(box.data(), 1);
     auto* add = new QPushButton(s.common_add(), frame);
+    add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, [this, id] { addValue(id); });
     addValueButtons_.insert(id, add);
     addRow->addWidget(add);

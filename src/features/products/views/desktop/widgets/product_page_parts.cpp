@@ -45,6 +45,7 @@ QHBoxLayout* pageHeader(QWidget* page, char16_t glyph, QLabel*& title, QLabel*& 
                                                                                         : glyphs::kChevronLeft),
                            QString(), page);
     back->setFlat(true);
+    back->setAutoDefault(false);
     row->addWidget(back);
     auto* icon = new QLabel(page);
     icon->setPixmap(WidgetIcons::glyph(glyph, page->palette().color(QPalette::Highlight)).pixmap(28, 28));

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// The file dialogs of the program. Qt's own file dialog names the type of
+// each file it lists by reading the file's first bytes, which opens and
+// closes it; on Linux closing any handle of a file drops every lock this
+// process holds on that file. The local database lives in the documents
+// folder the exports open on, and it would lose the locks that keep another
+// program (a second copy of this one, a backup tool) from writing into it or
+// removing its journal while it is open. These dialogs tell types by the
+// file name only and read no file they list.
+namespace file_dialog {
+
+// The path chosen to save to, or empty when the dialog was closed.
+// `suggested` is the folder and file name it opens on.
+QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
+// The existing file chosen, or empty.
+QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+
+// The dialog the two above show (for a test that drives it).
+std::unique_ptr<QFileDialog> make(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
+                                  const QString& path, const QString& filter);
+
+} // namespace file_dialog
