@@ -5,6 +5,10 @@
 
 #include "product_views_fixture.h"
 
+#include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
+
+#include <QWheelEvent>
+
 namespace {
 
 TEST_F(ProductFormDialogTest, NewProductTabsTitleAndErrorBar)
@@ -93,6 +97,60 @@ TEST_F(ProductFormDialogTest, EditTitleFollowsTheName)
     EXPECT_EQ(d->titleLabel()->text(), QStringLiteral("Edit Product: Tea"));
     QTest::keyClicks(d->nameBox(), QStringLiteral("s"));
     EXPECT_EQ(d->titleLabel()->text(), QStringLiteral("Edit Product: Teas"));
+}
+
+// A variable product from the store: its rows carry its groups' own names
+// (an edit would otherwise rename a group after its first value), and they
+// are made when their tab is first shown, so the form opens at once.
+TEST_F(ProductFormDialogTest, AVariableProductShowsItsGroupNamesInRowsMadeWithTheirTab)
+{
+    const QJsonObject shirt{{"name", "Walk Shirt"}, {"type", "variable"}, {"sku", "WSH"}, {"enable_stock", 1},
+                            {"unit_id", 1}, {"product_locations", QJsonArray{1}},
+                            {"product_variation",
+                             QJsonArray{QJsonObject{{"name", "Size"},
+                                                    {"variations", QJsonArray{QJsonObject{{"value", "M"}},
+                                                                              QJsonObject{{"value", "L"}}}}}}}};
+    const Product made = awaitTask(container().read(productRepositoryProvider).createProduct(shirt));
+    auto d = open(made);
+    EXPECT_EQ(d->variationRowCount(), 0);
+    d->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(d->variationRowCount(), 2);
+    for (int row : {0, 1})
+        EXPECT_EQ(d->variationRowBoxes(row)[0]->text(), QStringLiteral("Size")) << row;
+    EXPECT_EQ(d->variationRowBoxes(1)[1]->text(), QStringLiteral("L"));
+}
+
+// Scrolling the form with the wheel passes over its choice boxes without
+// changing them; Enter in the templates window adds, and leaves it open.
+TEST_F(ProductFormDialogTest, TheWheelPassesChoicesAndEnterStaysInTheTemplatesWindow)
+{
+    auto d = open();
+    QComboBox* unit = d->unitBox();
+    const int before = unit->currentIndex();
+    ASSERT_GT(unit->count(), 1);
+    ASSERT_FALSE(unit->hasFocus());
+    QWheelEvent wheel(QPointF(5, 5), unit->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(unit, &wheel);
+    EXPECT_EQ(unit->currentIndex(), before);
+    EXPECT_TRUE(d->saveButton()->isDefault());
+
+    d->productTypeBox()->setCurrentIndex(1);
+    Q_EMIT d->productTypeBox()->activated(1);
+    d->openTemplates();
+    VariationTemplatesScreenDesktop* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = d->findChild<VariationTemplatesScreenDesktop*>();
+        return page && page->isVisible() && page->stateName() == "list";
+    }, 8000));
+    const QString count = page->templateCount()->text();
+    QTest::keyClicks(page->nameBox(), QStringLiteral("Walk Finish"));
+    QTest::keyClick(page->nameBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return page->templateCount()->text() != count; }));
+    QPointer<QWidget> window = page->window();
+    EXPECT_TRUE(window->isVisible()) << "Enter closed the templates window";
+    page->backButton()->click();
+    EXPECT_TRUE(!window || !window->isVisible());
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_products_views --gtest_filter=*Screenshots*

@@ -1003,5 +1003,5 @@ QCoro::Task<void> ProductFormDialogDesktop::openTemplates()
     connect(page, &VariationTemplatesScreenDesktop::closed, window, &QDialog::accept);
     window->resize(900, 680);
     fitToScreen(window);
-    const DialogRun<QDialog> run = co_await runDialog(window);
+    const DialogRun<PageWindow> run = co_await runDialog(window);
 }
