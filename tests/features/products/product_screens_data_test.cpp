@@ -42,6 +42,11 @@ TEST(StockHistoryAnswer, MovementsAreReadLenientlyAndFilteredByReferenceAndType)
     ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(all[0].date, "Mar 05, 2024");
     EXPECT_EQ(all[0].time, "14:07");
+    // The month in the screen's language.
+    const QLocale french(QLocale::French);
+    EXPECT_EQ(stock_history::movements(answer, french)[0].date,
+              french.toString(QDate(2024, 3, 5), QStringLiteral("MMM dd, yyyy")));
+    EXPECT_NE(stock_history::movements(answer, french)[0].date, all[0].date);
     EXPECT_DOUBLE_EQ(all[0].quantityChange, -2.5);
     EXPECT_EQ(all[1].reference, "PO-INV-7") << "ref_no stands in for a null invoice_no";
     EXPECT_EQ(all[1].typeLabel, "purchase") << "a null label shows the type";

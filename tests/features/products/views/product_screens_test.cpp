@@ -15,6 +15,7 @@
 #include "features/products/views/desktop/screens/product_details_screen_desktop.h"
 #include "features/products/views/desktop/screens/product_stock_history_screen_desktop.h"
 #include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
+#include "features/products/sync/product_sync_handler.h"
 #include "generated/l10n/s.h"
 
 #include <QRadioButton>
@@ -190,7 +191,7 @@ TEST_F(ProductScreensTest, DeactivatingTheSelectionSendsOnlyProductsStillListedA
     EXPECT_EQ(screen->titleLabel()->text(), S::of(screen.get()).productList_title());
 }
 
-TEST_F(ProductScreensTest, OfflineTheRowMenuOffersOnlyDetails)
+TEST_F(ProductScreensTest, OfflineTheRowMenuOffersWhatIsKeptHereAndSentLater)
 {
     addProducts(1);
     auto screen = openList();
@@ -198,19 +199,57 @@ TEST_F(ProductScreensTest, OfflineTheRowMenuOffersOnlyDetails)
     Q_EMIT screen->statusFilter()->activated(1);
     QTest::keyClicks(screen->searchBox(), QStringLiteral("green"));
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->request().search == "green"; }));
-    const int loads = screen->loads();
+    int loads = screen->loads();
     setConnected(false);
-    // The connection going keeps the list and its filters, and a reload uses them.
+    // The connection going reads the page again by itself, with its filters.
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }));
     EXPECT_EQ(screen->rows().size(), 1u);
     EXPECT_EQ(screen->statusFilter()->currentIndex(), 1);
+    EXPECT_TRUE(screen->isOffline());
+    loads = screen->loads();
     QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }));
     EXPECT_EQ(screen->rows().size(), 1u);
     EXPECT_EQ(screen->extraFilters().value("active"), QJsonValue(true));
     EXPECT_EQ(screen->searchBox()->text(), "green");
-    const auto menu = screen->rowMenu(screen->rows().front());
-    ASSERT_EQ(menu.size(), 1u);
-    EXPECT_EQ(menu.front().text, S::of(screen.get()).common_viewDetails());
+    // Edit and delete are stored here and sent later; the rest needs the server.
+    const S& s = S::of(screen.get());
+    QStringList offered;
+    for (const auto& entry : screen->rowMenu(screen->rows().front()))
+        if (!entry.isSeparator())
+            offered << entry.text;
+    EXPECT_EQ(offered, (QStringList{s.common_viewDetails(), s.common_edit(), s.common_delete()}));
+    // Back online, the page is read again: the offline notice goes.
+    loads = screen->loads();
+    online_ = true;
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }));
+    EXPECT_FALSE(screen->isOffline());
+}
+
+// Products written while the list is open show in it without a refresh: an
+// add kept here until it is sent, with the locations it was made for, and
+// what the sync writes afterwards.
+TEST_F(ProductScreensTest, TheListFollowsProductsWrittenWhileItIsOpen)
+{
+    auto screen = openList();
+    ASSERT_TRUE(screen->rows().empty());
+    const QJsonObject tea{{"name", "Walk Tea"}, {"type", "single"}, {"enable_stock", 1}, {"unit_id", 1},
+                          {"single_dpp", "8"}, {"single_dsp", "10"}, {"single_dsp_inc_tax", "10"},
+                          {"product_locations", QJsonArray{2, 1}}};
+    awaitTask(container().read(productRepositoryProvider).createProduct(tea));
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1 && !screen->isLoading(); }));
+    QStringList names;
+    for (const BusinessLocation& l : screen->rows().front().productLocations)
+        names << l.name.value_or(QString());
+    EXPECT_EQ(names, (QStringList{"Location 1", "Location 2"})) << "the locations of the stock rows made with it";
+    EXPECT_TRUE(screen->rows().front().sku.isEmpty());
+    // The add reaches the server, which gives it a SKU; the row shows it.
+    online_ = true;
+    registerProductSyncSteps(container().read(syncRegistryProvider));
+    ASSERT_EQ(replayQueue(QStringLiteral("Product")), 1);
+    ASSERT_TRUE(waitUntil([&] { return !screen->rows().empty() && !screen->rows().front().sku.isEmpty(); }));
+    EXPECT_EQ(server().stats().requestCount("/products", "POST"), 1);
 }
 
 TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
@@ -333,6 +372,8 @@ TEST_F(ProductScreensTest, BulkEditSendsOnlyChangesAndKeepsTheRowsWhenItFails)
     EXPECT_TRUE(dialog.isVisible());
 
     QComboBox* brand = dialog.picker(1, "brand_id");
+    EXPECT_EQ(brand->currentText(), S::of(&dialog).addContact_pleaseSelect()) << "a product without a brand";
+    EXPECT_TRUE(dialog.saveButton()->isDefault()) << "Save, not Cancel, is the dialog's main button";
     const int chosen = brand->findData(2);
     ASSERT_GE(chosen, 0);
     brand->setCurrentIndex(chosen);
