@@ -258,9 +258,12 @@ TEST_F(PurchaseRepositoryTest, AnEditOfAPurchaseNotSentYetRewritesItsPendingCrea
     EXPECT_THROW(awaitTask(repository_->updatePurchase(-999, edit)), AppException);
 }
 
-TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountAsMoneyAndRealQuantities)
+TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountAsMoneyRealQuantitiesAndLots)
 {
-    PurchaseCreateModel m = purchaseModel({purchaseLine(1, 1, 2.5, 10.0), purchaseLine(42, 5, 1, 1.0)});
+    PurchaseLineInput weighed = purchaseLine(1, 1, 2.5, 10.0);
+    weighed.lotNumber = QStringLiteral("LOT-9");
+    weighed.expDate = QStringLiteral("2025-06-30");
+    PurchaseCreateModel m = purchaseModel({weighed, purchaseLine(42, 5, 1, 1.0)});
     m.purchases.removeLast();
     m.discountType = QStringLiteral("percentage");
     m.discountAmount = 10.0;
@@ -278,7 +281,13 @@ TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountA
     EXPECT_EQ(d.purchaseLines[0].transactionId, -id);
     EXPECT_EQ(d.purchaseLines[0].product.unit.actualName, QStringLiteral("Pieces"));
     EXPECT_EQ(d.purchaseLines[0].purchasePrice, QStringLiteral("10.0"));
-    EXPECT_DOUBLE_EQ(PurchaseLineInput::fromPurchaseLine(d.purchaseLines[0]).quantity, 2.5) << "an edit sends 2.5 back";
+    EXPECT_EQ(d.purchaseLines[0].lotNumber, QStringLiteral("LOT-9"));
+    EXPECT_EQ(d.purchaseLines[0].expDate, QStringLiteral("2025-06-30"));
+    EXPECT_FALSE(d.purchaseLines[0].mfgDate);
+    const PurchaseLineInput back = PurchaseLineInput::fromPurchaseLine(d.purchaseLines[0]);
+    EXPECT_DOUBLE_EQ(back.quantity, 2.5) << "an edit sends 2.5 back";
+    EXPECT_EQ(back.lotNumber, QStringLiteral("LOT-9")) << "and the lot with its date";
+    EXPECT_EQ(back.expDate, QStringLiteral("2025-06-30"));
 
     try {
         awaitTask(repository_->getPurchaseDetails(-999));

@@ -176,6 +176,8 @@ QJsonObject lineJson(SandboxDatabase& db, const QJsonObject& l)
         {QStringLiteral("purchasePrice"), money(l.value(QStringLiteral("purchase_price")).toDouble())},
         {QStringLiteral("purchasePriceIncTax"), money(l.value(QStringLiteral("purchase_price_inc_tax")).toDouble())},
         {QStringLiteral("lotNumber"), l.value(QStringLiteral("lot_number"))},
+        {QStringLiteral("mfgDate"), l.value(QStringLiteral("mfg_date"))},
+        {QStringLiteral("expDate"), l.value(QStringLiteral("exp_date"))},
         {QStringLiteral("product"),
          QJsonObject{{QStringLiteral("id"), p.value(QStringLiteral("id"))},
                      {QStringLiteral("name"), p.value(QStringLiteral("name"))},
@@ -389,11 +391,11 @@ void createPurchase(Call& call)
                                                                                  : pay.value(QStringLiteral("amount")).toDouble();
             paid += amount;
             db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card_number, card_type, "
-                      "paid_on, payment_ref_no, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      "paid_on, payment_ref_no, note, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       {purchaseId, business, amount, pay.value(QStringLiteral("method")).toString(QStringLiteral("cash")).toStdString(),
                        textOrNull(pay.value(QStringLiteral("cardNumber"))), textOrNull(pay.value(QStringLiteral("cardType"))),
                        pay.value(QStringLiteral("paidOn")).toString(QString::fromStdString(now)).toStdString(),
-                       "PP" + std::to_string(purchaseId), call.me().id, now, now});
+                       "PP" + std::to_string(purchaseId), textOrNull(pay.value(QStringLiteral("note"))), call.me().id, now, now});
         }
         if (paid > 0) {
             const double total = db.row("SELECT final_total FROM purchases WHERE id = ?", {purchaseId})->value(QStringLiteral("final_total")).toDouble();

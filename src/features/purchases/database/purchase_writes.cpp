@@ -186,11 +186,12 @@ QList<ResolvedLine> resolveLinesIn(Connection& c, const QList<PurchaseLineInput>
             throw AppException(QStringLiteral("Cannot save the purchase: the variation with server ID %1 is not stored "
                                               "on this computer. Refresh the products and try again.")
                                    .arg(line.variationId));
-        if (!multiplierIn(c, line.subUnitId))
+        const std::optional<double> multiplier = multiplierIn(c, line.subUnitId);
+        if (!multiplier)
             throw AppException(QStringLiteral("Cannot save the purchase: the unit with server ID %1 is not stored on this "
                                               "computer. Refresh the units and try again.")
                                    .arg(*line.subUnitId));
-        out.append(ResolvedLine{line, product->localId, variation->localId});
+        out.append(ResolvedLine{line, product->localId, variation->localId, *multiplier});
     }
     return out;
 }
@@ -248,18 +249,31 @@ void moveStockIn(Connection& c, const QList<DbPurchaseLine>& lines, qint64 locat
     }
 }
 
-void writePricesIn(Connection& c, const ResolvedLine& line)
+void addStockIn(Connection& c, const QList<ResolvedLine>& lines, qint64 locationId)
 {
-    VariationsCompanion prices;
-    if (line.input.purchasePrice)
-        prices.defaultPurchasePrice = line.input.purchasePrice;
-    if (line.input.sellingPriceIncTax)
-        prices.sellPriceIncTax = line.input.sellingPriceIncTax;
-    if (prices.defaultPurchasePrice.present() || prices.sellPriceIncTax.present())
-        variationsTable.update(c, prices, variationsTable.col(&VariationDbEntity::localId) == line.variationLocalId);
-    logger().debug(QStringLiteral("Updated prices for variation local ID %1: Purchase=%2, Sell=%3")
-                      .arg(line.variationLocalId)
-                      .arg(jsonfields::text(line.input.purchasePrice), jsonfields::text(line.input.sellingPriceIncTax)));
+    for (const ResolvedLine& line : lines)
+        VariationDao::incrementStockForPurchaseIn(c, line.variationLocalId, locationId, line.input.quantity * line.multiplier);
+}
+
+void writePricesIn(Connection& c, const QList<ResolvedLine>& lines)
+{
+    // One log line for the purchase: a line per variation costs more than
+    // the price writes themselves on a long purchase.
+    QStringList written;
+    for (const ResolvedLine& line : lines) {
+        VariationsCompanion prices;
+        if (line.input.purchasePrice)
+            prices.defaultPurchasePrice = line.input.purchasePrice;
+        if (line.input.sellingPriceIncTax)
+            prices.sellPriceIncTax = line.input.sellingPriceIncTax;
+        if (prices.defaultPurchasePrice.present() || prices.sellPriceIncTax.present())
+            variationsTable.update(c, prices, variationsTable.col(&VariationDbEntity::localId) == line.variationLocalId);
+        written << QStringLiteral("%1: Purchase=%2, Sell=%3")
+                       .arg(line.variationLocalId)
+                       .arg(jsonfields::text(line.input.purchasePrice), jsonfields::text(line.input.sellingPriceIncTax));
+    }
+    if (!written.isEmpty())
+        logger().debug(QStringLiteral("Updated prices for variation local IDs ") + written.join(QStringLiteral("; ")));
 }
 
 std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
@@ -372,6 +386,12 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
         if (line.subUnitId)
             if (const auto sub = unitByServerId(c, *line.subUnitId))
                 l.subUnit = purchase_details::Unit{*line.subUnitId, sub->actualName, sub->shortName};
+        l.lotNumber = line.lotNumber;
+        auto day = [](const std::optional<QDateTime>& d) {
+            return d ? std::optional<QString>(d->toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt;
+        };
+        l.mfgDate = day(line.mfgDate);
+        l.expDate = day(line.expDate);
         d.purchaseLines.append(l);
     }
     return PurchaseDetails{d};

@@ -23,6 +23,8 @@ struct ResolvedLine {
     PurchaseLineInput input;
     qint64 productLocalId = 0;
     qint64 variationLocalId = 0;
+    // Base units in one unit of the line's sub-unit (1 without one).
+    double multiplier = 1.0;
 };
 
 // Throws AppException naming the first product, variation or sub-unit of the
@@ -36,8 +38,11 @@ QList<PurchaseLinesTableCompanion> lineRows(qint64 purchaseId, const QList<Resol
 // Adds (sign 1) or takes out (sign -1) the stock of stored lines at the
 // location: quantity x the multiplier of the line's sub-unit.
 void moveStockIn(Connection& c, const QList<DbPurchaseLine>& lines, qint64 locationId, double sign);
-// The line's purchase and selling prices on its variation (each kept when the line has none).
-void writePricesIn(Connection& c, const ResolvedLine& line);
+// Adds the stock of lines just resolved (their variation and multiplier known).
+void addStockIn(Connection& c, const QList<ResolvedLine>& lines, qint64 locationId);
+// The lines' purchase and selling prices on their variations (each kept when
+// a line has none), logged in one line.
+void writePricesIn(Connection& c, const QList<ResolvedLine>& lines);
 
 // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601, as local time.
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text);

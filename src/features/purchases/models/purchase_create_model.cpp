@@ -113,6 +113,9 @@ PurchaseLineInput PurchaseLineInput::fromPurchaseLine(const PurchaseLine& line)
     l.itemTax = 0.0;
     if (line.subUnit)
         l.subUnitId = line.subUnit->id;
+    l.lotNumber = line.lotNumber;
+    l.mfgDate = line.mfgDate;
+    l.expDate = line.expDate;
     return l;
 }
 

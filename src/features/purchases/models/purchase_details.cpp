@@ -272,6 +272,9 @@ PurchaseLine PurchaseLine::fromJson(const QJsonObject& o)
     m.product = purchase_json::record<purchase_details::Product>(o, QStringLiteral("product"));
     m.variations = purchase_json::record<purchase_details::Variation>(o, QStringLiteral("variations"));
     m.subUnit = purchase_json::optionalRecord<purchase_details::Unit>(o, QStringLiteral("subUnit"));
+    m.lotNumber = optionalString(o, QStringLiteral("lotNumber"));
+    m.mfgDate = optionalString(o, QStringLiteral("mfgDate"));
+    m.expDate = optionalString(o, QStringLiteral("expDate"));
     return m;
 }
 
@@ -289,6 +292,11 @@ QJsonObject PurchaseLine::toJson() const
     o.insert(QStringLiteral("product"), product.toJson());
     o.insert(QStringLiteral("variations"), variations.toJson());
     o.insert(QStringLiteral("subUnit"), optionalJson(subUnit));
+    // Written only when present: a line without a lot keeps its shape.
+    for (const auto& [key, value] : {std::pair{QStringLiteral("lotNumber"), lotNumber}, std::pair{QStringLiteral("mfgDate"), mfgDate},
+                                     std::pair{QStringLiteral("expDate"), expDate}})
+        if (value)
+            o.insert(key, *value);
     return o;
 }
 

@@ -148,6 +148,11 @@ struct PurchaseLine {
     purchase_details::Product product;
     purchase_details::Variation variations;
     std::optional<purchase_details::Unit> subUnit;
+    // The lot and its dates ("yyyy-MM-dd"), when the line has them: an edit
+    // sends them back, so that a saved edit keeps them.
+    std::optional<QString> lotNumber;
+    std::optional<QString> mfgDate;
+    std::optional<QString> expDate;
 
     static PurchaseLine fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

@@ -57,9 +57,10 @@ void fillHeader(PurchasesTableCompanion& c, const PurchaseCreateModel& m, const 
 void applyLinesIn(Connection& c, qint64 id, qint64 locationId, const QList<purchase_writes::ResolvedLine>& lines)
 {
     PurchaseLineDao::insertAllIn(c, purchase_writes::lineRows(id, lines));
-    purchase_writes::moveStockIn(c, PurchaseLineDao::linesOfIn(c, id), locationId, 1.0);
-    for (const purchase_writes::ResolvedLine& line : lines)
-        purchase_writes::writePricesIn(c, line);
+    // Every line was resolved against the stored variations and units before:
+    // the stock moves by what was resolved, without reading the lines back.
+    purchase_writes::addStockIn(c, lines, locationId);
+    purchase_writes::writePricesIn(c, lines);
 }
 
 struct CreateInput {
