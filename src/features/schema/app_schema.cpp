@@ -216,6 +216,11 @@ std::shared_ptr<Schema> build()
     s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS wf_purchases_type_total_idx ON wf_purchases (type, final_total)"));
     s->onOpenSql(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS wf_purchases_type_status_total_idx ON wf_purchases (type, payment_status, final_total)"));
+    // Every column the offline purchase lists filter, search and sort by, so
+    // that a page is counted, summed and chosen without reading the row texts.
+    s->onOpenSql(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS wf_purchases_list_page_idx ON wf_purchases (type, payment_status, location_id, "
+        "contact_id, status, final_total, transaction_date, supplier, location, ref_no, added_by, search)"));
     s->onOpenSql(kCreateWfRiders);
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
     s->onOpen(QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);

@@ -174,8 +174,11 @@ PurchaseOfflinePage PurchaseOfflineStore::queryOn(Connection& c, const QString& 
     SqlArgs pageArgs = args;
     pageArgs.push_back(qint64(per));
     pageArgs.push_back(qint64(per) * (std::max(1, page) - 1));
-    c.forEachRow(QStringLiteral("SELECT row_json FROM wf_purchases WHERE ") + condition + QStringLiteral(" ORDER BY ") + column
-                     + QLatin1Char(' ') + direction + QStringLiteral(", id DESC LIMIT ? OFFSET ?"),
+    // The page is chosen on the list index (filters, search and sort keys
+    // are all in it); only its own rows are read with their texts.
+    const QString order = QStringLiteral(" ORDER BY ") + column + QLatin1Char(' ') + direction + QStringLiteral(", id DESC");
+    c.forEachRow(QStringLiteral("SELECT row_json FROM wf_purchases WHERE id IN (SELECT id FROM wf_purchases WHERE ") + condition
+                     + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
                  pageArgs, [&out](Statement& st) {
                      out.rows.append(QJsonDocument::fromJson(st.text(0).toUtf8()).object());
                  });
