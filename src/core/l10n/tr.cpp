@@ -709,6 +709,27 @@ constexpr Phrase kPhrases[] = {
      {u"تحديث", u"Actualizar", u"Mettre à jour", u"अपडेट करें", u"Atualizar", u"更新"}},
     {u"Update Status",
      {u"تحديث الحالة", u"Actualizar estado", u"Mettre à jour le statut", u"स्थिति अपडेट करें", u"Atualizar estado", u"更新状态"}},
+    // The purchase lists' summary cards and badges, and the purchase form's supplier address.
+    {u"Total purchases",
+     {u"إجمالي المشتريات", u"Total de compras", u"Total des achats", u"कुल खरीद", u"Total de compras", u"采购总额"}},
+    {u"Total purchase returns",
+     {u"إجمالي مرتجعات المشتريات", u"Total de devoluciones de compra", u"Total des retours d'achat", u"कुल खरीद वापसी", u"Total de devoluções de compra", u"采购退货总额"}},
+    {u"Total sell returns",
+     {u"إجمالي مرتجعات المبيعات", u"Total de devoluciones de venta", u"Total des retours de vente", u"कुल बिक्री वापसी", u"Total de devoluções de venda", u"销售退货总额"}},
+    {u"Total expenses",
+     {u"إجمالي المصروفات", u"Total de gastos", u"Total des dépenses", u"कुल व्यय", u"Total de despesas", u"费用总额"}},
+    {u"Number of entries",
+     {u"عدد السجلات", u"Número de registros", u"Nombre d'entrées", u"प्रविष्टियों की संख्या", u"Número de registos", u"记录数"}},
+    {u"This page total",
+     {u"إجمالي هذه الصفحة", u"Total de esta página", u"Total de cette page", u"इस पृष्ठ का कुल", u"Total desta página", u"本页合计"}},
+    {u"Payment due (page)",
+     {u"المستحق (الصفحة)", u"Pago pendiente (página)", u"Paiement dû (page)", u"बकाया भुगतान (पृष्ठ)", u"Em dívida (página)", u"应付款（本页）"}},
+    {u"Refund due (page)",
+     {u"المبلغ المسترد المستحق (الصفحة)", u"Reembolso pendiente (página)", u"Remboursement dû (page)", u"बकाया धनवापसी (पृष्ठ)", u"Por reembolsar (página)", u"应退款（本页）"}},
+    {u"Completed",
+     {u"مكتملة", u"Completada", u"Terminée", u"पूर्ण", u"Concluída", u"已完成"}},
+    {u"Address:",
+     {u"العنوان:", u"Dirección:", u"Adresse :", u"पता:", u"Morada:", u"地址："}},
 };
 
 const QHash<QString, const Phrase*>& phraseIndex()

@@ -45,7 +45,7 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
     l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, entries = std::move(entries)] {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, button, entries = std::move(entries)] {
         menu->clear();
         for (const ListMenuEntry& e : entries()) {
             if (e.text.isEmpty()) {
@@ -54,7 +54,8 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
             }
             const QIcon icon = e.glyph ? (e.color.isValid() ? WidgetIcons::glyph(e.glyph, e.color) : WidgetIcons::glyph(e.glyph))
                                        : QIcon();
-            QAction* a = menu->addAction(icon, l10n::tr(menu, e.text));
+            // In the button's language: a popup menu does not take its parent's locale.
+            QAction* a = menu->addAction(icon, l10n::tr(button, e.text));
             QObject::connect(a, &QAction::triggered, menu, e.run);
         }
     });

@@ -15,7 +15,7 @@ class S;
 // A purchase as the purchase invoice reads it: the least the purchase
 // printing needs, filled by the purchase screens.
 struct ReceiptPurchaseLine {
-    int quantity = 0;
+    double quantity = 0; // real: weighed goods are bought by the kilogram
     QString purchasePrice; // a number as text
     QString productName;
     std::optional<QString> sku;

@@ -463,8 +463,13 @@ QCoro::Task<void> PurchaseFormNotifier::loadPurchaseForEdit(qint64 purchaseId)
         location.id = int(p.location.id);
         location.name = *p.location.name;
         QList<PurchaseLineInput> lines;
-        for (const PurchaseLine& l : p.purchaseLines)
-            lines.append(PurchaseLineInput::fromPurchaseLine(l));
+        for (const PurchaseLine& l : p.purchaseLines) {
+            PurchaseLineInput input = PurchaseLineInput::fromPurchaseLine(l);
+            // The margin of the stored prices, as a line added here shows it.
+            const double price = input.purchasePrice.value_or(0.0);
+            input.profitMargin = price > 0.0 ? (input.sellingPriceIncTax.value_or(0.0) - price) / price * 100.0 : 0.0;
+            lines.append(input);
+        }
         QList<PaymentLine> payments;
         for (const purchase_details::PaymentLine& pay : p.paymentLines)
             payments.append(PaymentLine::fromJson(pay.toJson()));

@@ -5,6 +5,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/core_dao_providers.h"
+#include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_registry.h"
@@ -20,6 +21,8 @@
 #include "features/purchases/database/purchase_dao.h"
 #include "features/purchases/list/providers/purchase_list_providers.h"
 #include "features/purchases/providers/purchase_form_notifier.h"
+#include "features/purchases/providers/purchase_providers.h"
+#include "features/purchases/repositories/purchase_repository.h"
 #include "features/purchases/providers/purchase_labels_opener.h"
 #include "features/purchases/views/desktop/screens/purchase_details_screen_desktop.h"
 #include "features/purchases/views/desktop/screens/purchase_form_screen.h"
@@ -41,11 +44,13 @@
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +225,51 @@ TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsIt
         << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_FALSE(form.state().errorMessage) << form.state().errorMessage->toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'updatePurchase'")), 1);
+    // The edit sends the lot and its dates back (the server replaces the lines with what it is sent).
+    const QString payload = db().runBlocking([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT payload FROM queued_operations_table WHERE operation_type = 'updatePurchase'"))->toString();
+    });
+    const PurchaseCreateModel sent = PurchaseCreateModel::fromJson(QJsonDocument::fromJson(payload.toUtf8()).object());
+    ASSERT_FALSE(sent.purchases.isEmpty());
+    EXPECT_EQ(sent.purchases[0].lotNumber, QStringLiteral("LOT-2403"));
+    EXPECT_EQ(sent.purchases[0].mfgDate, QStringLiteral("2024-02-01"));
+    EXPECT_EQ(sent.purchases[0].expDate, QStringLiteral("2025-02-01"));
+}
+
+TEST_F(PurchaseScreensTest, TheFormFillsItsWidthAndTheWheelScrollsPastBoxesWithoutFocus)
+{
+    PurchaseFormScreenDesktop screen(container(), 1);
+    screen.resize(1366, 720);
+    screen.show();
+    PurchaseFormNotifier& form = screen.notifier();
+    ASSERT_TRUE(waitUntil([&] { return form.state().purchaseId == 1 && !form.state().isLoading; }, 10000));
+    // The four detail cells side by side at this width, on the first layout too.
+    ASSERT_TRUE(waitUntil([&] {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        screen.detailsGrid()->getItemPosition(3, &row, &column, &rows, &columns);
+        return row == 0 && column == 3;
+    }, 5000));
+    ASSERT_FALSE(screen.lineWidgets().isEmpty());
+    PurchaseLineItemWidget* row = screen.lineWidgets()[0];
+    // The stored prices' margin shows on a loaded line.
+    const PurchaseLineInput& first = form.state().purchaseLines[0];
+    const double price = first.purchasePrice.value_or(0.0);
+    ASSERT_GT(price, 0.0);
+    EXPECT_NEAR(first.profitMargin, (first.sellingPriceIncTax.value_or(0.0) - price) / price * 100.0, 1e-9);
+
+    const double quantity = first.quantity;
+    screen.setFocus();
+    const QPoint at = row->quantityBox()->rect().center();
+    QWheelEvent wheel(at, row->quantityBox()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row->quantityBox(), &wheel);
+    EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, quantity) << "an unfocused box keeps its quantity";
+    row->quantityBox()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return row->quantityBox()->hasFocus(); }));
+    QWheelEvent focused(at, row->quantityBox()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row->quantityBox(), &focused);
+    EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, quantity + 1) << "the box clicked into takes the wheel";
 }
 
 TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
@@ -396,6 +446,57 @@ TEST_F(PurchaseScreensTest, DetailsCommandsLabelsAndPrinting)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_FALSE(screen.isPrinting());
     EXPECT_TRUE(screen.printButton()->isEnabled());
+}
+
+TEST_F(PurchaseScreensTest, DetailsShowAFractionalQuantityAndItsTotal)
+{
+    // 2.5 kg bought here at 12.00: the details read the local copy.
+    PurchaseCreateModel m;
+    m.contactId = 4;
+    m.locationId = 1;
+    m.status = QStringLiteral("received");
+    m.transactionDate = QStringLiteral("2024-03-05 14:30:00");
+    PurchaseLineInput line;
+    line.productId = 1;
+    line.variationId = 1;
+    line.quantity = 2.5;
+    line.purchasePrice = 12.0;
+    line.purchasePriceIncTax = 12.0;
+    m.purchases = {line};
+    const QJsonObject saved = awaitTask(container().read(purchaseRepositoryProvider).createPurchase(m));
+    const qint64 id = qint64(saved.value(QStringLiteral("localIntId")).toDouble());
+    PurchaseDetailsScreenDesktop screen(container(), -id);
+    screen.resize(1366, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.purchase().has_value(); }, 10000));
+    const QStringList texts = screen.contentText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2.5"))) << screen.contentText().toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("2")));
+    bool lineTotal = false;
+    for (const QString& t : texts)
+        lineTotal = lineTotal || t.contains(QStringLiteral("30.00"));
+    EXPECT_TRUE(lineTotal) << "12.00 x 2.5";
+}
+
+TEST_F(PurchaseScreensTest, AListFollowsASwitchOfLanguage)
+{
+    auto list = openList(PurchaseListKind::purchase, QStringLiteral("today"));
+    EXPECT_EQ(list->addButton()->text(), QStringLiteral("Add"));
+    list->setLocale(QLocale(QLocale::Arabic));
+    ASSERT_TRUE(waitUntil([&] { return list->addButton()->text() != QStringLiteral("Add"); }));
+    const auto ar = [](const char* phrase) { return l10n::tr(l10n::Language::Ar, QLatin1String(phrase)); };
+    EXPECT_EQ(list->addButton()->text(), ar("Add"));
+    EXPECT_EQ(list->paymentStatusBox()->itemText(0), ar("All"));
+    EXPECT_EQ(list->paymentStatusBox()->itemText(1), ar("Paid"));
+    EXPECT_EQ(list->statusBox()->itemText(1), ar("Received"));
+    EXPECT_EQ(list->dateBox()->currentText(), ar("Today"));
+    EXPECT_EQ(list->statusField()->findChild<QLabel*>()->text(), ar("Purchase Status"));
+    ASSERT_EQ(list->cardTexts().size(), 4);
+    EXPECT_TRUE(list->cardTexts()[0].startsWith(ar("Total purchases")));
+    EXPECT_TRUE(list->cardTexts()[1].startsWith(ar("Number of entries")));
+    list->setLocale(QLocale(QLocale::English));
+    ASSERT_TRUE(waitUntil([&] { return list->addButton()->text() == QStringLiteral("Add"); }));
+    EXPECT_TRUE(list->cardTexts()[0].startsWith(QStringLiteral("Total purchases")));
 }
 
 TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)

@@ -3,11 +3,14 @@
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/offline_invoice/mappers/receipt_mapper.h"
 #include "features/offline_invoice/pdf/pdf_receipt_service.h"
@@ -130,7 +133,7 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
     column->setContentsMargins(24, 16, 24, 16);
     auto* header = new QHBoxLayout();
     back_ = new QPushButton(this);
-    back_->setIcon(WidgetIcons::glyph(u'\uE72B'));
+    back_->setIcon(WidgetIcons::glyph(purchase_glyphs::kBack));
     back_->setFixedWidth(36);
     header->addWidget(back_);
     title_ = new QLabel(s.purchaseDetails_title(QStringLiteral("...")), this);
@@ -146,10 +149,10 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
     labels_->setObjectName(QStringLiteral("purchaseDetailsLabels"));
     print_ = new QPushButton(s.purchaseDetails_printButton(), this);
     print_->setObjectName(QStringLiteral("purchaseDetailsPrint"));
-    print_->setIcon(WidgetIcons::glyph(u'\uE749'));
+    print_->setIcon(WidgetIcons::glyph(purchase_glyphs::kPrint));
     refresh_ = new QPushButton(s.purchaseDetails_refreshButton(), this);
     refresh_->setObjectName(QStringLiteral("purchaseDetailsRefresh"));
-    refresh_->setIcon(WidgetIcons::glyph(u'\uE72C'));
+    refresh_->setIcon(WidgetIcons::glyph(purchase_glyphs::kRefresh));
     for (QPushButton* b : {return_, labels_, print_, refresh_})
         header->addWidget(b);
     column->addLayout(header);
@@ -216,6 +219,8 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
         QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         c->addWidget(buttons);
+        // Wide enough for its title and both buttons.
+        dialog->setMinimumWidth(360);
         fitToScreen(dialog);
         auto run = co_await runDialog(dialog);
         if (QDialog* d = run.answered())
@@ -404,21 +409,21 @@ void PurchaseDetailsScreenDesktop::render()
     QFrame* basic = card(content_, c, s.invoices_layouts_sectionBasicInfo());
     auto* grid = new QGridLayout();
     int row = 0;
-    auto keyValue = [&](const QString& label, QWidget* value) {
+    auto keyValue = [&](const QString& label, QWidget* value, Qt::Alignment align = {}) {
         auto* l = new QLabel(label, basic);
         QFont f = l->font();
         f.setWeight(QFont::DemiBold);
         l->setFont(f);
         grid->addWidget(l, row, 0);
-        grid->addWidget(value, row, 1);
+        grid->addWidget(value, row, 1, align);
         ++row;
     };
     keyValue(s.purchaseDetails_refNoLabel(), new QLabel(p.refNo && !p.refNo->isEmpty() ? *p.refNo : QStringLiteral("--"), basic));
     keyValue(s.purchaseDetails_supplierLabel(), new QLabel(supplier, basic));
     keyValue(s.payrollDetails_locationLabel(), new QLabel(p.location.name.value_or(QStringLiteral("--")), basic));
     keyValue(s.purchaseDetails_dateLabel(), new QLabel(date, basic));
-    keyValue(s.purchaseDetails_orderStatusLabel(), badge(orderText, orderColor, basic));
-    keyValue(s.purchaseDetails_paymentStatusLabel(), badge(payText, payColor, basic));
+    keyValue(s.purchaseDetails_orderStatusLabel(), badge(orderText, orderColor, basic), Qt::AlignLeading);
+    keyValue(s.purchaseDetails_paymentStatusLabel(), badge(payText, payColor, basic), Qt::AlignLeading);
     if (p.additionalNotes && !p.additionalNotes->trimmed().isEmpty())
         keyValue(s.purchaseDetails_additionalNotesLabel(), new QLabel(p.additionalNotes->trimmed(), basic));
     if (p.staffNote && !p.staffNote->trimmed().isEmpty())
@@ -430,8 +435,10 @@ void PurchaseDetailsScreenDesktop::render()
     // 3. Lines.
     auto table = [&](QFrame* owner, QVBoxLayout* col, const QStringList& heads, const QList<int>& flex,
                      const QList<QStringList>& rows, const QString& empty, const QList<Qt::Alignment>& align) {
+        // The tint on the band and the shaded rows themselves, not on each cell label.
         auto* band = new QFrame(owner);
-        band->setStyleSheet(QStringLiteral("QFrame { background: rgba(37, 99, 235, 0.12); border-radius: 4px; }"));
+        band->setObjectName(QStringLiteral("tableBand"));
+        band->setStyleSheet(QStringLiteral("QFrame#tableBand { background: rgba(37, 99, 235, 0.12); border-radius: 4px; }"));
         auto* br = new QHBoxLayout(band);
         for (int i = 0; i < heads.size(); ++i) {
             auto* h = new QLabel(heads[i], band);
@@ -449,8 +456,9 @@ void PurchaseDetailsScreenDesktop::render()
         }
         for (int r = 0; r < rows.size(); ++r) {
             auto* rowFrame = new QFrame(owner);
+            rowFrame->setObjectName(QStringLiteral("tableRow"));
             if (r % 2 == 0)
-                rowFrame->setStyleSheet(QStringLiteral("QFrame { background: rgba(127, 127, 127, 0.07); }"));
+                rowFrame->setStyleSheet(QStringLiteral("QFrame#tableRow { background: rgba(127, 127, 127, 0.07); }"));
             auto* rr = new QHBoxLayout(rowFrame);
             for (int i = 0; i < rows[r].size(); ++i) {
                 auto* cell = new QLabel(rows[r][i], rowFrame);
@@ -465,8 +473,9 @@ void PurchaseDetailsScreenDesktop::render()
     QList<QStringList> lineRows;
     for (const PurchaseLine& l : p.purchaseLines) {
         const double price = toDouble(QJsonValue(l.purchasePrice));
-        lineRows << QStringList{l.product.name, l.variations.name, QString::number(qint64(l.quantity)), money(price),
-                                money(price * qint64(l.quantity))};
+        // Weighed goods have fractional quantities: 2.5 kg shows as 2.5 and counts as 2.5.
+        lineRows << QStringList{l.product.name, l.variations.name, Formatters::formatQuantityText(l.quantity, locale()),
+                                money(price), money(price * l.quantity)};
     }
     table(lines, c,
           {s.purchaseDetails_itemsTable_product(), s.purchaseDetails_itemsTable_variation(), s.purchaseScreens_quantity(),
@@ -555,13 +564,18 @@ void PurchaseDetailsScreenDesktop::render()
     c->addLayout(sums);
     contentLayout_->addWidget(payments);
     contentLayout_->addStretch();
+    // In a right-to-left language a Latin name, a reference or an amount
+    // starts at the right as the Arabic around it does, not at the far left.
+    for (QLabel* l : content_->findChildren<QLabel*>())
+        if (l->textFormat() != Qt::RichText)
+            l->setText(bidi::forLayout(l->text(), this));
 }
 
 QString PurchaseDetailsScreenDesktop::contentText() const
 {
     QStringList out;
     for (const QLabel* l : content_->findChildren<QLabel*>())
-        out << l->text();
+        out << bidi::plain(l->text());
     return out.join(QLatin1Char('\n'));
 }
 
@@ -589,7 +603,7 @@ QCoro::Task<void> PurchaseDetailsScreenDesktop::printInvoice(PdfPageType type)
         r.supplierBusinessName = p.contact.supplierBusinessName;
         r.locationName = p.location.name.value_or(QString());
         for (const PurchaseLine& l : p.purchaseLines)
-            r.purchaseLines.append({int(l.quantity), l.purchasePrice, l.product.name, l.variations.subSku,
+            r.purchaseLines.append({l.quantity, l.purchasePrice, l.product.name, l.variations.subSku,
                                     l.product.unit.shortName.isEmpty() ? std::nullopt : std::optional<QString>(l.product.unit.shortName),
                                     l.variations.name});
         for (const purchase_details::PaymentLine& l : p.paymentLines)

@@ -8,6 +8,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -17,6 +18,7 @@
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 #include "features/purchases/views/desktop/widgets/product_search_input.h"
 #include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
+#include "features/purchases/views/desktop/widgets/wheel_guard.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -132,6 +134,10 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
 {
     setObjectName(QStringLiteral("purchaseFormScreen"));
     build();
+    // The details grid follows the width of the scrolled content: a page
+    // pushed over the whole window gets its final width only after this one.
+    content_->installEventFilter(this);
+    wheel_guard::guardAllIn(content_);
     form_ = container_.listen<PurchaseFormNotifier>(purchaseFormProvider, [this](PurchaseFormNotifier&) { render(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) {
         fillTaxes();
@@ -172,7 +178,7 @@ void PurchaseFormScreenDesktop::build()
     // Header.
     auto* header = new QHBoxLayout();
     back_ = new QPushButton(this);
-    back_->setIcon(WidgetIcons::glyph(u'\uE72B'));
+    back_->setIcon(WidgetIcons::glyph(purchase_glyphs::kBack));
     back_->setFixedWidth(36);
     header->addWidget(back_);
     auto* titles = new QVBoxLayout();
@@ -264,10 +270,13 @@ void PurchaseFormScreenDesktop::build()
     date_ = new QDateEdit();
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // Day, month, year and the time keep their order in a right-to-left screen.
+    date_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(field(dateCell, l10n::tr(this, QStringLiteral("Purchase Date")), date_, true, &e));
     errors_.insert(QStringLiteral("transactionDate"), e);
     time_ = new QTimeEdit(dateCell);
     time_->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    time_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(time_);
     auto* payTermRow = new QWidget();
     auto* pr = new QHBoxLayout(payTermRow);
@@ -303,7 +312,8 @@ void PurchaseFormScreenDesktop::build()
     auto* searchRow = new QHBoxLayout();
     search_ = new ProductSearchInput(container_, [this](const PurchaseProductChoice& c) { notifier().addLineItemWithProduct(c); },
                                      products);
-    addProduct_ = new QPushButton(s.purchaseForm_addProductButton(), products);
+    // "Search & Add Product": the ampersand is text, not a keyboard mnemonic.
+    addProduct_ = new QPushButton(QString(s.purchaseForm_addProductButton()).replace(QLatin1Char('&'), QStringLiteral("&&")), products);
     addProduct_->setObjectName(QStringLiteral("purchaseAddProduct"));
     searchRow->addWidget(search_, 1);
     searchRow->addWidget(addProduct_);
@@ -340,7 +350,7 @@ void PurchaseFormScreenDesktop::build()
         bandRow->addWidget(h, flex[i]);
     }
     auto* trash = new QLabel(band);
-    trash->setPixmap(WidgetIcons::glyph(u'\uE74D', Qt::white).pixmap(16, 16));
+    trash->setPixmap(WidgetIcons::glyph(purchase_glyphs::kDelete, Qt::white).pixmap(16, 16));
     trash->setFixedWidth(36);
     trash->setAlignment(Qt::AlignCenter);
     bandRow->addWidget(trash);
@@ -630,7 +640,7 @@ void PurchaseFormScreenDesktop::render()
             suppliesChosen_ = false;
         }
     }
-    QStringList info{QStringLiteral("Address:")};
+    QStringList info{l10n::tr(this, QStringLiteral("Address:"))};
     if (st.selectedContact) {
         const QString address = supplierAddress(*st.selectedContact);
         if (!address.isEmpty())
@@ -802,6 +812,13 @@ void PurchaseFormScreenDesktop::layoutGrid()
         grid_->addWidget(cells_[i], i / n, i % n);
     for (int c = 0; c < 4; ++c)
         grid_->setColumnStretch(c, c < n ? 1 : 0);
+}
+
+bool PurchaseFormScreenDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::Resize)
+        layoutGrid();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PurchaseFormScreenDesktop::resizeEvent(QResizeEvent* event)

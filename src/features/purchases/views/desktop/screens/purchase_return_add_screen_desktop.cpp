@@ -6,9 +6,11 @@
 #include "core/navigation/app_navigator.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/purchases/providers/purchase_return_providers.h"
@@ -37,7 +39,7 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     column->setContentsMargins(24, 16, 24, 16);
     auto* header = new QHBoxLayout();
     auto* back = new QPushButton(this);
-    back->setIcon(WidgetIcons::glyph(u'\uE72B'));
+    back->setIcon(WidgetIcons::glyph(purchase_glyphs::kBack));
     back->setFixedWidth(36);
     header->addWidget(back);
     auto* title = new QLabel(s.purchaseReturns_form_addTitle(), this);
@@ -122,6 +124,7 @@ void PurchaseReturnAddScreenDesktop::buildForm()
     date_ = new QDateEdit(QDate::currentDate(), info);
     date_->setObjectName(QStringLiteral("returnDate"));
     date_->setCalendarPopup(true);
+    date_->setLayoutDirection(Qt::LeftToRight);
     ic->addWidget(date_);
     ic->addWidget(new QLabel(s.purchaseReturns_form_refNoLabel(), info));
     ref_ = new QLineEdit(info);
@@ -205,8 +208,9 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
         copy.returnQuantity = 0.0;
         lines_.append(copy);
     }
-    original_->setText(purchase.refNo.value_or(QStringLiteral("N/A")) + QStringLiteral("  -  ")
-                       + locale().toString(purchase.transactionDate.toLocalTime().date(), QLocale::ShortFormat));
+    // Reference and date each in their own order, also between Arabic texts.
+    original_->setText(bidi::embed(purchase.refNo.value_or(QStringLiteral("N/A")), this) + QStringLiteral("  -  ")
+                       + bidi::embed(locale().toString(purchase.transactionDate.toLocalTime().date(), QLocale::ShortFormat), this));
     for (QDoubleSpinBox* b : std::as_const(boxes_))
         b->parentWidget()->deleteLater();
     boxes_.clear();

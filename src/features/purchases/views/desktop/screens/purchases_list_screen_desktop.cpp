@@ -2,6 +2,7 @@
 
 #include "core/config/config_service.h"
 #include "core/export/widgets/workflow_notices.h"
+#include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
@@ -84,7 +85,8 @@ QWidget* badge(const QString& value, QWidget* parent)
 {
     if (value.isEmpty())
         return new QWidget(parent);
-    auto* l = new QLabel(titleCase(value), parent);
+    // The value in the user's language; a value the dictionary does not know shows as it is.
+    auto* l = new QLabel(l10n::tr(parent, titleCase(value)), parent);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; font-size: 11.5px; "
                                     "border-radius: 4px; padding: 2px 6px; }")
@@ -96,6 +98,11 @@ QWidget* badge(const QString& value, QWidget* parent)
     row->addStretch();
     return holder;
 }
+
+// The date presets of the filter: English label (a phrase of the dictionary) and key.
+constexpr std::pair<const char*, const char*> kDatePresets[] = {
+    {"All time", "all"},         {"Today", "today"},           {"Last 7 Days", "last_7_days"}, {"Last 30 Days", "last_30_days"},
+    {"This Month", "this_month"}, {"This Year", "this_year"}, {"Custom range", "custom"}};
 
 ListColumn<Row> col(const char* key, const QString& title, double width, std::function<QString(const Row&)> cell,
                     std::optional<QString> sortKey = std::nullopt, bool numeric = false)
@@ -209,7 +216,7 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
         auto* box = new QComboBox(dialog);
         box->setObjectName(QStringLiteral("statusChoice"));
         for (const QString& s : statuses)
-            box->addItem(titleCase(s), s);
+            box->addItem(l10n::tr(parent, titleCase(s)), s);
         box->setCurrentIndex(box->findData(current));
         column->addWidget(box);
         auto* buttons = new QDialogButtonBox(dialog);
@@ -247,6 +254,8 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
     };
 
     applyKind();
+    // The screen's own texts follow a change of language; the shell relabels the rest.
+    l10n::onLanguageChange(this, [this] { retranslateOwnTexts(); });
     start();
     // The offline copy of this list, beside the first page; its failure is no concern of the screen.
     QPointer<PurchasesListScreenDesktop> self(this);
@@ -284,7 +293,10 @@ void PurchasesListScreenDesktop::buildFilters()
     contactCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
     contactCompleter_->setFilterMode(Qt::MatchContains);
     contact_->setCompleter(contactCompleter_);
-    contactField_ = addFilter(QStringLiteral("Supplier"), contact_);
+    // Labels that follow the kind, in the user's language whenever the shell relabels its filters.
+    contactField_ = addFilter([this] {
+        return l10n::tr(this, kind_ == PurchaseListKind::sellReturn ? QStringLiteral("Customer") : QStringLiteral("Supplier"));
+    }, contact_);
     connect(contactCompleter_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& t) {
         for (const auto& [name, id] : contacts_)
             if (name == t) {
@@ -300,7 +312,9 @@ void PurchasesListScreenDesktop::buildFilters()
     status_ = new QComboBox(this);
     status_->setObjectName(QStringLiteral("purchasesStatus"));
     status_->setFixedWidth(220);
-    statusField_ = addFilter(QStringLiteral("Status"), status_);
+    statusField_ = addFilter([this] {
+        return l10n::tr(this, kind_ == PurchaseListKind::purchase ? QStringLiteral("Purchase Status") : QStringLiteral("Status"));
+    }, status_);
     connect(status_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = status_->itemData(i);
         setStatusFilter(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
@@ -309,9 +323,9 @@ void PurchasesListScreenDesktop::buildFilters()
     paymentStatus_ = new QComboBox(this);
     paymentStatus_->setObjectName(QStringLiteral("purchasesPaymentStatus"));
     paymentStatus_->setFixedWidth(220);
-    paymentStatus_->addItem(l10n::tr(this, QStringLiteral("All")), QVariant());
+    paymentStatus_->addItem(QString(), QVariant());
     for (const char* s : {"paid", "due", "partial", "overdue"})
-        paymentStatus_->addItem(titleCase(QLatin1String(s)), QString::fromLatin1(s));
+        paymentStatus_->addItem(QString(), QString::fromLatin1(s));
     paymentStatusField_ = addFilter(QStringLiteral("Payment Status"), paymentStatus_);
     connect(paymentStatus_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = paymentStatus_->itemData(i);
@@ -321,15 +335,15 @@ void PurchasesListScreenDesktop::buildFilters()
     date_ = new QComboBox(this);
     date_->setObjectName(QStringLiteral("purchasesDateRange"));
     date_->setFixedWidth(220);
-    for (const auto& [label, key] : {std::pair{"All time", "all"}, std::pair{"Today", "today"}, std::pair{"Last 7 Days", "last_7_days"},
-                                     std::pair{"Last 30 Days", "last_30_days"}, std::pair{"This Month", "this_month"},
-                                     std::pair{"This Year", "this_year"}, std::pair{"Custom range", "custom"}})
-        date_->addItem(l10n::tr(this, QLatin1String(label)), QString::fromLatin1(key));
+    for (const auto& [label, key] : kDatePresets)
+        date_->addItem(QLatin1String(label), QString::fromLatin1(key));
     date_->setCurrentIndex(date_->findData(preset_));
     addFilter(QStringLiteral("Date Range"), date_);
     from_ = new QDateEdit(QDate::currentDate(), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* d : {from_, to_}) {
+        // Day, month and year keep their order in a right-to-left screen.
+        d->setLayoutDirection(Qt::LeftToRight);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setFixedWidth(260);
@@ -348,6 +362,31 @@ void PurchasesListScreenDesktop::buildFilters()
     };
     connect(from_, &QDateEdit::dateChanged, this, dates);
     connect(to_, &QDateEdit::dateChanged, this, dates);
+}
+
+void PurchasesListScreenDesktop::retranslateOwnTexts()
+{
+    add_->setText(l10n::tr(this, QStringLiteral("Add")));
+    contact_->setPlaceholderText(l10n::tr(this, QStringLiteral("All")));
+    if (auto* l = contactField_->findChild<QLabel*>())
+        l->setText(l10n::tr(this, kind_ == PurchaseListKind::sellReturn ? QStringLiteral("Customer") : QStringLiteral("Supplier")));
+    if (auto* l = statusField_->findChild<QLabel*>())
+        l->setText(l10n::tr(this, kind_ == PurchaseListKind::purchase ? QStringLiteral("Purchase Status") : QStringLiteral("Status")));
+    {
+        const QSignalBlocker block(status_);
+        status_->clear();
+        status_->addItem(l10n::tr(this, QStringLiteral("All")), QVariant());
+        for (const QString& s : kinds::statuses(kind_))
+            status_->addItem(l10n::tr(this, titleCase(s)), s);
+        status_->setCurrentIndex(statusValue_ ? std::max(0, status_->findData(*statusValue_)) : 0);
+    }
+    paymentStatus_->setItemText(0, l10n::tr(this, QStringLiteral("All")));
+    for (int i = 1; i < paymentStatus_->count(); ++i)
+        paymentStatus_->setItemText(i, l10n::tr(this, titleCase(paymentStatus_->itemData(i).toString())));
+    for (int i = 0; i < date_->count() && i < int(std::size(kDatePresets)); ++i)
+        date_->setItemText(i, l10n::tr(this, QLatin1String(kDatePresets[i].first)));
+    fillLocations();
+    updateSummary();
 }
 
 void PurchasesListScreenDesktop::fillLocations()
@@ -384,20 +423,8 @@ void PurchasesListScreenDesktop::applyKind()
     const bool payments = kinds::hasPayments(kind_);
     add_->setVisible(kind_ == PurchaseListKind::purchase);
     contactField_->setVisible(kind_ != PurchaseListKind::requisition);
-    if (auto* l = contactField_->findChild<QLabel*>())
-        l->setText(l10n::tr(this, kind_ == PurchaseListKind::sellReturn ? QStringLiteral("Customer") : QStringLiteral("Supplier")));
-    const QStringList statuses = kinds::statuses(kind_);
-    statusField_->setVisible(!statuses.isEmpty());
-    if (auto* l = statusField_->findChild<QLabel*>())
-        l->setText(l10n::tr(this, kind_ == PurchaseListKind::purchase ? QStringLiteral("Purchase Status") : QStringLiteral("Status")));
-    {
-        const QSignalBlocker block(status_);
-        status_->clear();
-        status_->addItem(l10n::tr(this, QStringLiteral("All")), QVariant());
-        for (const QString& s : statuses)
-            status_->addItem(titleCase(s), s);
-        status_->setCurrentIndex(statusValue_ ? std::max(0, status_->findData(*statusValue_)) : 0);
-    }
+    statusField_->setVisible(!kinds::statuses(kind_).isEmpty());
+    retranslateOwnTexts();
     paymentStatusField_->setVisible(payments);
     cards_->setVisible(payments);
     pageTotals_->setVisible(payments);
@@ -595,20 +622,15 @@ void PurchasesListScreenDesktop::updateSummary()
     if (!kinds::hasPayments(kind_))
         return;
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current());
-    const bool pt = locale().name().startsWith(QStringLiteral("pt"));
     using K = PurchaseListKind;
-    const QString first = pt ? (kind_ == K::purchaseReturn ? QStringLiteral("Total de devoluções de compra")
-                                : kind_ == K::sellReturn   ? QStringLiteral("Total de devoluções de venda")
-                                : kind_ == K::expense      ? QStringLiteral("Total de despesas")
-                                                           : QStringLiteral("Total de compras"))
-                             : (kind_ == K::purchaseReturn ? QStringLiteral("Total purchase returns")
-                                : kind_ == K::sellReturn   ? QStringLiteral("Total sell returns")
-                                : kind_ == K::expense      ? QStringLiteral("Total expenses")
-                                                           : QStringLiteral("Total purchases"));
-    const QString due = kind_ == K::sellReturn ? (pt ? QStringLiteral("Por reembolsar (página)") : QStringLiteral("Refund due (page)"))
-                                               : (pt ? QStringLiteral("Em dívida (página)") : QStringLiteral("Payment due (page)"));
-    const QStringList labels{first, pt ? QStringLiteral("Número de registos") : QStringLiteral("Number of entries"),
-                             pt ? QStringLiteral("Total desta página") : QStringLiteral("This page total"), due};
+    const QString first = kind_ == K::purchaseReturn ? QStringLiteral("Total purchase returns")
+                          : kind_ == K::sellReturn   ? QStringLiteral("Total sell returns")
+                          : kind_ == K::expense      ? QStringLiteral("Total expenses")
+                                                     : QStringLiteral("Total purchases");
+    const QString due = kind_ == K::sellReturn ? QStringLiteral("Refund due (page)") : QStringLiteral("Payment due (page)");
+    QStringList labels;
+    for (const QString& phrase : {first, QStringLiteral("Number of entries"), QStringLiteral("This page total"), due})
+        labels << l10n::tr(this, phrase);
     const QStringList values{money.format(grandSum_), QString::number(total()), money.format(pageTotal()), money.format(pageDue())};
     for (int i = 0; i < 4; ++i) {
         cardLabels_[i]->setText(labels[i]);

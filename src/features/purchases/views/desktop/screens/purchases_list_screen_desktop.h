@@ -79,6 +79,8 @@ private:
     void fillLocations();
     void fillContacts();
     void updateSummary();
+    // The texts of the filters, the Add button and the cards in the current language.
+    void retranslateOwnTexts();
     std::vector<ListColumn<QJsonObject>> columnsFor(PurchaseListKind kind);
     void view(const QJsonObject& row);
     void edit(const QJsonObject& row);

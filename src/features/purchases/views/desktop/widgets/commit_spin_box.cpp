@@ -1,5 +1,7 @@
 #include "features/purchases/views/desktop/widgets/commit_spin_box.h"
 
+#include "features/purchases/views/desktop/widgets/wheel_guard.h"
+
 #include <QLineEdit>
 
 CommitSpinBox::CommitSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
@@ -8,6 +10,7 @@ CommitSpinBox::CommitSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     setRange(0.0, 1e12);
     setKeyboardTracking(false);
     setAccelerated(true);
+    wheel_guard::guard(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commitNow(); });
 }

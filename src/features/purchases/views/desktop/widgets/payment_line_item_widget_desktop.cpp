@@ -2,6 +2,8 @@
 
 #include "core/providers/provider_container.h"
 #include "core/widgets/widget_icons.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
+#include "features/purchases/views/desktop/widgets/wheel_guard.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "generated/l10n/s.h"
 
@@ -24,6 +26,7 @@ PaymentLineItemWidget::PaymentLineItemWidget(ProviderContainer& container, int i
     grid->addWidget(new QLabel(s.purchaseScreens_amount(), this), 0, 1);
     grid->addWidget(new QLabel(s.paymentLine_noteLabel(), this), 0, 2);
     method_ = new QComboBox(this);
+    wheel_guard::guard(method_);
     method_->setObjectName(QStringLiteral("paymentMethod"));
     amount_ = new QLineEdit(this);
     amount_->setObjectName(QStringLiteral("paymentAmount"));
@@ -33,7 +36,7 @@ PaymentLineItemWidget::PaymentLineItemWidget(ProviderContainer& container, int i
     note_->setObjectName(QStringLiteral("paymentNote"));
     note_->setPlaceholderText(s.paymentLine_notePlaceholder());
     remove_ = new QPushButton(this);
-    remove_->setIcon(WidgetIcons::glyph(u'\uE74D', QColor(0xDC, 0x26, 0x26)));
+    remove_->setIcon(WidgetIcons::glyph(purchase_glyphs::kDelete, QColor(0xDC, 0x26, 0x26)));
     remove_->setFixedWidth(36);
     grid->addWidget(method_, 1, 0);
     grid->addWidget(amount_, 1, 1);

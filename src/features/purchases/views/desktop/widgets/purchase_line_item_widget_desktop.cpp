@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/widget_icons.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/purchases/providers/purchase_form_state.h"
 #include "features/purchases/views/desktop/widgets/commit_spin_box.h"
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
@@ -69,7 +70,7 @@ PurchaseLineItemWidget::PurchaseLineItemWidget(ProviderContainer& container, int
     sellPrice_->setSingleStep(0.1);
     remove_ = new QPushButton(this);
     remove_->setObjectName(QStringLiteral("purchaseLineRemove"));
-    remove_->setIcon(WidgetIcons::glyph(u'\uE74D', QColor(0xDC, 0x26, 0x26)));
+    remove_->setIcon(WidgetIcons::glyph(purchase_glyphs::kDelete, QColor(0xDC, 0x26, 0x26)));
     remove_->setFixedWidth(36);
     remove_->setToolTip(s.purchaseForm_cancelButton());
     const QList<int> flex = columnFlex();
@@ -162,6 +163,20 @@ void PurchaseLineItemWidget::setLine(const PurchaseLineInput& line, int index, c
     refresh();
 }
 
+void PurchaseLineItemWidget::showProductName()
+{
+    // Elided to the button's current width: the row is laid out after it is
+    // filled, and widens with the window.
+    const QString name = product_->toolTip();
+    product_->setText(product_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(40, product_->width() - 16)));
+}
+
+void PurchaseLineItemWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showProductName();
+}
+
 void PurchaseLineItemWidget::refresh()
 {
     const S& s = S::of(this);
@@ -170,7 +185,7 @@ void PurchaseLineItemWidget::refresh()
                                                                                           QString::number(line_.variationId)))
                              : s.purchaseLine_searchPlaceholder();
     product_->setToolTip(name);
-    product_->setText(product_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(40, product_->width() - 16)));
+    showProductName();
     quantity_->showValue(line_.quantity);
     const double c = line_.ppWithoutDiscount ? *line_.ppWithoutDiscount : line_.purchasePrice.value_or(0.0);
     cost_->showValue(c);

@@ -54,7 +54,11 @@ public:
     QPushButton* removeButton() const { return remove_; }
     QLabel* errorLabel() const { return error_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void showProductName();
     void commit(std::function<void(PurchaseLineInput&)> change);
     void pickProduct();
     void refresh();
