@@ -5,6 +5,7 @@
 
 #include "roles_fixture.h"
 
+#include "core/sync/sync_status.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/roles/views/role_form_screen_desktop.h"
@@ -176,6 +177,42 @@ TEST_F(RoleScreensTest, OfflineAServerRoleOpensReadOnly)
     EXPECT_FALSE(fresh.noticeLabel()->isVisible());
     EXPECT_TRUE(fresh.submitButton()->isEnabled());
     EXPECT_EQ(fresh.submitButton()->text(), "Add");
+}
+
+// A role and an agent added offline show under their local ids; once the
+// sync has sent them the lists read them again, so the rows carry the
+// server's ids and a change made through them is sent as one of its records.
+TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
+{
+    auto roleList = open<RoleListScreenDesktop>();
+    auto agentList = open<SalesCommissionAgentListScreenDesktop>();
+    setConnected(false);
+    awaitTask(roles().createRole(roleData("Night Shift", false, {"sell.view"})));
+    AgentFormValues agent;
+    agent.firstName = QStringLiteral("Lina");
+    agent.cmmsnPercent = QStringLiteral("4");
+    awaitTask(agents().createAgent(AgentForm::dataMap(agent, false)));
+    container().invalidate(roleListProvider);
+    container().invalidate(salesCommissionAgentListProvider);
+    const auto roleId = [&] {
+        for (const Role& r : roleList->table()->rows())
+            if (r.name.startsWith("Night Shift"))
+                return r.id;
+        return 0;
+    };
+    const auto agentId = [&] {
+        for (const SalesCommissionAgent& a : agentList->table()->rows())
+            if (a.firstName == "Lina")
+                return a.id.value_or(0);
+        return qint64(0);
+    };
+    ASSERT_TRUE(waitUntil([&] { return roleId() < 0 && agentId() < 0; }, 8000));
+
+    setConnected(true);
+    EXPECT_EQ(replayQueue("Role"), 1);
+    EXPECT_EQ(replayQueue("SalesCommissionAgent"), 1);
+    container().read(syncStatusProvider).set(SyncStatus::success);
+    EXPECT_TRUE(waitUntil([&] { return roleId() > 0 && agentId() > 0; }, 8000)) << roleId() << " " << agentId();
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_role_screens --gtest_filter=*Screenshots*
