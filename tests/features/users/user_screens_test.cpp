@@ -17,7 +17,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -240,6 +243,54 @@ TEST_F(UserScreensTest, SwitchingLoginOffEmptiesThePasswordsAndAnEditShowsWhatIt
     EXPECT_FALSE(dialog.notifier().state().password.has_value());
     EXPECT_FALSE(dialog.notifier().state().confirmPassword.has_value());
     EXPECT_TRUE(dialog.saveButton()->isEnabled());
+}
+
+// Each step opens at its top, in a scroll area as tall as that step: no
+// empty space below a short step, and nothing squeezed in a long one (the
+// address boxes keep their three lines, the step buttons their height).
+TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
+{
+    UserFormDialogContentDesktop dialog(container(), std::nullopt);
+    dialog.resize(1300, 740);
+    dialog.show();
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    // The password marks: one star, not the catalogue's and the form's.
+    QString passwordLabel;
+    for (const QLabel* l : dialog.findChild<QWidget*>("field_password")->findChildren<QLabel*>())
+        if (l->text().contains("Password"))
+            passwordLabel = l->text();
+    EXPECT_EQ(passwordLabel.count(QLatin1Char('*')), 1) << passwordLabel.toStdString();
+    for (const int step : {1, 2, 3, 4, 0, 3}) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        dialog.setCurrentStep(step);
+        waitUntil([] { return false; }, 100);
+        QWidget* page = dialog.page(step);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << "step " << step;
+        EXPECT_LE(scroll->widget()->height(), qMax(scroll->viewport()->height(), page->sizeHint().height() + 200)) << "step " << step;
+        EXPECT_GE(dialog.nextButton(step)->height(), dialog.nextButton(step)->minimumSizeHint().height()) << "step " << step;
+        if (step == 3)
+            for (const char* key : {"permanentAddress", "currentAddress"})
+                EXPECT_EQ(dialog.areaBox(key)->height(), dialog.areaBox(key)->minimumHeight()) << key;
+    }
+    // The step rail shows every subtitle whole, also where it takes two lines
+    // (a large font makes each of them wrap here).
+    QFont large = dialog.font();
+    large.setPixelSize(15);
+    for (const char* lang : {"en", "ar"}) {
+        dialog.setLocale(QLocale(QString::fromLatin1(lang)));
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setFont(large);
+        dialog.setLocale(QLocale(QString::fromLatin1(lang == std::string("en") ? "ar" : "en")));
+        dialog.setLocale(QLocale(QString::fromLatin1(lang)));
+        waitUntil([] { return false; }, 100);
+        for (int step = 0; step < UserFormDialogContentDesktop::kSteps; ++step) {
+            const QList<QLabel*> texts = dialog.stepButton(step)->findChildren<QLabel*>();
+            const QLabel* subtitle = texts.last();
+            EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width())) << lang << " step " << step;
+            EXPECT_LE(subtitle->geometry().bottom(), dialog.stepButton(step)->height()) << lang << " step " << step;
+        }
+    }
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*

@@ -28,12 +28,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The step rail: its width and the gap at its end, before the border.
+constexpr int kRailWidth = 280;
+constexpr int kRailEndMargin = 12;
 
 // The Windows glyphs of the form and the icon font's names for them.
 QString iconName(char16_t code)
@@ -230,7 +234,7 @@ QLabel* UserFormDialogContentDesktop::errorLabel(const QString& key) const
     return nullptr;
 }
 
-QWidget* UserFormDialogContentDesktop::page(int step) const { return pages_->widget(step); }
+QWidget* UserFormDialogContentDesktop::page(int step) const { return pages_.at(size_t(step)); }
 
 void UserFormDialogContentDesktop::build()
 {
@@ -267,11 +271,11 @@ void UserFormDialogContentDesktop::build()
     body->setSpacing(0);
     auto* rail = new QFrame(this);
     rail->setObjectName(QStringLiteral("userFormRail"));
-    rail->setFixedWidth(280);
+    rail->setFixedWidth(kRailWidth);
     rail->setFrameShape(QFrame::NoFrame);
     rail->setStyleSheet(QStringLiteral("#userFormRail { border-right: 1px solid %1; }").arg(rgba(tinted(palette().color(QPalette::Mid), 0.6))));
     auto* railLayout = new QVBoxLayout(rail);
-    railLayout->setContentsMargins(0, 20, 12, 0);
+    railLayout->setContentsMargins(0, 20, kRailEndMargin, 0);
     railLayout->setSpacing(8);
     for (int i = 0; i < kSteps; ++i) {
         StepItem item;
@@ -340,15 +344,14 @@ void UserFormDialogContentDesktop::build()
     barRow->addWidget(barClose, 0, Qt::AlignTop);
     connect(barClose, &QToolButton::clicked, this, [this] { notifier_->updateField(QStringLiteral("errorMessage"), std::monostate{}); });
     rightLayout->addWidget(errorBar_);
-    pages_ = new QStackedWidget(right);
-    pages_->addWidget(buildBasicInfoStep());
-    pages_->addWidget(buildRolesAndSalesStep());
-    pages_->addWidget(buildPersonalInfoStep());
-    pages_->addWidget(buildAddressStep());
-    pages_->addWidget(buildCustomFieldsStep());
-    for (int i = 1; i < pages_->count(); ++i)
-        pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    rightLayout->addWidget(pages_);
+    // The steps one below the other, only the current one shown: the scroll
+    // area then takes the height of that step alone (a stack would give it
+    // the height of the longest one, and an empty scroll below a short step).
+    pages_ = {buildBasicInfoStep(), buildRolesAndSalesStep(), buildPersonalInfoStep(), buildAddressStep(), buildCustomFieldsStep()};
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        pages_[i]->setVisible(i == 0);
+        rightLayout->addWidget(pages_[i]);
+    }
     rightLayout->addStretch();
     scroll_->setWidget(right);
     body->addWidget(scroll_, 1);
@@ -563,6 +566,9 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::dateField(QWi
     f.date = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
                                   f.card);
     f.date->setObjectName(key);
+    // The card's band names the field: the picker's own caption would only leave a gap.
+    if (auto* caption = f.date->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        caption->hide();
     static_cast<QVBoxLayout*>(f.card->layout()->itemAt(1)->layout())->insertWidget(0, f.date);
     connect(f.date, &CustomDatePicker::changed, this, [this](const QDateTime& value) {
         if (!rendering_ && value.isValid())
@@ -884,6 +890,12 @@ void UserFormDialogContentDesktop::retranslate()
         stepHeaders_[size_t(i)].second->setText((s.*kStepInfo[i].subtitle)());
         navigation_[size_t(i)].first->setText(s.package_form_previous_button());
         navigation_[size_t(i)].second->setText(i == kSteps - 1 ? s.package_form_save_button() : s.package_form_next_button());
+        // A step's subtitle may take two lines (Arabic does): the entry grows to show them.
+        StepItem& item = stepItems_[size_t(i)];
+        const QMargins row = item.frame->layout()->contentsMargins();
+        const int textWidth = kRailWidth - kRailEndMargin - row.left() - row.right() - item.badge->width()
+                              - item.frame->layout()->spacing();
+        item.height = qMax(56, row.top() + item.title->sizeHint().height() + item.subtitle->heightForWidth(textWidth) + row.bottom());
     }
     sectionTitles_.value(QStringLiteral("loginSection"))->setText(s.users_form_section_login());
     sectionTitles_.value(QStringLiteral("roleSection"))->setText(s.users_form_section_permissions());
@@ -910,10 +922,12 @@ void UserFormDialogContentDesktop::renderSteps()
         const double bg = current ? 0.10 : 0.05;
         item.frame->setProperty("stepMark", current ? "current" : done ? "done" : error ? "error" : "none");
         // A style sheet sizes a push button by its own text: the height of
-        // the badge and the two lines inside is given here.
-        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; min-height:54px; }")
-                                                       .arg(rgba(tinted(mark, bg)), rgba(tinted(mark, 0.3)))
-                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; min-height:54px; }"));
+        // the badge and the lines inside (less the border) is given here.
+        const QString minHeight = QString::number(item.height - 2);
+        item.frame->setStyleSheet(mark.isValid() ? QStringLiteral("QPushButton { text-align:left; background:%1; border:1px solid %2; border-radius:8px; min-height:%3px; }")
+                                                       .arg(rgba(tinted(mark, bg)), rgba(tinted(mark, 0.3)), minHeight)
+                                                 : QStringLiteral("QPushButton { text-align:left; background:transparent; border:1px solid transparent; border-radius:8px; min-height:%1px; }")
+                                                       .arg(minHeight));
         const char16_t icon = done ? 0xE73E : error ? 0xEA39 : kStepInfo[i].icon;
         const QColor badge = mark.isValid() ? mark : palette().color(QPalette::Mid);
         item.badge->setStyleSheet(QStringLiteral("background:%1; border-radius:16px;").arg(rgba(badge)));
@@ -930,18 +944,18 @@ void UserFormDialogContentDesktop::renderSteps()
 
 void UserFormDialogContentDesktop::render()
 {
-    if (!notifier_ || !pages_)
+    if (!notifier_ || pages_.empty())
         return;
     const UserFormState& s = notifier_->state();
     rendering_ = true;
     const int shown = currentStep_ >= 0 && currentStep_ < kSteps ? currentStep_ : 0;
-    if (pages_->currentIndex() != shown) {
-        // The stack takes the size of the step shown, not of the longest one:
-        // no empty scroll below a short step.
-        for (int i = 0; i < pages_->count(); ++i)
-            pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        pages_->setCurrentIndex(shown);
-        pages_->adjustSize();
+    if (shownStep_ != shown) {
+        // The new step replaces the old one and starts at its top.
+        pages_[size_t(shownStep_)]->hide();
+        pages_[size_t(shown)]->show();
+        shownStep_ = shown;
+        scroll_->widget()->adjustSize();
+        scroll_->verticalScrollBar()->setValue(0);
     }
     renderSteps();
     errorBar_->setVisible(s.errorMessage.has_value());
@@ -961,7 +975,11 @@ void UserFormDialogContentDesktop::render()
     // Required marks: the password of a new user; its confirmation for a new
     // user or once a new password is typed.
     const S& t = S::of(this);
-    const auto mark = [](const QString& label, bool required) {
+    // A catalogue label may carry its own star ("Password *"): one star is shown, in red.
+    const auto mark = [](QString label, bool required) {
+        label = label.trimmed();
+        if (label.endsWith(QLatin1Char('*')))
+            label = label.chopped(1).trimmed();
         return label.toHtmlEscaped() + (required ? QStringLiteral(" <span style='color:#C42B1C'>*</span>") : QString());
     };
     for (const auto& f : fields_) {

@@ -20,7 +20,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 class UserFormNotifier;
 struct UserFormState;
@@ -81,6 +80,7 @@ private:
         QLabel* badge = nullptr;
         QLabel* title = nullptr;
         QLabel* subtitle = nullptr;
+        int height = 56; // its title and the lines of its subtitle
     };
 
     void build();
@@ -125,7 +125,8 @@ private:
     std::vector<StepItem> stepItems_;
     std::vector<std::pair<QPushButton*, QPushButton*>> navigation_;
     std::vector<std::pair<QLabel*, QLabel*>> stepHeaders_;
-    QStackedWidget* pages_ = nullptr;
+    std::vector<QWidget*> pages_;
+    int shownStep_ = 0;
     QScrollArea* scroll_ = nullptr;
     QFrame* errorBar_ = nullptr;
     QLabel* errorTitle_ = nullptr;

@@ -175,7 +175,8 @@ QCoro::Task<void> UserListScreenDesktop::view(User user)
         QFont f = l->font();
         f.setWeight(QFont::DemiBold);
         l->setFont(f);
-        auto* v = new QLabel(orDash(value), body);
+        // Numbers, e-mails and dates keep their own order in a right-to-left screen.
+        auto* v = new QLabel(bidi::embed(orDash(value), this), body);
         v->setObjectName(QStringLiteral("detail_") + label);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(l, r, 0);
