@@ -730,6 +730,15 @@ constexpr Phrase kPhrases[] = {
      {u"مكتملة", u"Completada", u"Terminée", u"पूर्ण", u"Concluída", u"已完成"}},
     {u"Address:",
      {u"العنوان:", u"Dirección:", u"Adresse :", u"पता:", u"Morada:", u"地址："}},
+    // The role list's column and the kinds of role.
+    {u"Roles",
+     {u"الأدوار", u"Roles", u"Rôles", u"भूमिकाएँ", u"Funções", u"角色"}},
+    {u"Default role",
+     {u"دور افتراضي", u"Rol predeterminado", u"Rôle par défaut", u"डिफ़ॉल्ट भूमिका", u"Função predefinida", u"默认角色"}},
+    {u"Custom role",
+     {u"دور مخصص", u"Rol personalizado", u"Rôle personnalisé", u"कस्टम भूमिका", u"Função personalizada", u"自定义角色"}},
+    {u"Service staff",
+     {u"طاقم الخدمة", u"Personal de servicio", u"Personnel de service", u"सेवा स्टाफ़", u"Pessoal de serviço", u"服务人员"}},
 };
 
 const QHash<QString, const Phrase*>& phraseIndex()

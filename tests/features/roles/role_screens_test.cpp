@@ -122,6 +122,15 @@ TEST_F(RoleScreensTest, TheAgentSearchTakesEveryWord)
     QTest::keyClicks(list->searchBox(), "ali 5");
     ASSERT_TRUE(waitUntil([&] { return list->table()->rows().size() == 1u; }, 5000));
     EXPECT_DOUBLE_EQ(list->table()->rows().front().cmmsnPercent, 5.0);
+
+    // The phone number is shown isolated (its order kept in Arabic), found by
+    // its digits and exported as it is.
+    list->searchBox()->clear();
+    QTest::keyClicks(list->searchBox(), "555 0201");
+    ASSERT_TRUE(waitUntil([&] { return list->table()->rows().size() == 1u; }, 5000));
+    const TableExportData exported = list->heldRowsExport();
+    ASSERT_EQ(exported.rows.size(), 1);
+    EXPECT_EQ(exported.rows.front().at(exported.headers.indexOf("Contact Number")).toString(), "+49 40 555 0201");
 }
 
 // The form offers the catalogue with the grants of the stored locations only,
@@ -177,6 +186,19 @@ TEST_F(RoleScreensTest, OfflineAServerRoleOpensReadOnly)
     EXPECT_FALSE(fresh.noticeLabel()->isVisible());
     EXPECT_TRUE(fresh.submitButton()->isEnabled());
     EXPECT_EQ(fresh.submitButton()->text(), "Add");
+}
+
+// The kind of each role reads in the screen's language; a search in that
+// language finds by it.
+TEST_F(RoleScreensTest, TheRoleKindsReadInArabic)
+{
+    auto list = open<RoleListScreenDesktop>();
+    list->setLocale(QLocale(QLocale::Arabic));
+    list->searchBox()->setText(QStringLiteral("طاقم الخدمة"));
+    ASSERT_TRUE(waitUntil([&] { return list->table()->rows().size() == 1u; }, 5000));
+    EXPECT_EQ(list->table()->rows().front().name, "Supervisor#1");
+    const TableExportData exported = list->heldRowsExport();
+    EXPECT_EQ(exported.rows.front().at(exported.headers.indexOf("Type")).toString(), "طاقم الخدمة");
 }
 
 // A role and an agent added offline show under their local ids; once the

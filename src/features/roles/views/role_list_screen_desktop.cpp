@@ -1,5 +1,6 @@
 #include "features/roles/views/role_list_screen_desktop.h"
 
+#include "core/l10n/tr.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/bidi_text.h"
 #include "features/roles/providers/role_providers.h"
@@ -17,7 +18,8 @@ RoleListScreenDesktop::RoleListScreenDesktop(ProviderContainer& container, QWidg
     // The type is part of the searched text: "service" finds the service-staff roles.
     setColumns({listColumn<Role>(QStringLiteral("role"), QStringLiteral("Roles"), 420, [](const Role& r) { return r.displayName; },
                                  QStringLiteral("role")),
-                listColumn<Role>(QStringLiteral("type"), QStringLiteral("Type"), 200, [](const Role& r) { return r.typeLabel(); })});
+                listColumn<Role>(QStringLiteral("type"), QStringLiteral("Type"), 200,
+                                 [this](const Role& r) { return l10n::tr(this, r.typeLabel()); })});
     // A role that cannot be changed offers nothing to do.
     setRowActions(
         [this](const Role& role) {

@@ -27,11 +27,18 @@ SalesCommissionAgentListScreenDesktop::SalesCommissionAgentListScreenDesktop(Pro
         QStringLiteral("percent"), QStringLiteral("Sales Commission Percentage (%)"), 200,
         [](const Agent& a) { return QString::number(a.cmmsnPercent, 'f', 2); }, QStringLiteral("percent"), true);
     percent.exportValue = [](const Agent& a) { return QVariant(a.cmmsnPercent); };
+    // A phone number has no letters to take its direction from: isolated, it
+    // keeps its order in a right-to-left table ("+49 40 555 0201", not "0201 555 40 +49").
+    ListColumn<Agent> contact = listColumn<Agent>(
+        QStringLiteral("contact"), QStringLiteral("Contact Number"), 160,
+        [](const Agent& a) { return a.contactNo && !a.contactNo->isEmpty() ? bidi::isolate(*a.contactNo) : QString(); },
+        QStringLiteral("contact"));
+    contact.sortText = [](const Agent& a) { return a.contactNo.value_or(QString()); };
+    contact.exportValue = [](const Agent& a) { return QVariant(a.contactNo.value_or(QString())); };
     setColumns({listColumn<Agent>(QStringLiteral("name"), QStringLiteral("Name"), 220, &nameOf, QStringLiteral("name")),
                 listColumn<Agent>(QStringLiteral("email"), QStringLiteral("Email"), 220,
                                   [](const Agent& a) { return a.email.value_or(QString()); }, QStringLiteral("email")),
-                listColumn<Agent>(QStringLiteral("contact"), QStringLiteral("Contact Number"), 160,
-                                  [](const Agent& a) { return a.contactNo.value_or(QString()); }, QStringLiteral("contact")),
+                contact,
                 listColumn<Agent>(QStringLiteral("address"), QStringLiteral("Address"), 240,
                                   [](const Agent& a) { return a.address.value_or(QString()); }),
                 percent});
