@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -73,11 +74,57 @@ QString maskedText(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// A form field's name: a secret's own, or a flattened map entry whose own
+// key is one ("emailSettings[mail_password]").
+bool isSensitiveField(const QString& name)
+{
+    if (isSensitiveKey(name))
+        return true;
+    static const QRegularExpression entry(QStringLiteral("\\[([^\\[\\]]*)\\]$"));
+    const QRegularExpressionMatch m = entry.match(name);
+    return m.hasMatch() && isSensitiveKey(m.captured(1));
+}
+
+// `mask`, and in a list of name and value pairs (a server-defined form's
+// "fields": [["mail_password", "..."], ...]) the value of a secret's pair.
+QJsonValue maskWithPairs(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return mask(value);
+    QJsonArray out;
+    for (const QJsonValue& element : value.toArray()) {
+        const QJsonArray pair = element.toArray();
+        if (element.isArray() && pair.size() == 2 && pair.at(0).isString() && isSensitiveField(pair.at(0).toString()))
+            out.append(QJsonArray{pair.at(0), QStringLiteral("***")});
+        else
+            out.append(maskWithPairs(element));
+    }
+    return out;
+}
+
+} // namespace
+
 QString maskedFields(const ApiFormFields& fields)
 {
     QJsonObject object;
-    for (const auto& [key, value] : fields)
-        object.insert(key, isSensitiveKey(key) ? QStringLiteral("***") : value);
+    for (const auto& [key, value] : fields) {
+        if (isSensitiveField(key)) {
+            object.insert(key, QStringLiteral("***"));
+            continue;
+        }
+        // A field may carry JSON text with secrets of its own.
+        const QString trimmed = value.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) || trimmed.startsWith(QLatin1Char('{'))) {
+            const QJsonDocument doc = QJsonDocument::fromJson(value.toUtf8());
+            if (doc.isArray() || doc.isObject()) {
+                object.insert(key, compact(maskWithPairs(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()))));
+                continue;
+            }
+        }
+        object.insert(key, value);
+    }
     return compact(object);
 }
 

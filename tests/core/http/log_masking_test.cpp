@@ -37,6 +37,23 @@ TEST(LogMasking, MailAndSmsGatewaySecretsOfTheBusinessSettings)
     EXPECT_TRUE(text.contains("\"mail_username\":\"shop\""));
 }
 
+// The settings' multipart saves: map entries flattened into field names, and
+// the server-defined form's pairs sent as JSON text in one field.
+TEST(LogMasking, SecretsOfMultipartSettingsSaves)
+{
+    const QString flat = log_masking::maskedFields({{"emailSettings[mail_password]", "m41l"},
+                                                    {"smsSettings[twilio_token]", "tw"},
+                                                    {"emailSettings[mail_host]", "smtp.test"}});
+    for (const char* secret : {"m41l", "\"tw\""})
+        EXPECT_FALSE(flat.contains(QLatin1String(secret))) << secret;
+    EXPECT_TRUE(flat.contains("smtp.test"));
+    const QString pairs = log_masking::maskedFields(
+        {{"fields", R"([["_form","business-settings"],["mail_password","m41l"],["name","Shop"],["enabledModules","pos"]])"}});
+    EXPECT_FALSE(pairs.contains("m41l"));
+    EXPECT_TRUE(pairs.contains(R"(\"name\",\"Shop\")")) << pairs.toStdString();
+    EXPECT_EQ(log_masking::maskedFields({{"note", "[not json"}}), R"({"note":"[not json"})");
+}
+
 TEST(LogMasking, FormBodiesAndPlainText)
 {
     const QString form = log_masking::maskedText("grant_type=refresh_token&refresh_token=abc%2Fdef&client_secret=s");
