@@ -126,6 +126,7 @@ TEST_F(SettingsScreensTest, FormShowsEveryKindAndSavesOnline)
     ASSERT_TRUE(waitUntil([&] { return !screen->isSaving() && screen->stateName() == "form"; }));
     EXPECT_EQ(serverSettings().value("name"), "Harbour Two");
     EXPECT_FALSE(serverSettings().value("enableCategory").toBool());
+    EXPECT_EQ(profileRefetches_, 1) << "the other screens read the new settings";
     grab(*screen, "web_form_light");
 }
 
@@ -145,8 +146,10 @@ TEST_F(SettingsScreensTest, TransientSaveIsQueuedOnceAndReplayed)
     EXPECT_EQ(ops[0].localEntityId, 0);
     EXPECT_FALSE(ops[0].payload->contains("queued-secret"));
     EXPECT_TRUE(ops[0].payload->contains("smtp.queued"));
+    EXPECT_EQ(profileRefetches_, 0);
     EXPECT_EQ(replayQueue("WebForm"), 1);
     EXPECT_EQ(serverSettings().value("emailSettings").toObject().value("mail_password"), "queued-secret");
+    EXPECT_EQ(profileRefetches_, 1) << "the replayed settings reach the other screens";
 }
 
 TEST_F(SettingsScreensTest, StoredCopyServesWhenTheServerCannotBeReached)
@@ -235,6 +238,8 @@ TEST_F(SettingsScreensTest, TabsWriteTheirEditsAsSpecified)
 
     auto* pos = qobject_cast<PosSettingsTabDesktop*>(screen->tab(1));
     EXPECT_TRUE(pos->flagSwitch("show_pricing_on_product_sugesstion")->isChecked()) << "1 from the server is on";
+    // "Pay & Checkout" reads with its "&", not with an underlined C.
+    EXPECT_EQ(pos->flagSwitch("disable_pay_checkout")->text(), "Disable 'Pay && Checkout' button");
     pos->flagSwitch("disable_suspend")->click();
     EXPECT_EQ(edited().posSettings.value("disable_suspend"), QJsonValue(true));
     EXPECT_TRUE(edited().posSettings.contains("allow_overselling")) << "other entries stay";

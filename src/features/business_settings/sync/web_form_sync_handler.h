@@ -10,7 +10,7 @@ class SyncRegistry;
 // (name, value) pairs, sealed passwords opened, posted without files. It
 // catches nothing: a transient failure leaves the save pending, any other
 // counts as a failed attempt. The stored copy of the form is left to the
-// form's next load.
+// form's next load; the business profile is fetched again.
 class WebFormSyncHandler : public ISyncHandler
 {
 public:

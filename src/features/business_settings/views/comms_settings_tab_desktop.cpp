@@ -48,7 +48,7 @@ CommsSettingsTabDesktop::CommsSettingsTabDesktop(ProviderContainer& container, Q
     encryption_->setObjectName(QStringLiteral("mail_encryption"));
     encryption_->addItem(QStringLiteral("SSL"), QStringLiteral("ssl"));
     encryption_->addItem(QStringLiteral("TLS"), QStringLiteral("tls"));
-    encryption_->addItem(QStringLiteral("None"), QVariant());
+    encryption_->addItem(s.common_none(), QVariant());
     addLabelled(s.settings_comms_smtpEncryption_label(), encryption_);
     connect(encryption_, &QComboBox::activated, this, [this](int index) {
         const QVariant v = encryption_->itemData(index);

@@ -94,6 +94,9 @@ GeneralSettingsTabDesktop::GeneralSettingsTabDesktop(ProviderContainer& containe
 
     startDate_ = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"), std::nullopt, this);
     startDate_->setObjectName(QStringLiteral("startDate"));
+    // Labelled like the other fields: the picker's own caption would only leave a gap.
+    if (auto* caption = startDate_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        caption->hide();
     addLabelled(s.settings_general_startDate_label(), startDate_);
     connect(startDate_, &CustomDatePicker::changed, this, [this](const QDateTime& picked) {
         // The picked local day and time, without a zone.

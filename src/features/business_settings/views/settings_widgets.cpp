@@ -195,7 +195,7 @@ QWidget* SettingsTabBase::addLabelled(const QString& label, QWidget* control, QV
 
 QCheckBox* SettingsTabBase::addSwitch(const QString& label, QVBoxLayout* into)
 {
-    auto* box = new QCheckBox(label, this);
+    auto* box = new QCheckBox(settings_widgets::captionText(label), this);
     box->setProperty("switch", true);
     (into ? into : column_)->addWidget(box);
     return box;
@@ -252,5 +252,7 @@ QString entryText(const QJsonObject& map, const QString& key)
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     return QString();
 }
+
+QString captionText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 } // namespace settings_widgets

@@ -91,4 +91,7 @@ void setTextIfIdle(QLineEdit* edit, const QString& text);
 void selectData(QComboBox* box, const QVariant& value);
 // The text of a nested entry (a missing or non-text entry reads empty; a number as its text).
 QString entryText(const QJsonObject& map, const QString& key);
+// A text for a check box, button or menu entry caption: its "&" shown as
+// written ("Pay & Checkout"), not taken as the mark of a shortcut letter.
+QString captionText(QString text);
 } // namespace settings_widgets

@@ -8,7 +8,9 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
+#include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/repositories/web_form_store.h"
+#include "features/business_settings/views/settings_widgets.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
@@ -372,6 +374,9 @@ QCoro::Task<void> WebFormScreen::save()
                     InfoBarSeverity::success);
         model_.forgetFiles();
         saving_ = false;
+        // The other screens read the new settings from the business profile.
+        if (const auto& hooks = c->read(businessSettingsHooksProvider); hooks.settingsSaved)
+            hooks.settingsSaved(*c);
         load();
         co_return;
     }
@@ -535,7 +540,7 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
     const QString type = field.type();
     if (type == QStringLiteral("checkbox") || type == QStringLiteral("radio")) {
         auto* row = new QHBoxLayout;
-        auto* box = new QCheckBox(field.label(), w);
+        auto* box = new QCheckBox(settings_widgets::captionText(field.label()), w);
         box->setObjectName(QStringLiteral("control"));
         box->setChecked(model_.held(number).checked);
         box->setEnabled(!field.readonly());
@@ -553,7 +558,9 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
         return w;
     }
     auto* labelRow = new QHBoxLayout;
+    // The server's words, shown as they are: never read as markup.
     auto* label = new QLabel(field.labelLine(), w);
+    label->setTextFormat(Qt::PlainText);
     labelRow->addWidget(label);
     if (!field.help().isEmpty())
         labelRow->addWidget(infoIcon(field.help(), w));
@@ -573,11 +580,12 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
             for (const auto& [l, value] : options)
                 if (model_.held(number).multiple.contains(value))
                     shown.append(l);
-            button->setText(!shown.isEmpty() ? shown.join(QStringLiteral(", "))
-                                             : (placeholder.isEmpty() ? S::of(this).common_none() : placeholder));
+            button->setText(settings_widgets::captionText(!shown.isEmpty() ? shown.join(QStringLiteral(", "))
+                                                                            : (placeholder.isEmpty() ? S::of(this).common_none()
+                                                                                                     : placeholder)));
         };
         for (const auto& [l, value] : options) {
-            QAction* action = menu->addAction(l);
+            QAction* action = menu->addAction(settings_widgets::captionText(l));
             action->setCheckable(true);
             action->setChecked(model_.held(number).multiple.contains(value));
             const QString optionValue = value;
