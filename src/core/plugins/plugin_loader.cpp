@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -26,6 +27,12 @@ std::map<QString, Entry>& entries()
 {
     static std::map<QString, Entry> loaded;
     return loaded;
+}
+
+QSet<QString>& missingForTests()
+{
+    static QSet<QString> names;
+    return names;
 }
 
 QString fileNameOf(const QString& name)
@@ -55,6 +62,8 @@ QStringList searchPath()
 
 QObject* instance(const QString& name)
 {
+    if (missingForTests().contains(name))
+        return nullptr;
     auto& all = entries();
     if (const auto it = all.find(name); it != all.end())
         return it->second.root;
@@ -86,6 +95,14 @@ bool isLoaded(const QString& name)
 {
     const auto it = entries().find(name);
     return it != entries().end() && it->second.root;
+}
+
+void setMissingForTests(const QString& name, bool missing)
+{
+    if (missing)
+        missingForTests().insert(name);
+    else
+        missingForTests().remove(name);
 }
 
 } // namespace plugins

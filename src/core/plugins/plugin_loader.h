@@ -28,4 +28,8 @@ Interface* backend(const QString& name)
 // Whether module `name` is loaded already (tests, start-up checks).
 bool isLoaded(const QString& name);
 
+// Tests: while `missing`, instance(name) answers nullptr as for a module that
+// is not installed (whether or not it was loaded before).
+void setMissingForTests(const QString& name, bool missing);
+
 } // namespace plugins

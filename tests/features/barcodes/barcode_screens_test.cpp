@@ -4,6 +4,7 @@
 
 #include "barcode_fixture.h"
 
+#include "core/plugins/pdf_backend.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
@@ -16,6 +17,8 @@
 #include "features/barcodes/views/purchase_labels.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/offline_invoice/service/pdf_printing.h"
+#include "generated/l10n/s.h"
+#include "test_support/missing_module.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -358,6 +361,17 @@ protected:
         }, 10000);
         return dialog;
     }
+    // Jobs go where the system print dialog's "Print to File (PDF)" puts them.
+    static void printJobsInto(const QString& file)
+    {
+        setLabelPrintRunner([file](QWidget*, QByteArray pdf, QString name) -> QCoro::Task<void> {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printPdfOnPrinter(printer, pdf, name);
+            co_return;
+        });
+    }
     static int pages(const QByteArray& pdf)
     {
         QBuffer buffer;
@@ -437,14 +451,7 @@ TEST_F(LabelDialogTest, TheLabelsOfASandboxPurchasePrintIntoAPdfFile)
 {
     const PurchaseDetails purchase = sandboxPurchase();
     const QString file = dir_.filePath(QStringLiteral("Purchase_1_labels.pdf"));
-    setLabelPrintRunner([file](QWidget*, QByteArray pdf, QString name) -> QCoro::Task<void> {
-        // What the system print dialog's "Print to File (PDF)" does with the job.
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printPdfOnPrinter(printer, pdf, name);
-        co_return;
-    });
+    printJobsInto(file);
     parent_.show();
     LabelPrintSettingsDialog* dialog = openLabels(&parent_, purchase);
     ASSERT_TRUE(dialog);
@@ -488,6 +495,26 @@ TEST_F(LabelDialogTest, APurchaseWithoutUnitsSaysSoAndAFailedPrintIsShown)
     ASSERT_TRUE(waitUntil([&] { return jobs == 1 && other->printButton()->isEnabled(); }));
     EXPECT_EQ(other->noticeText(), "The labels could not be printed: The printer is out of paper.");
     EXPECT_TRUE(other->isVisible());
+}
+
+// Without PDF support the preview says so, and a print fails saying why,
+// with nothing printed and the dialog still open.
+TEST_F(LabelDialogTest, WithoutPdfSupportThePreviewAndThePrintSaySo)
+{
+    const MissingModule missing(kPdfModule);
+    const QString file = dir_.filePath(QStringLiteral("Purchase_1_labels.pdf"));
+    printJobsInto(file);
+    parent_.show();
+    LabelPrintSettingsDialog* dialog = openLabels(&parent_, sandboxPurchase());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->noticeText(), S::of(dialog).common_pdfViewerMissing());
+    EXPECT_TRUE(dialog->previewPdf().startsWith("%PDF"));
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->printButton()->isEnabled(); }, 20000));
+    EXPECT_TRUE(dialog->noticeText().startsWith("The labels could not be printed: PDF support is not installed"))
+        << dialog->noticeText().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(LabelDialogTest, TheDialogGoesWithTheScreenThatOpenedIt)

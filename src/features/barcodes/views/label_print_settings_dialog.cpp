@@ -1,6 +1,8 @@
 #include "features/barcodes/views/label_print_settings_dialog.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/pdf_backend.h"
+#include "core/plugins/plugin_loader.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "features/barcodes/labels/labels_pdf.h"
@@ -8,13 +10,10 @@
 #include "features/barcodes/views/section_parts.h"
 #include "generated/l10n/s.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -139,20 +138,19 @@ LabelPrintSettingsDialog::LabelPrintSettingsDialog(PurchaseDetails purchase, std
     ringLayout->addStretch(1);
     ringLayout->addWidget(new ProgressRing(ringBox, 32), 0, Qt::AlignHCenter);
     ringLayout->addStretch(1);
-    buffer_ = new QBuffer(this);
-    document_ = new QPdfDocument(this);
-    view_ = new QPdfView(previewStack_);
-    view_->setObjectName(QStringLiteral("labelPreview"));
-    view_->setPageMode(QPdfView::PageMode::MultiPage);
-    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    view_->setPageSpacing(10);
-    view_->setDocument(document_);
+    if (PdfBackend* pdfSupport = plugins::backend<PdfBackend>(kPdfModule)) {
+        view_ = pdfSupport->createView(previewStack_);
+        view_->widget()->setObjectName(QStringLiteral("labelPreview"));
+        view_->setFitToWidth();
+        view_->setPageSpacing(10);
+    }
     notice_ = new QLabel(previewStack_);
     notice_->setObjectName(QStringLiteral("labelPreviewNotice"));
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setWordWrap(true);
     previewStack_->addWidget(ringBox);
-    previewStack_->addWidget(view_);
+    if (view_)
+        previewStack_->addWidget(view_->widget());
     previewStack_->addWidget(notice_);
     cardColumn->addWidget(previewStack_);
     panes->addWidget(card, 3);
@@ -184,11 +182,7 @@ LabelPrintSettingsDialog::LabelPrintSettingsDialog(PurchaseDetails purchase, std
     fitToScreen(this);
 }
 
-LabelPrintSettingsDialog::~LabelPrintSettingsDialog()
-{
-    // The document goes after the view: its last status change must not reach it.
-    view_->setDocument(nullptr);
-}
+LabelPrintSettingsDialog::~LabelPrintSettingsDialog() = default;
 
 void LabelPrintSettingsDialog::setSettings(LabelPrintSettings settings)
 {
@@ -266,13 +260,13 @@ QCoro::Task<void> LabelPrintSettingsDialog::buildPreview(quint64 generation, Lab
         showNotice(s.labelSettings_buildFailed(failure));
     } else if (pdf.isEmpty()) {
         showNotice(s.labelSettings_noUnits());
+    } else if (!view_) {
+        showNotice(s.common_pdfViewerMissing());
+    } else if (!view_->showDocument(pdf)) {
+        // The labels of the settings before must not stand for these.
+        showNotice(s.labelSettings_buildFailed(QStringLiteral("the document cannot be read as PDF")));
     } else {
-        document_->close();
-        buffer_->close();
-        buffer_->setData(pdf);
-        buffer_->open(QIODevice::ReadOnly);
-        document_->load(buffer_);
-        previewStack_->setCurrentWidget(view_);
+        previewStack_->setCurrentWidget(view_->widget());
     }
     Q_EMIT previewReady();
 }

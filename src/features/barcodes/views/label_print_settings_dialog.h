@@ -10,11 +10,9 @@
 #include <optional>
 #include <vector>
 
-class QBuffer;
+class PdfDocumentView;
 class QCheckBox;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
@@ -72,9 +70,8 @@ private:
     std::vector<QLabel*> captions_;
     std::vector<QLabel*> values_;
     QStackedWidget* previewStack_ = nullptr;
-    QPdfView* view_ = nullptr;
-    QPdfDocument* document_ = nullptr;
-    QBuffer* buffer_ = nullptr;
+    // nullptr without the PDF module.
+    PdfDocumentView* view_ = nullptr;
     QLabel* notice_ = nullptr;
     QLabel* error_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -1,44 +1,38 @@
 #include "features/offline_invoice/service/pdf_printing.h"
 
-#include <QBuffer>
+#include "core/plugins/pdf_backend.h"
+#include "core/plugins/plugin_loader.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrinter>
 
 #include <stdexcept>
 
-namespace {
-
-struct LoadedPdf {
-    QBuffer buffer;
-    QPdfDocument doc;
-    explicit LoadedPdf(const QByteArray& pdf)
-    {
-        buffer.setData(pdf);
-        buffer.open(QIODevice::ReadOnly);
-        doc.load(&buffer);
-    }
-};
-
-} // namespace
+std::unique_ptr<PdfPages> openPdfForPrinting(const QByteArray& pdf)
+{
+    PdfBackend* backend = plugins::backend<PdfBackend>(kPdfModule);
+    if (!backend)
+        throw std::runtime_error("PDF support is not installed on this computer (the module pos_pdf was not found)");
+    std::unique_ptr<PdfPages> pages = backend->open(pdf);
+    if (!pages)
+        throw std::runtime_error("the document cannot be read as PDF");
+    return pages;
+}
 
 QSizeF pdfFirstPageSize(const QByteArray& pdf)
 {
-    LoadedPdf loaded(pdf);
-    if (loaded.doc.status() != QPdfDocument::Status::Ready || loaded.doc.pageCount() < 1)
-        return {};
-    return loaded.doc.pagePointSize(0);
+    PdfBackend* backend = plugins::backend<PdfBackend>(kPdfModule);
+    const std::unique_ptr<PdfPages> pages = backend ? backend->open(pdf) : nullptr;
+    return pages ? pages->pagePointSize(0) : QSizeF();
 }
 
 void printPdfOnPrinter(QPrinter& printer, const QByteArray& pdf, const QString& jobName)
 {
-    LoadedPdf loaded(pdf);
-    if (loaded.doc.status() != QPdfDocument::Status::Ready || loaded.doc.pageCount() < 1)
-        throw std::runtime_error("the document cannot be read as PDF");
+    const std::unique_ptr<PdfPages> pages = openPdfForPrinting(pdf);
     auto layoutFor = [&](int page) {
-        return QPageLayout(QPageSize(loaded.doc.pagePointSize(page), QPageSize::Point), QPageLayout::Portrait,
+        return QPageLayout(QPageSize(pages->pagePointSize(page), QPageSize::Point), QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0));
     };
     printer.setDocName(jobName);
@@ -48,13 +42,13 @@ void printPdfOnPrinter(QPrinter& printer, const QByteArray& pdf, const QString& 
     if (!painter.begin(&printer))
         throw std::runtime_error("the printer did not accept the job");
     const int dpi = std::min(300, printer.resolution());
-    for (int page = 0; page < loaded.doc.pageCount(); ++page) {
+    for (int page = 0; page < pages->pageCount(); ++page) {
         if (page > 0) {
             printer.setPageLayout(layoutFor(page));
             printer.newPage();
         }
-        const QSizeF points = loaded.doc.pagePointSize(page);
-        const QImage image = loaded.doc.render(page, (points * dpi / 72.0).toSize());
+        const QSizeF points = pages->pagePointSize(page);
+        const QImage image = pages->render(page, (points * dpi / 72.0).toSize());
         const QRect target = painter.viewport();
         painter.setWindow(0, 0, target.width(), target.height());
         painter.drawImage(QRectF(0, 0, target.width(), target.height()), image);

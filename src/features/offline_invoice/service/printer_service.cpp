@@ -1,12 +1,12 @@
 #include "features/offline_invoice/service/printer_service.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/pdf_backend.h"
+#include "features/offline_invoice/service/pdf_printing.h"
 #include "generated/l10n/s.h"
 
-#include <QBuffer>
 #include <QCoroTimer>
 #include <QPainter>
-#include <QPdfDocument>
 
 QString DiscoveredPrinter::kindName() const
 {
@@ -83,16 +83,10 @@ QCoro::Task<QList<DiscoveredPrinter>> PrinterService::discoverPrinters()
 
 QImage PrinterService::rasterizeFirstPage(const QByteArray& pdf, int dpi)
 {
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() < 1)
-        throw std::runtime_error("the document cannot be read as PDF");
-    const QSizeF points = doc.pagePointSize(0);
+    const std::unique_ptr<PdfPages> pages = openPdfForPrinting(pdf);
+    const QSizeF points = pages->pagePointSize(0);
     const QSize pixels((points * dpi / 72.0).toSize());
-    QImage page = doc.render(0, pixels);
+    QImage page = pages->render(0, pixels);
     QImage flat(page.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter p(&flat);

@@ -1,14 +1,15 @@
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/pdf_backend.h"
+#include "core/plugins/plugin_loader.h"
 #include "core/utils/safe_file_name.h"
+#include "core/widgets/app_utils.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
-#include "core/widgets/progress_ring.h"
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "generated/l10n/s.h"
 
-#include <QBuffer>
 #include <QDialog>
 #include <QEvent>
 #include <QDir>
@@ -16,8 +17,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -53,34 +52,30 @@ ReceiptPreviewScreenDesktop::ReceiptPreviewScreenDesktop(QByteArray pdf, QString
     header->addWidget(share_);
     root->addLayout(header);
 
-    buffer_ = new QBuffer(this);
-    buffer_->setData(pdf_);
-    buffer_->open(QIODevice::ReadOnly);
-    document_ = new QPdfDocument(this);
-    view_ = new QPdfView(this);
-    view_->setObjectName(QStringLiteral("receiptPreviewPages"));
-    view_->setPageMode(QPdfView::PageMode::MultiPage);
-    // The pages in their own sizes: a roll receipt stays narrow, a sheet wide.
-    view_->setZoomMode(QPdfView::ZoomMode::Custom);
-    view_->setZoomFactor(1.0);
-    view_->setPageSpacing(12);
-    view_->setDocumentMargins(QMargins(16, 16, 16, 16));
-    view_->setMaximumWidth(1000);
-    auto* ring = new ProgressRing(this, 32);
     auto* body = new QHBoxLayout;
     body->addStretch();
-    body->addWidget(view_, 10);
-    body->addWidget(ring);
+    if (PdfBackend* pdfSupport = plugins::backend<PdfBackend>(kPdfModule)) {
+        view_ = pdfSupport->createView(this);
+        QWidget* pages = view_->widget();
+        pages->setObjectName(QStringLiteral("receiptPreviewPages"));
+        // The pages in their own sizes: a roll receipt stays narrow, a sheet wide.
+        view_->setZoomFactor(1.0);
+        view_->setPageSpacing(12);
+        view_->setDocumentMargins(QMargins(16, 16, 16, 16));
+        pages->setMaximumWidth(1000);
+        shown_ = view_->showDocument(pdf_);
+        pages->setVisible(shown_);
+        body->addWidget(pages, 10);
+    }
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("receiptPreviewNotice"));
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    // Only a missing viewer is explained; a document it cannot read leaves the page empty.
+    notice_->setVisible(!view_);
+    body->addWidget(notice_, 10);
     body->addStretch();
     root->addLayout(body, 1);
-    view_->hide();
-    connect(document_, &QPdfDocument::statusChanged, this, [this, ring](QPdfDocument::Status status) {
-        const bool ready = status == QPdfDocument::Status::Ready;
-        ring->setVisible(!ready && status != QPdfDocument::Status::Error);
-        view_->setVisible(ready);
-    });
-    view_->setDocument(document_);
-    document_->load(buffer_);
 
     connect(back_, &QToolButton::clicked, this, [this] {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -95,13 +90,9 @@ ReceiptPreviewScreenDesktop::ReceiptPreviewScreenDesktop(QByteArray pdf, QString
     retranslate();
 }
 
-ReceiptPreviewScreenDesktop::~ReceiptPreviewScreenDesktop()
-{
-    // The document is a child, closed after this part of the screen is gone:
-    // its last status change must not reach it.
-    disconnect(document_, nullptr, this, nullptr);
-    view_->setDocument(nullptr);
-}
+ReceiptPreviewScreenDesktop::~ReceiptPreviewScreenDesktop() = default;
+
+QString ReceiptPreviewScreenDesktop::noticeText() const { return notice_->isHidden() ? QString() : notice_->text(); }
 
 void ReceiptPreviewScreenDesktop::retranslate()
 {
@@ -110,6 +101,7 @@ void ReceiptPreviewScreenDesktop::retranslate()
     print_->setText(s.common_print());
     share_->setText(s.common_save());
     back_->setToolTip(s.common_back());
+    notice_->setText(s.common_pdfViewerMissing());
 }
 
 void ReceiptPreviewScreenDesktop::changeEvent(QEvent* event)
@@ -134,6 +126,9 @@ bool ReceiptPreviewScreenDesktop::print()
         printPdfOnPrinter(printer, pdf_, fileName_);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ReceiptPreview] Printing failed: "), e);
+        const S& s = S::of(this);
+        AppUtils::showInfoBar(this, s.sellDetails_error_print(QString::fromUtf8(e.what())), InfoBarSeverity::error,
+                              s.common_error());
         return false;
     }
     return true;

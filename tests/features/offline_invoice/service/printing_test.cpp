@@ -1,3 +1,4 @@
+#include "core/plugins/pdf_backend.h"
 #include "features/offline_invoice/pdf/pdf_receipt_service.h"
 #include "features/offline_invoice/receipt_samples.h"
 #include "features/offline_invoice/service/escpos_raster.h"
@@ -5,6 +6,7 @@
 #include "features/offline_invoice/service/printer_service.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
+#include "test_support/missing_module.h"
 #include "test_support/wait.h"
 
 #include <QDirIterator>
@@ -282,6 +284,46 @@ TEST(SystemPrinting, ReceiptReachesTheCupsPdfQueueOrAFile)
     EXPECT_NEAR(first.height(), 841.89, 1.5);
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {out.fileName()}));
     EXPECT_FALSE(info.contains(QStringLiteral("Pages:           1\n"))) << "every page is printed";
+}
+
+// Without PDF support nothing prints and every way of printing says why: the
+// system printer gets no job (not even an empty one), the thermal printer no raster.
+TEST(SystemPrinting, WithoutPdfSupportEveryPrintFailsSayingSo)
+{
+    const QByteArray pdf = receiptPdf(PdfPageType::roll80);
+    const MissingModule missing(kPdfModule);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    auto failureOf = [](const std::function<void()>& print) {
+        try {
+            print();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    const QString notInstalled = QStringLiteral("PDF support is not installed");
+    EXPECT_TRUE(failureOf([&] { printPdfOnPrinter(printer, pdf, QStringLiteral("Receipt")); }).contains(notInstalled));
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+    EXPECT_TRUE(failureOf([&] { PrinterService::rasterizeFirstPage(pdf); }).contains(notInstalled));
+    EXPECT_TRUE(pdfFirstPageSize(pdf).isEmpty());
+}
+
+// With it, a document that is not a PDF is refused before any job starts.
+TEST(SystemPrinting, ABrokenDocumentIsRefusedBeforeTheJob)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    for (const QByteArray& broken : {QByteArray(), QByteArray("%PDF-1.4"), QByteArray("not a document")}) {
+        EXPECT_THROW(printPdfOnPrinter(printer, broken, QStringLiteral("Receipt")), std::runtime_error) << broken.constData();
+        EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+        EXPECT_THROW(PrinterService::rasterizeFirstPage(broken), std::runtime_error);
+        EXPECT_TRUE(pdfFirstPageSize(broken).isEmpty());
+    }
 }
 
 } // namespace

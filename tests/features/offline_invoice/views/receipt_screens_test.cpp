@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/database_providers.h"
+#include "core/plugins/pdf_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/offline_invoice/pdf/pdf_receipt_service.h"
@@ -10,6 +11,7 @@
 #include "features/schema/app_schema.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
+#include "test_support/missing_module.h"
 #include "test_support/wait.h"
 
 #include <QApplication>
@@ -17,7 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfDocument>
+#include <QLabel>
 #include <QPdfView>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -84,9 +86,19 @@ TEST_F(ReceiptScreensTest, PreviewShowsEveryPageAndItsBackButtonClosesTheDialog)
     layout->addWidget(preview);
     dialog.resize(800, 700);
     dialog.show();
-    ASSERT_TRUE(waitUntil([&] { return preview->document()->status() == QPdfDocument::Status::Ready; }));
-    EXPECT_GE(preview->document()->pageCount(), 2);
-    EXPECT_EQ(preview->view()->pageMode(), QPdfView::PageMode::MultiPage);
+    // Through the PDF module: its viewer shows every page in its own size, one below the other.
+    ASSERT_NE(preview->view(), nullptr);
+    EXPECT_TRUE(plugins::isLoaded(kPdfModule));
+    ASSERT_TRUE(preview->isDocumentShown());
+    EXPECT_TRUE(preview->view()->widget()->isVisible());
+    EXPECT_TRUE(preview->noticeText().isEmpty());
+    EXPECT_GE(preview->view()->pageCount(), 2);
+    EXPECT_NEAR(preview->view()->pagePointSize(0).width(), 595.28, 1);
+    auto* pages = qobject_cast<QPdfView*>(preview->view()->widget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->pageMode(), QPdfView::PageMode::MultiPage);
+    EXPECT_EQ(pages->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_DOUBLE_EQ(pages->zoomFactor(), 1.0);
 
     QTemporaryDir out;
     preview->setSavePathForTests(out.filePath(QStringLiteral("saved")));
@@ -100,6 +112,32 @@ TEST_F(ReceiptScreensTest, PreviewShowsEveryPageAndItsBackButtonClosesTheDialog)
 
     QTest::mouseClick(preview->backButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Without PDF support the preview says so in place of the pages, and the
+// document can still be saved.
+TEST_F(ReceiptScreensTest, WithoutPdfSupportThePreviewSaysSoAndStillSaves)
+{
+    const MissingModule missing(kPdfModule);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    const QByteArray pdf = receipt(PdfPageType::roll80, 3);
+    auto* preview = new ReceiptPreviewScreenDesktop(pdf, QStringLiteral("Invoice_INV-2.pdf"), &dialog);
+    layout->addWidget(preview);
+    dialog.resize(800, 700);
+    dialog.show();
+    EXPECT_EQ(preview->view(), nullptr);
+    EXPECT_FALSE(preview->isDocumentShown());
+    EXPECT_EQ(preview->noticeText(), S::of(preview).common_pdfViewerMissing());
+    auto* notice = preview->findChild<QLabel*>(QStringLiteral("receiptPreviewNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+
+    QTemporaryDir out;
+    preview->setSavePathForTests(out.filePath(QStringLiteral("kept.pdf")));
+    QFile file(preview->share());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), pdf);
 }
 
 // The name a preview is given carries the server's invoice number: the save
@@ -182,7 +220,6 @@ TEST_F(ReceiptScreensTest, Screenshots)
             layout->addWidget(preview);
             dialog.resize(800, 700);
             dialog.show();
-            waitUntil([&] { return preview->document()->status() == QPdfDocument::Status::Ready; });
             waitUntil([] { return false; }, 400);
             dialog.grab().save(QStringLiteral("%1/preview_%2_%3.png").arg(out, theme, QString::fromLatin1(lang)));
 

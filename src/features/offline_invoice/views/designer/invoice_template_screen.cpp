@@ -1,7 +1,10 @@
 #include "features/offline_invoice/views/designer/invoice_template_screen.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/pdf_backend.h"
+#include "core/plugins/plugin_loader.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/error_display_widget.h"
@@ -16,7 +19,6 @@
 #include "features/offline_invoice/views/designer/designer_model.h"
 #include "generated/l10n/s.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -25,9 +27,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -103,17 +102,26 @@ DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
     auto* docPage = new QWidget(pages_);
     auto* docLayout = new QVBoxLayout(docPage);
     docLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new QPdfView(docPage);
-    view_->setObjectName(QStringLiteral("designerPdfView"));
-    view_->setPageMode(QPdfView::PageMode::MultiPage);
-    view_->setPageSpacing(12);
-    view_->setDocumentMargins(QMargins(12, 12, 12, 12));
-    view_->setFrameShape(QFrame::NoFrame);
-    QPalette paper = view_->palette();
-    paper.setColor(QPalette::Dark, QColor(0xF3, 0xF3, 0xF3));
-    paper.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
-    view_->setPalette(paper);
-    docLayout->addWidget(view_);
+    if (PdfBackend* pdfSupport = plugins::backend<PdfBackend>(kPdfModule)) {
+        view_ = pdfSupport->createView(docPage);
+        QWidget* pages = view_->widget();
+        pages->setObjectName(QStringLiteral("designerPdfView"));
+        view_->setPageSpacing(12);
+        view_->setDocumentMargins(QMargins(12, 12, 12, 12));
+        if (auto* frame = qobject_cast<QFrame*>(pages))
+            frame->setFrameShape(QFrame::NoFrame);
+        QPalette paper = pages->palette();
+        paper.setColor(QPalette::Dark, QColor(0xF3, 0xF3, 0xF3));
+        paper.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
+        pages->setPalette(paper);
+        docLayout->addWidget(pages);
+    } else {
+        missingViewer_ = new QLabel(docPage);
+        missingViewer_->setObjectName(QStringLiteral("designerPdfMissing"));
+        missingViewer_->setAlignment(Qt::AlignCenter);
+        missingViewer_->setWordWrap(true);
+        docLayout->addWidget(missingViewer_);
+    }
     emptyText_ = new QLabel(pages_);
     emptyText_->setAlignment(Qt::AlignCenter);
     pages_->addWidget(waiting);
@@ -135,6 +143,9 @@ DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
             printPdfOnPrinter(printer, pdf_, QStringLiteral("invoice_template_preview"));
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[InvoiceTemplate] Printing the preview failed: "), e);
+            const S& s = S::of(this);
+            AppUtils::showInfoBar(this, s.sellDetails_error_print(QString::fromUtf8(e.what())), InfoBarSeverity::error,
+                                  s.common_error());
         }
     });
     connect(save_, &QPushButton::clicked, this, [this] {
@@ -154,7 +165,12 @@ DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
     retranslate();
 }
 
-DesignerPreview::~DesignerPreview() { view_->setDocument(nullptr); }
+DesignerPreview::~DesignerPreview() = default;
+
+QString DesignerPreview::noticeText() const
+{
+    return state_ == State::Document && missingViewer_ ? missingViewer_->text() : QString();
+}
 
 void DesignerPreview::setState(State state)
 {
@@ -195,34 +211,22 @@ void DesignerPreview::showDocument(const QByteArray& pdf, PdfPageType pageType)
         setState(State::Empty);
         return;
     }
+    if (view_) {
+        const int page = view_->currentPage();
+        // The new document replaces the old one only once it is read.
+        if (!view_->showDocument(pdf)) {
+            pdf_.clear();
+            setState(State::Empty);
+            return;
+        }
+        if (pageType == PdfPageType::roll80)
+            view_->setZoomFactor(1.6);
+        else
+            view_->setFitToWidth();
+        if (page > 0)
+            view_->jumpToPage(page);
+    }
     pdf_ = pdf;
-    // The new document replaces the old one only once it is read.
-    auto* buffer = new QBuffer(this);
-    buffer->setData(pdf_);
-    buffer->open(QIODevice::ReadOnly);
-    auto* document = new QPdfDocument(this);
-    document->load(buffer);
-    if (document->status() == QPdfDocument::Status::Error) {
-        delete document;
-        delete buffer;
-        pdf_.clear();
-        setState(State::Empty);
-        return;
-    }
-    const int page = view_->pageNavigator() ? view_->pageNavigator()->currentPage() : 0;
-    view_->setDocument(document);
-    delete document_;
-    delete buffer_;
-    document_ = document;
-    buffer_ = buffer;
-    if (pageType == PdfPageType::roll80) {
-        view_->setZoomMode(QPdfView::ZoomMode::Custom);
-        view_->setZoomFactor(1.6);
-    } else {
-        view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    }
-    if (page > 0 && page < document_->pageCount())
-        view_->pageNavigator()->jump(page, {});
     setState(State::Document);
 }
 
@@ -234,6 +238,8 @@ void DesignerPreview::retranslate()
     emptyText_->setText(s.invoiceTemplate_couldNotGeneratePreview());
     print_->setText(s.common_print());
     save_->setText(s.common_save());
+    if (missingViewer_)
+        missingViewer_->setText(s.common_pdfViewerMissing());
 }
 
 // --------------------------------------------------------------------------- screen

@@ -15,12 +15,10 @@
 #include <memory>
 
 class ErrorDisplayWidget;
+class PdfDocumentView;
 class ProviderContainer;
-class QBuffer;
 class QFutureWatcherBase;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QStackedWidget;
 
@@ -30,7 +28,8 @@ class ControlsPanel;
 
 // The live preview card of the designer: a waiting ring, an error, the PDF,
 // or "Could not generate preview". While a newer document is drawn the one
-// on screen stays, under a small ring.
+// on screen stays, under a small ring. Without the PDF module the document
+// state says so in place of the pages; print and save stay.
 class DesignerPreview : public QFrame
 {
     Q_OBJECT
@@ -47,8 +46,10 @@ public:
     bool isRendering() const;
     const QByteArray& pdf() const { return pdf_; }
     QString errorText() const;
-    QPdfDocument* document() const { return document_; }
-    QPdfView* view() const { return view_; }
+    // The viewer; nullptr without the PDF module.
+    PdfDocumentView* view() const { return view_; }
+    // The message in place of the pages when the document cannot be shown.
+    QString noticeText() const;
     QPushButton* printButton() const { return print_; }
     QPushButton* saveButton() const { return save_; }
     void retranslate();
@@ -63,9 +64,8 @@ private:
     QWidget* errorPage_ = nullptr;
     ErrorDisplayWidget* error_ = nullptr;
     QLabel* emptyText_ = nullptr;
-    QPdfView* view_ = nullptr;
-    QPdfDocument* document_ = nullptr;
-    QBuffer* buffer_ = nullptr;
+    PdfDocumentView* view_ = nullptr;
+    QLabel* missingViewer_ = nullptr;
     QWidget* busy_ = nullptr;
     QLabel* busyText_ = nullptr;
     QPushButton* print_ = nullptr;

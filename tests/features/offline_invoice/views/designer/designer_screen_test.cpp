@@ -3,6 +3,7 @@
 // first. Also renders the screen and its PDFs when MORQUENT_SCREENSHOT_DIR is set.
 #include "core/database/app_database.h"
 #include "core/database/database_providers.h"
+#include "core/plugins/pdf_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
@@ -19,9 +20,11 @@
 #include "features/schema/app_schema.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
+#include "test_support/missing_module.h"
 #include "test_support/wait.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -114,13 +117,25 @@ protected:
         return screen->shownRender() >= render && !screen->preview()->isRendering();
     }
     SectionEditor* section(int i) { return panel()->sectionEditor(i); }
+    // The text of the first page of the document the preview shows.
+    QString previewText() const
+    {
+        QBuffer buffer;
+        buffer.setData(screen->preview()->pdf());
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        return document.getAllText(0).text();
+    }
     // The PDF view draws its pages on a thread of its own, asked for by a
     // paint: a grab paints, then the pages it asked for arrive. None arrives
     // when every page was drawn already, hence the short bound.
     void waitForPreviewPages()
     {
         runDueEvents();
-        auto* renderer = screen->preview()->view()->findChild<QPdfPageRenderer*>();
+        if (!screen->preview()->view())
+            return;
+        auto* renderer = screen->preview()->view()->widget()->findChild<QPdfPageRenderer*>();
         if (!renderer)
             return;
         QSignalSpy drawn(renderer, &QPdfPageRenderer::pageRendered);
@@ -159,8 +174,13 @@ TEST_F(DesignerScreenTest, OpensOnTheFullPageTemplateAndSwitchesToTheRoll)
     EXPECT_EQ(screen->previewPageType(), PdfPageType::a4);
     EXPECT_EQ(panel()->localTemplate().id, QStringLiteral("a4_default"));
     ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
-    ASSERT_TRUE(screen->preview()->document());
-    EXPECT_NEAR(screen->preview()->document()->pagePointSize(0).width(), 595.28, 1);
+    ASSERT_TRUE(screen->preview()->view());
+    EXPECT_NEAR(screen->preview()->view()->pagePointSize(0).width(), 595.28, 1);
+    // The sheet as wide as the card, the narrow roll enlarged.
+    auto* pages = qobject_cast<QPdfView*>(screen->preview()->view()->widget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->pageMode(), QPdfView::PageMode::MultiPage);
+    EXPECT_EQ(pages->zoomMode(), QPdfView::ZoomMode::FitToWidth);
 
     panel()->selectTab(ControlsPanel::Table);
     QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
@@ -168,7 +188,9 @@ TEST_F(DesignerScreenTest, OpensOnTheFullPageTemplateAndSwitchesToTheRoll)
     EXPECT_EQ(panel()->currentTab(), int(ControlsPanel::General)) << "a fresh panel";
     const quint64 render = screen->renderCount();
     ASSERT_TRUE(waitUntil([&] { return previewShows(render); }, 15000));
-    EXPECT_NEAR(screen->preview()->document()->pagePointSize(0).width(), 204, 1);
+    EXPECT_NEAR(screen->preview()->view()->pagePointSize(0).width(), 204, 1);
+    EXPECT_EQ(pages->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_DOUBLE_EQ(pages->zoomFactor(), 1.6);
 
     // The selected button again draws anew.
     QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
@@ -284,8 +306,8 @@ TEST_F(DesignerScreenTest, EditsOfTheRollTemplateSurviveARestartAndLeaveTheSheet
     // The roll preview prints what was designed.
     const quint64 render = screen->renderCount();
     ASSERT_TRUE(waitUntil([&] { return previewShows(render); }, 15000));
-    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("See you soon")));
-    EXPECT_FALSE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("SKU-PROD-A-LG")));
+    EXPECT_TRUE(previewText().contains(QStringLiteral("See you soon")));
+    EXPECT_FALSE(previewText().contains(QStringLiteral("SKU-PROD-A-LG")));
 }
 
 // A screen closed while its preview is still drawn (the application quitting
@@ -352,14 +374,14 @@ TEST_F(DesignerScreenTest, ThePreviewFollowsTheNewestEdit)
     const QByteArray expected = PdfReceiptService().renderReceiptPdf(store().state(), getDummyReceiptData(*en),
                                                                      QStringLiteral("en"), PdfPageType::a4, *en);
     EXPECT_EQ(shown.size(), expected.size()) << "the newest settings are what is shown";
-    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("Merchandise")));
+    EXPECT_TRUE(previewText().contains(QStringLiteral("Merchandise")));
 
     // An edit in the panel reaches the preview after the pause.
     toggle(panel()->showBrandSwitch());
     const quint64 before = screen->renderCount();
     ASSERT_TRUE(waitUntil([&] { return screen->renderCount() > before; }));
     ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
-    EXPECT_TRUE(screen->preview()->document()->getAllText(0).text().contains(QStringLiteral("BrandX")));
+    EXPECT_TRUE(previewText().contains(QStringLiteral("BrandX")));
 }
 
 TEST_F(DesignerScreenTest, ResetAsksFirstAndReturnsEveryTemplate)
@@ -410,6 +432,20 @@ TEST_F(DesignerScreenTest, WithoutTheBusinessProfileThePreviewSaysSo)
     EXPECT_EQ(screen->preview()->errorText(), QStringLiteral("Exception: Business details not loaded yet"));
     container->read(businessDetailsProvider).setData(business());
     ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
+}
+
+// Without PDF support the sample is still drawn: the card says why it cannot
+// show it, and print and save stay for it.
+TEST_F(DesignerScreenTest, WithoutPdfSupportThePreviewSaysSoAndKeepsPrintAndSave)
+{
+    const MissingModule missing(kPdfModule);
+    start();
+    ASSERT_TRUE(waitUntil([&] { return screen->preview()->state() == DesignerPreview::State::Document; }, 15000));
+    EXPECT_EQ(screen->preview()->view(), nullptr);
+    EXPECT_EQ(screen->preview()->noticeText(), S::of(screen.get()).common_pdfViewerMissing());
+    EXPECT_TRUE(screen->preview()->pdf().startsWith("%PDF"));
+    EXPECT_TRUE(screen->preview()->printButton()->isVisible());
+    EXPECT_TRUE(screen->preview()->saveButton()->isVisible());
 }
 
 TEST_F(DesignerScreenTest, AMissingLogoPrintsWithoutItAndTheDesignerSaysSo)
