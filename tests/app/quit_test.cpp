@@ -1,11 +1,7 @@
 // The real program, started with a fresh home and quit right after its first
 // window: what is still starting then (the new database, its first jobs, the
 // services) ends inside the program's own run, and the process exits cleanly.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -14,53 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The program itself, built beside the tests.
-QString programPath()
-{
-    const QString set = qEnvironmentVariable("MORQUENT_POS_PROGRAM");
-    if (!set.isEmpty())
-        return set;
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        const QString candidate = dir.filePath(QStringLiteral("src/morquent_pos"));
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    } while (dir.cdUp());
-    return QString();
-}
-
-// One run of the program in a home of its own, nothing in it yet.
-struct ProgramRun {
-    QTemporaryDir home;
-    QProcess process;
-
-    void start(const QString& program)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString root = home.path();
-        for (const char* dir : {"config", "data", "cache", "state", "runtime"})
-            QDir(root).mkpath(QString::fromLatin1(dir));
-        env.insert(QStringLiteral("HOME"), root);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("MORQUENT_LOG_CONSOLE"), QStringLiteral("0"));
-        env.insert(QStringLiteral("MORQUENT_EXIT_AFTER_SHOWN"), QStringLiteral("1"));
-        // A server nobody answers on: the sign-in screen comes up, its probes fail fast.
-        env.insert(QStringLiteral("MORQUENT_OAUTH_BASE_URL"), QStringLiteral("http://127.0.0.1:9"));
-        env.insert(QStringLiteral("MORQUENT_OAUTH_CLIENT_SECRET"), QStringLiteral("quit-test"));
-        env.remove(QStringLiteral("MORQUENT_CONFIG_FILE"));
-        env.remove(QStringLiteral("MORQUENT_SIGN_IN_USER"));
-        env.remove(QStringLiteral("MORQUENT_SIGN_IN_PASSWORD"));
-        process.setProcessEnvironment(env);
-        process.setProgram(program);
-        process.start();
-    }
-};
 
 // Enough for a loaded two-core machine; a hang at exit shows as a time-out.
 constexpr int kRunTimeLimitMs = 60000;

@@ -13,11 +13,9 @@
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
 #include "core/theme/theme_provider.h"
 #include "test_support/fake_desktop_appearance.h"
+#include "test_support/program_path.h"
 #include "test_support/wait.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -27,21 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The program itself, built beside the tests.
-QString programPath()
-{
-    const QString set = qEnvironmentVariable("MORQUENT_POS_PROGRAM");
-    if (!set.isEmpty())
-        return set;
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        const QString candidate = dir.filePath(QStringLiteral("src/morquent_pos"));
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    } while (dir.cdUp());
-    return QString();
-}
 
 // What the display window with `id` shows, asked over its channel; empty when it does not answer.
 QJsonObject shownBy(int id)

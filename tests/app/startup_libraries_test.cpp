@@ -1,0 +1,53 @@
+// What the real program loads before its first window: the toolkit parts only
+// a later screen needs (PDF, web view, sound, Bluetooth, and Qt Quick that
+// some of them bring) stay out until that screen asks for them.
+#include "program_run.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every shared object the run loaded, as the dynamic loader reports them
+// (LD_DEBUG=files: what the program links and what it opens later alike).
+QSet<QString> loadedObjects(const QByteArray& loaderLog)
+{
+    QSet<QString> names;
+    static const QRegularExpression file(QStringLiteral(R"(file=(\S+))"));
+    for (auto it = file.globalMatch(QString::fromUtf8(loaderLog)); it.hasNext();)
+        names.insert(QFileInfo(it.next().captured(1)).fileName());
+    return names;
+}
+
+TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "reads the GNU dynamic loader's report";
+#endif
+    const QString program = programPath();
+    ASSERT_FALSE(program.isEmpty()) << "the program is built beside the tests (or set MORQUENT_POS_PROGRAM)";
+    ProgramRun run;
+    ASSERT_TRUE(run.home.isValid());
+    QProcessEnvironment loader;
+    loader.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    run.start(program, loader);
+    ASSERT_TRUE(run.process.waitForFinished(60000));
+    ASSERT_TRUE(run.process.readAllStandardOutput().contains("FIRST_WINDOW_SHOWN"));
+    const QSet<QString> loaded = loadedObjects(run.process.readAllStandardError());
+    if (!loaded.contains(QStringLiteral("libQt6Widgets.so.6")))
+        GTEST_SKIP() << "this loader does not report what it loads";
+
+    const char* const laterParts[] = {
+        "libQt6Pdf.", "libQt6PdfWidgets.", "libQt6WebEngineCore.", "libQt6WebEngineWidgets.", "libQt6Multimedia.",
+        "libQt6Bluetooth.", "libQt6Qml.", "libQt6Quick.",
+        // The program's own modules that link them.
+        "libpos_pdf.", "libpos_web_view.", "libpos_sound.", "libpos_bluetooth.",
+    };
+    for (const char* part : laterParts)
+        for (const QString& name : loaded)
+            EXPECT_FALSE(name.startsWith(QLatin1String(part))) << name.toStdString() << " is loaded at start";
+}
+
+} // namespace
