@@ -12,12 +12,12 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/searchable_multi_select_chips.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/wheel_guard.h"
 #include "generated/l10n/s.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,28 +87,6 @@ void setCaption(CustomTextFormBox* box, const QString& label, const QString& pla
         caption->setText(label);
     box->lineEdit()->setPlaceholderText(placeholder);
 }
-
-// The wheel over a combo box the user has not chosen to work with scrolls the
-// form: turning it would change a choice (the location, say) the user never
-// looked at while scrolling past it.
-class WheelScrollsForm : public QObject
-{
-public:
-    WheelScrollsForm(QScrollArea* scroll, QObject* parent) : QObject(parent), scroll_(scroll) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (event->type() != QEvent::Wheel || !box || box->hasFocus())
-            return false;
-        QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
-        return true;
-    }
-
-private:
-    QScrollArea* scroll_;
-};
 
 template <class T, class Id>
 int indexOfId(const QList<T>& items, Id id)
@@ -333,11 +310,10 @@ void DiscountFormScreenDesktop::build()
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submit(); });
 
-    auto* wheel = new WheelScrollsForm(scroll_, this);
-    for (QComboBox* box : {location_, type_, brand_, category_, priceGroup_}) {
-        box->setFocusPolicy(Qt::StrongFocus);
-        box->installEventFilter(wheel);
-    }
+    // The wheel scrolls the form past a choice (the location, say) the user
+    // never looked at while scrolling by.
+    for (QComboBox* box : {location_, type_, brand_, category_, priceGroup_})
+        wheel_guard::guard(box);
 }
 
 void DiscountFormScreenDesktop::fillInitialValues()

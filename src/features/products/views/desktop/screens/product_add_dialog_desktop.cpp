@@ -8,6 +8,7 @@
 #include "core/widgets/file_dialog.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/wheel_guard.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/widget_icons.h"
 #include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
@@ -90,30 +91,6 @@ std::optional<int> choiceValue(QComboBox* box, int index)
     const int v = box->itemData(index).toInt();
     return v == kClearItem ? std::nullopt : std::optional<int>(v);
 }
-
-// A choice box under the wheel that the user has not picked: the wheel
-// scrolls the form past it instead of changing its choice.
-class WheelPastChoices : public QObject
-{
-public:
-    using QObject::QObject;
-
-    void guard(QComboBox* box)
-    {
-        box->setFocusPolicy(Qt::StrongFocus);
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
-            event->ignore(); // on to the scroll area
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The window of a page opened over the modal form. Enter belongs to the
 // page's boxes (adding a template or a value), never to a default button
@@ -232,10 +209,9 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
 
-    auto* wheel = new WheelPastChoices(this);
-    wheelGuard_ = wheel;
+    // The wheel scrolls the form past a choice box the user has not picked.
     for (QComboBox* box : findChildren<QComboBox*>())
-        wheel->guard(box);
+        wheel_guard::guard(box);
     listenToLists();
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
@@ -904,7 +880,7 @@ void ProductFormDialogDesktop::renderCombinations()
                                       Qt::QueuedConnection);
         });
         column->addWidget(add);
-        static_cast<WheelPastChoices*>(wheelGuard_)->guard(add);
+        wheel_guard::guard(add);
         quietButtons(cardFrame, nullptr);
         optionCards_->addWidget(cardFrame);
     }

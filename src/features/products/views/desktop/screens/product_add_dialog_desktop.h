@@ -92,7 +92,6 @@ private:
     ProviderSubscription subscription_;
     ProductFormNotifier* notifier_ = nullptr;
     bool closing_ = false;
-    QObject* wheelGuard_ = nullptr;
 
     QLabel* title_ = nullptr;
     QWidget* errorBar_ = nullptr;

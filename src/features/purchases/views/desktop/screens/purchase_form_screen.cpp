@@ -18,7 +18,7 @@
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 #include "features/purchases/views/desktop/widgets/product_search_input.h"
 #include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
-#include "features/purchases/views/desktop/widgets/wheel_guard.h"
+#include "core/widgets/wheel_guard.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "features/purchases/views/desktop/widgets/commit_spin_box.h"
 
-#include "features/purchases/views/desktop/widgets/wheel_guard.h"
+#include "core/widgets/wheel_guard.h"
 
 #include <QLineEdit>
 

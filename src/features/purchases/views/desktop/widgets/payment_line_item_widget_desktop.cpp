@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/widget_icons.h"
 #include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
-#include "features/purchases/views/desktop/widgets/wheel_guard.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "generated/l10n/s.h"
 

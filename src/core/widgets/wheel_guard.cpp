@@ -1,4 +1,4 @@
-#include "features/purchases/views/desktop/widgets/wheel_guard.h"
+#include "core/widgets/wheel_guard.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
