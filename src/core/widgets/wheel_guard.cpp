@@ -1,8 +1,11 @@
 #include "core/widgets/wheel_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace {
@@ -20,7 +23,15 @@ protected:
         auto* box = qobject_cast<QWidget*>(watched);
         if (!box || box->hasFocus())
             return false;
-        // Handled here and ignored: the wheel goes on to the page around the box.
+        // The page around the box scrolls. Sent to its scroll bar, not left to
+        // propagate: Qt passes only a wheel event from the window system on to
+        // the parent.
+        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                return true;
+            }
+        }
         event->ignore();
         return true;
     }
