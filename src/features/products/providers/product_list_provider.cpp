@@ -40,3 +40,18 @@ const Provider<ProductRepository> productRepositoryProvider{
         return std::make_unique<ProductRepository>(ref.watch(productServiceProvider), ref.watch(localDatabaseProvider),
                                                    ref.read(productDownloadGateProvider), productRepositoryContext(ref));
     }};
+
+const Provider<ProductTablesWrittenNotifier> productTablesWrittenProvider{
+    QStringLiteral("productTablesWritten"), [](Ref& ref) {
+        auto written = std::make_unique<ProductTablesWrittenNotifier>(0);
+        ProductTablesWrittenNotifier* n = written.get();
+        QObject::connect(&ref.watch(localDatabaseProvider), &AppDatabase::tablesChanged, n, [n](const QStringList& tables) {
+            for (const char* t : {"products_table", "variations", "variation_location_details_table", "product_locations"}) {
+                if (tables.contains(QLatin1String(t))) {
+                    n->set(n->state() + 1);
+                    return;
+                }
+            }
+        });
+        return written;
+    }};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/products/database/product_dao.h"
 #include "features/products/database/variation_dao.h"
@@ -21,3 +22,9 @@ extern const Provider<ProductRepository> productRepositoryProvider;
 // The context the repository gets from the running program (exposed for tests
 // that build a repository over their own providers).
 ProductRepositoryContext productRepositoryContext(Ref& ref);
+
+// Counts committed writes to the product tables, whoever made them (the sync
+// giving an added product its server SKU, a download, a sale lowering stock):
+// a screen showing products listens to read them again.
+using ProductTablesWrittenNotifier = ValueNotifier<int>;
+extern const Provider<ProductTablesWrittenNotifier> productTablesWrittenProvider;

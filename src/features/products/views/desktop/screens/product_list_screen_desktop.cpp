@@ -1,8 +1,6 @@
 #include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/database/app_database.h"
-#include "core/database/database_providers.h"
 #include "core/theme/theme_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/widgets/widget_icons.h"
@@ -161,14 +159,8 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
         else if (hasLoaded())
             reload();
     });
-    connect(&container_.read(localDatabaseProvider), &AppDatabase::tablesChanged, written,
-            [written](const QStringList& tables) {
-                for (const char* t : {"products_table", "variations", "variation_location_details_table", "product_locations"})
-                    if (tables.contains(QLatin1String(t))) {
-                        written->start();
-                        return;
-                    }
-            });
+    container_.listen<ProductTablesWrittenNotifier>(productTablesWrittenProvider, this,
+                                                    [written](ProductTablesWrittenNotifier&) { written->start(); });
     // The connection coming or going reads the page again with its filters,
     // so the offline notice and the row commands follow it.
     auto connectedBefore = std::make_shared<std::optional<bool>>();
