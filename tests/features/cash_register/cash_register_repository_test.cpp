@@ -157,6 +157,27 @@ TEST_F(RegisterRepositoryTest, TheServersFiguresDoNotUndoASaleCountedWhileTheyWe
     EXPECT_DOUBLE_EQ(totals(localId)->totalCashSales, 0);
 }
 
+// The server said "open" before the cashier closed the register here: that
+// answer, arriving after the close, must not open it again.
+TEST_F(RegisterRepositoryTest, ACheckAnsweredBeforeTheRegisterWasClosedHereLeavesItClosed)
+{
+    const CashRegister reg = openOnline(100);
+    ASSERT_TRUE(reg.localId);
+    server().faults().resetInterrupt();
+    server().addFault(FaultRule::slowAfterRead(20000, 1, "/cash-register/check-open"));
+    QCoro::Task<std::optional<CashRegister>> check = repo().checkOpenRegister();
+    ASSERT_TRUE(waitUntil([this] { return server().faults().rules().empty(); }, 20000));
+    online_ = false; // closed while the network is away: the close waits in the queue
+    awaitTask(repo().closeRegister(reg, 150, std::nullopt, std::nullopt, std::nullopt));
+    online_ = true;
+    server().faults().interrupt();
+    EXPECT_FALSE(awaitTask(std::move(check)));
+    EXPECT_EQ(row(*reg.localId)->status, QStringLiteral("close"));
+    EXPECT_EQ(registerRows(), 1);
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
+    EXPECT_EQ(queued().size(), 1);
+}
+
 TEST_F(RegisterRepositoryTest, TheOfflineAnswerIsTheSignedInUsersOwnRegisterOnly)
 {
     const CashRegister reg = openOffline(25);

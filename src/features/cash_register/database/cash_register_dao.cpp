@@ -130,14 +130,27 @@ QCoro::Task<QList<RefusedRegisterOpening>> CashRegisterDao::closeRefusedOpenRegi
     co_return closed;
 }
 
-QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion companion)
+QString CashRegisterDao::registersOfUserIn(Connection& c, qint64 userId)
+{
+    const std::optional<SqlValue> registers = c.scalar(
+        QStringLiteral("SELECT group_concat(entry, ';') FROM (SELECT local_id || ':' || status || ':' || "
+                       "ifnull(server_id, '') AS entry FROM cash_registers_table WHERE user_id = ? ORDER BY local_id)"),
+        {userId});
+    return registers && !registers->isNull() ? registers->toString() : QString();
+}
+
+QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion companion,
+                                                    std::optional<QString> onlyIfRegistersAre)
 {
     const std::optional<qint64> serverId = companion.serverId.present() ? companion.serverId.value() : std::nullopt;
     if (serverId && *serverId > 0) {
         logger().info(QStringLiteral("[CashRegisterDao] Upserting register with ServerID: %1. Attempting UPDATE first.")
                           .arg(*serverId));
         const qint64 id = *serverId;
-        auto work = [id](Connection& c, CashRegistersTableCompanion comp) -> std::pair<bool, qint64> {
+        auto work = [id, onlyIfRegistersAre](Connection& c, CashRegistersTableCompanion comp) -> std::pair<bool, qint64> {
+            if (onlyIfRegistersAre && comp.userId.present()
+                && registersOfUserIn(c, comp.userId.value()) != *onlyIfRegistersAre)
+                return {false, -1};
             CashRegistersTableCompanion changes = comp;
             changes.localId = Value<qint64>::absent();
             changes.serverId = Value<std::optional<qint64>>::absent();
@@ -150,6 +163,12 @@ QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion 
             return {true, row ? row->localId : 0};
         };
         const auto [updated, localId] = co_await db_.transaction(work, companion);
+        if (localId < 0) {
+            logger().info(QStringLiteral("[CashRegisterDao] A register was opened or closed here while the server was "
+                                         "asked: its answer for ServerID %1 is left for the next check.")
+                              .arg(id));
+            co_return -1;
+        }
         if (updated)
             logger().info(QStringLiteral("[CashRegisterDao] Successfully UPDATED register with ServerID: %1.").arg(id));
         else
@@ -308,8 +327,16 @@ QString CashRegisterDetailsDao::figuresOfUserIn(Connection& c, qint64 userId)
 
 QCoro::Task<CashRegisterDetailsDao::FiguresMark> CashRegisterDetailsDao::figuresMark(qint64 userId)
 {
-    auto work = [userId](Connection& c) { return FiguresMark{userId, figuresOfUserIn(c, userId)}; };
+    auto work = [userId](Connection& c) {
+        return FiguresMark{userId, figuresOfUserIn(c, userId), CashRegisterDao::registersOfUserIn(c, userId)};
+    };
     co_return co_await db_.run(work);
+}
+
+QCoro::Task<bool> CashRegisterDetailsDao::registersChangedSince(FiguresMark mark)
+{
+    auto work = [](Connection& c, const FiguresMark& m) { return CashRegisterDao::registersOfUserIn(c, m.userId) != m.registers; };
+    co_return co_await db_.run(work, mark);
 }
 
 QCoro::Task<void> CashRegisterDetailsDao::upsertServerDetails(CashRegisterDetailsTableCompanion companion, FiguresMark mark)

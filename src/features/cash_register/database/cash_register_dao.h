@@ -33,8 +33,14 @@ public:
     // With a server id above 0: updates the row of that server id with every
     // present column but the keys, or inserts when there is none. Otherwise an
     // insert-or-replace. Answers the local id of the row written (0 when it
-    // cannot be read back).
-    QCoro::Task<qint64> upsertRegister(CashRegistersTableCompanion companion);
+    // cannot be read back). With `onlyIfRegistersAre` (a mark of the user's
+    // registers, `registersOfUserIn`) nothing is written, and -1 answered,
+    // when a register of the companion's user was opened or closed here since
+    // that mark was taken: a server's answer read before then is out of date.
+    QCoro::Task<qint64> upsertRegister(CashRegistersTableCompanion companion,
+                                       std::optional<QString> onlyIfRegistersAre = std::nullopt);
+    // Each register of the user here with its status, as one text.
+    static QString registersOfUserIn(Connection& c, qint64 userId);
     // A plain insert with the server id left out; the new local id.
     QCoro::Task<qint64> insertNewRegister(CashRegistersTableCompanion companion);
     // Sets status "close", needs_sync, last_modified_offline now and each
@@ -81,8 +87,13 @@ public:
     struct FiguresMark {
         qint64 userId = 0;
         QString figures;
+        // The user's registers and their status (CashRegisterDao::registersOfUserIn).
+        QString registers;
     };
     QCoro::Task<FiguresMark> figuresMark(qint64 userId);
+    // Whether a register of the mark's user was opened or closed here since
+    // the mark was taken.
+    QCoro::Task<bool> registersChangedSince(FiguresMark mark);
     // The server's figures, read after `mark` was taken: they replace the
     // totals here only if nothing (a sale, a return, an expense) has added to
     // them since, for the server may have answered before it counted that.

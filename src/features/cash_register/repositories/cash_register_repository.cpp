@@ -159,6 +159,13 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
     try {
         const CashRegisterDetailsDao::FiguresMark mark = co_await details_.figuresMark(userId_);
         const std::optional<CashRegister> server = co_await service_.checkMyOpenRegister();
+        // An answer read while this computer opened or closed a register (the
+        // cashier closing it, another check adopting it) may say what is no
+        // longer true: what is stored here stands until the next check.
+        if (co_await details_.registersChangedSince(mark)) {
+            logger().info(kTag + QStringLiteral("A register changed here while the server was asked; keeping the local state."));
+            co_return co_await localAnswer();
+        }
         if (!server) {
             // A register opened here whose opening still waits in the queue
             // is unknown to the server: its silence does not close it.
@@ -183,7 +190,9 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
             if (names.contains(server->userId))
                 name = names.value(server->userId);
         }
-        co_return co_await adoptServerRegister(*server, name, mark);
+        if (std::optional<CashRegister> adopted = co_await adoptServerRegister(*server, name, mark))
+            co_return adopted;
+        co_return co_await localAnswer();
     } catch (const std::exception& e) {
         logger().error(kTag + QStringLiteral("API Error during checkOpenRegister: ") + errorText(e));
         failed = true;
@@ -192,10 +201,12 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
     co_return co_await localAnswer();
 }
 
-QCoro::Task<CashRegister> CashRegisterRepository::adoptServerRegister(CashRegister reg, std::optional<QString> userName,
-                                                                      CashRegisterDetailsDao::FiguresMark mark)
+QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::adoptServerRegister(CashRegister reg,
+                                                                                     std::optional<QString> userName,
+                                                                                     CashRegisterDetailsDao::FiguresMark mark)
 {
-    co_await cacheServerRegister(reg, std::move(mark));
+    if (!co_await cacheServerRegister(reg, std::move(mark)))
+        co_return std::nullopt;
     co_await updateRegisterState(CashRegister::kStatusOpen, reg.id, reg.locationId, reg.userId);
     const std::optional<CashRegisterDbEntity> row = co_await registers_.getRegisterByServerId(reg.id);
     reg.localId = row ? std::optional<qint64>(row->localId) : std::nullopt;
@@ -203,7 +214,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::adoptServerRegister(CashRegist
     co_return reg;
 }
 
-QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark)
+QCoro::Task<bool> CashRegisterRepository::cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark)
 {
     const QDateTime now = QDateTime::currentDateTime();
     CashRegistersTableCompanion c;
@@ -217,7 +228,9 @@ QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg, 
     c.isSynced = true;
     c.needsSync = false;
     c.lastModifiedOffline = std::optional<QDateTime>(now);
-    const qint64 localId = co_await registers_.upsertRegister(c);
+    const qint64 localId = co_await registers_.upsertRegister(c, mark.registers);
+    if (localId < 0)
+        co_return false;
     if (localId > 0) {
         CashRegisterDetailsTableCompanion d;
         d.cashRegisterLocalId = localId;
@@ -234,6 +247,7 @@ QCoro::Task<void> CashRegisterRepository::cacheServerRegister(CashRegister reg, 
         co_await details_.upsertServerDetails(d, std::move(mark));
         logger().info(kTag + QStringLiteral("Cached details for register serverId: %1").arg(reg.id));
     }
+    co_return true;
 }
 
 QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::localAnswer()
@@ -317,7 +331,13 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
     }
     if (onServer) {
         logger().info(kTag + QStringLiteral("The server holds open register %1 after the failed answer; adopting it.").arg(onServer->id));
-        co_return co_await adoptServerRegister(*onServer, context_.signedInFullName, std::move(mark));
+        if (std::optional<CashRegister> adopted = co_await adoptServerRegister(*onServer, context_.signedInFullName, std::move(mark)))
+            co_return *adopted;
+        // A check meanwhile stored it (or another change came first): what
+        // is here now stands; a second register is never opened here.
+        if (std::optional<CashRegister> local = co_await localAnswer(); local && local->isOpen())
+            co_return *local;
+        std::rethrow_exception(first);
     }
     std::optional<CashRegister> offline;
     try {

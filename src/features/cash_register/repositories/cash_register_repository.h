@@ -77,10 +77,13 @@ public:
 private:
     QCoro::Task<std::optional<CashRegister>> localAnswer();
     QCoro::Task<CashRegister> mapRow(CashRegisterDbEntity row);
-    // `mark`: the totals here when the server was asked (see upsertServerDetails).
-    QCoro::Task<void> cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark);
-    QCoro::Task<CashRegister> adoptServerRegister(CashRegister reg, std::optional<QString> userName,
-                                                  CashRegisterDetailsDao::FiguresMark mark);
+    // `mark`: the registers and their totals here when the server was asked
+    // (see upsertServerDetails). False, with nothing written, when a register
+    // was opened or closed here since: the server's answer is out of date.
+    QCoro::Task<bool> cacheServerRegister(CashRegister reg, CashRegisterDetailsDao::FiguresMark mark);
+    // None when the answer was out of date (cacheServerRegister).
+    QCoro::Task<std::optional<CashRegister>> adoptServerRegister(CashRegister reg, std::optional<QString> userName,
+                                                                 CashRegisterDetailsDao::FiguresMark mark);
     QCoro::Task<CashRegister> storeOnlineOpen(CashRegister reg, double initialAmount, QDateTime openedAt);
     QCoro::Task<CashRegister> createOffline(qint64 locationId, QDateTime openedAt, double initialAmount);
     QCoro::Task<void> closeRegisterOfflineAndQueue(CashRegister reg, qint64 localId, double closingAmount,
