@@ -168,6 +168,13 @@ TEST_F(WorkflowSandboxTest, GatewayFallsBackToTheCopyAndStaysOfflineForSixtySeco
     EXPECT_EQ(requests("/sells-list"), asked + 1);
     EXPECT_FALSE(gateway->offlineUntil().has_value());
 
+    // The connection coming back ends the mark at once.
+    server().faults().add(sandbox::FaultRule::fail(503, 1, "/sells-list"));
+    EXPECT_TRUE(awaitTask(gateway->getSellsList({})).value("offline").toBool());
+    gateway->connectionReturned();
+    EXPECT_FALSE(awaitTask(gateway->getSellsList({})).contains("offline"));
+    EXPECT_EQ(requests("/sells-list"), asked + 3);
+
     // A refusal reaches the caller and marks nothing.
     server().faults().add(sandbox::FaultRule::fail(403, 1, "/sells-list"));
     EXPECT_THROW(awaitTask(gateway->getSellsList({})), AppException);

@@ -122,7 +122,15 @@ const Provider<WorkflowGateway> workflowGatewayProvider{
         context.permissions = [c]() -> QCoro::Task<SalesPermissions> {
             co_return co_await salesPermissionsFuture(*c);
         };
-        return std::make_unique<WorkflowGateway>(ref.read(localDatabaseProvider), std::move(context));
+        auto gateway = std::make_unique<WorkflowGateway>(ref.read(localDatabaseProvider), std::move(context));
+        // A list read that failed in a network flap marks the server out of
+        // reach for a while; the connection coming back ends that at once.
+        WorkflowGateway* g = gateway.get();
+        c->listen<IsConnectedNotifier>(isConnectedProvider, g, [g](IsConnectedNotifier& n) {
+            if (n.value())
+                g->connectionReturned();
+        });
+        return gateway;
     }};
 
 MoneyFormat salesMoneyFormat(ProviderContainer& container) { return listMoneyFormat(container); }

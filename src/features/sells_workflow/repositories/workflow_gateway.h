@@ -42,6 +42,9 @@ public:
     WorkflowGateway(AppDatabase& db, WorkflowGatewayContext context, QObject* parent = nullptr);
 
     bool isOffline() const;
+    // The connection came back: the server is asked again at the next read,
+    // without waiting for the 60 s mark to lapse.
+    void connectionReturned() { offlineUntil_.reset(); }
     // The page of a sales list: the server's answer, or from the copy with "offline" true.
     QCoro::Task<QJsonObject> getSellsList(QJsonObject query);
     // Refreshes the copy when due; joins a refresh that runs. Never fails for
