@@ -52,7 +52,9 @@ TEST(DatabaseCrash, KilledWriterLeavesNoPartOfItsTransaction)
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    while (!out.contains("WRITING") && clock.elapsed() < 20000 && child.state() == QProcess::Running) {
+    // The bound only ends a child that hangs: under the sanitizers on a busy
+    // machine its 20,000 rows take well over 20 s.
+    while (!out.contains("WRITING") && clock.elapsed() < 180000 && child.state() == QProcess::Running) {
         child.waitForReadyRead(100);
         out += child.readAllStandardOutput();
     }

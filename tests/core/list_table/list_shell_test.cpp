@@ -6,6 +6,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/interface_locale.h"
+#include "core/providers/notifier.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/widgets_test_support.h"
@@ -329,11 +330,11 @@ TEST_F(ListShellTest, AnOvertakenAnswerIsDropped)
     auto list = open();
     int calls = 0;
     bool slowAnswered = false;
-    QTimer gate;
-    gate.setSingleShot(true);
+    // A plain signal: awaiting QTimer::timeout binds its private argument, a null reference.
+    NotifierBase gate;
     list->setPageSource([&](ListRequest r) -> QCoro::Task<ListPage<Item>> {
         if (++calls == 1) {
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await qCoro(&gate, &NotifierBase::changed);
             slowAnswered = true;
         }
         co_return source_.answer(r);
@@ -342,7 +343,7 @@ TEST_F(ListShellTest, AnOvertakenAnswerIsDropped)
     list->sortBy(QStringLiteral("amount")); // answered at once, descending
     ASSERT_TRUE(waitUntil([&] { return calls == 2 && !list->isLoading(); }));
     EXPECT_EQ(list->rows().front().id, 120);
-    gate.start(0);
+    QMetaObject::invokeMethod(&gate, [&gate] { Q_EMIT gate.changed(); }, Qt::QueuedConnection);
     ASSERT_TRUE(waitUntil([&] { return slowAnswered; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(list->rows().front().id, 120);

@@ -4,6 +4,7 @@
 #include "test_support/wait.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTimer>
 
 using namespace producttest;
@@ -40,10 +41,7 @@ struct ScriptedPages {
             Request r{f, extra, page};
             requests.append(r);
             while (!r.answer->has_value() && r.failure->isEmpty()) {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(1);
-                co_await qCoro(&timer, &QTimer::timeout);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
             }
             if (!r.failure->isEmpty())
                 throw AppException(*r.failure);
