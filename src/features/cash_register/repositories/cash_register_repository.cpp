@@ -161,12 +161,13 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
         const std::optional<CashRegister> server = co_await service_.checkMyOpenRegister();
         // An answer read while this computer opened or closed a register (the
         // cashier closing it, another check adopting it) may say what is no
-        // longer true: what is stored here stands until the next check.
-        if (co_await details_.registersChangedSince(mark)) {
-            logger().info(kTag + QStringLiteral("A register changed here while the server was asked; keeping the local state."));
-            co_return co_await localAnswer();
-        }
+        // longer true: what is stored here stands until the next check. An
+        // "open" answer is held to that where it is stored (adoptServerRegister).
         if (!server) {
+            if (co_await details_.registersChangedSince(mark)) {
+                logger().info(kTag + QStringLiteral("A register changed here while the server was asked; keeping the local state."));
+                co_return co_await localAnswer();
+            }
             // A register opened here whose opening still waits in the queue
             // is unknown to the server: its silence does not close it.
             if (const auto row = co_await registers_.findOpenRegisterKnownToServer(userId_)) {
