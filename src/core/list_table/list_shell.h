@@ -393,6 +393,15 @@ public:
         setTable(table_);
     }
 
+    // The screen deriving from this is gone by now, and QWidget's destructor
+    // still closes a top-level window: the table must not ask that screen's
+    // cell texts or this part's footers while it does.
+    ~ListShell() override
+    {
+        if (table_)
+            table_->detachRows();
+    }
+
     AppDataTable<Row>* table() const { return table_; }
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<ListColumn<Row>>& allColumns() const { return columns_; }

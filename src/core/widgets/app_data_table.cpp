@@ -433,6 +433,7 @@ AppDataTableWidget::~AppDataTableWidget()
 void AppDataTableWidget::detachRows()
 {
     hasCell_.clear();
+    hasFooter_ = false;
     model_->setShape(model_->columns(), 0, {}, {});
 }
 

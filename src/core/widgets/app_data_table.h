@@ -98,6 +98,10 @@ public:
     QPushButton* retryButton() const { return retry_; }
     QWidget* processingCard() const { return processing_; }
 
+    // No rows and no footer from here on: for an owner whose part that gives
+    // the cell texts is being destroyed while the views still paint.
+    void detachRows();
+
     // Test seam: the window width that picks the layout mode.
     void setWindowWidthForTesting(std::optional<int> width);
 
@@ -114,7 +118,6 @@ protected:
     virtual std::optional<QString> footerFor(int column) const;
     virtual bool hasRetry() const;
     void refreshStatus() { updateStatus(); }
-    void detachRows();
 
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include "features/barcodes/labels/labels_pdf.h"
 #include "features/business_details/models/business_details.h"
+#include "test_support/time_bounds.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -253,7 +254,7 @@ TEST(PurchaseLabels, ThePreviewAndTheDocumentOfManyUnitsAreQuick)
     QElapsedTimer timer;
     timer.start();
     const QByteArray pdf = build(big);
-    EXPECT_LT(timer.elapsed(), 10000); // the benchmark holds the real figure
+    EXPECT_LT(timer.elapsed(), timeBoundMs(10000)); // the benchmark holds the real figure
     EXPECT_EQ(Pdf(pdf).pages(), 500);
 }
 

@@ -96,6 +96,8 @@ TEST_F(SettingsNotifierTest, SaveWithoutChangesOrStateSendsNothing)
     const auto early = awaitTask(n.saveSettings(std::nullopt));
     EXPECT_FALSE(early.success);
     EXPECT_EQ(early.message, QString("State not ready."));
+    // The load the fault fails ends before the test does.
+    ASSERT_TRUE(waitUntil([&] { return !n.state().isLoading(); }, 30000));
 }
 
 TEST_F(SettingsNotifierTest, SaveFailuresComeBackAsReplies)

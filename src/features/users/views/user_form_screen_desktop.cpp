@@ -884,10 +884,15 @@ void UserFormDialogContentDesktop::retranslate()
     subtitle_->setText(user_ ? s.users_form_subtitle_edit() : s.users_form_subtitle_add());
     setWindowTitle(title_->text());
     for (int i = 0; i < kSteps; ++i) {
-        stepItems_[size_t(i)].title->setText((s.*kStepInfo[i].title)());
-        stepItems_[size_t(i)].subtitle->setText((s.*kStepInfo[i].subtitle)());
-        stepHeaders_[size_t(i)].first->setText((s.*kStepInfo[i].title)());
-        stepHeaders_[size_t(i)].second->setText((s.*kStepInfo[i].subtitle)());
+        // The texts are read once through a reference: GCC's bounds check
+        // misreads an array element's member-function pointer called in place.
+        const StepInfo& info = kStepInfo[i];
+        const QString title = (s.*info.title)();
+        const QString subtitle = (s.*info.subtitle)();
+        stepItems_[size_t(i)].title->setText(title);
+        stepItems_[size_t(i)].subtitle->setText(subtitle);
+        stepHeaders_[size_t(i)].first->setText(title);
+        stepHeaders_[size_t(i)].second->setText(subtitle);
         navigation_[size_t(i)].first->setText(s.package_form_previous_button());
         navigation_[size_t(i)].second->setText(i == kSteps - 1 ? s.package_form_save_button() : s.package_form_next_button());
         // A step's subtitle may take two lines (Arabic does): the entry grows to show them.

@@ -209,3 +209,10 @@ void ForgotPasswordScreenDesktop::leave()
     if (navigator.host() && navigator.current() == this)
         navigator.pop();
 }
+
+ForgotPasswordScreenDesktop::~ForgotPasswordScreenDesktop()
+{
+    // QWidget's own destructor closes a top-level window; the focus leaving it
+    // must not reach this one's slot once this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}

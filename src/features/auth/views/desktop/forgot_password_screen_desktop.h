@@ -20,6 +20,7 @@ class ForgotPasswordScreenDesktop : public QWidget
     Q_OBJECT
 public:
     explicit ForgotPasswordScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
+    ~ForgotPasswordScreenDesktop() override;
 
     void submit();
     // One or more non-blank characters, "@", the same, a dot, the same, and nothing else.

@@ -111,7 +111,12 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     QTimer::singleShot(0, this, [this] { afterFirstShow(); });
 }
 
-LoginScreenDesktop::~LoginScreenDesktop() = default;
+LoginScreenDesktop::~LoginScreenDesktop()
+{
+    // QWidget's own destructor closes a top-level window; the focus leaving it
+    // must not reach this screen's slot once this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void LoginScreenDesktop::buildPages()
 {

@@ -322,3 +322,10 @@ void PosCalculatorDialogDesktop::keyFocusChanged()
     else
         VirtualKeyboardService::show(KeyboardMode::full);
 }
+
+PosCalculatorDialogDesktop::~PosCalculatorDialogDesktop()
+{
+    // QWidget's own destructor closes a top-level window; the focus leaving it
+    // must not reach this one's slot once this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}

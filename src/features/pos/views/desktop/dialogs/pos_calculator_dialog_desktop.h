@@ -47,6 +47,7 @@ class PosCalculatorDialogDesktop : public QDialog
     Q_OBJECT
 public:
     explicit PosCalculatorDialogDesktop(QWidget* parent = nullptr);
+    ~PosCalculatorDialogDesktop() override;
 
     const PosCalculator& calculator() const { return calculator_; }
     QString displayText() const;

@@ -143,6 +143,7 @@ PosScreenDesktop::~PosScreenDesktop()
     // QWidget's own destructor closes the window, and the focus leaving the
     // discount or shipping field would still reach this screen's slots.
     disconnect(totals_, nullptr, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (infoBar_)
         delete infoBar_.data();
 }
