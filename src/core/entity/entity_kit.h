@@ -271,7 +271,7 @@ public:
     QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
     {
         auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId); };
-        co_return co_await db_.run(work);
+        co_return co_await db_.transaction(work);
     }
     // A replayed update: nothing left to send; no other column changes.
     QCoro::Task<int> clearNeedsSync(qint64 localId)

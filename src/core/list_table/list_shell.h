@@ -67,6 +67,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -684,6 +685,10 @@ private:
 
     QWidget* actionCell(const Row& row, QWidget* parent)
     {
+        // A row the user may do nothing with shows no button that opens nothing.
+        const std::vector<ListRowAction<Row>> now = rowMenu(row);
+        if (std::none_of(now.cbegin(), now.cend(), [](const ListRowAction<Row>& a) { return !a.isSeparator(); }))
+            return new QWidget(parent);
         return listActionsButton([this, row] {
             std::vector<ListMenuEntry> entries;
             for (const ListRowAction<Row>& a : rowMenu(row)) {

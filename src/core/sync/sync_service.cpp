@@ -5,6 +5,7 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
+#include "core/providers/running_work.h"
 #include "core/http/api_session.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/sync_errors.h"
@@ -80,8 +81,13 @@ void SyncService::setStatus(SyncStatus status) { ref_.read(syncStatusProvider).s
 
 SyncStatus SyncService::status() const { return ref_.read(syncStatusProvider).value(); }
 
+// Each call below that awaits and then goes on in this service holds it: a
+// container that drops the service meanwhile (a sign-out, a restart of the
+// service) keeps it, and what it was built from, until the call has ended,
+// instead of the call resuming in a service that is gone.
 QCoro::Task<void> SyncService::initializeServiceLifecycle()
 {
+    const running_work::Scope running = running_work::enter(this);
     QPointer<SyncService> self(this);
     try {
         NetworkStatusSource& source = ref_.read(connectivityInstanceProvider);
@@ -148,6 +154,7 @@ void SyncService::onConnectivity(ConnectivityResult current)
 
 QCoro::Task<void> SyncService::handleReconnect()
 {
+    const running_work::Scope running = running_work::enter(this);
     if (isSyncing_ || isRefreshing_)
         co_return;
     QPointer<SyncService> self(this);
@@ -180,6 +187,7 @@ QCoro::Task<void> SyncService::handleReconnect()
 
 QCoro::Task<void> SyncService::startupTask()
 {
+    const running_work::Scope running = running_work::enter(this);
     QPointer<SyncService> self(this);
     try {
         QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
@@ -210,6 +218,7 @@ QCoro::Task<bool> SyncService::isSignedIn()
 
 QCoro::Task<void> SyncService::startSync(bool force)
 {
+    const running_work::Scope running = running_work::enter(this);
     if (isSyncing_) {
         logger().warning(QStringLiteral("SyncService: Sync already in progress; request skipped."));
         co_return;
@@ -282,6 +291,7 @@ void SyncService::scheduleRetry()
 
 QCoro::Task<void> SyncService::watchdogTick()
 {
+    const running_work::Scope running = running_work::enter(this);
     ++watchdogTicks_;
     if (isSyncing_ || isRefreshing_ || !online())
         co_return;
@@ -310,6 +320,7 @@ QCoro::Task<void> SyncService::watchdogTick()
 
 QCoro::Task<void> SyncService::hourlyRefreshTick()
 {
+    const running_work::Scope running = running_work::enter(this);
     if (!online() || isRefreshing_ || isSyncing_)
         co_return;
     logger().info(QStringLiteral("SyncService: Hourly full data refresh."));
@@ -318,6 +329,7 @@ QCoro::Task<void> SyncService::hourlyRefreshTick()
 
 QCoro::Task<std::optional<FullRefreshOutcome>> SyncService::performFullDataRefresh()
 {
+    const running_work::Scope running = running_work::enter(this);
     if (isRefreshing_ || isSyncing_)
         co_return std::nullopt;
     QPointer<SyncService> self(this);
@@ -341,6 +353,7 @@ QCoro::Task<std::optional<FullRefreshOutcome>> SyncService::performFullDataRefre
 
 QCoro::Task<FullRefreshOutcome> SyncService::forceFullDataRefresh()
 {
+    const running_work::Scope running = running_work::enter(this);
     if (isSyncing_ || isRefreshing_)
         throw AppException(QStringLiteral("A sync or update is already in progress."));
     if (!online()) {
@@ -400,6 +413,7 @@ void SyncService::cancelSync()
 
 QCoro::Task<void> SyncService::performInitialSync()
 {
+    const running_work::Scope running = running_work::enter(this);
     try {
         co_await initialSyncManager_->perform();
     } catch (const std::exception& e) {
@@ -411,6 +425,7 @@ QCoro::Task<void> SyncService::performInitialSync()
 
 QCoro::Task<void> SyncService::catchUpProducts()
 {
+    const running_work::Scope running = running_work::enter(this);
     QPointer<SyncService> self(this);
     while (self && (isSyncing_ || isRefreshing_))
         co_await qCoro(this, &SyncService::passFinished);
@@ -433,6 +448,7 @@ QCoro::Task<void> SyncService::catchUpProducts()
 
 QCoro::Task<void> SyncService::performPermanentLocalDeletions()
 {
+    const running_work::Scope running = running_work::enter(this);
     QPointer<SyncService> self(this);
     try {
         QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);

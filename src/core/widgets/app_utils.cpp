@@ -1,5 +1,7 @@
 #include "core/widgets/app_utils.h"
 
+#include "core/l10n/tr.h"
+
 QString AppUtils::defaultSeverityTitle(InfoBarSeverity severity)
 {
     switch (severity) {
@@ -16,7 +18,9 @@ InfoBar* AppUtils::showInfoBar(QWidget* context, const QString& message, InfoBar
 {
     if (!context || !context->isVisible())
         return nullptr;
-    auto* bar = new InfoBar(title.value_or(defaultSeverityTitle(severity)), message, severity, message.size() > 80);
+    // In the language of the screen it is shown on.
+    auto* bar = new InfoBar(title.value_or(l10n::tr(context, defaultSeverityTitle(severity))), message, severity,
+                            message.size() > 80);
     bar->showOver(context->window(), InfoBar::Anchor::TopRight);
     return bar;
 }

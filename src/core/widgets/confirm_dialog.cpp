@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QString& confirmLabel,
@@ -81,6 +82,12 @@ void ConfirmDialog::setDestructive(bool destructive)
 {
     destructive_ = destructive;
     confirm_->setProperty("severity", destructive ? QStringLiteral("danger") : QString());
+    // The theme paints a destructive button red only by its "danger" property,
+    // and "accent" would paint it blue over that.
+    confirm_->setProperty("danger", destructive);
+    confirm_->setProperty("accent", !destructive);
+    confirm_->style()->unpolish(confirm_);
+    confirm_->style()->polish(confirm_);
     QPalette p = confirm_->palette();
     const QPalette base = palette();
     p.setColor(QPalette::Button, destructive ? QColor(0xa8, 0x1f, 0x14) : base.color(QPalette::Highlight));

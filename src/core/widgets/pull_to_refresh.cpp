@@ -11,7 +11,9 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* area) : QObject(area), area_(a
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_->viewport() && event->type() == QEvent::Wheel) {
+    // The type first: while the area is being destroyed its viewport still
+    // sends events here, and the area is no longer one to ask.
+    if (event->type() == QEvent::Wheel && watched == area_->viewport()) {
         const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
         const QScrollBar* bar = area_->verticalScrollBar();
         if (dy > 0 && bar->value() == bar->minimum()) {

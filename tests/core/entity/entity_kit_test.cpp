@@ -274,3 +274,34 @@ TEST_F(EntityKitSandboxTest, ACreateWhoseAnswerWasLostIsLookedUpNotPostedAgain)
 }
 
 } // namespace
+
+TEST_F(EntityKitSandboxTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow)
+{
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
+    QList<QueuedOperation> ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
+    EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
+    awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
+
+    // The list is read before the replay: the server's copy comes in as a row
+    // of its own beside the unsent one.
+    awaitTask(repository_->syncAndCache());
+    const auto count = [&] {
+        int n = 0;
+        for (const TestRecordDbEntity& r : db().runBlocking([](Connection& c) { return testRecordsTable.select(c); }))
+            n += r.clientKey == key ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(count(), 2);
+
+    ops = queued();
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_TRUE(awaitTask(handler_->handle(ops.first())));
+    EXPECT_EQ(deliveriesOf(key), 1);
+    EXPECT_EQ(count(), 1) << "the downloaded copy gives way to the row made here";
+    const auto synced = row(made.localId.value());
+    ASSERT_TRUE(synced && synced->serverId);
+    EXPECT_FALSE(synced->needsSync);
+}

@@ -210,6 +210,12 @@ TEST(InfoBars, LongLayoutThresholdsAndTitles)
         EXPECT_EQ(bar->title(), c.title);
         EXPECT_EQ(bar->property("severity").toString(), severityName(c.severity));
     }
+    // A screen in another language gets its titles in that language.
+    QWidget arabic;
+    arabic.setLocale(QLocale(QLocale::Arabic));
+    arabic.resize(1000, 700);
+    arabic.show();
+    EXPECT_EQ(AppUtils::showInfoBar(&arabic, "m", InfoBarSeverity::error)->title(), QStringLiteral("خطأ"));
     QWidget fresh;
     fresh.resize(1000, 700);
     fresh.show();

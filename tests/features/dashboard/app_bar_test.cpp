@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/sync/sync_status.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/info_bar.h"
@@ -143,6 +144,23 @@ TEST_F(AppBarTest, SyncButtonIsInertWhileOfflineOrSyncing)
         ASSERT_NE(sync, nullptr);
         EXPECT_EQ(sync->isInert(), inert) << syncStatusName(status).toStdString();
     }
+}
+
+TEST_F(AppBarTest, TheKeyboardSwitchIsTheOptionTheFormsRead)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    RightAppBarActions* actions = home->appBar()->actions();
+    const auto keyboard = [&] { return qobject_cast<AppBarButtonDesktop*>(actions->part(QStringLiteral("keyboard"))); };
+    ASSERT_NE(keyboard(), nullptr);
+    const bool before = container().read(forceVirtualKeyboardProvider).state();
+    keyboard()->click();
+    // The forms ask this provider whether to open the keyboard: the switch
+    // must change it at once, not a copy of the option read at start-up.
+    ASSERT_TRUE(authtest::waitUntil([&] { return container().read(forceVirtualKeyboardProvider).state() != before; }));
+    ASSERT_TRUE(authtest::waitUntil([&] { return keyboard() && keyboard()->property("forced").toBool() != before; }));
+    keyboard()->click();
+    ASSERT_TRUE(authtest::waitUntil([&] { return container().read(forceVirtualKeyboardProvider).state() == before; }));
 }
 
 TEST_F(AppBarTest, SyncWithNothingQueuedReportsEverythingSynced)

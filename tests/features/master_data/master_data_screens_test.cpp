@@ -4,6 +4,7 @@
 // checks, deleting (and refusing to delete a category with sub-categories),
 // and Refresh without a connection.
 
+#include "core/sync/sync_status.h"
 #include "core/database/core_dao_providers.h"
 #include "core/l10n/interface_locale.h"
 #include "core/sync/sync_registry.h"
@@ -212,6 +213,10 @@ protected:
         }
         EXPECT_TRUE(replayed.contains(refusal)) << replayed.toStdString();
         EXPECT_FALSE(hidden());
+        // The sync that ran the replay ends: the open list shows the record
+        // again instead of the copy read while it was hidden.
+        container().read(syncStatusProvider).set(SyncStatus::failed);
+        EXPECT_TRUE(waitUntil([&] { return listed(); }, 8000));
         EXPECT_TRUE(serverRow(serverCheck).has_value());
         setConnected(true);
     }

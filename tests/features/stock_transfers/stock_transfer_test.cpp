@@ -141,6 +141,11 @@ TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
     EXPECT_EQ(queued()[0].operationType, QStringLiteral("updateStockTransfer"));
     EXPECT_EQ(queued()[0].serverEntityId, QStringLiteral("2"));
     EXPECT_EQ(QDateTime(rows()[0].transactionDate), seeded.transactionDate);
+    // Connected again before the edit is sent: the details are the edit, not
+    // the server's older copy.
+    online_ = true;
+    EXPECT_EQ(awaitTask(repository().getStockTransferDetails(2)).additionalNotes, QStringLiteral("Restock"));
+    online_ = false;
     awaitTask(repository().deleteStockTransfer(seeded));
     ASSERT_EQ(queued().size(), 1);
     EXPECT_EQ(queued()[0].operationType, QStringLiteral("deleteStockTransfer"));

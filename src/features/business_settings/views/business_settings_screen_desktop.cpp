@@ -1,5 +1,6 @@
 #include "features/business_settings/views/business_settings_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/info_bar.h"
@@ -48,7 +49,7 @@ BusinessSettingsScreenDesktop::BusinessSettingsScreenDesktop(ProviderContainer& 
     auto* header = new QHBoxLayout;
     title_ = new QLabel(s.settings_title(), main_);
     QFont f = title_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f = scaledFont(f, 1.6);
     f.setBold(true);
     title_->setFont(f);
     header->addWidget(title_);
@@ -80,7 +81,7 @@ BusinessSettingsScreenDesktop::BusinessSettingsScreenDesktop(ProviderContainer& 
     centreTitle_->setAlignment(Qt::AlignCenter);
     QFont tf = centreTitle_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+    tf = scaledFont(tf, 1.25);
     centreTitle_->setFont(tf);
     centreText_ = new QLabel(centre_);
     centreText_->setObjectName(QStringLiteral("centreText"));

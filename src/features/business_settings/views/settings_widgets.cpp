@@ -1,5 +1,6 @@
 #include "features/business_settings/views/settings_widgets.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/connectivity/connectivity_service.h"
@@ -164,7 +165,7 @@ QLabel* SettingsTabBase::addHeading(const QString& text)
     auto* label = new QLabel(text, this);
     label->setProperty("role", QStringLiteral("subtitle"));
     QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     f.setBold(true);
     label->setFont(f);
     column_->addWidget(label);

@@ -1,5 +1,6 @@
 #include "features/business_settings/views/web_form_screen.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -87,7 +88,7 @@ WebFormScreen::WebFormScreen(ProviderContainer& container, QString pageKey, QStr
     auto* header = new QHBoxLayout;
     titleLabel_ = new QLabel(title_, formPage_);
     QFont f = titleLabel_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f = scaledFont(f, 1.6);
     f.setBold(true);
     titleLabel_->setFont(f);
     header->addWidget(titleLabel_);
@@ -527,7 +528,7 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
         auto* heading = new QLabel(field.label(), w);
         QFont f = heading->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
+        f = scaledFont(f, 1.2);
         heading->setFont(f);
         v->addWidget(heading);
         auto* line = new QFrame(w);

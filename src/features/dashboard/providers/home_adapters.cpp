@@ -25,16 +25,6 @@ QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, Business
         notifier->set(HomeBusinessValue::data(HomeBusiness{name}));
 }
 
-class SettingsKeyboardStore : public KeyboardOptionStore
-{
-public:
-    explicit SettingsKeyboardStore(AppSettingsDao& dao) : dao_(dao) {}
-    QCoro::Task<std::optional<QString>> read(const QString& key) override { return dao_.getValue(key); }
-    QCoro::Task<void> write(const QString& key, const QString& value) override { return dao_.setValue(key, value); }
-
-private:
-    AppSettingsDao& dao_;
-};
 } // namespace
 
 const Provider<HomeBusinessNotifier> homeBusinessProvider{
@@ -48,10 +38,3 @@ const Provider<HomeBusinessNotifier> homeBusinessProvider{
         return notifier;
     }};
 
-const Provider<ForceKeyboardNotifier> homeForceKeyboardProvider{
-    QStringLiteral("homeForceKeyboard"), [](Ref& ref) {
-        auto notifier = std::make_unique<ForceKeyboardNotifier>(
-            std::make_shared<SettingsKeyboardStore>(ref.watch(appSettingsDaoProvider)));
-        notifier->load();
-        return notifier;
-    }};

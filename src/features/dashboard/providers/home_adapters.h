@@ -29,7 +29,3 @@ public:
     void set(HomeBusinessValue value) { setState(std::move(value)); }
 };
 extern const Provider<HomeBusinessNotifier> homeBusinessProvider;
-
-// The forced on-screen-keyboard option over the app settings. Stands in for
-// the connectivity area's forceVirtualKeyboardProvider.
-extern const Provider<ForceKeyboardNotifier> homeForceKeyboardProvider;

@@ -10,6 +10,7 @@
 #include "core/list_table/list_shell.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/sync/sync_status.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QCoroTask>
@@ -166,6 +167,13 @@ protected:
     void begin()
     {
         master_data::onProfileChange(container_, this, [this] { render(); });
+        // Rows read before a sync keep the local ids of what it sent and hide
+        // deletions the server refused (and put back): a finished sync reads
+        // the rows again.
+        container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
+            if (n.value() == SyncStatus::success || n.value() == SyncStatus::failed)
+                reloadRows();
+        }, false);
         l10n::onLanguageChange(this, [this] { retranslate(); });
         retranslate();
     }

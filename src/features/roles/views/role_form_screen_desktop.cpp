@@ -1,5 +1,6 @@
 #include "features/roles/views/role_form_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/l10n/retranslate.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/roles/providers/role_providers.h"
@@ -57,7 +58,7 @@ RoleFormScreenDesktop::RoleFormScreenDesktop(ProviderContainer& container, std::
     section_ = new QLabel(formPage);
     QFont f = section_->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f = scaledFont(f, 1.15);
     section_->setFont(f);
     formLayout->addWidget(section_);
     auto* line = new QFrame(formPage);

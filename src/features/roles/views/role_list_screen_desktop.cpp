@@ -1,7 +1,6 @@
 #include "features/roles/views/role_list_screen_desktop.h"
 
 #include "core/l10n/tr.h"
-#include "core/sync/sync_status.h"
 #include "core/widgets/bidi_text.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/roles/repositories/role_repository.h"
@@ -38,14 +37,6 @@ RoleListScreenDesktop::RoleListScreenDesktop(ProviderContainer& container, QWidg
             navigateToForm(r);
     });
     setSort(QStringLiteral("role"), true);
-    // A role added here still shows under its local id and its name as typed
-    // after the sync has sent it: a finished sync reads the server's copy.
-    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
-        const QList<Role>* shown = container_.read(roleListProvider).state().valueOrNull();
-        if (n.value() == SyncStatus::success && shown
-            && std::any_of(shown->cbegin(), shown->cend(), [](const Role& r) { return r.id < 1; }))
-            reloadRows();
-    }, false);
     begin(roleListProvider);
 }
 

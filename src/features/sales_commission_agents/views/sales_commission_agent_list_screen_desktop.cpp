@@ -1,6 +1,5 @@
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 
-#include "core/sync/sync_status.h"
 #include "core/widgets/bidi_text.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
@@ -44,14 +43,6 @@ SalesCommissionAgentListScreenDesktop::SalesCommissionAgentListScreenDesktop(Pro
                 percent});
     setSort(QStringLiteral("name"), true);
     setNewSortAscending(true);
-    // An agent added here still shows under its local id after the sync has
-    // sent it: a finished sync reads the server's copy.
-    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
-        const QList<Agent>* shown = container_.read(salesCommissionAgentListProvider).state().valueOrNull();
-        if (n.value() == SyncStatus::success && shown
-            && std::any_of(shown->cbegin(), shown->cend(), [](const Agent& a) { return a.id.value_or(0) < 1; }))
-            reloadRows();
-    }, false);
     begin(salesCommissionAgentListProvider);
 }
 

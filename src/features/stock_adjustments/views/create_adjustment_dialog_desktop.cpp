@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
@@ -54,7 +55,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     auto* root = new QVBoxLayout(this);
     auto* title = new QLabel(s.stockAdjustment_dialogTitle(), this);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     tf.setBold(true);
     title->setFont(tf);
     root->addWidget(title);

@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
 #include "features/products/models/variation_names.h"
 #include "core/l10n/tr.h"
@@ -39,7 +40,7 @@ StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(Provide
     auto* header = new QHBoxLayout;
     title_ = new QLabel(s.adjustmentDetails_title(), this);
     QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf = scaledFont(tf, 1.5);
     tf.setBold(true);
     title_->setFont(tf);
     header->addWidget(title_);

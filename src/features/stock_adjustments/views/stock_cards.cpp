@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/stock_cards.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/providers/provider_container.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
@@ -35,7 +36,7 @@ QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget*
     auto* label = new QLabel(title, frame);
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.1);
+    f = scaledFont(f, 1.1);
     label->setFont(f);
     head->addWidget(label);
     head->addStretch();

@@ -116,7 +116,13 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
 
 QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint64 id)
 {
-    if (id > 0 && isConnected_ && isConnected_()) {
+    std::optional<StockTransferDbEntity> stored;
+    if (id > 0)
+        stored = co_await dao_.byServerId(id);
+    // A change made here and not sent yet is newer than the server's copy: an
+    // edit saved a moment ago shows as saved, not as it was before.
+    const bool unsent = stored && stored->needsSync;
+    if (id > 0 && !unsent && isConnected_ && isConnected_()) {
         QString failure;
         try {
             const QJsonObject body = co_await service_.getTransferDetails(id);
@@ -129,8 +135,8 @@ QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint
     std::optional<StockTransferWithLines> local;
     if (id < 0) {
         local = co_await dao_.getLocalTransferById(-id);
-    } else if (const std::optional<StockTransferDbEntity> row = co_await dao_.byServerId(id)) {
-        local = co_await dao_.getLocalTransferById(row->localId);
+    } else if (stored) {
+        local = co_await dao_.getLocalTransferById(stored->localId);
     }
     if (!local || local->transfer.isDeletedLocally)
         throw AppException(QStringLiteral("Could not fetch details. No local data available for this transfer."));

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/widget_icons.h"
@@ -49,7 +50,7 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     auto* root = new QVBoxLayout(this);
     auto* title = new QLabel(windowTitle(), this);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     tf.setBold(true);
     title->setFont(tf);
     root->addWidget(title);
@@ -311,6 +312,8 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    message(done, 2);
+    lastMessage_ = done;
+    // The dialog closes: the success is told on the screen it goes back to.
+    AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
     accept();
 }

@@ -1,4 +1,5 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
+#include "core/widgets/font_scale.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -40,7 +41,7 @@ StockTransferDetailsScreenDesktop::StockTransferDetailsScreenDesktop(ProviderCon
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(s.stockTransferDetails_title(), this);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf = scaledFont(tf, 1.5);
     tf.setBold(true);
     title->setFont(tf);
     header->addWidget(title);

@@ -112,7 +112,12 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
                 listColumn<StockTransfer>(QStringLiteral("status"), QStringLiteral("Status"), 120,
                                           [this](const StockTransfer& t) { return stockTransferStatusText(this, t.status); },
                                           QStringLiteral("status")),
-                shipping, total});
+                shipping, total,
+                listColumn<StockTransfer>(QStringLiteral("notes"), QStringLiteral("Additional Notes"), 200,
+                                          [](const StockTransfer& t) {
+                                              // A transfer kept only here is listed without its notes.
+                                              return t.id < 0 ? QString() : t.additionalNotes.value_or(QString());
+                                          })});
     setRowActions(
         [this](const StockTransfer& t) {
             using Action = ListRowAction<StockTransfer>;

@@ -1,5 +1,6 @@
 #include "features/users/views/user_form_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -258,7 +259,7 @@ void UserFormDialogContentDesktop::build()
     title_->setObjectName(QStringLiteral("userFormTitle"));
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title_->setFont(tf);
     subtitle_ = new QLabel(this);
     subtitle_->setForegroundRole(QPalette::PlaceholderText);
@@ -298,7 +299,7 @@ void UserFormDialogContentDesktop::build()
         item.subtitle->setWordWrap(true);
         item.subtitle->setForegroundRole(QPalette::PlaceholderText);
         QFont sf = item.subtitle->font();
-        sf.setPointSizeF(sf.pointSizeF() * 0.85);
+        sf = scaledFont(sf, 0.85);
         item.subtitle->setFont(sf);
         for (QLabel* l : {item.title, item.subtitle})
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -461,7 +462,7 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWi
     ep.setColor(QPalette::WindowText, kRed);
     f->error->setPalette(ep);
     QFont errorFont = f->error->font();
-    errorFont.setPointSizeF(errorFont.pointSizeF() * 0.85);
+    errorFont = scaledFont(errorFont, 0.85);
     f->error->setFont(errorFont);
     f->error->hide();
     inner->addWidget(f->error);

@@ -7,11 +7,11 @@
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
-#include "features/auth/providers/auth_keyboard_provider.h"
 #include "core/session/auth_provider.h"
 #include "features/auth/views/desktop/auth_layout.h"
 #include "features/auth/views/desktop/forgot_password_screen_desktop.h"
@@ -106,7 +106,7 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     previous_ = auth.state();
     showPageFor(previous_);
     container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier& n) { onState(n.state()); });
-    container_.listen<ForceKeyboardNotifier>(authForceKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
+    container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { updateKeyboardForFocus(); });
     QTimer::singleShot(0, this, [this] { afterFirstShow(); });
 }
@@ -178,7 +178,7 @@ QWidget* LoginScreenDesktop::buildTopBar()
     keyboard_->setObjectName(QStringLiteral("keyboardSwitch"));
     keyboard_->setAutoRaise(true);
     keyboard_->setIconSize(QSize(22, 22));
-    connect(keyboard_, &QToolButton::clicked, this, [this] { container_.read(authForceKeyboardProvider).toggle(); });
+    connect(keyboard_, &QToolButton::clicked, this, [this] { container_.read(forceVirtualKeyboardProvider).toggle(); });
     row->addWidget(keyboard_);
     return bar;
 }
@@ -361,7 +361,7 @@ void LoginScreenDesktop::updateKeyboardButton()
 {
     if (!keyboard_)
         return;
-    const bool forced = container_.read(authForceKeyboardProvider).state();
+    const bool forced = container_.read(forceVirtualKeyboardProvider).state();
     keyboard_->setIcon(WidgetIcons::glyph(kKeyboardGlyph, forced ? QColor(QLatin1String(authstyle::kAccent))
                                                                  : QColor(0x9C, 0xA3, 0xAF)));
     keyboard_->setToolTip(forced ? QStringLiteral("Disable force keyboard") : QStringLiteral("Force virtual keyboard on focus"));
@@ -371,7 +371,7 @@ void LoginScreenDesktop::updateKeyboardForFocus()
 {
     const bool fieldFocused = username_->hasFocus() || password_->hasFocus();
     const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
-                                       container_.read(authForceKeyboardProvider).state());
+                                       container_.read(forceVirtualKeyboardProvider).state());
     if (wanted && fieldFocused)
         VirtualKeyboardService::show();
     else

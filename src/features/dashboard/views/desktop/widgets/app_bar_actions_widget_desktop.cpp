@@ -1,5 +1,6 @@
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 
+#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
@@ -76,7 +77,7 @@ RightAppBarActions::RightAppBarActions(ProviderContainer& container, LogoutRunne
     container_.listen<AuthNotifier>(authProvider, this, later);
     container_.listen<SyncStatusNotifier>(syncStatusProvider, this, later);
     container_.listen<ThemeNotifier>(themeProvider, this, later);
-    container_.listen<ForceKeyboardNotifier>(homeForceKeyboardProvider, this, later);
+    container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, later);
     container_.listen<LocaleNotifier>(localeProvider, this, later);
     if (logout_)
         connect(logout_, &LogoutRunner::runningChanged, this, [this] {
@@ -208,8 +209,8 @@ void RightAppBarActions::rebuild()
     add(language, QStringLiteral("language"));
 
     // On-screen keyboard switch.
-    const bool forced = container_.read(homeForceKeyboardProvider).state();
-    auto* keyboard = new AppBarButtonDesktop([this] { container_.read(homeForceKeyboardProvider).toggle(); },
+    const bool forced = container_.read(forceVirtualKeyboardProvider).state();
+    auto* keyboard = new AppBarButtonDesktop([this] { container_.read(forceVirtualKeyboardProvider).toggle(); },
                                              forced ? QStringLiteral("Disable force keyboard")
                                                     : QStringLiteral("Force virtual keyboard on focus"),
                                              std::nullopt, std::nullopt, this);

@@ -1,5 +1,6 @@
 #include "features/purchases/views/desktop/screens/purchase_details_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
@@ -54,7 +55,7 @@ QFrame* card(QWidget* parent, QVBoxLayout*& column, const QString& title = {})
         auto* t = new QLabel(title, c);
         QFont f = t->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.15);
+        f = scaledFont(f, 1.15);
         t->setFont(f);
         column->addWidget(t);
     }
@@ -140,7 +141,7 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
     title_->setProperty("role", "title");
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title_->setFont(tf);
     header->addWidget(title_, 1);
     return_ = new QPushButton(s.sellDetails_returnButton(), this);

@@ -1,5 +1,6 @@
 #include "features/purchases/views/desktop/screens/purchase_form_screen.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/tr.h"
@@ -185,7 +186,7 @@ void PurchaseFormScreenDesktop::build()
     title_ = new QLabel(id_ ? s.purchaseForm_title_edit() : s.purchaseForm_title_create(), this);
     title_->setProperty("role", "title");
     QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    tf = scaledFont(tf, 1.4);
     tf.setBold(true);
     title_->setFont(tf);
     refCaption_ = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "features/purchases/views/desktop/screens/purchase_return_add_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/logging/logger.h"
@@ -45,7 +46,7 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     auto* title = new QLabel(s.purchaseReturns_form_addTitle(), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     title->setFont(tf);
     header->addWidget(title, 1);
     column->addLayout(header);
@@ -146,7 +147,7 @@ void PurchaseReturnAddScreenDesktop::buildForm()
         value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         if (big) {
             QFont f = bold;
-            f.setPointSizeF(f.pointSizeF() * 1.2);
+            f = scaledFont(f, 1.2);
             l->setFont(f);
             value->setFont(f);
             value->setStyleSheet(QStringLiteral("color: #2563EB;"));

@@ -1,5 +1,6 @@
 #include "features/purchases/views/desktop/screens/purchases_list_screen_desktop.h"
 
+#include "core/widgets/font_scale.h"
 #include "core/config/config_service.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/l10n/retranslate.h"
@@ -142,7 +143,7 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
         auto* value = new QLabel(c);
         QFont f = value->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
+        f = scaledFont(f, 1.2);
         value->setFont(f);
         cc->addWidget(label);
         cc->addWidget(value);
