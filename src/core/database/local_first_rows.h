@@ -59,11 +59,13 @@ int restoreDeleted(Connection& c, const Table<Row, Comp>& table, qint64 localId)
 // When the answer to its create was lost, a download may have stored the
 // server's copy meanwhile, as a row of its own: that plain copy goes, or the
 // id would be held twice (and the replay fail for ever on the unique index).
+// Only a row stored after this one was made and with nothing of its own to
+// send is such a copy; any other row holding the id still makes this fail.
 // Call it inside a transaction.
 template <class Row, class Comp>
 int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, qint64 serverId)
 {
-    table.deleteWhere(c, table.col(&Row::serverId) == serverId && table.col(&Row::localId) != localId
+    table.deleteWhere(c, table.col(&Row::serverId) == serverId && table.col(&Row::localId) > localId
                              && table.col(&Row::needsSync) == false);
     Comp comp;
     comp.serverId = std::optional<qint64>(serverId);

@@ -179,6 +179,18 @@ protected:
                 ++n;
         return n;
     }
+    // A record made here whose first post the server booked without its
+    // answer arriving; the operation has been tried once.
+    TestRecord madeWithLostAnswer(const QString& key)
+    {
+        const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
+        const QList<QueuedOperation> ops = queued();
+        EXPECT_EQ(ops.size(), 1);
+        server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
+        EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
+        awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
+        return made;
+    }
     static QJsonObject form(const QString& key, const QString& name)
     {
         return {{QStringLiteral("client_key"), key}, {QStringLiteral("name"), name}};
@@ -232,17 +244,11 @@ TEST_F(EntityKitSandboxTest, ADownloadKeepsUnsentRowsAndLocalIdsAndNeverRevivesA
 TEST_F(EntityKitSandboxTest, ACreateWhoseAnswerWasLostIsLookedUpNotPostedAgain)
 {
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
-    QList<QueuedOperation> ops = queued();
-    ASSERT_EQ(ops.size(), 1);
-
     // The server books it, the answer never arrives.
-    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
-    EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
+    const TestRecord made = madeWithLostAnswer(key);
     EXPECT_EQ(deliveriesOf(key), 1);
     EXPECT_FALSE(row(made.localId.value())->serverId);
-    awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
-    ops = queued();
+    QList<QueuedOperation> ops = queued();
     ASSERT_EQ(ops.size(), 1);
 
     // A lookup that cannot be read leaves the operation waiting, unposted.
@@ -273,17 +279,10 @@ TEST_F(EntityKitSandboxTest, ACreateWhoseAnswerWasLostIsLookedUpNotPostedAgain)
     EXPECT_TRUE(row(second.localId.value())->serverId);
 }
 
-} // namespace
-
 TEST_F(EntityKitSandboxTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow)
 {
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
-    QList<QueuedOperation> ops = queued();
-    ASSERT_EQ(ops.size(), 1);
-    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
-    EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
-    awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
+    const TestRecord made = madeWithLostAnswer(key);
 
     // The list is read before the replay: the server's copy comes in as a row
     // of its own beside the unsent one.
@@ -296,7 +295,7 @@ TEST_F(EntityKitSandboxTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow
     };
     ASSERT_EQ(count(), 2);
 
-    ops = queued();
+    const QList<QueuedOperation> ops = queued();
     ASSERT_EQ(ops.size(), 1);
     EXPECT_TRUE(awaitTask(handler_->handle(ops.first())));
     EXPECT_EQ(deliveriesOf(key), 1);
@@ -305,3 +304,5 @@ TEST_F(EntityKitSandboxTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow
     ASSERT_TRUE(synced && synced->serverId);
     EXPECT_FALSE(synced->needsSync);
 }
+
+} // namespace
