@@ -499,13 +499,16 @@ QCoro::Task<ListPage<Product>> ProductListScreenDesktop::readPage(ListRequest re
     const auto brand = brand_->currentData().isValid() ? std::optional<qint64>(brand_->currentData().toInt()) : std::nullopt;
     const auto category =
         category_->currentData().isValid() ? std::optional<qint64>(category_->currentData().toInt()) : std::nullopt;
-    ProductRepository& repository = container_.read(productRepositoryProvider);
+    // The screen may be closed while the page is read: after the first wait
+    // only the container, which outlives it, is used.
+    ProviderContainer& container = container_;
+    ProductRepository& repository = container.read(productRepositoryProvider);
     const bool offline = !repository.online();
-    const QList<Product> products = co_await container_.read(productRepositoryProvider)
+    const QList<Product> products = co_await container.read(productRepositoryProvider)
                                         .getAllProductsForListView(brand, category, filters, request.page, kPageSize,
                                                                    search, order, ascending);
     const qint64 total =
-        co_await container_.read(productRepositoryProvider).countProductsForListView(brand, category, filters, search);
+        co_await container.read(productRepositoryProvider).countProductsForListView(brand, category, filters, search);
     ListPage<Product> out;
     out.rows.assign(products.begin(), products.end());
     out.total = int(total);
