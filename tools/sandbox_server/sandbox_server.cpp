@@ -119,8 +119,16 @@ void SandboxServer::start()
         throw std::runtime_error("The sandbox server cannot load its certificate or key.");
     }
 
-    // Idle keep-alive connections are closed quickly so that stop() is fast.
-    server_->set_keep_alive_timeout(1);
+    // An idle connection is kept well past the gaps between a test's requests.
+    // Closing it after a second raced the client's next request on a busy
+    // machine: the request went out on a connection the server had just
+    // closed, and a POST, which the client never sends twice by itself, failed
+    // with "connection errored". stop() shuts every open connection down, so a
+    // long keep-alive does not slow it.
+    server_->set_keep_alive_timeout(30);
+    // Each kept-alive connection holds a worker while it waits; enough workers
+    // that the clients of a test never queue behind idle connections.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
     server_->set_payload_max_length(32 * 1024 * 1024);
