@@ -2,12 +2,59 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QStyleHints>
 
+#include <memory>
 #include <optional>
+
+namespace {
+
+// Fusion draws the edge of a check box or radio button in the window colour
+// made darker, which on a dark page is darker still: an unticked box could
+// hardly be told from the page. On a dark palette the edge is drawn in the
+// theme's strong stroke instead (Fusion takes the window colour, made 1.4
+// times darker, for that edge; nothing else of the indicator reads it).
+class AppStyle : public QProxyStyle
+{
+public:
+    static inline const QString kName = QStringLiteral("MorquentAppStyle");
+
+    AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { setObjectName(kName); }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton
+                               || element == PE_IndicatorItemViewItemCheck;
+        if (indicator && option && option->palette.color(QPalette::Window).lightness() < 128) {
+            std::unique_ptr<QStyleOption> copy = copyOf(element, option);
+            const QColor edge(0x8A, 0x8A, 0x8A);
+            copy->palette.setColor(QPalette::Window, edge.lighter(140));
+            QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static std::unique_ptr<QStyleOption> copyOf(PrimitiveElement element, const QStyleOption* option)
+    {
+        if (element == PE_IndicatorItemViewItemCheck) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+                return std::make_unique<QStyleOptionViewItem>(*item);
+        } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            return std::make_unique<QStyleOptionButton>(*button);
+        }
+        return std::make_unique<QStyleOption>(*option);
+    }
+};
+
+} // namespace
 
 QString themeModeSetting(ThemeMode mode)
 {
@@ -196,8 +243,13 @@ bool AppTheme::systemPrefersDark()
 void AppTheme::apply(QApplication& app, bool dark)
 {
     recordSystemPreference();
-    if (!app.style() || app.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Once a style sheet is set, the application's style is Qt's style-sheet
+    // style and ours is its child.
+    QStyle* current = app.style();
+    const bool ours = current && (current->objectName() == AppStyle::kName
+                                  || current->findChild<QStyle*>(AppStyle::kName, Qt::FindDirectChildrenOnly));
+    if (!ours)
+        app.setStyle(new AppStyle);
     app.setPalette(palette(dark));
     app.setStyleSheet(styleSheet(dark));
 }
