@@ -108,6 +108,9 @@ QMap<QString, QString> AppTheme::tokens(bool dark)
         {QStringLiteral("accent"), QStringLiteral("#0078D4")},
         {QStringLiteral("onAccent"), QStringLiteral("#FFFFFF")},
         {QStringLiteral("danger"), dark ? QStringLiteral("#FF99A4") : QStringLiteral("#C42B1C")},
+        // The fill of a destructive button: the dark theme's danger is a text
+        // colour, too light to carry white text (about 2:1).
+        {QStringLiteral("dangerFill"), QStringLiteral("#C42B1C")},
     };
     if (dark) {
         t.insert({{QStringLiteral("control"), QStringLiteral("#2D2D2D")},
@@ -166,9 +169,14 @@ QMap<QString, QString> AppTheme::tokens(bool dark)
     return t;
 }
 
+// The sheet is in this library's resources, which a static link keeps only
+// when asked for (the fonts ask too; whichever comes first registers them).
+static void initThemeSheet() { Q_INIT_RESOURCE(theme); }
+
 QString AppTheme::styleSheet(bool dark)
 {
     static const QString sheet = [] {
+        initThemeSheet();
         QFile file(QStringLiteral(":/themes/app.qss"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }();

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -46,6 +49,36 @@ TEST(AppThemeIndicators, AnUntickedBoxStandsOutFromThePageInBothThemes)
         // what Qt draws, the bar the dark one must reach too.
         EXPECT_GT(pixelsStandingOut(check, QStyle::SE_CheckBoxIndicator, page), 20);
         EXPECT_GT(pixelsStandingOut(radio, QStyle::SE_RadioButtonIndicator, page), 20);
+    }
+    AppTheme::apply(*app, false);
+}
+
+double relativeLuminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(AppThemeIndicators, ADeleteButtonsWhiteTextCanBeReadInBothThemes)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        QPushButton button(QStringLiteral("Delete"));
+        button.setProperty("danger", true);
+        button.resize(120, 36);
+        const QImage image = button.grab().toImage();
+        // Inside the border, left of the centred text: the button's fill.
+        const QColor fill = image.pixelColor(6, image.height() / 2);
+        EXPECT_GE(contrast(fill, Qt::white), 4.5) << qPrintable(fill.name());
     }
     AppTheme::apply(*app, false);
 }
