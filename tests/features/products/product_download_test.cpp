@@ -2,6 +2,7 @@
 #include "features/products/products_test_support.h"
 #include "core/http/api_client.h"
 #include "sandbox_server/fault_switches.h"
+#include "test_support/time_bounds.h"
 
 #include <QElapsedTimer>
 
@@ -189,7 +190,9 @@ TEST_F(DownloadTest, IncrementalPullStoresChangesSinceTheLastTime)
     EXPECT_FALSE(await(repository().syncProductChanges()));
 }
 
-// A client that waits 400 ms for an answer, so that a slow one shows soon.
+// A client that waits 400 ms for an answer, so that a slow one shows soon
+// (longer under the sanitizers, whose sign-in alone can take that long; the
+// test's delays scale with it).
 class SlowAnswerTest : public DownloadTest
 {
 protected:
@@ -198,7 +201,7 @@ protected:
         DownloadTest::configure(container);
         container.overrideWithBuild<ApiClient>(dioProvider, [](Ref& ref) {
             ApiClientOptions options; // the server's address is read at each request
-            options.receiveTimeout = std::chrono::milliseconds(400);
+            options.receiveTimeout = std::chrono::milliseconds(timeBoundMs(400));
             return buildApiClient(ref.container(), std::move(options));
         });
     }
@@ -215,16 +218,16 @@ TEST_F(SlowAnswerTest, ASlowChangesAnswerIsAskedForAgainWithALongerWait)
     server_->database().exec("UPDATE products SET updated_at = ? WHERE id = 1",
                              {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()});
 
-    server_->addFault(sandbox::FaultRule::delay(800, path, 1));
+    server_->addFault(sandbox::FaultRule::delay(timeBoundMs(800), path, 1));
     const auto changed = await(service().getUpdatedProductsSince(since, 1));
     ASSERT_TRUE(changed.has_value()) << "the second, longer wait got the answer";
     EXPECT_EQ(changed->size(), 1);
     // The server counts a request once it has answered it, also one given up on.
-    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 2; }, timeBoundMs(5000)));
 
-    server_->addFault(sandbox::FaultRule::delay(2500, path, 2));
+    server_->addFault(sandbox::FaultRule::delay(timeBoundMs(2500), path, 2));
     EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
-    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 4; })) << "asked twice";
+    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 4; }, timeBoundMs(5000))) << "asked twice";
 
     server_->addFault(sandbox::FaultRule::fail(500, 1, path));
     EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
