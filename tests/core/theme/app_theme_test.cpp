@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,13 +36,22 @@ int pixelsStandingOut(QAbstractButton& button, QStyle::SubElement indicatorEleme
     return count;
 }
 
-TEST(AppThemeIndicators, AnUntickedBoxStandsOutFromThePageInBothThemes)
+// Runs `check` under the light theme, then the dark one, and leaves the light one on.
+void inBothThemes(const std::function<void(bool dark)>& check)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         AppTheme::apply(*app, dark);
+        check(dark);
+    }
+    AppTheme::apply(*app, false);
+}
+
+TEST(AppThemeIndicators, AnUntickedBoxStandsOutFromThePageInBothThemes)
+{
+    inBothThemes([](bool dark) {
         const QColor page = AppTheme::colors(dark).page;
         QCheckBox check(QStringLiteral("Remember me"));
         QRadioButton radio(QStringLiteral("Cash"));
@@ -49,8 +59,7 @@ TEST(AppThemeIndicators, AnUntickedBoxStandsOutFromThePageInBothThemes)
         // what Qt draws, the bar the dark one must reach too.
         EXPECT_GT(pixelsStandingOut(check, QStyle::SE_CheckBoxIndicator, page), 20);
         EXPECT_GT(pixelsStandingOut(radio, QStyle::SE_RadioButtonIndicator, page), 20);
-    }
-    AppTheme::apply(*app, false);
+    });
 }
 
 double relativeLuminance(const QColor& c)
@@ -67,11 +76,7 @@ double contrast(const QColor& a, const QColor& b)
 
 TEST(AppThemeIndicators, ADeleteButtonsWhiteTextCanBeReadInBothThemes)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(app, nullptr);
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        AppTheme::apply(*app, dark);
+    inBothThemes([](bool) {
         QPushButton button(QStringLiteral("Delete"));
         button.setProperty("danger", true);
         button.resize(120, 36);
@@ -79,8 +84,7 @@ TEST(AppThemeIndicators, ADeleteButtonsWhiteTextCanBeReadInBothThemes)
         // Inside the border, left of the centred text: the button's fill.
         const QColor fill = image.pixelColor(6, image.height() / 2);
         EXPECT_GE(contrast(fill, Qt::white), 4.5) << qPrintable(fill.name());
-    }
-    AppTheme::apply(*app, false);
+    });
 }
 
 TEST(AppThemeIndicators, ApplyingAgainKeepsOneStyle)
