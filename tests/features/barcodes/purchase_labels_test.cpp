@@ -246,6 +246,15 @@ TEST(PurchaseLabels, ALabelWithoutAnEncodableSubSkuPrintsItsTextWithoutBars)
     const QByteArray unencodable = build(purchaseWith({{"Tea", "Jasmine", QStringLiteral("茉莉花茶"), 1, "3"}}));
     ASSERT_EQ(Pdf(unencodable).pages(), 1);
     EXPECT_EQ(scanned(unencodable), "");
+    // The text "null" an older save left for an emptied sub-SKU is no code.
+    for (const QString& stored : {QStringLiteral("null"), QStringLiteral(" NULL ")}) {
+        const PurchaseDetails p = purchaseWith({{"Tea", "Mint", stored, 1, "3"}});
+        EXPECT_EQ(labelsOf(p, nullptr).first().subSku, QString());
+        const QByteArray stale = build(p);
+        ASSERT_EQ(Pdf(stale).pages(), 1);
+        EXPECT_FALSE(Pdf(stale).text(0).contains("null", Qt::CaseInsensitive));
+        EXPECT_EQ(scanned(stale), "");
+    }
 }
 
 TEST(PurchaseLabels, ThePreviewAndTheDocumentOfManyUnitsAreQuick)

@@ -223,7 +223,10 @@ TEST_F(ProductEditsTest, FormFields)
     EXPECT_EQ(fields.first(), (std::pair<QString, QString>{"_method", "PUT"}));
     EXPECT_TRUE(fields.contains({"product_locations[]", "3"}));
     EXPECT_TRUE(fields.contains({"product_locations[]", "7"}));
-    EXPECT_TRUE(fields.contains({"product_variation_edit[5][variations_edit][9][sub_sku]", "null"}));
+    // An emptied sub-SKU clears it on the server rather than storing "null".
+    EXPECT_TRUE(fields.contains({"product_variation_edit[5][variations_edit][9][sub_sku]", ""}));
+    for (const auto& [name, value] : fields)
+        EXPECT_NE(value, QStringLiteral("null")) << name.toStdString();
     for (const auto& [name, value] : fields)
         EXPECT_NE(name, QStringLiteral("sku"));
     EXPECT_ANY_THROW(ProductService::productFormFields(QJsonObject{{"product_variation", QJsonArray{1}}}, false));

@@ -62,7 +62,10 @@ QList<Label> labelsOf(const PurchaseDetails& purchase, const BusinessDetails* bu
         label.variationName = line.variations.name;
         label.locationName = purchase.data.location.name.value_or(QString());
         label.priceText = priceText(line.variations.sellPriceIncTax, currency);
-        label.subSku = line.variations.subSku;
+        // Products saved by older clients may hold the text "null" for an
+        // emptied sub-SKU: that is no code, so the label prints without bars.
+        const QString subSku = line.variations.subSku.trimmed();
+        label.subSku = subSku.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 ? QString() : subSku;
         for (int i = labelsForQuantity(line.quantity); i > 0; --i)
             out.append(label);
     }

@@ -292,9 +292,12 @@ ApiFormFields ProductService::productFormFields(const QJsonObject& data, bool fo
                         if (!var.value().isObject())
                             continue;
                         const QJsonObject values = var.value().toObject();
+                        // An emptied box (null) is sent as an empty value so the server
+                        // clears it; the text "null" would be stored as the value itself.
                         for (auto k = values.begin(); k != values.end(); ++k)
                             fields.append({prefix + QStringLiteral("[variations_edit][%1][%2]").arg(var.key(), k.key()),
-                                           valueText(k.value())});
+                                           k.value().isNull() || k.value().isUndefined() ? QString()
+                                                                                         : valueText(k.value())});
                     }
                 }
                 // Values newly added to an existing group travel as a list of
