@@ -17,7 +17,9 @@
 #include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
 #include "features/products/sync/product_sync_handler.h"
 #include "generated/l10n/s.h"
+#include "test_support/time_bounds.h"
 
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -295,6 +297,47 @@ TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
         EXPECT_EQ(page.countLabel()->text(), S::of(&page).productStockHistory_records(0));
         EXPECT_EQ(page.requests(), 1);
     }
+}
+
+TEST_F(ProductScreensTest, ALongStockHistoryRendersQuicklyWithDateAndTimeInFull)
+{
+    // About 1,500 movements: the sales of one busy day at location 2.
+    server().database().exec(
+        "INSERT INTO transactions (business_id, location_id, type, status, payment_status, contact_id, invoice_no, "
+        "transaction_date) VALUES (1, 2, 'sell', 'final', 'paid', 1, 'BULK-1', '2024-02-01 10:00:00')");
+    server().database().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO transaction_sell_lines (transaction_id, product_id, variation_id, quantity) "
+        "SELECT (SELECT MAX(id) FROM transactions), 1, 1, 1 FROM n");
+    Product product;
+    product.id = 1;
+    product.name = QStringLiteral("Espresso Beans 1kg");
+    BusinessLocation l;
+    l.id = 2;
+    product.productLocations.append(l);
+    ProductStockHistoryScreenDesktop page(container(), product);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.stateName() == "rows" || page.stateName() == "error"; }, 20000))
+        << page.stateName().toStdString();
+    ASSERT_EQ(page.stateName(), "rows") << page.errorText().toStdString();
+    QTableWidget* table = page.movementsTable();
+    ASSERT_GT(table->rowCount(), 1500);
+
+    // Each key typed renders the list again; none may take long.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClicks(page.searchBox(), QStringLiteral("BULK"));
+    EXPECT_LT(timer.elapsed(), timeBoundMs(4 * 1000));
+    EXPECT_EQ(table->rowCount(), 1500);
+
+    // The date and the time of a row both fit: two lines in the row's height and
+    // the column as wide as either.
+    const QFontMetrics metrics(table->font());
+    const QStringList when = table->item(0, 0)->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(when.size(), 2);
+    EXPECT_GE(table->rowHeight(0), 2 * metrics.height());
+    EXPECT_GE(table->columnWidth(0), std::max(metrics.horizontalAdvance(when[0]), metrics.horizontalAdvance(when[1])));
 }
 
 TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)

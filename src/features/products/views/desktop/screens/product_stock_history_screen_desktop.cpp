@@ -13,6 +13,8 @@
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "generated/l10n/s.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -178,8 +181,15 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setShowGrid(false);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (int c = 0; c < 5; ++c)
+    // Every row holds the same two lines (the date over the time), so rows have
+    // one fixed height: measuring each row's contents made every filled cell
+    // re-measure the whole table, minutes for a long history.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setWordWrap(false);
+    // The date column is sized to its widest date or time once per render, so
+    // neither is elided (long month names in Arabic); the rest share the room.
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (int c = 1; c < 5; ++c)
         table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     listPages_->addWidget(table_);
     historyBody->addWidget(listPages_, 1);
@@ -307,10 +317,16 @@ void ProductStockHistoryScreenDesktop::renderHistory()
                                 type_->currentData().toString());
     count_->setText(S::of(this).productStockHistory_records(int(shown.size())));
     listPages_->setCurrentIndex(shown.isEmpty() ? 0 : 1);
+    const QFontMetrics metrics(table_->font());
+    const int padding = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) * 2 + 16;
+    table_->setUpdatesEnabled(false);
     table_->clearContents();
+    table_->verticalHeader()->setDefaultSectionSize(2 * metrics.lineSpacing() + 12);
     table_->setRowCount(int(shown.size()));
+    int whenWidth = 0;
     for (int i = 0; i < shown.size(); ++i) {
         const stock_history::Movement& m = shown[i];
+        whenWidth = std::max({whenWidth, metrics.horizontalAdvance(m.date), metrics.horizontalAdvance(m.time)});
         auto* when = new QTableWidgetItem(m.date + QLatin1Char('\n') + m.time);
         table_->setItem(i, 0, when);
         auto* type = new QTableWidgetItem(m.typeLabel);
@@ -329,4 +345,6 @@ void ProductStockHistoryScreenDesktop::renderHistory()
         stock->setTextAlignment(Qt::AlignCenter);
         table_->setItem(i, 4, stock);
     }
+    table_->horizontalHeader()->resizeSection(0, whenWidth + padding);
+    table_->setUpdatesEnabled(true);
 }
