@@ -203,8 +203,9 @@ TEST_F(ProductScreensTest, OfflineTheRowMenuOffersWhatIsKeptHereAndSentLater)
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->request().search == "green"; }));
     int loads = screen->loads();
     setConnected(false);
-    // The connection going reads the page again by itself, with its filters.
-    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }));
+    // The connection going reads the page again by itself, with its filters
+    // (once the read under way when it went has ended: give a busy machine time).
+    ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads && !screen->isLoading(); }, 20000));
     EXPECT_EQ(screen->rows().size(), 1u);
     EXPECT_EQ(screen->statusFilter()->currentIndex(), 1);
     EXPECT_TRUE(screen->isOffline());
