@@ -3,7 +3,8 @@
 
 Reads each CMakeLists.txt's pos_add_library / pos_add_executable /
 pos_add_test / pos_add_test_library / pos_add_benchmark call (the target, its
-DEPENDS, PRIVATE_DEPENDS, SOURCES and PRIVATE_HEADERS) and every project
+DEPENDS, PRIVATE_DEPENDS, SOURCES and PRIVATE_HEADERS; the sandbox's
+sandbox_add_resources call adds to its library's SOURCES) and every project
 #include "..." of the files the target builds, as well as the headers that sit
 in the target's own folders. A fault is reported when
 
@@ -42,6 +43,8 @@ import re
 import sys
 
 CALL = re.compile(r'\bpos_add_(library|test_library|executable|test|benchmark)\s*\(([^)]*)\)', re.S)
+# The sandbox's resource files, added to its library by a call of their own.
+RESOURCES = re.compile(r'\bsandbox_add_resources\s*\(([^)]*)\)', re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # A named provider: `inline const Provider<T> nameProvider{...}`, `extern const
 # ProviderFamily<T, Arg> nameProvider;`, `const MemberProvider<T> name = ...`.
@@ -226,6 +229,12 @@ def parse_targets(tree):
                 t['PRIVATE_DEPENDS'] += t['DEPENDS']
                 t['DEPENDS'] = []
             targets[name] = t
+        for body in RESOURCES.findall(strip_comments(text)):
+            words = body.split()
+            if words and words[0] in targets:
+                added = [os.path.normpath(os.path.join(base, w)) for w in words[1:] if '$' not in w]
+                targets[words[0]]['SOURCES'] += added
+                targets[words[0]]['sources'] += added
     return targets
 
 

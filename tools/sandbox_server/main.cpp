@@ -16,8 +16,9 @@
 // Once listening it prints "SANDBOX_PORT <port>" on a line of its own; it runs
 // until SIGINT or SIGTERM.
 
-#include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/routes/products.h"
+#include "sandbox_server/routes/sells_workflow.h"
+#include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/sandbox_server.h"
 #include "sandbox_server/test_certificates.h"
 

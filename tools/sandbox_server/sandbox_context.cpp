@@ -3,7 +3,6 @@
 #include "sandbox_server/crypto_utils.h"
 #include "sandbox_server/fault_switches.h"
 #include "sandbox_server/request_signature.h"
-#include "sandbox_server/sandbox_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,9 +38,10 @@ QJsonObject HttpError::body() const
     return body;
 }
 
-SandboxContext::SandboxContext(const SandboxOptions& options, const std::string& dataDir)
+SandboxContext::SandboxContext(const SandboxOptions& options, const std::string& dataDir,
+                               const std::vector<Resource>& resources)
     : options_(options)
-    , db_(dataDir)
+    , db_(dataDir, resources)
     , tokens_(db_)
 {
 }
@@ -183,34 +183,21 @@ void Call::requirePermission(const std::string& permission) const
         throw HttpError(403, "This action is unauthorized.");
 }
 
-void Routes::get(const std::string& pattern, Access access, RouteHandler handler)
+void Routes::add(const std::string& method, const std::string& fullPattern, Access access, RouteHandler handler)
 {
-    server_.Get(fullPattern(pattern, access), wrap(access, std::move(handler)));
-}
-
-void Routes::post(const std::string& pattern, Access access, RouteHandler handler)
-{
-    server_.Post(fullPattern(pattern, access), wrap(access, std::move(handler)));
-}
-
-void Routes::put(const std::string& pattern, Access access, RouteHandler handler)
-{
-    server_.Put(fullPattern(pattern, access), wrap(access, std::move(handler)));
-}
-
-void Routes::patch(const std::string& pattern, Access access, RouteHandler handler)
-{
-    server_.Patch(fullPattern(pattern, access), wrap(access, std::move(handler)));
-}
-
-void Routes::del(const std::string& pattern, Access access, RouteHandler handler)
-{
-    server_.Delete(fullPattern(pattern, access), wrap(access, std::move(handler)));
-}
-
-std::string Routes::fullPattern(const std::string& pattern, Access access) const
-{
-    return access == Access::Public ? pattern : std::string(kApiPrefix) + pattern;
+    httplib::Server::Handler wrapped = wrap(access, std::move(handler));
+    if (method == "GET")
+        server_.Get(fullPattern, std::move(wrapped));
+    else if (method == "POST")
+        server_.Post(fullPattern, std::move(wrapped));
+    else if (method == "PUT")
+        server_.Put(fullPattern, std::move(wrapped));
+    else if (method == "PATCH")
+        server_.Patch(fullPattern, std::move(wrapped));
+    else if (method == "DELETE")
+        server_.Delete(fullPattern, std::move(wrapped));
+    else
+        throw std::logic_error("no such method: " + method);
 }
 
 PendingFault& pendingFault()

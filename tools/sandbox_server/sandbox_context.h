@@ -19,9 +19,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
+class Resource;
 struct SandboxOptions;
 
 
@@ -55,7 +57,8 @@ private:
 class SandboxContext
 {
 public:
-    SandboxContext(const SandboxOptions& options, const std::string& dataDir);
+    // Opens the store in `dataDir` with the resources' tables and rows.
+    SandboxContext(const SandboxOptions& options, const std::string& dataDir, const std::vector<Resource>& resources);
 
     const SandboxOptions& options() const { return options_; }
     SandboxDatabase& db() { return db_; }
@@ -128,24 +131,20 @@ enum class Access {
     User,   // "X-Signature" and a valid bearer token
 };
 
-// Registers the routes of one resource family. Signed and User routes are API
-// routes: their patterns are given without "/desktopapi/api" and get it here.
+// Installs routes on the server: a request is checked as its route's Access
+// says (signature, token, user) and handed to the route's handler as a Call;
+// an HttpError it throws is answered as JSON.
 class Routes
 {
 public:
     Routes(httplib::Server& server, SandboxContext& ctx) : server_(server), ctx_(ctx) {}
 
-    void get(const std::string& pattern, Access access, RouteHandler handler);
-    void post(const std::string& pattern, Access access, RouteHandler handler);
-    void put(const std::string& pattern, Access access, RouteHandler handler);
-    void patch(const std::string& pattern, Access access, RouteHandler handler);
-    void del(const std::string& pattern, Access access, RouteHandler handler);
-
-    SandboxContext& context() { return ctx_; }
+    // `method` is "GET", "POST", "PUT", "PATCH" or "DELETE"; `fullPattern` is
+    // matched against the whole request path.
+    void add(const std::string& method, const std::string& fullPattern, Access access, RouteHandler handler);
 
 private:
     httplib::Server::Handler wrap(Access access, RouteHandler handler);
-    std::string fullPattern(const std::string& pattern, Access access) const;
 
     httplib::Server& server_;
     SandboxContext& ctx_;

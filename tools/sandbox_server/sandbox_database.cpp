@@ -1,5 +1,7 @@
 #include "sandbox_server/sandbox_database.h"
 
+#include "sandbox_server/resource.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -47,25 +49,34 @@ void bindAll(SQLite::Statement& statement, const SqlArgs& args)
     }
 }
 
-SandboxDatabase::SandboxDatabase(const std::string& folder)
+SandboxDatabase::SandboxDatabase(const std::string& folder, const std::vector<Resource>& resources)
     : path_((std::filesystem::create_directories(folder), (std::filesystem::path(folder) / kFileName).string()))
     , db_(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
 {
     db_.setBusyTimeout(5000);
     db_.exec("PRAGMA journal_mode=WAL;");
-    migrate();
+    migrate(resources);
 }
 
-void SandboxDatabase::migrate()
+void SandboxDatabase::migrate(const std::vector<Resource>& resources)
 {
     std::lock_guard lock(mutex_);
     const int version = db_.execAndGet("PRAGMA user_version;").getInt();
-    createWorkflowTables(db_);
+    for (const Resource& resource : resources) {
+        for (const Resource::DatabaseWork& work : resource.openWork())
+            work(db_);
+    }
     if (version >= kSchemaVersion)
         return;
     SQLite::Transaction tx(db_);
-    createSchema(db_);
-    seedDemoData(db_);
+    for (const Resource& resource : resources) {
+        for (const std::string& sql : resource.tableStatements())
+            db_.exec(sql);
+    }
+    for (const Resource& resource : resources) {
+        for (const Resource::DatabaseWork& rows : resource.seeds())
+            rows(db_);
+    }
     db_.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";");
     tx.commit();
 }

@@ -20,17 +20,21 @@ using SqlArgs = std::vector<SqlValue>;
 
 inline SqlValue sqlNull() { return std::monostate{}; }
 
-// The sandbox's own SQLite file ("sandbox.sqlite" in the data folder): schema
-// made and demo data seeded on first open. One connection, used by one server
-// thread at a time.
+class Resource;
+
+// The sandbox's own SQLite file ("sandbox.sqlite" in the data folder): the
+// resources' tables made and their rows seeded on first open. One connection,
+// used by one server thread at a time.
 class SandboxDatabase
 {
 public:
     static constexpr const char* kFileName = "sandbox.sqlite";
     static constexpr int kSchemaVersion = 1;
 
-    // Opens (or creates and seeds) the file in `folder`. Throws on failure.
-    explicit SandboxDatabase(const std::string& folder);
+    // Opens (or creates and seeds) the file in `folder`: the resources' open
+    // work, then, for a new file, their tables and their rows (see Resource).
+    // Throws on failure.
+    SandboxDatabase(const std::string& folder, const std::vector<Resource>& resources);
 
     // Rows of a query as JSON objects keyed by column name (INTEGER and REAL as
     // numbers, TEXT as text, NULL as null).
@@ -60,7 +64,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    void migrate();
+    void migrate(const std::vector<Resource>& resources);
 
     std::string path_;
     std::recursive_mutex mutex_;
@@ -69,14 +73,5 @@ private:
 
 // Binds `args` to the statement's parameters 1..n.
 void bindAll(SQLite::Statement& statement, const SqlArgs& args);
-
-// Creates the schema and the demo business (seed_data.cpp).
-void createSchema(SQLite::Database& db);
-void seedDemoData(SQLite::Database& db);
-// The sales workflow's tables and riders (workflow_seed.cpp); made at every open.
-void createWorkflowTables(SQLite::Database& db);
-// Adds `count` demo sales of business 1 ("WF00001" ...) unless some are there;
-// answers how many it added.
-int seedWorkflowSales(SQLite::Database& db, int count);
 
 } // namespace sandbox

@@ -1,6 +1,6 @@
 #include "sandbox_server/sandbox_server.h"
 
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 #include "sandbox_server/sandbox_context.h"
 #include "sandbox_server/sandbox_paths.h"
 
@@ -82,6 +82,7 @@ void setBody(httplib::Response& res, std::string body)
 
 SandboxServer::SandboxServer(SandboxOptions options)
     : options_(std::move(options))
+    , resources_(declaredResources())
 {
 }
 
@@ -107,7 +108,7 @@ void SandboxServer::start()
     std::signal(SIGPIPE, SIG_IGN);
 
     if (!ctx_)
-        ctx_ = std::make_unique<SandboxContext>(options_, options_.dataDir);
+        ctx_ = std::make_unique<SandboxContext>(options_, options_.dataDir, resources_);
     ctx_->faults().resetInterrupt();
 
     if (options_.https())
@@ -332,8 +333,15 @@ void SandboxServer::installHandlers()
                                                  req.get_header_value("Content-Type"), req.body});
     });
 
+    for (const Resource& resource : resources_) {
+        for (const Resource::StartWork& work : resource.startWork())
+            work(*ctx);
+    }
     Routes routes(*server_, *ctx);
-    registerAllRoutes(routes);
+    for (const Resource& resource : resources_) {
+        for (const Resource::Route& route : resource.routes())
+            routes.add(route.method, route.fullPattern(), route.access, route.handler);
+    }
 }
 
 } // namespace sandbox

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -15,6 +16,7 @@ class Server;
 
 namespace sandbox {
 
+class Resource;
 class SandboxContext;
 class SandboxDatabase;
 
@@ -71,6 +73,8 @@ private:
     void installHandlers();
 
     SandboxOptions options_;
+    // Every resource's tables, rows, start-up work and routes (declaredResources()).
+    std::vector<Resource> resources_;
     std::unique_ptr<SandboxContext> ctx_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -16,6 +16,7 @@
 #include "features/sells_workflow/views/desktop/sale_row_menu.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
+#include "sandbox_server/routes/sells_workflow.h"
 #include "test_support/controls_in_view.h"
 #include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"

@@ -26,6 +26,7 @@
 #include "generated/l10n/s.h"
 #include "features/sells_workflow/views/desktop/sells_filter_dialog_desktop.h"
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+#include "sandbox_server/routes/sells_workflow.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"

@@ -14,6 +14,7 @@
 #include "features/sells_workflow/service/sales_workflow_service.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
 #include "sandbox_server/fault_switches.h"
+#include "sandbox_server/routes/sells_workflow.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
 

@@ -2,8 +2,8 @@
 // default is refused with 409) and set-default. The table is made here, with
 // a few settings per business, one of them the default.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -199,14 +199,14 @@ RouteHandler scriptable(RouteHandler handler) { return scriptableFrom("barcode_s
 
 } // namespace
 
-void registerBarcodeRoutes(Routes& routes)
+void declareBarcodes(Resource& r)
 {
-    createBarcodeTables(routes.context().db());
-    routes.get("/barcodes", Access::User, scriptable(listSettings));
-    routes.post("/barcodes", Access::User, scriptable(createSetting));
-    routes.put(R"(/barcodes/(\d+))", Access::User, scriptable(updateSetting));
-    routes.del(R"(/barcodes/(\d+))", Access::User, scriptable(deleteSetting));
-    routes.post(R"(/barcodes/(\d+)/set-default)", Access::User, scriptable(setDefaultSetting));
+    r.onStart([](SandboxContext& ctx) { createBarcodeTables(ctx.db()); });
+    r.get("/barcodes", Access::User, scriptable(listSettings));
+    r.post("/barcodes", Access::User, scriptable(createSetting));
+    r.put(R"(/barcodes/(\d+))", Access::User, scriptable(updateSetting));
+    r.del(R"(/barcodes/(\d+))", Access::User, scriptable(deleteSetting));
+    r.post(R"(/barcodes/(\d+)/set-default)", Access::User, scriptable(setDefaultSetting));
 }
 
 } // namespace sandbox

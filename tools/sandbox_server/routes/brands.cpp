@@ -1,7 +1,7 @@
 // Brands: list, create, update, delete.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -90,12 +90,21 @@ void deleteBrand(Call& call)
 
 } // namespace
 
-void registerBrandRoutes(Routes& routes)
+void declareBrands(Resource& r)
 {
-    routes.get("/brands", Access::User, listBrands);
-    routes.post("/brands", Access::User, createBrand);
-    routes.put(R"(/brands/(\d+))", Access::User, updateBrand);
-    routes.del(R"(/brands/(\d+))", Access::User, deleteBrand);
+    r.tables(R"SQL(
+CREATE TABLE brands (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  description TEXT, use_for_repair INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO brands (id, business_id, name, description, created_by) VALUES
+  (1, 1, 'Harbour Roasters', 'Our own coffee', 1), (2, 1, 'Northwind', NULL, 1), (3, 2, 'Oasis', NULL, 4);
+)SQL");
+    r.get("/brands", Access::User, listBrands);
+    r.post("/brands", Access::User, createBrand);
+    r.put(R"(/brands/(\d+))", Access::User, updateBrand);
+    r.del(R"(/brands/(\d+))", Access::User, deleteBrand);
 }
 
 } // namespace sandbox

@@ -4,8 +4,8 @@
 // "/__sandbox/web-forms" {"offered": false} makes "/web-form/..." answer 404,
 // as a server without that form does.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -331,16 +331,16 @@ void saveWebForm(Call& call)
 
 } // namespace
 
-void registerBusinessSettingsRoutes(Routes& routes)
+void declareBusinessSettings(Resource& r)
 {
-    routes.get("/settings", Access::User, [](Call& call) {
+    r.get("/settings", Access::User, [](Call& call) {
         requireSettingsRight(call);
         call.json(200, envelope(call.ctx, call.me().businessId));
     });
-    routes.post("/settings", Access::User, saveSettings);
-    routes.post("/settings/test-email", Access::User, testEmail);
-    routes.post("/settings/test-sms", Access::User, testSms);
-    routes.get("/web-form/([A-Za-z0-9_-]+)", Access::User, [](Call& call) {
+    r.post("/settings", Access::User, saveSettings);
+    r.post("/settings/test-email", Access::User, testEmail);
+    r.post("/settings/test-sms", Access::User, testSms);
+    r.get("/web-form/([A-Za-z0-9_-]+)", Access::User, [](Call& call) {
         if (!call.ctx.faults().webFormsOffered())
             return call.json(404, QJsonObject());
         requireSettingsRight(call);
@@ -348,12 +348,12 @@ void registerBusinessSettingsRoutes(Routes& routes)
             throw HttpError(404, "No such form.");
         call.json(200, QJsonObject{{"data", webFormDefinition(call.ctx, call.me().businessId)}});
     });
-    routes.post("/web-form/([A-Za-z0-9_-]+)", Access::User, [](Call& call) {
+    r.post("/web-form/([A-Za-z0-9_-]+)", Access::User, [](Call& call) {
         if (!call.ctx.faults().webFormsOffered())
             return call.json(404, QJsonObject());
         saveWebForm(call);
     });
-    routes.post("/__sandbox/web-forms", Access::Public, [](Call& call) {
+    r.post("/__sandbox/web-forms", Access::Public, [](Call& call) {
         const QJsonObject body = call.jsonBody();
         call.ctx.faults().setWebFormsOffered(body.value(QStringLiteral("offered")).toBool(true));
         call.json(200, QJsonObject{{QStringLiteral("offered"), call.ctx.faults().webFormsOffered()}});

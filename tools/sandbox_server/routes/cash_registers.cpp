@@ -16,8 +16,8 @@
 
 #include "sandbox_server/routes/cash_registers.h"
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -269,13 +269,26 @@ void recordSellInRegister(SandboxContext& ctx, long long businessId, long long u
                         {registerId, due, saleId, now, now});
 }
 
-void registerCashRegisterRoutes(Routes& routes)
+void declareCashRegisters(Resource& r)
 {
-    routes.get("/cash-register/check-open", Access::User, checkOpen);
-    routes.post("/cash-register", Access::User, openRegister);
-    routes.put(R"(/cash-register/(\d+))", Access::User, closeRegister);
-    routes.get("/cash-registers", Access::User, listRegisters);
-    routes.get(R"(/register-details/(\d+))", Access::User, registerDetails);
+    r.tables(R"SQL(
+-- Cash registers: one open register per user and location; every sale
+-- booked by a user with an open register adds its payments as "sell"
+-- transactions, the opening cash is the "initial" one.
+CREATE TABLE cash_registers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL, status TEXT NOT NULL, closed_at TEXT, closing_amount REAL,
+  total_card_slips INTEGER, total_cheques INTEGER, closing_note TEXT, created_at TEXT, updated_at TEXT);
+CREATE TABLE cash_register_transactions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, cash_register_id INTEGER NOT NULL, amount REAL NOT NULL,
+  pay_method TEXT NOT NULL, type TEXT NOT NULL, transaction_type TEXT NOT NULL, transaction_id INTEGER,
+  created_at TEXT, updated_at TEXT);
+)SQL");
+    r.get("/cash-register/check-open", Access::User, checkOpen);
+    r.post("/cash-register", Access::User, openRegister);
+    r.put(R"(/cash-register/(\d+))", Access::User, closeRegister);
+    r.get("/cash-registers", Access::User, listRegisters);
+    r.get(R"(/register-details/(\d+))", Access::User, registerDetails);
 }
 
 } // namespace sandbox

@@ -1,7 +1,7 @@
 // Categories (the server's taxonomies): the tree of one type, create, update, delete.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -129,12 +129,25 @@ void deleteCategory(Call& call)
 
 } // namespace
 
-void registerCategoryRoutes(Routes& routes)
+void declareCategories(Resource& r)
 {
-    routes.get("/categories", Access::User, listCategories);
-    routes.post("/categories", Access::User, createCategory);
-    routes.put(R"(/categories/(\d+))", Access::User, updateCategory);
-    routes.del(R"(/categories/(\d+))", Access::User, deleteCategory);
+    r.tables(R"SQL(
+CREATE TABLE categories (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  short_code TEXT, parent_id INTEGER NOT NULL DEFAULT 0, category_type TEXT NOT NULL DEFAULT 'product',
+  description TEXT, slug TEXT, created_by INTEGER, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO categories (id, business_id, name, short_code, parent_id, category_type, description, created_by) VALUES
+  (1, 1, 'Beverages', 'BEV', 0, 'product', 'Hot and cold drinks', 1), (2, 1, 'Bakery', 'BAK', 0, 'product', NULL, 1),
+  (3, 1, 'Clothing', 'CLO', 0, 'product', NULL, 1), (4, 1, 'Tea', 'TEA', 1, 'product', NULL, 1),
+  (5, 2, 'General', 'GEN', 0, 'product', NULL, 4), (6, 1, 'Green Tea', 'GRT', 4, 'product', NULL, 1),
+  (7, 1, 'Coffee', 'COF', 1, 'product', NULL, 1), (8, 1, 'Office supplies', NULL, 0, 'expense', NULL, 1);
+)SQL");
+    r.get("/categories", Access::User, listCategories);
+    r.post("/categories", Access::User, createCategory);
+    r.put(R"(/categories/(\d+))", Access::User, updateCategory);
+    r.del(R"(/categories/(\d+))", Access::User, deleteCategory);
 }
 
 } // namespace sandbox

@@ -1,8 +1,8 @@
 // What the add-contact form offers: the titles of the custom fields and the
 // users a contact can be assigned to.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -32,9 +32,9 @@ void contactForm(Call& call)
 
 } // namespace
 
-void registerContactFormRoutes(Routes& routes)
+void declareContactForm(Resource& r)
 {
-    routes.get("/contacts-web/form", Access::User, contactForm);
+    r.get("/contacts-web/form", Access::User, contactForm);
 }
 
 } // namespace sandbox

@@ -1,8 +1,8 @@
 // Contacts: the paged list, the list of the contacts screen, create (web form
 // and REST), update, delete, payments and the ledger.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -495,17 +495,50 @@ void ledger(Call& call)
 
 } // namespace
 
-void registerContactRoutes(Routes& routes)
+void declareContacts(Resource& r)
 {
-    routes.get("/contacts", Access::User, listContacts);
-    routes.get("/contacts-list", Access::User, contactsList);
-    routes.post("/contacts-web", Access::User, createContactWeb);
-    routes.post("/contacts", Access::User, createContact);
-    routes.put(R"(/contacts/(\d+))", Access::User, updateContact);
-    routes.del(R"(/contacts/(\d+))", Access::User, deleteContact);
-    routes.get(R"(/contacts/(\d+)/payments)", Access::User, listPayments);
-    routes.post("/contact-pay", Access::User, addPayment);
-    routes.get(R"(/contacts/(\d+)/ledger)", Access::User, ledger);
+    r.tables(R"SQL(
+CREATE TABLE contacts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, type TEXT NOT NULL,
+  name TEXT NOT NULL, prefix TEXT, first_name TEXT, middle_name TEXT, last_name TEXT,
+  supplier_business_name TEXT, contact_id TEXT, tax_number TEXT, city TEXT, state TEXT,
+  country TEXT, address_line_1 TEXT, mobile TEXT NOT NULL, email TEXT, credit_limit REAL,
+  customer_group_id INTEGER, is_default INTEGER NOT NULL DEFAULT 0, balance REAL NOT NULL DEFAULT 0,
+  address_line_2 TEXT, zip_code TEXT, dob TEXT, landline TEXT, alternate_number TEXT,
+  pay_term_number INTEGER, pay_term_type TEXT, shipping_address TEXT, position TEXT,
+  contact_status TEXT NOT NULL DEFAULT 'active', opening_balance REAL NOT NULL DEFAULT 0,
+  location_id INTEGER, crm_source TEXT, crm_life_stage TEXT,
+  created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE TABLE contact_payments (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, contact_id INTEGER NOT NULL,
+  amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL, note TEXT, payment_ref_no TEXT,
+  created_by INTEGER, created_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO contacts (id, business_id, type, name, first_name, last_name, supplier_business_name, contact_id,
+                      city, country, mobile, email, customer_group_id, is_default, created_by, created_at, updated_at) VALUES
+  (1, 1, 'customer', 'Walk-In Customer', NULL, NULL, NULL, 'CO0001', NULL, NULL, '', NULL, NULL, 1, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
+  (2, 1, 'customer', 'Jamie Rivera', 'Jamie', 'Rivera', NULL, 'CO0002', 'Hamburg', 'Germany', '+49 151 5550 2002', 'jamie@example.test', NULL, 0, 1, '2024-01-06T08:00:00.000000Z', '2024-01-06T08:00:00.000000Z'),
+  (3, 1, 'customer', 'Sam Okafor', 'Sam', 'Okafor', NULL, 'CO0003', 'Altona', 'Germany', '+49 151 5550 2003', NULL, 1, 0, 1, '2024-01-07T08:00:00.000000Z', '2024-01-07T08:00:00.000000Z'),
+  (4, 1, 'supplier', 'Fresh Supplies', NULL, NULL, 'Fresh Supplies GmbH', 'SU0001', 'Bremen', 'Germany', '+49 421 555 0300', 'orders@fresh-supplies.test', NULL, 0, 1, '2024-01-04T08:00:00.000000Z', '2024-01-04T08:00:00.000000Z'),
+  (5, 2, 'customer', 'Walk-In Customer', NULL, NULL, NULL, 'CO0001', NULL, NULL, '', NULL, NULL, 1, 4, '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z'),
+  (6, 1, 'both', 'Lena Brandt', 'Lena', 'Brandt', 'Brandt Catering', 'CO0004', 'Kiel', 'Germany', '+49 431 555 0404', 'lena@brandt-catering.test', 2, 0, 1, '2024-01-08T08:00:00.000000Z', '2024-01-08T08:00:00.000000Z'),
+  (7, 1, 'lead', 'Omar Haddad', 'Omar', 'Haddad', NULL, 'LD0001', 'Lübeck', 'Germany', '+49 451 555 0505', NULL, NULL, 0, 1, '2024-01-09T08:00:00.000000Z', '2024-01-09T08:00:00.000000Z');
+UPDATE contacts SET balance = 35.5, pay_term_number = 30, pay_term_type = 'days', address_line_1 = 'Hafenstrasse 12', zip_code = '20457' WHERE id = 2;
+INSERT INTO contact_payments (id, business_id, contact_id, amount, method, paid_on, note, payment_ref_no, created_by, created_at) VALUES
+  (1, 1, 2, 50.0, 'cash', '2024-03-01 10:15:00', 'Settles invoice 0007', 'SP2024/0001', 1, '2024-03-01T10:15:00.000000Z'),
+  (2, 1, 2, 20.0, 'card', '2024-03-08 16:40:00', NULL, 'SP2024/0002', 1, '2024-03-08T16:40:00.000000Z'),
+  (3, 1, 4, 300.0, 'bank_transfer', '2024-03-05 09:00:00', 'March delivery', 'PP2024/0001', 1, '2024-03-05T09:00:00.000000Z');
+)SQL");
+    r.get("/contacts", Access::User, listContacts);
+    r.get("/contacts-list", Access::User, contactsList);
+    r.post("/contacts-web", Access::User, createContactWeb);
+    r.post("/contacts", Access::User, createContact);
+    r.put(R"(/contacts/(\d+))", Access::User, updateContact);
+    r.del(R"(/contacts/(\d+))", Access::User, deleteContact);
+    r.get(R"(/contacts/(\d+)/payments)", Access::User, listPayments);
+    r.post("/contact-pay", Access::User, addPayment);
+    r.get(R"(/contacts/(\d+)/ledger)", Access::User, ledger);
 }
 
 } // namespace sandbox

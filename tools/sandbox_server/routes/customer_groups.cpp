@@ -1,7 +1,7 @@
 // Customer groups: list, create, update, delete.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -103,12 +103,23 @@ void deleteGroup(Call& call)
 
 } // namespace
 
-void registerCustomerGroupRoutes(Routes& routes)
+void declareCustomerGroups(Resource& r)
 {
-    routes.get("/customer-groups", Access::User, listGroups);
-    routes.post("/customer-groups", Access::User, createGroup);
-    routes.put(R"(/customer-groups/(\d+))", Access::User, updateGroup);
-    routes.del(R"(/customer-groups/(\d+))", Access::User, deleteGroup);
+    r.tables(R"SQL(
+CREATE TABLE customer_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  amount REAL NOT NULL DEFAULT 0, price_calculation_type TEXT NOT NULL DEFAULT 'percentage',
+  selling_price_group_id INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO customer_groups (id, business_id, name, amount, price_calculation_type, created_by) VALUES
+  (1, 1, 'Regulars', 5.0, 'percentage', 1),
+  (2, 1, 'Wholesale', 12.5, 'percentage', 1);
+)SQL");
+    r.get("/customer-groups", Access::User, listGroups);
+    r.post("/customer-groups", Access::User, createGroup);
+    r.put(R"(/customer-groups/(\d+))", Access::User, updateGroup);
+    r.del(R"(/customer-groups/(\d+))", Access::User, deleteGroup);
 }
 
 } // namespace sandbox

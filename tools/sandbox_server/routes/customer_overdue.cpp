@@ -1,7 +1,7 @@
 // The overdue invoices of a customer, as the point of sale checks them before a sale.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 namespace sandbox {
 
@@ -22,9 +22,16 @@ void overdue(Call& call)
 
 } // namespace
 
-void registerCustomerOverdueRoutes(Routes& routes)
+void declareCustomerOverdue(Resource& r)
 {
-    routes.get(R"(/customers/(\d+)/overdue)", Access::User, overdue);
+    r.tables(R"SQL(
+CREATE TABLE customer_overdue (
+  contact_id INTEGER PRIMARY KEY, count INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO customer_overdue (contact_id, count, amount) VALUES (3, 1, 250.5);
+)SQL");
+    r.get(R"(/customers/(\d+)/overdue)", Access::User, overdue);
 }
 
 } // namespace sandbox

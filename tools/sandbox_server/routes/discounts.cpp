@@ -3,8 +3,8 @@
 // lists and the variation search. The tables are made here, with demo rules
 // of each kind at both locations of the demo business.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -382,17 +382,17 @@ RouteHandler scriptable(RouteHandler handler) { return scriptableFrom("discount_
 
 } // namespace
 
-void registerDiscountRoutes(Routes& routes)
+void declareDiscounts(Resource& r)
 {
-    createDiscountTables(routes.context().db());
-    routes.get("/discounts", Access::User, scriptable(listRules));
-    routes.post("/discounts", Access::User, scriptable(createRule));
-    routes.get("/discounts/form-data", Access::User, scriptable(formData));
-    routes.get("/discounts/search-product-variations", Access::User, scriptable(searchVariations));
-    routes.get(R"(/discounts/(\d+))", Access::User, scriptable(showRule));
-    routes.put(R"(/discounts/(\d+))", Access::User, scriptable(updateRule));
-    routes.del(R"(/discounts/(\d+))", Access::User, scriptable(deleteRule));
-    routes.put(R"(/discounts/(\d+)/activate)", Access::User, scriptable(activateRule));
+    r.onStart([](SandboxContext& ctx) { createDiscountTables(ctx.db()); });
+    r.get("/discounts", Access::User, scriptable(listRules));
+    r.post("/discounts", Access::User, scriptable(createRule));
+    r.get("/discounts/form-data", Access::User, scriptable(formData));
+    r.get("/discounts/search-product-variations", Access::User, scriptable(searchVariations));
+    r.get(R"(/discounts/(\d+))", Access::User, scriptable(showRule));
+    r.put(R"(/discounts/(\d+))", Access::User, scriptable(updateRule));
+    r.del(R"(/discounts/(\d+))", Access::User, scriptable(deleteRule));
+    r.put(R"(/discounts/(\d+)/activate)", Access::User, scriptable(activateRule));
 }
 
 } // namespace sandbox

@@ -4,8 +4,8 @@
 // user with an open register is booked on that register, as the business
 // server does. Deleting a category deletes its sub-categories.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -414,19 +414,19 @@ void listSubCategories(Call& call)
 
 } // namespace
 
-void registerExpenseRoutes(Routes& routes)
+void declareExpenses(Resource& r)
 {
-    ensureTables(routes.context().db());
-    routes.get("/expense-categories", Access::User, listCategories);
-    routes.post("/expense-categories", Access::User, createCategory);
-    routes.get(R"(/expense-categories/sub-categories/(\d+))", Access::User, listSubCategories);
-    routes.put(R"(/expense-categories/(\d+))", Access::User, updateCategory);
-    routes.del(R"(/expense-categories/(\d+))", Access::User, deleteCategory);
-    routes.get("/expense", Access::User, listExpenses);
-    routes.post("/expense", Access::User, createExpense);
-    routes.get(R"(/expense/(\d+))", Access::User, showExpense);
-    routes.put(R"(/expense/(\d+))", Access::User, updateExpense);
-    routes.del(R"(/expense/(\d+))", Access::User, deleteExpense);
+    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
+    r.get("/expense-categories", Access::User, listCategories);
+    r.post("/expense-categories", Access::User, createCategory);
+    r.get(R"(/expense-categories/sub-categories/(\d+))", Access::User, listSubCategories);
+    r.put(R"(/expense-categories/(\d+))", Access::User, updateCategory);
+    r.del(R"(/expense-categories/(\d+))", Access::User, deleteCategory);
+    r.get("/expense", Access::User, listExpenses);
+    r.post("/expense", Access::User, createExpense);
+    r.get(R"(/expense/(\d+))", Access::User, showExpense);
+    r.put(R"(/expense/(\d+))", Access::User, updateExpense);
+    r.del(R"(/expense/(\d+))", Access::User, deleteExpense);
 }
 
 } // namespace sandbox

@@ -1,8 +1,8 @@
 // Invoice settings: the business's invoice layouts (multipart create and
 // update, the design options) and invoice schemes (list and one action route).
-// The tables are made, and a few of each seeded, when the routes are set up.
+// The tables are made, and a few of each seeded, when the server starts.
 
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -297,15 +297,15 @@ void schemeAction(Call& call)
 
 } // namespace
 
-void registerInvoiceSettingsRoutes(Routes& routes)
+void declareInvoiceSettings(Resource& r)
 {
-    ensureTables(routes.context().db());
-    routes.get("/invoice-layouts", Access::User, listLayouts);
-    routes.get("/invoice-layouts/designs", Access::User, designs);
-    routes.post("/invoice-layouts", Access::User, [](Call& call) { saveLayout(call, std::nullopt); });
-    routes.post(R"(/invoice-layouts/(\d+))", Access::User, [](Call& call) { saveLayout(call, call.pathId(1)); });
-    routes.get("/invoice-schemes-list", Access::User, listSchemes);
-    routes.post("/invoice-schemes-action", Access::User, schemeAction);
+    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
+    r.get("/invoice-layouts", Access::User, listLayouts);
+    r.get("/invoice-layouts/designs", Access::User, designs);
+    r.post("/invoice-layouts", Access::User, [](Call& call) { saveLayout(call, std::nullopt); });
+    r.post(R"(/invoice-layouts/(\d+))", Access::User, [](Call& call) { saveLayout(call, call.pathId(1)); });
+    r.get("/invoice-schemes-list", Access::User, listSchemes);
+    r.post("/invoice-schemes-action", Access::User, schemeAction);
 }
 
 } // namespace sandbox

@@ -1,11 +1,11 @@
 // Products: the catalogue pages ("/new_product"), the changes since a time,
 // create and update (multipart forms, prices and variations included), delete, activation, mass deactivation,
-// the WooCommerce flag, bulk updates and the stock history.
+// the WooCommerce flag and bulk updates. The stock at each location is product_stock.cpp's.
 
 #include "sandbox_server/routes/products.h"
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -208,12 +208,6 @@ QJsonObject oneProduct(Call& call, long long id)
     if (list.isEmpty())
         throw HttpError(404, "Product not found.");
     return list.first().toObject();
-}
-
-void ownProduct(Call& call, long long id)
-{
-    if (!call.ctx.db().row("SELECT id FROM products WHERE id = ? AND business_id = ?", {id, call.me().businessId}))
-        throw HttpError(404, "Product not found.");
 }
 
 void listCatalogue(Call& call)
@@ -619,99 +613,13 @@ void ok(Call& call, const char* message)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QString::fromUtf8(message)}});
 }
 
-// The stock history of a product at a location: the sales booked here (each
-// line of a sale of the product), and before them a fixed story of every
-// other kind of movement (opening stock, a purchase, an adjustment, a
-// transfer in and out, a return of each side), sized so that the running
-// stock ends at what the location holds now.
-void stockHistory(Call& call)
-{
-    const long long id = call.pathId(1);
-    ownProduct(call, id);
-    const long long location = call.intParam("location_id", 0);
-    if (!call.ctx.db().row("SELECT id FROM business_locations WHERE id = ? AND business_id = ?",
-                           {location, call.me().businessId}))
-        throw HttpError(404, "Business location not found.");
-    double current = 0;
-    for (const QJsonValue& r : call.ctx.db().rows(
-             "SELECT qty_available FROM variation_location_details WHERE product_id = ? AND location_id = ?", {id, location}))
-        current += r.toObject().value(QStringLiteral("qty_available")).toDouble();
-    struct Move {
-        const char* type;
-        const char* label;
-        double change;
-        QString invoice;
-        QString ref;
-        QString date;
-    };
-    std::vector<Move> sold;
-    for (const QJsonValue& r : call.ctx.db().rows(
-             "SELECT t.invoice_no, t.transaction_date, l.quantity, t.type FROM transaction_sell_lines l JOIN transactions t "
-             "ON t.id = l.transaction_id WHERE l.product_id = ? AND t.location_id = ? AND t.business_id = ? AND "
-             "t.deleted_at IS NULL ORDER BY t.transaction_date, t.id",
-             {id, location, call.me().businessId})) {
-        const QJsonObject o = r.toObject();
-        const bool isReturn = o.value(QStringLiteral("type")).toString() == QLatin1String("sell_return");
-        const double q = o.value(QStringLiteral("quantity")).toDouble();
-        sold.push_back({isReturn ? "sell_return" : "sell", isReturn ? "Sell Return" : "Sell", isReturn ? q : -q,
-                        o.value(QStringLiteral("invoice_no")).toString(), QString(),
-                        o.value(QStringLiteral("transaction_date")).toString().replace(QLatin1Char(' '), QLatin1Char('T'))});
-    }
-    double soldTotal = 0;
-    for (const Move& m : sold)
-        soldTotal += m.change;
-    // What the story must add up to before the sales.
-    const double before = current - soldTotal;
-    const QString tag = QStringLiteral("%1-%2").arg(id).arg(location);
-    std::vector<Move> moves{
-        {"opening_stock", "Opening Stock", 0, QString(), QStringLiteral("OS-") + tag, QStringLiteral("2024-01-02T09:00:00")},
-        {"purchase", "Purchase", 12, QStringLiteral("PO-") + tag, QString(), QStringLiteral("2024-01-10T10:30:00")},
-        {"purchase_return", "Purchase Return", -2, QString(), QStringLiteral("PR-") + tag, QStringLiteral("2024-01-12T11:00:00")},
-        {"stock_adjustment", "Stock Adjustment", -1, QString(), QStringLiteral("SA-") + tag, QStringLiteral("2024-01-15T16:45:00")},
-        {"purchase_transfer", "Stock Transfer (In)", 4, QString(), QStringLiteral("ST-IN-") + tag, QStringLiteral("2024-01-20T08:15:00")},
-        {"sell_transfer", "Stock Transfer (Out)", -3, QString(), QStringLiteral("ST-OUT-") + tag, QStringLiteral("2024-01-22T13:20:00")},
-        {"sell", "Sell", -2, QStringLiteral("INV-") + tag, QString(), QStringLiteral("2024-01-25T14:07:00")},
-        {"sell_return", "Sell Return", 1, QStringLiteral("SR-") + tag, QString(), QStringLiteral("2024-01-27T12:00:00")},
-    };
-    double rest = 0;
-    for (const Move& m : moves)
-        rest += m.change;
-    moves.front().change = before - rest;
-    moves.insert(moves.end(), sold.begin(), sold.end());
-    QJsonArray history;
-    double stock = 0, purchased = 0, soldSum = 0, adjusted = 0;
-    for (const Move& m : moves) {
-        stock += m.change;
-        const std::string type = m.type;
-        if (type == "purchase" || type == "opening_stock" || type == "purchase_transfer")
-            purchased += m.change;
-        else if (type == "sell" || type == "sell_transfer")
-            soldSum -= m.change;
-        else if (type == "stock_adjustment")
-            adjusted -= m.change;
-        history.append(QJsonObject{{QStringLiteral("type"), QLatin1String(m.type)},
-                                   {QStringLiteral("type_label"), QLatin1String(m.label)},
-                                   {QStringLiteral("quantity_change"), m.change},
-                                   {QStringLiteral("stock"), stock},
-                                   {QStringLiteral("invoice_no"), m.invoice.isEmpty() ? QJsonValue() : QJsonValue(m.invoice)},
-                                   {QStringLiteral("ref_no"), m.ref.isEmpty() ? QJsonValue() : QJsonValue(m.ref)},
-                                   {QStringLiteral("date"), m.date}});
-    }
-    // Newest first, as the server lists them.
-    QJsonArray newestFirst;
-    for (qsizetype i = history.size() - 1; i >= 0; --i)
-        newestFirst.append(history.at(i));
-    call.json(200, QJsonObject{{QStringLiteral("success"), true},
-                               {QStringLiteral("data"),
-                                QJsonObject{{QStringLiteral("stock_summary"),
-                                             QJsonObject{{QStringLiteral("current_stock"), current},
-                                                         {QStringLiteral("total_purchase"), purchased},
-                                                         {QStringLiteral("total_sold"), soldSum},
-                                                         {QStringLiteral("total_adjusted"), adjusted}}},
-                                            {QStringLiteral("stock_history"), newestFirst}}}});
-}
-
 } // namespace
+
+void ownProduct(Call& call, long long id)
+{
+    if (!call.ctx.db().row("SELECT id FROM products WHERE id = ? AND business_id = ?", {id, call.me().businessId}))
+        throw HttpError(404, "Product not found.");
+}
 
 long long generateProductCatalogue(SandboxDatabase& db, long long businessId, int count,
                                    const std::vector<long long>& locationIds, int variationsPerVariable)
@@ -800,31 +708,82 @@ long long generateProductCatalogue(SandboxDatabase& db, long long businessId, in
     });
 }
 
-void registerProductRoutes(Routes& routes)
+void declareProducts(Resource& r)
 {
-    routes.get("/new_product", Access::User, listCatalogue);
-    routes.get("/products-updated-since", Access::User, updatedSince);
-    routes.post("/products", Access::User, createProduct);
-    routes.post(R"(/products/(\d+))", Access::User, updateProduct);
-    routes.del(R"(/products/(\d+))", Access::User, deleteProduct);
-    routes.post(R"(/products/(\d+)/activate)", Access::User, [](Call& call) {
+    r.tables(R"SQL(
+CREATE TABLE products (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  type TEXT NOT NULL, unit_id INTEGER, brand_id INTEGER, category_id INTEGER,
+  sub_category_id INTEGER, tax INTEGER, tax_type TEXT NOT NULL DEFAULT 'exclusive',
+  enable_stock INTEGER NOT NULL DEFAULT 1, alert_quantity REAL, sku TEXT NOT NULL,
+  barcode_type TEXT NOT NULL DEFAULT 'C128', not_for_selling INTEGER NOT NULL DEFAULT 0,
+  created_by INTEGER, created_at TEXT, updated_at TEXT, is_inactive INTEGER NOT NULL DEFAULT 0,
+  woocommerce_disable_sync INTEGER NOT NULL DEFAULT 0, product_description TEXT);
+CREATE TABLE product_locations (
+  product_id INTEGER NOT NULL, location_id INTEGER NOT NULL, PRIMARY KEY (product_id, location_id));
+CREATE TABLE product_variations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, product_id INTEGER NOT NULL, name TEXT NOT NULL,
+  is_dummy INTEGER NOT NULL DEFAULT 0, variation_template_id INTEGER,
+  created_at TEXT, updated_at TEXT);
+CREATE TABLE variations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, product_id INTEGER NOT NULL,
+  product_variation_id INTEGER NOT NULL, name TEXT NOT NULL, sub_sku TEXT NOT NULL,
+  default_purchase_price REAL NOT NULL, dpp_inc_tax REAL NOT NULL, profit_percent REAL NOT NULL,
+  default_sell_price REAL NOT NULL, sell_price_inc_tax REAL NOT NULL,
+  created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE TABLE variation_group_prices (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, variation_id INTEGER NOT NULL, price_group_id INTEGER NOT NULL,
+  price_inc_tax REAL NOT NULL, price_type TEXT NOT NULL DEFAULT 'fixed', created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO products (id, business_id, name, type, unit_id, brand_id, category_id, sub_category_id, tax,
+                      tax_type, enable_stock, alert_quantity, sku, created_by, created_at, updated_at) VALUES
+  (1, 1, 'Espresso Beans 1kg', 'single', 1, 1, 1, NULL, 2, 'exclusive', 1, 5, 'MH0001', 1, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (2, 1, 'Harbour T-Shirt', 'variable', 1, 2, 3, NULL, 1, 'exclusive', 1, 2, 'MH0002', 1, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (3, 1, 'Butter Croissant', 'single', 1, NULL, 2, NULL, 2, 'inclusive', 1, 10, 'MH0003', 1, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (4, 1, 'Loose Green Tea', 'single', 2, NULL, 1, 4, 2, 'exclusive', 1, 1, '0004', 1, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (5, 2, 'Dates Box', 'single', 3, NULL, 5, NULL, 3, 'exclusive', 1, 3, 'TR0001', 4, '2024-02-05T08:00:00.000000Z', '2024-02-05T08:00:00.000000Z');
+INSERT INTO product_locations (product_id, location_id) VALUES (1, 1), (1, 2), (2, 1), (3, 1), (3, 2), (4, 1), (5, 3);
+INSERT INTO product_variations (id, product_id, name, is_dummy) VALUES
+  (1, 1, 'DUMMY', 1), (2, 2, 'Size', 0), (3, 3, 'DUMMY', 1), (4, 4, 'DUMMY', 1), (5, 5, 'DUMMY', 1);
+INSERT INTO variations (id, product_id, product_variation_id, name, sub_sku, default_purchase_price, dpp_inc_tax,
+                        profit_percent, default_sell_price, sell_price_inc_tax, created_at, updated_at) VALUES
+  (1, 1, 1, 'DUMMY', 'MH0001', 12.0, 12.84, 25.0, 15.0, 16.05, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (2, 2, 2, 'S', 'MH0002-1', 8.0, 9.52, 50.0, 12.0, 14.28, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (3, 2, 2, 'M', 'MH0002-2', 8.0, 9.52, 50.0, 12.0, 14.28, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (4, 2, 2, 'L', 'MH0002-3', 9.0, 10.71, 50.0, 13.5, 16.07, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (5, 3, 3, 'DUMMY', 'MH0003', 0.6, 0.64, 150.0, 1.5, 1.61, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (6, 4, 4, 'DUMMY', '0004', 20.0, 21.4, 100.0, 40.0, 42.8, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (7, 5, 5, 'DUMMY', 'TR0001', 2.5, 2.5, 40.0, 3.5, 3.5, '2024-02-05T08:00:00.000000Z', '2024-02-05T08:00:00.000000Z');
+INSERT INTO variation_group_prices (id, variation_id, price_group_id, price_inc_tax, price_type, created_at, updated_at) VALUES
+  (1, 1, 1, 14.5, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (2, 1, 2, 13.0, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (3, 2, 1, 12.5, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
+  (4, 5, 2, 1.2, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z');
+)SQL");
+    r.get("/new_product", Access::User, listCatalogue);
+    r.get("/products-updated-since", Access::User, updatedSince);
+    r.post("/products", Access::User, createProduct);
+    r.post(R"(/products/(\d+))", Access::User, updateProduct);
+    r.del(R"(/products/(\d+))", Access::User, deleteProduct);
+    r.post(R"(/products/(\d+)/activate)", Access::User, [](Call& call) {
         const long long id = call.pathId(1);
         ownProduct(call, id);
         setFlag(call, {id}, "is_inactive", 0);
         ok(call, "Product activated successfully");
     });
-    routes.post("/product/mass-deactivate", Access::User, [](Call& call) {
+    r.post("/product/mass-deactivate", Access::User, [](Call& call) {
         setFlag(call, idsFrom(call.input().value(QStringLiteral("product_ids"))), "is_inactive", 1);
         ok(call, "Products deactivated successfully");
     });
-    routes.post("/product/toggle-woocommerce-sync", Access::User, [](Call& call) {
+    r.post("/product/toggle-woocommerce-sync", Access::User, [](Call& call) {
         const QJsonObject body = call.input();
         const QJsonValue flag = body.value(QStringLiteral("woocommerce_disable_sync"));
         const long long disable = flag.isString() ? flag.toString().toLongLong() : (long long)flag.toDouble();
         setFlag(call, idsFrom(body.value(QStringLiteral("woocommerce_products_sync"))), "woocommerce_disable_sync", disable);
         call.json(200, QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("msg"), QStringLiteral("Updated")}});
     });
-    routes.post("/product/bulk-update", Access::User, [](Call& call) {
+    r.post("/product/bulk-update", Access::User, [](Call& call) {
         const QJsonObject products = call.input().value(QStringLiteral("products")).toObject();
         for (auto it = products.begin(); it != products.end(); ++it) {
             const long long id = it.key().toLongLong();
@@ -850,7 +809,7 @@ void registerProductRoutes(Routes& routes)
         }
         ok(call, "Products updated successfully");
     });
-    routes.post("/product/bulk-update-locations", Access::User, [](Call& call) {
+    r.post("/product/bulk-update-locations", Access::User, [](Call& call) {
         const QJsonObject body = call.input();
         const bool add = body.value(QStringLiteral("update_type")).toString() == QLatin1String("add");
         for (long long product : idsFrom(body.value(QStringLiteral("products")))) {
@@ -865,7 +824,6 @@ void registerProductRoutes(Routes& routes)
         }
         ok(call, "Product locations updated successfully");
     });
-    routes.get(R"(/products/(\d+)/stock-history)", Access::User, stockHistory);
 }
 
 } // namespace sandbox

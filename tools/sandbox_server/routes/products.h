@@ -6,6 +6,9 @@
 
 namespace sandbox {
 
+// A 404 unless product `id` is one of the signed-in user's business.
+void ownProduct(Call& call, long long id);
+
 // Adds `count` generated products to the business, half of them "single" and
 // half "variable" (with `variationsPerVariable` sizes), each offered and
 // stocked at every location given. SKUs are "GEN" + a six-digit number, names

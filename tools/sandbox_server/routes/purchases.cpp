@@ -6,8 +6,8 @@
 // business already has is answered with the booked purchase, unless the
 // purchase reference guard of the fault switches is off.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -937,19 +937,19 @@ void createReturn(Call& call)
 
 } // namespace
 
-void registerPurchaseRoutes(Routes& routes)
+void declarePurchases(Resource& r)
 {
-    routes.get("/purchases", Access::User, listPurchases);
-    routes.post("/purchases", Access::User, createPurchase);
-    routes.get("/purchases/latest", Access::User, latestPurchases);
-    routes.get(R"(/purchases/(\d+))", Access::User, showPurchase);
-    routes.patch(R"(/purchases/(\d+))", Access::User, updatePurchase);
-    routes.del(R"(/purchases/(\d+))", Access::User, deletePurchase);
-    routes.get("/purchases-list", Access::User, purchasesList);
-    routes.get("/purchases-offline", Access::User, purchasesOffline);
-    routes.post(R"(/purchases-workflow/(\d+)/([a-z_]+))", Access::User, purchaseWorkflow);
-    routes.get(R"(/purchase-returns/add/(\d+))", Access::User, returnForm);
-    routes.post("/purchase-returns", Access::User, createReturn);
+    r.get("/purchases", Access::User, listPurchases);
+    r.post("/purchases", Access::User, createPurchase);
+    r.get("/purchases/latest", Access::User, latestPurchases);
+    r.get(R"(/purchases/(\d+))", Access::User, showPurchase);
+    r.patch(R"(/purchases/(\d+))", Access::User, updatePurchase);
+    r.del(R"(/purchases/(\d+))", Access::User, deletePurchase);
+    r.get("/purchases-list", Access::User, purchasesList);
+    r.get("/purchases-offline", Access::User, purchasesOffline);
+    r.post(R"(/purchases-workflow/(\d+)/([a-z_]+))", Access::User, purchaseWorkflow);
+    r.get(R"(/purchase-returns/add/(\d+))", Access::User, returnForm);
+    r.post("/purchase-returns", Access::User, createReturn);
 }
 
 } // namespace sandbox

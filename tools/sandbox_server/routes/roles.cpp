@@ -4,8 +4,8 @@
 // business location is "location.<id>". Names are kept as "<name>#<business>"
 // and shown without the suffix, and are unique within a business.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -229,15 +229,15 @@ void deleteRole(Call& call)
 
 } // namespace
 
-void registerRoleRoutes(Routes& routes)
+void declareRoles(Resource& r)
 {
-    createRoleTables(routes.context().db());
-    routes.get("/roles", Access::User, listRoles);
-    routes.get("/roles/form-data", Access::User, [](Call& call) { formData(call, std::nullopt); });
-    routes.get(R"(/roles/form-data/(\d+))", Access::User, [](Call& call) { formData(call, call.pathId(1)); });
-    routes.post("/roles", Access::User, createRole);
-    routes.put(R"(/roles/(\d+))", Access::User, updateRole);
-    routes.del(R"(/roles/(\d+))", Access::User, deleteRole);
+    r.onStart([](SandboxContext& ctx) { createRoleTables(ctx.db()); });
+    r.get("/roles", Access::User, listRoles);
+    r.get("/roles/form-data", Access::User, [](Call& call) { formData(call, std::nullopt); });
+    r.get(R"(/roles/form-data/(\d+))", Access::User, [](Call& call) { formData(call, call.pathId(1)); });
+    r.post("/roles", Access::User, createRole);
+    r.put(R"(/roles/(\d+))", Access::User, updateRole);
+    r.del(R"(/roles/(\d+))", Access::User, deleteRole);
 }
 
 } // namespace sandbox

@@ -2,8 +2,8 @@
 // create, update and delete (404 for an agent the business does not have, 409
 // for one still named on sales). A key sent as null clears that field.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -137,13 +137,13 @@ void deleteAgent(Call& call)
 
 } // namespace
 
-void registerSalesCommissionAgentRoutes(Routes& routes)
+void declareSalesCommissionAgents(Resource& r)
 {
-    createAgentTable(routes.context().db());
-    routes.get("/sales-commission-agents", Access::User, listAgents);
-    routes.post("/sales-commission-agents", Access::User, createAgent);
-    routes.put(R"(/sales-commission-agents/(\d+))", Access::User, updateAgent);
-    routes.del(R"(/sales-commission-agents/(\d+))", Access::User, deleteAgent);
+    r.onStart([](SandboxContext& ctx) { createAgentTable(ctx.db()); });
+    r.get("/sales-commission-agents", Access::User, listAgents);
+    r.post("/sales-commission-agents", Access::User, createAgent);
+    r.put(R"(/sales-commission-agents/(\d+))", Access::User, updateAgent);
+    r.del(R"(/sales-commission-agents/(\d+))", Access::User, deleteAgent);
 }
 
 } // namespace sandbox

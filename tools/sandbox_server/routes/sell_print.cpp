@@ -2,8 +2,8 @@
 // renders for an invoice, a delivery note or a package slip, and the log of
 // prints that guards reprints (locked from the third print on).
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonObject>
 
@@ -80,10 +80,10 @@ void logPrint(Call& call)
 
 } // namespace
 
-void registerSellPrintRoutes(Routes& routes)
+void declareSellPrint(Resource& r)
 {
-    routes.get(R"(/sells-workflow/(\d+)/print)", Access::User, printPage);
-    routes.post(R"(/sells-workflow/(\d+)/log-print)", Access::User, logPrint);
+    r.get(R"(/sells-workflow/(\d+)/print)", Access::User, printPage);
+    r.post(R"(/sells-workflow/(\d+)/log-print)", Access::User, logPrint);
 }
 
 } // namespace sandbox

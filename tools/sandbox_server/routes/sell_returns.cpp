@@ -18,8 +18,8 @@
 // what was sold less what was returned is refused, and the returned stock goes
 // back to the sale's location.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -398,16 +398,16 @@ void setLock(Call& call)
 
 } // namespace
 
-void registerSellReturnRoutes(Routes& routes)
+void declareSellReturns(Resource& r)
 {
-    routes.context().db().transaction([](SQLite::Database& db) { db.exec(kReturnSchema); });
-    routes.get("/list-sell-return", Access::User, listReturns);
-    routes.get(R"(/sell-return/(\d+))", Access::User, showReturn);
-    routes.post("/sell-return", Access::User, createReturn);
-    routes.get("/sell-return-lock", Access::User, lockData);
-    routes.post("/sell-return-check", Access::User, checkPassword);
-    routes.post("/__sandbox/sell-return-lock", Access::Public, setLock);
-    routes.del("/__sandbox/sell-return-lock", Access::Public, [](Call& call) {
+    r.onStart([](SandboxContext& ctx) { ctx.db().transaction([](SQLite::Database& db) { db.exec(kReturnSchema); }); });
+    r.get("/list-sell-return", Access::User, listReturns);
+    r.get(R"(/sell-return/(\d+))", Access::User, showReturn);
+    r.post("/sell-return", Access::User, createReturn);
+    r.get("/sell-return-lock", Access::User, lockData);
+    r.post("/sell-return-check", Access::User, checkPassword);
+    r.post("/__sandbox/sell-return-lock", Access::Public, setLock);
+    r.del("/__sandbox/sell-return-lock", Access::Public, [](Call& call) {
         call.ctx.db().exec("DELETE FROM sell_return_locks");
         call.json(200, QJsonObject{{QStringLiteral("success"), true}});
     });

@@ -18,8 +18,8 @@
 // the sale reference guard of the fault switches turns that off.
 
 #include "sandbox_server/routes/cash_registers.h"
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -694,14 +694,65 @@ void addPayment(Call& call)
 
 } // namespace
 
-void registerSellRoutes(Routes& routes)
+void declareSells(Resource& r)
 {
-    routes.get("/new_sell", Access::User, listSells);
-    routes.post("/sell", Access::User, createSells);
-    routes.get(R"(/sell/(\d+))", Access::User, showSell);
-    routes.put(R"(/sell/(\d+))", Access::User, updateSell);
-    routes.del(R"(/sell/(\d+))", Access::User, deleteSell);
-    routes.post(R"(/sell/(\d+)/add-payment)", Access::User, addPayment);
+    r.tables(R"SQL(
+-- Sales. "terminal_invoice_no" is the client's own reference of a sale; the
+-- sale routes keep one sale per reference (not a UNIQUE index: a fault switch
+-- lets them forget that). transaction_date is local time "YYYY-MM-DD HH:MM:SS".
+CREATE TABLE transactions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
+  type TEXT NOT NULL DEFAULT 'sell', status TEXT NOT NULL, is_quotation INTEGER NOT NULL DEFAULT 0,
+  payment_status TEXT NOT NULL, contact_id INTEGER NOT NULL, invoice_no TEXT NOT NULL,
+  terminal_invoice_no TEXT, transaction_date TEXT NOT NULL, total_before_tax REAL NOT NULL DEFAULT 0,
+  tax_id INTEGER, tax_amount REAL NOT NULL DEFAULT 0, discount_type TEXT, discount_amount REAL NOT NULL DEFAULT 0,
+  shipping_details TEXT, shipping_address TEXT, shipping_status TEXT, delivered_to TEXT,
+  shipping_charges REAL NOT NULL DEFAULT 0, additional_notes TEXT, staff_note TEXT,
+  final_total REAL NOT NULL DEFAULT 0, created_by INTEGER, created_at TEXT, updated_at TEXT, deleted_at TEXT,
+  return_parent_id INTEGER);
+CREATE INDEX transactions_reference ON transactions (business_id, terminal_invoice_no);
+CREATE TABLE transaction_sell_lines (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, product_id INTEGER NOT NULL,
+  variation_id INTEGER NOT NULL, quantity REAL NOT NULL, unit_price_before_discount REAL NOT NULL DEFAULT 0,
+  unit_price REAL NOT NULL DEFAULT 0, line_discount_type TEXT, line_discount_amount REAL NOT NULL DEFAULT 0,
+  unit_price_inc_tax REAL NOT NULL DEFAULT 0, item_tax REAL NOT NULL DEFAULT 0, tax_id INTEGER,
+  sell_line_note TEXT, created_at TEXT, updated_at TEXT, quantity_returned REAL NOT NULL DEFAULT 0);
+CREATE TABLE transaction_payments (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, transaction_id INTEGER NOT NULL, business_id INTEGER NOT NULL,
+  is_return INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL, method TEXT NOT NULL, paid_on TEXT NOT NULL,
+  note TEXT, payment_ref_no TEXT, account_id INTEGER, created_by INTEGER, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+-- Sales: 1 paid at the Main Store, 2 part-paid at the Airport Kiosk, 3 a draft, 4 of business 2. Their lines
+-- carry their own tax ("item_tax"); "total_before_tax" is before the order tax, which none has.
+INSERT INTO transactions (id, business_id, location_id, status, is_quotation, payment_status, contact_id, invoice_no,
+                          terminal_invoice_no, transaction_date, total_before_tax, tax_amount, final_total, created_by,
+                          created_at, updated_at) VALUES
+  (1, 1, 1, 'final', 0, 'paid', 2, '0001', 'POS1-0001', datetime('now', 'localtime', '-1 day'), 36.93, 0, 36.93, 1,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day')),
+  (2, 1, 2, 'final', 0, 'partial', 1, '0002', NULL, datetime('now', 'localtime', '-2 days'), 16.05, 0, 16.05, 2,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-2 days')),
+  (3, 1, 1, 'draft', 0, 'due', 3, '0003', NULL, datetime('now', 'localtime', '-3 days'), 14.28, 0, 14.28, 1,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-3 days')),
+  (4, 2, 3, 'final', 0, 'paid', 5, '0001', NULL, datetime('now', 'localtime', '-1 day'), 7.0, 0, 7.0, 4,
+   strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now', '-1 day'));
+INSERT INTO transaction_sell_lines (id, transaction_id, product_id, variation_id, quantity, unit_price_before_discount,
+                                    unit_price, unit_price_inc_tax, item_tax, tax_id) VALUES
+  (1, 1, 1, 1, 2, 15.0, 15.0, 16.05, 1.05, 2), (2, 1, 3, 5, 3, 1.5, 1.5, 1.61, 0.11, 2),
+  (3, 2, 1, 1, 1, 15.0, 15.0, 16.05, 1.05, 2), (4, 3, 2, 3, 1, 12.0, 12.0, 14.28, 2.28, 1),
+  (5, 4, 5, 7, 2, 3.5, 3.5, 3.5, 0, 3);
+INSERT INTO transaction_payments (id, transaction_id, business_id, amount, method, paid_on, payment_ref_no, account_id,
+                                  created_by) VALUES
+  (1, 1, 1, 36.93, 'cash', datetime('now', 'localtime', '-1 day'), 'SP2024/0003', 1, 1),
+  (2, 2, 1, 10.0, 'card', datetime('now', 'localtime', '-2 days'), 'SP2024/0004', 2, 2),
+  (3, 4, 2, 7.0, 'cash', datetime('now', 'localtime', '-1 day'), 'SP2024/0001', 4, 4);
+)SQL");
+    r.get("/new_sell", Access::User, listSells);
+    r.post("/sell", Access::User, createSells);
+    r.get(R"(/sell/(\d+))", Access::User, showSell);
+    r.put(R"(/sell/(\d+))", Access::User, updateSell);
+    r.del(R"(/sell/(\d+))", Access::User, deleteSell);
+    r.post(R"(/sell/(\d+)/add-payment)", Access::User, addPayment);
 }
 
 } // namespace sandbox

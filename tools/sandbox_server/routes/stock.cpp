@@ -6,8 +6,8 @@
 // completed, into the receiving one (an update or a delete reverses the old
 // effect first).
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -524,19 +524,19 @@ void deleteTransfer(Call& call)
 
 } // namespace
 
-void registerStockRoutes(Routes& routes)
+void declareStock(Resource& r)
 {
-    ensureTables(routes.context().db());
-    routes.get("/stock-adjustments", Access::User, listAdjustments);
-    routes.post("/stock-adjustments", Access::User, createAdjustment);
-    routes.get(R"(/stock-adjustments/(\d+))", Access::User, showAdjustment);
-    routes.put(R"(/stock-adjustments/(\d+))", Access::User, updateAdjustment);
-    routes.del(R"(/stock-adjustments/(\d+))", Access::User, deleteAdjustment);
-    routes.get("/stock-transfers", Access::User, listTransfers);
-    routes.post("/stock-transfers", Access::User, createTransfer);
-    routes.get(R"(/stock-transfers/(\d+))", Access::User, showTransfer);
-    routes.put(R"(/stock-transfers/(\d+))", Access::User, updateTransfer);
-    routes.del(R"(/stock-transfers/(\d+))", Access::User, deleteTransfer);
+    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
+    r.get("/stock-adjustments", Access::User, listAdjustments);
+    r.post("/stock-adjustments", Access::User, createAdjustment);
+    r.get(R"(/stock-adjustments/(\d+))", Access::User, showAdjustment);
+    r.put(R"(/stock-adjustments/(\d+))", Access::User, updateAdjustment);
+    r.del(R"(/stock-adjustments/(\d+))", Access::User, deleteAdjustment);
+    r.get("/stock-transfers", Access::User, listTransfers);
+    r.post("/stock-transfers", Access::User, createTransfer);
+    r.get(R"(/stock-transfers/(\d+))", Access::User, showTransfer);
+    r.put(R"(/stock-transfers/(\d+))", Access::User, updateTransfer);
+    r.del(R"(/stock-transfers/(\d+))", Access::User, deleteTransfer);
 }
 
 } // namespace sandbox

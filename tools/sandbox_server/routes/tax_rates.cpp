@@ -1,7 +1,7 @@
-// Tax rates: the list the client caches, create, update and delete.
+// Tax rates: the list the client caches, all at once with "per_page" = -1,
+// else paged; create, update and delete (409 while products use the rate).
 
-#include "sandbox_server/routes/tax_rates.h"
-
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
 
 #include <QJsonArray>
@@ -106,12 +106,25 @@ void deleteTaxRate(Call& call)
 
 } // namespace
 
-void registerTaxRateRoutes(Routes& routes)
+void declareTaxRates(Resource& r)
 {
-    routes.get("/tax-rates", Access::User, listTaxRates);
-    routes.post("/tax-rates", Access::User, createTaxRate);
-    routes.put(R"(/tax-rates/(\d+))", Access::User, updateTaxRate);
-    routes.del(R"(/tax-rates/(\d+))", Access::User, deleteTaxRate);
+    r.tables(R"SQL(
+CREATE TABLE tax_rates (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  amount REAL NOT NULL, is_tax_group INTEGER NOT NULL DEFAULT 0,
+  for_tax_group INTEGER NOT NULL DEFAULT 0, created_by INTEGER, deleted_at TEXT,
+  created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO tax_rates (id, business_id, name, amount, created_by, created_at, updated_at) VALUES
+  (1, 1, 'VAT 19%', 19.0, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
+  (2, 1, 'VAT 7%', 7.0, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
+  (3, 2, 'Zero rated', 0.0, 4, '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z');
+)SQL");
+    r.get("/tax-rates", Access::User, listTaxRates);
+    r.post("/tax-rates", Access::User, createTaxRate);
+    r.put(R"(/tax-rates/(\d+))", Access::User, updateTaxRate);
+    r.del(R"(/tax-rates/(\d+))", Access::User, deleteTaxRate);
 }
 
 } // namespace sandbox

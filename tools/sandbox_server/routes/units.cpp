@@ -1,7 +1,7 @@
 // Units: list (each with its base unit), create, update, delete.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -124,12 +124,24 @@ void deleteUnit(Call& call)
 
 } // namespace
 
-void registerUnitRoutes(Routes& routes)
+void declareUnits(Resource& r)
 {
-    routes.get("/unit", Access::User, listUnits);
-    routes.post("/unit", Access::User, createUnit);
-    routes.put(R"(/unit/(\d+))", Access::User, updateUnit);
-    routes.del(R"(/unit/(\d+))", Access::User, deleteUnit);
+    r.tables(R"SQL(
+CREATE TABLE units (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, actual_name TEXT NOT NULL,
+  short_name TEXT NOT NULL, allow_decimal INTEGER NOT NULL DEFAULT 0, base_unit_id INTEGER,
+  base_unit_multiplier REAL, created_by INTEGER, deleted_at TEXT, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO units (id, business_id, actual_name, short_name, allow_decimal, base_unit_id, base_unit_multiplier, created_by) VALUES
+  (1, 1, 'Pieces', 'Pc(s)', 0, NULL, NULL, 1), (2, 1, 'Kilogram', 'kg', 1, NULL, NULL, 1),
+  (3, 2, 'Pieces', 'Pc(s)', 0, NULL, NULL, 4), (4, 1, 'Dozen', 'dz', 0, 1, 12, 1),
+  (5, 1, 'Gram', 'g', 1, 2, 0.001, 1);
+)SQL");
+    r.get("/unit", Access::User, listUnits);
+    r.post("/unit", Access::User, createUnit);
+    r.put(R"(/unit/(\d+))", Access::User, updateUnit);
+    r.del(R"(/unit/(\d+))", Access::User, deleteUnit);
 }
 
 } // namespace sandbox

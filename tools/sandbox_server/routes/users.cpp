@@ -11,20 +11,92 @@
 //       (deleted already), 403 for the signed-in user itself
 //
 // The personal details the users table has no column for are kept whole in user_profiles.
+//
+// Sign-in accounts of a new data folder (OAuth password grant, any configured
+// client; the passwords are stored only as salted hashes):
+//
+//   user name    password        business                      notes
+//   admin        admin-demo      1 "Morning Harbour Store"     role "Admin", every location
+//   cashier      cashier-demo    1 "Morning Harbour Store"     role "Cashier", location 1 only,
+//                                                              a few sale permissions
+//   disabled     disabled-demo   1 "Morning Harbour Store"     login not allowed (refused)
+//   otheradmin   other-demo      2 "Second Street Traders"     role "Admin" of the other business
+//   priya.shah   priya-demo      1 "Morning Harbour Store"     role "Cashier", location 2 only
+//   tom.becker   tom-demo        1 "Morning Harbour Store"     role "Cashier", locations 1 and 2
+//   ana.silva    ana-demo        1 "Morning Harbour Store"     role "Cashier", location 1 only, inactive
+//
+// Password-reset e-mail addresses: admin@harbour-store.test, cashier@harbour-store.test,
+// other@second-street.test.
 
 #include "sandbox_server/crypto_utils.h"
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 #include <QDateTime>
 #include <QJsonDocument>
+
+#include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
 
 namespace sandbox {
 
 namespace {
+
+struct DemoUser
+{
+    long long id;
+    long long businessId;
+    const char* username;
+    const char* password;
+    const char* email;
+    const char* surname;
+    const char* firstName;
+    const char* lastName;
+    long long roleId;
+    bool allowLogin;
+    bool accessAllLocations;
+    int maxDiscount;
+    const char* status = nullptr; // none: "active" when the user may sign in, else "inactive"
+};
+
+constexpr DemoUser kDemoUsers[] = {
+    {1, 1, "admin", "admin-demo", "admin@harbour-store.test", "Mx", "Alex", "Morgan", 1, true, true, 100},
+    {2, 1, "cashier", "cashier-demo", "cashier@harbour-store.test", nullptr, "Casey", "Lin", 2, true, false, 10},
+    {3, 1, "disabled", "disabled-demo", "disabled@harbour-store.test", nullptr, "Dana", "Former", 2, false, false, 0},
+    {4, 2, "otheradmin", "other-demo", "other@second-street.test", "Ms", "Olivia", "Reyes", 3, true, true, 100},
+    // Staff of the users list, each restricted to some locations.
+    {5, 1, "priya.shah", "priya-demo", "priya@harbour-store.test", nullptr, "Priya", "Shah", 2, true, false, 0},
+    {6, 1, "tom.becker", "tom-demo", "tom@harbour-store.test", "Mr", "Tom", "Becker", 2, true, false, 0},
+    {7, 1, "ana.silva", "ana-demo", "ana@harbour-store.test", nullptr, "Ana", "Silva", 2, true, false, 0, "inactive"},
+};
+
+constexpr const char* kStamp = "2024-01-15T09:30:00.000000Z";
+
+void insertUsers(SQLite::Database& db)
+{
+    SQLite::Statement insert(db, R"SQL(
+INSERT INTO users (id, business_id, surname, first_name, last_name, username, email, password_hash,
+                   contact_no, address, max_sales_discount_percent, allow_login, status,
+                   access_all_locations, role_id, created_at, updated_at)
+VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
+    for (const DemoUser& u : kDemoUsers) {
+        insert.reset();
+        insert.clearBindings();
+        SqlArgs args{u.id, u.businessId,
+                     u.surname ? SqlValue(std::string(u.surname)) : sqlNull(),
+                     std::string(u.firstName), std::string(u.lastName), std::string(u.username),
+                     std::string(u.email), hashPassword(u.password),
+                     std::string("+1 555 010") + std::to_string(u.id), std::string("12 Harbour Road"),
+                     static_cast<long long>(u.maxDiscount), static_cast<long long>(u.allowLogin ? 1 : 0),
+                     std::string(u.status ? u.status : (u.allowLogin ? "active" : "inactive")),
+                     static_cast<long long>(u.accessAllLocations ? 1 : 0), u.roleId,
+                     std::string(kStamp), std::string(kStamp)};
+        bindAll(insert, args);
+        insert.exec();
+    }
+}
 
 // A data folder made before the profiles existed gets their table.
 void createUserTables(SandboxDatabase& db)
@@ -173,10 +245,35 @@ void deleteUser(Call& call)
 
 } // namespace
 
-void registerUserRoutes(Routes& routes)
+void declareUsers(Resource& r)
 {
-    createUserTables(routes.context().db());
-    routes.get("/user", Access::User, [](Call& call) {
+    r.tables(R"SQL(
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER, user_type TEXT NOT NULL DEFAULT 'user',
+  surname TEXT, first_name TEXT, last_name TEXT, username TEXT NOT NULL UNIQUE, email TEXT,
+  password_hash TEXT NOT NULL, language TEXT NOT NULL DEFAULT 'en', contact_no TEXT, address TEXT,
+  max_sales_discount_percent INTEGER, allow_login INTEGER NOT NULL DEFAULT 1,
+  status TEXT NOT NULL DEFAULT 'active', commission_percent INTEGER NOT NULL DEFAULT 0,
+  selected_contacts INTEGER NOT NULL DEFAULT 0, access_all_locations INTEGER NOT NULL DEFAULT 1,
+  is_superadmin INTEGER NOT NULL DEFAULT 0, role_id INTEGER, location_id INTEGER,
+  created_at TEXT, updated_at TEXT, deleted_at TEXT);
+CREATE TABLE user_locations (
+  user_id INTEGER NOT NULL, location_id INTEGER NOT NULL, PRIMARY KEY (user_id, location_id));
+-- A user's personal details, kept whole as the client's camelCase JSON.
+CREATE TABLE user_profiles (user_id INTEGER PRIMARY KEY, data TEXT NOT NULL);
+)SQL");
+    r.seed([](SQLite::Database& db) {
+        insertUsers(db);
+        db.exec("INSERT INTO user_locations (user_id, location_id) VALUES (2, 1), (3, 1), (5, 2), (6, 1), (6, 2), (7, 1);");
+        // Personal details the users table has no column for.
+        db.exec(R"SQL(
+INSERT INTO user_profiles (user_id, data) VALUES
+  (5, '{"gender":"female","dob":"1991-04-12","currentAddress":"4 Quay Lane"}'),
+  (6, '{"gender":"male","maritalStatus":"married"}');
+)SQL");
+    });
+    r.onStart([](SandboxContext& ctx) { createUserTables(ctx.db()); });
+    r.get("/user", Access::User, [](Call& call) {
         const long long page = std::max(1LL, call.intParam("page", 1));
         const long long perPage = std::clamp(call.intParam("per_page", 100), 1LL, 500LL);
         const long long business = call.me().businessId;
@@ -200,9 +297,9 @@ void registerUserRoutes(Routes& routes)
                                    {"meta", QJsonObject{{"current_page", page}, {"last_page", lastPage},
                                                         {"per_page", perPage}, {"total", total}}}});
     });
-    routes.post("/user-registration", Access::User, registerUser);
-    routes.put(R"(/users/(\d+))", Access::User, updateUser);
-    routes.del(R"(/users/(\d+))", Access::User, deleteUser);
+    r.post("/user-registration", Access::User, registerUser);
+    r.put(R"(/users/(\d+))", Access::User, updateUser);
+    r.del(R"(/users/(\d+))", Access::User, deleteUser);
 }
 
 } // namespace sandbox

@@ -1,7 +1,7 @@
 // Warranties: list, create, update, delete.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -93,12 +93,25 @@ void deleteWarranty(Call& call)
 
 } // namespace
 
-void registerWarrantyRoutes(Routes& routes)
+void declareWarranties(Resource& r)
 {
-    routes.get("/warranties", Access::User, listWarranties);
-    routes.post("/warranties", Access::User, createWarranty);
-    routes.put(R"(/warranties/(\d+))", Access::User, updateWarranty);
-    routes.del(R"(/warranties/(\d+))", Access::User, deleteWarranty);
+    r.tables(R"SQL(
+CREATE TABLE warranties (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, name TEXT NOT NULL,
+  description TEXT, duration INTEGER NOT NULL, duration_type TEXT NOT NULL,
+  created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO warranties (id, business_id, name, description, duration, duration_type, created_at, updated_at) VALUES
+  (1, 1, 'Standard', 'Maker''s warranty', 1, 'years', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (2, 1, 'Extended', NULL, 3, 'years', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (3, 1, 'Return window', NULL, 30, 'days', '2024-01-02T08:00:00.000000Z', '2024-01-02T08:00:00.000000Z'),
+  (4, 2, 'Six months', NULL, 6, 'months', '2024-02-02T08:00:00.000000Z', '2024-02-02T08:00:00.000000Z');
+)SQL");
+    r.get("/warranties", Access::User, listWarranties);
+    r.post("/warranties", Access::User, createWarranty);
+    r.put(R"(/warranties/(\d+))", Access::User, updateWarranty);
+    r.del(R"(/warranties/(\d+))", Access::User, deleteWarranty);
 }
 
 } // namespace sandbox

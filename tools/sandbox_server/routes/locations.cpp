@@ -1,7 +1,7 @@
 // Business locations: the list, create, update, delete and activate-deactivate.
 
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 #include <QJsonArray>
 
@@ -155,13 +155,43 @@ void toggleLocation(Call& call)
 
 } // namespace
 
-void registerLocationRoutes(Routes& routes)
+void declareLocations(Resource& r)
 {
-    routes.get("/business-locations", Access::User, listLocations);
-    routes.post("/business-locations", Access::User, createLocation);
-    routes.put(R"(/business-locations/(\d+))", Access::User, updateLocation);
-    routes.del(R"(/business-locations/(\d+))", Access::User, deleteLocation);
-    routes.post(R"(/business-locations/(\d+)/activate-deactivate)", Access::User, toggleLocation);
+    r.tables(R"SQL(
+CREATE TABLE business_locations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id TEXT,
+  name TEXT NOT NULL, landmark TEXT, country TEXT, state TEXT, city TEXT, zip_code TEXT,
+  invoice_scheme_id INTEGER, invoice_layout_id INTEGER, selling_price_group_id INTEGER,
+  print_receipt_on_invoice INTEGER NOT NULL DEFAULT 1, receipt_printer_type TEXT,
+  printer_id INTEGER, mobile TEXT, alternate_number TEXT, email TEXT, website TEXT,
+  featured_products TEXT, is_active INTEGER NOT NULL DEFAULT 1,
+  default_payment_accounts TEXT,
+  custom_field1 TEXT, custom_field2 TEXT, custom_field3 TEXT, custom_field4 TEXT,
+  deleted_at TEXT, created_at TEXT, updated_at TEXT);
+)SQL");
+    r.seed(R"SQL(
+INSERT INTO business_locations (id, business_id, location_id, name, landmark, country, state, city, zip_code,
+    invoice_scheme_id, invoice_layout_id, selling_price_group_id, print_receipt_on_invoice, receipt_printer_type,
+    mobile, email, website, featured_products, is_active, default_payment_accounts, created_at, updated_at) VALUES
+  (1, 1, 'BL0001', 'Main Store', 'Next to the ferry terminal', 'Germany', 'Hamburg', 'Hamburg', '20457',
+   1, 1, NULL, 1, 'browser', '+49 40 555 0101', 'main@harbour-store.test', 'https://harbour-store.test',
+   '["1","3"]', 1,
+   '{"cash":{"is_enabled":"1","account":"1"},"card":{"is_enabled":"1","account":"2"},"cheque":{"is_enabled":"0","account":null},"bank_transfer":{"is_enabled":"1","account":"3"},"other":{"is_enabled":"0","account":null},"custom_pay_1":{"is_enabled":"1","account":null},"custom_pay_2":{"is_enabled":"0","account":null}}',
+   '2024-01-01T08:00:00.000000Z', '2024-01-15T09:30:00.000000Z'),
+  (2, 1, 'BL0002', 'Airport Kiosk', 'Terminal 2', 'Germany', 'Hamburg', 'Hamburg', '22335',
+   1, 1, NULL, 1, 'browser', '+49 40 555 0102', NULL, NULL, NULL, 1,
+   '{"cash":{"is_enabled":"1","account":"1"},"card":{"is_enabled":"1","account":"2"}}',
+   '2024-01-02T08:00:00.000000Z', '2024-01-15T09:30:00.000000Z'),
+  (3, 2, 'TR0001', 'Traders HQ', NULL, 'Kuwait', 'Al Asimah', 'Kuwait City', '13001',
+   NULL, NULL, NULL, 1, 'browser', '+965 555 0103', NULL, NULL, NULL, 1,
+   '{"cash":{"is_enabled":"1","account":"4"}}',
+   '2024-02-01T08:00:00.000000Z', '2024-02-01T08:00:00.000000Z');
+)SQL");
+    r.get("/business-locations", Access::User, listLocations);
+    r.post("/business-locations", Access::User, createLocation);
+    r.put(R"(/business-locations/(\d+))", Access::User, updateLocation);
+    r.del(R"(/business-locations/(\d+))", Access::User, deleteLocation);
+    r.post(R"(/business-locations/(\d+)/activate-deactivate)", Access::User, toggleLocation);
 }
 
 } // namespace sandbox

@@ -2,7 +2,7 @@
 // cookie, the post of the e-mail address must bring both back.
 
 #include "sandbox_server/crypto_utils.h"
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 
 #include <QRegularExpression>
 
@@ -69,10 +69,13 @@ void sendResetLink(Call& call)
 
 } // namespace
 
-void registerPasswordResetRoutes(Routes& routes)
+void declarePasswordReset(Resource& r)
 {
-    routes.get("/password/reset", Access::Public, resetPage);
-    routes.post("/password/email", Access::Public, sendResetLink);
+    r.tables(R"SQL(
+CREATE TABLE password_resets (email TEXT NOT NULL, token_hash TEXT NOT NULL, created_at TEXT NOT NULL);
+)SQL");
+    r.get("/password/reset", Access::Public, resetPage);
+    r.post("/password/email", Access::Public, sendResetLink);
 }
 
 } // namespace sandbox

@@ -1,8 +1,8 @@
 // OAuth2 token endpoint (password and refresh-token grants) and the signed-in user.
 
 #include "sandbox_server/crypto_utils.h"
+#include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
-#include "sandbox_server/routes/routes.h"
 
 namespace sandbox {
 
@@ -93,11 +93,21 @@ void issueToken(Call& call)
 
 } // namespace
 
-void registerAuthRoutes(Routes& routes)
+void declareAuth(Resource& r)
 {
-    routes.post("/oauth/token", Access::Public, issueToken);
+    r.tables(R"SQL(
+-- Tokens are kept only as SHA-256 digests.
+CREATE TABLE oauth_access_tokens (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL UNIQUE, user_id INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL);
+CREATE TABLE oauth_refresh_tokens (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL UNIQUE,
+  access_token_id INTEGER NOT NULL, user_id INTEGER NOT NULL, expires_at INTEGER NOT NULL,
+  revoked INTEGER NOT NULL DEFAULT 0);
+)SQL");
+    r.post("/oauth/token", Access::Public, issueToken);
 
-    routes.get("/user/loggedin", Access::User, [](Call& call) {
+    r.get("/user/loggedin", Access::User, [](Call& call) {
         call.json(200, QJsonObject{{QStringLiteral("data"), userJson(call.ctx, call.me().row)}});
     });
 }

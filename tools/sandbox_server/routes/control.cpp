@@ -7,7 +7,7 @@
 //   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
 // The body is checked as a whole first; a bad one changes nothing.
 
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 
 #include <QJsonArray>
 
@@ -66,16 +66,16 @@ void setFaults(Call& call)
 
 } // namespace
 
-void registerControlRoutes(Routes& routes)
+void declareControl(Resource& r)
 {
-    routes.get("/__sandbox/faults", Access::Public, [](Call& call) { call.json(200, faultList(call.ctx)); });
-    routes.post("/__sandbox/faults", Access::Public, setFaults);
-    routes.del("/__sandbox/faults", Access::Public, [](Call& call) {
+    r.get("/__sandbox/faults", Access::Public, [](Call& call) { call.json(200, faultList(call.ctx)); });
+    r.post("/__sandbox/faults", Access::Public, setFaults);
+    r.del("/__sandbox/faults", Access::Public, [](Call& call) {
         call.ctx.faults().clear();
         call.json(200, faultList(call.ctx));
     });
-    routes.get("/__sandbox/stats", Access::Public, [](Call& call) { call.json(200, call.ctx.stats().toJson()); });
-    routes.del("/__sandbox/stats", Access::Public, [](Call& call) {
+    r.get("/__sandbox/stats", Access::Public, [](Call& call) { call.json(200, call.ctx.stats().toJson()); });
+    r.del("/__sandbox/stats", Access::Public, [](Call& call) {
         call.ctx.stats().reset();
         call.json(200, call.ctx.stats().toJson());
     });

@@ -1,6 +1,6 @@
 // What the client's connectivity probe asks: HEAD "/favicon.ico" and GET "/desktopapi/api/ping".
 
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 
 namespace sandbox {
 
@@ -17,16 +17,16 @@ const unsigned char kFavicon[] = {
 
 } // namespace
 
-void registerProbeRoutes(Routes& routes)
+void declareProbe(Resource& r)
 {
     // cpp-httplib answers HEAD through the GET route, without the body.
-    routes.get("/favicon.ico", Access::Public, [](Call& call) {
+    r.get("/favicon.ico", Access::Public, [](Call& call) {
         call.res.status = 200;
         call.res.set_content(reinterpret_cast<const char*>(kFavicon), sizeof kFavicon, "image/x-icon");
     });
 
     // The probe sends neither signature nor token.
-    routes.get("/desktopapi/api/ping", Access::Public, [](Call& call) {
+    r.get("/desktopapi/api/ping", Access::Public, [](Call& call) {
         call.json(200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}});
     });
 }

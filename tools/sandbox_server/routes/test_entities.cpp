@@ -13,7 +13,7 @@
 //                                      "keys": [{"client_key", "deliveries"}]}
 //   DELETE "/__sandbox/test-entities" clears the table and the chaos.
 
-#include "sandbox_server/routes/routes.h"
+#include "sandbox_server/resource.h"
 
 #include <QJsonArray>
 
@@ -76,11 +76,11 @@ QJsonObject recordOf(SandboxContext& ctx, long long id)
 
 } // namespace
 
-void registerTestEntityRoutes(Routes& routes)
+void declareTestEntities(Resource& r)
 {
-    ensureTable(routes.context());
+    r.onStart(ensureTable);
 
-    routes.post("/test-entities", Access::User, [](Call& call) {
+    r.post("/test-entities", Access::User, [](Call& call) {
         const QJsonObject body = call.jsonBody();
         const std::string key = body.value(QStringLiteral("client_key")).toString().toStdString();
         if (key.empty())
@@ -132,7 +132,7 @@ void registerTestEntityRoutes(Routes& routes)
         call.json(duplicate ? 200 : 201, result);
     });
 
-    routes.get("/test-entities", Access::User, [](Call& call) {
+    r.get("/test-entities", Access::User, [](Call& call) {
         const std::optional<std::string> key = call.param("client_key");
         const QJsonArray rows = key ? call.ctx.db().rows("SELECT id FROM test_entities WHERE client_key = ? ORDER BY id", {*key})
                                     : call.ctx.db().rows("SELECT id FROM test_entities ORDER BY id");
@@ -142,7 +142,7 @@ void registerTestEntityRoutes(Routes& routes)
         call.json(200, QJsonObject{{QStringLiteral("data"), data}});
     });
 
-    routes.post("/__sandbox/test-entities/chaos", Access::Public, [](Call& call) {
+    r.post("/__sandbox/test-entities/chaos", Access::Public, [](Call& call) {
         const QJsonObject body = call.jsonBody();
         Chaos& c = chaos();
         std::lock_guard lock(c.mutex);
@@ -154,7 +154,7 @@ void registerTestEntityRoutes(Routes& routes)
         call.json(200, QJsonObject{{QStringLiteral("ok"), true}});
     });
 
-    routes.get("/__sandbox/test-entities", Access::Public, [](Call& call) {
+    r.get("/__sandbox/test-entities", Access::Public, [](Call& call) {
         const QJsonArray rows = call.ctx.db().rows("SELECT client_key, deliveries, resent_after_ok FROM test_entities");
         long long deliveries = 0;
         long long resentAfterOk = 0;
@@ -175,7 +175,7 @@ void registerTestEntityRoutes(Routes& routes)
                                    {QStringLiteral("keys"), keys}});
     });
 
-    routes.del("/__sandbox/test-entities", Access::Public, [](Call& call) {
+    r.del("/__sandbox/test-entities", Access::Public, [](Call& call) {
         call.ctx.db().exec("DELETE FROM test_entities");
         Chaos& c = chaos();
         std::lock_guard lock(c.mutex);
