@@ -73,6 +73,15 @@ int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, q
     return table.update(c, comp, table.col(&Row::localId) == localId);
 }
 
+// Whether a row stored before the one of `localId` was made holds `serverId`:
+// that record was here before, so it is not the row's own create booked with
+// its answer lost (a copy stored later may be; see markAsSynced).
+template <class Row, class Comp>
+bool heldByEarlierRow(Connection& c, const Table<Row, Comp>& table, qint64 serverId, qint64 localId)
+{
+    return !table.select(c, Query(table.col(&Row::serverId) == serverId && table.col(&Row::localId) < localId).limit(1)).isEmpty();
+}
+
 // The row of a local id, or none.
 template <class Row, class Comp>
 std::optional<Row> byLocalId(Connection& c, const Table<Row, Comp>& table, qint64 localId)

@@ -1,5 +1,9 @@
 #include "core/entity/entity_kit.h"
 
+#include "core/entity/server_first_write.h"
+#include "core/http/api_error.h"
+#include "core/http/http_transport.h"
+
 namespace entity_kit {
 
 bool mayHaveReachedServer(const QueuedOperation& op)
@@ -15,3 +19,44 @@ QString failureText(const std::exception& e)
 }
 
 } // namespace entity_kit
+
+namespace server_first {
+
+bool mayHaveReachedServer(const ApiError& e)
+{
+    if (e.request().extra.value(HttpTransport::kNeverSentKey).toBool() || e.kind() == ApiError::Kind::ConnectionTimeout)
+        return false;
+    return e.statusCode() != 429;
+}
+
+bool unjudged(const std::exception& e) { return dynamic_cast<const UnjudgedCallError*>(&e) != nullptr; }
+
+std::optional<QString> lostAnswerOf(const std::exception& e)
+{
+    bool reached = true;
+    if (const auto* call = dynamic_cast<const UnjudgedCallError*>(&e))
+        reached = call->mayHaveReachedServer();
+    else if (const auto* api = dynamic_cast<const ApiError*>(&e))
+        reached = mayHaveReachedServer(*api);
+    if (!reached)
+        return std::nullopt;
+    // Kept as short as the queue keeps its own failure reasons.
+    return (QStringLiteral("Sent online, the answer was lost: ") + entity_kit::failureText(e)).left(200);
+}
+
+qint64 lastQueuedIdIn(Connection& c)
+{
+    const auto& t = queuedOperationsTable;
+    const QList<QueuedOperation> newest = t.select(c, Query().orderBy(t.col(&QueuedOperation::id).desc()).limit(1));
+    return newest.isEmpty() ? 0 : newest.first().id;
+}
+
+void markMayHaveReachedIn(Connection& c, qint64 afterId, const QString& reason)
+{
+    const auto& t = queuedOperationsTable;
+    QueuedOperationsTableCompanion changes;
+    changes.failureReason = std::optional<QString>(reason);
+    t.update(c, changes, t.col(&QueuedOperation::id) > afterId);
+}
+
+} // namespace server_first

@@ -19,7 +19,10 @@
 //    and, when the server can find a record by a reference the client sends
 //    with the create (a client key), `static inline const QString referenceKey`
 //    naming that key: the create is then looked up by it before it is posted
-//    again (see EntitySyncHandler).
+//    again (see EntitySyncHandler). Without one, an entity whose records can
+//    be told by what they hold gives
+//      static bool isSameRecord(const Model& listed, const QJsonObject& payload);
+//    and such a create is looked for in the server's list instead.
 //    What is special about an entity is a named hook of the descriptor, each
 //    optional:
 //      static ApiQuery listQuery();            // the download's query (else per_page=1000)
@@ -50,6 +53,8 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/entity/refused_exception.h"
+#include "core/entity/server_first_write.h"
+#include "core/entity/unjudged_call_error.h"
 #include "core/database/local_first_queue.h"
 #include "core/database/local_first_rows.h"
 #include "core/database/queued_operation.h"
@@ -72,6 +77,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <optional>
 
@@ -111,29 +117,19 @@ struct EntityNames {
         FIELDS(ENTITY_KIT_TO_ROW_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4, ENTITY_KIT_IGNORE_4)                  \
     }
 
-// A call the server did not judge (no answer, a time-out, a rate limit, a
-// failure on its side), with the message a screen shows: a server-first
-// write may then be kept here and queued. Any other failure of a service
-// call is the server's verdict, or an answer that arrived and could not be
-// read.
-class UnjudgedCallError : public AppException
-{
-public:
-    using AppException::AppException;
-};
-
 namespace entity_kit {
-
-// Whether an earlier attempt at this operation may have reached the server:
-// claimed before (by any process), or with an attempt behind it in a file
-// written before claims were recorded. A create never tried needs no lookup.
-bool mayHaveReachedServer(const QueuedOperation& op);
 
 // "Exception: <message>" for our own failures, else the error's text.
 QString failureText(const std::exception& e);
 
 template <class E>
 concept HasReference = requires { E::referenceKey; };
+// An entity whose creates carry no reference but whose records can be told
+// by what they hold (`isSameRecord(listed, payload)`).
+template <class E>
+concept HasContentLookup = requires(const typename E::Model& m, const QJsonObject& payload) {
+    { E::isSameRecord(m, payload) } -> std::convertible_to<bool>;
+};
 
 // The server id a model carries: an optional id, or a plain one where 0 is none.
 template <class M>
@@ -203,6 +199,44 @@ void formValue(const QJsonObject& data, const char* key, Value<T>& slot)
     T v{};
     entity_fields::readJsonField(data, QString::fromLatin1(key), v);
     slot = std::move(v);
+}
+
+// A create that may have been booked with its answer lost, found among the
+// records the server lists: `list()` a task of them, `isOurs(record)` whether
+// one holds what the create sent, `heldByEarlierRow(serverId)` a task of
+// whether a row stored here before this create was made holds it (then it is
+// another record that looks the same). None when a readable list holds none;
+// a list that cannot be read is a TransientSyncError: posting now could book
+// it twice, failing it could lose it.
+template <class M, class List, class IsOurs, class HeldByEarlierRow>
+QCoro::Task<std::optional<M>> lostCreateAmong(const QueuedOperation& op, QString noun, List list, IsOurs isOurs,
+                                              HeldByEarlierRow heldByEarlierRow)
+{
+    QList<M> listed;
+    std::optional<QString> failure;
+    try {
+        listed = co_await list();
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (failure) {
+        logger().warning(QStringLiteral("[Sync] Could not confirm whether %1 %2 is on the server: ").arg(noun).arg(op.localEntityId)
+                         + *failure);
+        throw TransientSyncError(QStringLiteral("The server could not confirm whether %1 %2 is stored (%3). It is asked again later.")
+                                     .arg(noun)
+                                     .arg(op.localEntityId)
+                                     .arg(*failure));
+    }
+    for (const M& m : listed) {
+        const std::optional<qint64> serverId = serverIdOf(m);
+        if (!serverId || !isOurs(m))
+            continue;
+        if (co_await heldByEarlierRow(*serverId))
+            continue;
+        logger().info(QStringLiteral("[Sync] %1 %2 is already on the server (ID %3); adopting it.").arg(noun).arg(op.localEntityId).arg(*serverId));
+        co_return m;
+    }
+    co_return std::nullopt;
 }
 
 } // namespace entity_kit
@@ -300,6 +334,13 @@ public:
     QCoro::Task<std::optional<Row>> byServerId(qint64 serverId)
     {
         auto work = [serverId](Connection& c) { return local_first::singleByServerId(c, E::table(), serverId); };
+        co_return co_await db_.run(work);
+    }
+    // Whether a row stored before the one of `localId` holds `serverId` (see
+    // local_first::heldByEarlierRow).
+    QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId)
+    {
+        auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, E::table(), serverId, localId); };
         co_return co_await db_.run(work);
     }
     // Not deleted here, in the entity's order.
@@ -524,7 +565,7 @@ private:
     {
         AppException mapped = handleDioError(e, fallback);
         if (shouldQueueAfterFailure(e))
-            throw UnjudgedCallError(mapped.message());
+            throw UnjudgedCallError(mapped.message(), server_first::mayHaveReachedServer(e));
         throw mapped;
     }
     // An entity's own words for a status of an update or deletion
@@ -622,8 +663,15 @@ void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObj
         E::foldIntoCreate(current, merged);
         folded = jsonfields::compactText(merged);
     }
+    bool createMayBeBooked = false;
     for (const QueuedOperation& op : ops) {
         if (op.operationType == n.op("create") && isOpenOperation(op)) {
+            // What an earlier attempt sent may be booked already: it stays
+            // as it was sent (a replay looks for it by it), the edit follows.
+            if (mayHaveReachedServer(op)) {
+                createMayBeBooked = true;
+                break;
+            }
             QueuedOperationDao::setPayloadIn(c, op.id, folded);
             logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
                               .arg(n.entity, n.op("create"))
@@ -631,12 +679,12 @@ void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObj
             return;
         }
     }
-    // The create is being sent right now (the edit follows it), or it is
-    // gone (the record is queued as a create again): never lost.
+    // The create is being sent right now or may be booked (the edit follows
+    // it), or it is gone (the record is queued as a create again): never lost.
     const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
         return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
     });
-    const QString type = createRunning ? n.op("update") : n.op("create");
+    const QString type = createRunning || createMayBeBooked ? n.op("update") : n.op("create");
     QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
                                                                                   std::optional<QString>(folded)));
     logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
@@ -734,29 +782,7 @@ public:
 
     // A record the server never had goes at once with its queued operations;
     // one it has is hidden and its deletion queued.
-    QCoro::Task<void> remove(Model model)
-    {
-        const EntityNames n = E::names();
-        const qint64 localId = model.localId ? qint64(*model.localId) : -1;
-        try {
-            if (!model.localId)
-                throw AppException(QStringLiteral("Cannot delete a %1 without a localId.").arg(n.noun));
-            logger().info(QStringLiteral("[%1Repo-Offline] Marking %2 for deletion (localId: %3)...").arg(n.entity, n.noun).arg(localId));
-            auto work = [localId, n](Connection& c) {
-                return local_first::deleteOrQueueIn<EntityDao<E>>(
-                    c, localId,
-                    {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
-                     entity_kit::serverIdBelowOneIsNone<E>()});
-            };
-            const bool queued = co_await dao_.database().transaction(work);
-            if (queued)
-                requestSync();
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[%1Repo-Offline] Error deleting %2 %3: ").arg(n.entity, n.noun).arg(localId)
-                           + entity_kit::failureText(e));
-            throw;
-        }
-    }
+    QCoro::Task<void> remove(Model model) { return queueRemoval(std::move(model), std::nullopt); }
 
     // Online, a record the server has is deleted there first, so that a
     // refusal (a record still in use, say) is seen at once in the server's
@@ -775,22 +801,23 @@ public:
             co_return;
         }
         const qint64 localId = row->localId;
-        bool unreachable = false;
-        try {
-            co_await service_.remove(qint64(*row->serverId));
-        } catch (const RefusedException&) {
-            throw;
-        } catch (const NotFoundException&) {
-            // Already gone there: the row goes here too.
-        } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[%1Repo] The server could not be reached to delete %2 %3; queued instead: ")
-                                 .arg(n.entity, n.noun)
-                                 .arg(localId)
-                             + entity_kit::failureText(e));
-            unreachable = true;
-        }
-        if (unreachable) {
-            co_await remove(std::move(model));
+        const qint64 serverId = qint64(*row->serverId);
+        EntityService<E>* service = &service_;
+        auto call = [service, serverId]() -> QCoro::Task<bool> {
+            try {
+                co_await service->remove(serverId);
+            } catch (const NotFoundException&) {
+                // Already gone there: the row goes here too.
+            }
+            co_return true;
+        };
+        // Only the server's no is shown; any other failure queues the deletion.
+        auto queueable = [](const std::exception& e) { return dynamic_cast<const RefusedException*>(&e) == nullptr; };
+        const QString what = QStringLiteral("[%1Repo] Deleting %2 %3 online").arg(n.entity, n.noun).arg(localId);
+        QCoro::Task<server_first::Tried<bool>> trying = server_first::tryOnline<bool>(true, call, what, queueable);
+        const server_first::Tried<bool> tried = co_await std::move(trying);
+        if (!tried.answer) {
+            co_await queueRemoval(std::move(model), tried.lostAnswer);
             co_return;
         }
         auto work = [localId, n](Connection& c) {
@@ -824,6 +851,33 @@ private:
     {
         if (startSync_)
             startSync_();
+    }
+
+    // A record the server never had goes at once with its queued operations;
+    // one it has is hidden and its deletion queued (see server_first::keepAndQueue).
+    QCoro::Task<void> queueRemoval(Model model, std::optional<QString> lostAnswer)
+    {
+        const EntityNames n = E::names();
+        const qint64 localId = model.localId ? qint64(*model.localId) : -1;
+        try {
+            if (!model.localId)
+                throw AppException(QStringLiteral("Cannot delete a %1 without a localId.").arg(n.noun));
+            logger().info(QStringLiteral("[%1Repo-Offline] Marking %2 for deletion (localId: %3)...").arg(n.entity, n.noun).arg(localId));
+            auto work = [localId, n](Connection& c) {
+                return local_first::deleteOrQueueIn<EntityDao<E>>(
+                    c, localId,
+                    {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
+                     entity_kit::serverIdBelowOneIsNone<E>()});
+            };
+            QCoro::Task<bool> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work);
+            const bool queued = co_await std::move(keeping);
+            if (queued)
+                requestSync();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[%1Repo-Offline] Error deleting %2 %3: ").arg(n.entity, n.noun).arg(localId)
+                           + entity_kit::failureText(e));
+            throw;
+        }
     }
 
     EntityService<E>& service_;
@@ -906,10 +960,10 @@ private:
 
 // Replays an entity's queued operations through its service and brings the
 // local rows up to date. A create is never posted twice: a row that already
-// has its server id is done; for an entity whose creates carry a client
-// reference, a create that may have reached the server before (its answer
-// lost) is first looked up by that reference and adopted when found, and only
-// a readable "no such record" lets it be posted. An update goes to the
+// has its server id is done; a create that may have reached the server before
+// (its answer lost) is first looked up, by its client reference or else by
+// what it holds (isSameRecord), and adopted when found, and only a readable
+// "no such record" lets it be posted. An update goes to the
 // queued server id (else the row's; it waits while the create is pending)
 // and leaves the server id as it is; a deletion the server no longer knows
 // (404) counts as done.
@@ -1011,6 +1065,10 @@ private:
             // An earlier attempt may have booked the record and lost the answer.
             if (reference && entity_kit::mayHaveReachedServer(op))
                 created = co_await bookedCopy(op, *reference);
+        } else if constexpr (entity_kit::HasContentLookup<E>) {
+            // Without a reference, the record is told by what it holds.
+            if (entity_kit::mayHaveReachedServer(op))
+                created = co_await bookedByContent(op, data);
         }
         if (!created) {
             Model posted = co_await service_.create(data);
@@ -1054,6 +1112,22 @@ private:
                          + failure);
         throw TransientSyncError(QStringLiteral("The server could not confirm whether %1 %2 is stored (%3). It is asked again later.")
                                      .arg(E::names().noun, reference, failure));
+    }
+
+    // The record the server lists with what this create holds (see
+    // entity_kit::lostCreateAmong), or none.
+    QCoro::Task<std::optional<Model>> bookedByContent(const QueuedOperation& op, QJsonObject data)
+        requires entity_kit::HasContentLookup<E>
+    {
+        EntityService<E>* service = &service_;
+        EntityDao<E>* dao = &dao_;
+        const qint64 localId = op.localEntityId;
+        auto list = [service]() { return service->list(); };
+        auto isOurs = [data](const Model& m) { return E::isSameRecord(m, data); };
+        auto heldByEarlierRow = [dao, localId](qint64 serverId) { return dao->heldByEarlierRow(serverId, localId); };
+        QCoro::Task<std::optional<Model>> finding =
+            entity_kit::lostCreateAmong<Model>(op, E::names().noun, list, isOurs, heldByEarlierRow);
+        co_return co_await std::move(finding);
     }
 
     EntityService<E>& service_;

@@ -5,7 +5,9 @@
 // it has none, or when the server did not judge the call (no answer, a
 // time-out, a rate limit, a failure on its side: UnjudgedCallError), the
 // change is written here and queued in one transaction, and the next sync
-// pass replays it through the entity's EntitySyncHandler. A refusal on the
+// pass replays it through the entity's EntitySyncHandler (see
+// server_first_write.h: a create sent whose answer was lost is looked for
+// on the server before it is posted again). A refusal on the
 // merits (a validation error, 403, 409, an answer that could not be read)
 // reaches the caller and nothing is stored or queued: queuing it would only
 // fail again, or book the record twice.
@@ -18,6 +20,7 @@
 
 #include "core/connectivity/network_status_source.h"
 #include "core/entity/entity_kit.h"
+#include "core/entity/server_first_write.h"
 
 template <class E>
 class ServerFirstRepository
@@ -68,31 +71,30 @@ public:
         // What a new row needs beyond the form (columns a change leaves alone).
         if constexpr (requires { E::completeCreate(local); })
             E::completeCreate(local);
-        if (co_await connected()) {
+        const bool online = co_await connected();
+        if (online)
             logger().info(QStringLiteral("[%1Repo] Online: Attempting direct create.").arg(n.entity));
-            std::optional<Model> created;
-            try {
-                created = co_await service_.create(data);
-            } catch (const UnjudgedCallError& e) {
-                logger().error(QStringLiteral("[%1Repo] Online create failed, falling back to queue. Error: ").arg(n.entity)
-                               + e.message());
-            }
-            if (created) {
-                // The server has booked it: storing its answer may fail, but
-                // queuing it again would book it twice.
-                co_await storeAnswer(*created, std::nullopt);
-                logger().info(QStringLiteral("[%1Repo] Online: Direct create successful for %2 %3.")
-                                  .arg(n.entity, n.noun)
-                                  .arg(entity_kit::serverIdOf(*created).value_or(0)));
-                co_return *created;
-            }
+        EntityService<E>* service = &service_;
+        auto call = [service, data]() { return service->create(data); };
+        const QString what = QStringLiteral("[%1Repo] Online create").arg(n.entity);
+        QCoro::Task<server_first::Tried<Model>> trying = server_first::tryOnline<Model>(online, call, what);
+        const server_first::Tried<Model> tried = co_await std::move(trying);
+        if (tried.answer) {
+            // The server has booked it: storing its answer may fail, but
+            // queuing it again would book it twice.
+            co_await storeAnswer(*tried.answer, std::nullopt);
+            logger().info(QStringLiteral("[%1Repo] Online: Direct create successful for %2 %3.")
+                              .arg(n.entity, n.noun)
+                              .arg(entity_kit::serverIdOf(*tried.answer).value_or(0)));
+            co_return *tried.answer;
         }
         logger().info(QStringLiteral("[%1Repo] Offline/Fallback: Saving the %2 locally and queuing.").arg(n.entity, n.noun));
         const QString payload = jsonfields::compactText(data);
         auto work = [payload, n](Connection& c, const Companion& comp) {
             return local_first::insertQueuedIn<EntityDao<E>>(c, comp, n.entity, n.op("create"), payload);
         };
-        const Row stored = co_await dao_.database().transaction(work, local);
+        QCoro::Task<Row> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work, local);
+        const Row stored = co_await std::move(keeping);
         co_return entity_kit::toModel<E>(stored);
     }
 
@@ -103,22 +105,20 @@ public:
         const EntityNames n = E::names();
         const Companion changes = E::fromForm(data);
         id = co_await currentId(id);
-        if (id >= 1 && co_await connected()) {
+        bool online = false;
+        if (id >= 1)
+            online = co_await connected();
+        if (online)
             logger().info(QStringLiteral("[%1Repo] Online: Attempting direct update for %2 %3.").arg(n.entity, n.noun).arg(id));
-            std::optional<Model> updated;
-            try {
-                updated = co_await service_.update(id, data);
-            } catch (const UnjudgedCallError& e) {
-                logger().error(QStringLiteral("[%1Repo] Online update for %2 %3 failed, falling back to queue. Error: ")
-                                   .arg(n.entity, n.noun)
-                                   .arg(id)
-                               + e.message());
-            }
-            if (updated) {
-                co_await storeAnswer(*updated, id);
-                logger().info(QStringLiteral("[%1Repo] Online: Direct update successful for %2 %3.").arg(n.entity, n.noun).arg(id));
-                co_return *updated;
-            }
+        EntityService<E>* service = &service_;
+        auto call = [service, id, data]() { return service->update(id, data); };
+        const QString what = QStringLiteral("[%1Repo] Online update for %2 %3").arg(n.entity, n.noun).arg(id);
+        QCoro::Task<server_first::Tried<Model>> trying = server_first::tryOnline<Model>(online, call, what);
+        const server_first::Tried<Model> tried = co_await std::move(trying);
+        if (tried.answer) {
+            co_await storeAnswer(*tried.answer, id);
+            logger().info(QStringLiteral("[%1Repo] Online: Direct update successful for %2 %3.").arg(n.entity, n.noun).arg(id));
+            co_return *tried.answer;
         }
         logger().info(QStringLiteral("[%1Repo] Offline/Fallback: Queuing update for %2 %3.").arg(n.entity, n.noun).arg(id));
         auto work = [id, data, n](Connection& c, const Companion& comp) {
@@ -130,7 +130,8 @@ public:
             entity_kit::queueUpdateIn<E>(c, *current, data);
             return *current;
         };
-        const Row stored = co_await dao_.database().transaction(work, changes);
+        QCoro::Task<Row> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work, changes);
+        const Row stored = co_await std::move(keeping);
         co_return entity_kit::toModel<E>(stored);
     }
 
@@ -140,31 +141,30 @@ public:
     {
         const EntityNames n = E::names();
         id = co_await currentId(id);
-        if (id >= 1 && co_await connected()) {
+        bool online = false;
+        if (id >= 1)
+            online = co_await connected();
+        if (online)
             logger().info(QStringLiteral("[%1Repo] Online: Attempting direct delete for %2 %3.").arg(n.entity, n.noun).arg(id));
-            bool gone = false;
+        EntityService<E>* service = &service_;
+        auto call = [service, id, n]() -> QCoro::Task<bool> {
             try {
-                co_await service_.remove(id);
-                gone = true;
+                co_await service->remove(id);
             } catch (const NotFoundException&) {
                 logger().warning(QStringLiteral("[%1Repo] %2 %3 not found on server (404). Deleting locally.")
                                      .arg(n.entity, n.capitalNoun())
                                      .arg(id));
-                gone = true;
-            } catch (const UnjudgedCallError& e) {
-                logger().error(QStringLiteral("[%1Repo] Online delete for %2 %3 failed, falling back to queue. Error: ")
-                                   .arg(n.entity, n.noun)
-                                   .arg(id)
-                               + e.message());
             }
-            if (gone) {
-                auto work = [id](Connection& c) {
-                    return E::table().deleteWhere(c, E::table().col(&Row::serverId) == id);
-                };
-                co_await dao_.database().transaction(work);
-                logger().info(QStringLiteral("[%1Repo] Online: Direct delete successful for %2 %3.").arg(n.entity, n.noun).arg(id));
-                co_return;
-            }
+            co_return true;
+        };
+        const QString what = QStringLiteral("[%1Repo] Online delete for %2 %3").arg(n.entity, n.noun).arg(id);
+        QCoro::Task<server_first::Tried<bool>> trying = server_first::tryOnline<bool>(online, call, what);
+        const server_first::Tried<bool> tried = co_await std::move(trying);
+        if (tried.answer) {
+            auto work = [id](Connection& c) { return E::table().deleteWhere(c, E::table().col(&Row::serverId) == id); };
+            co_await dao_.database().transaction(work);
+            logger().info(QStringLiteral("[%1Repo] Online: Direct delete successful for %2 %3.").arg(n.entity, n.noun).arg(id));
+            co_return;
         }
         logger().info(QStringLiteral("[%1Repo] Offline/Fallback: Queuing delete for %2 %3.").arg(n.entity, n.noun).arg(id));
         auto work = [id, n](Connection& c) {
@@ -174,7 +174,8 @@ public:
                 {n.entity, n.op("delete"), QStringLiteral("Deleting an offline-only %1 (localId: %2).").arg(n.noun, QStringLiteral("%1")),
                  true});
         };
-        co_await dao_.database().transaction(work);
+        QCoro::Task<bool> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work);
+        co_await std::move(keeping);
     }
 
     // The row of an id as the model carries it: below 1 the negated local

@@ -121,6 +121,21 @@ ApiError::Kind kindOf(QNetworkReply::NetworkError error)
     }
     return ApiError::Kind::Unknown;
 }
+
+// Failures that come before any byte of the request is on its way: no
+// server was found or none took the connection.
+bool neverSent(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 QString configuredCaFile() { return qEnvironmentVariable("MORQUENT_CA_FILE"); }
@@ -234,6 +249,8 @@ QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
         QString message = raw->errorString();
         if (kind == ApiError::Kind::ConnectionError)
             message = QStringLiteral("The connection errored: ") + message;
+        if (neverSent(raw->error()))
+            request.extra.insert(kNeverSentKey, true);
         throw ApiError(kind, std::move(request), std::nullopt, message);
     }
 

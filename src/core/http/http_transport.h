@@ -16,6 +16,11 @@ class QNetworkAccessManager;
 class HttpTransport
 {
 public:
+    // Set (true) in the request of a failure that came before any of it was
+    // sent: no server was found, or none took the connection. It travels with
+    // the failure, also when a service words it anew.
+    static inline const QString kNeverSentKey = QStringLiteral("never_sent");
+
     // Uses `manager` without owning it, or a manager of its own when null.
     explicit HttpTransport(QNetworkAccessManager* manager = nullptr, QString caFile = {});
     ~HttpTransport();

@@ -239,6 +239,69 @@ TEST_F(ExpenseWritesTest, AReplayedCreateWhoseAnswerWasLostIsAdoptedNotBookedTwi
     EXPECT_EQ(rows().first().serverId, booked->value(QStringLiteral("id")).toInteger());
 }
 
+// An online create whose answer was lost is kept and queued as one that may
+// be booked: its replay adopts the booked expense, also when the list was read
+// meanwhile and brought the server's copy in beside the row kept here.
+TEST_F(ExpenseWritesTest, AnOnlineCreateWhoseAnswerWasLostIsBookedOnce)
+{
+    setConnected(true);
+    const auto onServer = [this] {
+        return serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Dropped answer'")->value(QStringLiteral("n")).toInt();
+    };
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense").onlyFor("POST"));
+    const auto here = [this] {
+        QList<ExpenseDbEntity> out;
+        for (const ExpenseDbEntity& r : rows())
+            if (r.refNo == QStringLiteral("Dropped answer"))
+                out.append(r);
+        return out;
+    };
+    const Expense kept = awaitTask(expenses().createExpense(payload(77, QStringLiteral("Dropped answer"))));
+    ASSERT_LT(kept.id, 0) << "kept here when the answer was lost";
+    ASSERT_EQ(onServer(), 1) << "the server booked it";
+    awaitTask(expenses().getExpenses(1, 50));
+    ASSERT_EQ(here().size(), 2);
+
+    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+    EXPECT_EQ(onServer(), 1) << "not booked twice";
+    const auto booked = serverRow("SELECT id FROM expenses WHERE ref_no = 'Dropped answer'");
+    const QList<ExpenseDbEntity> stored = here();
+    ASSERT_EQ(stored.size(), 1) << "the downloaded copy gives way to the row kept here";
+    EXPECT_EQ(stored[0].localId, -kept.id);
+    EXPECT_EQ(stored[0].serverId, booked->value(QStringLiteral("id")).toInteger());
+    EXPECT_FALSE(stored[0].needsSync);
+    EXPECT_TRUE(queued().isEmpty());
+}
+
+// The same for a category: the tree read again before the replay brings the
+// booked copy in, and the replay adopts it rather than posting again.
+TEST_F(ExpenseWritesTest, AnOnlineCategoryCreateWhoseAnswerWasLostIsBookedOnce)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    const auto onServer = [this] {
+        return serverRow("SELECT COUNT(*) AS n FROM expense_categories WHERE name = 'Postage'")->value(QStringLiteral("n")).toInt();
+    };
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense-categories").onlyFor("POST"));
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Postage"), 1)));
+    ASSERT_EQ(onServer(), 1) << "the server booked it";
+    const qint64 keptLocal = categoryNamed(QStringLiteral("Postage"))->localId;
+    awaitTask(categories().getExpenseCategoriesTree());
+
+    EXPECT_EQ(replayQueue(QStringLiteral("ExpenseCategory")), 1);
+    EXPECT_EQ(onServer(), 1) << "not booked twice";
+    const auto booked = serverRow("SELECT id FROM expense_categories WHERE name = 'Postage'");
+    QList<ExpenseCategoryDbEntity> postage;
+    for (const ExpenseCategoryDbEntity& r : categoryRows())
+        if (r.name == QLatin1String("Postage"))
+            postage.append(r);
+    ASSERT_EQ(postage.size(), 1);
+    EXPECT_EQ(postage[0].localId, keptLocal);
+    EXPECT_EQ(postage[0].serverId, booked->value(QStringLiteral("id")).toInteger());
+    EXPECT_EQ(postage[0].parentId, 1);
+    EXPECT_TRUE(queued(QStringLiteral("ExpenseCategory")).isEmpty());
+}
+
 TEST_F(ExpenseWritesTest, ALocalCategoryIdWaitsForItsServerIdAndThePayloadStays)
 {
     const qint64 localCategory = db().runBlocking([](Connection& c) {

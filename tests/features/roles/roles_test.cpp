@@ -184,6 +184,33 @@ TEST_F(RolesTest, AReplayedCreateIsBookedOnceWithTheLaterEdit)
     EXPECT_FALSE(row->needsSync);
 }
 
+// An online create whose answer was lost is kept and replayed once: the
+// replay finds the booked role by its name instead of being refused for it,
+// and an edit made meanwhile follows the create instead of renaming what the
+// server may hold already.
+TEST_F(RolesTest, AnOnlineCreateWhoseAnswerWasLostIsFoundByItsNameAndTheEditFollows)
+{
+    awaitTask(roles().syncAndCacheRoles());
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/roles").onlyFor("POST"));
+    const Role kept = awaitTask(roles().createRole(roleData("Courier", false, {"sell.view"})));
+    ASSERT_LT(kept.id, 0) << "kept here when the answer was lost";
+    ASSERT_EQ(server_->database().rows("SELECT id FROM roles WHERE name LIKE 'Courier#%'").size(), 1) << "the server booked it";
+    awaitTask(roles().updateRole(kept.id, roleData("Courier lead", false, {"sell.view", "location.1"})));
+
+    EXPECT_EQ(replayQueue("Role"), 2);
+    const auto booked = server_->database().rows("SELECT id, name FROM roles WHERE name LIKE 'Courier%'");
+    ASSERT_EQ(booked.size(), 1) << "not booked twice";
+    EXPECT_TRUE(booked[0].toObject().value("name").toString().startsWith("Courier lead#"));
+    const long long serverId = booked[0].toObject().value("id").toInteger();
+    EXPECT_EQ(serverGrants(serverId), (QStringList{"location.1", "sell.view"}));
+    const auto row = awaitTask(roleDao().getRoleByLocalId(-kept.id));
+    ASSERT_TRUE(row && row->serverId);
+    EXPECT_EQ(*row->serverId, serverId);
+    EXPECT_FALSE(row->needsSync);
+    for (const QueuedOperation& op : queued("Role"))
+        EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted);
+}
+
 // Offline the grants of a server role are unknown: its form data says so and
 // the form refuses to send a save that would wipe them.
 TEST_F(RolesTest, AnOfflineEditNeverWipesTheGrants)

@@ -183,4 +183,35 @@ TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
     EXPECT_FALSE(awaitTask(agentDao().byLocalId(-*made.id)));
 }
 
+// An agent added online whose answer was lost is booked once: the replay finds
+// it in the server's list by what it holds, and the agent that looks the same
+// but was stored here before is not taken for it.
+TEST_F(AgentsTest, AnOnlineCreateWhoseAnswerWasLostIsBookedOnce)
+{
+    awaitTask(agents().syncAndCacheAgents());
+    const std::optional<SCAgentDbEntity> stored = awaitTask(agentDao().byServerId(101));
+    ASSERT_TRUE(stored);
+    const AgentFormValues twin{"Nadia", "Ferraz", "", "nadia@harbour-store.test", "+49 40 555 0201", "", "2.5"};
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/sales-commission-agents").onlyFor("POST"));
+    const SalesCommissionAgent kept = awaitTask(agents().createAgent(AgentForm::dataMap(twin, false)));
+    ASSERT_LT(*kept.id, 0) << "kept here when the answer was lost";
+    const auto nadias = [this] {
+        return server_->database().rows("SELECT id FROM sales_commission_agents WHERE business_id = 1 AND first_name = 'Nadia' ORDER BY id");
+    };
+    ASSERT_EQ(nadias().size(), 2) << "the server booked it";
+
+    EXPECT_EQ(replayQueue("SalesCommissionAgent"), 1);
+    const QJsonArray booked = nadias();
+    ASSERT_EQ(booked.size(), 2) << "not booked twice";
+    const long long bookedId = booked.last().toObject().value("id").toInteger();
+    EXPECT_NE(bookedId, 101);
+    const auto row = awaitTask(agentDao().byLocalId(-*kept.id));
+    ASSERT_TRUE(row && row->serverId);
+    EXPECT_EQ(*row->serverId, bookedId);
+    EXPECT_FALSE(row->needsSync);
+    EXPECT_EQ(awaitTask(agentDao().byServerId(101))->localId, stored->localId);
+    for (const QueuedOperation& op : queued("SalesCommissionAgent"))
+        EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/customer_groups/database/customer_group_dao.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_rows.h"
 #include "core/utils/app_exception.h"
 
 #include <QSet>
@@ -102,13 +103,22 @@ QCoro::Task<int> CustomerGroupDao::deleteCustomerGroupByServerId(qint64 serverId
 
 QCoro::Task<CustomerGroupDbEntity> CustomerGroupDao::getCustomerGroupByServerIdOrLocalId(qint64 id)
 {
-    auto work = [id](Connection& c) {
-        return customerGroupsTable.select(c, Query(id <= 0 ? localIdCol() == -id : serverIdCol() == id));
-    };
-    const QList<CustomerGroupDbEntity> rows = co_await db_.run(work);
+    auto work = [id](Connection& c) { return byServerIdOrLocalIdIn(c, id); };
+    co_return co_await db_.run(work);
+}
+
+CustomerGroupDbEntity CustomerGroupDao::byServerIdOrLocalIdIn(Connection& c, qint64 id)
+{
+    const QList<CustomerGroupDbEntity> rows =
+        customerGroupsTable.select(c, Query(id <= 0 ? localIdCol() == -id : serverIdCol() == id));
     if (rows.size() != 1)
         throw AppException(QStringLiteral("Bad state: no customer group with id %1").arg(id));
-    co_return rows.first();
+    return rows.first();
+}
+
+CustomerGroupDbEntity CustomerGroupDao::insertLocalIn(Connection& c, CustomerGroupsTableCompanion companion)
+{
+    return local_first::insertLocal(c, customerGroupsTable, std::move(companion));
 }
 
 QCoro::Task<std::optional<CustomerGroupDbEntity>> CustomerGroupDao::findByLocalId(qint64 localId)

@@ -6,6 +6,8 @@
 #include <QCoroTask>
 #include <QList>
 
+class Connection;
+
 // Queries and writes of "customer_groups_table".
 class CustomerGroupDao
 {
@@ -36,6 +38,12 @@ public:
     QCoro::Task<void> clearNeedsSync(qint64 localId);
     // Every row without an unsent change.
     QCoro::Task<void> clearAllCustomerGroups();
+
+    // On a connection already on the worker (a row and its queued operation
+    // in one transaction): a row made here, stored as needing sync; the row
+    // of an id as getCustomerGroupByServerIdOrLocalId reads it.
+    static CustomerGroupDbEntity insertLocalIn(Connection& c, CustomerGroupsTableCompanion companion);
+    static CustomerGroupDbEntity byServerIdOrLocalIdIn(Connection& c, qint64 id);
 
     AppDatabase& database() const { return db_; }
 

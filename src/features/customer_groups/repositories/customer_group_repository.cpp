@@ -1,5 +1,8 @@
 #include "features/customer_groups/repositories/customer_group_repository.h"
 
+#include "core/database/connection.h"
+#include "core/database/local_first_queue.h"
+#include "core/entity/server_first_write.h"
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/sync/write_fallback.h"
@@ -10,6 +13,9 @@
 namespace {
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Only a failure the server did not judge keeps the write here and queues it.
+bool queueable(const std::exception& e) { return shouldQueueAfterFailure(e); }
 
 std::optional<QString> textOrNull(const QJsonObject& data, const QString& key)
 {
@@ -131,36 +137,34 @@ QCoro::Task<CustomerGroup> CustomerGroupRepository::createCustomerGroup(QJsonObj
 {
     // Checked before anything is sent or saved: a map that cannot be stored is refused at once.
     CustomerGroupsTableCompanion local = companionFromRequest(data);
-    if (co_await connected()) {
+    const bool online = co_await connected();
+    if (online)
         logger().info(QStringLiteral("[CustomerGroupRepo] Online: Attempting direct create."));
-        std::optional<CustomerGroup> created;
+    CustomerGroupService* service = &service_;
+    auto call = [service, data]() { return service->createCustomerGroup(data); };
+    QCoro::Task<server_first::Tried<CustomerGroup>> trying =
+        server_first::tryOnline<CustomerGroup>(online, call, QStringLiteral("[CustomerGroupRepo] Online create"), &queueable);
+    const server_first::Tried<CustomerGroup> tried = co_await std::move(trying);
+    if (tried.answer) {
+        const CustomerGroup& created = *tried.answer;
+        // The server has the group now; a failure to cache it must not queue a second create.
         try {
-            created = co_await service_.createCustomerGroup(data);
+            const QList<CustomerGroupsTableCompanion> rows{mapModelToCompanionForSync(created)};
+            co_await dao_.cacheCustomerGroups(rows);
         } catch (const std::exception& e) {
-            if (!shouldQueueAfterFailure(e))
-                throw;
-            logger().error(QStringLiteral("[CustomerGroupRepo] Online create failed, falling back to queue. Error: ") +
-                           errorText(e));
+            logger().error(QStringLiteral("[CustomerGroupRepo] Caching the created group failed: ") + errorText(e));
         }
-        if (created) {
-            // The server has the group now; a failure to cache it must not queue a second create.
-            try {
-                const QList<CustomerGroupsTableCompanion> rows{mapModelToCompanionForSync(*created)};
-                co_await dao_.cacheCustomerGroups(rows);
-            } catch (const std::exception& e) {
-                logger().error(QStringLiteral("[CustomerGroupRepo] Caching the created group failed: ") + errorText(e));
-            }
-            logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct create successful for group %1.")
-                              .arg(created->id ? QString::number(*created->id) : QStringLiteral("null")));
-            co_return *created;
-        }
+        logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct create successful for group %1.")
+                          .arg(created.id ? QString::number(*created.id) : QStringLiteral("null")));
+        co_return created;
     }
     logger().info(QStringLiteral("[CustomerGroupRepo] Offline/Fallback: Saving group locally and queuing."));
-    local.needsSync = true;
-    const qint64 localId = co_await dao_.createLocalCustomerGroup(local);
-    const auto op = QueuedOperationsTableCompanion::insert(QStringLiteral("createGroup"), kEntityType, localId,
-                                                           std::optional<QString>(jsonfields::compactText(data)));
-    co_await queue_.addOperation(op);
+    const QString payload = jsonfields::compactText(data);
+    auto work = [payload](Connection& c, const CustomerGroupsTableCompanion& comp) {
+        return local_first::insertQueuedIn<CustomerGroupDao>(c, comp, kEntityType, QStringLiteral("createGroup"), payload).localId;
+    };
+    QCoro::Task<qint64> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work, local);
+    const qint64 localId = co_await std::move(keeping);
     CustomerGroup g;
     g.id = -localId;
     g.name = data.value(QStringLiteral("name")).toString();
@@ -171,88 +175,88 @@ QCoro::Task<CustomerGroup> CustomerGroupRepository::createCustomerGroup(QJsonObj
 QCoro::Task<CustomerGroup> CustomerGroupRepository::updateCustomerGroup(qint64 id, QJsonObject data)
 {
     CustomerGroupsTableCompanion changes = companionFromRequest(data);
-    if (id > 0 && co_await connected()) {
+    bool online = false;
+    if (id > 0)
+        online = co_await connected();
+    if (online)
         logger().info(QStringLiteral("[CustomerGroupRepo] Online: Attempting direct update for group %1.").arg(id));
-        std::optional<CustomerGroup> updated;
+    CustomerGroupService* service = &service_;
+    auto call = [service, id, data]() { return service->updateCustomerGroup(id, data); };
+    const QString what = QStringLiteral("[CustomerGroupRepo] Online update for group %1").arg(id);
+    QCoro::Task<server_first::Tried<CustomerGroup>> trying = server_first::tryOnline<CustomerGroup>(online, call, what, &queueable);
+    const server_first::Tried<CustomerGroup> tried = co_await std::move(trying);
+    if (tried.answer) {
         try {
-            updated = co_await service_.updateCustomerGroup(id, data);
+            CustomerGroup cached = *tried.answer;
+            if (!cached.id)
+                cached.id = id;
+            const QList<CustomerGroupsTableCompanion> rows{mapModelToCompanionForSync(cached)};
+            co_await dao_.cacheCustomerGroups(rows);
         } catch (const std::exception& e) {
-            if (!shouldQueueAfterFailure(e))
-                throw;
-            logger().error(QStringLiteral("[CustomerGroupRepo] Online update for group %1 failed, falling back to "
-                                          "queue. Error: %2")
-                               .arg(id)
-                               .arg(errorText(e)));
+            logger().error(QStringLiteral("[CustomerGroupRepo] Caching the updated group failed: ") + errorText(e));
         }
-        if (updated) {
-            try {
-                CustomerGroup cached = *updated;
-                if (!cached.id)
-                    cached.id = id;
-                const QList<CustomerGroupsTableCompanion> rows{mapModelToCompanionForSync(cached)};
-                co_await dao_.cacheCustomerGroups(rows);
-            } catch (const std::exception& e) {
-                logger().error(QStringLiteral("[CustomerGroupRepo] Caching the updated group failed: ") + errorText(e));
-            }
-            logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct update successful for group %1.").arg(id));
-            co_return *updated;
-        }
+        logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct update successful for group %1.").arg(id));
+        co_return *tried.answer;
     }
     logger().info(QStringLiteral("[CustomerGroupRepo] Offline/Fallback: Queuing update for group %1.").arg(id));
-    const CustomerGroupDbEntity row = co_await dao_.getCustomerGroupByServerIdOrLocalId(id);
     changes.needsSync = true;
-    co_await dao_.updateLocalCustomerGroup(row.localId, changes);
-    const auto op = QueuedOperationsTableCompanion::insert(
-        QStringLiteral("updateGroup"), kEntityType, row.localId, std::optional<QString>(jsonfields::compactText(data)),
-        row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>());
-    co_await queue_.addOperation(op);
-    const auto again = co_await dao_.findByLocalId(row.localId);
-    if (!again)
-        throw AppException(QStringLiteral("Customer group %1 vanished during the update.").arg(id));
-    co_return mapDbEntityToModel(*again);
+    const QString payload = jsonfields::compactText(data);
+    auto work = [id, payload](Connection& c, const CustomerGroupsTableCompanion& comp) {
+        const CustomerGroupDbEntity row = CustomerGroupDao::byServerIdOrLocalIdIn(c, id);
+        customerGroupsTable.update(c, comp, customerGroupsTable.col(&CustomerGroupDbEntity::localId) == row.localId);
+        QueuedOperationDao::addOperationIn(
+            c, QueuedOperationsTableCompanion::insert(
+                   QStringLiteral("updateGroup"), kEntityType, row.localId, std::optional<QString>(payload),
+                   row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>()));
+        return CustomerGroupDao::byServerIdOrLocalIdIn(c, -row.localId);
+    };
+    QCoro::Task<CustomerGroupDbEntity> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work, changes);
+    const CustomerGroupDbEntity stored = co_await std::move(keeping);
+    co_return mapDbEntityToModel(stored);
 }
 
 QCoro::Task<void> CustomerGroupRepository::deleteCustomerGroup(qint64 id)
 {
-    if (id > 0 && co_await connected()) {
+    bool online = false;
+    if (id > 0)
+        online = co_await connected();
+    if (online)
         logger().info(QStringLiteral("[CustomerGroupRepo] Online: Attempting direct delete for group %1.").arg(id));
-        bool done = false;
-        bool notFound = false;
+    CustomerGroupService* service = &service_;
+    auto call = [service, id]() -> QCoro::Task<bool> {
         try {
-            co_await service_.deleteCustomerGroup(id);
-            done = true;
+            co_await service->deleteCustomerGroup(id);
         } catch (const CustomerGroupNotFound&) {
-            notFound = true;
-        } catch (const std::exception& e) {
-            if (!shouldQueueAfterFailure(e))
-                throw;
-            logger().error(QStringLiteral("[CustomerGroupRepo] Online delete for group %1 failed, falling back to "
-                                          "queue. Error: %2")
-                               .arg(id)
-                               .arg(errorText(e)));
-        }
-        if (notFound) {
             logger().warning(QStringLiteral("[CustomerGroupRepo] Group %1 not found on server (404). Deleting locally.").arg(id));
-            co_await dao_.deleteCustomerGroupByServerId(id);
-            co_return;
         }
-        if (done) {
-            co_await dao_.deleteCustomerGroupByServerId(id);
-            logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct delete successful for group %1.").arg(id));
-            co_return;
-        }
-    }
-    logger().info(QStringLiteral("[CustomerGroupRepo] Offline/Fallback: Queuing delete for group %1.").arg(id));
-    if (id < 0) {
-        // Never on the server: forget the row and everything queued for it.
-        co_await dao_.deletePermanently(-id);
-        co_await queue_.deleteOperationByLocalEntity(kEntityType, -id);
+        co_return true;
+    };
+    const QString what = QStringLiteral("[CustomerGroupRepo] Online delete for group %1").arg(id);
+    QCoro::Task<server_first::Tried<bool>> trying = server_first::tryOnline<bool>(online, call, what, &queueable);
+    const server_first::Tried<bool> tried = co_await std::move(trying);
+    if (tried.answer) {
+        co_await dao_.deleteCustomerGroupByServerId(id);
+        logger().info(QStringLiteral("[CustomerGroupRepo] Online: Direct delete successful for group %1.").arg(id));
         co_return;
     }
-    const CustomerGroupDbEntity row = co_await dao_.getCustomerGroupByServerIdOrLocalId(id);
-    co_await dao_.markForDeletion(row.localId);
-    const auto op = QueuedOperationsTableCompanion::insert(
-        QStringLiteral("deleteGroup"), kEntityType, row.localId, {},
-        row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>());
-    co_await queue_.addOperation(op);
+    logger().info(QStringLiteral("[CustomerGroupRepo] Offline/Fallback: Queuing delete for group %1.").arg(id));
+    auto work = [id](Connection& c) {
+        if (id < 0) {
+            // Never on the server: forget the row and everything queued for it.
+            customerGroupsTable.deleteWhere(c, customerGroupsTable.col(&CustomerGroupDbEntity::localId) == -id);
+            QueuedOperationDao::deleteOperationsIn(c, kEntityType, -id);
+            return;
+        }
+        const CustomerGroupDbEntity row = CustomerGroupDao::byServerIdOrLocalIdIn(c, id);
+        CustomerGroupsTableCompanion deleted;
+        deleted.needsSync = true;
+        deleted.isDeletedLocally = true;
+        customerGroupsTable.update(c, deleted, customerGroupsTable.col(&CustomerGroupDbEntity::localId) == row.localId);
+        QueuedOperationDao::addOperationIn(
+            c, QueuedOperationsTableCompanion::insert(
+                   QStringLiteral("deleteGroup"), kEntityType, row.localId, {},
+                   row.serverId ? std::optional<QString>(QString::number(*row.serverId)) : std::optional<QString>()));
+    };
+    QCoro::Task<void> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work);
+    co_await std::move(keeping);
 }

@@ -281,3 +281,9 @@ QCoro::Task<void> ExpenseCategoryDao::clearNeedsSync(qint64 localId)
     auto work = [localId](Connection& c) { local_first::clearNeedsSync(c, T, localId); };
     co_await db_.run(work);
 }
+
+QCoro::Task<bool> ExpenseCategoryDao::heldByEarlierRow(qint64 serverId, qint64 localId)
+{
+    auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, T, serverId, localId); };
+    co_return co_await db_.run(work);
+}

@@ -58,6 +58,8 @@ public:
     QCoro::Task<void> markAsSynced(qint64 localId, qint64 serverId);
     // A replayed update: nothing left to send.
     QCoro::Task<void> clearNeedsSync(qint64 localId);
+    // Whether a row stored before the one of `localId` holds `serverId`.
+    QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId);
 
     // On the worker: the row of a model id, and the rows below it (depth first).
     static std::optional<ExpenseCategoryDbEntity> findByModelIdIn(Connection& c, qint64 modelId);

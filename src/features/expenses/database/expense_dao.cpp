@@ -1,6 +1,7 @@
 #include "features/expenses/database/expense_dao.h"
 
 #include "core/database/connection.h"
+#include "core/database/local_first_rows.h"
 #include "core/sync/unsent_operations.h"
 
 #include <QSet>
@@ -51,12 +52,18 @@ QCoro::Task<std::optional<ExpenseDbEntity>> ExpenseDao::getExpenseByServerId(qin
 QCoro::Task<int> ExpenseDao::markExpenseSynced(qint64 localId, qint64 serverId)
 {
     auto work = [localId, serverId](Connection& c) {
+        const int changed = local_first::markAsSynced(c, expensesTable, localId, serverId);
         ExpensesTableCompanion comp;
-        comp.serverId = std::optional<qint64>(serverId);
         comp.isSynced = true;
-        comp.needsSync = false;
-        return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+        expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+        return changed;
     };
+    co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<bool> ExpenseDao::heldByEarlierRow(qint64 serverId, qint64 localId)
+{
+    auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, expensesTable, serverId, localId); };
     co_return co_await db_.run(work);
 }
 

@@ -25,8 +25,12 @@ public:
     // Every present column but the local id; answers the rows changed (0 or 1).
     QCoro::Task<int> updateExpenseByLocalId(qint64 localId, ExpensesTableCompanion companion);
 
-    // A replayed create: the server's id, synced; no other column changes.
+    // A replayed create: the server's id, synced; no other column changes. A
+    // copy of that expense a download stored after this row was made goes
+    // (see local_first::markAsSynced).
     QCoro::Task<int> markExpenseSynced(qint64 localId, qint64 serverId);
+    // Whether a row stored before the one of `localId` holds `serverId`.
+    QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId);
     // A replayed update: nothing left to send; the server id stays.
     QCoro::Task<int> markExpenseUpdateSynced(qint64 localId);
     // Deleted here: kept, hidden, until the server has been told.

@@ -4,6 +4,7 @@
 #include "core/database/local_first_rows.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/entity/server_first_write.h"
 #include "core/http/service_answers.h"
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
@@ -50,7 +51,9 @@ bool isOpen(const QueuedOperation& op)
     return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
 }
 
-bool isRefusal(const std::exception& e) { return dynamic_cast<const ExpenseCategoryRefusedException*>(&e) != nullptr; }
+// Only the server's no on the merits is shown; any other failure keeps the
+// write here and queues it.
+bool queueable(const std::exception& e) { return dynamic_cast<const ExpenseCategoryRefusedException*>(&e) == nullptr; }
 
 } // namespace
 
@@ -118,22 +121,26 @@ QCoro::Task<void> ExpenseCategoryRepository::createExpenseCategory(QJsonObject d
 {
     const running_work::Scope running = running_work::enter(this);
     fieldsOf(data); // a map without a name fails before anything is sent or stored
-    if (isConnected_()) {
-        try {
-            const ExpenseCategory created = co_await service_.createExpenseCategory(data);
-            co_await dao_.cacheCategory(created);
-            co_return;
-        } catch (const std::exception& e) {
-            if (isRefusal(e))
-                throw;
-            logger().warning(QStringLiteral("API Error on create: ") + service_answers::errorText(e)
-                             + QStringLiteral(". Falling back to offline queue."));
-        }
+    ExpenseCategoryService* service = &service_;
+    auto call = [service, data]() { return service->createExpenseCategory(data); };
+    QCoro::Task<server_first::Tried<ExpenseCategory>> trying =
+        server_first::tryOnline<ExpenseCategory>(isConnected_(), call, QStringLiteral("[ExpenseCategoryRepo] Online create"), &queueable);
+    const server_first::Tried<ExpenseCategory> tried = co_await std::move(trying);
+    if (!tried.answer) {
+        co_await createOfflineAndQueue(data, tried.lostAnswer);
+        co_return;
     }
-    co_await createOfflineAndQueue(data);
+    // The server has booked it: storing its answer may fail, but queuing it
+    // again would book it twice (the next download brings it).
+    try {
+        co_await dao_.cacheCategory(*tried.answer);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseCategoryRepo] The server took the category; storing its answer failed: ")
+                       + service_answers::errorText(e));
+    }
 }
 
-QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject data)
+QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject data, std::optional<QString> lostAnswer)
 {
     const Fields f = fieldsOf(data);
     ExpenseCategoriesTableCompanion comp;
@@ -149,7 +156,8 @@ QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject d
                                                   std::optional<QString>(payload), {}, QueuedOperation::kStatusPending));
         return localId;
     };
-    const qint64 localId = co_await dao_.database().transaction(work, comp);
+    QCoro::Task<qint64> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work, comp);
+    const qint64 localId = co_await std::move(keeping);
     logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category saved locally (LocalID: %1) and queued.").arg(localId));
 }
 
@@ -162,29 +170,35 @@ QCoro::Task<void> ExpenseCategoryRepository::updateExpenseCategory(qint64 id, QJ
         throw AppException(QStringLiteral("Category not found locally."));
     }
     fieldsOf(data);
-    if (isConnected_() && row->serverId) {
+    const bool online = isConnected_() && row->serverId;
+    if (online)
         logger().info(QStringLiteral("Online: Attempting to update category %1 via API.").arg(*row->serverId));
-        try {
-            const ExpenseCategory updated = co_await service_.updateExpenseCategory(*row->serverId, data);
-            co_await dao_.cacheCategory(updated, row->localId);
-            auto drop = [](Connection& c, qint64 localId) {
-                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
-                    if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
-                        QueuedOperationDao::deleteOperationIn(c, op.id);
-            };
-            co_await dao_.database().transaction(drop, row->localId);
-            co_return;
-        } catch (const std::exception& e) {
-            if (isRefusal(e))
-                throw;
-            logger().warning(QStringLiteral("API Error on update: ") + service_answers::errorText(e)
-                             + QStringLiteral(". Falling back to offline queue."));
-        }
+    ExpenseCategoryService* service = &service_;
+    const qint64 serverId = row->serverId.value_or(0);
+    auto call = [service, serverId, data]() { return service->updateExpenseCategory(serverId, data); };
+    QCoro::Task<server_first::Tried<ExpenseCategory>> trying =
+        server_first::tryOnline<ExpenseCategory>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online update"), &queueable);
+    const server_first::Tried<ExpenseCategory> tried = co_await std::move(trying);
+    if (!tried.answer) {
+        co_await updateOfflineAndQueue(*row, data, tried.lostAnswer);
+        co_return;
     }
-    co_await updateOfflineAndQueue(*row, data);
+    // Taken: a failure to store the answer is logged (the next download brings it).
+    try {
+        co_await dao_.cacheCategory(*tried.answer, row->localId);
+        auto drop = [](Connection& c, qint64 localId) {
+            for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
+                if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+                    QueuedOperationDao::deleteOperationIn(c, op.id);
+        };
+        co_await dao_.database().transaction(drop, row->localId);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseCategoryRepo] The server took the change; storing its answer failed: ")
+                       + service_answers::errorText(e));
+    }
 }
 
-QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJsonObject data)
+QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJsonObject data, std::optional<QString> lostAnswer)
 {
     const Fields f = fieldsOf(data);
     ExpenseCategoriesTableCompanion comp;
@@ -196,9 +210,11 @@ QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJso
         local_first::updateLocal(c, expenseCategoriesTable, current.localId, change);
         const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kEntity, current.localId);
         if (!current.serverId) {
-            // Not on the server yet: its pending create sends the new values.
+            // Not on the server yet: its pending create sends the new values,
+            // unless what it sent may be booked already (its replay looks for
+            // the category by it): then the change follows it.
             for (const QueuedOperation& op : ops)
-                if (op.operationType == QLatin1String("createCategory") && isOpen(op)) {
+                if (op.operationType == QLatin1String("createCategory") && isOpen(op) && !entity_kit::mayHaveReachedServer(op)) {
                     QueuedOperationDao::setPayloadIn(c, op.id, payload);
                     return;
                 }
@@ -214,7 +230,8 @@ QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJso
                                                   std::optional<QString>(payload), serverText,
                                                   QueuedOperation::kStatusPending));
     };
-    co_await dao_.database().transaction(work, row, comp);
+    QCoro::Task<void> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work, row, comp);
+    co_await std::move(keeping);
     logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category %1 updated locally and queued.").arg(row.localId));
 }
 
@@ -239,24 +256,26 @@ QCoro::Task<void> ExpenseCategoryRepository::deleteExpenseCategory(qint64 id)
         co_await removeHere(row->localId);
         co_return;
     }
-    if (isConnected_()) {
+    const bool online = isConnected_();
+    if (online)
         logger().info(QStringLiteral("Online: Attempting to delete category %1 via API.").arg(*row->serverId));
+    ExpenseCategoryService* service = &service_;
+    const qint64 serverId = *row->serverId;
+    auto call = [service, serverId]() -> QCoro::Task<bool> {
         try {
-            try {
-                co_await service_.deleteExpenseCategory(*row->serverId);
-            } catch (const NotFoundException&) {
-                // Already gone on the server.
-            }
-            co_await removeHere(row->localId);
-            co_return;
-        } catch (const std::exception& e) {
-            if (isRefusal(e))
-                throw;
-            logger().warning(QStringLiteral("API Error on delete: ") + service_answers::errorText(e)
-                             + QStringLiteral(". Falling back to offline marking."));
+            co_await service->deleteExpenseCategory(serverId);
+        } catch (const NotFoundException&) {
+            // Already gone on the server.
         }
-    }
-    co_await markDeleteOfflineAndQueue(*row);
+        co_return true;
+    };
+    QCoro::Task<server_first::Tried<bool>> trying =
+        server_first::tryOnline<bool>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online delete"), &queueable);
+    const server_first::Tried<bool> tried = co_await std::move(trying);
+    if (tried.answer)
+        co_await removeHere(row->localId);
+    else
+        co_await markDeleteOfflineAndQueue(*row, tried.lostAnswer);
 }
 
 QCoro::Task<void> ExpenseCategoryRepository::removeHere(qint64 localId)
@@ -276,7 +295,7 @@ QCoro::Task<void> ExpenseCategoryRepository::removeHere(qint64 localId)
     co_await dao_.database().transaction(work, localId);
 }
 
-QCoro::Task<void> ExpenseCategoryRepository::markDeleteOfflineAndQueue(Row row)
+QCoro::Task<void> ExpenseCategoryRepository::markDeleteOfflineAndQueue(Row row, std::optional<QString> lostAnswer)
 {
     auto work = [](Connection& c, const Row& current) {
         for (const Row& child : ExpenseCategoryDao::descendantsIn(c, current)) {
@@ -300,6 +319,7 @@ QCoro::Task<void> ExpenseCategoryRepository::markDeleteOfflineAndQueue(Row row)
                                                   std::optional<QString>(QString::number(*current.serverId)),
                                                   QueuedOperation::kStatusPending));
     };
-    co_await dao_.database().transaction(work, row);
+    QCoro::Task<void> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work, row);
+    co_await std::move(keeping);
     logger().info(QStringLiteral("[ExpenseCategoryRepo] Offline: category %1 marked for deletion and queued.").arg(row.localId));
 }

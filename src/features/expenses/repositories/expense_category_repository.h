@@ -39,9 +39,10 @@ public:
     QCoro::Task<void> deleteExpenseCategory(qint64 id);
 
 private:
-    QCoro::Task<void> createOfflineAndQueue(QJsonObject data);
-    QCoro::Task<void> updateOfflineAndQueue(ExpenseCategoryDbEntity row, QJsonObject data);
-    QCoro::Task<void> markDeleteOfflineAndQueue(ExpenseCategoryDbEntity row);
+    // `lostAnswer`: the online attempt's answer was lost (see server_first::keepAndQueue).
+    QCoro::Task<void> createOfflineAndQueue(QJsonObject data, std::optional<QString> lostAnswer);
+    QCoro::Task<void> updateOfflineAndQueue(ExpenseCategoryDbEntity row, QJsonObject data, std::optional<QString> lostAnswer);
+    QCoro::Task<void> markDeleteOfflineAndQueue(ExpenseCategoryDbEntity row, std::optional<QString> lostAnswer);
     QCoro::Task<void> removeHere(qint64 localId);
 
     ExpenseCategoryService& service_;

@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/entity/server_first_write.h"
 #include "core/http/service_answers.h"
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
@@ -15,6 +16,10 @@
 namespace {
 
 const QString kEntity = QStringLiteral("Expense");
+
+// Only the server's no on the merits is shown; any other failure keeps the
+// write here and queues it.
+bool queueable(const std::exception& e) { return dynamic_cast<const ExpenseRefusedException*>(&e) == nullptr; }
 
 std::optional<qint64> optionalId(const QJsonObject& o, const QString& key)
 {
@@ -133,36 +138,30 @@ ExpensesTableCompanion ExpenseRepository::toDbCompanion(const Expense& e) { retu
 QCoro::Task<Expense> ExpenseRepository::createExpense(QJsonObject payload)
 {
     const running_work::Scope running = running_work::enter(this);
-    if (!isConnected_()) {
-        logger().info(QStringLiteral("[ExpenseRepo] Offline: saving the expense locally and queuing it."));
-        co_return co_await createOfflineAndQueue(std::move(payload));
-    }
-    logger().info(QStringLiteral("[ExpenseRepo] Online: creating the expense via API."));
-    std::optional<Expense> created;
+    const bool online = isConnected_();
+    logger().info(online ? QStringLiteral("[ExpenseRepo] Online: creating the expense via API.")
+                         : QStringLiteral("[ExpenseRepo] Offline: saving the expense locally and queuing it."));
+    // The service adds what it sends to the map (its "payment"): a queued copy carries it too.
+    ExpenseService* service = &service_;
+    QJsonObject* sent = &payload;
+    auto call = [service, sent]() { return service->createExpense(*sent); };
+    QCoro::Task<server_first::Tried<Expense>> trying =
+        server_first::tryOnline<Expense>(online, call, QStringLiteral("[ExpenseRepo] API createExpense"), &queueable);
+    const server_first::Tried<Expense> tried = co_await std::move(trying);
+    if (!tried.answer)
+        co_return co_await createOfflineAndQueue(std::move(payload), tried.lostAnswer);
+    const Expense& created = *tried.answer;
     try {
-        created = co_await service_.createExpense(payload);
-    } catch (const ExpenseRefusedException& e) {
-        // Queued, it would be refused again on every replay while the
-        // cashier believes it saved: the refusal goes to the cashier instead.
-        logger().error(QStringLiteral("[ExpenseRepo] API createExpense refused: ") + e.message());
-        throw;
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[ExpenseRepo] API createExpense failed: ") + service_answers::errorText(e)
-                       + QStringLiteral(". Queuing..."));
-    }
-    if (!created)
-        co_return co_await createOfflineAndQueue(std::move(payload));
-    try {
-        co_await dao_.upsertExpense(toDbCompanion(*created));
-        logger().info(QStringLiteral("[ExpenseRepo] Cached newly created expense (ID: %1) locally.").arg(created->id));
+        co_await dao_.upsertExpense(toDbCompanion(created));
+        logger().info(QStringLiteral("[ExpenseRepo] Cached newly created expense (ID: %1) locally.").arg(created.id));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseRepo] WARNING - Failed to cache created expense locally: ")
                        + service_answers::errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
     }
-    co_return *created;
+    co_return created;
 }
 
-QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payload)
+QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payload, std::optional<QString> lostAnswer)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
@@ -199,7 +198,8 @@ QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payloa
                                                           QueuedOperation::kStatusPending));
             return localId;
         };
-        const qint64 localId = co_await dao_.database().transaction(work, row, json);
+        QCoro::Task<qint64> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work, row, json);
+        const qint64 localId = co_await std::move(keeping);
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Expense saved locally (LocalID: %1).").arg(localId));
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued createExpense operation (LocalID: %1).").arg(localId));
         const std::optional<ExpenseDbEntity> stored = co_await dao_.getExpenseByLocalId(localId);
@@ -262,40 +262,36 @@ QCoro::Task<Expense> ExpenseRepository::updateExpense(qint64 id, QJsonObject pay
     const running_work::Scope running = running_work::enter(this);
     const bool isLocal = id < 0;
     const qint64 key = isLocal ? -id : id;
-    if (!isConnected_()) {
+    const bool connected = isConnected_();
+    if (!connected)
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Queuing expense update for ID: %1.").arg(key));
-        co_return co_await updateOfflineAndQueue(key, std::move(payload), isLocal);
-    }
-    if (isLocal) {
+    else if (isLocal)
         logger().info(QStringLiteral("[ExpenseRepo] Online: Updating locally created expense (LocalID: %1) locally and "
                                      "ensuring create is queued.")
                           .arg(key));
-        co_return co_await updateOfflineAndQueue(key, std::move(payload), true);
-    }
-    logger().info(QStringLiteral("[ExpenseRepo] Updating expense %1 via API...").arg(id));
-    std::optional<Expense> updated;
+    else
+        logger().info(QStringLiteral("[ExpenseRepo] Updating expense %1 via API...").arg(id));
+    ExpenseService* service = &service_;
+    QJsonObject* sent = &payload;
+    auto call = [service, id, sent]() { return service->updateExpense(id, *sent); };
+    QCoro::Task<server_first::Tried<Expense>> trying =
+        server_first::tryOnline<Expense>(connected && !isLocal, call, QStringLiteral("[ExpenseRepo] API updateExpense"), &queueable);
+    const server_first::Tried<Expense> tried = co_await std::move(trying);
+    if (!tried.answer)
+        co_return co_await updateOfflineAndQueue(key, std::move(payload), isLocal, tried.lostAnswer);
+    const Expense& updated = *tried.answer;
     try {
-        updated = co_await service_.updateExpense(id, payload);
-    } catch (const ExpenseRefusedException& e) {
-        logger().error(QStringLiteral("[ExpenseRepo] API updateExpense refused: ") + e.message());
-        throw;
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[ExpenseRepo] API updateExpense failed: ") + service_answers::errorText(e)
-                       + QStringLiteral(". Queuing update..."));
-    }
-    if (!updated)
-        co_return co_await updateOfflineAndQueue(key, std::move(payload), false);
-    try {
-        co_await dao_.upsertExpense(toDbCompanion(*updated));
-        logger().info(QStringLiteral("[ExpenseRepo] Updated local cache for expense (ID: %1).").arg(updated->id));
+        co_await dao_.upsertExpense(toDbCompanion(updated));
+        logger().info(QStringLiteral("[ExpenseRepo] Updated local cache for expense (ID: %1).").arg(updated.id));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseRepo] WARNING - Failed to update local cache after API update: ")
                        + service_answers::errorText(e));
     }
-    co_return *updated;
+    co_return updated;
 }
 
-QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal)
+QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal,
+                                                              std::optional<QString> lostAnswer)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
@@ -318,8 +314,11 @@ QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonO
             if (!row->serverId) {
                 // Not on the server yet: the pending create takes the new
                 // values, so the expense is posted once, as it now stands.
+                // One that may be booked already stays as it was sent (its
+                // replay looks for it by it): the change follows it.
                 for (const QueuedOperation& op : ops)
-                    if (op.operationType == QLatin1String("createExpense") && isOpen(op)) {
+                    if (op.operationType == QLatin1String("createExpense") && isOpen(op)
+                        && !entity_kit::mayHaveReachedServer(op)) {
                         QJsonObject merged = jsonfields::decodeJsonMap(op.payload).value_or(QJsonObject());
                         for (auto it = data.constBegin(); it != data.constEnd(); ++it)
                             merged.insert(it.key(), it.value());
@@ -339,7 +338,8 @@ QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonO
                                                           QueuedOperation::kStatusPending));
             return localId;
         };
-        const qint64 localId = co_await dao_.database().transaction(work, change, payload);
+        QCoro::Task<qint64> keeping = server_first::keepAndQueue(dao_.database(), std::move(lostAnswer), work, change, payload);
+        const qint64 localId = co_await std::move(keeping);
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Updated local expense (LocalID: %1).").arg(localId));
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued updateExpense operation (LocalID: %1).").arg(localId));
         const std::optional<ExpenseDbEntity> stored = co_await dao_.getExpenseByLocalId(localId);
@@ -422,30 +422,27 @@ QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
     }
     if (id < 1)
         throw AppException(QStringLiteral("Expense not found locally."));
-    if (isConnected_()) {
-        bool done = false;
+    ExpenseService* service = &service_;
+    auto call = [service, id]() -> QCoro::Task<bool> {
         try {
-            co_await service_.deleteExpense(id);
-            done = true;
+            co_await service->deleteExpense(id);
         } catch (const NotFoundException&) {
-            done = true; // already gone on the server
-        } catch (const ExpenseRefusedException& e) {
-            logger().error(QStringLiteral("[ExpenseRepo] API deleteExpense refused: ") + e.message());
-            throw;
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[ExpenseRepo] API deleteExpense failed: ") + service_answers::errorText(e)
-                           + QStringLiteral(". Queuing delete..."));
+            // Already gone on the server.
         }
-        if (done) {
-            if (row) {
-                auto work = [](Connection& c, qint64 localId) {
-                    QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
-                    expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId);
-                };
-                co_await dao_.database().transaction(work, row->localId);
-            }
-            co_return;
+        co_return true;
+    };
+    QCoro::Task<server_first::Tried<bool>> trying =
+        server_first::tryOnline<bool>(isConnected_(), call, QStringLiteral("[ExpenseRepo] API deleteExpense"), &queueable);
+    const server_first::Tried<bool> tried = co_await std::move(trying);
+    if (tried.answer) {
+        if (row) {
+            auto work = [](Connection& c, qint64 localId) {
+                QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
+                expensesTable.deleteWhere(c, expensesTable.col(&ExpenseDbEntity::localId) == localId);
+            };
+            co_await dao_.database().transaction(work, row->localId);
         }
+        co_return;
     }
     if (!row)
         throw AppException(QStringLiteral("Offline: Expense %1 is not stored locally.").arg(id));
@@ -463,8 +460,11 @@ QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
                                                       std::optional<QString>(QString::number(serverId)),
                                                       QueuedOperation::kStatusPending));
     };
-    co_await dao_.database().transaction(work, row->localId, *row->serverId);
-    logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued deleteExpense operation (LocalID: %1).").arg(row->localId));
+    const qint64 localId = row->localId;
+    const qint64 serverId = *row->serverId;
+    QCoro::Task<void> keeping = server_first::keepAndQueue(dao_.database(), tried.lostAnswer, work, localId, serverId);
+    co_await std::move(keeping);
+    logger().info(QStringLiteral("[ExpenseRepo] Offline: Queued deleteExpense operation (LocalID: %1).").arg(localId));
 }
 
 ExpensesTableCompanion ExpenseRepository::fromListItem(const ExpenseListItem& e)

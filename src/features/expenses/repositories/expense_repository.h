@@ -15,7 +15,9 @@ class QueuedOperationDao;
 // copy stored; offline, or when the post fails for want of a working server,
 // it is stored here with a queued "createExpense" and the local copy answers.
 // A refusal by the server on the merits is not queued: it reaches the caller
-// as an ExpenseRefusedException.
+// as an ExpenseRefusedException. A post that went out and got no verdict may
+// have been booked: its queued create says so, and its replay looks for the
+// expense before posting it again (see server_first_write.h).
 class ExpenseRepository
 {
 public:
@@ -59,8 +61,9 @@ public:
     static ExpensesTableCompanion toDbCompanion(const Expense& expense);
 
 private:
-    QCoro::Task<Expense> createOfflineAndQueue(QJsonObject payload);
-    QCoro::Task<Expense> updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal);
+    // `lostAnswer`: the online attempt's answer was lost (see server_first::keepAndQueue).
+    QCoro::Task<Expense> createOfflineAndQueue(QJsonObject payload, std::optional<QString> lostAnswer);
+    QCoro::Task<Expense> updateOfflineAndQueue(qint64 key, QJsonObject payload, bool isLocal, std::optional<QString> lostAnswer);
     // One page of the server's list, stored here as copies; with the number of rows written.
     QCoro::Task<std::pair<ExpensePage, int>> fetchAndStore(int page, int perPage, QString searchTerm);
 

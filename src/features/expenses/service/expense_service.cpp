@@ -1,6 +1,8 @@
 #include "features/expenses/service/expense_service.h"
 
+#include "core/entity/unjudged_call_error.h"
 #include "core/http/service_answers.h"
+#include "core/sync/write_fallback.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 
@@ -43,6 +45,13 @@ QString messageOr(const ApiError& e, const QString& fallback)
     return own.isEmpty() ? fallback : own;
 }
 
+// A write the server did not judge may be kept and queued: its message as an
+// UnjudgedCallError, saying whether the request may have reached the server.
+void throwUnjudged(const ApiError& e, const QString& message)
+{
+    if (shouldQueueAfterFailure(e))
+        throw UnjudgedCallError(message, server_first::mayHaveReachedServer(e));
+}
 
 } // namespace
 
@@ -79,6 +88,7 @@ QCoro::Task<Expense> ExpenseService::createExpense(QJsonObject& payload)
         const std::optional<int> status = e.statusCode();
         if (isRefusal(status))
             throw ExpenseRefusedException(message, *status);
+        throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + errorText(e) + QStringLiteral("\n")
@@ -119,6 +129,7 @@ QCoro::Task<Expense> ExpenseService::updateExpense(qint64 id, QJsonObject& paylo
             throw NotFoundException(message);
         if (isRefusal(status))
             throw ExpenseRefusedException(message, *status);
+        throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + errorText(e) + QStringLiteral("\n")
@@ -211,6 +222,7 @@ QCoro::Task<void> ExpenseService::deleteExpense(qint64 id)
             throw NotFoundException(message);
         if (isRefusal(e.statusCode()))
             throw ExpenseRefusedException(message, *e.statusCode());
+        throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + errorText(e));

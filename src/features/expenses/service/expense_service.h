@@ -19,7 +19,8 @@ private:
 };
 
 // "/expense" on the server. Every failure is an AppException whose message a
-// screen shows.
+// screen shows; a write the server did not judge (no answer, a time-out, a
+// failure on its side) is an UnjudgedCallError.
 class ExpenseService : public BaseService
 {
 public:

@@ -56,29 +56,27 @@ QCoro::Task<bool> ExpenseCategorySyncHandler::resolveParent(const QueuedOperatio
 
 QCoro::Task<std::optional<qint64>> ExpenseCategorySyncHandler::bookedCopy(const QueuedOperation& op, const QJsonObject& data)
 {
-    QList<ExpenseCategory> all;
-    QString failure;
-    try {
-        flattenInto(co_await service_.getExpenseCategories(), all);
-    } catch (const std::exception& e) {
-        failure = entity_kit::failureText(e);
-    }
-    if (!failure.isEmpty())
-        throw TransientSyncError(QStringLiteral("The server could not confirm whether category %1 is stored (%2). It is asked "
-                                                "again later.")
-                                     .arg(op.localEntityId)
-                                     .arg(failure));
-    const QString name = data.value(QStringLiteral("name")).toString();
+    // As the server stores them: trimmed, an empty code as none.
+    const QString name = data.value(QStringLiteral("name")).toString().trimmed();
     const std::optional<qint64> parent = jsonfields::optionalInt64(data, QStringLiteral("parent_id"));
-    const QString code = data.value(QStringLiteral("code")).toString();
-    for (const ExpenseCategory& c : all) {
-        if (c.name != name || c.parentId != parent || c.code.value_or(QString()) != code)
-            continue;
-        if (co_await dao_.findByModelId(c.id))
-            continue; // already a category of ours
-        co_return c.id;
-    }
-    co_return std::nullopt;
+    const QString code = data.value(QStringLiteral("code")).toString().trimmed();
+    ExpenseCategoryService* service = &service_;
+    ExpenseCategoryDao* dao = &dao_;
+    const qint64 localId = op.localEntityId;
+    auto everyCategory = [service]() -> QCoro::Task<QList<ExpenseCategory>> {
+        const QList<ExpenseCategory> tree = co_await service->getExpenseCategories();
+        QList<ExpenseCategory> all;
+        flattenInto(tree, all);
+        co_return all;
+    };
+    auto isOurs = [name, parent, code](const ExpenseCategory& c) {
+        return c.name.trimmed() == name && c.parentId == parent && c.code.value_or(QString()).trimmed() == code;
+    };
+    auto heldByEarlierRow = [dao, localId](qint64 serverId) { return dao->heldByEarlierRow(serverId, localId); };
+    QCoro::Task<std::optional<ExpenseCategory>> finding =
+        entity_kit::lostCreateAmong<ExpenseCategory>(op, QStringLiteral("category"), everyCategory, isOurs, heldByEarlierRow);
+    const std::optional<ExpenseCategory> booked = co_await std::move(finding);
+    co_return booked ? std::optional<qint64>(booked->id) : std::nullopt;
 }
 
 QCoro::Task<bool> ExpenseCategorySyncHandler::handle(const QueuedOperation& op)

@@ -84,35 +84,24 @@ QCoro::Task<std::optional<qint64>> ExpenseSyncHandler::bookedCopy(const QueuedOp
     const std::optional<qint64> location = idIn(data, QStringLiteral("location_id"));
     const std::optional<qint64> category = idIn(data, QStringLiteral("expense_category_id"));
     const double total = data.value(QStringLiteral("final_total")).toDouble();
-    ExpensePage page;
-    QString failure;
-    try {
-        page = co_await service_.getExpenses(1, kLookupPage);
-    } catch (const std::exception& e) {
-        failure = entity_kit::failureText(e);
-    }
-    if (!failure.isEmpty()) {
-        // Posting now could book it twice, failing it could lose it: ask again later.
-        throw TransientSyncError(QStringLiteral("The server could not confirm whether expense %1 is stored (%2). It is asked "
-                                                "again later.")
-                                     .arg(op.localEntityId)
-                                     .arg(failure));
-    }
-    for (const ExpenseListItem& item : page.data) {
+    ExpenseService* service = &service_;
+    ExpenseDao* dao = &dao_;
+    const qint64 localId = op.localEntityId;
+    auto newest = [service]() -> QCoro::Task<QList<ExpenseListItem>> {
+        const ExpensePage page = co_await service->getExpenses(1, kLookupPage);
+        co_return page.data;
+    };
+    auto isOurs = [date, location, category, total](const ExpenseListItem& item) {
         const QString itemDate =
             item.transactionDate ? item.transactionDate->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-        if (itemDate != date || item.locationId != location || item.expenseCategoryId != category
-            || std::abs(item.finalTotal - total) > 0.0001)
-            continue;
-        // Another expense of this till that happens to look the same is not ours.
-        if (co_await dao_.getExpenseByServerId(item.id))
-            continue;
-        logger().info(QStringLiteral("[Sync] Expense %1 is already on the server (ID %2); adopting it.")
-                          .arg(op.localEntityId)
-                          .arg(item.id));
-        co_return item.id;
-    }
-    co_return std::nullopt;
+        return itemDate == date && item.locationId == location && item.expenseCategoryId == category
+               && std::abs(item.finalTotal - total) <= 0.0001;
+    };
+    auto heldByEarlierRow = [dao, localId](qint64 serverId) { return dao->heldByEarlierRow(serverId, localId); };
+    QCoro::Task<std::optional<ExpenseListItem>> finding =
+        entity_kit::lostCreateAmong<ExpenseListItem>(op, QStringLiteral("expense"), newest, isOurs, heldByEarlierRow);
+    const std::optional<ExpenseListItem> booked = co_await std::move(finding);
+    co_return booked ? std::optional<qint64>(booked->id) : std::nullopt;
 }
 
 QCoro::Task<bool> ExpenseSyncHandler::replayCreate(const QueuedOperation& op)

@@ -31,6 +31,23 @@ struct SalesCommissionAgentEntity {
         return c;
     }
 
+    // A create whose answer was lost is found in the server's list by what it
+    // sent: the names, the commission, e-mail and phone, compared as the
+    // server keeps them (trimmed, empty as none).
+    static bool isSameRecord(const Model& listed, const QJsonObject& payload)
+    {
+        const auto sent = [&payload](const char* key) {
+            const QJsonValue v = payload.value(QLatin1String(key));
+            return v.isString() ? v.toString().trimmed() : QString();
+        };
+        const auto kept = [](const std::optional<QString>& v) { return v.value_or(QString()).trimmed(); };
+        const QJsonValue percent = payload.value(QStringLiteral("cmmsn_percent"));
+        return listed.firstName.trimmed() == sent("first_name") && kept(listed.lastName) == sent("last_name")
+               && kept(listed.surname) == sent("surname") && kept(listed.email) == sent("email")
+               && kept(listed.contactNo) == sent("contact_no") && percent.isDouble()
+               && qAbs(listed.cmmsnPercent - percent.toDouble()) < 1e-6;
+    }
+
     ENTITY_MAPPING(SALES_COMMISSION_AGENT_FIELDS)
     // Not sent yet: the negated local id.
     static void mapMore(const Row& row, Model& m)
