@@ -5,6 +5,7 @@
 #include "core/utils/app_exception.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -52,6 +53,18 @@ inline std::optional<BookedRecord> bookedRecordOf(const QJsonValue& value)
         }
     }
     return booked;
+}
+
+// The first record of a server list that `same` takes for the queued
+// payload (and that carries an id), or none.
+template <typename Same>
+std::optional<BookedRecord> listedRecord(const QJsonArray& listed, const QJsonObject& payload, Same same)
+{
+    for (const QJsonValue& v : listed)
+        if (same(v.toObject(), payload))
+            if (std::optional<BookedRecord> record = bookedRecordOf(v))
+                return record;
+    return std::nullopt;
 }
 
 inline qint64 parsedServerId(const QString& text)

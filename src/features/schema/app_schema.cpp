@@ -266,6 +266,11 @@ std::shared_ptr<Schema> build()
             c.executeScript(t->createSql());
         for (const auto& [name, sql] : kStockAdjustmentIndexes)
             c.execute(QString(sql).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS ")));
+        // Files made before the stock moves of records made here were kept get
+        // the flag; their rows count as never applied.
+        for (const TableBase* t : std::initializer_list<const TableBase*>{&stockAdjustmentsTable, &stockTransfersTable})
+            if (!c.columnNames(t->name()).contains(QStringLiteral("stock_applied")))
+                c.execute(t->addColumnSql(QStringLiteral("stock_applied")));
     });
     // Likewise the purchase tables (their indexes follow with the missing named indexes).
     s->onOpen(QStringLiteral("purchase tables"), [](Connection& c) {

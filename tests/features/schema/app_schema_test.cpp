@@ -188,6 +188,30 @@ TEST_F(AppSchemaTest, AQueueWithoutClaimsGetsTheColumnAndKeepsItsOperations)
     EXPECT_FALSE(rows.first().claimedBy.has_value());
 }
 
+// A file whose stock tables predate the flag of the stock a record made here
+// moved gets the column on opening; its rows count as having moved none.
+TEST_F(AppSchemaTest, StockTablesWithoutTheStockFlagGetItAndKeepTheirRows)
+{
+    const QStringList tables{QStringLiteral("stock_adjustments_table"), QStringLiteral("stock_transfers_table")};
+    {
+        Connection c(file());
+        app_schema::schema()->open(c);
+        for (const QString& t : tables)
+            c.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN stock_applied").arg(t));
+        c.execute(QStringLiteral("INSERT INTO stock_adjustments_table (transaction_date, location_id, adjustment_type, final_total) "
+                                 "VALUES (0, 1, 'normal', 3.0)"));
+        c.execute(QStringLiteral("INSERT INTO stock_transfers_table (from_location_id, to_location_id, status, transaction_date, "
+                                 "final_total, created_by) VALUES (1, 2, 'pending', 0, 5.0, 1)"));
+    }
+    Connection c(file());
+    app_schema::schema()->open(c);
+    for (const QString& t : tables) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(c.columnNames(t).contains(QStringLiteral("stock_applied")));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE stock_applied = 0").arg(t))->toInt64(), 1);
+    }
+}
+
 TEST_F(AppSchemaTest, AnUpToDateFileOpensAgainUnchangedAndADroppedRawTableComesBackEmpty)
 {
     {

@@ -1,7 +1,8 @@
 // Stock adjustments against the sandbox and a scripted server: stored and
 // queued offline or online, replayed once even when the answer was lost,
 // deleted locally or on the server, and downloaded page by page without
-// losing what was made or deleted here.
+// losing what was made or deleted here; the stock stored here follows what
+// is made here.
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
@@ -10,6 +11,7 @@
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_adjustments/stock_test_support.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
 #include "sandbox_server/fault_switches.h"
 #include "sandbox_server/sandbox_database.h"
@@ -154,18 +156,24 @@ TEST_F(StockAdjustmentTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow)
     EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockAdjustment")));
     setOnline(true);
     awaitTask(repository().downloadAll());
-    ASSERT_EQ(rows().size(), 5); // 4 of the server's and the one made here, not yet marked
+    // The listed copy is the one made here: it is shown once, as the server's.
+    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_adjustments")->value(QStringLiteral("id")).toInteger();
+    ASSERT_EQ(rows().size(), 4);
+    const auto listsItOnce = [&] {
+        const QList<StockAdjustment> listed = awaitTask(repository().getCachedAdjustments());
+        EXPECT_EQ(listed.size(), 4);
+        EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(), [](const StockAdjustment& a) { return a.id < 0; }), 0);
+        const auto mine = std::find_if(listed.cbegin(), listed.cend(), [booked](const StockAdjustment& a) { return a.id == booked; });
+        ASSERT_NE(mine, listed.cend());
+        EXPECT_EQ(mine->products.size(), 1);
+    };
+    listsItOnce();
 
     EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
     EXPECT_EQ(queued().first().status, QueuedOperation::kStatusCompleted);
     EXPECT_EQ(serverCount(), 4);
-    const QList<StockAdjustment> listed = awaitTask(repository().getCachedAdjustments());
-    EXPECT_EQ(listed.size(), 4);
-    EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(), [](const StockAdjustment& a) { return a.id < 0; }), 0);
-    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_adjustments")->value(QStringLiteral("id")).toInteger();
-    const auto mine = std::find_if(listed.cbegin(), listed.cend(), [booked](const StockAdjustment& a) { return a.id == booked; });
-    ASSERT_NE(mine, listed.cend());
-    EXPECT_EQ(mine->products.size(), 1);
+    EXPECT_EQ(server().stats().requestCount("/stock-adjustments", "POST"), 1);
+    listsItOnce();
 }
 
 TEST_F(StockAdjustmentTest, TheIdsOfALocalOnlyAndAServerAdjustmentNeverCollide)
@@ -247,6 +255,75 @@ TEST_F(StockAdjustmentTest, ADownloadTakesEveryPageAndAFailedPageClearsNothing)
                   return o.operationType == QLatin1String("deleteAdjustment") && o.serverEntityId == QStringLiteral("2");
               }),
               1);
+}
+
+// With the sandbox's catalogue stored here: what its stock figures do (of
+// the variation the adjustments take, at their location).
+class StockAdjustmentLocalStockTest : public stocktest::WithCatalogue<StockAdjustmentTest>
+{
+protected:
+    double localStock() { return WithCatalogue::localStock(1, 1); }
+};
+
+TEST_F(StockAdjustmentLocalStockTest, TheStockStoredHereFollowsTheAdjustmentsMadeHere)
+{
+    const double before = localStock();
+    ASSERT_DOUBLE_EQ(before, serverStock(1, 1));
+    setOnline(false);
+    const StockAdjustment dropped = createOne(3);
+    EXPECT_DOUBLE_EQ(localStock(), before - 3);
+    awaitTask(repository().deleteStockAdjustment(dropped)); // never sent
+    EXPECT_DOUBLE_EQ(localStock(), before);
+
+    // Sent: the server's stock follows; the stock here is not moved again,
+    // neither by the replay nor by the downloads after it.
+    createOne(2);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), before - 2);
+    EXPECT_DOUBLE_EQ(localStock(), before - 2);
+    setOnline(true);
+    awaitTask(repository().downloadAll());
+    stocktest::downloadCatalogue(container());
+    EXPECT_DOUBLE_EQ(localStock(), before - 2);
+
+    // Deleted (online, after the download replaced its row): back, once.
+    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_adjustments")->value(QStringLiteral("id")).toInteger();
+    awaitTask(repository().deleteStockAdjustment(awaitTask(repository().getAdjustmentDetails(booked))));
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), before);
+    EXPECT_DOUBLE_EQ(localStock(), before);
+
+    // One of the server's that this computer did not make: its figures came
+    // with the catalogue, and the server's next figures bring it back.
+    awaitTask(repository().deleteStockAdjustment(awaitTask(repository().getAdjustmentDetails(1))));
+    EXPECT_DOUBLE_EQ(localStock(), before);
+}
+
+TEST_F(StockAdjustmentLocalStockTest, ARefusedAdjustmentGivesItsStockBackOnce)
+{
+    const double before = localStock();
+    setOnline(false);
+    createOne(4);
+    EXPECT_DOUBLE_EQ(localStock(), before - 4);
+    server().faults().add(sandbox::FaultRule::fail(422, 2, "/stock-adjustments").onlyFor("POST"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockAdjustment")));
+    EXPECT_DOUBLE_EQ(localStock(), before);
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockAdjustment")));
+    EXPECT_DOUBLE_EQ(localStock(), before);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_FALSE(rows()[0].serverId); // still here, listed as not sent
+
+    // Booked by a later attempt: counted again, once.
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    EXPECT_DOUBLE_EQ(localStock(), before - 4);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), before - 4);
+
+    // Refused, then deleted here: nothing more comes back.
+    const StockAdjustment refused = createOne(1);
+    server().faults().add(sandbox::FaultRule::fail(422, 1, "/stock-adjustments").onlyFor("POST"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockAdjustment")));
+    EXPECT_DOUBLE_EQ(localStock(), before - 4);
+    awaitTask(repository().deleteStockAdjustment(refused));
+    EXPECT_DOUBLE_EQ(localStock(), before - 4);
 }
 
 // The handler's outcome for each answer of a scripted server.

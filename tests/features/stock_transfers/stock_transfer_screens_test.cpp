@@ -171,6 +171,36 @@ TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)
     EXPECT_DOUBLE_EQ(rows[0].finalTotal, 30.5 * 12 + 2.5);
 }
 
+// Offline, a second transfer meets the stock the first left at the sending
+// location, not the stock the catalogue was downloaded with; an edit of the
+// first may send its own quantity again.
+TEST_F(StockTransferScreensTest, ATransferMadeOfflineLeavesLessForTheNext)
+{
+    online_ = false;
+    setConnected(false);
+    {
+        CreateStockTransferDialogDesktop first(container(), std::nullopt);
+        first.chooseFrom(1);
+        first.chooseTo(2);
+        ASSERT_EQ(first.addWithQuantity(beans(), QStringLiteral("30")), QString()); // 40 at the Main Store
+        awaitTask(first.save());
+    }
+    CreateStockTransferDialogDesktop second(container(), std::nullopt);
+    second.chooseFrom(1);
+    second.chooseTo(2);
+    EXPECT_EQ(second.addWithQuantity(beans(), QStringLiteral("11")), QStringLiteral("Quantity exceeds available stock (10)"));
+    EXPECT_EQ(second.addWithQuantity(beans(), QStringLiteral("10")), QString());
+
+    const QList<StockTransferDbEntity> rows = awaitTask(container().read(stockTransferDaoProvider).getAllLocalTransfers(10, 0));
+    ASSERT_EQ(rows.size(), 1);
+    const StockTransfer made = awaitTask(container().read(stockTransferRepositoryProvider).getStockTransferDetails(-rows[0].localId));
+    CreateStockTransferDialogDesktop edit(container(), made);
+    EXPECT_EQ(edit.addWithQuantity(beans(), QStringLiteral("11")), QStringLiteral("Quantity exceeds available stock (40)"));
+    EXPECT_EQ(edit.addWithQuantity(beans(), QStringLiteral("10")), QString());
+    ASSERT_EQ(edit.lines().size(), 1);
+    EXPECT_DOUBLE_EQ(edit.lines()[0].quantity, 40);
+}
+
 TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
 {
     struct Case {

@@ -1,10 +1,12 @@
 // Stock transfers against the sandbox and a scripted server: every write is
 // stored and queued in one transaction; the queue rules of edits and deletes;
 // the replay books each transfer once and follows the server's stock; the
-// dialog's quantity rule at the sending location.
+// stock stored here follows what is made here; a transfer whose answer was
+// lost is listed once; the dialog's quantity rule at the sending location.
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
+#include "features/stock_adjustments/stock_test_support.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variations_table.h"
 #include "features/schema/app_schema.h"
@@ -189,6 +191,124 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     ASSERT_EQ(rows().size(), 1);
     ASSERT_TRUE(rows()[0].serverId);
     EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
+}
+
+TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)
+{
+    // Saved online, sent, booked by the server, its answer lost: until its
+    // replay adopts the server's record, the list would show both.
+    online_ = true;
+    awaitTask(repository().createStockTransfer(input(3)));
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/stock-transfers").onlyFor("POST"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+    ASSERT_EQ(serverCount(), 3);
+    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
+    // One made since and never sent is no server record: it is listed as it is.
+    awaitTask(repository().createStockTransfer(input(1)));
+
+    const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
+    EXPECT_EQ(page.transfers.size(), 4);
+    EXPECT_EQ(std::count_if(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id < 0; }), 1);
+    EXPECT_EQ(std::count_if(page.transfers.cbegin(), page.transfers.cend(), [&](const StockTransfer& t) { return t.id == booked; }), 1);
+    // Adopted as that record: its details, edits and deletes reach it.
+    EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(booked));
+    EXPECT_TRUE(rows()[0].isSynced);
+    EXPECT_EQ(rows()[0].refNo, serverRow("SELECT ref_no FROM stock_transfers WHERE id = ?", {booked})->value("ref_no").toString());
+    EXPECT_FALSE(rows()[1].serverId);
+
+    // Its replay sends nothing again; the other one is posted.
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 2);
+    EXPECT_EQ(serverCount(), 4);
+    EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), 2);
+}
+
+// With the sandbox's catalogue stored here: what its stock figures do.
+using StockTransferLocalStockTest = stocktest::WithCatalogue<StockTransferTest>;
+
+TEST_F(StockTransferLocalStockTest, TheStockStoredHereFollowsTheTransfersMadeHere)
+{
+    const double from = localStock(1, 1), to = localStock(1, 2);
+    ASSERT_DOUBLE_EQ(from, serverStock(1, 1));
+    ASSERT_DOUBLE_EQ(to, serverStock(1, 2));
+
+    // Saved offline: out of the sending location and, completed, into the receiving one.
+    awaitTask(repository().createStockTransfer(input(3)));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 3);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to + 3);
+    // An edit undoes the old lines first; a pending transfer has not arrived.
+    awaitTask(repository().updateStockTransfer(localTransfer(), input(2, QStringLiteral("pending"))));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 2);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+
+    // Sent: the server's stock follows; the stock here is not moved again,
+    // neither by the replay nor by the server's figures downloaded after it.
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 2);
+    stocktest::downloadCatalogue(container());
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), from - 2);
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 2);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+
+    // Made here and sent: an edit and a delete still move the stock here, once.
+    awaitTask(repository().updateStockTransfer(localTransfer(), input(1)));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 1);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to + 1);
+    awaitTask(repository().deleteStockTransfer(localTransfer()));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the delete (it took the unsent edit's place)
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(serverStock(1, 2), to);
+
+    // One the server has and this computer did not make (its figures came
+    // with the catalogue): edited or deleted here, the stock here is left to
+    // the server's next figures.
+    online_ = true;
+    const StockTransfer seeded = awaitTask(repository().getStockTransferDetails(2));
+    online_ = false;
+    awaitTask(repository().updateStockTransfer(seeded, input(1, QStringLiteral("pending"))));
+    awaitTask(repository().deleteStockTransfer(seeded));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+}
+
+TEST_F(StockTransferLocalStockTest, ARefusedTransferGivesItsStockBackOnce)
+{
+    const double from = localStock(1, 1), to = localStock(1, 2);
+    // Sold elsewhere meanwhile: the server holds less than the stock stored here says.
+    server().database().exec("UPDATE variation_location_details SET qty_available = 1 WHERE variation_id = 1 AND location_id = 1");
+    awaitTask(repository().createStockTransfer(input(3)));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 3);
+
+    // Refused at the replay, again and again: its stock is back here, once.
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_FALSE(rows()[0].serverId); // still here, to be mended or deleted
+
+    // Booked by a later attempt once the server holds enough: counted again.
+    server().database().exec("UPDATE variation_location_details SET qty_available = 10 WHERE variation_id = 1 AND location_id = 1");
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 3);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to + 3);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), 7);
+
+    // Refused, then deleted here: nothing more comes back.
+    server().database().exec("UPDATE variation_location_details SET qty_available = 1 WHERE variation_id = 1 AND location_id = 1");
+    awaitTask(repository().createStockTransfer(input(2)));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 3);
+    const QList<StockTransferDbEntity> all = rows();
+    const auto refused = std::find_if(all.cbegin(), all.cend(), [](const StockTransferDbEntity& r) { return !r.serverId; });
+    ASSERT_NE(refused, all.cend());
+    awaitTask(repository().deleteStockTransfer(repository().fromRow(*refused)));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), from - 3);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), to + 3);
 }
 
 TEST_F(StockTransferTest, IdsOfALocalAndAServerTransferNeverCollide)

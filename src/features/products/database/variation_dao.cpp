@@ -125,6 +125,21 @@ void VariationDao::incrementStockForPurchaseIn(Connection& c, qint64 variationLo
     t.insert(c, s);
 }
 
+bool VariationDao::moveStockIn(Connection& c, qint64 variationId, qint64 locationId, double quantity)
+{
+    std::optional<qint64> localId;
+    if (variationId < 0)
+        localId = -variationId;
+    else if (const auto variation = single(c, variationsTable, variationsTable.col(&VariationDbEntity::serverId) == variationId))
+        localId = variation->localId;
+    if (!localId || !single(c, variationsTable, variationsTable.col(&VariationDbEntity::localId) == *localId)) {
+        logger().warning(QStringLiteral("Stock not moved: the variation %1 is not stored here.").arg(variationId));
+        return false;
+    }
+    incrementStockForPurchaseIn(c, *localId, locationId, quantity);
+    return true;
+}
+
 QCoro::Task<void> VariationDao::incrementStockForPurchase(qint64 variationLocalId, qint64 locationId, double quantity)
 {
     co_await db_.run([variationLocalId, locationId, quantity](Connection& c) {

@@ -36,6 +36,10 @@ public:
     // is created when missing. Runs inside the caller's transaction when one is open.
     QCoro::Task<void> incrementStockForPurchase(qint64 variationLocalId, qint64 locationId, double quantity);
     static void incrementStockForPurchaseIn(Connection& c, qint64 variationLocalId, qint64 locationId, double quantity);
+    // A stock move made here (an adjustment or a transfer), the same way:
+    // `variationId` is the variation's server id, or its negated local id
+    // for one made here. False (logged) when no such variation is stored.
+    static bool moveStockIn(Connection& c, qint64 variationId, qint64 locationId, double quantity);
 
 private:
     AppDatabase& db_;

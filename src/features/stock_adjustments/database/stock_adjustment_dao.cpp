@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/unsent_operations.h"
 #include "core/utils/app_exception.h"
+#include "features/products/database/variation_dao.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -100,6 +101,43 @@ void deleteLinesOf(Connection& c, const AR& row)
         L.deleteWhere(c, L.col(&LR::adjustmentServerId) == *row.serverId);
 }
 
+// The stock stored here follows an adjustment made here: its lines are taken
+// out of its location (counted), or put back (no longer counted). Each at
+// most once: the row's flag says which holds.
+void setCountedIn(Connection& c, qint64 localId, bool counted)
+{
+    const std::optional<AR> row = A.selectOne(c, Query(A.col(&AR::localId) == localId));
+    if (!row || row->stockApplied == counted)
+        return;
+    SqlExpr ownLines = L.col(&LR::localAdjustmentId) == row->localId;
+    if (row->serverId)
+        ownLines = ownLines || L.col(&LR::adjustmentServerId) == *row->serverId;
+    for (const LR& l : L.select(c, Query(ownLines)))
+        VariationDao::moveStockIn(c, l.variationId, row->locationId, counted ? -l.quantity : l.quantity);
+    StockAdjustmentsTableCompanion flag;
+    flag.stockApplied = counted;
+    A.update(c, flag, A.col(&AR::localId) == localId);
+}
+
+// The server took the create (or holds it already): its id on the row and
+// its lines. Its stock counts from now on if a refusal had put it back.
+void markSyncedIn(Connection& c, qint64 localId, qint64 serverId, const std::optional<QString>& refNo)
+{
+    const std::optional<AR> before = A.selectOne(c, Query(A.col(&AR::localId) == localId));
+    StockAdjustmentsTableCompanion a;
+    a.serverId = std::optional<qint64>(serverId);
+    if (refNo)
+        a.refNo = refNo;
+    a.isSynced = true;
+    a.needsSync = false;
+    A.update(c, a, A.col(&AR::localId) == localId);
+    StockAdjustmentLinesTableCompanion l;
+    l.adjustmentServerId = std::optional<qint64>(serverId);
+    L.update(c, l, L.col(&LR::localAdjustmentId) == localId);
+    if (before && !before->serverId)
+        setCountedIn(c, localId, true);
+}
+
 } // namespace
 
 QJsonObject StockAdjustmentDao::createPayload(const StockAdjustmentsTableCompanion& a,
@@ -124,20 +162,34 @@ QJsonObject StockAdjustmentDao::createPayload(const StockAdjustmentsTableCompani
                        {QStringLiteral("products"), products}};
 }
 
-QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> models)
+QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> models, QList<stock_booking::Adoption> adoptions)
 {
     QList<StockAdjustmentsTableCompanion> rows;
     rows.reserve(models.size());
     for (const StockAdjustment& m : models)
         rows.append(downloadedRow(m)); // throws before anything is written
-    auto work = [](Connection& c, const QList<StockAdjustment>& list, const QList<StockAdjustmentsTableCompanion>& comps) {
+    auto work = [](Connection& c, const QList<StockAdjustment>& list, const QList<StockAdjustmentsTableCompanion>& comps,
+                   const QList<stock_booking::Adoption>& adopt) {
         const QSet<qint64> unsent = UnsentOperations::read(c).idsOf(kEntity);
-        // The synced rows the download replaces, with their lines.
+        // The synced rows the download replaces, with their lines. Their
+        // copies keep counting in the stock stored here where they did.
+        QSet<qint64> counted;
         for (const AR& r : A.select(c, Query(A.col(&AR::isSynced) == true && A.col(&AR::needsSync) == false))) {
             if (unsent.contains(r.localId))
                 continue;
+            if (r.stockApplied && r.serverId)
+                counted.insert(*r.serverId);
             deleteLinesOf(c, r);
             A.deleteWhere(c, A.col(&AR::localId) == r.localId);
+        }
+        // Made here and booked by the server, whose answer was lost: the
+        // listed record is this row, not a second adjustment beside it.
+        for (const stock_booking::Adoption& a : adopt) {
+            const std::optional<AR> row = A.selectOne(c, Query(A.col(&AR::localId) == a.localId));
+            if (!row || row->serverId || row->isDeletedLocally || A.count(c, A.col(&AR::serverId) == a.record.id) > 0)
+                continue;
+            markSyncedIn(c, a.localId, a.record.id, a.record.refNo);
+            logger().info(QStringLiteral("DAO: Adjustment %1 is the server's %2; adopted.").arg(a.localId).arg(a.record.id));
         }
         for (int i = 0; i < list.size(); ++i) {
             const StockAdjustment& m = list[i];
@@ -146,8 +198,10 @@ QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> model
             // columns and keeps its flags, so it stays hidden.
             qint64 localId = 0;
             if (A.update(c, comp, A.col(&AR::serverId) == m.id) == 0) {
-                A.validateInsert(comp);
-                localId = A.insert(c, comp);
+                StockAdjustmentsTableCompanion fresh = comp;
+                fresh.stockApplied = counted.contains(m.id);
+                A.validateInsert(fresh);
+                localId = A.insert(c, fresh);
             } else {
                 localId = A.selectOne(c, Query(A.col(&AR::serverId) == m.id))->localId;
             }
@@ -159,7 +213,7 @@ QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> model
                 L.insertAll(c, lines);
         }
     };
-    co_await db_.transaction(work, models, rows);
+    co_await db_.transaction(work, models, rows, adoptions);
     if (!models.isEmpty())
         logger().info(QStringLiteral("DAO: Cached %1 adjustments.").arg(models.size()));
 }
@@ -217,6 +271,7 @@ QCoro::Task<qint64> StockAdjustmentDao::createOfflineAdjustment(StockAdjustments
         }
         if (!stamped.isEmpty())
             L.insertAll(c, stamped);
+        setCountedIn(c, localId, true);
         QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
         QueuedOperationDao::addOperationIn(
             c, QueuedOperationsTableCompanion::insert(QStringLiteral("createAdjustment"), kEntity, localId,
@@ -244,6 +299,7 @@ QCoro::Task<void> StockAdjustmentDao::deleteOfflineAdjustment(qint64 id, bool is
             return;
         }
         QueuedOperationDao::deleteOperationsIn(c, kEntity, row->localId);
+        setCountedIn(c, row->localId, false);
         if (!row->serverId) {
             deleteLinesOf(c, *row);
             A.deleteWhere(c, A.col(&AR::localId) == row->localId);
@@ -272,6 +328,7 @@ QCoro::Task<int> StockAdjustmentDao::deleteByServerId(qint64 serverId)
     auto work = [serverId](Connection& c) {
         int gone = 0;
         for (const AR& r : A.select(c, Query(A.col(&AR::serverId) == serverId))) {
+            setCountedIn(c, r.localId, false);
             deleteLinesOf(c, r);
             gone += A.deleteWhere(c, A.col(&AR::localId) == r.localId);
         }
@@ -287,6 +344,7 @@ QCoro::Task<int> StockAdjustmentDao::deleteByLocalId(qint64 localId)
         const std::optional<AR> row = A.selectOne(c, Query(A.col(&AR::localId) == localId));
         if (!row)
             return 0;
+        setCountedIn(c, localId, false);
         deleteLinesOf(c, *row);
         return A.deleteWhere(c, A.col(&AR::localId) == localId);
     };
@@ -306,16 +364,23 @@ QCoro::Task<void> StockAdjustmentDao::markAsSynced(qint64 localId, qint64 server
             L.deleteWhere(c, L.col(&LR::adjustmentServerId) == serverId && L.col(&LR::localAdjustmentId) != localId);
             A.deleteWhere(c, A.col(&AR::localId) == twin.localId);
         }
-        StockAdjustmentsTableCompanion a;
-        a.serverId = std::optional<qint64>(serverId);
-        if (refNo)
-            a.refNo = refNo;
-        a.isSynced = true;
-        a.needsSync = false;
-        A.update(c, a, A.col(&AR::localId) == localId);
-        StockAdjustmentLinesTableCompanion l;
-        l.adjustmentServerId = std::optional<qint64>(serverId);
-        L.update(c, l, L.col(&LR::localAdjustmentId) == localId);
+        markSyncedIn(c, localId, serverId, refNo);
     };
     co_await db_.transaction(work);
+}
+
+QCoro::Task<void> StockAdjustmentDao::releaseStock(qint64 localId)
+{
+    co_await db_.transaction([localId](Connection& c) { setCountedIn(c, localId, false); });
+}
+
+QCoro::Task<QList<QueuedOperation>> StockAdjustmentDao::unsentCreates()
+{
+    auto work = [](Connection& c) {
+        QList<qint64> unsent;
+        for (const AR& r : A.select(c, Query(A.col(&AR::serverId).isNull() && A.col(&AR::isDeletedLocally) == false)))
+            unsent.append(r.localId);
+        return stock_booking::openCreatesIn(c, kEntity, QStringLiteral("createAdjustment"), unsent);
+    };
+    co_return co_await db_.run(work);
 }

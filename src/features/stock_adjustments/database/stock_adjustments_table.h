@@ -11,7 +11,9 @@
 
 // One stock adjustment: a copy of the server's (synced), one made here and
 // still to be sent (no server id, needs_sync), or one deleted here whose
-// deletion is queued (hidden from every read).
+// deletion is queued (hidden from every read). `stockApplied`: its lines are
+// taken out of the stock stored here at its location (one made here, from
+// its saving until it is deleted or the server refuses it).
 struct StockAdjustmentDbEntity {
     qint64 localId{};
     std::optional<qint64> serverId;
@@ -28,6 +30,7 @@ struct StockAdjustmentDbEntity {
     bool needsSync{};
     bool isDeletedLocally{};
     std::optional<QDateTime> lastModifiedOffline;
+    bool stockApplied{};
 
     bool operator==(const StockAdjustmentDbEntity&) const = default;
 };
@@ -48,6 +51,7 @@ struct StockAdjustmentsTableCompanion {
     Value<bool> needsSync;
     Value<bool> isDeletedLocally;
     Value<std::optional<QDateTime>> lastModifiedOffline;
+    Value<bool> stockApplied;
 
     bool operator==(const StockAdjustmentsTableCompanion&) const = default;
 };
@@ -109,6 +113,7 @@ inline const Table<AR, AC> adjustments{
         column("is_deleted_locally", "isDeletedLocally", &AR::isDeletedLocally, &AC::isDeletedLocally)
             .withDefault(QStringLiteral("0")),
         column("last_modified_offline", "lastModifiedOffline", &AR::lastModifiedOffline, &AC::lastModifiedOffline),
+        column("stock_applied", "stockApplied", &AR::stockApplied, &AC::stockApplied).withDefault(QStringLiteral("0")),
     }};
 inline const Table<LR, LC> lines{
     QStringLiteral("stock_adjustment_lines_table"),

@@ -4,6 +4,8 @@
 #include "core/utils/app_exception.h"
 #include "features/stock_adjustments/database/stock_adjustment_dao.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
+#include "features/stock_adjustments/sync/stock_booking.h"
 
 #include <QJsonArray>
 
@@ -51,6 +53,7 @@ StockAdjustment StockAdjustmentRepository::toModel(const StockAdjustmentWithLine
 QCoro::Task<void> StockAdjustmentRepository::downloadAll()
 {
     QList<StockAdjustment> all;
+    QJsonArray listed;
     for (int page = 1, last = 1; page <= last; ++page) {
         const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("100")}, {QStringLiteral("page"), QString::number(page)}};
         const QJsonObject body = co_await service_.getPaginatedAdjustments(query);
@@ -58,10 +61,16 @@ QCoro::Task<void> StockAdjustmentRepository::downloadAll()
             if (!v.isObject())
                 throw AppException(QStringLiteral("The server listed a stock adjustment that is not an object."));
             all.append(StockAdjustment::fromJson(v.toObject()));
+            listed.append(v);
         }
         last = stock_answers::lastPageOf(body);
     }
-    co_await dao_.replaceSynced(all);
+    // Read after the list: a create the list holds was sent before it, so its
+    // queued operation shows it may have reached the server.
+    const QList<QueuedOperation> creates = co_await dao_.unsentCreates();
+    const QList<stock_booking::Adoption> adoptions =
+        stock_booking::adoptionsOf(creates, listed, &StockAdjustmentSyncHandler::samePayload);
+    co_await dao_.replaceSynced(all, adoptions);
 }
 
 QCoro::Task<void> StockAdjustmentRepository::syncAndCacheAdjustments()

@@ -22,7 +22,10 @@ public:
                               std::function<void()> startSync);
 
     // Every page of 100, then the local copy replaced in one go. A failure on
-    // any page leaves the store as it was; rethrown.
+    // any page leaves the store as it was; rethrown. An adjustment made here
+    // whose create reached the server but whose answer was lost is the listed
+    // record it matches (as its replay would find it): it takes that record's
+    // id, so that the list never shows it twice.
     QCoro::Task<void> downloadAll();
     // The same, logged instead of failing: readers go on with the store.
     QCoro::Task<void> syncAndCacheAdjustments();

@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 
+#include "core/entity/refused_exception.h"
 #include "core/http/service_answers.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
@@ -23,6 +24,12 @@ int lastPageOf(const QJsonObject& body)
             return std::max(1, int(v.toDouble()));
     }
     return 1;
+}
+
+bool refused(const ApiError& failure)
+{
+    const std::optional<int> status = failure.statusCode();
+    return status && *status >= 400 && *status < 500 && *status != 401 && *status != 408 && !failure.isTransient();
 }
 
 } // namespace stock_answers
@@ -81,6 +88,8 @@ QCoro::Task<QJsonObject> StockAdjustmentService::createStockAdjustment(QJsonObje
             throw handleError(r, messageOr(r, QStringLiteral("Failed to create stock adjustment.")));
         co_return bodyOf(r);
     } catch (const ApiError& e) {
+        if (stock_answers::refused(e))
+            throw RefusedException(handleDioError(e, QStringLiteral("Failed to create stock adjustment")).message());
         throw handleDioError(e, QStringLiteral("Failed to create stock adjustment"));
     }
 }

@@ -17,6 +17,7 @@ public:
     // The whole answer; its "data" is the adjustment.
     QCoro::Task<QJsonObject> getAdjustmentDetails(qint64 id);
     // Accepted with 200 or 201 and "success" true (or 1); answers the body.
+    // The server's refusal of the adjustment itself is a RefusedException.
     QCoro::Task<QJsonObject> createStockAdjustment(QJsonObject data);
     QCoro::Task<QJsonObject> updateStockAdjustment(qint64 id, QJsonObject data);
     // Accepted with 200 and "success" true, or 204 without a body; answers the server's message.
@@ -31,4 +32,7 @@ namespace stock_answers {
 bool succeeded(const QJsonObject& body);
 // The last page of a list's "meta" ("lastPage" or "last_page"); 1 when it names none.
 int lastPageOf(const QJsonObject& body);
+// The server judged the record and would not take it (a 4xx answer other
+// than 401, 408 and 429): sent again as it is, it is refused again.
+bool refused(const ApiError& failure);
 } // namespace stock_answers

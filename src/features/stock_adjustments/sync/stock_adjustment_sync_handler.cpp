@@ -11,11 +11,9 @@
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_adjustments/sync/stock_booking.h"
 
 #include <QJsonArray>
-
-#include <algorithm>
-#include <cmath>
 
 using namespace master_data_replay;
 
@@ -30,20 +28,6 @@ std::optional<qint64> serverIdOf(const QueuedOperation& op)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-double number(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
-
-// (variation, quantity) pairs in a stable order.
-QList<std::pair<qint64, double>> linesOf(const QJsonArray& lines, const char* variationKey)
-{
-    QList<std::pair<qint64, double>> out;
-    for (const QJsonValue& v : lines) {
-        const QJsonObject o = v.toObject();
-        out.append({qint64(number(o.value(QLatin1String(variationKey)))), number(o.value(QStringLiteral("quantity")))});
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 StockAdjustmentSyncHandler::StockAdjustmentSyncHandler(Ref& ref)
@@ -53,29 +37,10 @@ StockAdjustmentSyncHandler::StockAdjustmentSyncHandler(Ref& ref)
 
 bool StockAdjustmentSyncHandler::samePayload(const QJsonObject& listed, const QJsonObject& payload)
 {
-    const QDateTime sentDate = stock_adjustment_text::parseServerDate(payload.value(QStringLiteral("transaction_date")).toString());
-    const QDateTime listedDate = stock_adjustment_text::parseServerDate(listed.value(QStringLiteral("transactionDate")).toString());
-    if (!sentDate.isValid() || !listedDate.isValid() || sentDate.toSecsSinceEpoch() != listedDate.toSecsSinceEpoch())
-        return false;
-    if (qint64(number(listed.value(QStringLiteral("locationId")))) != qint64(number(payload.value(QStringLiteral("location_id")))))
-        return false;
-    if (listed.value(QStringLiteral("adjustmentType")).toString().toLower()
-        != payload.value(QStringLiteral("adjustment_type")).toString().toLower())
-        return false;
-    if (std::abs(number(listed.value(QStringLiteral("finalTotal"))) - number(payload.value(QStringLiteral("final_total")))) > 0.005)
-        return false;
-    // A list that names no lines cannot contradict them.
-    const QJsonValue listedLines = listed.value(QStringLiteral("products"));
-    if (!listedLines.isArray())
-        return true;
-    const auto a = linesOf(listedLines.toArray(), "variationId");
-    const auto b = linesOf(payload.value(QStringLiteral("products")).toArray(), "variation_id");
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i].first != b[i].first || std::abs(a[i].second - b[i].second) > 1e-6)
-            return false;
-    return true;
+    return stock_booking::sameMomentPlaceAndTotal(listed, payload)
+           && listed.value(QStringLiteral("adjustmentType")).toString().toLower()
+                  == payload.value(QStringLiteral("adjustment_type")).toString().toLower()
+           && stock_booking::sameLines(listed, QStringLiteral("products"), payload);
 }
 
 QCoro::Task<std::optional<BookedRecord>> StockAdjustmentSyncHandler::booked(const QJsonObject& payload)
@@ -84,12 +49,7 @@ QCoro::Task<std::optional<BookedRecord>> StockAdjustmentSyncHandler::booked(cons
     QString failure;
     try {
         const QJsonObject body = co_await service_.getPaginatedAdjustments(query);
-        for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
-            if (samePayload(v.toObject(), payload))
-                if (std::optional<BookedRecord> record = bookedRecordOf(v))
-                    co_return record;
-        }
-        co_return std::nullopt;
+        co_return listedRecord(body.value(QStringLiteral("data")).toArray(), payload, &samePayload);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -119,7 +79,10 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation
                               .arg(record->id));
     }
     if (!record) {
-        const QJsonObject answer = co_await service_.createStockAdjustment(data);
+        std::function<QCoro::Task<void>()> release = [dao = &dao_, id = op.localEntityId] { return dao->releaseStock(id); };
+        QCoro::Task<QJsonObject> posting = service_.createStockAdjustment(data);
+        const QJsonObject answer =
+            co_await stock_booking::postedOrReleased(std::move(posting), std::move(release), StockAdjustmentDao::kEntity, op.localEntityId);
         record = bookedRecordOf(answer.value(QStringLiteral("data")));
         if (!record)
             record = co_await booked(data);

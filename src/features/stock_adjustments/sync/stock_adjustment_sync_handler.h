@@ -14,6 +14,9 @@ class SyncRegistry;
 // twice: one whose earlier attempt may have reached the server, or that the
 // server answered without an id, is first looked for among the server's
 // newest adjustments (same location, date, type, total and lines) and adopted.
+// A create the server refuses gives its lines back to the stock stored here
+// (the adjustment stays, not sent); a later attempt the server books takes
+// them again.
 class StockAdjustmentSyncHandler : public ISyncHandler
 {
 public:

@@ -6,6 +6,9 @@
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "features/products/database/variation_dao.h"
+#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_transfers/models/stock_transfer.h"
 
 namespace {
 
@@ -35,6 +38,44 @@ void removeWithLines(Connection& c, qint64 localId)
     T.deleteWhere(c, T.col(&TR::localId) == localId);
 }
 
+// The stock stored here follows a transfer made here: its lines leave the
+// sending location and, when it is completed, reach the receiving one
+// (counted), or go back (no longer counted). Each at most once: the row's
+// flag says which holds.
+void setCountedIn(Connection& c, qint64 localId, bool counted)
+{
+    const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
+    if (!row || row->stockApplied == counted)
+        return;
+    const double sign = counted ? 1.0 : -1.0;
+    const bool arrived = stock_transfer_text::isCompleted(row->status);
+    for (const LR& l : L.select(c, Query(L.col(&LR::localStockTransferId) == localId))) {
+        VariationDao::moveStockIn(c, l.variationId, row->fromLocationId, -sign * l.quantity);
+        if (arrived)
+            VariationDao::moveStockIn(c, l.variationId, row->toLocationId, sign * l.quantity);
+    }
+    StockTransfersTableCompanion flag;
+    flag.stockApplied = counted;
+    T.update(c, flag, T.col(&TR::localId) == localId);
+}
+
+// Synced: the server's id (and reference) on the row. A transfer made here
+// that a refusal had taken out of the stock counts again once it is booked.
+void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId, const std::optional<QString>& refNo)
+{
+    const std::optional<TR> before = T.selectOne(c, Query(T.col(&TR::localId) == localId));
+    StockTransfersTableCompanion t;
+    if (serverId)
+        t.serverId = serverId;
+    if (refNo)
+        t.refNo = refNo;
+    t.needsSync = false;
+    t.isSynced = true;
+    T.update(c, t, T.col(&TR::localId) == localId);
+    if (serverId && before && !before->serverId)
+        setCountedIn(c, localId, true);
+}
+
 } // namespace
 
 QCoro::Task<qint64> StockTransferDao::insertOfflineTransfer(StockTransfersTableCompanion transfer,
@@ -48,6 +89,7 @@ QCoro::Task<qint64> StockTransferDao::insertOfflineTransfer(StockTransfersTableC
         T.validateInsert(t);
         const qint64 localId = T.insert(c, t);
         insertLines(c, localId, ls);
+        setCountedIn(c, localId, true);
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("createStockTransfer"), kEntity, localId,
                                                                                       std::optional<QString>(jsonfields::compactText(data))));
         return localId;
@@ -68,9 +110,16 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
             throw AppException(QStringLiteral("Stock transfer %1 is not stored here.").arg(localId));
         t.needsSync = true;
         t.isSynced = false;
+        // A transfer made here: its old lines go back to the stock stored
+        // here and the new ones move instead. One of the server's, copied here
+        // for its change, is not counted in that stock.
+        const bool counts = row->stockApplied || !row->serverId;
+        setCountedIn(c, localId, false);
         T.update(c, t, T.col(&TR::localId) == localId);
         L.deleteWhere(c, L.col(&LR::localStockTransferId) == localId);
         insertLines(c, localId, ls);
+        if (counts)
+            setCountedIn(c, localId, true);
         const QString text = jsonfields::compactText(data);
         const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kEntity, localId);
         if (!row->serverId) {
@@ -105,6 +154,7 @@ QCoro::Task<void> StockTransferDao::deleteTransfer(qint64 localId)
         QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
         if (!row)
             return;
+        setCountedIn(c, localId, false);
         if (!row->serverId) {
             removeWithLines(c, localId);
             logger().info(QStringLiteral("DAO: Deleted local-only stock transfer %1; nothing to send.").arg(localId));
@@ -138,27 +188,50 @@ QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<q
     logger().info(QStringLiteral("DAO: Marking stock transfer as synced (local: %1, server: %2)")
                       .arg(localId)
                       .arg(serverId ? QString::number(*serverId) : QStringLiteral("kept")));
+    auto work = [localId, serverId, refNo](Connection& c) { markSyncedIn(c, localId, serverId, refNo); };
+    co_await db_.transaction(work);
+}
+
+QCoro::Task<bool> StockTransferDao::adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo)
+{
     auto work = [localId, serverId, refNo](Connection& c) {
-        StockTransfersTableCompanion t;
-        if (serverId)
-            t.serverId = serverId;
-        if (refNo)
-            t.refNo = refNo;
-        t.needsSync = false;
-        t.isSynced = true;
-        T.update(c, t, T.col(&TR::localId) == localId);
+        const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
+        if (!row || row->serverId || row->isDeletedLocally || T.count(c, T.col(&TR::serverId) == serverId) > 0)
+            return false;
+        markSyncedIn(c, localId, serverId, refNo);
+        return true;
     };
-    co_await db_.run(work);
+    const bool adopted = co_await db_.transaction(work);
+    if (adopted)
+        logger().info(QStringLiteral("DAO: Stock transfer %1 is the server's %2; adopted.").arg(localId).arg(serverId));
+    co_return adopted;
+}
+
+QCoro::Task<void> StockTransferDao::releaseStock(qint64 localId)
+{
+    co_await db_.transaction([localId](Connection& c) { setCountedIn(c, localId, false); });
 }
 
 QCoro::Task<int> StockTransferDao::deleteByLocalId(qint64 localId)
 {
     auto work = [localId](Connection& c) {
         const int n = int(T.count(c, T.col(&TR::localId) == localId));
+        setCountedIn(c, localId, false);
         removeWithLines(c, localId);
         return n;
     };
     co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<QList<QueuedOperation>> StockTransferDao::unsentCreates()
+{
+    auto work = [](Connection& c) {
+        QList<qint64> unsent;
+        for (const TR& r : T.select(c, Query(T.col(&TR::serverId).isNull() && T.col(&TR::isDeletedLocally) == false)))
+            unsent.append(r.localId);
+        return stock_booking::openCreatesIn(c, kEntity, QStringLiteral("createStockTransfer"), unsent);
+    };
+    co_return co_await db_.run(work);
 }
 
 QCoro::Task<QList<StockTransferDbEntity>> StockTransferDao::getAllLocalTransfers(int limit, int offset)

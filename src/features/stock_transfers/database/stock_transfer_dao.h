@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/database/queued_operation.h"
 #include "features/stock_transfers/database/stock_transfers_table.h"
 
 #include <QCoroTask>
@@ -11,7 +12,13 @@
 
 // The transfers made here and their queued operations (entity
 // "StockTransfer"): a transfer's rows and its queued operation are written in
-// one transaction. Failures reach the caller.
+// one transaction, and so is the stock stored here that follows a transfer
+// made here: saving it takes its lines out of the sending location and, when
+// it is completed, adds them to the receiving one; an edit puts the old
+// lines back before the new ones move, a delete puts them back, each once.
+// The replay that sends it changes no stock (the next download of the
+// catalogue brings the server's figures, which count it). Failures reach the
+// caller.
 class StockTransferDao
 {
 public:
@@ -34,8 +41,18 @@ public:
     // A transfer the server has, stored as synced; answers its local id.
     QCoro::Task<qint64> insertSynced(StockTransfersTableCompanion transfer);
     QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt);
+    // A transfer made here that the server already holds as `serverId` (its
+    // create was booked, its answer lost): marked synced as that record.
+    // False, nothing written, when the row has a server id already, is
+    // deleted here or gone, or another row holds that id.
+    QCoro::Task<bool> adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo);
+    // The server refused the create: the stock no longer counts it.
+    QCoro::Task<void> releaseStock(qint64 localId);
     // Gone for good, with its lines.
     QCoro::Task<int> deleteByLocalId(qint64 localId);
+    // The queued creates, not yet completed, of transfers made here that have
+    // no server id yet.
+    QCoro::Task<QList<QueuedOperation>> unsentCreates();
 
     QCoro::Task<QList<StockTransferDbEntity>> getAllLocalTransfers(int limit, int offset);
     QCoro::Task<std::optional<StockTransferWithLines>> getLocalTransferById(qint64 localId);

@@ -9,7 +9,10 @@
 #include <optional>
 
 // A transfer made here: from its creation until its deletion has reached the
-// server. Transfers that exist only on the server are never copied here.
+// server; or a transfer of the server's, copied here once it is edited or
+// deleted here. `stockApplied`: its lines are taken out of the sending
+// location's stock stored here and, once completed, added to the receiving
+// one's (a transfer made here, until it is deleted or the server refuses it).
 struct StockTransferDbEntity {
     qint64 localId{};
     std::optional<qint64> serverId;
@@ -25,6 +28,7 @@ struct StockTransferDbEntity {
     bool needsSync{};
     bool isSynced{};
     bool isDeletedLocally{};
+    bool stockApplied{};
 
     bool operator==(const StockTransferDbEntity&) const = default;
 };
@@ -44,6 +48,7 @@ struct StockTransfersTableCompanion {
     Value<bool> needsSync;
     Value<bool> isSynced;
     Value<bool> isDeletedLocally;
+    Value<bool> stockApplied;
 
     bool operator==(const StockTransfersTableCompanion&) const = default;
 };
@@ -94,6 +99,7 @@ inline const Table<TR, TC> transfers{
         column("needs_sync", "needsSync", &TR::needsSync, &TC::needsSync).withDefault(QStringLiteral("0")),
         column("is_synced", "isSynced", &TR::isSynced, &TC::isSynced).withDefault(QStringLiteral("0")),
         column("is_deleted_locally", "isDeletedLocally", &TR::isDeletedLocally, &TC::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("stock_applied", "stockApplied", &TR::stockApplied, &TC::stockApplied).withDefault(QStringLiteral("0")),
     }};
 inline const Table<LR, LC> lines{
     QStringLiteral("stock_transfer_lines_table"),

@@ -3,8 +3,10 @@
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "features/stock_adjustments/sync/stock_booking.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"
+#include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
 
 #include <QJsonArray>
 
@@ -92,10 +94,20 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
             const QJsonObject body = co_await service_.getStockTransfers(page, 100, search);
             Page out;
             out.lastPage = stock_answers::lastPageOf(body);
-            if (page == 1 && search.trimmed().isEmpty())
+            if (page == 1 && search.trimmed().isEmpty()) {
+                // A transfer made here whose create the server booked but
+                // whose answer was lost is the listed record it matches (the
+                // one its replay would adopt): it is adopted now, and listed
+                // once, as the server's.
+                const QList<QueuedOperation> creates = co_await dao_.unsentCreates();
+                const QList<stock_booking::Adoption> adoptions = stock_booking::adoptionsOf(
+                    creates, body.value(QStringLiteral("data")).toArray(), &StockTransferSyncHandler::samePayload);
+                for (const stock_booking::Adoption& a : adoptions)
+                    co_await dao_.adoptBooked(a.localId, a.record.id, a.record.refNo);
                 for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
                     if (!r.serverId)
                         out.transfers.append(fromRow(r)); // not on the server yet
+            }
             for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
                 const StockTransfer t = StockTransfer::fromJson(v.toObject());
                 if (!deleted.contains(t.id))

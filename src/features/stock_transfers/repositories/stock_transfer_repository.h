@@ -16,7 +16,9 @@ struct StockTransferWithLines;
 // Where the screens read and write stock transfers. Every write is local
 // first: stored and queued, the sync service asked to start; lists come from
 // the server while it answers (with the transfers made here and not sent
-// yet, and without those deleted here), else from the local table.
+// yet, and without those deleted here), else from the local table. A
+// transfer made here that the server's list already holds (its answer was
+// lost) is never listed beside it: the list adopts it as that record.
 class StockTransferRepository
 {
 public:

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/service/stock_transfer_service.h"
 
+#include "core/entity/refused_exception.h"
 #include "core/http/service_answers.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
@@ -59,6 +60,8 @@ QCoro::Task<QJsonObject> StockTransferService::createStockTransfer(QJsonObject d
             throw handleError(r, messageOr(r, QStringLiteral("Failed to create stock transfer.")));
         co_return bodyOf(r);
     } catch (const ApiError& e) {
+        if (stock_answers::refused(e))
+            throw RefusedException(handleDioError(e, QStringLiteral("Failed to create stock transfer")).message());
         throw handleDioError(e, QStringLiteral("Failed to create stock transfer"));
     }
 }

@@ -16,6 +16,7 @@ public:
     QCoro::Task<QJsonObject> getStockTransfers(int page, int perPage, QString searchTerm = {});
     QCoro::Task<QJsonObject> getTransferDetails(qint64 id);
     // Accepted with 200 or 201 and "success" 1 or true; answers the body.
+    // The server's refusal of the transfer itself is a RefusedException.
     QCoro::Task<QJsonObject> createStockTransfer(QJsonObject data);
     QCoro::Task<QJsonObject> updateStockTransfer(qint64 id, QJsonObject data);
     // 200 or 204 (no body) is done.

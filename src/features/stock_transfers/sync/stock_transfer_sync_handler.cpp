@@ -6,29 +6,14 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
-#include "features/stock_adjustments/models/stock_adjustment.h"
+#include "features/stock_adjustments/sync/stock_booking.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"
 
 #include <QJsonArray>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace master_data_replay;
-
-namespace {
-
-double number(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
-
-QList<std::pair<qint64, double>> sorted(QList<std::pair<qint64, double>> v)
-{
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-} // namespace
 
 StockTransferSyncHandler::StockTransferSyncHandler(Ref& ref)
     : StockTransferSyncHandler(ref.read(stockTransferServiceProvider), ref.read(stockTransferDaoProvider))
@@ -37,33 +22,14 @@ StockTransferSyncHandler::StockTransferSyncHandler(Ref& ref)
 
 bool StockTransferSyncHandler::samePayload(const QJsonObject& listed, const QJsonObject& payload)
 {
-    const QDateTime a = stock_adjustment_text::parseServerDate(listed.value(QStringLiteral("transactionDate")).toString());
-    const QDateTime b = stock_adjustment_text::parseServerDate(payload.value(QStringLiteral("transaction_date")).toString());
-    if (!a.isValid() || !b.isValid() || a.toSecsSinceEpoch() != b.toSecsSinceEpoch())
-        return false;
-    if (qint64(number(listed.value(QStringLiteral("locationId")))) != qint64(number(payload.value(QStringLiteral("location_id")))))
+    if (!stock_booking::sameMomentPlaceAndTotal(listed, payload))
         return false;
     const QJsonValue to = listed.value(QStringLiteral("transferLocation")).toObject().value(QStringLiteral("id"));
-    if (to.isDouble() && qint64(to.toDouble()) != qint64(number(payload.value(QStringLiteral("transfer_location_id")))))
+    const QJsonValue sentTo = payload.value(QStringLiteral("transfer_location_id"));
+    const qint64 sentToId = sentTo.isString() ? sentTo.toString().toLongLong() : qint64(sentTo.toDouble());
+    if (to.isDouble() && qint64(to.toDouble()) != sentToId)
         return false;
-    if (std::abs(number(listed.value(QStringLiteral("finalTotal"))) - number(payload.value(QStringLiteral("final_total")))) > 0.005)
-        return false;
-    const QJsonValue listedLines = listed.value(QStringLiteral("sellLines"));
-    if (!listedLines.isArray())
-        return true;
-    QList<std::pair<qint64, double>> x, y;
-    for (const QJsonValue& v : listedLines.toArray())
-        x.append({qint64(number(v.toObject().value(QStringLiteral("variationId")))), number(v.toObject().value(QStringLiteral("quantity")))});
-    for (const QJsonValue& v : payload.value(QStringLiteral("products")).toArray())
-        y.append({qint64(number(v.toObject().value(QStringLiteral("variation_id")))), number(v.toObject().value(QStringLiteral("quantity")))});
-    x = sorted(x);
-    y = sorted(y);
-    if (x.size() != y.size())
-        return false;
-    for (int i = 0; i < x.size(); ++i)
-        if (x[i].first != y[i].first || std::abs(x[i].second - y[i].second) > 1e-6)
-            return false;
-    return true;
+    return stock_booking::sameLines(listed, QStringLiteral("sellLines"), payload);
 }
 
 QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(const QJsonObject& payload)
@@ -71,11 +37,7 @@ QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(const 
     QString failure;
     try {
         const QJsonObject body = co_await service_.getStockTransfers(1, 100);
-        for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray())
-            if (samePayload(v.toObject(), payload))
-                if (std::optional<BookedRecord> record = bookedRecordOf(v))
-                    co_return record;
-        co_return std::nullopt;
+        co_return listedRecord(body.value(QStringLiteral("data")).toArray(), payload, &samePayload);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -99,7 +61,12 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
     if (entity_kit::mayHaveReachedServer(op))
         record = co_await booked(data);
     if (!record) {
-        const QJsonObject answer = co_await service_.createStockTransfer(data);
+        // Refused as it stands (the sending location no longer holds what it
+        // takes, say), it no longer holds back the next transfer's stock.
+        std::function<QCoro::Task<void>()> release = [dao = &dao_, id = op.localEntityId] { return dao->releaseStock(id); };
+        QCoro::Task<QJsonObject> posting = service_.createStockTransfer(data);
+        const QJsonObject answer =
+            co_await stock_booking::postedOrReleased(std::move(posting), std::move(release), StockTransferDao::kEntity, op.localEntityId);
         record = bookedRecordOf(answer.value(QStringLiteral("data")));
         if (!record)
             record = co_await booked(data);

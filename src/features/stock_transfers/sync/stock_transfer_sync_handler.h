@@ -14,6 +14,9 @@ class SyncRegistry;
 // attempt may have reached the server, or that the server answered without an
 // id, is first looked for among the server's newest transfers (same
 // locations, date, total and lines) and adopted, so it is never booked twice.
+// A create the server refuses gives its lines back to the stock stored here
+// (the transfer stays, not sent); a later attempt the server books takes
+// them again.
 class StockTransferSyncHandler : public ISyncHandler
 {
 public:
@@ -21,6 +24,8 @@ public:
     StockTransferSyncHandler(StockTransferService& service, StockTransferDao& dao) : service_(service), dao_(dao) {}
     QCoro::Task<bool> handle(const QueuedOperation& operation) override;
 
+    // Whether a listed transfer (camelCase, as the server lists it) is the one
+    // a queued create payload (snake_case) describes.
     static bool samePayload(const QJsonObject& listed, const QJsonObject& payload);
 
 private:

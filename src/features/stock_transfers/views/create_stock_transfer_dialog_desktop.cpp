@@ -161,13 +161,28 @@ void CreateStockTransferDialogDesktop::chooseTo(std::optional<int> id)
         to_->setCurrentIndex(to_->findData(*id));
 }
 
+double CreateStockTransferDialogDesktop::availableOf(const ProductWithVariation& item) const
+{
+    if (!fromId_)
+        return 0;
+    double available = item.variation.quantityForLocation(*fromId_);
+    // The transfer being edited has taken its own lines out of the sending
+    // location already (the stock stored here counts them, and the server
+    // puts them back before it checks the edit): the edit may send them again.
+    if (transfer_ && transfer_->locationId == *fromId_)
+        for (const TransferSellLine& l : transfer_->sellLines)
+            if (l.variationId == item.variation.id)
+                available += l.quantity;
+    return available;
+}
+
 QString CreateStockTransferDialogDesktop::addWithQuantity(const ProductWithVariation& item, const QString& quantityText)
 {
     const S& s = S::of(this);
     const std::optional<double> q = stock_adjustment_text::parseDecimal(quantityText);
     if (!q || *q <= 0)
         return s.quantityDialog_error_invalid();
-    const double available = fromId_ ? item.variation.quantityForLocation(*fromId_) : 0;
+    const double available = availableOf(item);
     StockTransferLineItem line;
     line.productName = item.product.name;
     line.variationName = stock_line_text::variationName(item.variation, QString());
@@ -191,7 +206,7 @@ void CreateStockTransferDialogDesktop::askQuantity(const ProductWithVariation& i
     ask.setWindowTitle(s.quantityDialog_title(item.product.name));
     auto* layout = new QVBoxLayout(&ask);
     layout->addWidget(new QLabel(s.quantityDialog_variation(stock_line_text::variationName(item.variation, QString())), &ask));
-    const double available = fromId_ ? item.variation.quantityForLocation(*fromId_) : 0;
+    const double available = availableOf(item);
     layout->addWidget(new QLabel(s.quantityDialog_availableStock(QString::number(available, 'f', 2)), &ask));
     auto* box = new QLineEdit(QStringLiteral("1"), &ask);
     layout->addWidget(new QLabel(s.quantityDialog_requiredQuantityLabel(), &ask));

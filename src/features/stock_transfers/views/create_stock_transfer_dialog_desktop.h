@@ -16,7 +16,8 @@ struct ProductWithVariation;
 
 // "Create Stock Transfer" / "Edit Stock Transfer": the sending and receiving
 // locations, the status, shipping charges, notes and the product lines, each
-// at most what the sending location holds. Saved locally and queued.
+// at most what the sending location holds (for an edit, with what the
+// transfer itself takes from it). Saved locally and queued.
 class CreateStockTransferDialogDesktop : public QDialog
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ private:
     void renderLines();
     void message(const QString& text, int severity);
     void askQuantity(const ProductWithVariation& item);
+    // What the sending location holds of the variation for this transfer.
+    double availableOf(const ProductWithVariation& item) const;
 
     ProviderContainer& container_;
     std::optional<StockTransfer> transfer_;
