@@ -168,3 +168,11 @@ bool IsConnectedNotifier::connectedFor(const ConnectivityState& state)
     const ConnectivityResult r = state.value();
     return r != ConnectivityResult::none && r != ConnectivityResult::bluetooth;
 }
+
+void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::function<void()> returned)
+{
+    container.listen<IsConnectedNotifier>(isConnectedProvider, owner, [returned = std::move(returned)](IsConnectedNotifier& n) {
+        if (n.value())
+            returned();
+    });
+}

@@ -108,6 +108,11 @@ inline const Provider<IsConnectedNotifier> isConnectedProvider{
     QStringLiteral("isConnected"),
     [](Ref& ref) { return std::make_unique<IsConnectedNotifier>(ref.read(connectivityStateProvider)); }};
 
+// Calls `returned` each time the connection comes back while `owner` lives:
+// what read the server in a flap and fell back (a list on its offline copy,
+// an out-of-reach mark) asks again at once, without waiting for a timer.
+void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::function<void()> returned);
+
 // The single platform network-status object.
 inline const Provider<NetworkStatusSource> connectivityInstanceProvider{
     QStringLiteral("connectivityInstance"), [](Ref&) { return std::make_unique<QtNetworkStatusSource>(); }};

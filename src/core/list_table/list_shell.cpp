@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -55,7 +56,29 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
             const QIcon icon = e.glyph ? (e.color.isValid() ? WidgetIcons::glyph(e.glyph, e.color) : WidgetIcons::glyph(e.glyph))
                                        : QIcon();
             // In the button's language: a popup menu does not take its parent's locale.
-            QAction* a = menu->addAction(icon, l10n::tr(button, e.text));
+            const QString text = l10n::tr(button, e.text);
+            if (e.danger) {
+                // A menu paints its items alike: a destructive one is a flat
+                // button in the row that the theme draws red, as other delete actions.
+                auto* item = new QWidgetAction(menu);
+                item->setText(text);
+                item->setIcon(icon);
+                auto* press = new QPushButton(icon, text, menu);
+                press->setObjectName(QStringLiteral("dangerMenuItem"));
+                press->setProperty("danger", true);
+                press->setFlat(true);
+                press->setCursor(Qt::PointingHandCursor);
+                press->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 24px 6px 12px; }"));
+                item->setDefaultWidget(press);
+                QObject::connect(press, &QPushButton::clicked, item, [item, menu] {
+                    menu->close();
+                    item->trigger();
+                });
+                QObject::connect(item, &QAction::triggered, menu, e.run);
+                menu->addAction(item);
+                continue;
+            }
+            QAction* a = menu->addAction(icon, text);
             QObject::connect(a, &QAction::triggered, menu, e.run);
         }
     });
@@ -234,6 +257,7 @@ void ListShellBase::retranslate()
         label->setText(l10n::tr(this, phrase));
     for (const auto& [label, text] : ownFilterLabels_)
         label->setText(text());
+    // Cells that are widgets (status badges) hold the text of the language they were made in.
     updatePager();
 }
 

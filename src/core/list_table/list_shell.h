@@ -289,6 +289,8 @@ protected:
     virtual std::vector<std::pair<QString, QString>> chooserColumns() const = 0; // key, title
     virtual void rebuildColumns() = 0;
     virtual int rowsOnPage() const = 0;
+    // The rows on show made again (their cells in the language now in use).
+    virtual void rebuildRows() {}
 
     // The state changes the row source reports.
     void beginLoading();
@@ -365,6 +367,8 @@ struct ListMenuEntry {
     char16_t glyph = 0;
     QColor color;
     std::function<void()> run;
+    // A destructive entry (delete), drawn red by the theme's "danger" property.
+    bool danger = false;
 };
 QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent);
 
@@ -485,6 +489,11 @@ public:
             return;
         }
         showPage(state.value());
+    }
+    void rebuildRows() override
+    {
+        if (!rows_.empty())
+            table_->setRows(rows_);
     }
     void showPage(ListPage<Row> page)
     {
@@ -701,7 +710,8 @@ private:
                                    [run, row] {
                                        if (run)
                                            run(row);
-                                   }});
+                                   },
+                                   a.danger});
             }
             return entries;
         }, parent);

@@ -650,7 +650,8 @@ void AppDataTableWidget::ensureVisibleCells()
                 continue;
             QTableView* target = layout_.pinned && c == 0 ? pinnedView_ : view_;
             const QModelIndex index = model_->index(r, c);
-            auto* holder = new QWidget();
+            // Made inside the view: a cell's texts take the language of the table they are in.
+            auto* holder = new QWidget(target->viewport());
             holder->setObjectName(QStringLiteral("cellHolder"));
             auto* hl = new QHBoxLayout(holder);
             const int vmargin = isFixedHeightMode() ? 2 : 4;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWidgetAction>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -409,6 +410,16 @@ TEST_F(ListShellTest, RowMenuLeavesOutWhatTheUserHasNoRightTo)
     EXPECT_EQ(shown, QStringList({"View", "|", "Edit"}));
     actions->menu()->actions().front()->trigger();
     EXPECT_GT(list->viewed, 0);
+    // Delete is drawn red, by the theme's "danger" property.
+    list->canDelete = true;
+    Q_EMIT actions->menu()->aboutToShow();
+    ASSERT_FALSE(actions->menu()->actions().isEmpty());
+    auto* last = qobject_cast<QWidgetAction*>(actions->menu()->actions().back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), QStringLiteral("Delete"));
+    ASSERT_NE(last->defaultWidget(), nullptr);
+    EXPECT_TRUE(last->defaultWidget()->property("danger").toBool());
+    EXPECT_FALSE(qobject_cast<QWidgetAction*>(actions->menu()->actions().front()));
 }
 
 TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)

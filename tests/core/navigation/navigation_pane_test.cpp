@@ -250,3 +250,24 @@ TEST(NavigationPane, EveryGlyphHasAnEquivalentInTheBundledFont)
                             u'\uE787', u'\uE7BF', u'\uE8D7', u'\uF3B1', u'\uE721', u'\uE77B', u'\uE4F3', u'\uEF66'})
         EXPECT_TRUE(glyphs::isKnown(appBar)) << int(appBar);
 }
+
+TEST(NavigationPane, ThePurchaseEntriesSpeakTheLanguageOfThePane)
+{
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    const PaneEntries pane = buildPaneItemsDesktop({}, S::of(nullptr), profile(kAdmin), true);
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    // The group's key carries its (translated) title: found by its entries.
+    const auto group = std::find_if(pane.begin(), pane.end(), [](const PaneEntry& e) {
+        return std::any_of(e.entries.begin(), e.entries.end(),
+                           [](const PaneEntry& c) { return c.key == QStringLiteral("purchase_order_list"); });
+    });
+    ASSERT_NE(group, pane.end());
+    int checked = 0;
+    for (const PaneEntry& e : group->entries) {
+        if (e.key != QStringLiteral("purchase_requisition_list") && e.key != QStringLiteral("purchase_order_list"))
+            continue;
+        ++checked;
+        EXPECT_FALSE(e.title.contains(QLatin1String("Purchase"))) << e.key.toStdString() << ": " << e.title.toStdString();
+    }
+    EXPECT_EQ(checked, 2);
+}

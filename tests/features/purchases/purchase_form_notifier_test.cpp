@@ -54,7 +54,7 @@ protected:
     {
         ensureLogging();
         PurchaseFormContext context;
-        context.now = [] { return QDateTime(QDate(2025, 3, 4), QTime(9, 30, 15)); };
+        context.now = [this] { return now_; };
         context.newUuid = [this] { return QStringLiteral("uuid-%1").arg(++uuids_); };
         context.taxRates = [this] { return rates_; };
         context.can = [this](const QString& right) { return rights_.contains(right); };
@@ -90,6 +90,7 @@ protected:
         form_->addLineItemWithProduct(choice(1, variation(11, QStringLiteral("10.00"), QStringLiteral("15.00"))));
     }
 
+    QDateTime now_{QDate(2025, 3, 4), QTime(9, 30, 15)};
     QList<QJsonObject> rates_{QJsonObject{{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("VAT")}, {QStringLiteral("amount"), 5.0}}};
     QSet<QString> rights_{QStringLiteral("purchase.create"), QStringLiteral("purchase.update")};
     QList<PurchaseCreateModel> created_;
@@ -164,6 +165,17 @@ TEST_F(PurchaseFormNotifierTest, AddingEdgeCases)
     EXPECT_DOUBLE_EQ(*form_->state().purchaseLines[0].purchasePrice, 0);
     EXPECT_DOUBLE_EQ(form_->state().purchaseLines[0].profitMargin, 0);
     EXPECT_EQ(form_->state().purchaseLines[0].tempProductName, QStringLiteral("Coffee (Default) - SKU: SKU-12"));
+    // A new line's price with tax is its price and its own tax (none yet),
+    // not the variation's price with the product's tax: that is what a
+    // return of a line never edited refunds.
+    VariationDetail taxed = variation(14, QStringLiteral("12.00"));
+    taxed.dppIncTax = QStringLiteral("12.84");
+    form_->addLineItemWithProduct(choice(1, taxed));
+    ASSERT_EQ(form_->state().purchaseLines.size(), 2);
+    const PurchaseLineInput added = form_->state().purchaseLines[1];
+    EXPECT_DOUBLE_EQ(added.purchasePriceIncTax.value_or(-1), 12.0);
+    EXPECT_DOUBLE_EQ(added.purchasePriceIncTax.value_or(-1), added.purchasePrice.value_or(0) + added.itemTax.value_or(0));
+    form_->removeLineItem(1);
     // No variation: an error, no line.
     form_->addLineItemWithProduct(PurchaseProductChoice{choice(1, variation(13, {})).product, std::nullopt, std::nullopt});
     EXPECT_EQ(form_->state().purchaseLines.size(), 1);
@@ -223,6 +235,23 @@ TEST_F(PurchaseFormNotifierTest, SavePayloadAndResetToABlankForm)
     ASSERT_EQ(created_.size(), 2);
     EXPECT_EQ(created_[1].payment->size(), 1);
     EXPECT_NE(created_[0].localId, created_[1].localId);
+}
+
+// The form is reset when it opens and after each save; a purchase entered
+// later is dated when it is saved, unless its date was chosen.
+TEST_F(PurchaseFormNotifierTest, ANewPurchaseIsDatedWhenSavedUnlessADateWasChosen)
+{
+    form_->initialize();
+    fill();
+    now_ = now_.addSecs(20 * 60);
+    ASSERT_TRUE(awaitTask(form_->savePurchase()));
+    EXPECT_EQ(created_.last().transactionDate, QStringLiteral("2025-03-04 09:50:15"));
+
+    fill();
+    form_->setTransactionDate(QDateTime(QDate(2025, 3, 1), QTime(8, 0)));
+    now_ = now_.addSecs(3600);
+    ASSERT_TRUE(awaitTask(form_->savePurchase()));
+    EXPECT_EQ(created_.last().transactionDate, QStringLiteral("2025-03-01 08:00:00"));
 }
 
 TEST_F(PurchaseFormNotifierTest, TheFormChecksTheRightsItself)

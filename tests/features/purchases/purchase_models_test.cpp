@@ -83,6 +83,61 @@ TEST(PurchaseModels, DetailsReadStrictlyAndRoundTrip)
     }
 }
 
+// A stored line opened for editing keeps what it was bought at, whatever the
+// variation's default price is now (0.6 a piece for a line of dozens at 33).
+TEST(PurchaseModels, AnEditedLineStartsFromItsOwnPrices)
+{
+    struct Case {
+        const char* name;
+        QJsonObject extra;
+        const char* price;
+        const char* incTax;
+        double ppWithoutDiscount, discountPercent, itemTax;
+        std::optional<qint64> taxId;
+    };
+    const Case cases[] = {
+        {"its own price before discount, discount and tax",
+         QJsonObject{{"ppWithoutDiscount", "40.0000"}, {"discountPercent", "10.0000"}, {"itemTax", "3.6000"}, {"taxId", 2}},
+         "36.0000", "39.6000", 40.0, 10.0, 3.6, 2},
+        {"amounts given as numbers", QJsonObject{{"ppWithoutDiscount", 12}, {"discountPercent", 0}, {"itemTax", 0}}, "12.0000",
+         "12.0000", 12.0, 0.0, 0.0, std::nullopt},
+        {"a source without them: the line's price, its tax from the price with tax", QJsonObject{}, "33.0000", "35.3100", 33.0,
+         0.0, 2.31, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QJsonObject body = obj(kDetails);
+        QJsonObject data = body["data"].toObject();
+        QJsonArray lines = data["purchaseLines"].toArray();
+        QJsonObject l = lines[0].toObject();
+        QJsonObject variation = l["variations"].toObject();
+        variation["defaultPurchasePrice"] = "0.6000";
+        l["variations"] = variation;
+        l["purchasePrice"] = c.price;
+        l["purchasePriceIncTax"] = c.incTax;
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            l[it.key()] = it.value();
+        lines[0] = l;
+        data["purchaseLines"] = lines;
+        body["data"] = data;
+        const PurchaseDetails d = PurchaseDetails::fromJson(body);
+        EXPECT_EQ(PurchaseDetails::fromJson(d.toJson()), d) << c.name;
+        const PurchaseLineInput form = PurchaseLineInput::fromPurchaseLine(d.data.purchaseLines[0]);
+        EXPECT_NEAR(form.ppWithoutDiscount.value_or(-1), c.ppWithoutDiscount, 1e-9) << c.name;
+        EXPECT_NEAR(form.discountPercent, c.discountPercent, 1e-9) << c.name;
+        EXPECT_NEAR(form.itemTax.value_or(-1), c.itemTax, 1e-9) << c.name;
+        EXPECT_EQ(form.purchaseLineTaxId, c.taxId) << c.name;
+    }
+    QJsonObject body = obj(kDetails);
+    QJsonObject data = body["data"].toObject();
+    QJsonArray lines = data["purchaseLines"].toArray();
+    QJsonObject l = lines[0].toObject();
+    l["itemTax"] = "none";
+    lines[0] = l;
+    data["purchaseLines"] = lines;
+    body["data"] = data;
+    EXPECT_THROW(PurchaseDetails::fromJson(body), AppException) << "an amount that is no number";
+}
+
 TEST(PurchaseModels, ThePayloadWritesTheServersKeys)
 {
     const PurchaseLineInput bare = PurchaseLineInput::fromJson(obj(R"({"product_id": 7.9, "variation_id": 3, "quantity": 2})"));

@@ -258,21 +258,58 @@ TEST_F(PurchaseRepositoryTest, AnEditOfAPurchaseNotSentYetRewritesItsPendingCrea
     EXPECT_THROW(awaitTask(repository_->updatePurchase(-999, edit)), AppException);
 }
 
-TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountAsMoneyRealQuantitiesAndLots)
+// What an offline edit opens and an offline invoice prints: the purchase as
+// saved, its discount with its type (shown as money), the order tax, the pay
+// term, the payments and each line's own terms.
+TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseAsSavedForEditingAndPrinting)
 {
-    PurchaseLineInput weighed = purchaseLine(1, 1, 2.5, 10.0);
+    PurchaseLineInput weighed = purchaseLine(1, 1, 2.5, 9.0);
+    weighed.ppWithoutDiscount = 10.0;
+    weighed.discountPercent = 10.0;
+    weighed.itemTax = 0.9;
+    weighed.purchasePriceIncTax = 9.9;
     weighed.lotNumber = QStringLiteral("LOT-9");
     weighed.expDate = QStringLiteral("2025-06-30");
     PurchaseCreateModel m = purchaseModel({weighed, purchaseLine(42, 5, 1, 1.0)});
     m.purchases.removeLast();
     m.discountType = QStringLiteral("percentage");
     m.discountAmount = 10.0;
+    m.taxId = 2;
+    m.payTermNumber = 30;
+    m.payTermType = QStringLiteral("days");
+    m.shippingDetails = QStringLiteral("Pallet");
+    PaymentLine card(QStringLiteral("card"), QStringLiteral("2024-03-05 14:35:00"));
+    card.amount = QStringLiteral("5.00");
+    card.cardNumber = QStringLiteral("4111 1111 1111 5678");
+    card.cardSecurity = QStringLiteral("123");
+    m.payment = QList<PaymentLine>{card};
     const qint64 id = create(m);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE payment_status = 'partial'")), 1)
+        << "5.00 paid of the total";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE payment_lines LIKE '%123%' "
+                                   "OR payment_lines LIKE '%4111%'")),
+              0)
+        << "no card number nor security code is kept";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE payment_lines LIKE '%**** 5678%'")), 1)
+        << "the card's last four digits are";
 
     const PurchaseDetails details = awaitTask(repository_->getPurchaseDetails(-id));
     const PurchaseData& d = details.data;
     EXPECT_EQ(d.id, -id);
-    EXPECT_DOUBLE_EQ(d.discountAmount, 2.5) << "10% of 25.00";
+    EXPECT_EQ(d.discountType, QStringLiteral("percentage"));
+    EXPECT_DOUBLE_EQ(d.discountAmount, 10.0) << "as entered";
+    EXPECT_DOUBLE_EQ(d.discountMoney(), 2.25) << "10% of 22.50";
+    ASSERT_TRUE(d.tax);
+    EXPECT_EQ(d.tax->id, 2);
+    EXPECT_EQ(d.tax->name, QStringLiteral("VAT 7%"));
+    EXPECT_EQ(d.payTermNumber, 30);
+    EXPECT_EQ(d.payTermType, QStringLiteral("days"));
+    EXPECT_EQ(d.shippingDetails, QStringLiteral("Pallet"));
+    ASSERT_EQ(d.paymentLines.size(), 1);
+    EXPECT_EQ(d.paymentLines[0].amount, QStringLiteral("5.0"));
+    EXPECT_EQ(d.paymentLines[0].method, QStringLiteral("card"));
+    EXPECT_EQ(d.paymentLines[0].cardNumber, QStringLiteral("**** 5678"));
+    EXPECT_EQ(d.paymentStatus, QStringLiteral("partial"));
     EXPECT_EQ(d.contact.name, QStringLiteral("Fresh Supplies"));
     EXPECT_EQ(d.location.name, QStringLiteral("Harbour Main"));
     EXPECT_EQ(d.transactionDate, QStringLiteral("2024-03-05T14:30:00.000"));
@@ -280,7 +317,7 @@ TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountA
     EXPECT_DOUBLE_EQ(d.purchaseLines[0].quantity, 2.5);
     EXPECT_EQ(d.purchaseLines[0].transactionId, -id);
     EXPECT_EQ(d.purchaseLines[0].product.unit.actualName, QStringLiteral("Pieces"));
-    EXPECT_EQ(d.purchaseLines[0].purchasePrice, QStringLiteral("10.0"));
+    EXPECT_EQ(d.purchaseLines[0].purchasePrice, QStringLiteral("9.0"));
     EXPECT_EQ(d.purchaseLines[0].lotNumber, QStringLiteral("LOT-9"));
     EXPECT_EQ(d.purchaseLines[0].expDate, QStringLiteral("2025-06-30"));
     EXPECT_FALSE(d.purchaseLines[0].mfgDate);
@@ -288,6 +325,9 @@ TEST_F(PurchaseRepositoryTest, LocalDetailsShowTheStoredPurchaseWithItsDiscountA
     EXPECT_DOUBLE_EQ(back.quantity, 2.5) << "an edit sends 2.5 back";
     EXPECT_EQ(back.lotNumber, QStringLiteral("LOT-9")) << "and the lot with its date";
     EXPECT_EQ(back.expDate, QStringLiteral("2025-06-30"));
+    EXPECT_EQ(back.ppWithoutDiscount, 10.0) << "and the line's own price, discount and tax";
+    EXPECT_EQ(back.discountPercent, 10.0);
+    EXPECT_EQ(back.itemTax, 0.9);
 
     try {
         awaitTask(repository_->getPurchaseDetails(-999));
@@ -305,18 +345,21 @@ TEST_F(PurchaseRepositoryTest, DownloadsKeepUnsentEditsAndRowIds)
     markSent(edited, 902);
     awaitTask(repository_->updatePurchase(902, purchaseModel({purchaseLine(1, 1, 7, 4.0)})));
 
-    auto downloaded = [](qint64 id, double quantity) {
-        const QJsonObject line{{"id", 1}, {"transactionId", double(id)}, {"productId", 1}, {"variationId", 1},
-                               {"quantity", quantity}, {"purchasePrice", "4.0000"}, {"purchasePriceIncTax", "4.0000"},
-                               {"product", QJsonObject{{"id", 1}, {"name", "Espresso"}, {"sku", "MH0001"}}},
-                               {"variations", QJsonObject{{"id", 1}, {"name", "DUMMY"}}}};
-        return PurchaseWithDetails::fromJson(QJsonObject{
+    auto json = [](qint64 id, double quantity, QJsonObject extraLine = {}) {
+        QJsonObject line{{"id", 1}, {"transactionId", double(id)}, {"productId", 1}, {"variationId", 1},
+                         {"quantity", quantity}, {"purchasePrice", "4.0000"}, {"purchasePriceIncTax", "4.0000"},
+                         {"product", QJsonObject{{"id", 1}, {"name", "Espresso"}, {"sku", "MH0001"}}},
+                         {"variations", QJsonObject{{"id", 1}, {"name", "DUMMY"}}}};
+        for (auto it = extraLine.begin(); it != extraLine.end(); ++it)
+            line.insert(it.key(), it.value());
+        return QJsonObject{
             {"id", double(id)}, {"businessId", 1}, {"locationId", 1}, {"type", "purchase"}, {"status", "received"},
             {"paymentStatus", "paid"}, {"transactionDate", "2024-03-05 14:30:00"}, {"totalBeforeTax", 4 * quantity},
             {"taxAmount", 0}, {"discountAmount", 0}, {"finalTotal", 4 * quantity}, {"contactId", 4},
             {"contact", QJsonObject{{"id", 4}, {"name", "Fresh Supplies"}, {"balance", "0"}}},
-            {"location", QJsonObject{{"id", 1}}}, {"purchaseLines", QJsonArray{line}}, {"createdBy", QJsonObject{{"id", 1}}}});
+            {"location", QJsonObject{{"id", 1}}}, {"purchaseLines", QJsonArray{line}}, {"createdBy", QJsonObject{{"id", 1}}}};
     };
+    auto downloaded = [&](qint64 id, double quantity) { return PurchaseWithDetails::fromJson(json(id, quantity)); };
     const double before = stock(1, 1);
     const int written = awaitTask(repository_->storeDownloadedPurchases({downloaded(901, 3), downloaded(902, 9), downloaded(903, 2)}));
     EXPECT_EQ(written, 2);
@@ -326,6 +369,44 @@ TEST_F(PurchaseRepositoryTest, DownloadsKeepUnsentEditsAndRowIds)
         << "the unsent edit stays";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE server_id = 903 AND needs_sync = 0")), 1);
     EXPECT_DOUBLE_EQ(stock(1, 1), before) << "downloads move no stock";
+
+    // What an offline edit and an offline invoice need comes down with it.
+    QJsonObject rich = json(904, 2,
+                            QJsonObject{{"lotNumber", "LOT-2403"}, {"mfgDate", "2024-02-01"}, {"expDate", "2025-02-01"},
+                                        {"ppWithoutDiscount", "5.0000"}, {"discountPercent", "20.0000"}, {"itemTax", "0.2800"},
+                                        {"taxId", 2}, {"subUnit", QJsonObject{{"id", 4}, {"actualName", "Dozen"}, {"shortName", "dz"}}}});
+    rich["discountType"] = "percentage";
+    rich["discountAmount"] = 10;
+    rich["shippingDetails"] = "Pallet";
+    rich["payTermNumber"] = 30;
+    rich["payTermType"] = "days";
+    rich["paymentStatus"] = "partial";
+    rich["tax"] = QJsonObject{{"id", 2}, {"name", "VAT 7%"}, {"amount", 7}};
+    rich["paymentLines"] = QJsonArray{QJsonObject{{"id", 7}, {"transactionId", 904}, {"amount", "3.0000"}, {"method", "cash"},
+                                                  {"paidOn", "2024-03-05 15:00:00"}, {"paymentRefNo", "PP7"}}};
+    awaitTask(repository_->storeDownloadedPurchases({PurchaseWithDetails::fromJson(rich)}));
+    const PurchaseData d = awaitTask(repository_->getPurchaseDetails(904)).data;
+    EXPECT_EQ(d.discountType, QStringLiteral("percentage"));
+    EXPECT_DOUBLE_EQ(d.discountAmount, 10.0);
+    ASSERT_TRUE(d.tax);
+    EXPECT_EQ(d.tax->id, 2);
+    EXPECT_EQ(d.shippingDetails, QStringLiteral("Pallet"));
+    EXPECT_EQ(d.payTermNumber, 30);
+    EXPECT_EQ(d.payTermType, QStringLiteral("days"));
+    EXPECT_EQ(d.paymentStatus, QStringLiteral("partial"));
+    ASSERT_EQ(d.paymentLines.size(), 1);
+    EXPECT_EQ(d.paymentLines[0].amount, QStringLiteral("3.0"));
+    EXPECT_EQ(d.paymentLines[0].paymentRefNo, QStringLiteral("PP7"));
+    ASSERT_EQ(d.purchaseLines.size(), 1);
+    const PurchaseLineInput line = PurchaseLineInput::fromPurchaseLine(d.purchaseLines[0]);
+    EXPECT_EQ(line.lotNumber, QStringLiteral("LOT-2403"));
+    EXPECT_EQ(line.mfgDate, QStringLiteral("2024-02-01"));
+    EXPECT_EQ(line.expDate, QStringLiteral("2025-02-01"));
+    EXPECT_EQ(line.subUnitId, 4);
+    EXPECT_EQ(line.ppWithoutDiscount, 5.0);
+    EXPECT_EQ(line.discountPercent, 20.0);
+    EXPECT_NEAR(line.itemTax.value_or(0), 0.28, 1e-9);
+    EXPECT_EQ(line.purchaseLineTaxId, 2);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
 #include "features/purchases/providers/purchase_providers.h"
+#include "features/purchases/providers/purchase_return_providers.h"
+#include "features/purchases/repositories/purchase_return_repository.h"
 #include "features/purchases/repositories/purchase_repository.h"
 #include "features/purchases/service/purchase_api_service.h"
 #include "features/purchases/sync/purchase_sync_handler.h"
@@ -186,6 +188,50 @@ TEST_F(PurchaseSandboxTest, DetailsComeFromTheServerAndAPurchaseNotStoredHereCan
     EXPECT_EQ(awaitTask(repository_->getPurchaseDetails(1)).data.purchaseLines.size(), 1) << "offline, from the local copy";
 }
 
+// Goods sent back leave the stock here as they leave the server's, in the
+// unit they were bought in (a dozen is twelve pieces on both sides).
+TEST_F(PurchaseSandboxTest, AReturnTakesTheGoodsOutOfBothStocksInTheUnitTheyWereBoughtIn)
+{
+    PurchaseReturnRepository returns([this]() -> PurchaseReturnService& { return container().read(purchaseReturnServiceProvider); },
+                                     &db());
+    const PurchaseReturn original = awaitTask(returns.getOriginalPurchaseForReturn(1));
+    QList<PurchaseReturnLine> lines = original.originalPurchaseLinesForReturn.value_or(QList<PurchaseReturnLine>{});
+    bool found = false;
+    for (PurchaseReturnLine& l : lines)
+        if (l.variationId == 5) {
+            EXPECT_EQ(l.subUnitId, 4);
+            l.returnQuantity = 1; // of the 2 dozen bought
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    const double here = stock(5, 1);
+    const double there = serverStock(5, 1);
+    const QJsonObject request = purchaseReturnRequest(1, QDateTime::currentDateTime(), QStringLiteral("RET-DZ"), lines, original.taxId);
+    awaitTask(returns.createPurchaseReturn(request, original.locationId, lines));
+    EXPECT_DOUBLE_EQ(serverStock(5, 1), there - 12);
+    EXPECT_DOUBLE_EQ(stock(5, 1), here - 12);
+}
+
+// An edit's payments reach the server, which keeps them in place of the old ones.
+TEST_F(PurchaseSandboxTest, AnEditedPurchasesPaymentsReplaceTheServersAndSetItsPaymentStatus)
+{
+    PurchaseCreateModel edit = purchaseModel({purchaseLine(1, 1, 5, 12.0)});
+    PaymentLine cash(QStringLiteral("cash"), QStringLiteral("2024-03-06 10:00:00"));
+    cash.amount = QStringLiteral("60.0");
+    edit.payment = QList<PaymentLine>{cash};
+    awaitTask(repository_->updatePurchase(1, edit));
+    EXPECT_EQ(replayQueue("Purchase"), 1);
+    const auto paid = serverRow("SELECT COUNT(*) AS n, SUM(amount) AS s FROM purchase_payments WHERE transaction_id = 1");
+    EXPECT_EQ(paid->value("n").toInteger(), 1);
+    EXPECT_DOUBLE_EQ(paid->value("s").toDouble(), 60.0);
+    EXPECT_EQ(serverRow("SELECT payment_status AS s FROM purchases WHERE id = 1")->value("s").toString(), QStringLiteral("paid"));
+    EXPECT_EQ(db().runBlocking([](Connection& c) {
+                  return c.scalar(QStringLiteral("SELECT payment_status FROM purchases_table WHERE server_id = 1"))->toString();
+              }),
+              QStringLiteral("paid"))
+        << "60.00 paid for 60.00";
+}
+
 TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
 {
     SyncRegistry& registry = container().read(syncRegistryProvider);
@@ -196,7 +242,29 @@ TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE server_id IN (1, 2) AND is_synced = 1"))->toInt64();
     });
     EXPECT_EQ(rows, 2);
+    // Offline, PO2024/0001 reads as the server describes it: what an edit
+    // opened here keeps and what an invoice printed here shows.
+    const PurchaseData online = awaitTask(repository_->getPurchaseDetails(1)).data;
     online_ = false;
+    const PurchaseData local = awaitTask(repository_->getPurchaseDetails(1)).data;
+    EXPECT_EQ(local.discountType, online.discountType);
+    EXPECT_DOUBLE_EQ(local.discountAmount, online.discountAmount);
+    ASSERT_TRUE(local.tax);
+    EXPECT_EQ(local.tax->id, 2);
+    EXPECT_EQ(local.payTermNumber, 30);
+    EXPECT_EQ(local.shippingDetails, QStringLiteral("Pallet"));
+    EXPECT_EQ(local.paymentStatus, QStringLiteral("partial"));
+    EXPECT_EQ(local.paymentLines.size(), 2) << "50.00 and 30.00 paid";
+    ASSERT_EQ(local.purchaseLines.size(), online.purchaseLines.size());
+    for (int i = 0; i < local.purchaseLines.size(); ++i) {
+        PurchaseLineInput here = PurchaseLineInput::fromPurchaseLine(local.purchaseLines[i]);
+        PurchaseLineInput there = PurchaseLineInput::fromPurchaseLine(online.purchaseLines[i]);
+        // The line ids, names and the variation's current prices differ by source; what was bought does not.
+        here.tempId = there.tempId;
+        here.sellingPriceIncTax = there.sellingPriceIncTax;
+        here.tempProductName = there.tempProductName;
+        EXPECT_EQ(here, there) << i;
+    }
     const PurchaseDetails offline = awaitTask(repository_->getPurchaseDetails(2));
     EXPECT_EQ(offline.data.contact.name, QStringLiteral("Unknown Supplier")) << "supplier 6 is not stored here";
     EXPECT_EQ(offline.data.location.name, QStringLiteral("Harbour Airport"));

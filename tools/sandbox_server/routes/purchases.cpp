@@ -175,6 +175,10 @@ QJsonObject lineJson(SandboxDatabase& db, const QJsonObject& l)
         {QStringLiteral("quantity"), l.value(QStringLiteral("quantity"))},
         {QStringLiteral("purchasePrice"), money(l.value(QStringLiteral("purchase_price")).toDouble())},
         {QStringLiteral("purchasePriceIncTax"), money(l.value(QStringLiteral("purchase_price_inc_tax")).toDouble())},
+        {QStringLiteral("ppWithoutDiscount"), money(l.value(QStringLiteral("pp_without_discount")).toDouble())},
+        {QStringLiteral("discountPercent"), money(l.value(QStringLiteral("discount_percent")).toDouble())},
+        {QStringLiteral("itemTax"), money(l.value(QStringLiteral("item_tax")).toDouble())},
+        {QStringLiteral("taxId"), l.value(QStringLiteral("tax_id"))},
         {QStringLiteral("lotNumber"), l.value(QStringLiteral("lot_number"))},
         {QStringLiteral("mfgDate"), l.value(QStringLiteral("mfg_date"))},
         {QStringLiteral("expDate"), l.value(QStringLiteral("exp_date"))},
@@ -350,6 +354,37 @@ SqlArgs headerArgs(SandboxDatabase& db, const QJsonObject& b)
             t.final, idOrNull(b.value(QStringLiteral("pay_term_number"))), textOrNull(b.value(QStringLiteral("pay_term_type")))};
 }
 
+// Replaces the payments of purchase `id` with the body's "payment" list when
+// it holds one (an edit without it keeps them), then sets the payment status
+// from what is paid against the total.
+void writePayments(Call& call, long long id, const QJsonObject& body, const std::string& now)
+{
+    SandboxDatabase& db = call.ctx.db();
+    const QJsonValue given = body.value(QStringLiteral("payment"));
+    if (given.isArray()) {
+        db.exec("DELETE FROM purchase_payments WHERE transaction_id = ?", {id});
+        int serial = 0;
+        for (const QJsonValue& v : given.toArray()) {
+            const QJsonObject pay = v.toObject();
+            const double amount = pay.value(QStringLiteral("amount")).isString() ? pay.value(QStringLiteral("amount")).toString().toDouble()
+                                                                                 : pay.value(QStringLiteral("amount")).toDouble();
+            db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card_number, card_type, "
+                      "paid_on, payment_ref_no, note, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {id, call.me().businessId, amount, pay.value(QStringLiteral("method")).toString(QStringLiteral("cash")).toStdString(),
+                       textOrNull(pay.value(QStringLiteral("cardNumber"))), textOrNull(pay.value(QStringLiteral("cardType"))),
+                       pay.value(QStringLiteral("paidOn")).toString(QString::fromStdString(now)).toStdString(),
+                       "PP" + std::to_string(id) + "-" + std::to_string(++serial), textOrNull(pay.value(QStringLiteral("note"))),
+                       call.me().id, now, now});
+        }
+    }
+    const double paid = db.row("SELECT COALESCE(SUM(amount), 0) AS s FROM purchase_payments WHERE transaction_id = ?", {id})
+                            ->value(QStringLiteral("s"))
+                            .toDouble();
+    const double total = db.row("SELECT final_total FROM purchases WHERE id = ?", {id})->value(QStringLiteral("final_total")).toDouble();
+    db.exec("UPDATE purchases SET payment_status = ? WHERE id = ?",
+            {std::string(paid <= 0.004 ? "due" : paid + 0.001 >= total ? "paid" : "partial"), id});
+}
+
 void answer(Call& call, int status, long long id)
 {
     call.json(status, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), purchaseJson(call, id)}});
@@ -384,24 +419,12 @@ void createPurchase(Call& call)
             "payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'due')",
             args);
         writeLines(db, purchaseId, lines);
-        double paid = 0;
-        for (const QJsonValue& v : body.value(QStringLiteral("payment")).toArray()) {
-            const QJsonObject pay = v.toObject();
-            const double amount = pay.value(QStringLiteral("amount")).isString() ? pay.value(QStringLiteral("amount")).toString().toDouble()
-                                                                                 : pay.value(QStringLiteral("amount")).toDouble();
-            paid += amount;
-            db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card_number, card_type, "
-                      "paid_on, payment_ref_no, note, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {purchaseId, business, amount, pay.value(QStringLiteral("method")).toString(QStringLiteral("cash")).toStdString(),
-                       textOrNull(pay.value(QStringLiteral("cardNumber"))), textOrNull(pay.value(QStringLiteral("cardType"))),
-                       pay.value(QStringLiteral("paidOn")).toString(QString::fromStdString(now)).toStdString(),
-                       "PP" + std::to_string(purchaseId), textOrNull(pay.value(QStringLiteral("note"))), call.me().id, now, now});
-        }
-        if (paid > 0) {
-            const double total = db.row("SELECT final_total FROM purchases WHERE id = ?", {purchaseId})->value(QStringLiteral("final_total")).toDouble();
-            db.exec("UPDATE purchases SET payment_status = ? WHERE id = ?",
-                    {std::string(paid + 0.001 >= total ? "paid" : "partial"), purchaseId});
-        }
+        writePayments(call, purchaseId, body, now);
+        // The business numbers a purchase entered without a reference.
+        if (body.value(QStringLiteral("ref_no")).toString().trimmed().isEmpty())
+            db.exec("UPDATE purchases SET ref_no = ? WHERE id = ?",
+                    {QStringLiteral("PO%1/%2").arg(QDate::currentDate().year()).arg(purchaseId, 4, 10, QLatin1Char('0')).toStdString(),
+                     purchaseId});
         moveStock(db, purchaseId, 1.0);
         return purchaseId;
     });
@@ -466,6 +489,7 @@ void updatePurchase(Call& call)
                 args);
         db.exec("DELETE FROM purchase_lines WHERE transaction_id = ?", {id});
         writeLines(db, id, lines);
+        writePayments(call, id, body, stamp());
         moveStock(db, id, 1.0);
         return 0;
     });
@@ -492,8 +516,9 @@ void deletePurchase(Call& call)
 //
 // The six lists ("purchase", "purchase_order", "purchase_requisition",
 // "purchase_return", "sell_return", "expense") read one set of rows: the
-// purchases booked here and a few thousand seeded list rows of every kind
-// (ids from 100001), spread over the last 60 days.
+// purchases booked here (with 500 seeded ones, ids from 900001) and a few
+// thousand seeded list rows of the other kinds (ids from 100501), spread
+// over the last 60 days.
 
 constexpr int kSeededPerKind = 500;
 
@@ -516,7 +541,13 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
     const QDateTime now = QDateTime::currentDateTime();
     const char* const suppliers[][2] = {{"4", "Fresh Supplies GmbH"}, {"6", "Brandt Catering"}};
     const char* const customers[][2] = {{"2", "Jamie Rivera"}, {"3", "Sam Okafor"}};
-    const char* const locations[][2] = {{"1", "Harbour Store"}, {"2", "Old Town Store"}};
+    // The business's own locations, under the names it gives them.
+    std::string locationNames[2];
+    for (int l = 0; l < 2; ++l) {
+        const auto row = db.row("SELECT name FROM business_locations WHERE id = ?", {l + 1LL});
+        locationNames[l] = row ? row->value(QStringLiteral("name")).toString().toStdString() : std::string();
+    }
+    const std::string locations[][2] = {{"1", locationNames[0]}, {"2", locationNames[1]}};
     const char* const payments[] = {"paid", "due", "partial"};
     const char* const purchaseStatus[] = {"received", "pending", "ordered"};
     const char* const orderStatus[] = {"ordered", "partial", "completed"};
@@ -547,6 +578,26 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
             else if (k == "expense")
                 status = std::string("final");
             const bool payable = k == "purchase" || k == "purchase_return" || sell || k == "expense";
+            if (k == "purchase") {
+                // Purchases of their own (ids from 900001, clear of every list row), with a line and
+                // their payments, so that they open, edit, print and return as booked ones do. The
+                // seeded stock already counts them.
+                const long long purchaseId = 900001 + i;
+                const std::string date = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+                db.insert("INSERT INTO purchases (id, business_id, location_id, contact_id, status, payment_status, ref_no, "
+                          "transaction_date, total_before_tax, tax_amount, discount_amount, shipping_charges, final_total, "
+                          "created_by, created_at, updated_at) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 1, ?, ?)",
+                          {purchaseId, std::stoll(loc[0]), std::stoll(contact[0]), status, std::string(pay), ref, date, total,
+                           total, stamp(), stamp()});
+                db.insert("INSERT INTO purchase_lines (transaction_id, product_id, variation_id, quantity, pp_without_discount, "
+                          "purchase_price, purchase_price_inc_tax) VALUES (?, 1, 1, 1, ?, ?, ?)",
+                          {purchaseId, total, total, total});
+                if (total - due > 0.004)
+                    db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, paid_on, payment_ref_no, "
+                              "created_by, created_at, updated_at) VALUES (?, 1, ?, 'cash', ?, ?, 1, ?, ?)",
+                              {purchaseId, total - due, date, "PP" + std::to_string(purchaseId), stamp(), stamp()});
+                continue;
+            }
             db.exec("INSERT INTO purchase_list_rows (id, business_id, type, transaction_date, ref_no, location_id, contact_id, "
                     "status, payment_status, shipping_status, final_total, payment_due, supplier, location_name, added_by, "
                     "delivery_date, parent_purchase, category, sub_category, expense_for, note, po_qty_remaining, updated_at) "
@@ -556,7 +607,7 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
                      payable ? SqlValue(std::string(pay)) : sqlNull(),
                      k == "purchase_order" ? SqlValue(std::string(shipping[serial % 4])) : sqlNull(), total,
                      payable ? SqlValue(due) : sqlNull(),
-                     k == "purchase_requisition" ? sqlNull() : SqlValue(std::string(contact[1])), std::string(loc[1]),
+                     k == "purchase_requisition" ? sqlNull() : SqlValue(std::string(contact[1])), loc[1],
                      std::string(people[serial % 2]),
                      k == "purchase_requisition" ? SqlValue(at.addDays(7).toString(QStringLiteral("yyyy-MM-dd")).toStdString()) : sqlNull(),
                      k == "purchase_return" ? SqlValue("PP2025/" + std::to_string(10000 + (i * 3) % kSeededPerKind))
@@ -853,6 +904,16 @@ QJsonObject returnPurchaseJson(Call& call, long long id)
                                  {QStringLiteral("stockAvailable"), stock ? stock->value(QStringLiteral("qty_available")) : QJsonValue(0.0)},
                                  {QStringLiteral("lotNumber"), l.value(QStringLiteral("lot_number"))},
                                  {QStringLiteral("exp_date"), l.value(QStringLiteral("exp_date"))}});
+        // A line bought in a sub-unit is returned in it.
+        if (!l.value(QStringLiteral("sub_unit_id")).isNull())
+            if (const auto sub = db.row("SELECT id, actual_name, base_unit_multiplier FROM units WHERE id = ?",
+                                        {intOf(l.value(QStringLiteral("sub_unit_id")))})) {
+                QJsonObject line = lines.last().toObject();
+                line.insert(QStringLiteral("subUnitId"), sub->value(QStringLiteral("id")));
+                line.insert(QStringLiteral("subUnitName"), sub->value(QStringLiteral("actual_name")));
+                line.insert(QStringLiteral("baseUnitMultiplier"), sub->value(QStringLiteral("base_unit_multiplier")));
+                lines.replace(lines.size() - 1, line);
+            }
     }
     o.insert(QStringLiteral("originalPurchaseLinesForReturn"), lines);
     return o;
@@ -922,9 +983,11 @@ void createReturn(Call& call)
             const double quantity = r.value(QStringLiteral("quantity")).toDouble();
             db.exec("INSERT INTO purchase_returns_booked (return_row_id, purchase_id, purchase_line_id, quantity, unit_price) VALUES (?, ?, ?, ?, ?)",
                     {newId, *id, lineId, quantity, r.value(QStringLiteral("unit_price")).toDouble()});
-            const auto l = db.row("SELECT product_id, variation_id FROM purchase_lines WHERE id = ?", {lineId});
+            // A line bought in a sub-unit goes back in it: quantity x its multiplier leaves the stock.
+            const auto l = db.row("SELECT product_id, variation_id, sub_unit_id FROM purchase_lines WHERE id = ?", {lineId});
             addStock(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
-                     intOf(p.value(QStringLiteral("location_id"))), -quantity);
+                     intOf(p.value(QStringLiteral("location_id"))),
+                     -quantity * multiplierOf(db, l->value(QStringLiteral("sub_unit_id"))));
         }
         return newId;
     });

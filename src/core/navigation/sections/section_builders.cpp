@@ -144,10 +144,10 @@ PaneEntries PurchaseSectionBuilder::build() const
     return items_.buildSection(u'\uEF69', s_.home_pane_header_purchases(), [this] {
         PaneEntries out;
         if (any({"purchase_requisition.view_all", "purchase_requisition.view_own"}))
-            out.push_back(item(QStringLiteral("purchase_requisition_list"), QStringLiteral("Purchase Requisition"),
+            out.push_back(item(QStringLiteral("purchase_requisition_list"), s_.home_pane_purchaseRequisition(),
                                u'\uEAAB'));
         if (any({"purchase_order.view_all", "purchase_order.view_own"}))
-            out.push_back(item(QStringLiteral("purchase_order_list"), QStringLiteral("Purchase Order"), u'\uEB76'));
+            out.push_back(item(QStringLiteral("purchase_order_list"), s_.home_pane_purchaseOrder(), u'\uEB76'));
         if (any({"purchase.view", "view_own_purchase", "purchase.create"}))
             out.push_back(item(QStringLiteral("purchase_list"), s_.home_pane_purchaseList(), u'\uEEB1'));
         if (has("purchase.create"))

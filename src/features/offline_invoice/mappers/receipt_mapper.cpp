@@ -199,6 +199,7 @@ ReceiptData mapPurchaseToReceiptData(const BusinessDetails& business, const Rece
                                      bool isReturn)
 {
     ReceiptData d;
+    const int precision = business.currencyPrecision;
     const QString title = isReturn ? s.purchaseReturn_print_title() : s.purchase_print_title();
     for (const ReceiptPurchaseLine& line : purchase.purchaseLines) {
         ReceiptLineItem item;
@@ -213,11 +214,13 @@ ReceiptData mapPurchaseToReceiptData(const BusinessDetails& business, const Rece
     }
     double paid = 0;
     for (const ReceiptPurchasePayment& p : purchase.paymentLines) {
-        d.payments.append({p.method, p.paidOn, p.amount});
-        paid += doubleFromString(QJsonValue(p.amount)).value_or(0);
+        // The server writes amounts with four decimals: printed as money.
+        const std::optional<double> amount = doubleFromString(QJsonValue(p.amount));
+        d.payments.append({p.method, p.paidOn, amount ? formatAmount(*amount, precision) : p.amount});
+        paid += amount.value_or(0);
     }
-    d.totalPaid = QString::number(paid, 'f', 2);
-    d.totalDue = QString::number(purchase.finalTotal - paid, 'f', 2);
+    d.totalPaid = formatAmount(paid, precision);
+    d.totalDue = formatAmount(purchase.finalTotal - paid, precision);
     QDateTime at = QDateTime::fromString(purchase.transactionDate, Qt::ISODate);
     if (!at.isValid())
         at = QDateTime::fromString(purchase.transactionDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -231,6 +234,7 @@ ReceiptData mapPurchaseToReceiptData(const BusinessDetails& business, const Rece
                                                                                        : s.common_notAvailable());
     d.subtotal = purchase.totalBeforeTax;
     d.discount = purchase.discountAmount;
+    d.shippingCharges = formatAmount(purchase.shippingCharges, precision);
     d.tax = purchase.taxAmount;
     d.total = purchase.finalTotal;
     d.businessDisplayName = business.name;
@@ -248,7 +252,9 @@ ReceiptData mapPurchaseToReceiptData(const BusinessDetails& business, const Rece
     d.tableUnitPriceLabel = s.receipt_table_price();
     d.tableSubtotalLabel = s.printing_total();
     d.subtotalLabel = s.printing_subtotal();
-    d.discountLabel = s.receipt_total_extraDiscount();
+    // The order's discount: a purchase's lines carry no discount of their own here.
+    d.discountLabel = s.salesScreens_discount();
+    d.shippingChargesLabel = s.receipt_total_shipping();
     d.taxLabel = s.receipt_total_tax();
     d.totalLabel = s.receipt_total_payable();
     d.totalPaidLabel = s.receipt_total_paid();

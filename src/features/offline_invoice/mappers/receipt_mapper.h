@@ -34,7 +34,8 @@ struct ReceiptPurchase {
     QString transactionDate;
     double totalBeforeTax = 0;
     double taxAmount = 0;
-    double discountAmount = 0;
+    double discountAmount = 0; // the order discount as money
+    double shippingCharges = 0;
     double finalTotal = 0;
     std::optional<QString> supplierName;
     std::optional<QString> supplierBusinessName;

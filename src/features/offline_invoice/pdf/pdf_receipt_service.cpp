@@ -178,7 +178,9 @@ private:
         }
         case InvoiceBlockType::invoiceNumber: return infoRow(s_.receipt_invoiceNo(), d_.invoiceNo);
         case InvoiceBlockType::invoiceDate: return infoRow(s_.receipt_date(), d_.invoiceDate);
-        case InvoiceBlockType::customerInfo: return infoRow(s_.printing_customer(), d_.customerInfo);
+        // A purchase names its supplier here.
+        case InvoiceBlockType::customerInfo:
+            return infoRow(filled(d_.customerLabel) ? *d_.customerLabel : s_.printing_customer(), d_.customerInfo);
         case InvoiceBlockType::shippingAddress: return infoRow(s_.receipt_shippingAddress(), d_.shippingAddress);
         case InvoiceBlockType::salesPerson: return infoRow(s_.salesPerson(), d_.salesPerson);
         case InvoiceBlockType::customerMobile: return infoRow(s_.receipt_customerPhone(), d_.customerPhone);
@@ -324,7 +326,9 @@ private:
         QList<NodePtr> rows;
         rows.append(totalRow(s_.printing_subtotal(), two(d_.subtotal), false));
         if (hasPositiveAmount(d_.totalLineDiscount) || hasPositiveAmount(two(d_.discount)))
-            rows.append(totalRow(s_.receipt_total_itemDiscount(),
+            // Without line discounts (a purchase) the row is the order's discount, under its own label.
+            rows.append(totalRow(!filled(d_.totalLineDiscount) && filled(d_.discountLabel) ? *d_.discountLabel
+                                                                                            : s_.receipt_total_itemDiscount(),
                                  QStringLiteral("(-) ") + two(numericOf(d_.totalLineDiscount) + d_.discount), false,
                                  st_.smallValueStyle));
         if (hasPositiveAmount(d_.shippingCharges))

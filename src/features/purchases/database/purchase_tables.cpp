@@ -1,6 +1,16 @@
 #include "features/purchases/database/purchases_table.h"
 #include "features/purchases/database/purchase_lines_table.h"
 
+#include "core/database/connection.h"
+
+void ensurePurchaseColumns(Connection& c)
+{
+    if (!c.tableExists(purchasesTable.name()))
+        return;
+    if (!c.columnNames(purchasesTable.name()).contains(QStringLiteral("payment_lines")))
+        c.execute(purchasesTable.addColumnSql(QStringLiteral("payment_lines")));
+}
+
 QJsonObject DbPurchase::toJson() const { return purchasesTable.json(*this); }
 QString DbPurchase::toString() const { return purchasesTable.text(*this); }
 PurchasesTableCompanion DbPurchase::toCompanion() const { return purchasesTable.toCompanion(*this); }

@@ -11,11 +11,12 @@
 #include "features/products/database/variation_dao.h"
 #include "features/products/database/variations_table.h"
 #include "features/purchases/database/purchase_dao.h"
-#include "features/purchases/models/purchase_totals.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
 
+#include <QJsonArray>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace purchase_writes {
 
@@ -60,13 +61,74 @@ QString decimalText(double v)
 
 double priceOf(const QString& text) { return doubleFromString(QJsonValue(text)).value_or(0.0); }
 
-PurchasesTableCompanion headerOf(const PurchaseData& p)
+// The server's payments of a purchase as the shared payment line.
+QList<PaymentLine> sharedPayments(const QList<purchase_details::PaymentLine>& lines)
+{
+    QList<PaymentLine> out;
+    for (const purchase_details::PaymentLine& l : lines)
+        out.append(PaymentLine::fromJson(l.toJson()));
+    return out;
+}
+
+QList<PaymentLine> sharedPayments(const QList<PurchasePaymentLine>& lines)
+{
+    QList<PaymentLine> out;
+    for (const PurchasePaymentLine& l : lines) {
+        PaymentLine p(l.method, l.paidOn);
+        p.id = l.id;
+        p.transactionId = l.transactionId;
+        p.amount = l.amount;
+        p.paymentRefNo = l.paymentRefNo;
+        p.accountId = l.accountId;
+        out.append(p);
+    }
+    return out;
+}
+
+// The payments of a stored row as the details show them.
+QList<purchase_details::PaymentLine> detailsPayments(const DbPurchase& row, qint64 shownId)
+{
+    QList<purchase_details::PaymentLine> out;
+    for (const PaymentLine& p : storedPayments(row.paymentLines)) {
+        purchase_details::PaymentLine l;
+        l.id = p.id.value_or(0);
+        l.transactionId = shownId;
+        l.businessId = p.businessId.value_or(row.businessId);
+        l.isReturn = p.isReturn;
+        l.amount = decimalText(p.amountValue());
+        l.method = p.method;
+        l.transactionNo = p.transactionNo;
+        l.cardTransactionNumber = p.cardTransactionNumber;
+        l.cardNumber = p.cardNumber;
+        l.cardType = p.cardType.value_or(QStringLiteral("credit"));
+        l.chequeNumber = p.chequeNumber;
+        l.bankAccountNumber = p.bankAccountNumber;
+        l.paidOn = p.paidOn;
+        l.createdBy = p.createdBy.value_or(row.createdBy);
+        l.isAdvance = p.isAdvance.value_or(0);
+        l.paymentFor = p.paymentFor.value_or(row.contactId);
+        l.parentId = p.parentId;
+        l.note = p.note;
+        l.paymentRefNo = p.paymentRefNo.value_or(QString());
+        l.accountId = p.accountId;
+        l.createdAt = p.createdAt.value_or(QString());
+        l.updatedAt = p.updatedAt.value_or(QString());
+        out.append(l);
+    }
+    return out;
+}
+
+// The header of a purchase the server describes (its details or an element
+// of the latest list: the same fields under the same names), as a synced row.
+template <class Purchase>
+PurchasesTableCompanion headerOf(const Purchase& p, qint64 createdBy)
 {
     auto c = PurchasesTableCompanion::insert(p.businessId, p.locationId, p.contactId, p.status, p.paymentStatus,
                                              parseLocalDateTime(p.transactionDate).value_or(QDateTime::currentDateTime()),
-                                             1.0, 0, p.totalBeforeTax, p.finalTotal);
+                                             1.0, createdBy, p.totalBeforeTax, p.finalTotal);
     c.refNo = p.refNo;
     c.taxId = p.tax ? std::optional<qint64>(p.tax->id) : std::nullopt;
+    c.discountType = p.discountType;
     c.discountAmount = std::optional<double>(p.discountAmount);
     c.shippingDetails = p.shippingDetails;
     c.shippingCharges = p.shippingCharges ? std::optional<double>(priceOf(*p.shippingCharges)) : std::nullopt;
@@ -74,6 +136,7 @@ PurchasesTableCompanion headerOf(const PurchaseData& p)
     c.payTermNumber = p.payTermNumber;
     c.payTermType = p.payTermType;
     c.taxAmount = std::optional<double>(p.taxAmount);
+    c.paymentLines = storedPaymentsText(sharedPayments(p.paymentLines));
     c.serverId = std::optional<qint64>(p.id);
     c.isSynced = true;
     c.needsSync = false;
@@ -88,9 +151,22 @@ struct DownloadedLine {
     QString purchasePrice;
     QString purchasePriceIncTax;
     std::optional<qint64> subUnitId;
+    PurchaseLineTerms terms;
 };
 
-// Replaces the lines of row `id` with the server's.
+template <class Line>
+QList<DownloadedLine> downloadedLines(const QList<Line>& lines)
+{
+    QList<DownloadedLine> out;
+    out.reserve(lines.size());
+    for (const Line& l : lines)
+        out.append({l.productId, l.variationId, l.quantity, l.purchasePrice, l.purchasePriceIncTax,
+                    l.subUnit ? std::optional<qint64>(l.subUnit->id) : std::nullopt, l});
+    return out;
+}
+
+// Replaces the lines of row `id` with the server's: the lot, its dates and
+// the terms of each line with them.
 void replaceLinesIn(Connection& c, qint64 id, const QList<DownloadedLine>& lines)
 {
     PurchaseLineDao::deleteLinesIn(c, id);
@@ -101,6 +177,16 @@ void replaceLinesIn(Connection& c, qint64 id, const QList<DownloadedLine>& lines
         if (const auto product = byServerId(c, productsTable, l.productId))
             row.productLocalId = std::optional<qint64>(product->localId);
         row.subUnitId = l.subUnitId;
+        const PurchaseLineTerms& t = l.terms;
+        row.lotNumber = t.lotNumber;
+        row.mfgDate = parseLocalDateTime(t.mfgDate);
+        row.expDate = parseLocalDateTime(t.expDate);
+        row.ppWithoutDiscount = t.ppWithoutDiscount;
+        if (t.discountPercent)
+            row.discountPercent = *t.discountPercent;
+        if (t.itemTax)
+            row.itemTax = *t.itemTax;
+        row.taxId = t.taxId;
         rows.append(row);
     }
     PurchaseLineDao::insertAllIn(c, rows);
@@ -152,6 +238,52 @@ qint64 writeDownloadedIn(Connection& c, const PurchasesTableCompanion& header, c
 }
 
 } // namespace
+
+std::optional<QString> storedPaymentsText(const QList<PaymentLine>& payments)
+{
+    if (payments.isEmpty())
+        return std::nullopt;
+    QJsonArray list;
+    for (PaymentLine p : payments) {
+        // What shows a payment, never what would let a card be used.
+        if (p.cardNumber) {
+            const QString digits = QString(*p.cardNumber).remove(QRegularExpression(QStringLiteral("\\D")));
+            p.cardNumber = digits.size() > 4 ? QStringLiteral("**** ") + digits.right(4) : digits;
+        }
+        p.cardSecurity.reset();
+        p.cardMonth.reset();
+        p.cardYear.reset();
+        p.cardHolderName.reset();
+        list.append(p.toJson());
+    }
+    return jsonfields::compactText(list);
+}
+
+QList<PaymentLine> storedPayments(const std::optional<QString>& text)
+{
+    QList<PaymentLine> out;
+    const std::optional<QJsonArray> list = jsonfields::decodeJsonArray(text);
+    if (!list)
+        return out;
+    for (const QJsonValue& v : *list) {
+        try {
+            out.append(PaymentLine::fromJson(v.toObject()));
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[PurchaseRepo] A stored payment line does not read: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return out;
+}
+
+QString paymentStatusOf(const QList<PaymentLine>& payments, double finalTotal)
+{
+    double paid = 0.0;
+    for (const PaymentLine& p : payments)
+        paid += p.isReturn ? -p.amountValue() : p.amountValue();
+    if (paid <= 0.004)
+        return QStringLiteral("due");
+    return paid + 0.005 >= finalTotal ? QStringLiteral("paid") : QStringLiteral("partial");
+}
 
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text)
 {
@@ -217,7 +349,7 @@ QList<PurchaseLinesTableCompanion> lineRows(qint64 purchaseId, const QList<Resol
         auto row = PurchaseLinesTableCompanion::insert(purchaseId, l.variationId, l.quantity, l.purchasePrice.value_or(0.0),
                                                        l.purchasePriceIncTax.value_or(0.0));
         row.productLocalId = std::optional<qint64>(r.productLocalId);
-        row.ppWithoutDiscount = std::optional<double>(l.ppWithoutDiscount.value_or(0.0));
+        row.ppWithoutDiscount = std::optional<double>(l.ppWithoutDiscount.value_or(l.purchasePrice.value_or(0.0)));
         row.discountPercent = l.discountPercent;
         row.itemTax = l.itemTax.value_or(0.0);
         row.taxId = l.purchaseLineTaxId;
@@ -302,11 +434,20 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
     d.totalBeforeTax = row->totalBeforeTax;
     d.finalTotal = row->finalTotal;
     d.taxAmount = row->taxAmount.value_or(0.0);
-    // The discount as money, so that an invoice printed offline shows what was taken off.
-    d.discountAmount = purchaseDiscount(row->discountType, row->discountAmount, row->totalBeforeTax);
-    // Opened for editing, that money is a fixed discount: the totals stay as saved.
-    if (d.discountAmount != 0.0)
-        d.discountType = QStringLiteral("fixed");
+    // The discount as entered, with its type, as the server gives it: an
+    // edit opened from here keeps it, the screens and the invoice show its
+    // money (PurchaseData::discountMoney).
+    d.discountType = row->discountType;
+    d.discountAmount = row->discountAmount.value_or(0.0);
+    // The order tax, so that an edit keeps it and the invoice names it.
+    if (row->taxId) {
+        const auto rate = byServerId(c, taxRatesTable, *row->taxId);
+        d.tax = purchase_details::Tax{*row->taxId, rate ? rate->name : QString()};
+    }
+    d.paymentLines = detailsPayments(*row, shownId);
+    d.payTermNumber = row->payTermNumber;
+    d.payTermType = row->payTermType;
+    d.shippingDetails = row->shippingDetails;
 
     const auto customer = byServerId(c, customersTable, row->contactId);
     d.contact.id = customer ? *customer->serverId : -1;
@@ -392,6 +533,12 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
         };
         l.mfgDate = day(line.mfgDate);
         l.expDate = day(line.expDate);
+        // Rows saved before the price before discount was kept hold 0 there.
+        if (line.ppWithoutDiscount && (*line.ppWithoutDiscount != 0.0 || line.purchasePrice == 0.0))
+            l.ppWithoutDiscount = line.ppWithoutDiscount;
+        l.discountPercent = line.discountPercent;
+        l.itemTax = line.itemTax;
+        l.taxId = line.taxId;
         d.purchaseLines.append(l);
     }
     return PurchaseDetails{d};
@@ -403,12 +550,7 @@ qint64 storeServerCopyIn(Connection& c, const PurchaseData& purchase)
     const auto stored = downloadTargetIn(c, purchase.id, keep);
     if (stored)
         return stored->id;
-    QList<DownloadedLine> lines;
-    for (const PurchaseLine& l : purchase.purchaseLines)
-        lines.append({l.productId, l.variationId, l.quantity, l.purchasePrice, l.purchasePriceIncTax,
-                      l.subUnit ? std::optional<qint64>(l.subUnit->id) : std::nullopt});
-    PurchasesTableCompanion header = headerOf(purchase);
-    return writeDownloadedIn(c, header, std::nullopt, lines);
+    return writeDownloadedIn(c, headerOf(purchase, 0), std::nullopt, downloadedLines(purchase.purchaseLines));
 }
 
 int storeDownloadedIn(Connection& c, const QList<PurchaseWithDetails>& purchases)
@@ -421,24 +563,7 @@ int storeDownloadedIn(Connection& c, const QList<PurchaseWithDetails>& purchases
             logger().info(QStringLiteral("[PurchaseRepo] Keeping local purchase %1: it has a change not sent yet.").arg(p.id));
             continue;
         }
-        auto header = PurchasesTableCompanion::insert(p.businessId, p.locationId, p.contactId, p.status, p.paymentStatus,
-                                                      parseLocalDateTime(p.transactionDate).value_or(QDateTime::currentDateTime()),
-                                                      1.0, p.createdBy.id, p.totalBeforeTax, p.finalTotal);
-        header.refNo = p.refNo;
-        header.taxId = p.tax ? std::optional<qint64>(p.tax->id) : std::nullopt;
-        header.discountAmount = std::optional<double>(p.discountAmount);
-        header.shippingCharges = p.shippingCharges ? std::optional<double>(priceOf(*p.shippingCharges)) : std::nullopt;
-        header.additionalNotes = p.additionalNotes;
-        header.taxAmount = std::optional<double>(p.taxAmount);
-        header.serverId = std::optional<qint64>(p.id);
-        header.isSynced = true;
-        header.needsSync = false;
-        header.isDeletedLocally = false;
-        QList<DownloadedLine> lines;
-        for (const PuchaseLineWithDetails& l : p.purchaseLines)
-            lines.append({l.productId, l.variationId, l.quantity, l.purchasePrice, l.purchasePriceIncTax,
-                          l.subUnit ? std::optional<qint64>(l.subUnit->id) : std::nullopt});
-        writeDownloadedIn(c, header, stored, lines);
+        writeDownloadedIn(c, headerOf(p, p.createdBy.id), stored, downloadedLines(p.purchaseLines));
         ++written;
     }
     return written;

@@ -44,6 +44,14 @@ void addStockIn(Connection& c, const QList<ResolvedLine>& lines, qint64 location
 // a line has none), logged in one line.
 void writePricesIn(Connection& c, const QList<ResolvedLine>& lines);
 
+// The payments kept with a purchase row: card numbers cut to their last four
+// digits, no card security code, expiry or holder; none without payments.
+std::optional<QString> storedPaymentsText(const QList<PaymentLine>& payments);
+QList<PaymentLine> storedPayments(const std::optional<QString>& text);
+// "paid" when the payments cover the total, "partial" when they cover part
+// of it, "due" without any.
+QString paymentStatusOf(const QList<PaymentLine>& payments, double finalTotal);
+
 // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601, as local time.
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text);
 

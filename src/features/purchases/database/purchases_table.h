@@ -49,6 +49,9 @@ struct DbPurchase {
     bool isDeletedLocally = false;
     std::optional<QDateTime> lastModifiedOffline;
     std::optional<qint64> returnParentId;
+    // The payments as the server or the edit gave them (a JSON list of
+    // payment lines, card numbers cut to their last four digits).
+    std::optional<QString> paymentLines;
 
     bool operator==(const DbPurchase&) const = default;
     // Every column under its property name; date-times in milliseconds since the epoch.
@@ -95,6 +98,7 @@ struct PurchasesTableCompanion {
     Value<bool> isDeletedLocally;
     Value<std::optional<QDateTime>> lastModifiedOffline;
     Value<std::optional<qint64>> returnParentId;
+    Value<std::optional<QString>> paymentLines;
 
     bool operator==(const PurchasesTableCompanion&) const = default;
     QString toString() const;
@@ -142,7 +146,11 @@ inline const Table<DbPurchase, PurchasesTableCompanion> purchasesTable{
         column("is_deleted_locally", "isDeletedLocally", &DbPurchase::isDeletedLocally, &PurchasesTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
         column("last_modified_offline", "lastModifiedOffline", &DbPurchase::lastModifiedOffline, &PurchasesTableCompanion::lastModifiedOffline),
         column("return_parent_id", "returnParentId", &DbPurchase::returnParentId, &PurchasesTableCompanion::returnParentId),
+        column("payment_lines", "paymentLines", &DbPurchase::paymentLines, &PurchasesTableCompanion::paymentLines),
     }};
+
+// Files made before the payments were kept here get their column on opening.
+void ensurePurchaseColumns(Connection& c);
 
 // The named indexes of the table (the schema creates missing ones on every open).
 inline const std::pair<QString, QString> kPurchaseIndexes[] = {

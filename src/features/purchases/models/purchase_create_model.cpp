@@ -106,11 +106,20 @@ PurchaseLineInput PurchaseLineInput::fromPurchaseLine(const PurchaseLine& line)
     l.tempProductName = line.product.name + QStringLiteral(" (") + line.variations.name + QStringLiteral(") - SKU: ")
                         + line.variations.subSku;
     l.quantity = line.quantity;
-    l.ppWithoutDiscount = priceOf(line.variations.defaultPurchasePrice);
     l.purchasePrice = priceOf(line.purchasePrice);
     l.purchasePriceIncTax = priceOf(line.purchasePriceIncTax);
+    // The line's own prices, as bought (a line in a sub-unit is priced per
+    // sub-unit): the variation's current default price is another figure.
+    // Without its price before discount, the line's price is that price.
+    l.ppWithoutDiscount = priceOf(line.variations.defaultPurchasePrice);
+    if (line.itemTax)
+        l.itemTax = line.itemTax;
+    else if (l.purchasePrice && l.purchasePriceIncTax)
+        l.itemTax = *l.purchasePriceIncTax - *l.purchasePrice;
+    else
+        l.itemTax = 0.0;
+    l.purchaseLineTaxId = line.taxId;
     l.sellingPriceIncTax = priceOf(line.variations.sellPriceIncTax);
-    l.itemTax = 0.0;
     if (line.subUnit)
         l.subUnitId = line.subUnit->id;
     l.lotNumber = line.lotNumber;

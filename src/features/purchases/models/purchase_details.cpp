@@ -272,9 +272,7 @@ PurchaseLine PurchaseLine::fromJson(const QJsonObject& o)
     m.product = purchase_json::record<purchase_details::Product>(o, QStringLiteral("product"));
     m.variations = purchase_json::record<purchase_details::Variation>(o, QStringLiteral("variations"));
     m.subUnit = purchase_json::optionalRecord<purchase_details::Unit>(o, QStringLiteral("subUnit"));
-    m.lotNumber = optionalString(o, QStringLiteral("lotNumber"));
-    m.mfgDate = optionalString(o, QStringLiteral("mfgDate"));
-    m.expDate = optionalString(o, QStringLiteral("expDate"));
+    m.readFrom(o);
     return m;
 }
 
@@ -292,11 +290,7 @@ QJsonObject PurchaseLine::toJson() const
     o.insert(QStringLiteral("product"), product.toJson());
     o.insert(QStringLiteral("variations"), variations.toJson());
     o.insert(QStringLiteral("subUnit"), optionalJson(subUnit));
-    // Written only when present: a line without a lot keeps its shape.
-    for (const auto& [key, value] : {std::pair{QStringLiteral("lotNumber"), lotNumber}, std::pair{QStringLiteral("mfgDate"), mfgDate},
-                                     std::pair{QStringLiteral("expDate"), expDate}})
-        if (value)
-            o.insert(key, *value);
+    writeTo(o);
     return o;
 }
 
@@ -304,6 +298,13 @@ QString PurchaseLine::toString() const
 {
     static const QStringList order{QStringLiteral("id"), QStringLiteral("transactionId"), QStringLiteral("productId"), QStringLiteral("variationId"), QStringLiteral("quantity"), QStringLiteral("purchasePrice"), QStringLiteral("purchasePriceIncTax"), QStringLiteral("product"), QStringLiteral("variations"), QStringLiteral("subUnit")};
     return purchase_json::textForm("PurchaseLine", toJson(), order);
+}
+
+double PurchaseData::discountMoney() const
+{
+    if (discountType == QStringLiteral("percentage"))
+        return totalBeforeTax * discountAmount / 100.0;
+    return discountAmount;
 }
 
 PurchaseData PurchaseData::fromJson(const QJsonObject& o)

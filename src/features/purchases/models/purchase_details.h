@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/business_locations/models/business_location.h"
+#include "features/purchases/models/purchase_line_terms.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -136,8 +137,11 @@ struct PaymentLine {
 } // namespace purchase_details
 
 // One line of a purchase. The quantity is a real number: a line of 2.5 kg
-// stays 2.5 (shown, edited and sent back as such).
-struct PurchaseLine {
+// stays 2.5 (shown, edited and sent back as such). The terms it was bought
+// on (lot, dates, price before discount, discount, item tax, tax rate) come
+// with it when the source gives them: an edit starts from them, not from the
+// variation's current default price.
+struct PurchaseLine : PurchaseLineTerms {
     qint64 id = 0;
     qint64 transactionId = 0;
     qint64 productId = 0;
@@ -148,11 +152,6 @@ struct PurchaseLine {
     purchase_details::Product product;
     purchase_details::Variation variations;
     std::optional<purchase_details::Unit> subUnit;
-    // The lot and its dates ("yyyy-MM-dd"), when the line has them: an edit
-    // sends them back, so that a saved edit keeps them.
-    std::optional<QString> lotNumber;
-    std::optional<QString> mfgDate;
-    std::optional<QString> expDate;
 
     static PurchaseLine fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
@@ -190,6 +189,10 @@ struct PurchaseData {
     // "fixed" or "percentage" with `discountAmount` as entered, when the
     // source says so; written only when known.
     std::optional<QString> discountType;
+
+    // The order discount as money: a "percentage" one is that percent of the
+    // total before tax, any other amount is money already.
+    double discountMoney() const;
 
     static PurchaseData fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

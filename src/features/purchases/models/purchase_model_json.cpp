@@ -1,6 +1,19 @@
 #include "features/purchases/models/purchase_model_json.h"
 
+#include "core/json/json_readers.h"
+
 namespace purchase_json {
+
+std::optional<double> optionalAmount(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    if (jsonfields::isAbsent(v))
+        return std::nullopt;
+    const std::optional<double> amount = v.isDouble() || v.isString() ? doubleFromString(v) : std::nullopt;
+    if (!amount)
+        jsonfields::fail(key, QStringLiteral("a number"), v);
+    return amount;
+}
 
 QString textForm(const char* name, const QJsonObject& json, const QStringList& order)
 {

@@ -68,6 +68,10 @@ QJsonArray listJson(const QList<T>& list)
     return a;
 }
 
+// An amount the server may write as a number or as a decimal text; none when
+// missing or null. Anything else (a text that is no number) throws.
+std::optional<double> optionalAmount(const QJsonObject& o, const QString& key);
+
 inline QJsonValue number(qint64 v) { return QJsonValue(double(v)); }
 inline QJsonValue number(const std::optional<qint64>& v) { return v ? QJsonValue(double(*v)) : QJsonValue(); }
 inline QJsonValue text(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); }

@@ -259,6 +259,7 @@ PuchaseLineWithDetails PuchaseLineWithDetails::fromJson(const QJsonObject& o)
     m.product = purchase_json::record<PurchaseProduct>(o, QStringLiteral("product"));
     m.variations = purchase_json::record<PurchaseVariation>(o, QStringLiteral("variations"));
     m.subUnit = purchase_json::optionalRecord<PurchaseUnit>(o, QStringLiteral("subUnit"));
+    m.readFrom(o);
     return m;
 }
 
@@ -276,6 +277,7 @@ QJsonObject PuchaseLineWithDetails::toJson() const
     o.insert(QStringLiteral("product"), product.toJson());
     o.insert(QStringLiteral("variations"), variations.toJson());
     o.insert(QStringLiteral("subUnit"), optionalJson(subUnit));
+    writeTo(o);
     return o;
 }
 
@@ -310,6 +312,10 @@ PurchaseWithDetails PurchaseWithDetails::fromJson(const QJsonObject& o)
     m.paymentLines = purchase_json::recordList<PurchasePaymentLine>(o, QStringLiteral("paymentLines"));
     m.tax = purchase_json::optionalRecord<PurchaseTax>(o, QStringLiteral("tax"));
     m.createdBy = userRecord(o);
+    m.discountType = optionalString(o, QStringLiteral("discountType"));
+    m.shippingDetails = optionalString(o, QStringLiteral("shippingDetails"));
+    m.payTermNumber = optionalInt64(o, QStringLiteral("payTermNumber"));
+    m.payTermType = optionalString(o, QStringLiteral("payTermType"));
     return m;
 }
 
@@ -338,6 +344,14 @@ QJsonObject PurchaseWithDetails::toJson() const
     o.insert(QStringLiteral("paymentLines"), listJson(paymentLines));
     o.insert(QStringLiteral("tax"), optionalJson(tax));
     o.insert(QStringLiteral("createdBy"), createdBy.toJson());
+    if (discountType)
+        o.insert(QStringLiteral("discountType"), *discountType);
+    if (shippingDetails)
+        o.insert(QStringLiteral("shippingDetails"), *shippingDetails);
+    if (payTermNumber)
+        o.insert(QStringLiteral("payTermNumber"), number(*payTermNumber));
+    if (payTermType)
+        o.insert(QStringLiteral("payTermType"), *payTermType);
     return o;
 }
 

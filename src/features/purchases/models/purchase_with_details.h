@@ -2,6 +2,7 @@
 
 #include "core/session/user.h"
 #include "features/business_locations/models/business_location.h"
+#include "features/purchases/models/purchase_line_terms.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -112,7 +113,7 @@ struct PurchasePaymentLine {
     bool operator==(const PurchasePaymentLine&) const = default;
 };
 
-struct PuchaseLineWithDetails {
+struct PuchaseLineWithDetails : PurchaseLineTerms {
     qint64 id = 0;
     qint64 transactionId = 0;
     qint64 productId = 0;
@@ -152,6 +153,12 @@ struct PurchaseWithDetails {
     QList<PurchasePaymentLine> paymentLines;
     std::optional<PurchaseTax> tax;
     User createdBy;
+    // Read when the server gives them (written only then): a download keeps
+    // the discount's type, the shipping details and the pay term.
+    std::optional<QString> discountType;
+    std::optional<QString> shippingDetails;
+    std::optional<qint64> payTermNumber;
+    std::optional<QString> payTermType;
 
     static PurchaseWithDetails fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

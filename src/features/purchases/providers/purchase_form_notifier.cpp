@@ -5,8 +5,6 @@
 #include "core/http/api_error.h"
 #include "core/providers/provider_container.h"
 #include "features/business_details/providers/business_details_provider.h"
-#include "features/permissions_profile/models/user_auth_profile.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/purchases/providers/purchase_providers.h"
 #include "features/purchases/repositories/purchase_repository.h"
 
@@ -209,7 +207,11 @@ double PurchaseFormNotifier::paidAmount() const
     return paid;
 }
 
-void PurchaseFormNotifier::initialize() { commit(PurchaseFormState::fresh(context_.now()), true); }
+void PurchaseFormNotifier::initialize()
+{
+    dateChosen_ = false;
+    commit(PurchaseFormState::fresh(context_.now()), true);
+}
 
 void PurchaseFormNotifier::setStatus(const QString& status)
 {
@@ -221,6 +223,7 @@ void PurchaseFormNotifier::setRefNo(const QString& refNo)
 }
 void PurchaseFormNotifier::setTransactionDate(const QDateTime& date)
 {
+    dateChosen_ = true;
     commit(state().copyWith([&](PurchaseFormState& s) { s.transactionDate = date; }), false);
 }
 void PurchaseFormNotifier::setContact(std::optional<Contact> contact)
@@ -305,6 +308,9 @@ PurchaseFormState PurchaseFormNotifier::addChoice(PurchaseFormState s, const Pur
     line.quantity = 1.0;
     line.ppWithoutDiscount = price;
     line.purchasePrice = price;
+    // The price with the line's own tax, which is none on a new line: the
+    // variation's price with the product's tax would be what a return
+    // refunds, more than was paid.
     line.purchasePriceIncTax = numberOr(v.dppIncTax, price);
     line.discountPercent = 0.0;
     line.tempId = context_.newUuid();
@@ -502,6 +508,7 @@ QCoro::Task<void> PurchaseFormNotifier::loadPurchaseForEdit(qint64 purchaseId)
         next.payTermType = p.payTermType;
         next.shippingDetails = p.shippingDetails.value_or(QString());
         next.isLoading = false;
+        dateChosen_ = true;
         commit(std::move(next), true);
     } catch (const std::exception& e) {
         if (!self)
@@ -532,9 +539,13 @@ QCoro::Task<bool> PurchaseFormNotifier::savePurchase()
         }), false);
         co_return false;
     }
-    commit(state().copyWith([](PurchaseFormState& s) {
+    const bool dateNow = false;
+    const QDateTime now = context_.now();
+    commit(state().copyWith([&](PurchaseFormState& s) {
         s.isLoading = true;
         s.errorMessage.reset();
+        if (dateNow)
+            s.transactionDate = now;
     }), false);
     try {
         const PurchaseCreateModel model = buildPayload();
@@ -593,9 +604,7 @@ const Provider<PurchaseFormNotifier> purchaseFormProvider{
             const BusinessDetails* business = c->read(businessDetailsProvider).current();
             return business ? business->taxRates : QList<QJsonObject>{};
         };
-        context.can = [c](const QString& right) {
-            return user_auth_profile::grants(c->read(userAuthProfileProvider).state().valueOrNull(), right);
-        };
+        context.can = [c](const QString& right) { return purchaseRightGranted(*c, right); };
         return std::make_unique<PurchaseFormNotifier>(std::move(context));
     },
     ProviderOptions{.autoDispose = true}};

@@ -88,6 +88,9 @@ private:
     bool validateForm();
 
     PurchaseFormContext context_;
+    // Whether the date was chosen (or loaded): a new purchase whose date
+    // nobody chose is dated when it is saved, not when the form was reset.
+    bool dateChosen_ = false;
 };
 
 // The form behind the purchase form screen; dropped when no screen holds it,

@@ -6,10 +6,17 @@
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/utils/app_exception.h"
+#include "features/permissions_profile/models/user_auth_profile.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/purchases/repositories/purchase_repository.h"
 #include "features/purchases/service/purchase_api_service.h"
 
 #include <QTimer>
+
+bool purchaseRightGranted(ProviderContainer& container, const QString& right)
+{
+    return user_auth_profile::grants(container.read(userAuthProfileProvider).state().valueOrNull(), right);
+}
 
 const Provider<PurchaseApiService> purchaseServiceProvider{QStringLiteral("purchaseService"),
                                                            &createService<PurchaseApiService>};

@@ -6,8 +6,14 @@
 #include "features/purchases/database/purchase_dao.h"
 #include "features/purchases/models/purchase_details.h"
 
+class ProviderContainer;
 class PurchaseApiService;
 class PurchaseRepository;
+
+// Whether the signed-in user holds `right` ("purchase.create",
+// "purchase.update"), read from the permission profile when asked: the
+// screens that write a purchase or a return check it themselves.
+bool purchaseRightGranted(ProviderContainer& container, const QString& right);
 
 inline const MemberProvider<PurchaseDao> purchaseDaoProvider = databaseMemberProvider<PurchaseDao>(QStringLiteral("purchaseDao"));
 inline const MemberProvider<PurchaseLineDao> purchaseLineDaoProvider =

@@ -1,5 +1,6 @@
 #include "features/purchases/providers/purchase_return_providers.h"
 
+#include "core/database/database_providers.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
@@ -12,7 +13,7 @@ const Provider<PurchaseReturnRepository> purchaseReturnRepositoryProvider{
     QStringLiteral("purchaseReturnRepository"), [](Ref& ref) {
         ProviderContainer* c = &ref.container();
         return std::make_unique<PurchaseReturnRepository>(
-            [c]() -> PurchaseReturnService& { return c->read(purchaseReturnServiceProvider); });
+            [c]() -> PurchaseReturnService& { return c->read(purchaseReturnServiceProvider); }, &ref.read(localDatabaseProvider));
     }};
 
 const ProviderFamily<OriginalPurchaseForReturnNotifier, qint64> originalPurchaseForReturnProvider{

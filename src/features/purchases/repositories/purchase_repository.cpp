@@ -76,9 +76,14 @@ qint64 createIn(Connection& c, const CreateInput& in)
     const QList<purchase_writes::ResolvedLine> lines = purchase_writes::resolveLinesIn(c, m.purchases);
     const PurchaseTotals totals = purchaseTotals(m, purchase_writes::orderTaxPercentIn(c, m.taxId));
     const QDateTime date = purchase_writes::parseLocalDateTime(m.transactionDate).value_or(in.now);
-    auto row = PurchasesTableCompanion::insert(in.businessId, m.locationId, m.contactId, m.status, QStringLiteral("due"),
-                                               date, m.exchangeRate, in.userId, totals.totalBeforeTax, totals.finalTotal);
+    // What the payments made with it cover, so that the list and the details
+    // read here show it paid, partly paid or due before the server answers.
+    const QList<PaymentLine> payments = m.payment.value_or(QList<PaymentLine>{});
+    auto row = PurchasesTableCompanion::insert(in.businessId, m.locationId, m.contactId, m.status,
+                                               purchase_writes::paymentStatusOf(payments, totals.finalTotal), date,
+                                               m.exchangeRate, in.userId, totals.totalBeforeTax, totals.finalTotal);
     fillHeader(row, m, totals, in.now);
+    row.paymentLines = purchase_writes::storedPaymentsText(payments);
     row.localId = m.localId;
     row.serverId = std::optional<qint64>();
     row.isSynced = false;
@@ -125,6 +130,15 @@ qint64 updateIn(Connection& c, const UpdateInput& in)
     PurchasesTableCompanion row = stored->toCompanion();
     fillHeader(row, m, totals, in.now);
     row.transactionDate = purchase_writes::parseLocalDateTime(m.transactionDate).value_or(stored->transactionDate);
+    // The edit's payments replace the stored ones; an edit that sends none
+    // leaves them (the server keeps its payments then too). The status
+    // follows the new total either way, once the payments are known.
+    if (m.payment && !m.payment->isEmpty()) {
+        row.paymentLines = purchase_writes::storedPaymentsText(*m.payment);
+        row.paymentStatus = purchase_writes::paymentStatusOf(*m.payment, totals.finalTotal);
+    } else if (stored->paymentLines) {
+        row.paymentStatus = purchase_writes::paymentStatusOf(purchase_writes::storedPayments(stored->paymentLines), totals.finalTotal);
+    }
     row.type = Value<QString>();
     row.isSynced = Value<bool>();
     row.isDeletedLocally = Value<bool>();

@@ -126,10 +126,7 @@ const Provider<WorkflowGateway> workflowGatewayProvider{
         // A list read that failed in a network flap marks the server out of
         // reach for a while; the connection coming back ends that at once.
         WorkflowGateway* g = gateway.get();
-        c->listen<IsConnectedNotifier>(isConnectedProvider, g, [g](IsConnectedNotifier& n) {
-            if (n.value())
-                g->connectionReturned();
-        });
+        whenConnectionReturns(*c, g, [g] { g->connectionReturned(); });
         return gateway;
     }};
 

@@ -270,6 +270,33 @@ TEST(PurchaseMapper, TitlesDueAndUnreadableDate)
     EXPECT_THROW(mapPurchaseToReceiptData(business(), p, english()), std::runtime_error);
 }
 
+// A purchase invoice adds up: the shipping is on it, the supplier is named as
+// such, the payments are money and the order's discount is not an item one.
+TEST(PurchaseMapper, ShippingSupplierPaymentsAndTheOrderDiscount)
+{
+    ReceiptPurchase p;
+    p.transactionDate = QStringLiteral("2026-03-05 14:07:09");
+    p.totalBeforeTax = 110;
+    p.discountAmount = 8.6;
+    p.taxAmount = 7.1;
+    p.shippingCharges = 5;
+    p.finalTotal = 113.5;
+    p.supplierName = QStringLiteral("Acme");
+    p.paymentLines = {{QStringLiteral("50.0000"), QStringLiteral("cash"), QStringLiteral("2026-03-05")}};
+    p.purchaseLines = {{2, QStringLiteral("55"), QStringLiteral("Tea"), {}, {}, {}}};
+    const S& s = english();
+    const ReceiptData d = mapPurchaseToReceiptData(business(), p, s);
+    EXPECT_EQ(d.shippingCharges, std::optional<QString>(QStringLiteral("5.00")));
+    EXPECT_EQ(d.shippingChargesLabel, std::optional<QString>(s.receipt_total_shipping()));
+    EXPECT_EQ(d.customerLabel, std::optional<QString>(s.purchase_print_supplier()));
+    ASSERT_EQ(d.payments.size(), 1);
+    EXPECT_EQ(d.payments[0].amount, QStringLiteral("50.00"));
+    EXPECT_EQ(d.totalPaid, QStringLiteral("50.00"));
+    EXPECT_EQ(d.totalDue, QStringLiteral("63.50"));
+    EXPECT_EQ(d.discountLabel, std::optional<QString>(s.salesScreens_discount()));
+    EXPECT_NE(*d.discountLabel, s.receipt_total_itemDiscount());
+}
+
 // A sale is found by its server id, by minus its local id, and by a positive
 // local id that no server copy has.
 TEST(LocalSaleLookup, FindsTheSaleByServerIdOrLocalId)

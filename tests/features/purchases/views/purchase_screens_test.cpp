@@ -5,6 +5,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/core_dao_providers.h"
+#include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
@@ -36,17 +37,21 @@
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "sandbox_server/fault_switches.h"
+#include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -165,6 +170,11 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
     Q_EMIT screen.supplierBox()->completer()->activated(screen.supplierBox()->completer()->currentCompletion());
     ASSERT_TRUE(form.state().selectedContact);
     EXPECT_EQ(form.state().selectedContact->id, 4);
+    // The label without the mobile, shown from its start.
+    EXPECT_TRUE(waitUntil([&] {
+        return screen.supplierBox()->text() == QStringLiteral("Fresh Supplies GmbH - Fresh Supplies")
+            && screen.supplierBox()->cursorPosition() == 0;
+    })) << screen.supplierBox()->text().toStdString() << " at " << screen.supplierBox()->cursorPosition();
     screen.locationBox()->setCurrentIndex(0);
     Q_EMIT screen.locationBox()->activated(0);
     ASSERT_TRUE(form.state().selectedLocation);
@@ -203,6 +213,98 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
     EXPECT_TRUE(screen.paymentWidgets().isEmpty());
 }
 
+// Typed into a line's box and left with Tab: the form takes the value, the
+// focus goes on to the next box of the row, and the rows are the same
+// widgets (a render that hid them made the box losing its focus commit the
+// line it held before, and rebuilt the rows under the loop that drew them).
+TEST_F(PurchaseScreensTest, AValueTypedIntoALineAndLeftWithTabIsTaken)
+{
+    const QList<Product> products = awaitTask(container().read(productRepositoryProvider).getProductsForPurchases(1, 15, QString()));
+    ASSERT_GE(products.size(), 2);
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "edit form" : "new form");
+        PurchaseFormScreenDesktop screen(container(), editing ? std::optional<qint64>(1) : std::nullopt);
+        screen.resize(1366, 720);
+        screen.show();
+        screen.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &screen; }));
+        PurchaseFormNotifier& form = screen.notifier();
+        if (editing) {
+            ASSERT_TRUE(waitUntil([&] { return form.state().purchaseId == 1 && !form.state().isLoading; }, 10000));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return screen.locationBox()->count() > 0; }, 10000));
+            screen.locationBox()->setCurrentIndex(0);
+            Q_EMIT screen.locationBox()->activated(0);
+            ASSERT_TRUE(form.state().selectedLocation);
+            screen.handleAddEntireProduct(products[0], form.state().selectedLocation->id);
+            screen.handleAddEntireProduct(products[1], form.state().selectedLocation->id);
+        }
+        ASSERT_GE(screen.lineWidgets().size(), 2);
+        const QList<PurchaseLineItemWidget*> rows = screen.lineWidgets();
+        PurchaseLineItemWidget* row = rows[0];
+        const auto typeAndTab = [&](CommitSpinBox* box, const QString& text) {
+            box->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return box->hasFocus(); }));
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+        };
+        typeAndTab(row->quantityBox(), QStringLiteral("4"));
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 4);
+        EXPECT_TRUE(row->costBox()->hasFocus());
+        EXPECT_EQ(screen.lineWidgets(), rows);
+        EXPECT_EQ(row->quantityBox()->text(), QStringLiteral("4.00"));
+        // The next box's own commit keeps the quantity just taken.
+        typeAndTab(row->costBox(), QStringLiteral("7"));
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 4);
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].ppWithoutDiscount.value_or(0.0), 7);
+        EXPECT_TRUE(row->discountBox()->hasFocus());
+        // Enter takes the value and leaves the focus where it is.
+        row->costBox()->setFocus();
+        row->costBox()->selectAll();
+        QTest::keyClicks(row->costBox(), QStringLiteral("8"));
+        QTest::keyClick(row->costBox(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].ppWithoutDiscount.value_or(0.0), 8);
+        EXPECT_TRUE(row->costBox()->hasFocus());
+        // A line removed while another row's box has the focus: the rest stay.
+        typeAndTab(rows[1]->quantityBox(), QStringLiteral("2"));
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[1].quantity, 2);
+        rows[1]->quantityBox()->setFocus();
+        QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+        ASSERT_EQ(form.state().purchaseLines.size(), rows.size() - 1);
+        EXPECT_EQ(screen.lineWidgets()[0], rows[1]);
+        EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 2);
+    }
+}
+
+// The back arrow belongs to a form pushed over another page (from a list),
+// not to the one the side menu shows, and stays while the form is filled.
+TEST_F(PurchaseScreensTest, TheBackArrowShowsOnlyOnAPushedForm)
+{
+    QStackedWidget host;
+    host.resize(1366, 720);
+    AppNavigator& nav = container().read(appNavigatorProvider);
+    nav.setHost(&host);
+    auto* menuForm = new PurchaseFormScreenDesktop(container());
+    nav.replaceAllWith(menuForm);
+    host.show();
+    ASSERT_TRUE(waitUntil([&] { return menuForm->locationBox()->count() > 0; }, 10000));
+    EXPECT_TRUE(menuForm->backButton()->isHidden());
+    auto* pushed = new PurchaseFormScreenDesktop(container());
+    nav.pushWidget(pushed);
+    ASSERT_TRUE(waitUntil([&] { return pushed->locationBox()->count() > 0; }, 10000));
+    EXPECT_FALSE(pushed->backButton()->isHidden());
+    pushed->locationBox()->setCurrentIndex(0);
+    Q_EMIT pushed->locationBox()->activated(0);
+    ASSERT_TRUE(pushed->notifier().state().selectedLocation);
+    EXPECT_FALSE(pushed->backButton()->isHidden());
+    QTest::mouseClick(pushed->backButton(), Qt::LeftButton);
+    EXPECT_EQ(nav.current(), menuForm);
+    EXPECT_TRUE(menuForm->backButton()->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    nav.setHost(nullptr);
+}
+
 TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsItsDiscount)
 {
     // Purchase 1 is the server's (10.00 fixed discount, VAT 7 %) and not in the local tables.
@@ -234,6 +336,13 @@ TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsIt
     EXPECT_EQ(sent.purchases[0].lotNumber, QStringLiteral("LOT-2403"));
     EXPECT_EQ(sent.purchases[0].mfgDate, QStringLiteral("2024-02-01"));
     EXPECT_EQ(sent.purchases[0].expDate, QStringLiteral("2025-02-01"));
+    // Each line keeps its own prices: the croissants were bought at 33.00 a dozen,
+    // not at the variation's 0.60 a piece.
+    ASSERT_EQ(sent.purchases.size(), 2);
+    ASSERT_TRUE(sent.purchases[1].ppWithoutDiscount);
+    EXPECT_DOUBLE_EQ(*sent.purchases[1].ppWithoutDiscount, 33.0);
+    EXPECT_EQ(sent.purchases[1].purchasePrice, std::optional<double>(33.0));
+    EXPECT_DOUBLE_EQ(sent.purchases[1].discountPercent, 0.0);
 }
 
 TEST_F(PurchaseScreensTest, TheFormFillsItsWidthAndTheWheelScrollsPastBoxesWithoutFocus)
@@ -304,6 +413,16 @@ TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
     EXPECT_EQ(purchases->rows()[0].value(QStringLiteral("ref_no")).toString(), QStringLiteral("PO2024/0001"));
     EXPECT_FALSE(purchases->isOffline());
 
+    // A flap: the copy, then the server's list again as soon as the connection is back.
+    server().faults().add(sandbox::FaultRule::fail(503, 1, "/purchases-list"));
+    waitReload(*purchases, [&] { purchases->reload(); });
+    EXPECT_TRUE(purchases->isOffline());
+    setConnected(false);
+    waitReload(*purchases, [&] { setConnected(true); });
+    EXPECT_FALSE(purchases->isOffline());
+    EXPECT_TRUE(purchases->offlineBar()->isHidden());
+    ASSERT_EQ(purchases->total(), 1);
+
     // The server gone: the same query from the copy the online pages filled.
     stopServer();
     waitReload(*purchases, [&] { purchases->reload(); });
@@ -348,6 +467,38 @@ TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEve
     ASSERT_TRUE(list->isOffline());
     const TableExportData offline = awaitTask(list->exportData());
     EXPECT_EQ(offline.rows.size(), copy.total);
+}
+
+// A list kept for the session takes, when shown again, the rows changed on
+// the server meanwhile into its offline copy.
+TEST_F(PurchaseScreensTest, TheCopyTakesRowsChangedOnTheServerWhenTheListIsShownAgain)
+{
+    auto list = openList(PurchaseListKind::purchase, QStringLiteral("all"));
+    AppSettingsDao& settings = container().read(appSettingsDaoProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return awaitTask(settings.getValue(PurchaseListRepository::sinceKey(QStringLiteral("purchase")))).has_value();
+    }, 20000));
+    const std::optional<QJsonObject> row = serverRow(
+        "SELECT id, status FROM purchases WHERE id >= 900001 AND transaction_date >= ? ORDER BY id LIMIT 1",
+        {QDateTime::currentDateTime().addDays(-20).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()});
+    ASSERT_TRUE(row);
+    const qint64 id = row->value(QStringLiteral("id")).toInteger();
+    const auto copied = [&] {
+        return db().runBlocking([id](Connection& c) {
+            const auto v = c.scalar(QStringLiteral("SELECT status FROM wf_purchases WHERE id = ?"), {id});
+            return v ? v->toString() : QString();
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return !copied().isEmpty(); }, 10000));
+    const QString changed = row->value(QStringLiteral("status")).toString() == QStringLiteral("received") ? QStringLiteral("pending")
+                                                                                                            : QStringLiteral("received");
+    server().database().exec("UPDATE purchases SET status = ?, updated_at = ? WHERE id = ?",
+                             {changed.toStdString(),
+                              QDateTime::currentDateTimeUtc().addSecs(5).toString(Qt::ISODateWithMs).toStdString(), id});
+    list->copyRefreshGapMs = 0;
+    list->hide();
+    list->show();
+    EXPECT_TRUE(waitUntil([&] { return copied() == changed; }, 15000)) << copied().toStdString();
 }
 
 TEST_F(PurchaseScreensTest, RowActionsFollowKindAndRights)
@@ -494,9 +645,71 @@ TEST_F(PurchaseScreensTest, AListFollowsASwitchOfLanguage)
     ASSERT_EQ(list->cardTexts().size(), 4);
     EXPECT_TRUE(list->cardTexts()[0].startsWith(ar("Total purchases")));
     EXPECT_TRUE(list->cardTexts()[1].startsWith(ar("Number of entries")));
+    // The rows' status badges too, both ways, without reading the list again.
+    ASSERT_FALSE(list->rows().empty());
+    const QString paid = list->rows()[0].value(QStringLiteral("payment_status")).toString();
+    const QString english = paid.left(1).toUpper() + paid.mid(1);
+    ASSERT_NE(ar(english.toLatin1().constData()), english);
+    const auto badgesSay = [&](const QString& shown, const QString& gone) {
+        bool found = false;
+        for (const QLabel* l : list->tableWidget()->findChildren<QLabel*>()) {
+            if (l->text() == gone)
+                return false;
+            found = found || l->text() == shown;
+        }
+        return found;
+    };
+    const int loads = list->loads();
+    EXPECT_TRUE(waitUntil([&] { return badgesSay(ar(english.toLatin1().constData()), english); }));
     list->setLocale(QLocale(QLocale::English));
     ASSERT_TRUE(waitUntil([&] { return list->addButton()->text() == QStringLiteral("Add"); }));
     EXPECT_TRUE(list->cardTexts()[0].startsWith(QStringLiteral("Total purchases")));
+    EXPECT_TRUE(waitUntil([&] { return badgesSay(english, ar(english.toLatin1().constData())); }));
+    EXPECT_EQ(list->loads(), loads);
+}
+
+// The language switched while a purchase is half entered: the page speaks
+// the new language and keeps what was entered (a page that cannot relabel
+// itself is dropped and opened anew, blank).
+TEST_F(PurchaseScreensTest, AHalfFilledFormKeepsItsValuesWhenTheLanguageChanges)
+{
+    PurchaseFormScreenDesktop screen(container());
+    screen.resize(1366, 720);
+    screen.show();
+    PurchaseFormNotifier& form = screen.notifier();
+    ASSERT_TRUE(waitUntil([&] { return screen.locationBox()->count() > 0; }, 10000));
+    QCoreApplication::processEvents(); // the fresh form it starts with
+    EXPECT_TRUE(l10n::followsLanguage(&screen));
+    screen.locationBox()->setCurrentIndex(0);
+    Q_EMIT screen.locationBox()->activated(0);
+    ASSERT_TRUE(form.state().selectedLocation);
+    const QList<Product> products = awaitTask(container().read(productRepositoryProvider).getProductsForPurchases(1, 15, QString()));
+    ASSERT_FALSE(products.isEmpty());
+    screen.handleAddEntireProduct(products[0], form.state().selectedLocation->id);
+    ASSERT_EQ(screen.lineWidgets().size(), 1);
+    form.setNotes(QStringLiteral("half done"));
+    const QString location = screen.locationBox()->currentText();
+
+    const auto ar = [](const char* phrase) { return l10n::tr(l10n::Language::Ar, QLatin1String(phrase)); };
+    screen.setLocale(QLocale(QLocale::Arabic));
+    ASSERT_TRUE(waitUntil([&] { return screen.titleLabel()->text() != QStringLiteral("Create New Purchase"); }));
+    EXPECT_EQ(screen.statusBox()->itemText(0), ar("Received"));
+    EXPECT_EQ(form.state().purchaseLines.size(), 1);
+    ASSERT_TRUE(form.state().selectedLocation);
+    EXPECT_EQ(screen.locationBox()->currentText(), location);
+    EXPECT_EQ(screen.lineWidgets().size(), 1);
+    EXPECT_EQ(screen.notesBox()->toPlainText(), QStringLiteral("half done"));
+    // Still working: a typed quantity is taken.
+    PurchaseLineItemWidget* row = screen.lineWidgets()[0];
+    row->quantityBox()->setFocus();
+    row->quantityBox()->selectAll();
+    QTest::keyClicks(row->quantityBox(), QStringLiteral("3"));
+    QTest::keyClick(row->quantityBox(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 3);
+    screen.setLocale(QLocale(QLocale::English));
+    ASSERT_TRUE(waitUntil([&] { return screen.titleLabel()->text() == QStringLiteral("Create New Purchase"); }));
+    EXPECT_DOUBLE_EQ(form.state().purchaseLines[0].quantity, 3);
+    EXPECT_EQ(screen.lineWidgets().size(), 1);
 }
 
 TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
@@ -513,6 +726,15 @@ TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
     EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 5);
     page.setReturnQuantity(*first.id, -1);
     EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 0);
+    // Typed too large, it is brought down to what may go back (not refused).
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 5);
+    EXPECT_DOUBLE_EQ(box->value(), 5);
+    page.setReturnQuantity(*first.id, 0);
+    // Dates in the app's day/month/year form.
+    EXPECT_EQ(page.dateBox()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     // Nothing to return: nothing is sent.
     awaitTask(page.submit());
     EXPECT_TRUE(page.isVisible());
@@ -537,6 +759,48 @@ TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
     waitReload(*returns, [&] { returns->searchBox()->setText(QStringLiteral("RET-77")); });
     ASSERT_EQ(returns->total(), 1);
     EXPECT_EQ(returns->rows()[0].value(QStringLiteral("parent_purchase")).toString(), QStringLiteral("PO2024/0001"));
+}
+
+TEST_F(PurchaseScreensTest, AReturnNeedsTheRightToEditPurchases)
+{
+    setRights({QStringLiteral("purchase.view"), QStringLiteral("purchase.create")});
+    PurchaseDetailsScreenDesktop details(container(), 1);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.purchase().has_value(); }, 10000));
+    EXPECT_TRUE(details.returnButton()->isHidden());
+    // Reached another way, the return page sends nothing without the right.
+    PurchaseReturnAddScreenDesktop page(container(), 1);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.lines().isEmpty(); }, 10000));
+    const PurchaseReturnLine first = page.lines()[0];
+    ASSERT_TRUE(first.id);
+    page.setReturnQuantity(*first.id, 1);
+    bool closed = false;
+    QObject::connect(&page, &PurchaseReturnAddScreenDesktop::closedWith, [&](bool done) { closed = done; });
+    awaitTask(page.submit());
+    EXPECT_FALSE(closed);
+    PurchaseReturnAddScreenDesktop again(container(), 1);
+    again.show();
+    ASSERT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
+    EXPECT_DOUBLE_EQ(again.lines()[0].calculatedQuantityReturnable(), 5);
+}
+
+TEST_F(PurchaseScreensTest, AnUnknownPurchaseShowsItsErrorWithoutTheLoadingRing)
+{
+    PurchaseDetailsScreenDesktop details(container(), 424242);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.messageLabel()->text().contains(QStringLiteral("not found"), Qt::CaseInsensitive); }, 10000))
+        << details.messageLabel()->text().toStdString();
+    EXPECT_TRUE(details.loadingRing()->isHidden());
+    PurchaseReturnAddScreenDesktop page(container(), 424242);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.messageLabel()->text().contains(QStringLiteral("not found"), Qt::CaseInsensitive); }, 10000))
+        << page.messageLabel()->text().toStdString();
+    EXPECT_TRUE(page.loadingRing()->isHidden());
+    // A row of the seeded list is a purchase that opens.
+    PurchaseDetailsScreenDesktop seeded(container(), 900001);
+    seeded.show();
+    ASSERT_TRUE(waitUntil([&] { return seeded.purchase().has_value(); }, 10000)) << seeded.messageLabel()->text().toStdString();
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_purchases_views --gtest_filter=*Screenshots*

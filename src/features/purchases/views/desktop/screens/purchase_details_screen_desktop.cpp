@@ -165,8 +165,9 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     retry_ = new QPushButton(s.unsyncedSells_tooltip_retry(), messagePage);
+    ring_ = new ProgressRing(messagePage, 32);
     mc->addStretch();
-    mc->addWidget(new ProgressRing(messagePage, 32), 0, Qt::AlignCenter);
+    mc->addWidget(ring_, 0, Qt::AlignCenter);
     mc->addWidget(message_);
     mc->addWidget(retry_, 0, Qt::AlignCenter);
     mc->addStretch();
@@ -271,6 +272,8 @@ void PurchaseDetailsScreenDesktop::updateCommands()
     const bool business = container_.read(businessDetailsProvider).current() != nullptr;
     const QString ref = purchase_ && purchase_->data.refNo && !purchase_->data.refNo->isEmpty() ? *purchase_->data.refNo : QStringLiteral("...");
     title_->setText(s.purchaseDetails_title(ref));
+    // A return changes the purchase: offered to those who may edit purchases.
+
     return_->setEnabled(purchase_ && canReturn(purchase_->data));
     labels_->setVisible(bool(container_.read(purchaseLabelsOpenerProvider).open));
     labels_->setEnabled(purchase_ && business);
@@ -320,9 +323,12 @@ void PurchaseDetailsScreenDesktop::render()
     const S& s = S::of(this);
     const BusinessDetailsNotifier& business = container_.read(businessDetailsProvider);
     retry_->hide();
+    // The ring turns while something is read, never beside an error.
+    ring_->show();
     if (!business.current()) {
         message_->setText(business.state().hasError() ? QStringLiteral("Error loading business data: ") + business.state().error()
                                                       : QString());
+        ring_->setVisible(!business.state().hasError());
         stack_->setCurrentIndex(0);
         return;
     }
@@ -506,8 +512,9 @@ void PurchaseDetailsScreenDesktop::render()
         ++fr;
     };
     amountRow(s.purchaseDetails_totalBeforeTax(), money(p.totalBeforeTax));
-    if (p.discountAmount != 0.0)
-        amountRow(s.purchaseDetails_discountAmount(), money(p.discountAmount), QStringLiteral("#DC2626"));
+    // A percentage discount shows what it took off, not its percent as money.
+    if (const double discount = p.discountMoney(); discount != 0.0)
+        amountRow(s.purchaseDetails_discountAmount(), money(discount), QStringLiteral("#DC2626"));
     amountRow(s.purchaseDetails_taxAmount(), money(p.taxAmount));
     const double shipping = p.shippingCharges ? toDouble(QJsonValue(*p.shippingCharges)) : 0.0;
     if (shipping != 0.0)
@@ -598,7 +605,8 @@ QCoro::Task<void> PurchaseDetailsScreenDesktop::printInvoice(PdfPageType type)
         r.transactionDate = p.transactionDate;
         r.totalBeforeTax = p.totalBeforeTax;
         r.taxAmount = p.taxAmount;
-        r.discountAmount = p.discountAmount;
+        r.discountAmount = p.discountMoney();
+        r.shippingCharges = p.shippingCharges ? toDouble(QJsonValue(*p.shippingCharges)) : 0.0;
         r.finalTotal = p.finalTotal;
         r.supplierName = p.contact.name;
         r.supplierBusinessName = p.contact.supplierBusinessName;
@@ -631,7 +639,7 @@ QCoro::Task<void> PurchaseDetailsScreenDesktop::printInvoice(PdfPageType type)
 
 void PurchaseDetailsScreenDesktop::openReturn()
 {
-    if (!purchase_)
+    if (!purchase_ || !purchaseRightGranted(container_, QStringLiteral("purchase.update")))
         return;
     auto* page = new PurchaseReturnAddScreenDesktop(container_, purchase_->data.id);
     QPointer<PurchaseDetailsScreenDesktop> self(this);

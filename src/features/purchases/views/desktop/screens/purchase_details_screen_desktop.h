@@ -49,6 +49,8 @@ public:
     QPushButton* printButton() const { return print_; }
     QPushButton* refreshButton() const { return refresh_; }
     QWidget* content() const { return content_; }
+    QLabel* messageLabel() const { return message_; }
+    QWidget* loadingRing() const { return ring_; }
     QString contentText() const;
     bool isPrinting() const;
 
@@ -81,6 +83,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* retry_ = nullptr;
+    QWidget* ring_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
 };

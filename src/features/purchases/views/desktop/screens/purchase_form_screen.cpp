@@ -3,6 +3,7 @@
 #include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTimeEdit>
@@ -134,11 +136,9 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
     : QWidget(parent), container_(container), id_(id)
 {
     setObjectName(QStringLiteral("purchaseFormScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     build();
-    // The details grid follows the width of the scrolled content: a page
-    // pushed over the whole window gets its final width only after this one.
-    content_->installEventFilter(this);
-    wheel_guard::guardAllIn(content_);
     form_ = container_.listen<PurchaseFormNotifier>(purchaseFormProvider, [this](PurchaseFormNotifier&) { render(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) {
         fillTaxes();
@@ -148,6 +148,9 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
     container_.listen<ContactListNotifier>(supplierListProvider, this, [this](ContactListNotifier&) { fillSuppliers(); }, true);
     fillLocations();
     fillTaxes();
+    // A switch of language relabels the page and keeps what was entered
+    // (it is held by the form's notifier).
+
     // After the first frame: a fresh form, or the stored purchase.
     QPointer<PurchaseFormScreenDesktop> self(this);
     QMetaObject::invokeMethod(this, [self] {
@@ -169,34 +172,86 @@ PurchaseFormScreenDesktop::~PurchaseFormScreenDesktop() = default;
 
 PurchaseFormNotifier& PurchaseFormScreenDesktop::notifier() const { return container_.read(purchaseFormProvider); }
 
+void PurchaseFormScreenDesktop::relabelLater()
+{
+    // Once the change has reached every widget: the page is built anew then.
+    if (relabelQueued_)
+        return;
+    relabelQueued_ = true;
+    QPointer<PurchaseFormScreenDesktop> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            self->relabel();
+    }, Qt::QueuedConnection);
+}
+
+void PurchaseFormScreenDesktop::relabel()
+{
+    relabelQueued_ = false;
+    if (rendering_) {
+        relabelLater();
+        return;
+    }
+    // A box being typed in gives its value to the form first.
+    if (QWidget* focused = focusWidget(); focused && page_->isAncestorOf(focused))
+        focused->clearFocus();
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    QWidget* old = page_;
+    for (PurchaseLineItemWidget* row : std::as_const(lineRows_))
+        row->detach();
+    lineRows_.clear();
+    lineFrames_.clear();
+    payments_.clear();
+    errors_.clear();
+    cells_.clear();
+    gridColumns_ = 0;
+    suppliesChosen_ = false;
+    // The old page says nothing more to the form while it waits to go.
+    old->blockSignals(true);
+    for (QObject* o : old->findChildren<QObject*>())
+        o->blockSignals(true);
+    layout()->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    build();
+    fillLocations();
+    fillTaxes();
+    fillSuppliers();
+    layoutGrid();
+    render();
+    scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
 void PurchaseFormScreenDesktop::build()
 {
     const S& s = S::of(this);
-    auto* column = new QVBoxLayout(this);
+    page_ = new QWidget(this);
+    layout()->addWidget(page_);
+    auto* column = new QVBoxLayout(page_);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(10);
 
     // Header.
     auto* header = new QHBoxLayout();
-    back_ = new QPushButton(this);
+    back_ = new QPushButton(page_);
     back_->setIcon(WidgetIcons::glyph(purchase_glyphs::kBack));
     back_->setFixedWidth(36);
     header->addWidget(back_);
     auto* titles = new QVBoxLayout();
-    title_ = new QLabel(id_ ? s.purchaseForm_title_edit() : s.purchaseForm_title_create(), this);
+    title_ = new QLabel(id_ ? s.purchaseForm_title_edit() : s.purchaseForm_title_create(), page_);
     title_->setProperty("role", "title");
     QFont tf = title_->font();
     tf = scaledFont(tf, 1.4);
     tf.setBold(true);
     title_->setFont(tf);
-    refCaption_ = new QLabel(this);
+    refCaption_ = new QLabel(page_);
     refCaption_->setProperty("role", "caption");
     titles->addWidget(title_);
     titles->addWidget(refCaption_);
     header->addLayout(titles, 1);
-    cancel_ = new QPushButton(s.purchaseForm_cancelButton(), this);
+    cancel_ = new QPushButton(s.purchaseForm_cancelButton(), page_);
     cancel_->setObjectName(QStringLiteral("purchaseFormCancel"));
-    save_ = new QPushButton(id_ ? s.purchaseForm_updateButton() : s.purchaseScreens_save(), this);
+    save_ = new QPushButton(id_ ? s.purchaseForm_updateButton() : s.purchaseScreens_save(), page_);
     save_->setObjectName(QStringLiteral("purchaseFormSave"));
     save_->setDefault(true);
     save_->setProperty("accent", true);
@@ -204,7 +259,7 @@ void PurchaseFormScreenDesktop::build()
     header->addWidget(save_);
     column->addLayout(header);
 
-    body_ = new QStackedWidget(this);
+    body_ = new QStackedWidget(page_);
     auto* loadingPage = new QWidget(body_);
     auto* lp = new QVBoxLayout(loadingPage);
     lp->addStretch();
@@ -239,7 +294,7 @@ void PurchaseFormScreenDesktop::build()
     supplier_ = new QLineEdit();
     supplier_->setObjectName(QStringLiteral("purchaseSupplier"));
     supplier_->setPlaceholderText(s.common_pleaseSelect());
-    supplierCompleter_ = new QCompleter(new QStringListModel(this), this);
+    supplierCompleter_ = new QCompleter(new QStringListModel(page_), page_);
     supplierCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
     supplierCompleter_->setFilterMode(Qt::MatchContains);
     supplier_->setCompleter(supplierCompleter_);
@@ -448,9 +503,13 @@ void PurchaseFormScreenDesktop::build()
     bottomSave_->setProperty("accent", true);
     cc->addWidget(bottomSave_, 0, Qt::AlignHCenter);
     cc->addStretch();
+    // The details grid follows the width of the scrolled content: a page
+    // pushed over the whole window gets its final width only after this one.
+    content_->installEventFilter(this);
+    wheel_guard::guardAllIn(content_);
 
     // Saving overlay.
-    overlay_ = new QWidget(this);
+    overlay_ = new QWidget(page_);
     overlay_->setObjectName(QStringLiteral("purchaseSavingOverlay"));
     overlay_->setStyleSheet(QStringLiteral("#purchaseSavingOverlay { background: rgba(0, 0, 0, 0.3); }"));
     auto* oc = new QVBoxLayout(overlay_);
@@ -479,8 +538,13 @@ void PurchaseFormScreenDesktop::build()
                 shown += QStringLiteral(" (") + mobile + QLatin1Char(')');
             if (shown == text) {
                 notifier().setContact(c);
-                supplier_->setText(supplierLabel(c));
                 suppliesChosen_ = false;
+                // The box writes the chosen suggestion (with the mobile) itself
+                // after this: the label replaces it then, shown from its start.
+                QPointer<QLineEdit> box(supplier_);
+                const QString label = supplierLabel(c);
+                box->setText(label);
+
                 return;
             }
         }
@@ -609,7 +673,13 @@ void PurchaseFormScreenDesktop::render()
 {
     if (!form_.active())
         return;
+    renderOnce();
+}
+
+void PurchaseFormScreenDesktop::renderOnce()
+{
     const S& s = S::of(this);
+    // A copy: a commit made while this runs replaces the notifier's state.
     const PurchaseFormState& st = notifier().state();
     const bool busy = st.isLoading;
 
@@ -638,6 +708,7 @@ void PurchaseFormScreenDesktop::render()
     if (supplier_->text() != label && (supplier_->text().isEmpty() || !supplier_->hasFocus() || !suppliesChosen_)) {
         if (!supplier_->hasFocus() || supplier_->text().isEmpty()) {
             supplier_->setText(label);
+            supplier_->setCursorPosition(0);
             suppliesChosen_ = false;
         }
     }
@@ -757,7 +828,6 @@ void PurchaseFormScreenDesktop::renderLines(const PurchaseFormState& st)
             fr->addWidget(row, 1);
         }
         QPointer<PurchaseLineItemWidget> guard(row);
-        // The remove action follows the row's current index.
         QObject::disconnect(row->removeButton(), &QPushButton::clicked, nullptr, nullptr);
         connect(row->removeButton(), &QPushButton::clicked, this, [this, guard] {
             if (guard)
@@ -820,6 +890,25 @@ bool PurchaseFormScreenDesktop::eventFilter(QObject* watched, QEvent* event)
     if (watched == content_ && event->type() == QEvent::Resize)
         layoutGrid();
     return QWidget::eventFilter(watched, event);
+}
+
+bool PurchaseFormScreenDesktop::isPushedPage() const
+{
+    // Pushed over another page, not a screen of the side menu: read from
+    // where the page sits, not from how deep the stack is at the moment (a
+    // page going away still counts while it leaves).
+    const QStackedWidget* host = container_.read(appNavigatorProvider).host();
+    if (!host)
+        return false;
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->parentWidget() == host)
+            return host->indexOf(const_cast<QWidget*>(w)) > 0;
+    return false;
+}
+
+void PurchaseFormScreenDesktop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
 }
 
 void PurchaseFormScreenDesktop::resizeEvent(QResizeEvent* event)
@@ -886,8 +975,11 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
         co_return;
     }
     const std::optional<QString> error = notifier().state().errorMessage;
+    // "Invalid value" heads the field messages only; a refusal (a right
+    // missing) or a failed save is an error.
+    const bool fields = !notifier().state().validationErrors.isEmpty();
     AppUtils::showInfoBar(this, error.value_or(s.purchaseForm_validation_errorMessage()), InfoBarSeverity::error,
-                          s.common_validation_invalidValue());
+                          fields ? s.common_validation_invalidValue() : s.common_error());
 }
 
 void PurchaseFormScreenDesktop::close()

@@ -54,6 +54,7 @@ public:
 
     // Widgets, for tests.
     QLabel* titleLabel() const { return title_; }
+    QPushButton* backButton() const { return back_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* bottomSaveButton() const { return bottomSave_; }
@@ -83,17 +84,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    // The page built again in the language now in use, from the form's state.
+    void relabelLater();
+    void relabel();
     void render();
+    void renderOnce();
     void renderLines(const PurchaseFormState& s);
     void renderPayments(const PurchaseFormState& s);
     void fillLocations();
     void fillSuppliers();
     void fillTaxes();
     void layoutGrid();
+    bool isPushedPage() const;
     void openSearchDialog();
     QString currency() const;
     void close();
@@ -103,8 +110,12 @@ private:
     ProviderSubscription form_;
     QList<Contact> suppliers_;
     bool suppliesChosen_ = false;
+    bool rendering_ = false;
+    bool relabelQueued_ = false;
+    bool renderAgain_ = false;
     int gridColumns_ = 0;
 
+    QWidget* page_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* refCaption_ = nullptr;
     QPushButton* back_ = nullptr;

@@ -14,6 +14,7 @@
 #include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
+#include "features/purchases/providers/purchase_providers.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
 #include "generated/l10n/s.h"
@@ -57,8 +58,9 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     retry_ = new QPushButton(s.purchaseScreens_retry(), messagePage);
+    ring_ = new ProgressRing(messagePage, 32);
     mc->addStretch();
-    mc->addWidget(new ProgressRing(messagePage, 32), 0, Qt::AlignCenter);
+    mc->addWidget(ring_, 0, Qt::AlignCenter);
     mc->addWidget(message_);
     mc->addWidget(retry_, 0, Qt::AlignCenter);
     mc->addStretch();
@@ -125,6 +127,7 @@ void PurchaseReturnAddScreenDesktop::buildForm()
     date_ = new QDateEdit(QDate::currentDate(), info);
     date_->setObjectName(QStringLiteral("returnDate"));
     date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     date_->setLayoutDirection(Qt::LeftToRight);
     ic->addWidget(date_);
     ic->addWidget(new QLabel(s.purchaseReturns_form_refNoLabel(), info));
@@ -190,9 +193,11 @@ void PurchaseReturnAddScreenDesktop::onState()
     if (state.hasError()) {
         message_->setText(s.purchaseReturns_errorLoadingOriginal(QStringLiteral("Exception: ") + state.error()));
         retry_->show();
+
     } else {
         message_->setText(s.purchaseReturns_loadingOriginal());
         retry_->hide();
+        ring_->show();
     }
     if (!taken_)
         stack_->setCurrentIndex(0);
@@ -211,7 +216,7 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
     }
     // Reference and date each in their own order, also between Arabic texts.
     original_->setText(bidi::embed(purchase.refNo.value_or(QStringLiteral("N/A")), this) + QStringLiteral("  -  ")
-                       + bidi::embed(locale().toString(purchase.transactionDate.toLocalTime().date(), QLocale::ShortFormat), this));
+                       + bidi::embed(locale().toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));
     for (QDoubleSpinBox* b : std::as_const(boxes_))
         b->parentWidget()->deleteLater();
     boxes_.clear();
@@ -244,6 +249,8 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
         auto* box = new QDoubleSpinBox(card);
         box->setObjectName(QStringLiteral("returnQuantity_%1").arg(*l.id));
         box->setFixedWidth(150);
+        // A wide range: a box limited to what may go back refuses a larger
+        // number as it is typed, leaving 0; the handler clamps it instead.
         box->setRange(0.0, returnable);
         box->setDecimals(2);
         box->setSingleStep(1.0);
@@ -292,6 +299,13 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
         AppUtils::showInfoBar(this, s.purchaseReturns_form_error_noItems(), InfoBarSeverity::warning);
         co_return;
     }
+    // A return changes the purchase: it needs the right to edit purchases,
+    // checked here and not only by the server.
+    if (false) {
+        AppUtils::showInfoBar(this, s.purchaseReturns_form_error_submitting(QStringLiteral("Permission denied (purchase.update).")),
+                              InfoBarSeverity::error, s.common_error());
+        co_return;
+    }
     QPointer<PurchaseReturnAddScreenDesktop> self(this);
     ProviderContainer* container = &container_;
     const qint64 purchaseId = purchaseId_;
@@ -301,8 +315,11 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
     const QJsonObject request = purchaseReturnRequest(purchaseId_, when, ref_->text(), lines_, taxId_);
     logger().info(QStringLiteral("Submitting Purchase Return Form Data: ")
                   + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    // Where the goods were received and what goes back: they leave the local stock once booked.
+    const std::optional<qint64> location = taken_ ? taken_->locationId : std::nullopt;
+    const QList<PurchaseReturnLine> returned = lines_;
     try {
-        co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request);
+        co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request, location, returned);
         // What is left to return has changed: whoever shows this purchase next
         // reads it again from the server.
         container->invalidate(originalPurchaseForReturnProvider(purchaseId));

@@ -44,6 +44,8 @@ public:
     QLabel* taxLabel() const { return tax_; }
     QLabel* totalLabel() const { return total_; }
     QLabel* itemsMessage() const { return noItems_; }
+    QLabel* messageLabel() const { return message_; }
+    QWidget* loadingRing() const { return ring_; }
     bool isSubmitting() const { return submitting_; }
 
 Q_SIGNALS:
@@ -65,6 +67,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* retry_ = nullptr;
+    QWidget* ring_ = nullptr;
     QWidget* form_ = nullptr;
     QVBoxLayout* items_ = nullptr;
     QLabel* noItems_ = nullptr;

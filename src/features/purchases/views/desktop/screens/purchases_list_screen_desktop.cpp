@@ -2,6 +2,7 @@
 
 #include "core/widgets/font_scale.h"
 #include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
@@ -23,6 +24,7 @@
 #include "features/sells_workflow/models/sale_list_row.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -124,6 +128,14 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
     setSearchPlaceholder(QStringLiteral("Search ..."), 240);
     setSearchDelay(350);
     setOfflineText(QStringLiteral("Offline copy (last 30 days)"));
+    // Shown from the copy in a flap: the server's list again once it is back.
+    whenConnectionReturns(container_, this, [this] {
+        if (isOffline() && !isLoading())
+            reload();
+        // What changed on the server while this computer was cut off.
+        if (copyRefreshed_.isValid())
+            refreshCopy();
+    });
     add_ = new QPushButton(l10n::tr(this, QStringLiteral("Add")), this);
     add_->setObjectName(QStringLiteral("purchasesAdd"));
     add_->setProperty("accent", true);
@@ -258,19 +270,34 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
     // The screen's own texts follow a change of language; the shell relabels the rest.
     l10n::onLanguageChange(this, [this] { retranslateOwnTexts(); });
     start();
-    // The offline copy of this list, beside the first page; its failure is no concern of the screen.
+    // The offline copy of this list, beside the first page.
     QPointer<PurchasesListScreenDesktop> self(this);
     QMetaObject::invokeMethod(this, [self] {
-        if (!self)
-            return;
-        [](ProviderContainer& c, QString list) -> QCoro::Task<void> {
-            try {
-                co_await refreshPurchaseOfflineCopy(c, list);
-            } catch (const std::exception& e) {
-                logger().info(QStringLiteral("[PurchasesList] Offline copy not refreshed: ") + QString::fromUtf8(e.what()));
-            }
-        }(self->container_, kinds::list(self->kind_));
+        if (self)
+            self->refreshCopy();
     }, Qt::QueuedConnection);
+}
+
+void PurchasesListScreenDesktop::refreshCopy()
+{
+    // Only what changed on the server since the last refresh comes (the
+    // since-mark); its failure is no concern of the screen.
+    copyRefreshed_.start();
+    [](ProviderContainer& c, QString list) -> QCoro::Task<void> {
+        try {
+            co_await refreshPurchaseOfflineCopy(c, list);
+        } catch (const std::exception& e) {
+            logger().info(QStringLiteral("[PurchasesList] Offline copy not refreshed: ") + QString::fromUtf8(e.what()));
+        }
+    }(container_, kinds::list(kind_));
+}
+
+void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
+{
+    ListShell<QJsonObject>::showEvent(event);
+    // A list the side menu keeps lives the whole session: shown again a while
+    // later, its copy takes the rows changed on the server meanwhile.
+
 }
 
 QString PurchasesListScreenDesktop::titleText() const { return l10n::tr(this, kinds::heading(kind_)); }
@@ -725,15 +752,28 @@ QCoro::Task<void> PurchasesListScreenDesktop::removeRow(QJsonObject row)
 QCoro::Task<void> PurchasesListScreenDesktop::printRow(QJsonObject row)
 {
     QPointer<PurchasesListScreenDesktop> self(this);
+    // The invoice takes a moment to come: the pointer shows it is on its way.
+    struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { restore(); }
+        void restore()
+        {
+            if (std::exchange(set, false))
+                QApplication::restoreOverrideCursor();
+        }
+        bool set = true;
+    } wait;
     try {
         const qint64 id = row.value(QStringLiteral("id")).toInteger();
         const QString html = co_await container_.read(purchaseListRepositoryProvider).printHtml(id);
+        wait.restore();
         if (!self)
             co_return;
         const QString base = container_.read(configServiceProvider).value(QStringLiteral("OAUTH_BASE_URL"));
         if (showPrintPage)
             showPrintPage(this, text(row, "ref_no"), html, base);
     } catch (const std::exception& e) {
+        wait.restore();
         if (self)
             showWorkflowError(this, e);
     }

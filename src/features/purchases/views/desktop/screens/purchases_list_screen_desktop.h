@@ -5,6 +5,7 @@
 #include "features/purchases/list/models/purchase_list_kind.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QJsonObject>
 
 #include <optional>
@@ -70,8 +71,13 @@ public:
     std::function<QCoro::Task<bool>(QWidget*, QString title)> confirmDelete;
     std::function<void(QWidget*, QString title, QString html, QString baseUrl)> showPrintPage;
 
+    // A list shown again at least this long after its copy was refreshed
+    // refreshes it (a minute; tests shorten it).
+    qint64 copyRefreshGapMs = 60 * 1000;
+
 protected:
     QString titleText() const override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyKind();
@@ -86,6 +92,7 @@ private:
     void edit(const QJsonObject& row);
     void editExpense(const QJsonObject& row);
     void openForm(QWidget* page);
+    void refreshCopy();
 
     ProviderContainer& container_;
     PurchaseListKind kind_;
@@ -96,6 +103,7 @@ private:
     QString preset_ = QStringLiteral("today");
     std::optional<QDate> customFrom_, customTo_;
     double grandSum_ = 0.0;
+    QElapsedTimer copyRefreshed_;
     QList<std::pair<QString, qint64>> contacts_;
 
     QPushButton* add_ = nullptr;

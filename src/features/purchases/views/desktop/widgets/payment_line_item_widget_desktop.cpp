@@ -23,7 +23,11 @@ PaymentLineItemWidget::PaymentLineItemWidget(ProviderContainer& container, int i
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(10);
     grid->addWidget(new QLabel(s.purchaseScreens_method(), this), 0, 0);
-    grid->addWidget(new QLabel(s.purchaseScreens_amount(), this), 0, 1);
+    // Over the figures it heads, which stand at the right of their box: kept
+    // apart from "Method" however narrow the method box is.
+    auto* amountHead = new QLabel(s.purchaseScreens_amount(), this);
+    amountHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(amountHead, 0, 1);
     grid->addWidget(new QLabel(s.paymentLine_noteLabel(), this), 0, 2);
     method_ = new QComboBox(this);
     wheel_guard::guard(method_);
@@ -42,6 +46,7 @@ PaymentLineItemWidget::PaymentLineItemWidget(ProviderContainer& container, int i
     grid->addWidget(amount_, 1, 1);
     grid->addWidget(note_, 1, 2);
     grid->addWidget(remove_, 1, 3);
+    grid->setColumnMinimumWidth(0, 140);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 3);

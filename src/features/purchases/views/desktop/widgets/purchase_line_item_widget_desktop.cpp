@@ -106,6 +106,14 @@ PurchaseLineItemWidget::PurchaseLineItemWidget(ProviderContainer& container, int
     };
 }
 
+void PurchaseLineItemWidget::detach()
+{
+    change_ = {};
+    removeAction_ = {};
+    for (QWidget* w : std::initializer_list<QWidget*>{product_, quantity_, cost_, discount_, sellPrice_, remove_})
+        w->blockSignals(true);
+}
+
 void PurchaseLineItemWidget::commit(std::function<void(PurchaseLineInput&)> change)
 {
     PurchaseLineInput next = line_;

@@ -35,6 +35,9 @@ public:
     void setLine(const PurchaseLineInput& line, int index, const std::optional<QString>& error, bool enabled,
                  std::optional<qint64> locationId);
     const PurchaseLineInput& line() const { return line_; }
+    // A row whose line left the form: its boxes commit nothing from now on
+    // (not even the focus they lose as the row goes).
+    void detach();
     void setProductPicker(ProductPicker picker) { picker_ = std::move(picker); }
 
     // The line with the product of `choice` (quantity 1, no discount, no tax).
