@@ -96,7 +96,12 @@ ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent
     connect(&searchTimer_, &QTimer::timeout, this, [this] { restart(); });
     build();
     retranslate();
-    l10n::onLanguageChange(this, [this] { retranslate(); });
+    l10n::onLanguageChange(this, [this] {
+        retranslate();
+        // Cells that are widgets (status badges) hold the text of the language
+        // they were made in: the rows on show are drawn again, not read again.
+        rebuildRows();
+    });
 }
 
 ListShellBase::~ListShellBase() = default;
@@ -257,7 +262,6 @@ void ListShellBase::retranslate()
         label->setText(l10n::tr(this, phrase));
     for (const auto& [label, text] : ownFilterLabels_)
         label->setText(text());
-    // Cells that are widgets (status badges) hold the text of the language they were made in.
     updatePager();
 }
 

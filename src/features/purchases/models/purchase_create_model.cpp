@@ -111,7 +111,13 @@ PurchaseLineInput PurchaseLineInput::fromPurchaseLine(const PurchaseLine& line)
     // The line's own prices, as bought (a line in a sub-unit is priced per
     // sub-unit): the variation's current default price is another figure.
     // Without its price before discount, the line's price is that price.
-    l.ppWithoutDiscount = priceOf(line.variations.defaultPurchasePrice);
+    l.discountPercent = line.discountPercent.value_or(0.0);
+    if (line.ppWithoutDiscount)
+        l.ppWithoutDiscount = line.ppWithoutDiscount;
+    else if (l.purchasePrice && l.discountPercent > 0.0 && l.discountPercent < 100.0)
+        l.ppWithoutDiscount = *l.purchasePrice / (1.0 - l.discountPercent / 100.0);
+    else
+        l.ppWithoutDiscount = l.purchasePrice;
     if (line.itemTax)
         l.itemTax = line.itemTax;
     else if (l.purchasePrice && l.purchasePriceIncTax)

@@ -311,7 +311,8 @@ PurchaseFormState PurchaseFormNotifier::addChoice(PurchaseFormState s, const Pur
     // The price with the line's own tax, which is none on a new line: the
     // variation's price with the product's tax would be what a return
     // refunds, more than was paid.
-    line.purchasePriceIncTax = numberOr(v.dppIncTax, price);
+    line.itemTax = 0.0;
+    line.purchasePriceIncTax = price;
     line.discountPercent = 0.0;
     line.tempId = context_.newUuid();
     line.tempProductName = lineCaption(choice.product, v);
@@ -539,7 +540,7 @@ QCoro::Task<bool> PurchaseFormNotifier::savePurchase()
         }), false);
         co_return false;
     }
-    const bool dateNow = false;
+    const bool dateNow = !dateChosen_ && !state().purchaseId;
     const QDateTime now = context_.now();
     commit(state().copyWith([&](PurchaseFormState& s) {
         s.isLoading = true;

@@ -41,7 +41,30 @@ qint64 serverIdText(const QString& text, const QString& what)
 // Row `id` now is the server's purchase `serverId`. A copy of that purchase
 // that a download stored meanwhile (it holds the server id, not this row's
 // reference) gives way: this row carries the stock and the reference.
-void markCreatedIn(Connection& c, qint64 id, qint64 serverId, const std::optional<QString>& reference)
+// What the server's answer says of a purchase that the row should hold too:
+// its payment status (worked out from its payments there) and the reference
+// it numbered the purchase with when none was entered.
+void takeAnswerInto(PurchasesTableCompanion& row, const QJsonObject& answer, bool hasRefNo)
+{
+    for (const char* key : {"paymentStatus", "payment_status"}) {
+        const QJsonValue v = answer.value(QLatin1String(key));
+        if (v.isString() && !v.toString().isEmpty()) {
+            row.paymentStatus = v.toString();
+            break;
+        }
+    }
+    if (hasRefNo)
+        return;
+    for (const char* key : {"refNo", "ref_no"}) {
+        const QJsonValue v = answer.value(QLatin1String(key));
+        if (v.isString() && !v.toString().trimmed().isEmpty()) {
+            row.refNo = std::optional<QString>(v.toString());
+            break;
+        }
+    }
+}
+
+void markCreatedIn(Connection& c, qint64 id, qint64 serverId, const std::optional<QString>& reference, const QJsonObject& answer)
 {
     if (const auto other = PurchaseDao::byServerIdIn(c, serverId); other && other->id != id) {
         if (other->localId && other->localId != reference)
@@ -54,6 +77,8 @@ void markCreatedIn(Connection& c, qint64 id, qint64 serverId, const std::optiona
     done.serverId = std::optional<qint64>(serverId);
     done.isSynced = true;
     done.needsSync = false;
+    const auto row = PurchaseDao::byIdIn(c, id);
+    takeAnswerInto(done, answer, row && row->refNo && !row->refNo->trimmed().isEmpty());
     PurchaseDao::updateColumnsIn(c, id, done);
 }
 
@@ -87,12 +112,13 @@ QCoro::Task<bool> PurchaseSyncHandler::createPurchase(const QueuedOperation& op)
         model.localId && !model.localId->trimmed().isEmpty() ? model.localId : std::nullopt;
 
     std::optional<qint64> serverId;
+    QJsonObject created;
     if (reference && entity_kit::mayHaveReachedServer(op))
         serverId = co_await bookedId(op, *reference);
     if (!serverId) {
         // The reference travels with the purchase, so that the server and a
         // later look-up can tell it is booked.
-        const QJsonObject created = co_await ref_.read(purchaseServiceProvider).createPurchase(model);
+        created = co_await ref_.read(purchaseServiceProvider).createPurchase(model);
         const QJsonValue id = created.value(QStringLiteral("id"));
         if (!id.isUndefined() && !id.isNull() && !id.isDouble())
             throw DataTypeError(QStringLiteral("the created purchase's 'id' is not a number"));
@@ -105,10 +131,10 @@ QCoro::Task<bool> PurchaseSyncHandler::createPurchase(const QueuedOperation& op)
                                    .arg(op.localEntityId));
     }
     const qint64 id = *serverId;
-    auto work = [localId = op.localEntityId, id](Connection& c, const std::optional<QString>& ref) {
-        markCreatedIn(c, localId, id, ref);
+    auto work = [localId = op.localEntityId, id](Connection& c, const std::optional<QString>& ref, const QJsonObject& answer) {
+        markCreatedIn(c, localId, id, ref, answer);
     };
-    co_await db.transaction(work, reference);
+    co_await db.transaction(work, reference, created);
     logger().info(QStringLiteral("Successfully synced purchase local_int_id %1 with serverId %2.").arg(op.localEntityId).arg(id));
     co_return true;
 }
@@ -154,9 +180,10 @@ QCoro::Task<bool> PurchaseSyncHandler::updatePurchase(const QueuedOperation& op)
     const PurchaseCreateModel model = decodeModel(*op.payload);
     const qint64 serverId = serverIdText(*serverText, QStringLiteral("Invalid serverId for updatePurchase: "));
     logger().info(QStringLiteral("Syncing 'updatePurchase' for server ID: %1").arg(serverId));
-    co_await ref_.read(purchaseServiceProvider).updatePurchase(serverId, model);
+    const QJsonObject updated = co_await ref_.read(purchaseServiceProvider).updatePurchase(serverId, model);
     PurchasesTableCompanion done;
     done.needsSync = false;
+    takeAnswerInto(done, updated, true);
     co_await ref_.read(purchaseDaoProvider).updatePurchaseColumns(op.localEntityId, done);
     logger().info(QStringLiteral("Successfully synced updated purchase for server ID: %1.").arg(serverId));
     co_return true;

@@ -18,6 +18,7 @@
 #include "features/offline_invoice/providers/offline_invoice_providers.h"
 #include "features/offline_invoice/service/pdf_printing.h"
 #include "features/purchases/providers/purchase_labels_opener.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/purchases/providers/purchase_providers.h"
 #include "features/purchases/views/desktop/screens/purchase_return_add_screen_desktop.h"
 #include "generated/l10n/s.h"
@@ -243,6 +244,8 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
 
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); });
     container_.listen<ValueNotifier<bool>>(isPrintingProvider, this, [this](ValueNotifier<bool>&) { updateCommands(); });
+    // The rights arrive with the profile: Return shows once they allow it.
+    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { updateCommands(); });
     container_.listen<PurchaseDetailsNotifier>(purchaseDetailsProvider(purchaseId_), this,
                                                [this](PurchaseDetailsNotifier&) { onPurchase(); }, true);
 }
@@ -273,7 +276,7 @@ void PurchaseDetailsScreenDesktop::updateCommands()
     const QString ref = purchase_ && purchase_->data.refNo && !purchase_->data.refNo->isEmpty() ? *purchase_->data.refNo : QStringLiteral("...");
     title_->setText(s.purchaseDetails_title(ref));
     // A return changes the purchase: offered to those who may edit purchases.
-
+    return_->setVisible(purchaseRightGranted(container_, QStringLiteral("purchase.update")));
     return_->setEnabled(purchase_ && canReturn(purchase_->data));
     labels_->setVisible(bool(container_.read(purchaseLabelsOpenerProvider).open));
     labels_->setEnabled(purchase_ && business);
@@ -335,6 +338,7 @@ void PurchaseDetailsScreenDesktop::render()
     if (error_ && !purchase_) {
         message_->setText(s.purchaseDetails_error(*error_));
         retry_->show();
+        ring_->hide();
         stack_->setCurrentIndex(0);
         return;
     }

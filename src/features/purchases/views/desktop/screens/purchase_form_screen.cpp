@@ -150,7 +150,7 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
     fillTaxes();
     // A switch of language relabels the page and keeps what was entered
     // (it is held by the form's notifier).
-
+    l10n::onLanguageChange(this, [this] { relabelLater(); });
     // After the first frame: a fresh form, or the stored purchase.
     QPointer<PurchaseFormScreenDesktop> self(this);
     QMetaObject::invokeMethod(this, [self] {
@@ -544,7 +544,12 @@ void PurchaseFormScreenDesktop::build()
                 QPointer<QLineEdit> box(supplier_);
                 const QString label = supplierLabel(c);
                 box->setText(label);
-
+                QMetaObject::invokeMethod(box, [box, label] {
+                    if (!box)
+                        return;
+                    box->setText(label);
+                    box->setCursorPosition(0);
+                }, Qt::QueuedConnection);
                 return;
             }
         }
@@ -673,18 +678,30 @@ void PurchaseFormScreenDesktop::render()
 {
     if (!form_.active())
         return;
-    renderOnce();
+    // A box that commits while the page is drawn (focus leaving it as rows
+    // move) changes the form again: that change is drawn after this pass, not
+    // inside it, so no row is replaced while it is in use.
+    if (rendering_) {
+        renderAgain_ = true;
+        return;
+    }
+    rendering_ = true;
+    do {
+        renderAgain_ = false;
+        renderOnce();
+    } while (renderAgain_ && form_.active());
+    rendering_ = false;
 }
 
 void PurchaseFormScreenDesktop::renderOnce()
 {
     const S& s = S::of(this);
     // A copy: a commit made while this runs replaces the notifier's state.
-    const PurchaseFormState& st = notifier().state();
+    const PurchaseFormState st = notifier().state();
     const bool busy = st.isLoading;
 
     // Header.
-    back_->setVisible(container_.read(appNavigatorProvider).depth() > 1);
+    back_->setVisible(isPushedPage());
     refCaption_->setVisible(!st.refNo.isEmpty());
     refCaption_->setText(QStringLiteral("Ref: ") + st.refNo);
     cancel_->setVisible(!st.purchaseLines.isEmpty() && !busy);
@@ -801,10 +818,9 @@ void PurchaseFormScreenDesktop::renderOnce()
 void PurchaseFormScreenDesktop::renderLines(const PurchaseFormState& st)
 {
     const S& s = S::of(this);
-    for (QWidget* frame : lineFrames_) {
-        linesColumn_->removeWidget(frame);
-        frame->hide();
-    }
+    // Rows are kept by their line: a row stays where it is, shown, while its
+    // line stays in the form. Hiding the row being typed in would move the
+    // focus away and make its boxes commit in the middle of this pass.
     QHash<QString, PurchaseLineItemWidget*> kept;
     QList<QWidget*> frames;
     const std::optional<qint64> location = st.selectedLocation ? std::optional<qint64>(st.selectedLocation->id) : std::nullopt;
@@ -826,25 +842,37 @@ void PurchaseFormScreenDesktop::renderLines(const PurchaseFormState& st)
                 container_, i, [this](int index, const PurchaseLineInput& l) { notifier().updateLineItem(index, l); },
                 {}, frame);
             fr->addWidget(row, 1);
+            QPointer<PurchaseLineItemWidget> guard(row);
+            connect(row->removeButton(), &QPushButton::clicked, this, [this, guard] {
+                if (guard)
+                    notifier().removeLineItem(int(lineWidgets().indexOf(guard.data())));
+            });
         }
-        QPointer<PurchaseLineItemWidget> guard(row);
-        QObject::disconnect(row->removeButton(), &QPushButton::clicked, nullptr, nullptr);
-        connect(row->removeButton(), &QPushButton::clicked, this, [this, guard] {
-            if (guard)
-                notifier().removeLineItem(lineWidgets().indexOf(guard.data()));
-        });
         frame->findChild<QLabel*>(QStringLiteral("lineNumber"))->setText(QString::number(i + 1));
         frame->setStyleSheet(i % 2 == 1 ? QStringLiteral("QFrame { background: rgba(127,127,127,0.08); }") : QString());
         const QString errKey = QStringLiteral("purchases_") + QString::number(i);
         row->setLine(line, i, st.validationErrors.contains(errKey) ? std::optional<QString>(st.validationErrors.value(errKey)) : std::nullopt,
                      !st.isLoading, location);
-        linesColumn_->addWidget(frame);
-        frame->show();
         kept.insert(key, row);
         frames.append(frame);
     }
-    for (PurchaseLineItemWidget* gone : std::as_const(lineRows_))
-        gone->parentWidget()->deleteLater();
+    // Rows whose line left the form say nothing more, then go.
+    for (PurchaseLineItemWidget* gone : std::as_const(lineRows_)) {
+        gone->detach();
+        QWidget* frame = gone->parentWidget();
+        linesColumn_->removeWidget(frame);
+        frame->hide();
+        frame->deleteLater();
+    }
+    // Then the kept and new rows in the form's order, moving only those out
+    // of place (moving a row in the layout does not hide it).
+    for (int i = 0; i < frames.size(); ++i) {
+        if (linesColumn_->indexOf(frames[i]) == i)
+            continue;
+        linesColumn_->removeWidget(frames[i]);
+        linesColumn_->insertWidget(i, frames[i]);
+        frames[i]->show();
+    }
     lineRows_ = kept;
     lineFrames_ = frames;
     emptyLines_->setVisible(st.purchaseLines.isEmpty());
@@ -909,6 +937,8 @@ bool PurchaseFormScreenDesktop::isPushedPage() const
 void PurchaseFormScreenDesktop::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Where the page sits is known once it is shown.
+    back_->setVisible(isPushedPage());
 }
 
 void PurchaseFormScreenDesktop::resizeEvent(QResizeEvent* event)

@@ -193,7 +193,7 @@ void PurchaseReturnAddScreenDesktop::onState()
     if (state.hasError()) {
         message_->setText(s.purchaseReturns_errorLoadingOriginal(QStringLiteral("Exception: ") + state.error()));
         retry_->show();
-
+        ring_->hide();
     } else {
         message_->setText(s.purchaseReturns_loadingOriginal());
         retry_->hide();
@@ -251,7 +251,7 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
         box->setFixedWidth(150);
         // A wide range: a box limited to what may go back refuses a larger
         // number as it is typed, leaving 0; the handler clamps it instead.
-        box->setRange(0.0, returnable);
+        box->setRange(0.0, 1e9);
         box->setDecimals(2);
         box->setSingleStep(1.0);
         box->setKeyboardTracking(true);
@@ -301,7 +301,7 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
     }
     // A return changes the purchase: it needs the right to edit purchases,
     // checked here and not only by the server.
-    if (false) {
+    if (!purchaseRightGranted(container_, QStringLiteral("purchase.update"))) {
         AppUtils::showInfoBar(this, s.purchaseReturns_form_error_submitting(QStringLiteral("Permission denied (purchase.update).")),
                               InfoBarSeverity::error, s.common_error());
         co_return;

@@ -297,7 +297,8 @@ void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
     ListShell<QJsonObject>::showEvent(event);
     // A list the side menu keeps lives the whole session: shown again a while
     // later, its copy takes the rows changed on the server meanwhile.
-
+    if (copyRefreshed_.isValid() && copyRefreshed_.elapsed() >= copyRefreshGapMs)
+        refreshCopy();
 }
 
 QString PurchasesListScreenDesktop::titleText() const { return l10n::tr(this, kinds::heading(kind_)); }
