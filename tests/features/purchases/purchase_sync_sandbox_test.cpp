@@ -232,6 +232,34 @@ TEST_F(PurchaseSandboxTest, AnEditedPurchasesPaymentsReplaceTheServersAndSetItsP
         << "60.00 paid for 60.00";
 }
 
+// A purchase saved here, partly paid and without a reference: once replayed
+// the row holds the server's payment status and the number the server gave
+// it, and its local details still list the payment (shown paid, not due).
+TEST_F(PurchaseSandboxTest, AReplayedPurchaseKeepsItsPaymentsAndTakesTheServersStatusAndNumber)
+{
+    online_ = false;
+    PurchaseCreateModel m = purchaseModel({purchaseLine(1, 1, 5, 11.0)});
+    m.refNo.reset();
+    PaymentLine cash(QStringLiteral("cash"), QStringLiteral("2024-03-05 14:30:00"));
+    cash.amount = QStringLiteral("20.0");
+    m.payment = QList<PaymentLine>{cash};
+    const qint64 id = save(m);
+    EXPECT_EQ(replayQueue("Purchase"), 1);
+    const auto booked = serverRow("SELECT id, ref_no, payment_status FROM purchases WHERE local_id = ?", {m.localId->toStdString()});
+    ASSERT_TRUE(booked);
+    EXPECT_EQ(booked->value("payment_status").toString(), QStringLiteral("partial"));
+    ASSERT_FALSE(booked->value("ref_no").toString().isEmpty()) << "the server numbers a purchase entered without one";
+    const auto row = db().runBlocking([id](Connection& c) { return PurchaseDao::byIdIn(c, id); });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->paymentStatus, QStringLiteral("partial"));
+    EXPECT_EQ(row->refNo, std::optional<QString>(booked->value("ref_no").toString()));
+    const std::optional<PurchaseDetails> local = awaitTask(repository_->localPurchaseDetails(booked->value("id").toInteger()));
+    ASSERT_TRUE(local);
+    ASSERT_EQ(local->data.paymentLines.size(), 1);
+    EXPECT_DOUBLE_EQ(local->data.paymentLines[0].amount.toDouble(), 20.0);
+    EXPECT_EQ(local->data.paymentStatus, QStringLiteral("partial"));
+}
+
 TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
 {
     SyncRegistry& registry = container().read(syncRegistryProvider);

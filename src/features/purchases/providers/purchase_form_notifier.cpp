@@ -50,13 +50,6 @@ double numberOr(const std::optional<QString>& text, double fallback)
     return v ? *v : fallback;
 }
 
-std::optional<double> numberOf(const std::optional<QString>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return doubleFromString(QJsonValue(*text));
-}
-
 QString lineCaption(const Product& product, const VariationDetail& variation)
 {
     const QString name = variation.name ? *variation.name : QStringLiteral("Default");

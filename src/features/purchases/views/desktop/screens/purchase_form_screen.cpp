@@ -544,7 +544,7 @@ void PurchaseFormScreenDesktop::build()
                 QPointer<QLineEdit> box(supplier_);
                 const QString label = supplierLabel(c);
                 box->setText(label);
-                QMetaObject::invokeMethod(box, [box, label] {
+                QMetaObject::invokeMethod(box.data(), [box, label] {
                     if (!box)
                         return;
                     box->setText(label);
