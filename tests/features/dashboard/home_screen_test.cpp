@@ -139,6 +139,35 @@ TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
     EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
 }
 
+// The barcode settings need the server, yet their page stays in the pane
+// offline: it says so in place of the list, and going offline does not
+// take the open page away.
+TEST_F(HomeTest, TheBarcodeSettingsStayOpenWhileOffline)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    const auto screens = home->selectableEntries();
+    int barcodes = -1;
+    for (int i = 0; i < int(screens.size()); ++i)
+        if (screens[i]->key == QStringLiteral("barcode_settings_main"))
+            barcodes = i;
+    ASSERT_GE(barcodes, 0);
+    home->selectIndex(barcodes);
+    QPointer<QWidget> body = home->currentBody();
+    ASSERT_NE(body, nullptr);
+
+    setConnected(false);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOffline; })) << paneOf(home).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(home->currentBody(), body.data());
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("barcode_settings_main"));
+
+    setConnected(true);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; })) << paneOf(home).toStdString();
+    EXPECT_EQ(home->currentBody(), body.data());
+}
+
 TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));

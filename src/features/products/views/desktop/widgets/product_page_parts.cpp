@@ -1,5 +1,6 @@
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QFrame>
@@ -26,16 +27,46 @@ QFrame* titledCard(QWidget* parent, const QString& title, QVBoxLayout*& body)
     return frame;
 }
 
-QLabel* chip(const QString& text, const QColor& colour, QWidget* parent)
+namespace {
+// The style sheet's name of a tone, and the token of its text colour.
+QString toneName(ChipTone tone)
+{
+    switch (tone) {
+    case ChipTone::Accent: break;
+    case ChipTone::Success: return QStringLiteral("success");
+    case ChipTone::Warning: return QStringLiteral("warning");
+    case ChipTone::Danger: return QStringLiteral("danger");
+    }
+    return QStringLiteral("accent");
+}
+} // namespace
+
+QLabel* chip(const QString& text, ChipTone tone, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 0.15); border-radius: 8px; "
-                                        "padding: 2px 8px; }")
-                             .arg(colour.name())
-                             .arg(colour.red())
-                             .arg(colour.green())
-                             .arg(colour.blue()));
+    // The application's style sheet colours it from the theme's tokens.
+    label->setProperty("chip", toneName(tone));
+    // As tall as its text: in a taller row it sits centred instead of stretching into a box.
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
+}
+
+namespace {
+bool drawnDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
+} // namespace
+
+QColor readableText(const QColor& colour, const QWidget* w)
+{
+    if (!drawnDark(w) || colour.lightnessF() >= 0.7)
+        return colour;
+    return QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), 0.7f);
+}
+
+QColor toneColour(ChipTone tone, const QWidget* w)
+{
+    const bool dark = drawnDark(w);
+    const QString token = tone == ChipTone::Accent ? QStringLiteral("accentText") : toneName(tone);
+    return QColor(AppTheme::tokens(dark).value(token));
 }
 
 QHBoxLayout* pageHeader(QWidget* page, char16_t glyph, QLabel*& title, QLabel*& subtitle, QPushButton*& back)
