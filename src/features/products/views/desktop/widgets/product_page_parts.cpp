@@ -1,6 +1,7 @@
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QFrame>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace product_page {
 
@@ -57,9 +60,16 @@ bool drawnDark(const QWidget* w) { return w->palette().color(QPalette::Window).l
 
 QColor readableText(const QColor& colour, const QWidget* w)
 {
-    if (!drawnDark(w) || colour.lightnessF() >= 0.7)
+    if (!drawnDark(w))
         return colour;
-    return QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), 0.7f);
+    // Lighter in steps of the same hue until it reads on the card.
+    const QColor card = AppTheme::colors(true).card;
+    QColor out = colour;
+    for (float lightness = float(out.lightnessF()); contrastRatio(out, card) < 4.5 && lightness < 1.0f;) {
+        lightness = std::min(1.0f, lightness + 0.05f);
+        out = QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), lightness);
+    }
+    return out;
 }
 
 QColor toneColour(ChipTone tone, const QWidget* w)
