@@ -1,5 +1,6 @@
 #include "core/widgets/custom_date_picker.h"
 
+#include "core/l10n/tr.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
 
@@ -125,9 +126,12 @@ void CustomDatePicker::openCalendar()
     v->addWidget(cal);
     reserveAllRows(cal);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    // Plain texts, as on the other dialogs, without the platform's stock icons.
+    // Plain texts in the interface's language, as on the other dialogs: Qt's
+    // own are English and carry the platform's stock icons.
     for (QAbstractButton* b : buttons->buttons())
         b->setIcon(QIcon());
+    buttons->button(QDialogButtonBox::Ok)->setText(l10n::tr(this, QStringLiteral("OK")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(l10n::tr(this, QStringLiteral("Cancel")));
     v->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QLabel>
@@ -133,6 +134,12 @@ TEST(CustomDatePicker, TheCalendarShowsEveryWeekInEachThemeLanguageAndSize)
             EXPECT_TRUE(cut.isEmpty()) << "cut in a viewport of " << viewport.width() << "x" << viewport.height()
                                        << ": " << cut.join(QStringLiteral(", ")).toStdString();
             EXPECT_TRUE(dialog->rect().contains(calendar->geometry()));
+            // Its buttons speak the interface's language, not Qt's English.
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), c.arabic ? QStringLiteral("موافق") : QStringLiteral("OK"));
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
+                      c.arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"));
             checked = true;
             dialog->reject();
         });
