@@ -116,6 +116,9 @@ QMap<QString, QString> AppTheme::tokens(bool dark)
         {QStringLiteral("warning"), dark ? QStringLiteral("#FCB36B") : QStringLiteral("#8A3707")},
         {QStringLiteral("accentText"), dark ? QStringLiteral("#60CDFF") : QStringLiteral("#005FB8")},
         {QStringLiteral("accentBack"), dark ? QStringLiteral("#0F3A5C") : QStringLiteral("#E0EEF9")},
+        // The choice boxes' arrow, drawn in the theme's text grey.
+        {QStringLiteral("comboArrow"), dark ? QStringLiteral(":/themes/chevron-down-dark.png")
+                                            : QStringLiteral(":/themes/chevron-down-light.png")},
     };
     if (dark) {
         t.insert({{QStringLiteral("control"), QStringLiteral("#2D2D2D")},
