@@ -22,6 +22,16 @@
 
 namespace {
 QString paneOf(const HomeScreenDesktop* home) { return describePane(home->paneEntries()).join(QLatin1Char(' ')); }
+
+// Where the entry `key` is among the screens of the pane; -1 when it is not shown.
+int screenIndex(const HomeScreenDesktop* home, const QString& key)
+{
+    const auto screens = home->selectableEntries();
+    for (int i = 0; i < int(screens.size()); ++i)
+        if (screens[i]->key == key)
+            return i;
+    return -1;
+}
 } // namespace
 
 struct SignInCase {
@@ -109,11 +119,7 @@ TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
-    const auto screens = home->selectableEntries();
-    int customers = -1;
-    for (int i = 0; i < int(screens.size()); ++i)
-        if (screens[i]->key == QStringLiteral("customers_list"))
-            customers = i;
+    const int customers = screenIndex(home, QStringLiteral("customers_list"));
     ASSERT_GE(customers, 0);
     home->selectIndex(customers);
     QWidget* body = home->currentBody();
@@ -146,11 +152,7 @@ TEST_F(HomeTest, TheBarcodeSettingsStayOpenWhileOffline)
 {
     signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
     HomeScreenDesktop* home = openHome();
-    const auto screens = home->selectableEntries();
-    int barcodes = -1;
-    for (int i = 0; i < int(screens.size()); ++i)
-        if (screens[i]->key == QStringLiteral("barcode_settings_main"))
-            barcodes = i;
+    const int barcodes = screenIndex(home, QStringLiteral("barcode_settings_main"));
     ASSERT_GE(barcodes, 0);
     home->selectIndex(barcodes);
     QPointer<QWidget> body = home->currentBody();
