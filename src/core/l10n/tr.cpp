@@ -381,6 +381,8 @@ constexpr Phrase kPhrases[] = {
      {u"البحث عن عنوان", u"Buscar dirección", u"Rechercher une adresse", u"पता खोजें", u"Pesquisar morada", u"搜索地址"}},
     {u"Close",
      {u"إغلاق", u"Cerrar", u"Fermer", u"बंद करें", u"Fechar", u"关闭"}},
+    {u"OK",
+     {u"موافق", u"Aceptar", u"OK", u"ठीक है", u"OK", u"确定"}},
     {u"Could not add the contact",
      {u"تعذّرت إضافة جهة الاتصال", u"No se pudo añadir el contacto", u"Impossible d'ajouter le contact", u"संपर्क नहीं जोड़ा जा सका", u"Não foi possível adicionar o contacto", u"无法添加联系人"}},
     {u"required",

@@ -111,6 +111,14 @@ QMap<QString, QString> AppTheme::tokens(bool dark)
         // The fill of a destructive button: the dark theme's danger is a text
         // colour, too light to carry white text (about 2:1).
         {QStringLiteral("dangerFill"), QStringLiteral("#C42B1C")},
+        // Status texts on their tints (chips): each pair reads at 4.5:1 or more.
+        {QStringLiteral("success"), dark ? QStringLiteral("#6CCB5F") : QStringLiteral("#0E700E")},
+        {QStringLiteral("warning"), dark ? QStringLiteral("#FCB36B") : QStringLiteral("#8A3707")},
+        {QStringLiteral("accentText"), dark ? QStringLiteral("#60CDFF") : QStringLiteral("#005FB8")},
+        {QStringLiteral("accentBack"), dark ? QStringLiteral("#0F3A5C") : QStringLiteral("#E0EEF9")},
+        // The choice boxes' arrow, drawn in the theme's text grey.
+        {QStringLiteral("comboArrow"), dark ? QStringLiteral(":/themes/chevron-down-dark.png")
+                                            : QStringLiteral(":/themes/chevron-down-light.png")},
     };
     if (dark) {
         t.insert({{QStringLiteral("control"), QStringLiteral("#2D2D2D")},

@@ -1,5 +1,6 @@
 #include "core/widgets/custom_date_picker.h"
 
+#include "core/l10n/tr.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
 
@@ -7,13 +8,55 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// QCalendarWidget sizes itself from its font's height alone, while its table
+// stretches every row to at least the least height of its hidden header
+// (larger with a tall font such as Cairo) and the style sheet draws a frame
+// around it: a dialog laid out from that hint cut the last week. The cells
+// get one size the calendar's rows and columns are held to, and the table
+// and calendar ask for what those cells and the frame really take.
+void reserveAllRows(QCalendarWidget* calendar)
+{
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view || !view->model() || !calendar->layout())
+        return;
+    calendar->ensurePolished();
+    view->ensurePolished();
+    const QAbstractItemModel* model = view->model();
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QStyleOption option;
+    option.initFrom(view);
+    const int marginH = (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1) * 2;
+    const int marginV = (view->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, &option, view) + 1) * 2;
+    int cellWidth = fm.horizontalAdvance(QStringLiteral("88"));
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            cellWidth = qMax(cellWidth, fm.horizontalAdvance(model->index(row, column).data().toString()));
+    cellWidth += marginH + 4;
+    const int cellHeight = fm.height() + marginV;
+    view->horizontalHeader()->setMinimumSectionSize(cellWidth);
+    view->verticalHeader()->setMinimumSectionSize(cellHeight);
+    const int frame = 2 * view->frameWidth();
+    view->setMinimumSize(model->columnCount() * cellWidth + frame, model->rowCount() * cellHeight + frame);
+    calendar->setMinimumSize(calendar->minimumSizeHint().expandedTo(calendar->layout()->minimumSize()));
+}
+
+} // namespace
 
 CustomDatePicker::CustomDatePicker(const QString& label, const QDateTime& value, const QString& pattern,
                                    const std::optional<QDateTime>& firstDate, QWidget* parent)
-    : QWidget(parent), pattern_(pattern), firstDate_(firstDate)
+    : QWidget(parent), label_(label), pattern_(pattern), firstDate_(firstDate)
 {
     setObjectName(QStringLiteral("CustomDatePicker"));
     auto* v = new QVBoxLayout(this);
@@ -70,6 +113,8 @@ void CustomDatePicker::openCalendar()
     fitToScreen(&dialog);
     dialog_ = &dialog;
     dialog.setObjectName(QStringLiteral("calendarDialog"));
+    // Named after the field it fills, not the program.
+    dialog.setWindowTitle(label_);
     auto* v = new QVBoxLayout(&dialog);
     auto* cal = new QCalendarWidget(&dialog);
     calendar_ = cal;
@@ -79,7 +124,14 @@ void CustomDatePicker::openCalendar()
     cal->setSelectedDate(value_.date());
     cal->setGridVisible(false);
     v->addWidget(cal);
+    reserveAllRows(cal);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    // Plain texts in the interface's language, as on the other dialogs: Qt's
+    // own are English and carry the platform's stock icons.
+    for (QAbstractButton* b : buttons->buttons())
+        b->setIcon(QIcon());
+    buttons->button(QDialogButtonBox::Ok)->setText(l10n::tr(this, QStringLiteral("OK")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(l10n::tr(this, QStringLiteral("Cancel")));
     v->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -40,6 +40,7 @@ private:
     void openCalendar();
 
     QDateTime value_;
+    QString label_;
     QString pattern_;
     std::optional<QDateTime> firstDate_;
     QPushButton* button_ = nullptr;

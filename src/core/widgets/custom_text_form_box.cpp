@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 #include <QVBoxLayout>
 
 CustomTextFormBox::CustomTextFormBox(const QString& label, Validator validator, int maxLines, QWidget* parent)
@@ -25,7 +27,8 @@ CustomTextFormBox::CustomTextFormBox(const QString& label, Validator validator, 
         multi_ = new QPlainTextEdit(this);
         multi_->setObjectName(QStringLiteral("fieldEditor"));
         multi_->setTabChangesFocus(true);
-        multi_->setFixedHeight(multi_->fontMetrics().lineSpacing() * maxLines + 12);
+        maxLines_ = maxLines;
+        fitLines();
         label_->setBuddy(multi_);
         v->addWidget(multi_);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
@@ -40,6 +43,31 @@ CustomTextFormBox::CustomTextFormBox(const QString& label, Validator validator, 
     error_->setWordWrap(true);
     error_->hide();
     v->addWidget(error_);
+}
+
+void CustomTextFormBox::fitLines()
+{
+    if (!multi_)
+        return;
+    multi_->ensurePolished();
+    const QMargins contents = multi_->contentsMargins();
+    const int document = qCeil(2 * multi_->document()->documentMargin());
+    multi_->setFixedHeight(multi_->fontMetrics().lineSpacing() * maxLines_ + document + 2 * multi_->frameWidth()
+                           + contents.top() + contents.bottom() + 2);
+}
+
+bool CustomTextFormBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        fitLines();
+    return QWidget::event(event);
+}
+
+void CustomTextFormBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitLines();
+    QWidget::changeEvent(event);
 }
 
 QString CustomTextFormBox::text() const { return line_ ? line_->text() : multi_->toPlainText(); }

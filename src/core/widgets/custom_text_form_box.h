@@ -31,8 +31,17 @@ public:
 Q_SIGNALS:
     void textChanged(const QString& text);
 
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Holds a box of several lines to the height that shows them all, once
+    // the style sheet has given it its frame, padding and font.
+    void fitLines();
+
     Validator validator_;
+    int maxLines_ = 1;
     QLabel* label_ = nullptr;
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;

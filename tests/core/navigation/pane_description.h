@@ -58,7 +58,8 @@ inline const QString kAdminOffline = QStringLiteral(
     "web_report_items,web_report_product_purchase,web_report_product_sell,web_report_purchase_sale_product,"
     "web_report_purchase_payment,web_report_sell_payment,web_report_payment_by_age,register_report_main,"
     "web_report_sales_rep,web_report_monthly,web_report_activity_log} "
-    "group_Settings{business_settings_main,business_locations_settings,invoice_settings_main_offline,printer_settings}");
+    "group_Settings{business_settings_main,business_locations_settings,invoice_settings_main_offline,printer_settings,"
+    "barcode_settings_main}");
 
 // The sandbox's cashier: product.view, sell.view, sell.create, customer.view,
 // customer.create, view_cash_register.

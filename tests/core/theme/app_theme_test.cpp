@@ -1,5 +1,6 @@
 // What the themes draw where Qt's own style would leave too little contrast.
 #include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,18 +63,6 @@ TEST(AppThemeIndicators, AnUntickedBoxStandsOutFromThePageInBothThemes)
     });
 }
 
-double relativeLuminance(const QColor& c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST(AppThemeIndicators, ADeleteButtonsWhiteTextCanBeReadInBothThemes)
 {
     inBothThemes([](bool) {
@@ -83,8 +72,25 @@ TEST(AppThemeIndicators, ADeleteButtonsWhiteTextCanBeReadInBothThemes)
         const QImage image = button.grab().toImage();
         // Inside the border, left of the centred text: the button's fill.
         const QColor fill = image.pixelColor(6, image.height() / 2);
-        EXPECT_GE(contrast(fill, Qt::white), 4.5) << qPrintable(fill.name());
+        EXPECT_GE(contrastRatio(fill, Qt::white), 4.5) << qPrintable(fill.name());
     });
+}
+
+// A chip's text on its tint (the details page's stock and type, the
+// history's summary) reads in both themes, for every tone.
+TEST(AppThemeChips, EachToneReadsOnItsTintInBothThemes)
+{
+    const std::pair<const char*, const char*> tones[] = {
+        {"accentText", "accentBack"}, {"success", "successBack"}, {"warning", "warningBack"}, {"danger", "errorBack"}};
+    for (const bool dark : {false, true}) {
+        const auto tokens = AppTheme::tokens(dark);
+        for (const auto& [text, back] : tones) {
+            const QColor t(tokens.value(QString::fromLatin1(text))), b(tokens.value(QString::fromLatin1(back)));
+            ASSERT_TRUE(t.isValid() && b.isValid()) << text;
+            EXPECT_GE(contrastRatio(t, b), 4.5) << (dark ? "dark " : "light ") << text << " " << qPrintable(t.name())
+                                                << " on " << qPrintable(b.name());
+        }
+    }
 }
 
 TEST(AppThemeIndicators, ApplyingAgainKeepsOneStyle)

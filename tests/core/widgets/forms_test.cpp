@@ -1,8 +1,11 @@
 #include "core/providers/provider_container.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/validators.h"
 #include "core/widgets/custom_color_picker.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/searchable_multi_select_chips.h"
 
 #include <QApplication>
@@ -10,8 +13,14 @@
 #include <QPushButton>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +81,77 @@ TEST(CustomDatePicker, ReportsANewDayAtMidnightAndNothingForTheSameMoment)
     EXPECT_EQ(picker.shownText(), "2024-05-20 00:00");
 }
 
+// The calendar's six weeks all show, whatever the theme's frame, the
+// language's day names and direction, or a larger font (touch screens) add.
+TEST(CustomDatePicker, TheCalendarShowsEveryWeekInEachThemeLanguageAndSize)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    AppFonts::load();
+    const QFont appFont = QApplication::font();
+    struct Case {
+        bool dark;
+        bool arabic;
+        qreal fontScale;
+    };
+    for (const Case c : {Case{false, false, 1.0}, Case{true, false, 1.0}, Case{false, true, 1.0},
+                         Case{true, true, 1.0}, Case{false, false, 1.5}, Case{true, true, 1.5}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 x%3")
+                         .arg(c.dark ? "dark" : "light", c.arabic ? "ar" : "en")
+                         .arg(c.fontScale)
+                         .toStdString());
+        AppTheme::apply(*app, c.dark);
+        QApplication::setFont(scaledFont(appFont, c.fontScale));
+        const QLocale locale = c.arabic ? QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates) : QLocale(QLocale::English);
+        QLocale::setDefault(locale);
+        QApplication::setLayoutDirection(locale.textDirection());
+
+        // A month that starts late in the week fills all six rows.
+        CustomDatePicker picker("Date", QDateTime(QDate(2025, 8, 31), QTime(0, 0)), "yyyy-MM-dd");
+        picker.show();
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = picker.calendarDialog();
+            QCalendarWidget* calendar = picker.calendar();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+            ASSERT_NE(view, nullptr);
+            const QRect viewport = view->viewport()->rect();
+            // Every row: the table must not scroll to bring the picked last week
+            // in and so hide the day names.
+            const QAbstractItemModel* model = view->model();
+            QStringList cut;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QRect cell = view->visualRect(model->index(row, column));
+                    const QString text = model->index(row, column).data().toString();
+                    if (!viewport.contains(cell) || cell.height() < view->fontMetrics().height()
+                        || cell.width() < view->fontMetrics().horizontalAdvance(text))
+                        cut << QStringLiteral("(%1,%2) %3").arg(row).arg(column).arg(text);
+                }
+            }
+            EXPECT_TRUE(cut.isEmpty()) << "cut in a viewport of " << viewport.width() << "x" << viewport.height()
+                                       << ": " << cut.join(QStringLiteral(", ")).toStdString();
+            EXPECT_TRUE(dialog->rect().contains(calendar->geometry()));
+            // Its buttons speak the interface's language, not Qt's English.
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), c.arabic ? QStringLiteral("موافق") : QStringLiteral("OK"));
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
+                      c.arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"));
+            checked = true;
+            dialog->reject();
+        });
+        QTest::mouseClick(picker.button(), Qt::LeftButton);
+        EXPECT_TRUE(checked);
+    }
+    QLocale::setDefault(QLocale(QLocale::English));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QApplication::setFont(appFont);
+    app->setStyleSheet(QString());
+}
+
 TEST(CustomTextFormBox, ShowsTheValidatorsMessage)
 {
     CustomTextFormBox box("Email", [](const QString& t) {
@@ -88,6 +168,32 @@ TEST(CustomTextFormBox, ShowsTheValidatorsMessage)
     QTest::keyClicks(box.lineEdit(), "my-shop.ao");
     EXPECT_TRUE(box.validate());
     EXPECT_EQ(box.errorText(), std::nullopt);
+}
+
+// A box of two lines shows both without scrolling, in both themes (whose
+// style sheet adds a frame and padding around the text).
+TEST(CustomTextFormBox, ABoxOfTwoLinesShowsBothLines)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    AppFonts::load();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* box = new CustomTextFormBox("Description", {}, 2, &form);
+        layout->addWidget(box);
+        layout->addStretch();
+        box->setText("Thermal roll, one label across\nSecond line");
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* editor = qobject_cast<QPlainTextEdit*>(box->editor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0)
+            << "the box is " << editor->height() << " px for lines of " << editor->fontMetrics().lineSpacing();
+    }
+    app->setStyleSheet(QString());
 }
 
 namespace {

@@ -22,6 +22,16 @@
 
 namespace {
 QString paneOf(const HomeScreenDesktop* home) { return describePane(home->paneEntries()).join(QLatin1Char(' ')); }
+
+// Where the entry `key` is among the screens of the pane; -1 when it is not shown.
+int screenIndex(const HomeScreenDesktop* home, const QString& key)
+{
+    const auto screens = home->selectableEntries();
+    for (int i = 0; i < int(screens.size()); ++i)
+        if (screens[i]->key == key)
+            return i;
+    return -1;
+}
 } // namespace
 
 struct SignInCase {
@@ -109,11 +119,7 @@ TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
-    const auto screens = home->selectableEntries();
-    int customers = -1;
-    for (int i = 0; i < int(screens.size()); ++i)
-        if (screens[i]->key == QStringLiteral("customers_list"))
-            customers = i;
+    const int customers = screenIndex(home, QStringLiteral("customers_list"));
     ASSERT_GE(customers, 0);
     home->selectIndex(customers);
     QWidget* body = home->currentBody();
@@ -137,6 +143,31 @@ TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
     authtest::waitUntil([&] { return paneOf(home) == panes::kCashierOffline; });
     EXPECT_EQ(home->currentBody(), body);
     EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
+}
+
+// The barcode settings need the server, yet their page stays in the pane
+// offline: it says so in place of the list, and going offline does not
+// take the open page away.
+TEST_F(HomeTest, TheBarcodeSettingsStayOpenWhileOffline)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    const int barcodes = screenIndex(home, QStringLiteral("barcode_settings_main"));
+    ASSERT_GE(barcodes, 0);
+    home->selectIndex(barcodes);
+    QPointer<QWidget> body = home->currentBody();
+    ASSERT_NE(body, nullptr);
+
+    setConnected(false);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOffline; })) << paneOf(home).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(home->currentBody(), body.data());
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("barcode_settings_main"));
+
+    setConnected(true);
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; })) << paneOf(home).toStdString();
+    EXPECT_EQ(home->currentBody(), body.data());
 }
 
 TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)

@@ -306,7 +306,9 @@ PaneEntries SettingsSectionBuilder::build() const
         entries.push_back(item(QStringLiteral("invoice_settings_main_offline"), s_.invoiceSettingsOFF(), u'\uEEC5'));
         entries.push_back(item(QStringLiteral("printer_settings"), s_.settings_printer_title(), u'\uE749'));
     }
-    if (has("barcode_settings.access") && online())
+    // Offline too: the page says the settings need the server, and lists
+    // them again once it is reached.
+    if (has("barcode_settings.access"))
         entries.push_back(item(QStringLiteral("barcode_settings_main"), s_.barcodeSettings(), u'\uEF0E'));
     if (any({"tax_rate.view", "tax_rate.create"}) && online())
         entries.push_back(item(QStringLiteral("tax_rates_settings"), s_.taxRates(), u'\uEDCC'));

@@ -159,7 +159,8 @@ LabelPrintSettingsDialog::LabelPrintSettingsDialog(PurchaseDetails purchase, std
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("labelPrintError"));
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
+    // The theme's error colour: the light theme's red is too dark to read on the dark page.
+    error_->setProperty("role", "error");
     error_->hide();
     outer->addWidget(error_);
 

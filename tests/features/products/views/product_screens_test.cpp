@@ -5,6 +5,7 @@
 #include "product_views_fixture.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/theme/contrast.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_size_box.h"
@@ -20,12 +21,15 @@
 #include "test_support/time_bounds.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QStackedWidget>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -371,6 +375,42 @@ TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
     EXPECT_EQ(missing->errorText(), "Exception: Product with ID 999 not found");
     EXPECT_FALSE(missing->historyButton()->isVisibleTo(missing));
     delete missing;
+}
+
+// The chips of the details page (type, stock, totals, low stock) as drawn:
+// their text stands out from their tint in both themes, and they keep the
+// height of their text in taller rows.
+TEST_F(ProductScreensTest, DetailsChipsReadInBothThemes)
+{
+    downloadCatalogue();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        auto* page = new ProductDetailsScreenDesktop(container(), 2);
+        container().read(appNavigatorProvider).pushWidget(page);
+        host_->show();
+        ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details"; }, 8000)) << page->errorText().toStdString();
+        int chips = 0;
+        for (QLabel* chip : page->findChildren<QLabel*>()) {
+            if (!chip->property("chip").isValid() || !chip->isVisible())
+                continue;
+            ++chips;
+            const QImage image = chip->grab().toImage();
+            const QColor back = image.pixelColor(2, image.height() / 2);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), back));
+            EXPECT_GE(best, 4.0) << qPrintable(chip->text()) << " on " << qPrintable(back.name());
+            EXPECT_LE(chip->height(), chip->sizeHint().height()) << qPrintable(chip->text());
+        }
+        EXPECT_GE(chips, 5);
+        container().read(appNavigatorProvider).pop();
+        QCoreApplication::processEvents();
+    }
+    AppTheme::apply(*app, false);
 }
 
 TEST_F(ProductScreensTest, QuantitiesOnTheDetailsPageRoundHalvesAwayFromZero)

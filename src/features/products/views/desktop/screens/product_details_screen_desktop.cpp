@@ -29,10 +29,7 @@ constexpr char16_t kBoxGlyph = 0xe1a1;      // inventory_2
 constexpr char16_t kHistoryGlyph = 0xe889;  // history
 constexpr char16_t kImageGlyph = 0xe3f4;    // image
 constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
-const QColor kGreen(0x10, 0x7c, 0x10);
 const QColor kRed(0xd1, 0x34, 0x38);
-const QColor kOrange(0xca, 0x50, 0x10);
-const QColor kBlue(0x00, 0x67, 0xc0);
 constexpr double kLowStock = 10;
 
 QLabel* line(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent)
@@ -200,18 +197,18 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
 
     QVBoxLayout* statsBody = nullptr;
     QFrame* stats = titledCard(overview, s.productDetails_quickStats(), statsBody);
-    auto stat = [&](const QString& label, const QString& value, const QColor& colour) {
+    auto stat = [&](const QString& label, const QString& value, ChipTone tone) {
         auto* r = new QHBoxLayout;
         auto* l = new QLabel(label, stats);
         r->addWidget(l);
         r->addStretch();
-        r->addWidget(chip(value, colour, stats));
+        r->addWidget(chip(value, tone, stats));
         statsBody->addLayout(r);
     };
-    stat(s.productForm_label_productType(), p.type, kBlue);
-    stat(s.productForm_label_manageStock(), p.enableStock ? s.common_yes() : s.common_no(), p.enableStock ? kGreen : kRed);
-    stat(s.productDetails_variationsLabel(), QString::number(p.productVariations.size()), kOrange);
-    stat(s.productDetails_locationsLabel(), QString::number(p.productLocations.size()), kBlue);
+    stat(s.productForm_label_productType(), p.type, ChipTone::Accent);
+    stat(s.productForm_label_manageStock(), p.enableStock ? s.common_yes() : s.common_no(), p.enableStock ? ChipTone::Success : ChipTone::Danger);
+    stat(s.productDetails_variationsLabel(), QString::number(p.productVariations.size()), ChipTone::Warning);
+    stat(s.productDetails_locationsLabel(), QString::number(p.productLocations.size()), ChipTone::Accent);
     statsBody->addStretch();
     row->addWidget(stats, 2);
     contentLayout_->addWidget(overview);
@@ -240,7 +237,9 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
             auto* v = new QVBoxLayout(card);
             auto* head = new QHBoxLayout;
             auto* toggle = new QToolButton(card);
-            toggle->setArrowType(Qt::RightArrow);
+            // Folded, the arrow points along the reading direction.
+            const Qt::ArrowType folded = layoutDirection() == Qt::RightToLeft ? Qt::LeftArrow : Qt::RightArrow;
+            toggle->setArrowType(folded);
             toggle->setAutoRaise(true);
             head->addWidget(toggle);
             auto* names = new QVBoxLayout;
@@ -259,14 +258,14 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
             double total = 0;
             for (const VariationLocationDetail& l : d.variationLocationDetails)
                 total += l.qtyAvailable;
-            head->addWidget(chip(s.productDetails_total(quantityText(total)), total > 0 ? kGreen : kRed, card));
+            head->addWidget(chip(s.productDetails_total(quantityText(total)), total > 0 ? ChipTone::Success : ChipTone::Danger, card));
             v->addLayout(head);
             QWidget* body = variationStock(d, card);
             body->hide();
             v->addWidget(body);
-            connect(toggle, &QToolButton::clicked, card, [toggle, body] {
+            connect(toggle, &QToolButton::clicked, card, [toggle, body, folded] {
                 body->setVisible(!body->isVisible());
-                toggle->setArrowType(body->isVisible() ? Qt::DownArrow : Qt::RightArrow);
+                toggle->setArrowType(body->isVisible() ? Qt::DownArrow : folded);
             });
             stockBody->addWidget(card);
         }
@@ -317,8 +316,8 @@ QWidget* ProductDetailsScreenDesktop::variationStock(const VariationDetail& v, Q
                        frame),
             1);
         if (low)
-            r->addWidget(chip(s.productDetails_lowStock(), kOrange, frame));
-        r->addWidget(chip(quantityText(d.qtyAvailable), d.qtyAvailable > 0 ? kGreen : kRed, frame));
+            r->addWidget(chip(s.productDetails_lowStock(), ChipTone::Warning, frame));
+        r->addWidget(chip(quantityText(d.qtyAvailable), d.qtyAvailable > 0 ? ChipTone::Success : ChipTone::Danger, frame));
         column->addWidget(frame);
     }
     return box;

@@ -14,6 +14,7 @@
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_export.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "features/units/providers/unit_providers.h"
 #include "generated/l10n/s.h"
 
@@ -39,12 +40,6 @@ constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
 const QColor kGreen(0x10, 0x7c, 0x10);
 const QColor kOrange(0xca, 0x50, 0x10);
 const QColor kRed(0xd1, 0x34, 0x38);
-
-// The selling price's green, light enough to read on the dark theme too.
-QColor sellGreen(const QWidget* w)
-{
-    return w->palette().color(QPalette::Base).lightness() < 128 ? QColor(0x6c, 0xcb, 0x5f) : kGreen;
-}
 
 // Refills a choice box, keeping the chosen value when it is still offered.
 void refill(QComboBox* box, const QString& allText, const QList<std::pair<QVariant, QString>>& items)
@@ -405,7 +400,7 @@ void ProductListScreenDesktop::buildColumns()
     ListColumn<Product> sell = listColumn<Product>(
         QStringLiteral("selling_price"), s.products_gridHeader_sellPrice(), 110,
         [money](const Product& p) { return money.format(p.effectiveSellPrice()); }, std::nullopt, true);
-    sell.cell = [money, green = sellGreen(this).name()](const Product& p, QWidget* parent) -> QWidget* {
+    sell.cell = [money, green = product_page::toneColour(product_page::ChipTone::Success, this).name()](const Product& p, QWidget* parent) -> QWidget* {
         auto* label = new QLabel(money.format(p.effectiveSellPrice()), parent);
         label->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(green));

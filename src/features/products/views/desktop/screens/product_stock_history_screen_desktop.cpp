@@ -37,9 +37,7 @@ namespace {
 constexpr char16_t kHistoryGlyph = 0xe889;  // history
 constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
 constexpr char16_t kBoxGlyph = 0xe1a1;      // inventory_2
-const QColor kGreen(0x10, 0x7c, 0x10);
 const QColor kRed(0xd1, 0x34, 0x38);
-const QColor kOrange(0xca, 0x50, 0x10);
 const QColor kGrey(0x79, 0x79, 0x79);
 
 enum Page { kSelect, kLoading, kError, kData };
@@ -154,11 +152,11 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
         {QStringLiteral("total_purchase"), s.productStockHistory_totalPurchase()},
         {QStringLiteral("total_sold"), s.productStockHistory_totalSold()},
         {QStringLiteral("total_adjusted"), s.productStockHistory_totalAdjustment()}};
-    const QColor colours[] = {palette().color(QPalette::Highlight), kGreen, kRed, kOrange};
+    const ChipTone tones[] = {ChipTone::Accent, ChipTone::Success, ChipTone::Danger, ChipTone::Warning};
     for (int i = 0; i < 4; ++i) {
         auto* r = new QHBoxLayout;
         r->addWidget(new QLabel(lines[i].second, summaryCard), 1);
-        QLabel* value = chip(QStringLiteral("0"), colours[i], summaryCard);
+        QLabel* value = chip(QStringLiteral("0"), tones[i], summaryCard);
         r->addWidget(value);
         summary_->addLayout(r);
         summaryValues_.append({lines[i].first, value});
@@ -330,7 +328,7 @@ void ProductStockHistoryScreenDesktop::renderHistory()
         auto* when = new QTableWidgetItem(m.date + QLatin1Char('\n') + m.time);
         table_->setItem(i, 0, when);
         auto* type = new QTableWidgetItem(m.typeLabel);
-        type->setForeground(stock_history::typeColour(m.type));
+        type->setForeground(readableText(stock_history::typeColour(m.type), this));
         QFont bold = type->font();
         bold.setBold(true);
         type->setFont(bold);
@@ -339,7 +337,7 @@ void ProductStockHistoryScreenDesktop::renderHistory()
         // Numbers keep their sign in front in a right-to-left table.
         auto* change = new QTableWidgetItem(bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this));
         change->setTextAlignment(Qt::AlignCenter);
-        change->setForeground(m.quantityChange > 0 ? kGreen : kRed);
+        change->setForeground(toneColour(m.quantityChange > 0 ? ChipTone::Success : ChipTone::Danger, this));
         table_->setItem(i, 3, change);
         auto* stock = new QTableWidgetItem(bidi::forLayout(QString::number(m.stock, 'f', 2), this));
         stock->setTextAlignment(Qt::AlignCenter);

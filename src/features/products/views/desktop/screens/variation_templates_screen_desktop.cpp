@@ -212,7 +212,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
     bold.setBold(true);
     name->setFont(bold);
     head->addWidget(name);
-    head->addWidget(chip(s.variationTemplates_valueCountLabel(int(t.values.size())), QColor(0x00, 0x67, 0xc0), frame));
+    head->addWidget(chip(s.variationTemplates_valueCountLabel(int(t.values.size())), ChipTone::Accent, frame));
     head->addStretch();
     auto* remove = new QPushButton(WidgetIcons::glyph(glyphs::kDelete, kRed), QString(), frame);
     remove->setAutoDefault(false);

@@ -1,5 +1,7 @@
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QFrame>
@@ -7,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace product_page {
 
@@ -26,16 +30,53 @@ QFrame* titledCard(QWidget* parent, const QString& title, QVBoxLayout*& body)
     return frame;
 }
 
-QLabel* chip(const QString& text, const QColor& colour, QWidget* parent)
+namespace {
+// The style sheet's name of a tone, and the token of its text colour.
+QString toneName(ChipTone tone)
+{
+    switch (tone) {
+    case ChipTone::Accent: break;
+    case ChipTone::Success: return QStringLiteral("success");
+    case ChipTone::Warning: return QStringLiteral("warning");
+    case ChipTone::Danger: return QStringLiteral("danger");
+    }
+    return QStringLiteral("accent");
+}
+} // namespace
+
+QLabel* chip(const QString& text, ChipTone tone, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 0.15); border-radius: 8px; "
-                                        "padding: 2px 8px; }")
-                             .arg(colour.name())
-                             .arg(colour.red())
-                             .arg(colour.green())
-                             .arg(colour.blue()));
+    // The application's style sheet colours it from the theme's tokens.
+    label->setProperty("chip", toneName(tone));
+    // As tall as its text: in a taller row it sits centred instead of stretching into a box.
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
+}
+
+namespace {
+bool drawnDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
+} // namespace
+
+QColor readableText(const QColor& colour, const QWidget* w)
+{
+    if (!drawnDark(w))
+        return colour;
+    // Lighter in steps of the same hue until it reads on the card.
+    const QColor card = AppTheme::colors(true).card;
+    QColor out = colour;
+    for (float lightness = float(out.lightnessF()); contrastRatio(out, card) < 4.5 && lightness < 1.0f;) {
+        lightness = std::min(1.0f, lightness + 0.05f);
+        out = QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), lightness);
+    }
+    return out;
+}
+
+QColor toneColour(ChipTone tone, const QWidget* w)
+{
+    const bool dark = drawnDark(w);
+    const QString token = tone == ChipTone::Accent ? QStringLiteral("accentText") : toneName(tone);
+    return QColor(AppTheme::tokens(dark).value(token));
 }
 
 QHBoxLayout* pageHeader(QWidget* page, char16_t glyph, QLabel*& title, QLabel*& subtitle, QPushButton*& back)
