@@ -325,6 +325,41 @@ TEST_F(LocalSaleTest, EverySaleHasAClientReferenceOfItsOwn)
     EXPECT_NE(references[0], references[1]);
 }
 
+// A completed sale keeps a client reference it carries; one without a usable
+// reference is given its own, whatever else the body says, so that its
+// replay can ask the server for it instead of booking it again.
+TEST_F(LocalSaleTest, ACompletedSaleKeepsItsReferenceOrIsGivenOne)
+{
+    const struct {
+        const char* name;
+        QJsonObject extra;
+        const char* kept; // null: a reference made here
+    } cases[] = {
+        {"given", {{QStringLiteral("terminal_invoice_no"), QStringLiteral("TILL-7-0001")}}, "TILL-7-0001"},
+        {"empty", {{QStringLiteral("terminal_invoice_no"), QString()}}, nullptr},
+        {"not_a_quotation", {{QStringLiteral("is_quotation"), 0}}, nullptr},
+    };
+    PosRepository repo = repository();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject body = payload();
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            body.insert(it.key(), it.value());
+        const SellDetailsModel sale = await(repo.createSell(SaleRequest::fromPayload(body)));
+        ASSERT_LT(sale.id, 0);
+        const QString queued = db().runBlocking([localId = -sale.id](Connection& conn) {
+            return conn.scalar(QStringLiteral("SELECT payload FROM queued_operations_table WHERE local_entity_id = ?"), {localId})
+                ->toString();
+        });
+        const QString reference =
+            QJsonDocument::fromJson(queued.toUtf8()).object().value(QStringLiteral("terminal_invoice_no")).toString();
+        if (c.kept)
+            EXPECT_EQ(reference, QString::fromLatin1(c.kept));
+        else
+            EXPECT_TRUE(reference.startsWith(QStringLiteral("OFFLINE-"))) << reference.toStdString();
+    }
+}
+
 TEST_F(LocalSaleTest, DraftsAndQuotationsLowerNoStock)
 {
     PosRepository repo = repository();
