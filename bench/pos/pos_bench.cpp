@@ -10,6 +10,7 @@
 #include "core/database/connection.h"
 #include "core/http/api_client.h"
 #include "core/logging/logging_service.h"
+#include "features/pos/models/sale_request.h"
 #include "features/pos/models/sell_payload_mapper.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/repositories/pos_repository.h"
@@ -179,7 +180,9 @@ void BM_OfflineSale20Lines(benchmark::State& state)
     Store& s = store();
     for (auto _ : state) {
         const SellDetailsModel sale =
-            QCoro::waitFor(s.repository->createSellOfflineAndQueue(s.payload, QDateTime::currentDateTime()));
+            // Read from the body each time, as the till does for each sale.
+            QCoro::waitFor(s.repository->createSellOfflineAndQueue(SaleRequest::fromPayload(s.payload),
+                                                                   QDateTime::currentDateTime()));
         benchmark::DoNotOptimize(sale.id);
     }
 }

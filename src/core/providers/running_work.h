@@ -4,7 +4,7 @@
 // awaits (the server, the database) and then goes on in its object holds a
 // scope for as long as it runs:
 //
-//   QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
+//   QCoro::Task<SellDetailsModel> PosRepository::createSell(SaleRequest sale)
 //   {
 //       const running_work::Scope running = running_work::enter(this);
 //       ...

@@ -80,7 +80,7 @@ protected:
         const QDateTime at = QDateTime::currentDateTime().addSecs(++sales_);
         context.now = [at] { return at; };
         PosRepository pos(container().read(sellServiceProvider), db(), container().read(cashRegisterTotalsProvider), context);
-        awaitTask(pos.createSell(payload));
+        awaitTask(pos.createSell(SaleRequest::fromPayload(payload)));
     }
     int sales_ = 0;
 

@@ -106,10 +106,11 @@ TEST(SaleFailures, CreationAnswersAreUnwrapped)
 
 TEST(SaleFailures, RegisterAmountsKeepWhatStaysInTheDrawer)
 {
-    auto payload = [](QJsonArray payments, double total) {
+    auto body = [](QJsonArray payments, double total) {
         return QJsonObject{{QStringLiteral("payments"), payments},
                            {QStringLiteral("final_total"), SellPayloadMapper::fourDecimals(total)}};
     };
+    auto payload = [&](QJsonArray payments, double total) { return SaleRequest::fromPayload(body(payments, total)); };
     auto pay = [](const char* method, double amount) {
         QJsonObject p{{QStringLiteral("amount"), amount}};
         if (method)
@@ -139,17 +140,18 @@ TEST(SaleFailures, RegisterAmountsKeepWhatStaysInTheDrawer)
                    {{}, "draft", false, 0},             {{}, "final", true, 0},
                    {{pay("card", 4.83)}, "final", false, 0}};
     for (const auto& c : credits) {
-        QJsonObject p = payload(c.payments, 4.83);
+        QJsonObject p = body(c.payments, 4.83);
         p.insert(QStringLiteral("status"), QString::fromLatin1(c.status));
         if (c.quotation)
             p.insert(QStringLiteral("is_quotation"), 1);
-        EXPECT_NEAR(PosRepository::registerAmounts(p).credit, c.credit, 1e-9) << c.status << c.quotation;
+        EXPECT_NEAR(PosRepository::registerAmounts(SaleRequest::fromPayload(p)).credit, c.credit, 1e-9)
+            << c.status << c.quotation;
     }
 
-    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 99.9995)}, 100)), QStringLiteral("paid"));
-    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 0.001)}, 100)), QStringLiteral("due"));
-    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({pay("cash", 0.0011)}, 100)), QStringLiteral("partial"));
-    EXPECT_EQ(PosRepository::inferPaymentStatus(payload({}, 0.001)), QStringLiteral("paid"));
+    EXPECT_EQ(payload({pay("cash", 99.9995)}, 100).paymentStatus(), QStringLiteral("paid"));
+    EXPECT_EQ(payload({pay("cash", 0.001)}, 100).paymentStatus(), QStringLiteral("due"));
+    EXPECT_EQ(payload({pay("cash", 0.0011)}, 100).paymentStatus(), QStringLiteral("partial"));
+    EXPECT_EQ(payload({}, 0.001).paymentStatus(), QStringLiteral("paid"));
 }
 
 TEST(SaleActions, NewPaymentsOfOneMethodStayApart)
@@ -233,6 +235,12 @@ protected:
         cart.payments = QList<QJsonObject>{{{QStringLiteral("amount"), 50}, {QStringLiteral("method"), QStringLiteral("cash")}}};
         return SellPayloadMapper::fromCartState(cart, std::nullopt, 1, status);
     }
+    // That body, read as the till reads it.
+    SaleRequest request(const QString& status = QStringLiteral("final"), qint64 productId = 101,
+                     std::optional<qint64> variationId = std::nullopt) const
+    {
+        return SaleRequest::fromPayload(payload(status, productId, variationId));
+    }
 
     struct RecordingRegisters : CashRegisterTotals {
         bool addSaleTotals(Connection&, qint64 userId, const Amounts& a) override
@@ -271,7 +279,7 @@ protected:
 TEST_F(LocalSaleTest, AnOfflineSaleIsStoredQueuedAndCountedOnce)
 {
     PosRepository repo = repository();
-    const SellDetailsModel sale = await(repo.createSell(payload()));
+    const SellDetailsModel sale = await(repo.createSell(request()));
     EXPECT_LT(sale.id, 0);
     EXPECT_TRUE(sale.invoiceNo.startsWith(QStringLiteral("OFFLINE-")));
     EXPECT_EQ(sale.paymentStatus, QStringLiteral("paid"));
@@ -302,8 +310,8 @@ TEST_F(LocalSaleTest, EverySaleHasAClientReferenceOfItsOwn)
     const QDateTime instant(QDate(2026, 3, 4), QTime(10, 11, 12));
     context.now = [instant] { return instant; };
     PosRepository repo(container().read(sellServiceProvider), db(), registers, context);
-    const SellDetailsModel a = await(repo.createSell(payload()));
-    const SellDetailsModel b = await(repo.createSell(payload()));
+    const SellDetailsModel a = await(repo.createSell(request()));
+    const SellDetailsModel b = await(repo.createSell(request()));
     EXPECT_EQ(a.invoiceNo, QStringLiteral("OFFLINE-260304-101112"));
     EXPECT_EQ(b.invoiceNo, a.invoiceNo);
     const QStringList references = db().runBlocking([](Connection& c) {
@@ -317,11 +325,46 @@ TEST_F(LocalSaleTest, EverySaleHasAClientReferenceOfItsOwn)
     EXPECT_NE(references[0], references[1]);
 }
 
+// A completed sale keeps a client reference it carries; one without a usable
+// reference is given its own, whatever else the body says, so that its
+// replay can ask the server for it instead of booking it again.
+TEST_F(LocalSaleTest, ACompletedSaleKeepsItsReferenceOrIsGivenOne)
+{
+    const struct {
+        const char* name;
+        QJsonObject extra;
+        const char* kept; // null: a reference made here
+    } cases[] = {
+        {"given", {{QStringLiteral("terminal_invoice_no"), QStringLiteral("TILL-7-0001")}}, "TILL-7-0001"},
+        {"empty", {{QStringLiteral("terminal_invoice_no"), QString()}}, nullptr},
+        {"not_a_quotation", {{QStringLiteral("is_quotation"), 0}}, nullptr},
+    };
+    PosRepository repo = repository();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject body = payload();
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            body.insert(it.key(), it.value());
+        const SellDetailsModel sale = await(repo.createSell(SaleRequest::fromPayload(body)));
+        ASSERT_LT(sale.id, 0);
+        const QString queued = db().runBlocking([localId = -sale.id](Connection& conn) {
+            return conn.scalar(QStringLiteral("SELECT payload FROM queued_operations_table WHERE local_entity_id = ?"), {localId})
+                ->toString();
+        });
+        const QString reference =
+            QJsonDocument::fromJson(queued.toUtf8()).object().value(QStringLiteral("terminal_invoice_no")).toString();
+        if (c.kept)
+            EXPECT_EQ(reference, QString::fromLatin1(c.kept));
+        else
+            EXPECT_TRUE(reference.startsWith(QStringLiteral("OFFLINE-"))) << reference.toStdString();
+    }
+}
+
 TEST_F(LocalSaleTest, DraftsAndQuotationsLowerNoStock)
 {
     PosRepository repo = repository();
     for (const QString status : {QStringLiteral("draft"), QStringLiteral("quotation")}) {
-        const SellDetailsModel sale = await(repo.createSell(payload(status)));
+        const SellDetailsModel sale = await(repo.createSell(request(status)));
         EXPECT_LT(sale.id, 0) << status.toStdString();
         EXPECT_EQ(stock(1010), 20) << status.toStdString();
     }
@@ -334,14 +377,14 @@ TEST_F(LocalSaleTest, AMissingProductOrCustomerStoresNothing)
 {
     PosRepository repo = repository();
     try {
-        await(repo.createSell(payload(QStringLiteral("final"), 999)));
+        await(repo.createSell(request(QStringLiteral("final"), 999)));
         FAIL();
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Product with ID 999 not found locally."));
     }
     QJsonObject stranger = payload();
     stranger.insert(QStringLiteral("contact_id"), -7);
-    EXPECT_THROW(await(repo.createSell(stranger)), AppException);
+    EXPECT_THROW(await(repo.createSell(SaleRequest::fromPayload(stranger))), AppException);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table")), 0);
@@ -353,8 +396,8 @@ TEST_F(LocalSaleTest, AMissingProductOrCustomerStoresNothing)
 TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
 {
     PosRepository repo = repository();
-    const SellDetailsModel a = await(repo.createSell(payload()));
-    const SellDetailsModel b = await(repo.createSell(payload()));
+    const SellDetailsModel a = await(repo.createSell(request()));
+    const SellDetailsModel b = await(repo.createSell(request()));
     db().runBlocking([a, b](Connection& c) {
         c.execute(QStringLiteral("UPDATE queued_operations_table SET status = 'failed' WHERE local_entity_id = ?"), {-b.id});
         c.execute(QStringLiteral("UPDATE queued_operations_table SET failure_reason = 'Waiting for connection: The server "
@@ -381,8 +424,8 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
 TEST_F(LocalSaleTest, UnsyncedSalesFollowTheStore)
 {
     PosRepository repo = repository();
-    const SellDetailsModel a = await(repo.createSell(payload()));
-    const SellDetailsModel b = await(repo.createSell(payload()));
+    const SellDetailsModel a = await(repo.createSell(request()));
+    const SellDetailsModel b = await(repo.createSell(request()));
     UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
     await(list.loadUnsyncedSells());
     ASSERT_EQ(list.state().sells.size(), 2);
@@ -418,7 +461,7 @@ TEST_F(LocalSaleTest, ASaleTheServerMayHaveTakenIsKeptWithItsTerminalNumber)
     for (const Case& c : cases) {
         c.fault();
         PosRepository repo = repository(true);
-        const SellDetailsModel sale = await(repo.createSell(payload()));
+        const SellDetailsModel sale = await(repo.createSell(request()));
         EXPECT_LT(sale.id, 0) << c.name;
         ++queued;
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = "
@@ -461,7 +504,7 @@ TEST_F(LocalSaleTest, TheTransactionThatStoresASaleClearsItsSavedCart)
         try {
             // A sale the sandbox books has to name its product; the others stay here.
             const bool bookedOnline = c.online && c.stored && !c.mayBeOnTheServer;
-            await(repo.createSell(bookedOnline ? payload(QStringLiteral("final"), 1, 1) : payload()));
+            await(repo.createSell(bookedOnline ? request(QStringLiteral("final"), 1, 1) : request()));
         } catch (const SellCreationException&) {
             stored = false;
         }
@@ -519,7 +562,7 @@ TEST_F(LocalSaleTest, ARefusalOnTheMeritsIsShownAndNotQueued)
 {
     server().addFault(sandbox::FaultRule::fail(422, 1, "/sell"));
     PosRepository repo = repository(true);
-    EXPECT_THROW(await(repo.createSell(payload())), SellCreationException);
+    EXPECT_THROW(await(repo.createSell(request())), SellCreationException);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table")), 0);
     EXPECT_EQ(stock(1010), 20);

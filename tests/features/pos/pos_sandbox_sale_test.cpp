@@ -43,12 +43,13 @@ protected:
     }
 
     // Two packs of product 1 for customer 2, paid in cash, as the cart sends it.
-    static QJsonObject sale()
+    static QJsonObject saleBody()
     {
         QJsonObject p = payload(QString());
         p.remove("terminal_invoice_no");
         return p;
     }
+    static SaleRequest sale() { return SaleRequest::fromPayload(saleBody()); }
 
     QString queuedReference(qint64 localId)
     {
@@ -104,6 +105,41 @@ protected:
                 {"lines", lines},
                 {"payments", payments}};
             return QJsonDocument(all).toJson().toStdString();
+        });
+    }
+
+    // The till's sale actions over `repo`, reading a sale's details from the
+    // sales repository and starting no sync of their own.
+    PosActions till(PosRepository& repo)
+    {
+        PosActionsContext context;
+        context.cart = [this]() -> CartNotifier& { return container().read(cartProvider); };
+        context.selectedLocationId = [] { return std::optional<int>(1); };
+        context.editingSale = [] { return std::optional<SellDetailsModel>(); };
+        context.repository = [&repo]() -> PosRepository& { return repo; };
+        context.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{}; };
+        context.fetchSellDetails = [this](qint64 id) { return container().read(sellRepositoryProvider).getSellDetails(id); };
+        return PosActions(context);
+    }
+
+    // Two packs of product 1 for customer 2 in the cart, as the cashier rings them.
+    void ringUp()
+    {
+        CartNotifier& cart = container().read(cartProvider);
+        cart.setCustomer(customer(2, QStringLiteral("Jamie Rivera")));
+        cart.addItem(product(1, QStringLiteral("Espresso Beans 1kg")), variation(1, 16.05), 1, 2, true);
+    }
+
+    // The body of the queued operation of that type for a sale kept here.
+    QJsonObject queuedBody(qint64 localId, const QString& operation)
+    {
+        return db().runBlocking([localId, operation](Connection& c) {
+            const QString text = c.scalar(QStringLiteral("SELECT payload FROM queued_operations_table WHERE local_entity_id = ? "
+                                                         "AND operation_type = ?"),
+                                          {localId, operation})
+                                     .value_or(SqlValue(QString()))
+                                     .toString();
+            return QJsonDocument::fromJson(text.toUtf8()).object();
         });
     }
 
@@ -213,7 +249,7 @@ TEST_F(PosSandboxSaleTest, TheServersCopyOfASaleLeavesTheSameRowsWhicheverPathSt
     ASSERT_EQ(replayQueue("Sell"), 1);
     const std::optional<qint64> replayed = localServerId(-kept.id);
     ASSERT_TRUE(replayed);
-    QJsonObject elsewhere = sale();
+    QJsonObject elsewhere = saleBody();
     elsewhere.insert("terminal_invoice_no", "TILL-2-0001");
     const qint64 read = SellDetailsModel::fromJson(awaitTask(service().createSell(elsewhere))).id;
     ASSERT_TRUE(awaitTask(container().read(sellRepositoryProvider).getSellDetails(read)));
@@ -225,6 +261,109 @@ TEST_F(PosSandboxSaleTest, TheServersCopyOfASaleLeavesTheSameRowsWhicheverPathSt
     EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 3) << "each sale once";
     EXPECT_EQ(count("SELECT COUNT(*) FROM sell_payment_lines_table WHERE server_id IS NULL"), 0)
         << "the payments kept offline gave way to the server's";
+}
+
+// A sale completed at the till reaches the repository as the request its
+// cart made, read once. Booked online, kept after its answer was lost, or
+// kept offline, it is one sale on the server under the reference its first
+// post carried, its stock is taken once here, and the server's copy leaves
+// the same rows whichever way it came back.
+TEST_F(PosSandboxSaleTest, ASaleCompletedAtTheTillIsOneSaleWithTheSameRowsWhateverBecameOfItsPost)
+{
+    struct Case {
+        const char* name;
+        bool online;
+        bool answerLost;
+    };
+    const Case cases[] = {{"online", true, false}, {"answer_lost", true, true}, {"offline", false, false}};
+    setConnected(true);
+    const long long salesBefore =
+        serverRow("SELECT COUNT(*) AS n FROM transactions WHERE type = 'sell'")->value("n").toInteger();
+    double stock = localStock();
+    std::optional<std::string> firstCopy;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answerLost) {
+            server().faults().setSaleReferenceGuard(false);
+            server().addFault(sandbox::FaultRule::dropAfterRead(1, "/sell"));
+        }
+        PosRepository repo = repository(c.online);
+        PosActions actions = till(repo);
+        ringUp();
+        const SellDetailsModel done =
+            awaitTask(actions.finalizeAndCreateSell({{{"amount", 32.10}, {"method", "cash"}}}));
+        server().clearFaults();
+        stock -= 2;
+        EXPECT_EQ(localStock(), stock) << "the stock is taken once here";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM app_settings WHERE key LIKE 'pos_sale_in_flight:%'"), 0);
+        EXPECT_TRUE(container().read(cartProvider).state().items.isEmpty());
+        qint64 serverId = done.id;
+        if (done.id < 0) {
+            EXPECT_TRUE(!c.online || c.answerLost);
+            const QString reference = queuedReference(-done.id);
+            ASSERT_TRUE(reference.startsWith("OFFLINE-"));
+            EXPECT_EQ(serverSales(reference), c.answerLost ? 1 : 0) << "the post carried the reference that is queued";
+            ASSERT_EQ(replayQueue("Sell"), 1);
+            EXPECT_EQ(serverSales(reference), 1);
+            serverId = localServerId(-done.id).value_or(0);
+        }
+        EXPECT_EQ(done.id > 0, c.online && !c.answerLost);
+        ASSERT_GT(serverId, 0);
+        const std::string stored = storedCopy(serverId);
+        ASSERT_NE(stored, "none");
+        if (!firstCopy)
+            firstCopy = stored;
+        EXPECT_EQ(stored, *firstCopy);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 3);
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM transactions WHERE type = 'sell'")->value("n").toInteger(),
+              salesBefore + 3);
+    EXPECT_EQ(localStock(), stock) << "no replay took stock again";
+}
+
+// An edit of a stored sale made at the till while the server is out of
+// reach: the note changes here at once, the edit is queued as the body the
+// cart made, its payment naming the stored payment it edits, and its replay
+// brings the server's sale to it without a second sale.
+TEST_F(PosSandboxSaleTest, AnEditMadeOfflineAtTheTillIsKeptAndReplayedAsMade)
+{
+    setConnected(true);
+    const SellDetailsModel booked = awaitTask(repository(true).createSell(sale()));
+    ASSERT_GT(booked.id, 0);
+    ASSERT_EQ(booked.paymentLines.size(), 1);
+    ASSERT_TRUE(booked.paymentLines[0].id);
+    const qint64 localId = count("SELECT local_id FROM sells_table WHERE server_id = ?", {booked.id});
+
+    PosRepository offline = repository(false);
+    PosActions actions = till(offline);
+    ringUp();
+    CartNotifier& cart = container().read(cartProvider);
+    cart.setSaleNote(QStringLiteral("Leave at the back door"));
+    cart.setPayments(QList<QJsonObject>{{{"amount", 32.10}, {"method", "cash"}}});
+    const SellDetailsModel edited = awaitTask(actions.updateSell(booked, std::nullopt));
+    EXPECT_EQ(edited.id, booked.id);
+    EXPECT_EQ(edited.sellNote, QStringLiteral("Leave at the back door"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ? AND additional_notes = 'Leave at the back door' "
+                    "AND needs_sync = 1",
+                    {localId}),
+              1);
+    const QJsonObject queued = queuedBody(localId, "updateSell");
+    EXPECT_EQ(queued.value("sale_note").toString(), "Leave at the back door");
+    const QJsonArray payments = queued.value("payments").toArray();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments[0].toObject().value("payment_id").toInteger(), *booked.paymentLines[0].id);
+
+    ASSERT_EQ(replayQueue("Sell"), 1);
+    const auto row = serverRow("SELECT additional_notes FROM transactions WHERE id = ?", {static_cast<long long>(booked.id)});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("additional_notes").toString(), "Leave at the back door");
+    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM transaction_payments WHERE transaction_id = ?",
+                        {static_cast<long long>(booked.id)})
+                  ->value("n")
+                  .toInteger(),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE local_id = ? AND needs_sync = 0", {localId}), 1);
 }
 
 TEST_F(PosSandboxSaleTest, CompletingOnlineReadsTheFullSaleForTheReceipt)
@@ -332,9 +471,9 @@ protected:
     // A sale naming the agent, kept here and queued; its local id.
     qint64 saleNaming(qint64 agentId, bool online)
     {
-        QJsonObject p = sale();
+        QJsonObject p = saleBody();
         p.insert("commission_agent", double(agentId));
-        const SellDetailsModel kept = awaitTask(repository(online).createSell(p));
+        const SellDetailsModel kept = awaitTask(repository(online).createSell(SaleRequest::fromPayload(p)));
         EXPECT_LT(kept.id, 0) << "queued behind its agent";
         return -kept.id;
     }

@@ -45,7 +45,8 @@ TEST_F(SalesListFreshnessTest, ASaleOfThePointOfSaleIsListedOfflineAndOpensForAR
     // Completed online at the point of sale, a moment after the copy was made.
     QJsonObject sale = payload(QString());
     sale.remove("terminal_invoice_no");
-    const SellDetailsModel online = awaitTask(container().read(posRepositoryProvider).createSell(sale));
+    const SellDetailsModel online =
+        awaitTask(container().read(posRepositoryProvider).createSell(SaleRequest::fromPayload(sale)));
     ASSERT_GT(online.id, 0);
     EXPECT_TRUE(waitUntil([&] { return inCopy(online.id); }, 15000)) << "the copy takes in the sale booked online";
 

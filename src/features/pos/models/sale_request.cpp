@@ -78,6 +78,8 @@ SaleRequest SaleRequest::fromPayload(const QJsonObject& payload)
     s.shippingStatus = text(payload, "shipping_status");
     s.deliveredTo = text(payload, "delivered_to");
     s.createdBy = integer(payload, "created_by");
+    s.commissionAgent = integer(payload, "commission_agent");
+    s.namesSaleNote = payload.contains(QStringLiteral("sale_note"));
     for (const QJsonObject& p : maps(payload, "products")) {
         Line l;
         l.productId = integer(p, "product_id");
@@ -101,8 +103,17 @@ SaleRequest SaleRequest::fromPayload(const QJsonObject& payload)
         pay.paidOn = dateTime(p, "paid_on");
         s.payments.append(pay);
     }
+    s.payload = payload;
     return s;
 }
+
+void SaleRequest::setReference(const QString& value)
+{
+    reference = value;
+    payload.insert(QStringLiteral("terminal_invoice_no"), value);
+}
+
+void SaleRequest::dropInvoiceNumber() { payload.remove(QStringLiteral("invoice_no")); }
 
 double SaleRequest::paid() const
 {

@@ -7,10 +7,12 @@
 
 #include <optional>
 
-// A sale as the till sends it (the payload the server takes and the queue
-// keeps), read once into typed values for what this computer stores of it.
-// Ids are the server's, or minus the local id of a row made here. Numbers
-// may come as numbers or as their text; a value that cannot be read is absent.
+// A sale as the till sends it: the body the server takes and the queue keeps,
+// and what this computer stores and decides of it, read once from that body
+// into typed values. Ids are the server's, or minus the local id of a row made
+// here. Numbers may come as numbers or as their text; a value that cannot be
+// read is absent. Change the body only through the setters below, which keep
+// the two in step.
 struct SaleRequest {
     struct Line {
         std::optional<qint64> productId;
@@ -55,10 +57,24 @@ struct SaleRequest {
     std::optional<QString> shippingStatus;
     std::optional<QString> deliveredTo;
     std::optional<qint64> createdBy;
+    // "commission_agent": minus the local id of an agent made here and not
+    // sent yet, whose replay the sale has to wait for.
+    std::optional<qint64> commissionAgent;
+    // The body names "sale_note", null included: an update sets the note
+    // (to none when null); without it the note stays as it is.
+    bool namesSaleNote = false;
     QList<Line> lines;
     QList<Payment> payments;
+    // The body itself, sent as it is.
+    QJsonObject payload;
 
     static SaleRequest fromPayload(const QJsonObject& payload);
+
+    // The client reference, in the body as "terminal_invoice_no" too.
+    void setReference(const QString& reference);
+    // A new sale takes its number from the server or from this computer, not
+    // from the body.
+    void dropInvoiceNumber();
 
     // A final sale lowers the stock; drafts and quotations reserve nothing.
     bool lowersStock() const { return status == QLatin1String("final") && !isQuotation; }

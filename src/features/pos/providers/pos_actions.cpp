@@ -2,6 +2,7 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
+#include "features/pos/models/sale_request.h"
 #include "features/pos/models/sell_payload_mapper.h"
 
 #include <QJsonArray>
@@ -90,8 +91,9 @@ QCoro::Task<SellDetailsModel> PosActions::finalizeAndCreateSell(QList<QJsonObjec
     const AutosaveHold hold(cart);
     cart.setPayments(payments);
     const double total = cart.state().finalTotal();
-    const QJsonObject payload = SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, QStringLiteral("final"));
-    SellDetailsModel sale = co_await context_.repository().createSell(payload);
+    SaleRequest request =
+        SaleRequest::fromPayload(SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, QStringLiteral("final")));
+    SellDetailsModel sale = co_await context_.repository().createSell(std::move(request));
     if (sale.id > 0) {
         std::optional<SellDetailsModel> details;
         if (context_.fetchSellDetails) {
@@ -134,8 +136,8 @@ QCoro::Task<SellDetailsModel> PosActions::saveUnpaid(const QString& status)
         throw AppException(texts.customer);
     const AutosaveHold hold(cart);
     cart.setPayments(QList<QJsonObject>());
-    const QJsonObject payload = SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, status);
-    SellDetailsModel sale = co_await context_.repository().createSell(payload);
+    SaleRequest request = SaleRequest::fromPayload(SellPayloadMapper::fromCartState(cart.state(), std::nullopt, *location, status));
+    SellDetailsModel sale = co_await context_.repository().createSell(std::move(request));
     if (sale.id > 0 && context_.fetchSellDetails) {
         try {
             const std::optional<SellDetailsModel> details = co_await context_.fetchSellDetails(sale.id);
@@ -201,14 +203,14 @@ QCoro::Task<SellDetailsModel> PosActions::updateSell(SellDetailsModel sale, std:
         effective = sale.status.value_or(QStringLiteral("final"));
     const std::optional<QString> invoiceNo = draftToFinal ? std::nullopt : std::optional<QString>(sale.invoiceNo);
     QJsonObject payload = SellPayloadMapper::fromCartState(cart.state(), invoiceNo, int(*sale.locationId), effective);
-    QList<QJsonObject> payments;
-    for (const QJsonValue& v : payload.value(QStringLiteral("payments")).toArray())
-        payments.append(v.toObject());
+    // The cart's payments, as the body lists them, each naming the stored
+    // payment it edits.
     QJsonArray withIds;
-    for (const QJsonObject& p : withPaymentIds(payments, sale.paymentLines))
+    for (const QJsonObject& p : withPaymentIds(cart.state().payments.value_or(QList<QJsonObject>()), sale.paymentLines))
         withIds.append(p);
     payload.insert(QStringLiteral("payments"), withIds);
-    co_return co_await context_.repository().updateSell(sale.id, payload);
+    SaleRequest request = SaleRequest::fromPayload(payload);
+    co_return co_await context_.repository().updateSell(sale.id, std::move(request));
 }
 
 QCoro::Task<SellDetailsModel> PosActions::finishEdit(SellDetailsModel sale, QString status,

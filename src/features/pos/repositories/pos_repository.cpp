@@ -31,14 +31,6 @@ namespace {
 const QString kCreateSell = QStringLiteral("createSell");
 const QString kUpdateSell = QStringLiteral("updateSell");
 
-bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
-
-QString referenceOf(const QJsonObject& payload)
-{
-    const QJsonValue v = payload.value(QStringLiteral("terminal_invoice_no"));
-    return v.isString() ? v.toString() : QString();
-}
-
 struct OfflineRows {
     SellsTableCompanion sell;
     QList<SellLinesTableCompanion> lines;
@@ -189,16 +181,6 @@ QString PosRepository::clientReference(const QDateTime& time)
            + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
 }
 
-QString PosRepository::inferPaymentStatus(const QJsonObject& payload)
-{
-    return SaleRequest::fromPayload(payload).paymentStatus();
-}
-
-CashRegisterTotals::Amounts PosRepository::registerAmounts(const QJsonObject& payload)
-{
-    return registerAmounts(SaleRequest::fromPayload(payload));
-}
-
 CashRegisterTotals::Amounts PosRepository::registerAmounts(const SaleRequest& sale)
 {
     CashRegisterTotals::Amounts a;
@@ -226,37 +208,33 @@ CashRegisterTotals::Amounts PosRepository::registerAmounts(const SaleRequest& sa
     return a;
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
+QCoro::Task<SellDetailsModel> PosRepository::createSell(SaleRequest sale)
 {
     const running_work::Scope running = running_work::enter(this);
     const bool online = context_.online && context_.online();
     logger().info(QStringLiteral("[PosRepository] createSell called (Online: %1)")
                       .arg(online ? QStringLiteral("true") : QStringLiteral("false")));
     const QDateTime time = now();
-    payload.remove(QStringLiteral("invoice_no"));
-    // What this computer keeps of the sale, read once from what it sends.
-    SaleRequest sale = SaleRequest::fromPayload(payload);
+    sale.dropInvoiceNumber();
     // Fixed before the first attempt: the post and any replay of the queued
     // copy carry the same reference, by which the replay finds a sale the
     // server already took. The time alone is not unique (two sales within one
     // second, two tills of one business), and a shared reference would make
-    // one sale's replay adopt the other's.
-    if (sale.status == QLatin1String("final") && absent(payload.value(QStringLiteral("is_quotation")))
-        && absent(payload.value(QStringLiteral("terminal_invoice_no")))) {
-        sale.reference = clientReference(time);
-        payload.insert(QStringLiteral("terminal_invoice_no"), sale.reference);
-    }
+    // one sale's replay adopt the other's. A completed sale without one could
+    // be booked twice by a replay that cannot ask.
+    if (sale.lowersStock() && sale.reference.isEmpty())
+        sale.setReference(clientReference(time));
 
     if (!online) {
         logger().info(QStringLiteral("[PosRepository] Offline: saving the sell locally and queuing it for sync."));
-        co_return co_await keepOfflineAndQueue(payload, sale, time, false);
+        co_return co_await createSellOfflineAndQueue(sale, time, false);
     }
     // A commission agent made here and not sent yet is known to the server
     // only after its own replay: the sale is queued behind it, and its replay
     // sends the agent's server id.
-    if (const QJsonValue agent = payload.value(QStringLiteral("commission_agent")); agent.isDouble() && agent.toDouble() < 0) {
+    if (sale.commissionAgent.value_or(0) < 0) {
         logger().info(QStringLiteral("[PosRepository] The sale's commission agent is not on the server yet: queuing the sell."));
-        SellDetailsModel queued = co_await keepOfflineAndQueue(payload, sale, time, false);
+        SellDetailsModel queued = co_await createSellOfflineAndQueue(sale, time, false);
         if (context_.startSync)
             context_.startSync();
         co_return queued;
@@ -264,13 +242,13 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
     // A final sale carries its reference: from here until its outcome is
     // stored, a restart finds it as a sale on its way (see
     // recoverInterruptedSales) instead of its cart.
-    const bool referenced = !absent(payload.value(QStringLiteral("terminal_invoice_no")));
+    const bool referenced = !sale.reference.isEmpty();
     if (referenced)
-        co_await recordSaleInFlight(payload, time);
+        co_await recordSaleInFlight(sale, time);
     std::optional<SellDetailsModel> booked;
     std::exception_ptr rejection;
     try {
-        const QJsonObject answer = co_await service_.createSell(payload);
+        const QJsonObject answer = co_await service_.createSell(sale.payload);
         if (!answer.contains(QStringLiteral("id")))
             throw AppException(QStringLiteral("Failed to extract valid sell data from API response."));
         SellDetailsModel created = SellDetailsModel::fromJson(answer);
@@ -304,15 +282,15 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(QJsonObject payload)
             co_await clearSaleInFlight(sale.reference);
         std::rethrow_exception(rejection);
     }
-    co_return co_await keepOfflineAndQueue(payload, sale, time, true);
+    co_return co_await createSellOfflineAndQueue(sale, time, true);
 }
 
-QCoro::Task<void> PosRepository::recordSaleInFlight(const QJsonObject& payload, const QDateTime& time)
+QCoro::Task<void> PosRepository::recordSaleInFlight(const SaleRequest& sale, const QDateTime& time)
 {
     const QString record = jsonfields::compactText(QJsonObject{{QStringLiteral("run"), currentRunId()},
                                                                {QStringLiteral("time"), time.toString(Qt::ISODateWithMs)},
-                                                               {QStringLiteral("payload"), payload}});
-    const QString key = kSaleInFlightPrefix + referenceOf(payload);
+                                                               {QStringLiteral("payload"), sale.payload}});
+    const QString key = kSaleInFlightPrefix + sale.reference;
     const QString cartKey = context_.savedCartKey;
     auto work = [record, key, cartKey](Connection& c) {
         AppSettingsDao::setValueIn(c, key, record);
@@ -341,8 +319,10 @@ QCoro::Task<QList<SellDetailsModel>> PosRepository::recoverInterruptedSales()
         if (record.value(QStringLiteral("run")).toString() == currentRunId())
             continue;
         const QJsonObject payload = record.value(QStringLiteral("payload")).toObject();
+        // The stored body, read once like the till's.
+        SaleRequest sale = SaleRequest::fromPayload(payload);
         const QDateTime time = QDateTime::fromString(record.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
-        if (payload.isEmpty() || !time.isValid() || kSaleInFlightPrefix + referenceOf(payload) != key) {
+        if (payload.isEmpty() || !time.isValid() || kSaleInFlightPrefix + sale.reference != key) {
             logger().error(QStringLiteral("PosRepository: the record of a sale on its way to the server cannot be read; "
                                           "it is dropped: ")
                            + text);
@@ -351,9 +331,9 @@ QCoro::Task<QList<SellDetailsModel>> PosRepository::recoverInterruptedSales()
         }
         logger().warning(QStringLiteral("PosRepository: the program stopped while sale %1 was on its way to the server. "
                                         "It is kept here and sent again; the server's copy is taken if it has one.")
-                             .arg(referenceOf(payload)));
-        SellDetailsModel sale = co_await createSellOfflineAndQueue(payload, time, true);
-        kept.append(std::move(sale));
+                             .arg(sale.reference));
+        SellDetailsModel stored = co_await createSellOfflineAndQueue(std::move(sale), time, true);
+        kept.append(std::move(stored));
     }
     co_return kept;
 }
@@ -390,20 +370,14 @@ QCoro::Task<void> PosRepository::storeServerCopy(const SellDetailsModel& sale, Q
     co_await sell_server_copy::store(db_, std::move(copy));
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(QJsonObject payload, QDateTime time, bool sent)
-{
-    co_return co_await keepOfflineAndQueue(payload, SaleRequest::fromPayload(payload), time, sent);
-}
-
-QCoro::Task<SellDetailsModel> PosRepository::keepOfflineAndQueue(QJsonObject payload, SaleRequest sale, QDateTime time,
-                                                                 bool sent)
+QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(SaleRequest sale, QDateTime time, bool sent)
 {
     try {
         const QString invoiceNo = localInvoiceNumber(time);
         const std::optional<qint64> userId = context_.currentUserId ? context_.currentUserId() : std::nullopt;
         const CashRegisterTotals::Amounts amounts = registerAmounts(sale);
         CashRegisterTotals* registers = &registers_;
-        const QString payloadText = jsonfields::compactText(payload);
+        const QString payloadText = jsonfields::compactText(sale.payload);
         const QString cartKey = context_.savedCartKey;
         const QString inFlightKey = kSaleInFlightPrefix + sale.reference;
         // The sale, its lines and payments, the stock, the queued operation,
@@ -543,7 +517,7 @@ QCoro::Task<SellDetailsModel> PosRepository::readBack(qint64 localId, const QStr
     co_return sale;
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject payload)
+QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, SaleRequest sale)
 {
     const running_work::Scope running = running_work::enter(this);
     const bool online = context_.online && context_.online();
@@ -561,7 +535,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject p
     if (online && row->serverId) {
         std::optional<SellDetailsModel> updated;
         try {
-            updated = co_await pushSellUpdateToServer(*row->serverId, payload);
+            updated = co_await pushSellUpdateToServer(*row->serverId, sale);
         } catch (const std::exception& e) {
             if (!isTransientSaleError(e))
                 throw;
@@ -573,17 +547,17 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, QJsonObject p
     } else {
         logger().info(QStringLiteral("[PosRepo] Offline/Local-only: Queuing update for sell %1.").arg(row->localId));
     }
-    co_return co_await updateSellOfflineAndQueue(*row, payload);
+    co_return co_await updateSellOfflineAndQueue(*row, sale);
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload)
+QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEntity row, SaleRequest sale)
 {
     const QDateTime time = now();
-    const QString payloadText = jsonfields::compactText(payload);
-    auto work = [row, payload, time, payloadText](Connection& c) {
-        std::optional<std::optional<QString>> note;
-        if (payload.contains(QStringLiteral("sale_note")))
-            note = SaleRequest::fromPayload(payload).saleNote;
+    const QString payloadText = jsonfields::compactText(sale.payload);
+    std::optional<std::optional<QString>> note;
+    if (sale.namesSaleNote)
+        note = sale.saleNote;
+    auto work = [row, note, time, payloadText](Connection& c) {
         PosSaleDao::markSellEdited(c, row.localId, note, time);
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
             kUpdateSell, kEntityType, row.localId, std::optional<QString>(payloadText),
@@ -598,10 +572,10 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSellOfflineAndQueue(SellDbEnt
     co_return co_await readBack(row.localId, QStringLiteral("Failed to reload sell details after offline update."));
 }
 
-QCoro::Task<SellDetailsModel> PosRepository::pushSellUpdateToServer(qint64 serverId, QJsonObject payload)
+QCoro::Task<SellDetailsModel> PosRepository::pushSellUpdateToServer(qint64 serverId, SaleRequest request)
 {
     const running_work::Scope running = running_work::enter(this);
-    SellDetailsModel sale = co_await service_.updateSell(serverId, payload);
+    SellDetailsModel sale = co_await service_.updateSell(serverId, request.payload);
     logger().info(QStringLiteral("[PosRepo] Successfully updated sell via API (Server ID: %1).").arg(serverId));
     co_await storeServerCopy(sale, now(), false);
     logger().info(QStringLiteral("[PosRepo] Cached updated sell details %1 locally.").arg(serverId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/app_settings_dao.h"
+#include "features/pos/models/sale_request.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/sell/service/sell_creation_exception.h"
 #include "features/sell/database/sell_dao.h"
@@ -8,14 +9,12 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 
 #include <functional>
 #include <optional>
 
 class AppDatabase;
 class SellService;
-struct SaleRequest;
 
 // What the sale repository needs of the running program.
 struct PosRepositoryContext {
@@ -41,7 +40,9 @@ struct PosRepositoryContext {
 // local copy of its answer; else, or when the server may have been out of
 // reach during the attempt, in the local sales tables with a queued operation.
 // Either way the caller gets a SellDetailsModel: a positive id is the server's,
-// a negative one minus the local id of a sale kept here.
+// a negative one minus the local id of a sale kept here. A sale comes as a
+// SaleRequest, read once by its maker: its body is what is sent and queued,
+// its typed values what is stored here.
 class PosRepository
 {
 public:
@@ -56,27 +57,24 @@ public:
 
     PosRepository(SellService& service, AppDatabase& db, CashRegisterTotals& registers, PosRepositoryContext context);
 
-    QCoro::Task<SellDetailsModel> createSell(QJsonObject payload);
-    QCoro::Task<SellDetailsModel> updateSell(qint64 id, QJsonObject payload);
-    QCoro::Task<SellDetailsModel> pushSellUpdateToServer(qint64 serverId, QJsonObject payload);
+    QCoro::Task<SellDetailsModel> createSell(SaleRequest sale);
+    QCoro::Task<SellDetailsModel> updateSell(qint64 id, SaleRequest sale);
+    QCoro::Task<SellDetailsModel> pushSellUpdateToServer(qint64 serverId, SaleRequest sale);
 
     // "OFFLINE-" and the local time as yyMMdd-HHmmss.
     static QString localInvoiceNumber(const QDateTime& time);
     // The client reference ("terminal_invoice_no") of a new final sale: the
     // local invoice number and a random suffix, unique to this sale.
     static QString clientReference(const QDateTime& time);
-    // From "final_total" and "payments", with a tolerance of 0.001.
-    static QString inferPaymentStatus(const QJsonObject& payload);
     // What the payments leave in the drawer by kind: cash, card and the rest,
     // methods matched without regard to case; the change handed back comes out
     // of the cash first.
     static CashRegisterTotals::Amounts registerAmounts(const SaleRequest& sale);
-    static CashRegisterTotals::Amounts registerAmounts(const QJsonObject& payload);
 
     // The offline save on its own (the benchmark measures it). `sent`: an
     // attempt to post the sale was made, so the server may have it already;
     // the replay then asks before it posts.
-    QCoro::Task<SellDetailsModel> createSellOfflineAndQueue(QJsonObject payload, QDateTime now, bool sent = false);
+    QCoro::Task<SellDetailsModel> createSellOfflineAndQueue(SaleRequest sale, QDateTime now, bool sent = false);
 
     // Every sale left on its way to the server by a process that ended (killed,
     // crashed, powered off between the post and the storing of its answer) is
@@ -94,11 +92,9 @@ private:
     QCoro::Task<void> storeServerCopy(const SellDetailsModel& sale, QDateTime modified, bool lowerStock,
                                       std::optional<CashRegisterTotals::Amounts> toRegister = std::nullopt,
                                       bool newSale = false, QString reference = QString());
-    QCoro::Task<void> recordSaleInFlight(const QJsonObject& payload, const QDateTime& time);
+    QCoro::Task<void> recordSaleInFlight(const SaleRequest& sale, const QDateTime& time);
     QCoro::Task<void> clearSaleInFlight(QString reference);
-    // `payload` is what is queued to be sent, `sale` what of it is stored here.
-    QCoro::Task<SellDetailsModel> keepOfflineAndQueue(QJsonObject payload, SaleRequest sale, QDateTime time, bool sent);
-    QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, QJsonObject payload);
+    QCoro::Task<SellDetailsModel> updateSellOfflineAndQueue(SellDbEntity row, SaleRequest sale);
     QCoro::Task<SellDetailsModel> readBack(qint64 localId, const QString& missingText);
 
     // The one create and update path, shared with the replay of queued sales.

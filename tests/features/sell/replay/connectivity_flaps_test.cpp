@@ -157,8 +157,9 @@ TEST_F(SellReliabilityUnderFlaps, AnOnlineSaleIsStoredOnceWithItsStockAndRegiste
     const long long sales = serverCount("SELECT COUNT(*) AS n FROM transactions WHERE type = 'sell'");
     PosRepository* repository = &container().read(posRepositoryProvider);
     std::optional<SellDetailsModel> booked;
-    QJsonObject sale = payload(QString());
-    sale.remove("terminal_invoice_no");
+    QJsonObject body = payload(QString());
+    body.remove("terminal_invoice_no");
+    const SaleRequest sale = SaleRequest::fromPayload(body);
     duringFlaps("/sell", "POST", [&]() -> QCoro::Task<void> { booked = co_await repository->createSell(sale); });
 
     EXPECT_EQ(&container().read(posRepositoryProvider), repository) << "the repository was rebuilt under the sale";

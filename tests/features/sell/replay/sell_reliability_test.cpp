@@ -227,7 +227,7 @@ protected:
         for (int n = 0; n < count; ++n) {
             ExpectedSale e;
             const QJsonObject sale = payload(random, n, e.lines, e.paid);
-            const SellDetailsModel stored = awaitTask(repository.createSell(sale));
+            const SellDetailsModel stored = awaitTask(repository.createSell(SaleRequest::fromPayload(sale)));
             EXPECT_LT(stored.id, 0);
             e.localId = -stored.id;
             e.reference = db->runBlocking([localId = e.localId](Connection& c) {
