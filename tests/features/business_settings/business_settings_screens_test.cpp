@@ -15,7 +15,9 @@
 #include "features/business_settings/views/rp_settings_tab_desktop.h"
 #include "features/business_settings/views/tax_settings_tab_desktop.h"
 #include "features/business_settings/views/web_form_screen.h"
+#include "features/business_settings/views/settings_widgets.h"
 #include "sandbox_server/fault_switches.h"
+#include "test_support/wheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -299,6 +301,33 @@ TEST_F(SettingsScreensTest, CommunicationsTestsUseTheValuesOnScreen)
         << "the typed address is not the configured one";
     comms->testSmsButton()->click();
     EXPECT_EQ(requests("/settings/test-sms"), 0) << "no number, nothing sent";
+}
+
+// Scrolling either screen passes over its choice and number boxes without
+// changing them (the edited copy stays as it was).
+TEST_F(SettingsScreensTest, TheWheelKeepsEveryChoiceOfBothScreens)
+{
+    {
+        auto form = openForm();
+        EXPECT_GE(expectWheelKeepsEveryChoice(form.get()), 1);
+    }
+    offerWebForms(false);
+    auto screen = openNative();
+    BusinessSettingsNotifier& n = container().read(businessSettingsNotifierProvider);
+    const BusinessSettings before = n.current()->editedSettings;
+    int tried = 0;
+    for (int i = 0; i < screen->tabs()->count(); ++i) {
+        screen->tabs()->setCurrentIndex(i);
+        tried += expectWheelKeepsEveryChoice(screen->tab(i));
+        for (SettingsNumberBox* box : screen->tab(i)->findChildren<SettingsNumberBox*>()) {
+            const std::optional<double> value = box->value();
+            box->edit()->clearFocus();
+            turnWheel(box->edit(), 1);
+            EXPECT_EQ(box->value(), value) << box->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(tried, 6);
+    EXPECT_EQ(n.current()->editedSettings, before);
 }
 
 // SETTINGS_PNG_DIR=/tmp/shots ./test_feature_business_settings_screens --gtest_filter=*Rendered*

@@ -11,6 +11,7 @@
 #include "features/users/providers/user_form_provider.h"
 #include "features/users/views/user_form_screen_desktop.h"
 #include "features/users/views/user_list_screen_desktop.h"
+#include "test_support/wheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -291,6 +292,29 @@ TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
             EXPECT_LE(subtitle->geometry().bottom(), dialog.stepButton(step)->height()) << lang << " step " << step;
         }
     }
+}
+
+// Scrolling the form passes over its choice boxes without changing them; the
+// address boxes keep their three lines under the theme's style sheet, also
+// after a theme switch (the sheet's minimum height is set again then).
+TEST_F(UserScreensTest, TheWheelKeepsEveryChoiceAndTheAddressBoxesKeepTheirLines)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
+    UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(*rowOfServer(6)));
+    dialog.resize(1300, 740);
+    dialog.show();
+    EXPECT_GE(expectWheelKeepsEveryChoice(&dialog), 4);
+    dialog.setCurrentStep(3);
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        runDueEvents();
+        for (const char* key : {"permanentAddress", "currentAddress"}) {
+            QPlainTextEdit* box = dialog.areaBox(key);
+            EXPECT_GE(box->height(), box->fontMetrics().lineSpacing() * 3) << key << (dark ? " dark" : " light");
+        }
+    }
+    AppTheme::apply(*app, false);
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*

@@ -12,7 +12,9 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/text_lines.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/users/providers/user_form_provider.h"
@@ -162,6 +164,8 @@ UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& co
     // The state is filled from the user again now that the dialog stands.
     notifier_->initialize();
     build();
+    // The steps scroll under the wheel; a choice passed over keeps its value.
+    wheel_guard::guardAllIn(this);
     // Roles and locations of the role step, the customers of the contact step.
     subscriptions_.push_back(container_.listen<FetchNotifier<QList<Role>>>(roleListProvider, [self](auto&) {
         if (self)
@@ -437,7 +441,7 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWi
         f->area = new QPlainTextEdit(f->card);
         f->area->setObjectName(key);
         f->area->setPlainText(initial);
-        f->area->setFixedHeight(f->area->fontMetrics().lineSpacing() * lines + 16);
+        setTextLines(f->area, lines);
         inner->addWidget(f->area);
         connect(f->area, &QPlainTextEdit::textChanged, this, [this, field] {
             if (!rendering_)
