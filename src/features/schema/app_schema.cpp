@@ -224,6 +224,8 @@ std::shared_ptr<Schema> build()
     s->onOpenSql(kCreateWfRiders);
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
     s->onOpen(QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);
+    // A customer user's contact and the users' location access, kept since.
+    s->addColumnsOnOpen(usersTable, kUserColumnsAddedLater);
     // Files written at this version before the master-data tables were
     // registered lack them; they are made here (their unique indexes follow
     // with the missing named indexes).

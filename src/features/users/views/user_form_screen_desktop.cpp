@@ -733,6 +733,13 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     locationsHeader_->setFont(hf);
     bandRow->addWidget(locationsHeader_, 1);
     box->addWidget(band);
+    locationsUnknown_ = new QLabel(locationBox_);
+    locationsUnknown_->setObjectName(QStringLiteral("locationsUnknown"));
+    locationsUnknown_->setWordWrap(true);
+    locationsUnknown_->setContentsMargins(12, 8, 12, 0);
+    locationsUnknown_->setForegroundRole(QPalette::PlaceholderText);
+    locationsUnknown_->hide();
+    box->addWidget(locationsUnknown_);
     auto* listScroll = new QScrollArea(locationBox_);
     listScroll->setWidgetResizable(true);
     listScroll->setFrameShape(QFrame::NoFrame);
@@ -912,6 +919,7 @@ void UserFormDialogContentDesktop::retranslate()
     sectionTitles_.value(QStringLiteral("contactSection"))->setText(s.users_form_section_linkContact());
     sectionTitles_.value(QStringLiteral("salesSection"))->setText(s.users_form_section_sales());
     locationsHeader_->setText(s.users_form_allowedLocationsLabel() + QStringLiteral(" *"));
+    locationsUnknown_->setText(s.users_form_locationsNotKnown());
     errorTitle_->setText(s.sync_label_failed());
     cancel_->setText(s.purchaseForm_cancelButton());
     renderRoles();
@@ -1030,6 +1038,10 @@ void UserFormDialogContentDesktop::render()
     roleSection_->setVisible(s.userType == QStringLiteral("user"));
     contactSection_->setVisible(s.userType == QStringLiteral("user_customer"));
     locationBox_->setVisible(!s.accessAllLocations);
+    // A stored user with neither every location nor any one: its access is
+    // not known here, and stays as it is unless the editor sets it.
+    locationsUnknown_->setVisible(user_ && !s.accessAllLocations && s.locationPermissions.isEmpty()
+                                  && !notifier_->accessChanged());
     const bool locationsError = s.validationErrors.contains(QStringLiteral("locations"));
     locationBox_->setStyleSheet(QStringLiteral("#locationBox { border:1px solid %1; border-radius:8px; }")
                                     .arg(locationsError ? rgba(kRed) : rgba(tinted(palette().color(QPalette::Mid), 0.6))));
@@ -1193,6 +1205,10 @@ void UserFormDialogContentDesktop::renderContacts()
         contactsState_->hide();
         for (const auto& [id, name] : std::as_const(contacts_))
             box->addItem(name.isEmpty() ? s.users_form_contactDefaultName(QString::number(id)) : name, QString::number(id));
+        // The linked contact shows also when it is not among the customers listed.
+        if (const std::optional<qint64> linked = notifier_->state().crmContactId;
+            linked && box->findData(QString::number(*linked)) < 0)
+            box->addItem(s.users_form_contactDefaultName(QString::number(*linked)), QString::number(*linked));
     }
     rendering_ = false;
     render();

@@ -30,11 +30,17 @@ QString UserListScreenDesktop::displayName(const User& user)
     return name.isEmpty() ? QStringLiteral("-") : name;
 }
 
-std::optional<QString> UserListScreenDesktop::roleName(const User& user, const QMap<qint64, QString>& roles)
+std::optional<QString> UserListScreenDesktop::roleName(const User& user, const QMap<qint64, QString>& roles, const S& texts)
 {
     if (user.roleId)
         if (const auto it = roles.constFind(*user.roleId); it != roles.cend())
             return *it;
+    if (user.userType == QStringLiteral("user"))
+        return texts.users_type_user();
+    if (user.userType == QStringLiteral("user_customer"))
+        return texts.users_type_customer();
+    if (user.userType == QStringLiteral("service_staff"))
+        return texts.users_type_serviceStaff();
     return user.userType;
 }
 
@@ -74,7 +80,7 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
                                  [](const User& u) { return orDash(u.username); }, QStringLiteral("username")),
                 name,
                 listColumn<User>(QStringLiteral("role"), QStringLiteral("Role"), 180,
-                                 [this](const User& u) { return orDash(roleName(u, roles_)); }, QStringLiteral("role")),
+                                 [this](const User& u) { return orDash(roleName(u, roles_, S::of(this))); }, QStringLiteral("role")),
                 listColumn<User>(QStringLiteral("email"), QStringLiteral("Email"), 240, [](const User& u) { return orDash(u.email); },
                                  QStringLiteral("email")),
                 status, contact});
@@ -162,7 +168,7 @@ QCoro::Task<void> UserListScreenDesktop::view(User user)
     auto* grid = new QGridLayout(body);
     grid->setVerticalSpacing(12);
     grid->setHorizontalSpacing(12);
-    const std::optional<QString> role = roleName(user, roles_);
+    const std::optional<QString> role = roleName(user, roles_, S::of(this));
     const QList<std::pair<QString, std::optional<QString>>> lines = {
         {QStringLiteral("Username"), user.username}, {QStringLiteral("Role"), role},
         {QStringLiteral("Email"), user.email},       {QStringLiteral("Contact number"), user.contactNo},
