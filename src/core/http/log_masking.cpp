@@ -25,9 +25,14 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("mail_password"), QStringLiteral("mailpassword"), QStringLiteral("nexmo_api_secret"),
         QStringLiteral("nexmoapisecret"), QStringLiteral("twilio_token"), QStringLiteral("twiliotoken"),
         // A user's identity document and bank details (the latter sent as
-        // JSON text, or nested as a map in the server's answers): each whole.
+        // JSON text, or nested as a map in the server's answers): each whole,
+        // and each bank entry also where it stands on its own (the form's
+        // fields, a map of the entries).
         QStringLiteral("id_proof_number"), QStringLiteral("idproofnumber"), QStringLiteral("bank_details"),
-        QStringLiteral("bankdetails"),
+        QStringLiteral("bankdetails"), QStringLiteral("account_holder_name"), QStringLiteral("bankaccountholdername"),
+        QStringLiteral("account_number"), QStringLiteral("bank_name"),
+        QStringLiteral("bankname"), QStringLiteral("bank_code"), QStringLiteral("bankcode"), QStringLiteral("branch"),
+        QStringLiteral("bankbranch"), QStringLiteral("tax_payer_id"), QStringLiteral("taxpayerid"),
     };
     return keys.contains(key.toLower());
 }

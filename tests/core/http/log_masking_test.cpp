@@ -68,6 +68,14 @@ TEST(LogMasking, IdProofNumberAndBankDetailsOfUsers)
         {R"({"username":"nia.okafor","bank_details":"{\"account_number\":\"GB00 1234\"}"})", "GB00 1234"},
         {R"({"data":[{"username":"nia.okafor","bankDetails":{"account_number":"GB00 1234","bank_name":"Harbour"}}]})", "GB00 1234"},
         {R"({"username":"nia.okafor","password":"nia-secret-1","password_confirmation":"nia-secret-1"})", "nia-secret-1"},
+        // The bank entries on their own: the map of entries, the form's fields.
+        {R"({"username":"nia.okafor","entries":{"account_holder_name":"N Okafor","account_number":"GB00 1234"}})", "GB00 1234"},
+        {R"({"username":"nia.okafor","entries":{"account_holder_name":"N Okafor"}})", "N Okafor"},
+        {R"({"username":"nia.okafor","bankName":"Harbour Bank","bankCode":"HB01"})", "Harbour Bank"},
+        {R"({"username":"nia.okafor","bankCode":"HB01"})", "HB01"},
+        {R"({"username":"nia.okafor","bankBranch":"Quay","branch":"Quay"})", "Quay"},
+        {R"({"username":"nia.okafor","taxPayerId":"TX-77","tax_payer_id":"TX-77"})", "TX-77"},
+        {R"({"username":"nia.okafor","bankAccountNumber":"GB00 1234","bankAccountHolderName":"N Okafor"})", "GB00 1234"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);

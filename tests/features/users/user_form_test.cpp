@@ -418,6 +418,11 @@ TEST_F(UserFormTest, AnEditStartsFromTheRoleContactAndLocationsTheRowKeeps)
                                                  {"locationPermissions", QJsonArray{1, 2}}});
     awaitTask(dao_->upsertUser(UserRepository::toCompanion(downloaded)));
     downloaded = UserRepository::toModel(*awaitTask(dao_->getUserByServerId(6)));
+    User downloadedCustomer = User::fromJson(QJsonObject{{"id", 8}, {"userType", "user_customer"}, {"firstName", "Lee"},
+                                                         {"email", "lee@harbour-store.test"}, {"username", "lee.park"},
+                                                         {"crmContactId", 31}, {"accessAllLocations", false}});
+    awaitTask(dao_->upsertUser(UserRepository::toCompanion(downloadedCustomer)));
+    downloadedCustomer = UserRepository::toModel(*awaitTask(dao_->getUserByServerId(8)));
 
     const struct {
         const char* name;
@@ -431,6 +436,7 @@ TEST_F(UserFormTest, AnEditStartsFromTheRoleContactAndLocationsTheRowKeeps)
         // Access the form did not send is not known: no claim of every location.
         {"a customer user linked to a contact", madeHere(customer), std::nullopt, 31, false, {}},
         {"a downloaded user of two locations", downloaded, 2, std::nullopt, false, {"1", "2"}},
+        {"a downloaded customer user linked to a contact", downloadedCustomer, std::nullopt, 31, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,7 +446,15 @@ TEST_F(UserFormTest, AnEditStartsFromTheRoleContactAndLocationsTheRowKeeps)
         EXPECT_EQ(form.state().accessAllLocations, c.all);
         EXPECT_EQ(form.state().locationPermissions, c.locations);
         form.updateField(QStringLiteral("lastName"), QStringLiteral("Edited"));
+        const QJsonObject sent = UserFormNotifier::buildPayload(form.state(), true, form.accessChanged());
+        EXPECT_EQ(sent.contains("crm_contact_id"), c.contactId.has_value());
+        EXPECT_FALSE(sent.contains("access_all_locations")) << "an edit of the last name sends no access";
         EXPECT_TRUE(awaitTask(form.saveUser())) << form.state().validationErrors.values().join("; ").toStdString();
+        // The row still names the role and the contact for the next edit.
+        const std::optional<UserDbEntity> row = awaitTask(dao_->getUserByLocalId(c.user.localId));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->roleId, c.roleId);
+        EXPECT_EQ(row->crmContactId, c.contactId);
     }
 }
 

@@ -40,6 +40,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace sandbox {
 
@@ -222,8 +223,12 @@ void registerUser(Call& call)
     if (!errors.isEmpty())
         throw HttpError(422, "The given data was invalid.", QJsonObject{{QStringLiteral("errors"), errors}});
     requireUnique(call, in, std::nullopt);
-    // A user that may not sign in gets a username nobody can type.
-    const std::string username = login ? textOf(in, "username") : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
+    // A user that may not sign in gets a username nobody can type (two such
+    // in one millisecond told apart by a count, the column being unique).
+    static std::atomic<long long> noLoginCount{0};
+    const std::string username = login ? textOf(in, "username")
+                                       : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-"
+                                             + std::to_string(++noLoginCount);
     releaseDeletedName(call, username, std::nullopt);
     const long long id = call.ctx.db().insert(
         "INSERT INTO users (business_id, username, password_hash, created_at, updated_at) VALUES (?, ?, '-', "

@@ -18,6 +18,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/users/providers/user_form_provider.h"
+#include "features/users/views/user_choice_texts.h"
 #include "features/users/providers/user_form_sources.h"
 #include "generated/l10n/s.h"
 
@@ -659,18 +660,9 @@ QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
     layout->addWidget(textField(content, QStringLiteral("email"), 0xE715, [this] { return S::of(this).common_email(); },
                                 [this] { return S::of(this).users_form_emailHint(); }, orEmpty(s.email)).card);
     auto* type = comboField(content, QStringLiteral("userType"), 0xE716, [this] { return S::of(this).users_form_userTypeLabel(); },
-                            [this]() -> std::vector<std::pair<QString, QString>> {
-                                const S& t = S::of(this);
-                                return {{t.users_form_userType_user(), QStringLiteral("user")},
-                                        {t.users_form_userType_customer(), QStringLiteral("user_customer")}};
-                            }).card;
+                            [this] { return user_choice_texts::userTypes(S::of(this)); }).card;
     auto* status = comboField(content, QStringLiteral("status"), 0xF13E, [this] { return S::of(this).users_form_statusLabel(); },
-                              [this]() -> std::vector<std::pair<QString, QString>> {
-                                  const S& t = S::of(this);
-                                  return {{t.users_form_status_active(), QStringLiteral("active")},
-                                          {t.users_form_status_inactive(), QStringLiteral("inactive")},
-                                          {t.users_form_status_terminated(), QStringLiteral("terminated")}};
-                              }).card;
+                              [this] { return user_choice_texts::statuses(S::of(this)); }).card;
     layout->addWidget(pair(content, type, status));
 
     QVBoxLayout* login = nullptr;
@@ -793,21 +785,11 @@ QWidget* UserFormDialogContentDesktop::buildPersonalInfoStep()
     layout->setSpacing(20);
     auto* dob = dateField(content, QStringLiteral("dob")).card;
     auto* gender = comboField(content, QStringLiteral("gender"), 0xE716, [this] { return S::of(this).users_form_genderLabel(); },
-                              [this]() -> std::vector<std::pair<QString, QString>> {
-                                  const S& t = S::of(this);
-                                  return {{t.users_form_gender_male(), QStringLiteral("male")},
-                                          {t.users_form_gender_female(), QStringLiteral("female")},
-                                          {t.users_form_gender_other(), QStringLiteral("others")}};
-                              }).card;
+                              [this] { return user_choice_texts::genders(S::of(this)); }).card;
     layout->addWidget(pair(content, dob, gender));
     auto* marital = comboField(content, QStringLiteral("maritalStatus"), 0xEB51,
                                [this] { return S::of(this).users_form_maritalStatusLabel(); },
-                               [this]() -> std::vector<std::pair<QString, QString>> {
-                                   const S& t = S::of(this);
-                                   return {{t.users_form_maritalStatus_married(), QStringLiteral("married")},
-                                           {t.users_form_maritalStatus_unmarried(), QStringLiteral("unmarried")},
-                                           {t.users_form_maritalStatus_divorced(), QStringLiteral("divorced")}};
-                               }).card;
+                               [this] { return user_choice_texts::maritalStatuses(S::of(this)); }).card;
     auto* blood = textField(content, QStringLiteral("bloodGroup"), 0xE95E, [this] { return S::of(this).users_form_bloodGroupLabel(); },
                             [this] { return S::of(this).users_form_bloodGroupHint(); }, orEmpty(s.bloodGroup)).card;
     layout->addWidget(pair(content, marital, blood));
@@ -1060,7 +1042,7 @@ void UserFormDialogContentDesktop::render()
     save_->setEnabled(!s.isLoading && s.isDirty);
     if (s.isLoading) {
         save_->setIcon(QIcon());
-        save_->setText(user_ ? QStringLiteral("Updating...") : QStringLiteral("Creating..."));
+        save_->setText(user_ ? t.users_form_updating() : t.users_form_creating());
     } else {
         save_->setIcon(glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
         save_->setText(user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
@@ -1100,7 +1082,7 @@ void UserFormDialogContentDesktop::renderRoles()
         rolesState_->hide();
         box->setEnabled(true);
     } else if (state.hasError()) {
-        rolesState_->setText(QStringLiteral("Error loading roles: ") + state.error());
+        rolesState_->setText(s.users_form_errorLoadingRoles(state.error()));
         rolesState_->show();
         box->setEnabled(false);
     } else {
@@ -1108,7 +1090,6 @@ void UserFormDialogContentDesktop::renderRoles()
         rolesState_->show();
     }
     rendering_ = false;
-    Q_UNUSED(s);
     render();
 }
 
@@ -1196,7 +1177,7 @@ void UserFormDialogContentDesktop::renderContacts()
     rendering_ = true;
     box->clear();
     if (!contactsFailure_.isEmpty()) {
-        contactsState_->setText(QStringLiteral("Error loading contacts: ") + contactsFailure_);
+        contactsState_->setText(s.users_form_errorLoadingContacts(contactsFailure_));
         contactsState_->show();
     } else if (!contactsLoaded_) {
         contactsState_->setText(QStringLiteral("…"));

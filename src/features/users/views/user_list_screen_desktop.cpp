@@ -7,6 +7,7 @@
 #include "core/widgets/dialog_run.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/repositories/user_repository.h"
+#include "features/users/views/user_choice_texts.h"
 #include "features/users/views/user_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
@@ -168,12 +169,16 @@ QCoro::Task<void> UserListScreenDesktop::view(User user)
     auto* grid = new QGridLayout(body);
     grid->setVerticalSpacing(12);
     grid->setHorizontalSpacing(12);
-    const std::optional<QString> role = roleName(user, roles_, S::of(this));
+    const S& s = S::of(this);
+    const std::optional<QString> role = roleName(user, roles_, s);
+    // Stored words (a status, a gender) in the screen's language.
+    const std::optional<QString> status = user_choice_texts::shown(user_choice_texts::statuses(s), user.status);
+    const std::optional<QString> gender = user_choice_texts::shown(user_choice_texts::genders(s), user.gender);
     const QList<std::pair<QString, std::optional<QString>>> lines = {
         {QStringLiteral("Username"), user.username}, {QStringLiteral("Role"), role},
         {QStringLiteral("Email"), user.email},       {QStringLiteral("Contact number"), user.contactNo},
-        {QStringLiteral("Status"), user.status},     {QStringLiteral("Address"), user.address},
-        {QStringLiteral("Gender"), user.gender},     {QStringLiteral("Date of birth"), user.dob}};
+        {QStringLiteral("Status"), status},          {QStringLiteral("Address"), user.address},
+        {QStringLiteral("Gender"), gender},          {QStringLiteral("Date of birth"), user.dob}};
     int r = 0;
     for (const auto& [label, value] : lines) {
         auto* l = new QLabel(l10n::tr(this, label), body);
