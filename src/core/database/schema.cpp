@@ -62,6 +62,22 @@ Schema& Schema::onOpenSql(const QString& statement)
     return onOpen(statement, [statement](Connection& c) { c.executeScript(statement); });
 }
 
+Schema& Schema::addColumnsOnOpen(const TableBase& table, const QStringList& columns)
+{
+    QList<std::pair<QString, QString>> added;
+    for (const QString& column : columns)
+        added.append({column, table.addColumnSql(column)}); // an unknown column fails here, at declaration
+    const QString tableName = table.name();
+    return onOpen(QStringLiteral("columns of %1").arg(tableName), [tableName, added](Connection& c) {
+        if (!c.tableExists(tableName))
+            return;
+        const QStringList present = c.columnNames(tableName);
+        for (const auto& [column, sql] : added)
+            if (!present.contains(column))
+                c.executeScript(sql);
+    });
+}
+
 const TableBase* Schema::findTable(const QString& name) const
 {
     for (const TableBase* t : tables_)

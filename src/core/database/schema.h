@@ -51,6 +51,11 @@ public:
     // Run on every open; each action must be idempotent.
     Schema& onOpen(const QString& description, Action action);
     Schema& onOpenSql(const QString& statement);
+    // An open hook adding those of `columns` (declared columns of the table)
+    // that the stored table lacks, whatever the file's version: a table that
+    // grew a column keeps its rows in files made before. A missing table is
+    // left to its own hook.
+    Schema& addColumnsOnOpen(const TableBase& table, const QStringList& columns);
 
     struct NamedIndex {
         QString name;

@@ -24,6 +24,15 @@ bool isSensitiveKey(const QString& key)
         // The business settings' mail and SMS gateway secrets.
         QStringLiteral("mail_password"), QStringLiteral("mailpassword"), QStringLiteral("nexmo_api_secret"),
         QStringLiteral("nexmoapisecret"), QStringLiteral("twilio_token"), QStringLiteral("twiliotoken"),
+        // A user's identity document and bank details (the latter sent as
+        // JSON text, or nested as a map in the server's answers): each whole,
+        // and each bank entry also where it stands on its own (the form's
+        // fields, a map of the entries).
+        QStringLiteral("id_proof_number"), QStringLiteral("idproofnumber"), QStringLiteral("bank_details"),
+        QStringLiteral("bankdetails"), QStringLiteral("account_holder_name"), QStringLiteral("bankaccountholdername"),
+        QStringLiteral("account_number"), QStringLiteral("bank_name"),
+        QStringLiteral("bankname"), QStringLiteral("bank_code"), QStringLiteral("bankcode"), QStringLiteral("branch"),
+        QStringLiteral("bankbranch"), QStringLiteral("tax_payer_id"), QStringLiteral("taxpayerid"),
     };
     return keys.contains(key.toLower());
 }
@@ -56,6 +65,8 @@ QString compact(const QJsonValue& value)
     return value.toVariant().toString();
 }
 } // namespace
+
+QString maskedJson(const QJsonValue& value) { return compact(mask(value)); }
 
 QString maskedText(const QByteArray& bytes)
 {

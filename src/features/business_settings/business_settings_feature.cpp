@@ -13,9 +13,11 @@ POS_FEATURE(feature_business_settings)
 {
     // Saves of the server-defined settings form made without a connection.
     features.addSync(registerWebFormSync);
-    // Saved settings reach the other screens through the business profile.
+    // Saved settings reach the other screens through the business profile,
+    // fetched again at once (also with no screen watching it), so that its
+    // local copy and whatever follows it (the app bar) take them.
     features.addContainerSetup([](ProviderContainer& container) {
-        container.read(businessSettingsHooksProvider).settingsSaved = [](ProviderContainer& c) { c.invalidate(businessDetailsProvider); };
+        container.read(businessSettingsHooksProvider).settingsSaved = [](ProviderContainer& c) { c.refresh(businessDetailsProvider); };
     });
     // The business settings: the server's form, the native screen in its place.
     features.addScreen(QStringLiteral("business_settings_main"), [](ProviderContainer& c) {

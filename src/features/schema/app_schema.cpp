@@ -225,6 +225,8 @@ std::shared_ptr<Schema> build()
     s->onOpen(QStringLiteral("business_locations.is_active"), &ensureBusinessLocationColumns);
     s->onOpen(QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);
     s->onOpen(QStringLiteral("purchases_table.payment_lines"), &ensurePurchaseColumns);
+    // A customer user's contact and the users' location access, kept since.
+    s->addColumnsOnOpen(usersTable, kUserColumnsAddedLater);
     // Files written at this version before the master-data tables were
     // registered lack them; they are made here (their unique indexes follow
     // with the missing named indexes).

@@ -54,6 +54,43 @@ TEST(LogMasking, SecretsOfMultipartSettingsSaves)
     EXPECT_EQ(log_masking::maskedFields({{"note", "[not json"}}), R"({"note":"[not json"})");
 }
 
+// A user's identity document and bank details, in the form's payload (the
+// bank details as JSON text) and in the server's answers (nested, camelCase),
+// each masked whole; the names beside them stay readable.
+TEST(LogMasking, IdProofNumberAndBankDetailsOfUsers)
+{
+    const struct {
+        const char* body;
+        const char* secret;
+    } cases[] = {
+        {R"({"username":"nia.okafor","id_proof_number":"P-123456"})", "P-123456"},
+        {R"({"success":true,"data":{"username":"nia.okafor","idProofNumber":"P-123456"}})", "P-123456"},
+        {R"({"username":"nia.okafor","bank_details":"{\"account_number\":\"GB00 1234\"}"})", "GB00 1234"},
+        {R"({"data":[{"username":"nia.okafor","bankDetails":{"account_number":"GB00 1234","bank_name":"Harbour"}}]})", "GB00 1234"},
+        {R"({"username":"nia.okafor","password":"nia-secret-1","password_confirmation":"nia-secret-1"})", "nia-secret-1"},
+        // The bank entries on their own: the map of entries, the form's fields.
+        {R"({"username":"nia.okafor","entries":{"account_holder_name":"N Okafor","account_number":"GB00 1234"}})", "GB00 1234"},
+        {R"({"username":"nia.okafor","entries":{"account_holder_name":"N Okafor"}})", "N Okafor"},
+        {R"({"username":"nia.okafor","bankName":"Harbour Bank","bankCode":"HB01"})", "Harbour Bank"},
+        {R"({"username":"nia.okafor","bankCode":"HB01"})", "HB01"},
+        {R"({"username":"nia.okafor","bankBranch":"Quay","branch":"Quay"})", "Quay"},
+        {R"({"username":"nia.okafor","taxPayerId":"TX-77","tax_payer_id":"TX-77"})", "TX-77"},
+        {R"({"username":"nia.okafor","bankAccountNumber":"GB00 1234","bankAccountHolderName":"N Okafor"})", "GB00 1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const QString text = log_masking::maskedText(c.body);
+        const QString json = log_masking::maskedJson(QJsonDocument::fromJson(c.body).object());
+        for (const QString& logged : {text, json}) {
+            EXPECT_FALSE(logged.contains(QLatin1String(c.secret))) << logged.toStdString();
+            EXPECT_TRUE(logged.contains(QStringLiteral("nia.okafor")));
+        }
+        EXPECT_EQ(text, json);
+    }
+    EXPECT_FALSE(log_masking::maskedText(R"({"data":{"bankDetails":{"bank_name":"Harbour"}}})").contains("Harbour"))
+        << "the whole map goes";
+}
+
 TEST(LogMasking, FormBodiesAndPlainText)
 {
     const QString form = log_masking::maskedText("grant_type=refresh_token&refresh_token=abc%2Fdef&client_secret=s");

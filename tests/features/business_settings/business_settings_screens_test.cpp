@@ -5,6 +5,8 @@
 
 #include "business_settings_fixture.h"
 
+#include "core/feature_registry/feature_registry.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_date_picker.h"
 #include "features/business_settings/views/business_settings_screen_desktop.h"
@@ -15,7 +17,10 @@
 #include "features/business_settings/views/rp_settings_tab_desktop.h"
 #include "features/business_settings/views/tax_settings_tab_desktop.h"
 #include "features/business_settings/views/web_form_screen.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/business_settings/views/settings_widgets.h"
 #include "sandbox_server/fault_switches.h"
+#include "test_support/wheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +32,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+POS_FEATURE(feature_business_settings);
 
 namespace {
 
@@ -299,6 +306,59 @@ TEST_F(SettingsScreensTest, CommunicationsTestsUseTheValuesOnScreen)
         << "the typed address is not the configured one";
     comms->testSmsButton()->click();
     EXPECT_EQ(requests("/settings/test-sms"), 0) << "no number, nothing sent";
+}
+
+// Scrolling either screen passes over its choice and number boxes without
+// changing them (the edited copy stays as it was).
+TEST_F(SettingsScreensTest, TheWheelKeepsEveryChoiceOfBothScreens)
+{
+    {
+        auto form = openForm();
+        EXPECT_GE(expectWheelKeepsEveryChoice(form.get()), 1);
+    }
+    offerWebForms(false);
+    auto screen = openNative();
+    BusinessSettingsNotifier& n = container().read(businessSettingsNotifierProvider);
+    const BusinessSettings before = n.current()->editedSettings;
+    int tried = 0;
+    for (int i = 0; i < screen->tabs()->count(); ++i) {
+        screen->tabs()->setCurrentIndex(i);
+        tried += expectWheelKeepsEveryChoice(screen->tab(i));
+        for (SettingsNumberBox* box : screen->tab(i)->findChildren<SettingsNumberBox*>()) {
+            const std::optional<double> value = box->value();
+            box->edit()->clearFocus();
+            turnWheel(box->edit(), 1);
+            EXPECT_EQ(box->value(), value) << box->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(tried, 6);
+    EXPECT_EQ(n.current()->editedSettings, before);
+}
+
+// The feature's own hook: after a save the business profile is fetched again
+// at once, also while no screen watches it, so that its local copy (which
+// the other screens read) holds the new settings.
+TEST_F(SettingsScreensTest, ASaveFetchesTheBusinessProfileAgain)
+{
+    // Signed in as the sign-in screen leaves it: the profile is the signed-in user's business's.
+    User admin;
+    admin.id = 1;
+    admin.businessId = 1;
+    admin.username = QStringLiteral("admin");
+    container().overrideWith(authProvider, std::make_unique<AuthNotifier>(nullptr, &container(), AuthState::authenticated(admin)));
+    FeatureRegistry features;
+    posFeature_feature_business_settings(features);
+    features.setUpContainer(container());
+    auto screen = openForm();
+    const int fetches = requests("/business-details", "GET");
+    screen->control<QLineEdit>(fieldNumber(*screen, "name"))->setText("Harbour Two");
+    screen->save();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSaving() && screen->stateName() == "form"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = awaitTask(container().read(businessDetailsDaoProvider).getBusinessDetails());
+        return stored && stored->name == "Harbour Two";
+    }, 5000));
+    EXPECT_GT(requests("/business-details", "GET"), fetches);
 }
 
 // SETTINGS_PNG_DIR=/tmp/shots ./test_feature_business_settings_screens --gtest_filter=*Rendered*

@@ -6,6 +6,7 @@
 #include "core/sync/sync_status.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/info_bar.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
 #include "features/dashboard/views/desktop/widgets/calculator_dialog_desktop.h"
 #include "generated/l10n/s.h"
@@ -118,6 +119,21 @@ TEST_F(AppBarTest, NarrowBarHidesTheDateAndTheSyncLabel)
     ASSERT_TRUE(authtest::waitUntil([&] { return !actions->isWide(); }));
     EXPECT_EQ(actions->part(QStringLiteral("date")), nullptr);
     EXPECT_EQ(actions->part(QStringLiteral("sync"))->findChildren<QLabel*>().size(), 1); // the glyph alone
+}
+
+// The app bar names the business of the business profile, and follows it
+// when the profile is fetched again (after the settings were saved).
+TEST_F(AppBarTest, TheBusinessNameFollowsTheProfileFetchedAgain)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    ModernAppBar* bar = home->appBar();
+    ASSERT_TRUE(authtest::waitUntil([&] { return bar->businessText() == QStringLiteral("MORNING HARBOUR STORE"); }))
+        << bar->businessText().toStdString();
+    server_->database().exec("UPDATE business SET name = 'Harbour Two' WHERE id = 1");
+    container().refresh(businessDetailsProvider);
+    EXPECT_TRUE(authtest::waitUntil([&] { return bar->businessText() == QStringLiteral("HARBOUR TWO"); }))
+        << bar->businessText().toStdString();
 }
 
 TEST_F(AppBarTest, NoPointOfSaleButtonWithoutItsRights)

@@ -10,6 +10,7 @@
 #include "features/brands/database/brands_table.h"
 #include "features/business_details/database/business_details_table.h"
 #include "features/business_locations/database/business_locations_table.h"
+#include "features/users/database/users_table.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,6 +210,33 @@ TEST_F(AppSchemaTest, StockTablesWithoutTheStockFlagGetItAndKeepTheirRows)
         SCOPED_TRACE(t.toStdString());
         EXPECT_TRUE(c.columnNames(t).contains(QStringLiteral("stock_applied")));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE stock_applied = 0").arg(t))->toInt64(), 1);
+    }
+}
+
+// A file whose users table predates the contact link and the location access
+// gets the columns on opening, at whatever version it was; its users stay,
+// their access not known.
+TEST_F(AppSchemaTest, AUsersTableWithoutTheContactAndAccessColumnsGetsThemAndKeepsItsUsers)
+{
+    for (int version : {28, 29}) {
+        SCOPED_TRACE(version);
+        QFile::remove(file());
+        {
+            Connection c(file());
+            app_schema::schema()->open(c);
+            for (const QString& column : kUserColumnsAddedLater)
+                c.execute(QStringLiteral("ALTER TABLE users DROP COLUMN ") + column);
+            c.execute(QStringLiteral("INSERT INTO users (server_id, username) VALUES (6, 'tom.becker')"));
+            c.setUserVersion(version);
+        }
+        Connection c(file());
+        app_schema::schema()->open(c);
+        EXPECT_EQ(c.columnNames(QStringLiteral("users")), usersTable.columnNames());
+        const QList<UserDbEntity> rows = usersTable.select(c);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().username, QStringLiteral("tom.becker"));
+        EXPECT_FALSE(rows.first().accessAllLocations.has_value());
+        EXPECT_FALSE(rows.first().crmContactId.has_value());
     }
 }
 

@@ -370,8 +370,8 @@ TEST(UserFormPayload, KeysAndValuesFollowTheForm)
 
 TEST_F(UserFormTest, AnEditOfAUserOfTwoLocationsByLastNameSendsNoAccess)
 {
-    // The stored copy does not know the user's locations: the form shows the
-    // default (every location), which must not reach the server.
+    // The stored copy does not know the user's locations: the form shows
+    // neither every location nor any one, and sends no access.
     UserDbEntity row;
     row.id = 3;
     row.serverId = 6;
@@ -381,13 +381,97 @@ TEST_F(UserFormTest, AnEditOfAUserOfTwoLocationsByLastNameSendsNoAccess)
     row.roleId = 2;
     const User stored = UserRepository::toModel(row);
     UserFormNotifier form(*repo_, stored);
+    EXPECT_FALSE(form.state().accessAllLocations) << "no claim of every location";
+    EXPECT_TRUE(form.state().locationPermissions.isEmpty());
     form.updateField(QStringLiteral("lastName"), QStringLiteral("Becker-Hall"));
     const QJsonObject payload = UserFormNotifier::buildPayload(form.state(), true, form.accessChanged());
     EXPECT_FALSE(payload.contains("access_all_locations"));
     EXPECT_FALSE(payload.contains("location_permissions"));
+    EXPECT_TRUE(awaitTask(form.saveUser())) << "the locations rule is not this edit's to meet";
     form.updateField(QStringLiteral("accessAllLocations"), false);
+    EXPECT_FALSE(awaitTask(form.saveUser()));
+    EXPECT_TRUE(form.state().validationErrors.contains("locations")) << "once the access is set, it holds";
     form.toggleLocationPermission(QStringLiteral("1"));
     EXPECT_TRUE(UserFormNotifier::buildPayload(form.state(), true, form.accessChanged()).contains("location_permissions"));
+}
+
+// What a save keeps in the row is what the next edit starts from: the role
+// (a role not sent yet by its negated local id), a customer user's contact
+// and the location access, as made here or as downloaded.
+TEST_F(UserFormTest, AnEditStartsFromTheRoleContactAndLocationsTheRowKeeps)
+{
+    const auto madeHere = [this](QJsonObject payload) {
+        const UsersTableCompanion comp = UserRepository::companionFromPayload(payload, true);
+        return UserRepository::toModel(db_->runBlocking([comp](Connection& c) { return UserDao::insertLocalIn(c, comp); }));
+    };
+    const QJsonObject base{{"user_type", "user"}, {"first_name", "Nia"}, {"email", "nia@harbour-store.test"},
+                           {"username", "nia.okafor"}, {"allow_login", true}};
+    QJsonObject unsentRole = base;
+    unsentRole.insert("role_id", -7);
+    unsentRole.insert("access_all_locations", false);
+    unsentRole.insert("location_permissions", QJsonArray{2});
+    QJsonObject customer = base;
+    customer.insert("user_type", "user_customer");
+    customer.insert("crm_contact_id", 31);
+    User downloaded = User::fromJson(QJsonObject{{"id", 6}, {"firstName", "Tom"}, {"email", "tom@harbour-store.test"},
+                                                 {"username", "tom.becker"}, {"roleId", 2}, {"accessAllLocations", false},
+                                                 {"locationPermissions", QJsonArray{1, 2}}});
+    awaitTask(dao_->upsertUser(UserRepository::toCompanion(downloaded)));
+    downloaded = UserRepository::toModel(*awaitTask(dao_->getUserByServerId(6)));
+    User downloadedCustomer = User::fromJson(QJsonObject{{"id", 8}, {"userType", "user_customer"}, {"firstName", "Lee"},
+                                                         {"email", "lee@harbour-store.test"}, {"username", "lee.park"},
+                                                         {"crmContactId", 31}, {"accessAllLocations", false}});
+    awaitTask(dao_->upsertUser(UserRepository::toCompanion(downloadedCustomer)));
+    downloadedCustomer = UserRepository::toModel(*awaitTask(dao_->getUserByServerId(8)));
+
+    const struct {
+        const char* name;
+        User user;
+        std::optional<qint64> roleId;
+        std::optional<qint64> contactId;
+        bool all;
+        QStringList locations;
+    } cases[] = {
+        {"a user not sent yet, of a role not sent yet", madeHere(unsentRole), -7, std::nullopt, false, {"2"}},
+        // Access the form did not send is not known: no claim of every location.
+        {"a customer user linked to a contact", madeHere(customer), std::nullopt, 31, false, {}},
+        {"a downloaded user of two locations", downloaded, 2, std::nullopt, false, {"1", "2"}},
+        {"a downloaded customer user linked to a contact", downloadedCustomer, std::nullopt, 31, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFormNotifier form(*repo_, c.user);
+        EXPECT_EQ(form.state().roleId, c.roleId);
+        EXPECT_EQ(form.state().crmContactId, c.contactId);
+        EXPECT_EQ(form.state().accessAllLocations, c.all);
+        EXPECT_EQ(form.state().locationPermissions, c.locations);
+        form.updateField(QStringLiteral("lastName"), QStringLiteral("Edited"));
+        const QJsonObject sent = UserFormNotifier::buildPayload(form.state(), true, form.accessChanged());
+        EXPECT_EQ(sent.contains("crm_contact_id"), c.contactId.has_value());
+        EXPECT_FALSE(sent.contains("access_all_locations")) << "an edit of the last name sends no access";
+        EXPECT_TRUE(awaitTask(form.saveUser())) << form.state().validationErrors.values().join("; ").toStdString();
+        // The row still names the role and the contact for the next edit.
+        const std::optional<UserDbEntity> row = awaitTask(dao_->getUserByLocalId(c.user.localId));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->roleId, c.roleId);
+        EXPECT_EQ(row->crmContactId, c.contactId);
+    }
+}
+
+TEST_F(UserFormTest, PickingAContactOrRoleClearsItsMessage)
+{
+    UserFormNotifier form(*repo_, std::nullopt);
+    form.updateField(QStringLiteral("userType"), QStringLiteral("user_customer"));
+    EXPECT_FALSE(awaitTask(form.saveUser()));
+    ASSERT_TRUE(form.state().validationErrors.contains("crmContactId"));
+    form.updateField(QStringLiteral("crmContactId"), qint64(12));
+    EXPECT_FALSE(form.state().validationErrors.contains("crmContactId"));
+    EXPECT_TRUE(form.state().validationErrors.contains("firstName")) << "the typed fields keep theirs";
+    form.updateField(QStringLiteral("userType"), QStringLiteral("user"));
+    EXPECT_FALSE(awaitTask(form.saveUser()));
+    ASSERT_TRUE(form.state().validationErrors.contains("roleId"));
+    form.updateField(QStringLiteral("roleId"), qint64(2));
+    EXPECT_FALSE(form.state().validationErrors.contains("roleId"));
 }
 
 TEST_F(UserFormTest, ASaveWithoutASignedInBusinessShowsTheRepositorysWordsAndKeepsTheForm)

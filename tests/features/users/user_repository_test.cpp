@@ -3,8 +3,12 @@
 
 #include "users_fixture.h"
 
+#include "core/logging/logging_service.h"
 #include "core/sync/sync_errors.h"
+#include "features/users/service/user_service.h"
 #include "sandbox_server/fault_switches.h"
+
+#include <QFile>
 
 TEST_F(UsersTest, ACreateWithoutASignedInBusinessIsRefusedAndWritesNothing)
 {
@@ -34,7 +38,10 @@ TEST_F(UsersTest, ACreateIsStoredAndQueuedWithItsSecretsSealed)
     EXPECT_TRUE(stored[0].needsSync);
     EXPECT_EQ(stored[0].serverId, std::nullopt);
     EXPECT_EQ(stored[0].businessId, 1);
-    EXPECT_EQ(stored[0].roleId, std::nullopt) << "the role reaches only the queue";
+    // The role and access the form sent, for the list and the next edit.
+    EXPECT_EQ(stored[0].roleId, 2);
+    EXPECT_EQ(stored[0].accessAllLocations, true);
+    EXPECT_EQ(stored[0].locationPermissions, QStringLiteral("[]"));
     const QList<QueuedOperation> ops = queued();
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, QStringLiteral("createUser"));
@@ -90,6 +97,10 @@ TEST_F(UsersTest, ADownloadReplacesOnlyServerCopiesAndKeepsLocalIdsAndTheSignedI
     const std::optional<UserDbEntity> priya = rowOfServer(5);
     ASSERT_TRUE(cashier && priya && rowOfServer(3));
     EXPECT_FALSE(rowOfServer(4)) << "another business's user";
+    // The location access is kept as the server lists it.
+    EXPECT_EQ(rowOfServer(6)->accessAllLocations, false);
+    EXPECT_EQ(rowOfServer(6)->locationPermissions, QStringLiteral("[1,2]"));
+    EXPECT_EQ(rowOfServer(1)->accessAllLocations, true);
 
     setConnected(false);
     // Here: an edit of Priya, a deletion of the cashier, a user not sent yet.
@@ -113,6 +124,51 @@ TEST_F(UsersTest, ADownloadReplacesOnlyServerCopiesAndKeepsLocalIdsAndTheSignedI
     server().faults().add(sandbox::FaultRule::fail(500, 1, "/user"));
     EXPECT_THROW(awaitTask(users().syncAndCacheAllUsers()), AppException);
     EXPECT_EQ(rows().size(), stored);
+}
+
+// The identity document, the bank details and the password of a user reach
+// neither the queue (sealed) nor the log (masked), also where the server's
+// answer repeats them.
+TEST_F(UsersTest, NoSecretOfAUserIsWrittenToTheLog)
+{
+    setConnected(false);
+    const User created = awaitTask(users().createUser(newUser("nia.okafor", "nia@harbour-store.test")));
+    EXPECT_EQ(replayQueue(QStringLiteral("User")), 1);
+    const std::optional<UserDbEntity> row = awaitTask(userDao().getUserByLocalId(created.localId));
+    ASSERT_TRUE(row && row->serverId);
+    awaitTask(users().updateUser(UserRepository::toModel(*row),
+                                 QJsonObject{{"id_proof_number", "P-654321"}, {"password", "nia-secret-2"},
+                                             {"password_confirmation", "nia-secret-2"}}));
+    EXPECT_EQ(replayQueue(QStringLiteral("User")), 1);
+    ASSERT_FALSE(LoggingService::logFilePath().isEmpty());
+    QFile file(LoggingService::logFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(log.contains(QStringLiteral("Register User Response Data")));
+    for (const char* secret : {"P-123456", "P-654321", "GB00 1234", "nia-secret-1", "nia-secret-2"})
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+}
+
+// A deleted user's username is free again, as the list no longer has it; a
+// username still in use is refused by name, not by a failed write.
+TEST_F(UsersTest, TheUsernameOfADeletedUserCanBeRegisteredAgain)
+{
+    UserService& service = container().read(userServiceProvider);
+    awaitTask(service.deleteUser(6));
+    const User again = awaitTask(service.registerUser(newUser("tom.becker", "tom.again@harbour-store.test")));
+    EXPECT_NE(again.id, 6);
+    EXPECT_EQ(serverCount("username = 'tom.becker' AND deleted_at IS NULL"), 1);
+    EXPECT_EQ(serverCount("id = 6 AND deleted_at IS NOT NULL"), 1) << "the deleted user keeps its row";
+    try {
+        awaitTask(service.registerUser(newUser("TOM.becker", "tom.third@harbour-store.test")));
+        ADD_FAILURE() << "a username in use was taken again";
+    } catch (const UserServiceError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Failed to register user: username: The username has already been taken."));
+    }
+    // An edit to the name of a deleted user frees it the same way.
+    awaitTask(service.deleteUser(again.id));
+    const User priya = awaitTask(service.updateUser(5, QJsonObject{{"username", "tom.becker"}}));
+    EXPECT_EQ(priya.username, QStringLiteral("tom.becker"));
 }
 
 TEST_F(UsersTest, TwoDownloadsStartedTogetherAskTheServerOnce)
@@ -147,9 +203,10 @@ TEST_F(UsersTest, ALocalRoleIsSentAsItsServerIdOrWaits)
     setConnected(false);
     QJsonObject payload = newUser("nia.okafor", "nia@harbour-store.test");
     payload.insert("role_id", -7);
-    awaitTask(users().createUser(payload));
+    const User created = awaitTask(users().createUser(payload));
     EXPECT_FALSE(handleQueued(queued().at(0))) << "the role has no server id yet";
     EXPECT_EQ(requests("/user-registration"), 0);
+    EXPECT_EQ(awaitTask(userDao().getUserByLocalId(created.localId))->roleId, -7) << "the row names it as the form did";
 
     awaitTask(db().run([](Connection& c) {
         RolesTableCompanion synced;
@@ -159,6 +216,7 @@ TEST_F(UsersTest, ALocalRoleIsSentAsItsServerIdOrWaits)
     EXPECT_EQ(replayQueue(QStringLiteral("User")), 1);
     EXPECT_EQ(serverRow("SELECT role_id FROM users WHERE username = 'nia.okafor'")->value("role_id").toInteger(), 2);
     EXPECT_TRUE(queued().at(0).payload->contains("\"role_id\":-7")) << "the queue keeps the local reference";
+    EXPECT_EQ(awaitTask(userDao().getUserByLocalId(created.localId))->roleId, 2) << "the row takes the server's";
 
     // A role that is not stored at all keeps its user waiting.
     QJsonObject other = newUser("sam.ito", "sam@harbour-store.test");
@@ -173,12 +231,14 @@ TEST_F(UsersTest, ALocalContactIsSentAsItsServerIdOrWaits)
     QJsonObject payload = newUser("nia.okafor", "nia@harbour-store.test");
     payload.insert("user_type", "user_customer");
     payload.insert("crm_contact_id", -5);
-    awaitTask(users().createUser(payload));
+    const User created = awaitTask(users().createUser(payload));
     localContacts_.insert(5, UserContactLookup{true, std::nullopt});
     EXPECT_FALSE(handleQueued(queued().at(0)));
+    EXPECT_EQ(awaitTask(userDao().getUserByLocalId(created.localId))->crmContactId, -5);
     localContacts_.insert(5, UserContactLookup{true, 31});
     EXPECT_EQ(replayQueue(QStringLiteral("User")), 1);
     EXPECT_TRUE(QString::fromStdString(lastRecord("/user-registration")->body).contains("\"crm_contact_id\":31"));
+    EXPECT_EQ(awaitTask(userDao().getUserByLocalId(created.localId))->crmContactId, 31);
 }
 
 TEST_F(UsersTest, ACreateWhoseAnswerWasLostIsAdoptedNotPostedTwice)

@@ -11,6 +11,7 @@
 #include "features/users/providers/user_form_provider.h"
 #include "features/users/views/user_form_screen_desktop.h"
 #include "features/users/views/user_list_screen_desktop.h"
+#include "test_support/wheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,6 +291,86 @@ TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
             EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width())) << lang << " step " << step;
             EXPECT_LE(subtitle->geometry().bottom(), dialog.stepButton(step)->height()) << lang << " step " << step;
         }
+    }
+}
+
+// Scrolling the form passes over its choice boxes without changing them; the
+// address boxes keep their three lines under the theme's style sheet, also
+// after a theme switch (the sheet's minimum height is set again then).
+TEST_F(UserScreensTest, TheWheelKeepsEveryChoiceAndTheAddressBoxesKeepTheirLines)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
+    UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(*rowOfServer(6)));
+    dialog.resize(1300, 740);
+    dialog.show();
+    EXPECT_GE(expectWheelKeepsEveryChoice(&dialog), 4);
+    dialog.setCurrentStep(3);
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        runDueEvents();
+        for (const char* key : {"permanentAddress", "currentAddress"}) {
+            QPlainTextEdit* box = dialog.areaBox(key);
+            EXPECT_GE(box->height(), box->fontMetrics().lineSpacing() * 3) << key << (dark ? " dark" : " light");
+        }
+    }
+    AppTheme::apply(*app, false);
+}
+
+// What the row keeps shows: in the list the role of a user not sent yet
+// (a role not sent yet either) and a translated kind where no role is known;
+// in the edit form the linked contact, the ticked locations, and a note
+// where the locations are not known here.
+TEST_F(UserScreensTest, TheListAndTheFormShowTheRoleContactAndLocationsKept)
+{
+    storeRole(7, std::nullopt);
+    QJsonObject staff = newUser("nia.okafor", "nia@harbour-store.test");
+    staff.insert("role_id", -7);
+    awaitTask(users().createUser(staff));
+    QJsonObject customer = newUser("sam.ito", "sam@harbour-store.test");
+    customer.insert("user_type", "user_customer");
+    customer.remove("role_id");
+    customer.insert("crm_contact_id", 31);
+    const User sam = awaitTask(users().createUser(customer));
+
+    auto screen = open();
+    const TableExportData data = awaitTask(screen->exportData());
+    QMap<QString, QString> roles;
+    for (const QVariantList& row : data.rows)
+        roles.insert(row.at(0).toString(), row.at(2).toString());
+    EXPECT_EQ(roles.value("nia.okafor"), "Floor");
+    EXPECT_EQ(roles.value("sam.ito"), "Customer user");
+
+    // The linked contact shows, though the customers listed lack it.
+    customers_ = {UserContactChoice{12, QStringLiteral("Walk-In Customer")}};
+    {
+        UserFormDialogContentDesktop form(container(), sam);
+        form.show();
+        QComboBox* contact = form.comboBox("crmContactId");
+        ASSERT_TRUE(waitUntil([&] { return contact->count() == 2; }, 3000));
+        EXPECT_EQ(contact->currentData().toString(), "31");
+        EXPECT_EQ(contact->currentText(), "Contact 31");
+    }
+    // Tom's two locations are ticked; a row kept before the access was shows
+    // neither every location nor any one, and says so.
+    UserDbEntity old = *rowOfServer(2);
+    old.accessAllLocations.reset();
+    old.locationPermissions.reset();
+    const struct {
+        const char* name;
+        UserDbEntity row;
+        bool ticked;
+    } rows[] = {{"two locations", *rowOfServer(6), true}, {"not known", old, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        UserFormDialogContentDesktop form(container(), UserRepository::toModel(r.row));
+        form.show();
+        form.setCurrentStep(1);
+        ASSERT_TRUE(waitUntil([&] { return form.locationBoxes().size() == 2; }, 3000));
+        EXPECT_FALSE(form.optionBox("accessAllLocations")->isChecked());
+        for (QCheckBox* box : form.locationBoxes())
+            EXPECT_EQ(box->isChecked(), r.ticked) << box->objectName().toStdString();
+        EXPECT_EQ(form.findChild<QLabel*>("locationsUnknown")->isVisible(), !r.ticked);
     }
 }
 

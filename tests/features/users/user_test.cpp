@@ -5,7 +5,6 @@
 #include "features/users/database/user_dao.h"
 #include "core/session/user.h"
 #include "features/users/repositories/user_repository.h"
-#include "features/users/service/user_service.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -96,12 +95,3 @@ TEST(UserIdentityTest, UnsentUsersAreToldApartByTheirLocalRow)
     }
 }
 
-TEST(UserIdentityTest, ALoggedPayloadMasksEverySecret)
-{
-    const QJsonObject payload{{"username", "nia.okafor"}, {"password", "nia-secret-1"}, {"password_confirmation", "nia-secret-1"},
-                              {"bank_details", "{\"account_number\":\"GB00 1234\"}"}, {"id_proof_number", "P-123456"}};
-    const QString logged = UserService::maskedPayload(payload);
-    for (const char* secret : {"nia-secret-1", "GB00 1234", "P-123456"})
-        EXPECT_FALSE(logged.contains(QLatin1String(secret))) << secret;
-    EXPECT_TRUE(logged.contains(QStringLiteral("nia.okafor")));
-}

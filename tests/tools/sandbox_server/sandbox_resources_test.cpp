@@ -384,4 +384,37 @@ TEST_F(PasswordResetTest, RefusalsNameTheFieldError)
     EXPECT_EQ(server().stats().passwordResetMails(), 0);
 }
 
+// A deleted user gives up its username: the user registered again under it
+// (in any letter case) signs in with its own password, never the deleted
+// user's, and the deleted user stays deleted.
+TEST_F(SandboxResourcesTest, AUserRegisteredUnderADeletedUsersNameSignsInAsItself)
+{
+    rawSignIn();
+    const auto registration = [](const std::string& username, const std::string& password) {
+        return R"({"first_name":"Lee","email":"lee@harbour-store.test","username":")" + username + R"(","password":")" +
+               password + R"(","password_confirmation":")" + password + R"(","allow_login":true})";
+    };
+    std::string deleted = "/users/" + std::to_string(rawClient()
+                                                         .api("POST", "/user-registration", registration("lee.park", "first-pass"))
+                                                         .data().toObject().value(QStringLiteral("id")).toInt());
+    for (const std::string username : {"lee.park", "Lee.Park"}) {
+        SCOPED_TRACE(username);
+        ASSERT_EQ(rawClient().api("DELETE", deleted).status, 200);
+        const Answer again = rawClient().api("POST", "/user-registration", registration(username, "pass-" + username));
+        ASSERT_EQ(again.status, 201) << again.body;
+        EXPECT_EQ(again.data().toObject().value(QStringLiteral("username")).toString().toStdString(), username);
+        SandboxClient lee(server().baseUrl());
+        EXPECT_NE(lee.login(username, "first-pass").status, 200);
+        EXPECT_EQ(lee.login(username, "pass-" + username).status, 200);
+        EXPECT_EQ(rawClient().api("PUT", deleted, R"({"first_name":"Lee"})").status, 404) << "the deleted user stays deleted";
+        deleted = "/users/" + std::to_string(again.data().toObject().value(QStringLiteral("id")).toInt());
+    }
+    // Users that may not sign in, registered one right after another, each
+    // get a username of their own.
+    for (int i = 0; i < 3; ++i) {
+        const std::string body = R"({"first_name":"Kim","email":"kim)" + std::to_string(i) + R"(@harbour-store.test","allow_login":false})";
+        EXPECT_EQ(rawClient().api("POST", "/user-registration", body).status, 201) << i;
+    }
+}
+
 } // namespace

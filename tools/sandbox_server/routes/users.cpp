@@ -8,7 +8,8 @@
 //       "errors" when a field is missing or a username or e-mail is taken
 //   PUT "/users/{id}" (user.update) -> 200 {"success": true, "data": user}; only the keys sent change
 //   DELETE "/users/{id}" (user.delete) -> 200 {"success": true, "message"}; 404 for a user not there
-//       (deleted already), 403 for the signed-in user itself
+//       (deleted already), 403 for the signed-in user itself; the username of a deleted user may be
+//       registered again
 //
 // The personal details the users table has no column for are kept whole in user_profiles.
 //
@@ -39,6 +40,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace sandbox {
 
@@ -146,6 +148,16 @@ void requireUnique(Call& call, const QJsonObject& in, std::optional<long long> s
         throw HttpError(422, "The given data was invalid.", QJsonObject{{QStringLiteral("errors"), errors}});
 }
 
+// A deleted user keeps its row (its records still name it) but gives up its
+// username, which is unique only among the users not deleted: the column
+// itself is unique, so a name taken again is moved off the deleted rows first.
+void releaseDeletedName(Call& call, const std::string& username, std::optional<long long> self)
+{
+    call.ctx.db().exec("UPDATE users SET username = username || '#deleted-' || id "
+                       "WHERE lower(username) = lower(?) AND deleted_at IS NOT NULL AND id <> ?",
+                       {username, self.value_or(-1)});
+}
+
 void writeAccess(Call& call, long long id, const QJsonObject& in)
 {
     if (in.contains(QStringLiteral("access_all_locations")))
@@ -160,6 +172,8 @@ void writeAccess(Call& call, long long id, const QJsonObject& in)
 
 void writeFields(Call& call, long long id, const QJsonObject& in)
 {
+    if (in.value(QStringLiteral("username")).isString())
+        releaseDeletedName(call, textOf(in, "username"), id);
     for (const auto& [key, column] : kTextColumns)
         if (in.value(QLatin1String(key)).isString())
             call.ctx.db().exec(std::string("UPDATE users SET ") + column + " = ? WHERE id = ?", {textOf(in, key), id});
@@ -209,8 +223,13 @@ void registerUser(Call& call)
     if (!errors.isEmpty())
         throw HttpError(422, "The given data was invalid.", QJsonObject{{QStringLiteral("errors"), errors}});
     requireUnique(call, in, std::nullopt);
-    // A user that may not sign in gets a username nobody can type.
-    const std::string username = login ? textOf(in, "username") : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
+    // A user that may not sign in gets a username nobody can type (two such
+    // in one millisecond told apart by a count, the column being unique).
+    static std::atomic<long long> noLoginCount{0};
+    const std::string username = login ? textOf(in, "username")
+                                       : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-"
+                                             + std::to_string(++noLoginCount);
+    releaseDeletedName(call, username, std::nullopt);
     const long long id = call.ctx.db().insert(
         "INSERT INTO users (business_id, username, password_hash, created_at, updated_at) VALUES (?, ?, '-', "
         "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",

@@ -8,6 +8,8 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/text_lines.h"
+#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/repositories/web_form_store.h"
@@ -457,6 +459,8 @@ void WebFormScreen::rebuildFields()
                 headingWidgets_.append({t, w});
         }
     }
+    // The form scrolls under the wheel; a choice passed over keeps its value.
+    wheel_guard::guardAllIn(fieldsArea_);
     refreshTabList();
     refreshShown();
     fieldsArea_->setUpdatesEnabled(true);
@@ -646,7 +650,7 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
         edit->setPlainText(model_.editorText(number));
         edit->setPlaceholderText(field.placeholder());
         edit->setReadOnly(field.readonly());
-        edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 16);
+        setTextLines(edit, 4);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, number, edit] { model_.setEditorText(number, edit->toPlainText()); });
         v->addWidget(edit);
         return w;

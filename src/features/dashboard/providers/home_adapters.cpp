@@ -11,6 +11,8 @@
 #include <QPointer>
 
 namespace {
+// The name of the local copy, unless a name is shown already (the profile's,
+// which may have come while the copy was read).
 QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, BusinessDetailsDao* dao)
 {
     QString name;
@@ -21,7 +23,7 @@ QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, Business
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("[Home] Business details could not be read: "), e);
     }
-    if (notifier)
+    if (notifier && !notifier->state().hasValue())
         notifier->set(HomeBusinessValue::data(HomeBusiness{name}));
 }
 
@@ -31,10 +33,23 @@ const Provider<HomeBusinessNotifier> homeBusinessProvider{
     QStringLiteral("homeBusiness"), [](Ref& ref) {
         auto notifier = std::make_unique<HomeBusinessNotifier>();
         const AuthState& auth = ref.watch(authProvider).state();
-        if (auth.isUnauthenticated())
+        if (auth.isUnauthenticated()) {
             notifier->set(HomeBusinessValue::data(std::nullopt));
-        else if (auth.isAuthenticated())
-            loadBusiness(QPointer<HomeBusinessNotifier>(notifier.get()), &ref.read(businessDetailsDaoProvider));
+        } else if (auth.isAuthenticated()) {
+            // The business profile's name, followed (not built again) when the
+            // profile is fetched anew after a settings save, so that the name
+            // shown stays meanwhile; the local copy until a profile is had.
+            HomeBusinessNotifier* n = notifier.get();
+            BusinessDetailsDao* dao = &ref.read(businessDetailsDaoProvider);
+            ref.container().listen<BusinessDetailsNotifier>(
+                businessDetailsProvider, n,
+                [n, dao](BusinessDetailsNotifier& profile) {
+                    if (const BusinessDetails* details = profile.current())
+                        n->set(HomeBusinessValue::data(HomeBusiness{details->name}));
+                    else if (!n->state().hasValue())
+                        loadBusiness(QPointer<HomeBusinessNotifier>(n), dao);
+                },
+                true);
+        }
         return notifier;
     }};
-

@@ -19,9 +19,10 @@ struct HomeBusiness {
 using HomeBusinessValue = AsyncValue<std::optional<HomeBusiness>>;
 
 // Follows the sign-in state: loading until it is known, no business while
-// signed out, the business while signed in (its name from the local copy of
-// the business details, empty when none is kept yet). Stands in for the
-// business profile's businessDetailsProvider.
+// signed out, the business while signed in: its name from the business
+// profile (businessDetailsProvider), followed when that is fetched again,
+// and from the local copy of the business details while the profile loads
+// or could not be had (empty when none is kept yet).
 class HomeBusinessNotifier : public Notifier<HomeBusinessValue>
 {
 public:

@@ -4,12 +4,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // One row of the local copy of the business's users ("users"). server_id is
 // the server's id (none for a user made here and not yet sent); the three
-// flags are the row's sync state.
+// flags are the row's sync state. The last three columns came later (files
+// made before get them when they open): the contact a customer user is
+// linked to, and the user's location access, none while it is not known
+// here (location_permissions holds the ids as a JSON list, "[1,2]").
 struct UserDbEntity {
     qint64 id = 0;
     std::optional<qint64> serverId;
@@ -53,6 +57,9 @@ struct UserDbEntity {
     bool isSynced = false;
     bool needsSync = false;
     bool isDeletedLocally = false;
+    std::optional<qint64> crmContactId;
+    std::optional<bool> accessAllLocations;
+    std::optional<QString> locationPermissions;
 
     bool operator==(const UserDbEntity&) const = default;
 };
@@ -101,6 +108,9 @@ struct UsersTableCompanion {
     Value<bool> isSynced;
     Value<bool> needsSync;
     Value<bool> isDeletedLocally;
+    Value<std::optional<qint64>> crmContactId;
+    Value<std::optional<bool>> accessAllLocations;
+    Value<std::optional<QString>> locationPermissions;
 
     bool operator==(const UsersTableCompanion&) const = default;
 };
@@ -150,5 +160,12 @@ inline const Table<UserDbEntity, UsersTableCompanion> usersTable{
         column("is_synced", "isSynced", &UserDbEntity::isSynced, &UsersTableCompanion::isSynced).withDefault(QStringLiteral("0")),
         column("needs_sync", "needsSync", &UserDbEntity::needsSync, &UsersTableCompanion::needsSync).withDefault(QStringLiteral("0")),
         column("is_deleted_locally", "isDeletedLocally", &UserDbEntity::isDeletedLocally, &UsersTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("crm_contact_id", "crmContactId", &UserDbEntity::crmContactId, &UsersTableCompanion::crmContactId),
+        column("access_all_locations", "accessAllLocations", &UserDbEntity::accessAllLocations, &UsersTableCompanion::accessAllLocations),
+        column("location_permissions", "locationPermissions", &UserDbEntity::locationPermissions, &UsersTableCompanion::locationPermissions),
     }};
+
+// The columns added after the first files were written.
+inline const QStringList kUserColumnsAddedLater{QStringLiteral("crm_contact_id"), QStringLiteral("access_all_locations"),
+                                                QStringLiteral("location_permissions")};
 

@@ -309,6 +309,11 @@ void UserFormNotifier::updateField(const QString& key, UserFormValue value)
 {
     UserFormState next = withField(key, value);
     next.isDirty = true;
+    // A choice made answers its field's message at once (typed fields keep
+    // theirs until the next save).
+    if ((key == QStringLiteral("roleId") || key == QStringLiteral("crmContactId"))
+        && !std::holds_alternative<std::monostate>(value))
+        next.validationErrors.remove(key);
     if (key == QStringLiteral("accessAllLocations") || key == QStringLiteral("locationPermissions"))
         accessChanged_ = true;
     // Published even when nothing but the mark changed.
@@ -460,6 +465,11 @@ QCoro::Task<bool> UserFormNotifier::saveUser()
     {
         UserFormState checked = state();
         checked.validationErrors = validate(checked, isEdit());
+        // An edit that leaves the access alone does not send it: the rule on
+        // the locations is not the editor's to meet (a user whose locations
+        // are not known here shows none).
+        if (isEdit() && !accessChanged_)
+            checked.validationErrors.remove(QStringLiteral("locations"));
         checked.errorMessage = std::nullopt;
         const bool valid = checked.validationErrors.isEmpty();
         setState(checked);

@@ -116,7 +116,8 @@ public:
     // Grants the location, or withdraws it (its first entry) when granted.
     void toggleLocationPermission(const QString& locationId);
     // Validates, then creates or updates through the repository; true when
-    // the repository took it. Never throws.
+    // the repository took it. Never throws. An edit that leaves the access
+    // alone is not held to the locations rule: it does not send the access.
     QCoro::Task<bool> saveUser();
 
     // The failures of `state`, field key to message (empty when it passes).

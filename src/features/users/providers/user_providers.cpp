@@ -54,9 +54,13 @@ const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider{
         return std::make_unique<FetchNotifier<QMap<qint64, QString>>>([dao]() -> QCoro::Task<QMap<qint64, QString>> {
             const QList<RoleDbEntity> rows = co_await dao->getAllRoles();
             QMap<qint64, QString> names;
-            for (const RoleDbEntity& row : rows)
+            // A user made or edited here names a role not sent yet by its
+            // negated local id, until its own replay gives it the server's.
+            for (const RoleDbEntity& row : rows) {
                 if (row.serverId)
                     names.insert(*row.serverId, row.displayName);
+                names.insert(-row.localId, row.displayName);
+            }
             co_return names;
         });
     },

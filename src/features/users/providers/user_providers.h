@@ -62,5 +62,6 @@ private:
 // Only the service staff while true; every user while unset or false.
 extern const Provider<ValueNotifier<std::optional<bool>>> serviceStaffFilterProvider;
 extern const Provider<UserListNotifier> filteredUserListProvider;
-// Role server id to display name, from the local roles (unsent roles left out); read once.
+// Role id to display name, from the local roles: the server id, and the
+// negated local id a user not sent yet may name its role by; read once.
 extern const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider;

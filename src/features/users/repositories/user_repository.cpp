@@ -10,6 +10,7 @@
 
 #include <QCoroFuture>
 #include <algorithm>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
 #include <QRegularExpression>
@@ -81,6 +82,26 @@ void intColumn(const QJsonObject& p, const char* key, Value<std::optional<qint64
         slot = std::optional<qint64>(qint64(v.toDouble()));
     else
         throw AppException(QStringLiteral("The user's \"%1\" is not a number.").arg(QLatin1String(key)));
+}
+
+// The location ids of a user as the row keeps them: a JSON list, "[1,2]".
+QString locationIdsText(const QList<qint64>& ids)
+{
+    QJsonArray list;
+    for (qint64 id : ids)
+        list.append(id);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+QList<qint64> locationIdsOf(const std::optional<QString>& text)
+{
+    QList<qint64> ids;
+    if (!text)
+        return ids;
+    for (const QJsonValue& v : QJsonDocument::fromJson(text->toUtf8()).array())
+        if (v.isDouble())
+            ids.append(qint64(v.toDouble()));
+    return ids;
 }
 
 bool isOpen(const QueuedOperation& op)
@@ -463,6 +484,11 @@ User UserRepository::toModel(const UserDbEntity& row)
     u.customField4 = row.customField4;
     u.locationId = row.locationId;
     u.roleId = row.roleId;
+    u.crmContactId = row.crmContactId;
+    // Access not known here (a row kept before it was stored): no claim of
+    // every location, and no location either.
+    u.accessAllLocations = row.accessAllLocations.value_or(false);
+    u.locationPermissions = locationIdsOf(row.locationPermissions);
     u.createdAt = isoText(row.serverCreatedAt);
     u.updatedAt = isoText(row.serverUpdatedAt);
     return u;
@@ -502,6 +528,9 @@ UsersTableCompanion UserRepository::toCompanion(const User& user, std::optional<
     c.customField4 = user.customField4;
     c.locationId = user.locationId;
     c.roleId = user.roleId;
+    c.crmContactId = user.crmContactId;
+    c.accessAllLocations = std::optional<bool>(user.accessAllLocations);
+    c.locationPermissions = std::optional<QString>(locationIdsText(user.locationPermissions));
     c.allowLogin = user.allowLogin;
     c.status = user.status.value_or(QStringLiteral("active"));
     c.contactNo = user.contactNo;
@@ -556,6 +585,25 @@ UsersTableCompanion UserRepository::companionFromPayload(const QJsonObject& p, b
     textColumn(p, "custom_field_2", c.customField2, create);
     textColumn(p, "custom_field_3", c.customField3, create);
     textColumn(p, "custom_field_4", c.customField4, create);
+    // What the form knows of the role, the contact and the locations, so
+    // that the list and the next edit show it before the server has it. A
+    // role or contact not sent yet is named by its negated local id.
+    intColumn(p, "role_id", c.roleId, create);
+    intColumn(p, "crm_contact_id", c.crmContactId, create);
+    const QJsonValue all = p.value(QStringLiteral("access_all_locations"));
+    if (all.isBool())
+        c.accessAllLocations = std::optional<bool>(all.toBool());
+    else if (create)
+        c.accessAllLocations = std::optional<bool>();
+    const QJsonValue locations = p.value(QStringLiteral("location_permissions"));
+    if (locations.isArray()) {
+        QList<qint64> ids;
+        for (const QJsonValue& v : locations.toArray())
+            ids.append(v.isString() ? v.toString().toLongLong() : qint64(v.toDouble()));
+        c.locationPermissions = std::optional<QString>(locationIdsText(ids));
+    } else if (create) {
+        c.locationPermissions = std::optional<QString>();
+    }
     c.needsSync = true;
     return c;
 }

@@ -82,7 +82,9 @@ public:
     static UsersTableCompanion toCompanion(const User& user, std::optional<bool> needsSync = std::nullopt,
                                            std::optional<QDateTime> refreshedTime = std::nullopt);
     // The row of a form's payload: on create every listed column, on update
-    // only those whose key the payload holds.
+    // only those whose key the payload holds. The role, the contact and the
+    // location access are kept as sent (a role or contact not sent yet as
+    // its negated local id).
     static UsersTableCompanion companionFromPayload(const QJsonObject& payload, bool create);
 
 private:

@@ -18,11 +18,12 @@ QString failureText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// An answer's body for the log, its secrets masked.
 QString bodyText(const ApiError& e)
 {
     if (!e.response())
         return QStringLiteral("null");
-    return QString::fromUtf8(e.response()->body);
+    return log_masking::maskedText(e.response()->body);
 }
 
 QString statusText(const ApiError& e)
@@ -81,15 +82,6 @@ bool isOneOrTrue(const QJsonValue& v) { return isTrue(v) || (v.isDouble() && v.t
 
 } // namespace
 
-QString UserService::maskedPayload(const QJsonObject& payload)
-{
-    QJsonObject masked = log_masking::mask(payload).toObject();
-    for (const char* key : {"bank_details", "id_proof_number"})
-        if (masked.contains(QLatin1String(key)))
-            masked.insert(QLatin1String(key), QStringLiteral("***"));
-    return QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact));
-}
-
 QCoro::Task<QList<User>> UserService::listUsers(int page)
 {
     logger().info(QStringLiteral("[UserService] Fetching users - Page: %1, PerPage: %2, Search: 'null', ServiceStaff: null")
@@ -132,13 +124,13 @@ QCoro::Task<QList<User>> UserService::listUsers(int page)
 QCoro::Task<User> UserService::registerUser(QJsonObject payload)
 {
     logger().info(QStringLiteral("[UserService] Registering a new user..."));
-    logger().debug(QStringLiteral("[UserService] User Data: ") + maskedPayload(payload));
+    logger().debug(QStringLiteral("[UserService] User Data: ") + log_masking::maskedJson(payload));
     const QString path = QStringLiteral("/user-registration");
     try {
         const ApiBody body = ApiBody::json(payload);
         const ApiResponse r = co_await dio().post(path, body);
         logger().info(QStringLiteral("[UserService] Register User Response Status: %1").arg(r.statusCode));
-        logger().debug(QStringLiteral("[UserService] Register User Response Data: ") + QString::fromUtf8(r.body));
+        logger().debug(QStringLiteral("[UserService] Register User Response Data: ") + log_masking::maskedText(r.body));
         const QJsonObject answer = answerObject(r);
         const QJsonValue data = answer.value(QStringLiteral("data"));
         if ((r.statusCode == 200 || r.statusCode == 201) && isOneOrTrue(answer.value(QStringLiteral("success")))
@@ -189,7 +181,7 @@ QCoro::Task<User> UserService::registerUser(QJsonObject payload)
 QCoro::Task<User> UserService::updateUser(qint64 id, QJsonObject payload)
 {
     logger().info(QStringLiteral("[UserService] Updating user ID: %1").arg(id));
-    logger().debug(QStringLiteral("[UserService] Update Data: ") + maskedPayload(payload));
+    logger().debug(QStringLiteral("[UserService] Update Data: ") + log_masking::maskedJson(payload));
     const QString path = QStringLiteral("/users/%1").arg(id);
     try {
         const ApiBody body = ApiBody::json(payload);
@@ -230,7 +222,7 @@ QCoro::Task<void> UserService::deleteUser(qint64 id)
     try {
         const ApiResponse r = co_await dio().del(path);
         logger().info(QStringLiteral("[UserService] Delete User Response Status: %1").arg(r.statusCode));
-        logger().debug(QStringLiteral("[UserService] Delete User Response Data: ") + QString::fromUtf8(r.body));
+        logger().debug(QStringLiteral("[UserService] Delete User Response Data: ") + log_masking::maskedText(r.body));
         const QJsonObject answer = answerObject(r);
         if (r.statusCode == 200 && isTrue(answer.value(QStringLiteral("success")))) {
             logger().info(QStringLiteral("[UserService] User ID: %1 deleted successfully.").arg(id));

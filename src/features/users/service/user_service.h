@@ -52,8 +52,4 @@ public:
     // The user the server holds under this username (else this e-mail), or
     // none when a readable answer lists none. A failed call throws.
     virtual QCoro::Task<std::optional<User>> findUser(std::optional<QString> username, std::optional<QString> email);
-
-    // The payload as a log line: passwords, bank details and the ID-proof
-    // number written as "***".
-    static QString maskedPayload(const QJsonObject& payload);
 };

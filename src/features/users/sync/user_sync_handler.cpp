@@ -99,6 +99,7 @@ QCoro::Task<QJsonObject> UserSyncHandler::decoded(const QueuedOperation& op, con
 QCoro::Task<bool> UserSyncHandler::resolveReferences(const QueuedOperation& op, QJsonObject& payload, bool update)
 {
     const QString forWhat = update ? QStringLiteral("update operation ") : QStringLiteral("operation ");
+    const QJsonObject original = payload;
     if (const std::optional<qint64> roleId = integerOf(payload, "role_id"); roleId && *roleId < 0) {
         const qint64 n = -*roleId;
         const std::optional<RoleDbEntity> role = co_await ref_.read(roleDaoProvider).getRoleByLocalId(n);
@@ -139,6 +140,26 @@ QCoro::Task<bool> UserSyncHandler::resolveReferences(const QueuedOperation& op, 
         }
         payload.insert(QStringLiteral("crm_contact_id"), *contact.serverId);
         logger().info(QStringLiteral("SyncHandler: Resolved local crm_contact_id %1 to server ID %2").arg(n).arg(*contact.serverId));
+    }
+    // The row still naming a role or contact by its local id takes the
+    // server's, so that the list and the next edit find it, whatever the
+    // answer to this operation.
+    UserDao& dao = ref_.read(userDaoProvider);
+    if (const std::optional<UserDbEntity> row = co_await dao.getUserByLocalId(op.localEntityId)) {
+        UsersTableCompanion named;
+        bool changed = false;
+        const auto adopt = [&](const char* key, const std::optional<qint64>& stored, Value<std::optional<qint64>>& slot) {
+            const std::optional<qint64> was = integerOf(original, key);
+            const std::optional<qint64> now = integerOf(payload, key);
+            if (was && now && *was < 0 && was != now && stored == was) {
+                slot = now;
+                changed = true;
+            }
+        };
+        adopt("role_id", row->roleId, named.roleId);
+        adopt("crm_contact_id", row->crmContactId, named.crmContactId);
+        if (changed)
+            co_await dao.updateByLocalId(op.localEntityId, named);
     }
     co_return true;
 }

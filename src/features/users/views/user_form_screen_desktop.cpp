@@ -12,10 +12,13 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/text_lines.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/users/providers/user_form_provider.h"
+#include "features/users/views/user_choice_texts.h"
 #include "features/users/providers/user_form_sources.h"
 #include "generated/l10n/s.h"
 
@@ -162,6 +165,8 @@ UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& co
     // The state is filled from the user again now that the dialog stands.
     notifier_->initialize();
     build();
+    // The steps scroll under the wheel; a choice passed over keeps its value.
+    wheel_guard::guardAllIn(this);
     // Roles and locations of the role step, the customers of the contact step.
     subscriptions_.push_back(container_.listen<FetchNotifier<QList<Role>>>(roleListProvider, [self](auto&) {
         if (self)
@@ -437,7 +442,7 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWi
         f->area = new QPlainTextEdit(f->card);
         f->area->setObjectName(key);
         f->area->setPlainText(initial);
-        f->area->setFixedHeight(f->area->fontMetrics().lineSpacing() * lines + 16);
+        setTextLines(f->area, lines);
         inner->addWidget(f->area);
         connect(f->area, &QPlainTextEdit::textChanged, this, [this, field] {
             if (!rendering_)
@@ -655,18 +660,9 @@ QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
     layout->addWidget(textField(content, QStringLiteral("email"), 0xE715, [this] { return S::of(this).common_email(); },
                                 [this] { return S::of(this).users_form_emailHint(); }, orEmpty(s.email)).card);
     auto* type = comboField(content, QStringLiteral("userType"), 0xE716, [this] { return S::of(this).users_form_userTypeLabel(); },
-                            [this]() -> std::vector<std::pair<QString, QString>> {
-                                const S& t = S::of(this);
-                                return {{t.users_form_userType_user(), QStringLiteral("user")},
-                                        {t.users_form_userType_customer(), QStringLiteral("user_customer")}};
-                            }).card;
+                            [this] { return user_choice_texts::userTypes(S::of(this)); }).card;
     auto* status = comboField(content, QStringLiteral("status"), 0xF13E, [this] { return S::of(this).users_form_statusLabel(); },
-                              [this]() -> std::vector<std::pair<QString, QString>> {
-                                  const S& t = S::of(this);
-                                  return {{t.users_form_status_active(), QStringLiteral("active")},
-                                          {t.users_form_status_inactive(), QStringLiteral("inactive")},
-                                          {t.users_form_status_terminated(), QStringLiteral("terminated")}};
-                              }).card;
+                              [this] { return user_choice_texts::statuses(S::of(this)); }).card;
     layout->addWidget(pair(content, type, status));
 
     QVBoxLayout* login = nullptr;
@@ -729,6 +725,13 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     locationsHeader_->setFont(hf);
     bandRow->addWidget(locationsHeader_, 1);
     box->addWidget(band);
+    locationsUnknown_ = new QLabel(locationBox_);
+    locationsUnknown_->setObjectName(QStringLiteral("locationsUnknown"));
+    locationsUnknown_->setWordWrap(true);
+    locationsUnknown_->setContentsMargins(12, 8, 12, 0);
+    locationsUnknown_->setForegroundRole(QPalette::PlaceholderText);
+    locationsUnknown_->hide();
+    box->addWidget(locationsUnknown_);
     auto* listScroll = new QScrollArea(locationBox_);
     listScroll->setWidgetResizable(true);
     listScroll->setFrameShape(QFrame::NoFrame);
@@ -782,21 +785,11 @@ QWidget* UserFormDialogContentDesktop::buildPersonalInfoStep()
     layout->setSpacing(20);
     auto* dob = dateField(content, QStringLiteral("dob")).card;
     auto* gender = comboField(content, QStringLiteral("gender"), 0xE716, [this] { return S::of(this).users_form_genderLabel(); },
-                              [this]() -> std::vector<std::pair<QString, QString>> {
-                                  const S& t = S::of(this);
-                                  return {{t.users_form_gender_male(), QStringLiteral("male")},
-                                          {t.users_form_gender_female(), QStringLiteral("female")},
-                                          {t.users_form_gender_other(), QStringLiteral("others")}};
-                              }).card;
+                              [this] { return user_choice_texts::genders(S::of(this)); }).card;
     layout->addWidget(pair(content, dob, gender));
     auto* marital = comboField(content, QStringLiteral("maritalStatus"), 0xEB51,
                                [this] { return S::of(this).users_form_maritalStatusLabel(); },
-                               [this]() -> std::vector<std::pair<QString, QString>> {
-                                   const S& t = S::of(this);
-                                   return {{t.users_form_maritalStatus_married(), QStringLiteral("married")},
-                                           {t.users_form_maritalStatus_unmarried(), QStringLiteral("unmarried")},
-                                           {t.users_form_maritalStatus_divorced(), QStringLiteral("divorced")}};
-                               }).card;
+                               [this] { return user_choice_texts::maritalStatuses(S::of(this)); }).card;
     auto* blood = textField(content, QStringLiteral("bloodGroup"), 0xE95E, [this] { return S::of(this).users_form_bloodGroupLabel(); },
                             [this] { return S::of(this).users_form_bloodGroupHint(); }, orEmpty(s.bloodGroup)).card;
     layout->addWidget(pair(content, marital, blood));
@@ -908,6 +901,7 @@ void UserFormDialogContentDesktop::retranslate()
     sectionTitles_.value(QStringLiteral("contactSection"))->setText(s.users_form_section_linkContact());
     sectionTitles_.value(QStringLiteral("salesSection"))->setText(s.users_form_section_sales());
     locationsHeader_->setText(s.users_form_allowedLocationsLabel() + QStringLiteral(" *"));
+    locationsUnknown_->setText(s.users_form_locationsNotKnown());
     errorTitle_->setText(s.sync_label_failed());
     cancel_->setText(s.purchaseForm_cancelButton());
     renderRoles();
@@ -1026,6 +1020,10 @@ void UserFormDialogContentDesktop::render()
     roleSection_->setVisible(s.userType == QStringLiteral("user"));
     contactSection_->setVisible(s.userType == QStringLiteral("user_customer"));
     locationBox_->setVisible(!s.accessAllLocations);
+    // A stored user with neither every location nor any one: its access is
+    // not known here, and stays as it is unless the editor sets it.
+    locationsUnknown_->setVisible(user_ && !s.accessAllLocations && s.locationPermissions.isEmpty()
+                                  && !notifier_->accessChanged());
     const bool locationsError = s.validationErrors.contains(QStringLiteral("locations"));
     locationBox_->setStyleSheet(QStringLiteral("#locationBox { border:1px solid %1; border-radius:8px; }")
                                     .arg(locationsError ? rgba(kRed) : rgba(tinted(palette().color(QPalette::Mid), 0.6))));
@@ -1044,7 +1042,7 @@ void UserFormDialogContentDesktop::render()
     save_->setEnabled(!s.isLoading && s.isDirty);
     if (s.isLoading) {
         save_->setIcon(QIcon());
-        save_->setText(user_ ? QStringLiteral("Updating...") : QStringLiteral("Creating..."));
+        save_->setText(user_ ? t.users_form_updating() : t.users_form_creating());
     } else {
         save_->setIcon(glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
         save_->setText(user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
@@ -1084,7 +1082,7 @@ void UserFormDialogContentDesktop::renderRoles()
         rolesState_->hide();
         box->setEnabled(true);
     } else if (state.hasError()) {
-        rolesState_->setText(QStringLiteral("Error loading roles: ") + state.error());
+        rolesState_->setText(s.users_form_errorLoadingRoles(state.error()));
         rolesState_->show();
         box->setEnabled(false);
     } else {
@@ -1092,7 +1090,6 @@ void UserFormDialogContentDesktop::renderRoles()
         rolesState_->show();
     }
     rendering_ = false;
-    Q_UNUSED(s);
     render();
 }
 
@@ -1180,7 +1177,7 @@ void UserFormDialogContentDesktop::renderContacts()
     rendering_ = true;
     box->clear();
     if (!contactsFailure_.isEmpty()) {
-        contactsState_->setText(QStringLiteral("Error loading contacts: ") + contactsFailure_);
+        contactsState_->setText(s.users_form_errorLoadingContacts(contactsFailure_));
         contactsState_->show();
     } else if (!contactsLoaded_) {
         contactsState_->setText(QStringLiteral("…"));
@@ -1189,6 +1186,10 @@ void UserFormDialogContentDesktop::renderContacts()
         contactsState_->hide();
         for (const auto& [id, name] : std::as_const(contacts_))
             box->addItem(name.isEmpty() ? s.users_form_contactDefaultName(QString::number(id)) : name, QString::number(id));
+        // The linked contact shows also when it is not among the customers listed.
+        if (const std::optional<qint64> linked = notifier_->state().crmContactId;
+            linked && box->findData(QString::number(*linked)) < 0)
+            box->addItem(s.users_form_contactDefaultName(QString::number(*linked)), QString::number(*linked));
     }
     rendering_ = false;
     render();

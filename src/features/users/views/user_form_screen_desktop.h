@@ -143,6 +143,8 @@ private:
     QLabel* contactsState_ = nullptr;
     QFrame* locationBox_ = nullptr;
     QLabel* locationsHeader_ = nullptr;
+    // Shown while the stored copy does not know the user's locations.
+    QLabel* locationsUnknown_ = nullptr;
     QVBoxLayout* locationList_ = nullptr;
     QScrollArea* locationScroll_ = nullptr;
     QLabel* locationsError_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/widgets/dialog_run.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/repositories/user_repository.h"
+#include "features/users/views/user_choice_texts.h"
 #include "features/users/views/user_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
@@ -30,11 +31,17 @@ QString UserListScreenDesktop::displayName(const User& user)
     return name.isEmpty() ? QStringLiteral("-") : name;
 }
 
-std::optional<QString> UserListScreenDesktop::roleName(const User& user, const QMap<qint64, QString>& roles)
+std::optional<QString> UserListScreenDesktop::roleName(const User& user, const QMap<qint64, QString>& roles, const S& texts)
 {
     if (user.roleId)
         if (const auto it = roles.constFind(*user.roleId); it != roles.cend())
             return *it;
+    if (user.userType == QStringLiteral("user"))
+        return texts.users_type_user();
+    if (user.userType == QStringLiteral("user_customer"))
+        return texts.users_type_customer();
+    if (user.userType == QStringLiteral("service_staff"))
+        return texts.users_type_serviceStaff();
     return user.userType;
 }
 
@@ -74,7 +81,7 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
                                  [](const User& u) { return orDash(u.username); }, QStringLiteral("username")),
                 name,
                 listColumn<User>(QStringLiteral("role"), QStringLiteral("Role"), 180,
-                                 [this](const User& u) { return orDash(roleName(u, roles_)); }, QStringLiteral("role")),
+                                 [this](const User& u) { return orDash(roleName(u, roles_, S::of(this))); }, QStringLiteral("role")),
                 listColumn<User>(QStringLiteral("email"), QStringLiteral("Email"), 240, [](const User& u) { return orDash(u.email); },
                                  QStringLiteral("email")),
                 status, contact});
@@ -162,12 +169,16 @@ QCoro::Task<void> UserListScreenDesktop::view(User user)
     auto* grid = new QGridLayout(body);
     grid->setVerticalSpacing(12);
     grid->setHorizontalSpacing(12);
-    const std::optional<QString> role = roleName(user, roles_);
+    const S& s = S::of(this);
+    const std::optional<QString> role = roleName(user, roles_, s);
+    // Stored words (a status, a gender) in the screen's language.
+    const std::optional<QString> status = user_choice_texts::shown(user_choice_texts::statuses(s), user.status);
+    const std::optional<QString> gender = user_choice_texts::shown(user_choice_texts::genders(s), user.gender);
     const QList<std::pair<QString, std::optional<QString>>> lines = {
         {QStringLiteral("Username"), user.username}, {QStringLiteral("Role"), role},
         {QStringLiteral("Email"), user.email},       {QStringLiteral("Contact number"), user.contactNo},
-        {QStringLiteral("Status"), user.status},     {QStringLiteral("Address"), user.address},
-        {QStringLiteral("Gender"), user.gender},     {QStringLiteral("Date of birth"), user.dob}};
+        {QStringLiteral("Status"), status},          {QStringLiteral("Address"), user.address},
+        {QStringLiteral("Gender"), gender},          {QStringLiteral("Date of birth"), user.dob}};
     int r = 0;
     for (const auto& [label, value] : lines) {
         auto* l = new QLabel(l10n::tr(this, label), body);

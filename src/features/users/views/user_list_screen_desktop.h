@@ -5,6 +5,8 @@
 
 #include <QMap>
 
+class S;
+
 // "Manage Users": the business's users of the local table (the server's copy
 // downloaded behind it), searched by username, name, e-mail, role and
 // contact number, with Add, Edit, View and Delete by the signed-in user's rights.
@@ -16,8 +18,9 @@ public:
 
     // The display name: the full name trimmed, "-" when empty.
     static QString displayName(const User& user);
-    // The role's name from the roles map, else the user type.
-    static std::optional<QString> roleName(const User& user, const QMap<qint64, QString>& roles);
+    // The role's name from the roles map (a role not sent yet under its
+    // negated local id), else the user type in the screen's language.
+    static std::optional<QString> roleName(const User& user, const QMap<qint64, QString>& roles, const S& texts);
 
     // The details dialog of a user (Edit when the user may edit).
     QCoro::Task<void> view(User user);
