@@ -7,8 +7,8 @@
 #include "core/config/config_service.h"
 #include "core/http/http_transport.h"
 #include "core/http/log_masking.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
@@ -22,7 +22,7 @@ QCoro::Task<QString> TokenRefresher::renewedToken()
         runRenewal(pending); // runs on by itself; completes `pending`
     }
     if (!pending->done)
-        co_await qCoro(pending.get(), &PendingRenewal::finished);
+        co_await signal_wait::next(pending.get(), &PendingRenewal::finished);
     if (pending->failure)
         std::rethrow_exception(pending->failure);
     // A copy: QCoro moves from any lvalue handed to co_return, and other waiters share it.

@@ -1,8 +1,8 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 
 #include "core/logging/logger.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 
 #include <array>
 #include <exception>
@@ -47,7 +47,7 @@ QCoro::Task<void> waitForTurn(quint64 ticket)
 {
     KeyboardTurns& turns = KeyboardTurns::instance();
     while (!turns.isServing(ticket))
-        co_await qCoro(&turns, &KeyboardTurns::advanced);
+        co_await signal_wait::next(&turns, &KeyboardTurns::advanced);
 }
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 
 #include <chrono>
 #include <qt6keychain/keychain.h>
@@ -79,7 +79,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStoreBackend::read(QString key
     if (!fallback_) {
         auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
         job->start();
-        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+        if (!co_await signal_wait::next(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
             switchToMemory(QStringLiteral("The keyring did not answer."));
             co_return co_await fallback_->read(key);
         }
@@ -100,7 +100,7 @@ QCoro::Task<void> KeychainSecureStoreBackend::write(QString key, QString value)
         auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
         job->setTextData(value);
         job->start();
-        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+        if (!co_await signal_wait::next(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
             switchToMemory(QStringLiteral("The keyring did not answer."));
             co_await fallback_->write(key, value);
             co_return;
@@ -119,7 +119,7 @@ QCoro::Task<void> KeychainSecureStoreBackend::remove(QString key)
     if (!fallback_) {
         auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
         job->start();
-        if (!co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
+        if (!co_await signal_wait::next(job.get(), &QKeychain::Job::finished, kKeyringTimeout)) {
             switchToMemory(QStringLiteral("The keyring did not answer."));
             co_await fallback_->remove(key);
             co_return;

@@ -9,8 +9,8 @@
 #include "core/sync/sync_progress.h"
 #include "core/utils/app_exception.h"
 #include "core/database/core_dao_providers.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
@@ -60,7 +60,7 @@ QCoro::Task<void> InitialSyncManager::awaitBounded(const QString& key, std::func
     auto completion = std::make_shared<StepCompletion>();
     runDetached(std::move(task), completion);
     if (!completion->done)
-        co_await qCoro(completion.get(), &StepCompletion::finished, options_.stepTimeout);
+        co_await signal_wait::next(completion.get(), &StepCompletion::finished, options_.stepTimeout);
     if (!completion->done)
         throw AppException(QStringLiteral("The step '%1' did not finish within %2 s.")
                                .arg(key)

@@ -11,8 +11,8 @@
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "core/database/core_dao_providers.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 namespace {
@@ -428,7 +428,7 @@ QCoro::Task<void> SyncService::catchUpProducts()
     const running_work::Scope running = running_work::enter(this);
     QPointer<SyncService> self(this);
     while (self && (isSyncing_ || isRefreshing_))
-        co_await qCoro(this, &SyncService::passFinished);
+        co_await signal_wait::next(this, &SyncService::passFinished);
     if (!self || !initialSyncManager_->productCatchUpPending())
         co_return;
     isRefreshing_ = true;

@@ -1,6 +1,6 @@
 #include "core/widgets/dialog_run.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 
 namespace {
 // Settles once: with the dialog's result, or Rejected when the dialog went
@@ -41,7 +41,7 @@ QCoro::Task<int> awaitDialog(QDialog* dialog)
     DialogWatch watch(dialog);
     dialog->open();
     if (!watch.settled)
-        co_await qCoro(&watch, &DialogWatch::done);
+        co_await signal_wait::next(&watch, &DialogWatch::done);
     co_return watch.value;
 }
 

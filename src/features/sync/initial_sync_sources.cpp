@@ -6,8 +6,8 @@
 #include "core/session/auth_provider.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 
 namespace {
 
@@ -20,7 +20,7 @@ QCoro::Task<void> profileLoaded(ProviderContainer& container)
         if (waits >= 120)
             throw AppException(QStringLiteral("The permission profile did not load."));
         NotifierBase* notifier = &container.read(userAuthProfileProvider);
-        co_await qCoro(notifier, &NotifierBase::changed, std::chrono::milliseconds(500));
+        co_await signal_wait::next(notifier, &NotifierBase::changed, std::chrono::milliseconds(500));
     }
 }
 

@@ -5,8 +5,8 @@
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 const Provider<BusinessDetailsRepository> businessDetailsRepositoryProvider{
@@ -37,7 +37,7 @@ QCoro::Task<std::optional<BusinessDetails>> BusinessDetailsNotifier::future()
 {
     QPointer<BusinessDetailsNotifier> self(this);
     while (self && self->state().isLoading())
-        co_await qCoro(self.data(), &NotifierBase::changed);
+        co_await signal_wait::next(self.data(), &NotifierBase::changed);
     if (!self || !self->state().hasValue())
         co_return std::nullopt;
     co_return self->state().value();

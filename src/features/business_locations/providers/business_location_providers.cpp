@@ -3,8 +3,8 @@
 #include "core/logging/logger.h"
 #include "core/providers/required_provider.h"
 #include "core/json/json_readers.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QPointer>
 
@@ -95,7 +95,7 @@ QCoro::Task<QList<BusinessLocation>> BusinessLocationsNotifier::future()
 {
     QPointer<BusinessLocationsNotifier> self(this);
     while (self && self->state().isLoading())
-        co_await qCoro(self.data(), &NotifierBase::changed);
+        co_await signal_wait::next(self.data(), &NotifierBase::changed);
     if (!self)
         throw AppException(QStringLiteral("The location list was discarded."));
     if (self->state().hasError())

@@ -2,8 +2,8 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 const Provider<BusinessSettingsService> businessSettingsServiceProvider{
@@ -31,7 +31,7 @@ QCoro::Task<BusinessSettingsResponseData> BusinessSettingsInitialDataNotifier::f
 {
     QPointer<BusinessSettingsInitialDataNotifier> self(this);
     while (self && self->state().isLoading())
-        co_await qCoro(self.data(), &NotifierBase::changed);
+        co_await signal_wait::next(self.data(), &NotifierBase::changed);
     if (!self)
         throw AppException(QStringLiteral("Failed to load initial settings data"));
     if (self->state().hasError())

@@ -1,8 +1,8 @@
 #include "features/offline_invoice/web_views/web_page_printing.h"
 
 #include "core/plugins/web_view_backend.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QWidget>
 
@@ -43,7 +43,7 @@ QCoro::Task<bool> printWebPage(WebDocumentView* view, QPrinter* printer)
     QObject::connect(view->widget(), &QObject::destroyed, listener, [listener] { listener->finish(false); });
     view->print(printer, listener, [listener](bool ok) { listener->finish(ok); });
     if (!end->done)
-        co_await qCoro(listener, &PrintEnd::finished);
+        co_await signal_wait::next(listener, &PrintEnd::finished);
     co_return end->printed;
 }
 

@@ -4,8 +4,8 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "core/database/core_dao_providers.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QDeadlineTimer>
 #include <QPointer>
 
@@ -23,7 +23,7 @@ QCoro::Task<std::optional<QJsonObject>> businessCustomLabels(ProviderContainer& 
     const QDeadlineTimer deadline(wait);
     while (guard && guard->state().isLoading() && !deadline.hasExpired()) {
         const auto remaining = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
-        co_await qCoro(guard.data(), &NotifierBase::changed, remaining);
+        co_await signal_wait::next(guard.data(), &NotifierBase::changed, remaining);
     }
     if (!guard || guard->state().isLoading())
         co_return std::nullopt;

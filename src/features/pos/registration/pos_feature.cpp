@@ -24,8 +24,8 @@
 #include "features/sells_workflow/views/desktop/recent_transactions_page_desktop.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "generated/l10n/s.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 namespace {
@@ -54,7 +54,7 @@ void provideRegisterHooks(ProviderContainer& container)
     hooks->hasOpenRegister = [](ProviderContainer& c) -> QCoro::Task<bool> {
         QPointer<CashRegisterNotifier> notifier(&c.read(cashRegisterProvider));
         while (notifier && notifier->state().isLoading())
-            co_await qCoro(notifier.data(), &NotifierBase::changed);
+            co_await signal_wait::next(notifier.data(), &NotifierBase::changed);
         if (!notifier)
             co_return false;
         if (notifier->state().hasError())

@@ -15,8 +15,8 @@
 #include "features/tax_rates/database/tax_rate_dao.h"
 #include "features/tax_rates/repositories/tax_rate_repository.h"
 #include "features/units/database/unit_dao.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -97,7 +97,7 @@ QString locationUpdateTypeName(LocationUpdateType type)
 QCoro::Task<void> ProductDownloadGate::acquire()
 {
     while (busy_)
-        co_await qCoro(this, &ProductDownloadGate::released);
+        co_await signal_wait::next(this, &ProductDownloadGate::released);
     busy_ = true;
 }
 

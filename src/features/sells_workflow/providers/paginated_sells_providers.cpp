@@ -7,8 +7,8 @@
 #include "features/sell_return/providers/sell_return_providers.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QJsonValue>
 #include <QPointer>
 
@@ -245,7 +245,7 @@ QCoro::Task<SellDetailsModel> SellDetailsNotifier::future()
 {
     QPointer<SellDetailsNotifier> self(this);
     while (self && state().isLoading())
-        co_await qCoro(static_cast<NotifierBase*>(this), &NotifierBase::changed);
+        co_await signal_wait::next(static_cast<NotifierBase*>(this), &NotifierBase::changed);
     if (!self)
         throw AppException(QStringLiteral("Sell details not found for ID: %1").arg(saleId_));
     if (state().hasError())

@@ -10,8 +10,8 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -30,7 +30,7 @@ QCoro::Task<void> nextChange(ProviderContainer* container, NotifierBase* notifie
     QObject::connect(&async_work::ending(*container), &NotifierBase::changed, &wake, fire);
     if (timeoutMs)
         QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(1, *timeoutMs)), &wake, fire);
-    co_await qCoro(&wake, &NotifierBase::changed);
+    co_await signal_wait::next(&wake, &NotifierBase::changed);
 }
 
 // The provider's notifier once it is no longer loading, re-read after each

@@ -8,10 +8,10 @@
 #include "core/providers/notifier.h"
 #include "core/sync/sync_errors.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
+#include "core/utils/signal_wait.h"
 
 #include <QJsonArray>
 #include <QPointer>
-#include <QCoroSignal>
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ QCoro::Task<void> WorkflowGateway::refresh(bool force)
         const auto fire = [&wake] { Q_EMIT wake.changed(); };
         connect(this, &WorkflowGateway::refreshEnded, &wake, fire);
         connect(this, &QObject::destroyed, &wake, fire);
-        co_await qCoro(&wake, &NotifierBase::changed);
+        co_await signal_wait::next(&wake, &NotifierBase::changed);
         co_return;
     }
     const bool due = force || !lastRefresh_ || lastRefresh_->secsTo(context_.now()) >= kRefreshSpacingSeconds;

@@ -11,8 +11,8 @@
 #include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
 #include "features/business_locations/views/desktop/toggle_switch.h"
 #include "generated/l10n/s.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPointer>
@@ -239,7 +239,7 @@ QCoro::Task<void> BusinessLocationsScreenDesktop::loadTable()
     auto fetch = std::make_shared<ListFetch>();
     fetchList(fetch, &container_.read(businessLocationRepositoryProvider));
     if (!fetch->finished)
-        co_await qCoro(&fetch->done, &NotifierBase::changed, listTimeout_);
+        co_await signal_wait::next(&fetch->done, &NotifierBase::changed, listTimeout_);
     if (!self || generation != generation_)
         co_return;
 

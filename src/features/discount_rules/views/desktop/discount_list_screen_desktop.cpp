@@ -15,8 +15,8 @@
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -421,7 +421,7 @@ QCoro::Task<void> DiscountListScreenDesktop::openForm(std::optional<DiscountProd
     loading->open();
     QPointer<DiscountFormDataNotifier> data = &container_.read(discountFormDataProvider);
     while (data && data->state().isLoading())
-        co_await qCoro(data.data(), &NotifierBase::changed);
+        co_await signal_wait::next(data.data(), &NotifierBase::changed);
     std::optional<DiscountFormData> formData;
     QString failure = QStringLiteral("The form data was discarded.");
     if (data && data->state().hasError())

@@ -12,8 +12,8 @@
 #include "features/products/providers/product_list_provider.h"
 
 #include "generated/l10n/s.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QLabel>
 #include <QPointer>
 
@@ -79,7 +79,7 @@ QCoro::Task<bool> openSaleInPos(QWidget* caller, ProviderContainer& container, S
         // own reports the page's end instead.
         PageEnd end(page.data());
         if (!end.ended)
-            co_await qCoro(&end, &PageEnd::ended_);
+            co_await signal_wait::next(&end, &PageEnd::ended_);
     }
     const std::optional<SellDetailsModel> after = c->read(posEditingSaleProvider).state();
     if (!after || after->id != sale.id)
