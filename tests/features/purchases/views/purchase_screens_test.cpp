@@ -144,6 +144,22 @@ protected:
     {
         return db().runBlocking([sql](Connection& c) { return c.scalar(sql)->toInt64(); });
     }
+    // Submits a return page and says whether it closed as done.
+    static bool submitReturn(PurchaseReturnAddScreenDesktop& page)
+    {
+        bool closed = false;
+        QObject::connect(&page, &PurchaseReturnAddScreenDesktop::closedWith, [&](bool done) { closed = done; });
+        awaitTask(page.submit());
+        return closed;
+    }
+    // What the server still lets be returned of the first line, read by a fresh return page.
+    double returnableNow(int purchaseId)
+    {
+        PurchaseReturnAddScreenDesktop again(container(), purchaseId);
+        again.show();
+        EXPECT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
+        return again.lines().isEmpty() ? -1 : again.lines()[0].calculatedQuantityReturnable();
+    }
 };
 
 TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfterIt)
@@ -326,6 +342,9 @@ TEST_F(PurchaseScreensTest, EditingAServerPurchaseNotStoredHereLoadsItAndKeepsIt
     ASSERT_TRUE(waitUntil([&] { return !form.state().purchaseId && !form.state().isLoading; }, 10000))
         << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_FALSE(form.state().errorMessage) << form.state().errorMessage->toStdString();
+    // The blank form the save leaves is a new purchase, and the page says so.
+    EXPECT_TRUE(waitUntil([&] { return screen.titleLabel()->text() == QStringLiteral("Create New Purchase"); }));
+    EXPECT_EQ(screen.saveButton()->text(), QStringLiteral("Save"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'updatePurchase'")), 1);
     // The edit sends the lot and its dates back (the server replaces the lines with what it is sent).
     const QString payload = db().runBlocking([](Connection& c) {
@@ -746,15 +765,9 @@ TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
     EXPECT_TRUE(page.totalLabel()->text().contains(QStringLiteral("24"))); // the business currency, not "$ "
     EXPECT_FALSE(page.totalLabel()->text().startsWith(QStringLiteral("$ ")));
     page.refBox()->setText(QStringLiteral("  RET-77  "));
-    bool closed = false;
-    QObject::connect(&page, &PurchaseReturnAddScreenDesktop::closedWith, [&](bool done) { closed = done; });
-    awaitTask(page.submit());
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(submitReturn(page));
     // The server counts it: 3 left to return, and it heads the returns list.
-    PurchaseReturnAddScreenDesktop again(container(), 1);
-    again.show();
-    ASSERT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
-    EXPECT_DOUBLE_EQ(again.lines()[0].calculatedQuantityReturnable(), 3);
+    EXPECT_DOUBLE_EQ(returnableNow(1), 3);
     auto returns = openList(PurchaseListKind::purchaseReturn, QStringLiteral("today"));
     waitReload(*returns, [&] { returns->searchBox()->setText(QStringLiteral("RET-77")); });
     ASSERT_EQ(returns->total(), 1);
@@ -775,14 +788,8 @@ TEST_F(PurchaseScreensTest, AReturnNeedsTheRightToEditPurchases)
     const PurchaseReturnLine first = page.lines()[0];
     ASSERT_TRUE(first.id);
     page.setReturnQuantity(*first.id, 1);
-    bool closed = false;
-    QObject::connect(&page, &PurchaseReturnAddScreenDesktop::closedWith, [&](bool done) { closed = done; });
-    awaitTask(page.submit());
-    EXPECT_FALSE(closed);
-    PurchaseReturnAddScreenDesktop again(container(), 1);
-    again.show();
-    ASSERT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
-    EXPECT_DOUBLE_EQ(again.lines()[0].calculatedQuantityReturnable(), 5);
+    EXPECT_FALSE(submitReturn(page));
+    EXPECT_DOUBLE_EQ(returnableNow(1), 5);
 }
 
 TEST_F(PurchaseScreensTest, AnUnknownPurchaseShowsItsErrorWithoutTheLoadingRing)

@@ -1000,6 +1000,13 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
         co_return;
     const S& s = S::of(this);
     if (ok) {
+        // A save leaves a blank new purchase, also after an edit: the page
+        // says so, so that the next save is not taken for an update.
+        if (id_) {
+            id_.reset();
+            title_->setText(s.purchaseForm_title_create());
+            save_->setText(s.purchaseScreens_save());
+        }
         AppUtils::showInfoBar(this, order ? s.purchaseForm_success_saveMessage() : s.purchaseForm_success_purchaseSaved(),
                               InfoBarSeverity::success, s.commonSuccess());
         co_return;
