@@ -62,6 +62,17 @@ std::optional<double> Formatters::tryParseCurrency(const std::optional<QString>&
     return parseLooseNumber(*text);
 }
 
+std::optional<double> Formatters::parseDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<double> Formatters::parseLooseNumber(const QString& text)
 {
     static const QRegularExpression kNotNumeric(QStringLiteral("[^\\d.,-]"));

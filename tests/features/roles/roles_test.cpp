@@ -253,11 +253,29 @@ TEST_F(RolesTest, TheCatalogueIsKeptForTheOfflineForm)
         EXPECT_EQ(e.message(),
                   "Cannot create/edit roles offline. Please connect to the internet once to sync available permissions.");
     }
+    // The roles' initial-sync step keeps the catalogue: the form opens
+    // offline after a fresh sign-in without having been opened online.
+    setConnected(true);
+    const QList<InitialSyncStep> steps = container().read(syncRegistryProvider).steps(InitialSyncPhase::FirstGroup);
+    const auto step = std::find_if(steps.cbegin(), steps.cend(),
+                                   [](const InitialSyncStep& s) { return s.key == QStringLiteral("sync_step_fetching_roles"); });
+    ASSERT_NE(step, steps.cend());
+    InitialSyncRun run;
+    std::optional<QCoro::Task<void>> task;
+    const Provider<int> runner{QStringLiteral("stepRunner"), [&](Ref& ref) {
+                                   task.emplace(step->task(ref, run));
+                                   return std::make_unique<int>(0);
+                               }};
+    container().read(runner);
+    const int formCalls = requests("/roles/form-data", "GET");
+    awaitTask(std::move(*task));
+    EXPECT_EQ(requests("/roles/form-data", "GET"), formCalls + 1);
+    EXPECT_FALSE(awaitTask(roles().getCached()).isEmpty());
+    setConnected(false);
+    const RoleFormData offline = awaitTask(roles().getRoleFormData(std::nullopt));
     setConnected(true);
     const RoleFormData online = awaitTask(roles().getRoleFormData(std::nullopt));
     EXPECT_FALSE(online.role);
-    setConnected(false);
-    const RoleFormData offline = awaitTask(roles().getRoleFormData(std::nullopt));
     EXPECT_EQ(offline.availablePermissions.size(), online.availablePermissions.size());
     EXPECT_EQ(offline.availablePermissions.front().guardName, "web");
     EXPECT_TRUE(std::is_sorted(offline.availablePermissions.cbegin(), offline.availablePermissions.cend(),

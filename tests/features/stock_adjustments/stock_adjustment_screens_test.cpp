@@ -2,6 +2,7 @@
 // filters, the create dialog's checks and reading of what is typed, the
 // details of a local-only adjustment, and the rights that gate them.
 #include "core/connectivity/connectivity_service.h"
+#include "core/utils/formatters.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
@@ -109,10 +110,10 @@ TEST(StockLineNames, ASingleProductsVariationIsNotNamed)
 
 TEST(StockAdjustmentFilters, TypedNumbersTakeACommaAsTheDecimalPoint)
 {
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("12,5")), 12.5);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral(" 12.5 ")), 12.5);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("abc")), std::nullopt);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QString()), std::nullopt);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral(" 12.5 ")), 12.5);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(Formatters::parseDecimal(QString()), std::nullopt);
 }
 
 class StockAdjustmentScreensTest : public SandboxTest

@@ -262,16 +262,64 @@ TEST_F(StockTransferLocalStockTest, TheStockStoredHereFollowsTheTransfersMadeHer
     EXPECT_DOUBLE_EQ(serverStock(1, 1), from);
     EXPECT_DOUBLE_EQ(serverStock(1, 2), to);
 
-    // One the server has and this computer did not make (its figures came
-    // with the catalogue): edited or deleted here, the stock here is left to
-    // the server's next figures.
+}
+
+// A transfer of the server's: the stock stored here came from the server's
+// figures, which count it as the server holds it, so an edit or a delete
+// made here moves the difference at once (the till sells against it), and
+// neither the replay nor the next download of the catalogue moves it again.
+TEST_F(StockTransferLocalStockTest, AServerTransferEditedOrDeletedHereMovesTheDifferenceOnce)
+{
+    // ST2024/0002: pending, 10 of variation 5 from the second location to the first.
+    const double kiosk = localStock(5, 2), store = localStock(5, 1);
+    ASSERT_DOUBLE_EQ(kiosk, serverStock(5, 2));
+    ASSERT_DOUBLE_EQ(store, serverStock(5, 1));
     online_ = true;
     const StockTransfer seeded = awaitTask(repository().getStockTransferDetails(2));
+    ASSERT_EQ(seeded.sellLines.size(), 1);
+    StockTransferRepository::Input completed;
+    completed.fromLocationId = 2;
+    completed.toLocationId = 1;
+    completed.status = QStringLiteral("completed");
+    completed.products = {{QStringLiteral("Milk"), QStringLiteral("DUMMY"), 3, 5, 10, 0.6}};
+    awaitTask(repository().updateStockTransfer(seeded, completed));
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk); // it had left already
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(5, 1), store + 10);
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+    stocktest::downloadCatalogue(container());
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk);
+
+    // Edited again offline: the difference from what was sent.
     online_ = false;
-    awaitTask(repository().updateStockTransfer(seeded, input(1, QStringLiteral("pending"))));
-    awaitTask(repository().deleteStockTransfer(seeded));
-    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
-    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+    StockTransferRepository::Input fewer = completed;
+    fewer.products[0].quantity = 4;
+    awaitTask(repository().updateStockTransfer(seeded, fewer));
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk + 6);
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 4);
+    online_ = true;
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(5, 2), kiosk + 6);
+    EXPECT_DOUBLE_EQ(serverStock(5, 1), store + 4);
+
+    // ST2024/0001 (completed, 5 of variation 1 from the first location to the
+    // second), deleted from the list, whose rows carry no lines: the details
+    // bring them, and its stock goes back.
+    const double first = localStock(1, 1), second = localStock(1, 2);
+    const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
+    const auto listed = std::find_if(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 1; });
+    ASSERT_NE(listed, page.transfers.cend());
+    ASSERT_TRUE(listed->sellLines.isEmpty());
+    awaitTask(repository().deleteStockTransfer(*listed));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), second - 5);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), second - 5);
 }
 
 TEST_F(StockTransferLocalStockTest, ARefusedTransferGivesItsStockBackOnce)

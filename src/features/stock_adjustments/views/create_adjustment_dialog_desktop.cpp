@@ -1,4 +1,5 @@
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
+#include "core/utils/formatters.h"
 
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
@@ -210,7 +211,7 @@ void CreateAdjustmentDialogDesktop::addVariation(const ProductWithVariation& ite
 
 void CreateAdjustmentDialogDesktop::typeQuantity(int row, const QString& text)
 {
-    const std::optional<double> q = stock_adjustment_text::parseDecimal(text);
+    const std::optional<double> q = Formatters::parseDecimal(text);
     if (row < 0 || row >= lines_.size() || !q || *q <= 0)
         return;
     lines_[row] = lines_[row].withQuantity(*q);
@@ -290,7 +291,7 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
     create_->setText(QStringLiteral("…"));
     const QString notesText = reason_->toPlainText();
     const std::optional<QString> notes = notesText.isEmpty() ? std::nullopt : std::optional<QString>(notesText);
-    const double recovered = stock_adjustment_text::parseDecimal(recovered_->text()).value_or(0);
+    const double recovered = Formatters::parseDecimal(recovered_->text()).value_or(0);
     QPointer<CreateAdjustmentDialogDesktop> self(this);
     StockAdjustmentRepository* repository = &container_.read(stockAdjustmentRepositoryProvider);
     QString failure;

@@ -110,9 +110,10 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
             throw AppException(QStringLiteral("Stock transfer %1 is not stored here.").arg(localId));
         t.needsSync = true;
         t.isSynced = false;
-        // A transfer made here: its old lines go back to the stock stored
-        // here and the new ones move instead. One of the server's, copied here
-        // for its change, is not counted in that stock.
+        // Its old lines go back to the stock stored here and the new ones
+        // move instead: a transfer made here, or one of the server's whose
+        // lines were copied here with it. A server copy without its lines is
+        // left to the server's next figures.
         const bool counts = row->stockApplied || !row->serverId;
         setCountedIn(c, localId, false);
         T.update(c, t, T.col(&TR::localId) == localId);
@@ -172,15 +173,37 @@ QCoro::Task<void> StockTransferDao::deleteTransfer(qint64 localId)
     co_await db_.transaction(work);
 }
 
-QCoro::Task<qint64> StockTransferDao::insertSynced(StockTransfersTableCompanion transfer)
+QCoro::Task<qint64> StockTransferDao::storeServerCopy(StockTransfersTableCompanion transfer,
+                                                      std::optional<QList<StockTransferLinesTableCompanion>> lines)
 {
-    auto work = [](Connection& c, StockTransfersTableCompanion t) {
+    auto work = [](Connection& c, StockTransfersTableCompanion t, const std::optional<QList<StockTransferLinesTableCompanion>>& ls) {
+        const qint64 serverId = t.serverId.value().value();
+        const std::optional<TR> stored = T.selectOne(c, Query(T.col(&TR::serverId) == serverId));
+        // A change of its own waiting here is newer than the server's copy;
+        // without the server's lines the stored ones are the best known.
+        if (stored && (stored->needsSync || stored->isDeletedLocally || !ls))
+            return stored->localId;
         t.isSynced = true;
         t.needsSync = false;
-        T.validateInsert(t);
-        return T.insert(c, t);
+        // The stock stored here came from the server's figures, which count
+        // the transfer as the server holds it: its lines are counted here
+        // already, so that an edit or a delete here moves only the
+        // difference. Without its lines nothing here can follow it.
+        t.stockApplied = ls.has_value();
+        qint64 localId = 0;
+        if (stored) {
+            localId = stored->localId;
+            T.update(c, t, T.col(&TR::localId) == localId);
+        } else {
+            T.validateInsert(t);
+            localId = T.insert(c, t);
+        }
+        L.deleteWhere(c, L.col(&LR::localStockTransferId) == localId);
+        if (ls)
+            insertLines(c, localId, *ls);
+        return localId;
     };
-    co_return co_await db_.run(work, transfer);
+    co_return co_await db_.transaction(work, transfer, lines);
 }
 
 QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo)

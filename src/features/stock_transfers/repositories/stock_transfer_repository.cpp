@@ -203,13 +203,29 @@ QCoro::Task<QString> StockTransferRepository::createStockTransfer(Input input)
     co_return QStringLiteral("Stock transfer saved locally and queued for sync.");
 }
 
-QCoro::Task<qint64> StockTransferRepository::localIdFor(const StockTransfer& transfer)
+QCoro::Task<qint64> StockTransferRepository::localIdFor(StockTransfer transfer)
 {
     if (transfer.id < 0)
         co_return -transfer.id;
-    if (const std::optional<StockTransferDbEntity> row = co_await dao_.byServerId(transfer.id))
-        co_return row->localId;
-    // A transfer the server listed: kept here from now on, so that its change can wait in the queue.
+    // A transfer the server listed: kept here from now on, so that its change
+    // can wait in the queue, with the lines the server holds, so that the
+    // stock stored here follows its change. A list row carries no lines: the
+    // details bring them while the server answers.
+    bool linesKnown = !transfer.sellLines.isEmpty();
+    if (!linesKnown && isConnected_ && isConnected_()) {
+        try {
+            const QJsonObject body = co_await service_.getTransferDetails(transfer.id);
+            const StockTransfer details = StockTransfer::fromJson(body.value(QStringLiteral("data")).toObject());
+            transfer.sellLines = details.sellLines;
+            transfer.status = details.status;
+            linesKnown = true;
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[StockTransferRepo] The lines of transfer %1 could not be read; the stock here waits for the "
+                                            "server's figures: %2")
+                                 .arg(transfer.id)
+                                 .arg(QString::fromUtf8(e.what())));
+        }
+    }
     StockTransfersTableCompanion t;
     t.serverId = std::optional<qint64>(transfer.id);
     t.fromLocationId = transfer.locationId;
@@ -221,7 +237,19 @@ QCoro::Task<qint64> StockTransferRepository::localIdFor(const StockTransfer& tra
     t.finalTotal = transfer.finalTotal;
     t.additionalNotes = transfer.additionalNotes;
     t.createdBy = transfer.createdBy;
-    co_return co_await dao_.insertSynced(t);
+    std::optional<QList<StockTransferLinesTableCompanion>> lines;
+    if (linesKnown) {
+        lines.emplace();
+        for (const TransferSellLine& l : transfer.sellLines) {
+            StockTransferLinesTableCompanion c;
+            c.productId = l.productId;
+            c.variationId = l.variationId;
+            c.quantity = l.quantity;
+            c.unitPrice = l.unitPrice;
+            lines->append(c);
+        }
+    }
+    co_return co_await dao_.storeServerCopy(t, lines);
 }
 
 QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer transfer, Input input)

@@ -1,4 +1,5 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
+#include "core/utils/formatters.h"
 
 #include "core/widgets/font_scale.h"
 #include "core/logging/logger.h"
@@ -179,7 +180,7 @@ double CreateStockTransferDialogDesktop::availableOf(const ProductWithVariation&
 QString CreateStockTransferDialogDesktop::addWithQuantity(const ProductWithVariation& item, const QString& quantityText)
 {
     const S& s = S::of(this);
-    const std::optional<double> q = stock_adjustment_text::parseDecimal(quantityText);
+    const std::optional<double> q = Formatters::parseDecimal(quantityText);
     if (!q || *q <= 0)
         return s.quantityDialog_error_invalid();
     const double available = availableOf(item);
@@ -298,7 +299,7 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
     input.fromLocationId = *fromId_;
     input.toLocationId = *toId_;
     input.status = status_->currentData().toString();
-    input.shippingCharges = stock_adjustment_text::parseDecimal(shipping_->text()).value_or(0);
+    input.shippingCharges = Formatters::parseDecimal(shipping_->text()).value_or(0);
     input.additionalNotes = notes_->text();
     input.products = lines_;
     if (transfer_)
