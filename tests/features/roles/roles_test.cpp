@@ -7,6 +7,9 @@
 #include "core/json/json_readers.h"
 #include "core/sync/sync_handler.h"
 #include "features/roles/providers/role_form.h"
+#include "generated/l10n/s.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -301,16 +304,27 @@ TEST(RoleFormRules, NamesLabelsAndLocationGrants)
         const char* name;
         const char* label;
     };
+    QWidget english, arabic;
+    english.setLocale(QLocale(QLocale::English));
+    arabic.setLocale(QLocale(QLocale::Arabic));
+    const S& en = S::of(&english);
+    const S& ar = S::of(&arabic);
     for (const Case& c : {Case{"sell.create", "Sell Create"}, Case{"access_sell_return", "Access sell return"},
                           Case{"essentials.crud_all_attendance", "Essentials Crud all attendance"},
+                          Case{"tax_rate.view", "Tax rate View"}, Case{"view_cash_register", "View cash register"},
                           Case{"location.12", "Location: Main Store"}, Case{"location.13", "Location: #13"}})
-        EXPECT_EQ(RoleForm::permissionLabel(c.name, places), c.label) << c.name;
+        EXPECT_EQ(RoleForm::permissionLabel(c.name, places, en), c.label) << c.name;
+    // In Arabic the known words are translated, the action first; a word the
+    // catalogue does not know stays as the server names it.
+    for (const Case& c : {Case{"user.view", "عرض المستخدم"}, Case{"product.create", "إنشاء المنتج"},
+                          Case{"essentials.view", "عرض Essentials"}, Case{"location.12", "الموقع: Main Store"}})
+        EXPECT_EQ(RoleForm::permissionLabel(c.name, places, ar), QString::fromUtf8(c.label)) << c.name;
     EXPECT_EQ(RoleForm::locationIdOf(QString("location.7")), 7);
     EXPECT_FALSE(RoleForm::locationIdOf(QString("location.7x")));
 
     QList<PermissionModel> available{{1, "sell.view", {}}, {2, "location.9", {}}, {3, "location.12", {}}};
     QStringList shown;
-    for (const RolePermissionEntry& e : RoleForm::shownPermissions(available, places))
+    for (const RolePermissionEntry& e : RoleForm::shownPermissions(available, places, en))
         shown << e.name;
     EXPECT_EQ(shown, (QStringList{"sell.view", "location.12"}));
     // A hidden grant stays selected and is sent again.
