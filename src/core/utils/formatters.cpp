@@ -62,6 +62,12 @@ std::optional<double> Formatters::tryParseCurrency(const std::optional<QString>&
     return parseLooseNumber(*text);
 }
 
+double Formatters::round4(double value)
+{
+    const double r = std::round(value * 10000.0) / 10000.0;
+    return r == 0 ? 0.0 : r;
+}
+
 std::optional<double> Formatters::parseDecimal(const QString& text)
 {
     QString t = text.trimmed();

@@ -157,6 +157,19 @@ TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
     EXPECT_TRUE(std::none_of(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 2; }));
 }
 
+// 3 × 0.6 is 1.7999999999999998 in binary: the queued payload and the row
+// carry 1.8, as the sale payloads round their amounts.
+TEST_F(StockTransferTest, TheTotalIsRoundedAsSalesRoundTheirs)
+{
+    StockTransferRepository::Input in = input(3);
+    in.shippingCharges = 0;
+    in.products[0].unitPrice = 0.6;
+    awaitTask(repository().createStockTransfer(in));
+    const QJsonObject payload = QJsonDocument::fromJson(queued()[0].payload->toUtf8()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("final_total")).toDouble(), 1.8);
+    EXPECT_EQ(rows()[0].finalTotal, 1.8);
+}
+
 TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
 {
     awaitTask(repository().createStockTransfer(input(3)));

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/formatters.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/sync/stock_booking.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
@@ -19,7 +20,7 @@ double totalOf(const StockTransferRepository::Input& in)
     double total = in.shippingCharges;
     for (const StockTransferLineItem& l : in.products)
         total += l.quantity * l.unitPrice;
-    return total;
+    return Formatters::round4(total);
 }
 
 QJsonObject payloadOf(const StockTransferRepository::Input& in, const QDateTime& date)
