@@ -2,11 +2,11 @@
 // filters, the create dialog's checks and reading of what is typed, the
 // details of a local-only adjustment, and the rights that gate them.
 #include "core/connectivity/connectivity_service.h"
-#include "core/utils/formatters.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/formatters.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
 #include "features/business_locations/providers/business_location_providers.h"

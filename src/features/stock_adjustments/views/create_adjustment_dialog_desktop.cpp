@@ -1,9 +1,9 @@
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
-#include "core/utils/formatters.h"
 
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
