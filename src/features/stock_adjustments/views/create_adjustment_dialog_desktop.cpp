@@ -98,8 +98,11 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
         form);
     fl->addWidget(search_);
     fl->addWidget(fieldLabel(s.stockScreens_products(), form));
+    // The lines take the room the dialog has left, so that on a small screen
+    // the reason box below keeps its lines rather than being squashed.
     linesStack_ = new QStackedWidget(form);
-    linesStack_->setFixedHeight(220);
+    linesStack_->setMinimumHeight(120);
+    linesStack_->setMaximumHeight(220);
     auto* none = new QLabel(s.stockAdjustment_info_noProductsAdded(), linesStack_);
     none->setAlignment(Qt::AlignCenter);
     none->setFrameShape(QFrame::StyledPanel);
@@ -116,7 +119,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     table_->setColumnWidth(3, 110);
     table_->setColumnWidth(4, 44);
     linesStack_->addWidget(table_);
-    fl->addWidget(linesStack_);
+    fl->addWidget(linesStack_, 1);
     total_ = new QLabel(form);
     total_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     fl->addWidget(total_);
