@@ -187,10 +187,10 @@ TEST_F(RolesTest, AReplayedCreateIsBookedOnceWithTheLaterEdit)
     EXPECT_FALSE(row->needsSync);
 }
 
-// An online create whose answer was lost is kept and replayed once: the
-// replay finds the booked role by its name instead of being refused for it,
-// and an edit made meanwhile follows the create instead of renaming what the
-// server may hold already.
+// An online create whose answer was lost is kept and replayed once: an edit
+// made meanwhile rewrites the pending create (one operation waits), the
+// replay finds the booked role by the name it was sent with instead of being
+// refused for it or booking it again, and the edit then goes to that role.
 TEST_F(RolesTest, AnOnlineCreateWhoseAnswerWasLostIsFoundByItsNameAndTheEditFollows)
 {
     awaitTask(roles().syncAndCacheRoles());
@@ -199,8 +199,11 @@ TEST_F(RolesTest, AnOnlineCreateWhoseAnswerWasLostIsFoundByItsNameAndTheEditFoll
     ASSERT_LT(kept.id, 0) << "kept here when the answer was lost";
     ASSERT_EQ(server_->database().rows("SELECT id FROM roles WHERE name LIKE 'Courier#%'").size(), 1) << "the server booked it";
     awaitTask(roles().updateRole(kept.id, roleData("Courier lead", false, {"sell.view", "location.1"})));
+    ASSERT_EQ(queued("Role").size(), 1);
+    EXPECT_EQ(queued("Role").front().operationType, "createRole");
 
-    EXPECT_EQ(replayQueue("Role"), 2);
+    EXPECT_EQ(replayQueue("Role"), 1); // the create, adopted; the edit queued for it
+    EXPECT_EQ(replayQueue("Role"), 1); // the edit
     const auto booked = server_->database().rows("SELECT id, name FROM roles WHERE name LIKE 'Courier%'");
     ASSERT_EQ(booked.size(), 1) << "not booked twice";
     EXPECT_TRUE(booked[0].toObject().value("name").toString().startsWith("Courier lead#"));
