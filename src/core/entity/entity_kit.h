@@ -641,26 +641,6 @@ inline bool isOpenOperation(const QueuedOperation& op)
     return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
 }
 
-// A create rewritten by an edit after an attempt that may have booked it
-// keeps, under this key of its payload, every version that may have reached
-// the server: its replay looks for the record by each of them. The key is
-// never sent.
-inline const QString kSentVersionsKey = QStringLiteral("__sent_versions");
-
-// `next` (the edited create) with the versions `current` (the create's
-// payload now, which may have been sent) keeps, `current` among them.
-inline QJsonObject withSentVersions(QJsonObject next, const std::optional<QString>& current)
-{
-    QJsonObject sent = jsonfields::decodeJsonMap(current).value_or(QJsonObject());
-    QJsonArray versions = sent.take(kSentVersionsKey).toArray();
-    if (!sent.isEmpty() && !versions.contains(sent))
-        versions.append(sent);
-    next.remove(kSentVersionsKey);
-    if (!versions.isEmpty())
-        next.insert(kSentVersionsKey, versions);
-    return next;
-}
-
 template <class E>
 void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObject& data)
 {
@@ -1073,10 +1053,7 @@ private:
         QJsonObject data = decodedPayload(op, n.noun);
         // The versions an earlier attempt may have sent before an edit
         // rewrote the create, then the one to send now.
-        QList<QJsonObject> versions;
-        for (const QJsonValue& v : data.take(entity_kit::kSentVersionsKey).toArray())
-            if (v.isObject())
-                versions.append(v.toObject());
+        QList<QJsonObject> versions = entity_kit::takeSentVersions(data);
         if (alreadyCreated(co_await dao_.byLocalId(op.localEntityId), n.entity, op.localEntityId))
             co_return true;
         if (!co_await resolvePayload(op, data))

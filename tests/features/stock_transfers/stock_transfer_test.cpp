@@ -3,7 +3,9 @@
 // the replay books each transfer once and follows the server's stock; the
 // stock stored here follows what is made here; a transfer whose answer was
 // lost is listed once; the dialog's quantity rule at the sending location.
+#include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
 #include "features/stock_adjustments/stock_test_support.h"
@@ -204,6 +206,59 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     ASSERT_EQ(rows().size(), 1);
     ASSERT_TRUE(rows()[0].serverId);
     EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
+}
+
+// Sent, booked, its answer lost, then edited here: the pending create takes
+// the edit and keeps what was sent, so the replay (or the list) finds the
+// booked transfer by it instead of booking a second one, and the edit then
+// goes to that transfer.
+TEST_F(StockTransferTest, AnEditAfterALostAnswerRewritesTheCreateAndFollowsTheBookedTransfer)
+{
+    for (const bool throughTheList : {false, true}) {
+        SCOPED_TRACE(throughTheList ? "adopted by the list" : "adopted by the replay");
+        awaitTask(db().run([](Connection& c) {
+            stockTransferLinesTable.deleteAll(c);
+            stockTransfersTable.deleteAll(c);
+            queuedOperationsTable.deleteAll(c);
+        }));
+        online_ = false;
+        const long long before = serverCount();
+        const int posts = server().stats().requestCount("/stock-transfers", "POST");
+        awaitTask(repository().createStockTransfer(input(3)));
+        server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/stock-transfers").onlyFor("POST"));
+        EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+        ASSERT_EQ(serverCount(), before + 1) << "the server booked it";
+        const qint64 bookedId = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
+        // As the queue leaves an attempt that failed: pending again, its failure noted.
+        const qint64 opId = queued()[0].id;
+        awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(opId, QueuedOperation::kStatusPending,
+                                                                                      QStringLiteral("answer lost")));
+
+        awaitTask(repository().updateStockTransfer(localTransfer(), input(2)));
+        ASSERT_EQ(queued().size(), 1);
+        EXPECT_EQ(queued()[0].operationType, QStringLiteral("createStockTransfer"));
+
+        if (throughTheList) {
+            online_ = true;
+            awaitTask(repository().getStockTransfers(1));
+            EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
+        }
+        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the create: adopted, its edit queued
+        EXPECT_EQ(serverCount(), before + 1) << "not booked twice";
+        EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
+        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the edit
+        EXPECT_DOUBLE_EQ(serverRow("SELECT quantity FROM stock_transfer_lines WHERE transfer_id = ?", {bookedId})
+                             ->value(QStringLiteral("quantity"))
+                             .toDouble(),
+                         2);
+        EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), posts + 1);
+        // The kept versions never reach the server.
+        const auto put = lastRecord("/stock-transfers/" + std::to_string(bookedId));
+        ASSERT_TRUE(put);
+        EXPECT_EQ(put->body.find("__sent_versions"), std::string::npos);
+        awaitTask(repository().deleteStockTransfer(localTransfer()));
+        replayQueue(QStringLiteral("StockTransfer"));
+    }
 }
 
 TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)

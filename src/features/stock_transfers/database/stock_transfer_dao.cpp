@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/entity/server_first_write.h"
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
@@ -61,7 +62,10 @@ void setCountedIn(Connection& c, qint64 localId, bool counted)
 
 // Synced: the server's id (and reference) on the row. A transfer made here
 // that a refusal had taken out of the stock counts again once it is booked.
-void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId, const std::optional<QString>& refNo)
+// `edit`: the server holds it as it was before an edit made here, which is
+// queued for it.
+void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId, const std::optional<QString>& refNo,
+                  const std::optional<QJsonObject>& edit = std::nullopt)
 {
     const std::optional<TR> before = T.selectOne(c, Query(T.col(&TR::localId) == localId));
     StockTransfersTableCompanion t;
@@ -74,6 +78,15 @@ void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId,
     T.update(c, t, T.col(&TR::localId) == localId);
     if (serverId && before && !before->serverId)
         setCountedIn(c, localId, true);
+    if (edit && serverId) {
+        StockTransfersTableCompanion pending;
+        pending.needsSync = true;
+        pending.isSynced = false;
+        T.update(c, pending, T.col(&TR::localId) == localId);
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateStockTransfer"), kEntity, localId,
+                                                                                      std::optional<QString>(jsonfields::compactText(*edit)),
+                                                                                      std::optional<QString>(QString::number(*serverId))));
+    }
 }
 
 } // namespace
@@ -126,7 +139,11 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
         if (!row->serverId) {
             for (const QueuedOperation& op : ops)
                 if (op.operationType == QLatin1String("createStockTransfer") && isOpen(op)) {
-                    QueuedOperationDao::setPayloadIn(c, op.id, text);
+                    // An earlier attempt may have booked what it sent: that
+                    // version is kept for the replay to find the record by.
+                    const QString rewritten =
+                        entity_kit::mayHaveReachedServer(op) ? jsonfields::compactText(entity_kit::withSentVersions(data, op.payload)) : text;
+                    QueuedOperationDao::setPayloadIn(c, op.id, rewritten);
                     return;
                 }
             // The create is on its way right now: the edit follows it as an update.
@@ -206,22 +223,24 @@ QCoro::Task<qint64> StockTransferDao::storeServerCopy(StockTransfersTableCompani
     co_return co_await db_.transaction(work, transfer, lines);
 }
 
-QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo)
+QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo,
+                                                std::optional<QJsonObject> edit)
 {
     logger().info(QStringLiteral("DAO: Marking stock transfer as synced (local: %1, server: %2)")
                       .arg(localId)
                       .arg(serverId ? QString::number(*serverId) : QStringLiteral("kept")));
-    auto work = [localId, serverId, refNo](Connection& c) { markSyncedIn(c, localId, serverId, refNo); };
+    auto work = [localId, serverId, refNo, edit](Connection& c) { markSyncedIn(c, localId, serverId, refNo, edit); };
     co_await db_.transaction(work);
 }
 
-QCoro::Task<bool> StockTransferDao::adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo)
+QCoro::Task<bool> StockTransferDao::adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo,
+                                               std::optional<QJsonObject> edit)
 {
-    auto work = [localId, serverId, refNo](Connection& c) {
+    auto work = [localId, serverId, refNo, edit](Connection& c) {
         const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
         if (!row || row->serverId || row->isDeletedLocally || T.count(c, T.col(&TR::serverId) == serverId) > 0)
             return false;
-        markSyncedIn(c, localId, serverId, refNo);
+        markSyncedIn(c, localId, serverId, refNo, edit);
         return true;
     };
     const bool adopted = co_await db_.transaction(work);

@@ -48,12 +48,16 @@ public:
     // Answers its local id.
     QCoro::Task<qint64> storeServerCopy(StockTransfersTableCompanion transfer,
                                         std::optional<QList<StockTransferLinesTableCompanion>> lines);
-    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt);
+    // `edit`: the server holds the transfer as it was before an edit made
+    // here (found by what an earlier attempt sent); the edit is queued for it.
+    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt,
+                                   std::optional<QJsonObject> edit = std::nullopt);
     // A transfer made here that the server already holds as `serverId` (its
     // create was booked, its answer lost): marked synced as that record.
     // False, nothing written, when the row has a server id already, is
     // deleted here or gone, or another row holds that id.
-    QCoro::Task<bool> adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo);
+    QCoro::Task<bool> adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo,
+                                  std::optional<QJsonObject> edit = std::nullopt);
     // The server refused the create: the stock no longer counts it.
     QCoro::Task<void> releaseStock(qint64 localId);
     // Gone for good, with its lines.

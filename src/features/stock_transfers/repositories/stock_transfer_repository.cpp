@@ -104,7 +104,7 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
                 const QList<stock_booking::Adoption> adoptions = stock_booking::adoptionsOf(
                     creates, body.value(QStringLiteral("data")).toArray(), &StockTransferSyncHandler::samePayload);
                 for (const stock_booking::Adoption& a : adoptions)
-                    co_await dao_.adoptBooked(a.localId, a.record.id, a.record.refNo);
+                    co_await dao_.adoptBooked(a.localId, a.record.id, a.record.refNo, a.edit);
                 for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
                     if (!r.serverId)
                         out.transfers.append(fromRow(r)); // not on the server yet
