@@ -212,6 +212,9 @@ QCoro::Task<qint64> StockTransferRepository::localIdFor(StockTransfer transfer)
     // can wait in the queue, with the lines the server holds, so that the
     // stock stored here follows its change. A list row carries no lines: the
     // details bring them while the server answers.
+    const std::optional<StockTransferDbEntity> stored = co_await dao_.byServerId(transfer.id);
+    if (stored && (stored->needsSync || stored->isDeletedLocally))
+        co_return stored->localId; // its change waiting here is what counts
     bool linesKnown = !transfer.sellLines.isEmpty();
     if (!linesKnown && isConnected_ && isConnected_()) {
         try {
