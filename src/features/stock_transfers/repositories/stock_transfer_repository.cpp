@@ -41,10 +41,12 @@ QJsonObject payloadOf(const StockTransferRepository::Input& in, const QDateTime&
     return o;
 }
 
-QList<StockTransferLinesTableCompanion> linesOf(const StockTransferRepository::Input& in)
+// The stored lines of a transfer's lines (the dialog's or the server's).
+template <class Line>
+QList<StockTransferLinesTableCompanion> linesOf(const QList<Line>& lines)
 {
     QList<StockTransferLinesTableCompanion> out;
-    for (const StockTransferLineItem& l : in.products) {
+    for (const Line& l : lines) {
         StockTransferLinesTableCompanion c;
         c.productId = l.productId;
         c.variationId = l.variationId;
@@ -198,7 +200,7 @@ QCoro::Task<QString> StockTransferRepository::createStockTransfer(Input input)
     t.additionalNotes = std::optional<QString>(input.additionalNotes);
     t.createdBy = userId_ ? userId_() : 0;
     input.refNo.reset();
-    co_await dao_.insertOfflineTransfer(t, linesOf(input), payloadOf(input, now));
+    co_await dao_.insertOfflineTransfer(t, linesOf(input.products), payloadOf(input, now));
     if (startSync_)
         startSync_();
     co_return QStringLiteral("Stock transfer saved locally and queued for sync.");
@@ -242,17 +244,8 @@ QCoro::Task<qint64> StockTransferRepository::localIdFor(StockTransfer transfer)
     t.additionalNotes = transfer.additionalNotes;
     t.createdBy = transfer.createdBy;
     std::optional<QList<StockTransferLinesTableCompanion>> lines;
-    if (linesKnown) {
-        lines.emplace();
-        for (const TransferSellLine& l : transfer.sellLines) {
-            StockTransferLinesTableCompanion c;
-            c.productId = l.productId;
-            c.variationId = l.variationId;
-            c.quantity = l.quantity;
-            c.unitPrice = l.unitPrice;
-            lines->append(c);
-        }
-    }
+    if (linesKnown)
+        lines = linesOf(transfer.sellLines);
     co_return co_await dao_.storeServerCopy(t, lines);
 }
 
@@ -269,7 +262,7 @@ QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer 
     t.finalTotal = totalOf(input);
     t.additionalNotes = std::optional<QString>(input.additionalNotes);
     // The transfer keeps its date: an edit is not a new transfer.
-    co_await dao_.updateOfflineTransfer(localId, t, linesOf(input), payloadOf(input, transfer.transactionDate));
+    co_await dao_.updateOfflineTransfer(localId, t, linesOf(input.products), payloadOf(input, transfer.transactionDate));
     if (startSync_)
         startSync_();
     co_return QStringLiteral("Stock transfer updated successfully!");
