@@ -243,10 +243,14 @@ TEST_F(StockTransferTest, AnEditAfterALostAnswerRewritesTheCreateAndFollowsTheBo
             awaitTask(repository().getStockTransfers(1));
             EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
         }
-        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the create: adopted, its edit queued
+        if (throughTheList) {
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 2); // the create, adopted already, and its edit
+        } else {
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the create: adopted, its edit queued
+            EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the edit
+        }
         EXPECT_EQ(serverCount(), before + 1) << "not booked twice";
-        EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
-        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the edit
         EXPECT_DOUBLE_EQ(serverRow("SELECT quantity FROM stock_transfer_lines WHERE transfer_id = ?", {bookedId})
                              ->value(QStringLiteral("quantity"))
                              .toDouble(),
