@@ -378,13 +378,11 @@ TEST_F(StockTransferLocalStockTest, AServerTransferEditedOrDeletedHereMovesTheDi
     EXPECT_DOUBLE_EQ(serverStock(5, 1), store + 4);
 
     // ST2024/0001 (completed, 5 of variation 1 from the first location to the
-    // second), deleted from the list, whose rows carry no lines: the details
-    // bring them, and its stock goes back.
+    // second), deleted from the list: its stock goes back, once.
     const double first = localStock(1, 1), second = localStock(1, 2);
     const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
     const auto listed = std::find_if(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 1; });
     ASSERT_NE(listed, page.transfers.cend());
-    ASSERT_TRUE(listed->sellLines.isEmpty());
     awaitTask(repository().deleteStockTransfer(*listed));
     EXPECT_DOUBLE_EQ(localStock(1, 1), first + 5);
     EXPECT_DOUBLE_EQ(localStock(1, 2), second - 5);

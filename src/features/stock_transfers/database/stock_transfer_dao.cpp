@@ -83,7 +83,7 @@ void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId,
         pending.needsSync = true;
         pending.isSynced = false;
         T.update(c, pending, T.col(&TR::localId) == localId);
-        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateStockTransfer"), kEntity, localId,
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateStockTransfer"), StockTransferDao::kEntity, localId,
                                                                                       std::optional<QString>(jsonfields::compactText(*edit)),
                                                                                       std::optional<QString>(QString::number(*serverId))));
     }

@@ -210,28 +210,30 @@ QCoro::Task<qint64> StockTransferRepository::localIdFor(StockTransfer transfer)
 {
     if (transfer.id < 0)
         co_return -transfer.id;
-    // A transfer the server listed: kept here from now on, so that its change
+    // A transfer of the server's: kept here from now on, so that its change
     // can wait in the queue, with the lines the server holds, so that the
-    // stock stored here follows its change. A list row carries no lines: the
-    // details bring them while the server answers.
+    // stock stored here follows its change. What the server holds now is read
+    // while it answers (a screen's copy may be older); else the copy stored
+    // here stands, or, for one not stored yet, the screen's.
     const std::optional<StockTransferDbEntity> stored = co_await dao_.byServerId(transfer.id);
     if (stored && (stored->needsSync || stored->isDeletedLocally))
         co_return stored->localId; // its change waiting here is what counts
-    bool linesKnown = !transfer.sellLines.isEmpty();
-    if (!linesKnown && isConnected_ && isConnected_()) {
+    bool linesKnown = false;
+    if (isConnected_ && isConnected_()) {
         try {
             const QJsonObject body = co_await service_.getTransferDetails(transfer.id);
-            const StockTransfer details = StockTransfer::fromJson(body.value(QStringLiteral("data")).toObject());
-            transfer.sellLines = details.sellLines;
-            transfer.status = details.status;
+            transfer = StockTransfer::fromJson(body.value(QStringLiteral("data")).toObject());
             linesKnown = true;
         } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[StockTransferRepo] The lines of transfer %1 could not be read; the stock here waits for the "
-                                            "server's figures: %2")
+            logger().warning(QStringLiteral("[StockTransferRepo] Transfer %1 could not be read from the server: %2")
                                  .arg(transfer.id)
                                  .arg(QString::fromUtf8(e.what())));
         }
     }
+    if (!linesKnown && stored)
+        co_return stored->localId;
+    if (!linesKnown)
+        linesKnown = !transfer.sellLines.isEmpty();
     StockTransfersTableCompanion t;
     t.serverId = std::optional<qint64>(transfer.id);
     t.fromLocationId = transfer.locationId;
