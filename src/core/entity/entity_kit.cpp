@@ -3,12 +3,36 @@
 #include "core/entity/server_first_write.h"
 #include "core/http/api_error.h"
 #include "core/http/http_transport.h"
+#include "core/json/json_fields.h"
+
+#include <QJsonArray>
 
 namespace entity_kit {
 
 bool mayHaveReachedServer(const QueuedOperation& op)
 {
     return op.claimedBy.has_value() || op.retryCount > 0 || op.failureReason.has_value();
+}
+
+QJsonObject withSentVersions(QJsonObject next, const std::optional<QString>& current)
+{
+    QJsonObject sent = jsonfields::decodeJsonMap(current).value_or(QJsonObject());
+    QJsonArray versions = sent.take(kSentVersionsKey).toArray();
+    if (!sent.isEmpty() && !versions.contains(sent))
+        versions.append(sent);
+    next.remove(kSentVersionsKey);
+    if (!versions.isEmpty())
+        next.insert(kSentVersionsKey, versions);
+    return next;
+}
+
+QList<QJsonObject> takeSentVersions(QJsonObject& payload)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : payload.take(kSentVersionsKey).toArray())
+        if (v.isObject())
+            out.append(v.toObject());
+    return out;
 }
 
 QString failureText(const std::exception& e)

@@ -663,28 +663,27 @@ void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObj
         E::foldIntoCreate(current, merged);
         folded = jsonfields::compactText(merged);
     }
-    bool createMayBeBooked = false;
     for (const QueuedOperation& op : ops) {
         if (op.operationType == n.op("create") && isOpenOperation(op)) {
-            // What an earlier attempt sent may be booked already: it stays
-            // as it was sent (a replay looks for it by it), the edit follows.
-            if (mayHaveReachedServer(op)) {
-                createMayBeBooked = true;
-                break;
-            }
-            QueuedOperationDao::setPayloadIn(c, op.id, folded);
+            // The pending create takes the edit. What an earlier attempt sent
+            // may be booked already: that version is kept for the replay to
+            // look the record up by, and the edit then goes to what it finds.
+            QString rewritten = folded;
+            if (mayHaveReachedServer(op))
+                rewritten = jsonfields::compactText(withSentVersions(jsonfields::decodeJsonMap(folded).value_or(data), op.payload));
+            QueuedOperationDao::setPayloadIn(c, op.id, rewritten);
             logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
                               .arg(n.entity, n.op("create"))
                               .arg(localId));
             return;
         }
     }
-    // The create is being sent right now or may be booked (the edit follows
-    // it), or it is gone (the record is queued as a create again): never lost.
+    // The create is being sent right now (the edit follows it), or it is gone
+    // (the record is queued as a create again): never lost.
     const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
         return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
     });
-    const QString type = createRunning || createMayBeBooked ? n.op("update") : n.op("create");
+    const QString type = createRunning ? n.op("update") : n.op("create");
     QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
                                                                                   std::optional<QString>(folded)));
     logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
@@ -1052,23 +1051,52 @@ private:
         const EntityNames n = E::names();
         requirePayload(op);
         QJsonObject data = decodedPayload(op, n.noun);
+        // The versions an earlier attempt may have sent before an edit
+        // rewrote the create, then the one to send now.
+        QList<QJsonObject> versions = entity_kit::takeSentVersions(data);
         if (alreadyCreated(co_await dao_.byLocalId(op.localEntityId), n.entity, op.localEntityId))
             co_return true;
         if (!co_await resolvePayload(op, data))
             co_return false;
+        for (QJsonObject& v : versions)
+            if (!co_await resolvePayload(op, v))
+                co_return false;
+        versions.append(data);
         std::optional<Model> created;
         std::optional<QString> reference;
+        // Found while an older version may be what the server booked: the
+        // edit follows it (sent again if it was the booked one, no harm).
+        bool foundOlder = false;
+        const bool edited = versions.size() > 1;
         if constexpr (entity_kit::HasReference<E>) {
-            const QJsonValue v = data.value(E::referenceKey);
-            if (v.isString() && !v.toString().trimmed().isEmpty())
-                reference = v.toString();
+            const auto referenceOf = [](const QJsonObject& o) -> std::optional<QString> {
+                const QJsonValue v = o.value(E::referenceKey);
+                if (v.isString() && !v.toString().trimmed().isEmpty())
+                    return v.toString();
+                return std::nullopt;
+            };
+            reference = referenceOf(data);
             // An earlier attempt may have booked the record and lost the answer.
-            if (reference && entity_kit::mayHaveReachedServer(op))
-                created = co_await bookedCopy(op, *reference);
+            if (entity_kit::mayHaveReachedServer(op)) {
+                QStringList asked;
+                for (const QJsonObject& v : versions) {
+                    const std::optional<QString> r = referenceOf(v);
+                    if (!r || asked.contains(*r))
+                        continue;
+                    asked.append(*r);
+                    created = co_await bookedCopy(op, *r);
+                    if (created) {
+                        foundOlder = edited;
+                        break;
+                    }
+                }
+            }
         } else if constexpr (entity_kit::HasContentLookup<E>) {
             // Without a reference, the record is told by what it holds.
-            if (entity_kit::mayHaveReachedServer(op))
-                created = co_await bookedByContent(op, data);
+            if (entity_kit::mayHaveReachedServer(op)) {
+                created = co_await bookedByContent(op, versions);
+                foundOlder = created && edited;
+            }
         }
         if (!created) {
             Model posted = co_await service_.create(data);
@@ -1087,6 +1115,17 @@ private:
         co_await dao_.markAsSynced(op.localEntityId, *serverId);
         co_await afterCreate(op, *serverId);
         logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*serverId));
+        if (foundOlder) {
+            // The server holds the record as it was before the edit: the
+            // edit is queued for it now that the row has its server id.
+            const qint64 localId = op.localEntityId;
+            auto work = [localId, data](Connection& c) {
+                if (const std::optional<typename E::Row> row = EntityDao<E>::byLocalIdIn(c, localId))
+                    entity_kit::queueUpdateIn<E>(c, *row, data);
+            };
+            co_await dao_.database().transaction(work);
+            logger().info(QStringLiteral("[Sync] %1 %2 was booked before its edit; the edit is queued.").arg(n.entity).arg(localId));
+        }
         co_return true;
     }
 
@@ -1114,16 +1153,18 @@ private:
                                      .arg(E::names().noun, reference, failure));
     }
 
-    // The record the server lists with what this create holds (see
-    // entity_kit::lostCreateAmong), or none.
-    QCoro::Task<std::optional<Model>> bookedByContent(const QueuedOperation& op, QJsonObject data)
+    // The record the server lists with what one of these versions of the
+    // create holds (see entity_kit::lostCreateAmong), or none.
+    QCoro::Task<std::optional<Model>> bookedByContent(const QueuedOperation& op, QList<QJsonObject> versions)
         requires entity_kit::HasContentLookup<E>
     {
         EntityService<E>* service = &service_;
         EntityDao<E>* dao = &dao_;
         const qint64 localId = op.localEntityId;
         auto list = [service]() { return service->list(); };
-        auto isOurs = [data](const Model& m) { return E::isSameRecord(m, data); };
+        auto isOurs = [versions](const Model& m) {
+            return std::any_of(versions.cbegin(), versions.cend(), [&m](const QJsonObject& v) { return E::isSameRecord(m, v); });
+        };
         auto heldByEarlierRow = [dao, localId](qint64 serverId) { return dao->heldByEarlierRow(serverId, localId); };
         QCoro::Task<std::optional<Model>> finding =
             entity_kit::lostCreateAmong<Model>(op, E::names().noun, list, isOurs, heldByEarlierRow);

@@ -26,6 +26,8 @@
 #include "core/logging/logger.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -39,6 +41,18 @@ namespace entity_kit {
 // written before claims were recorded, or kept after an online write whose
 // answer was lost. A create never tried needs no lookup.
 bool mayHaveReachedServer(const QueuedOperation& op);
+
+// A create rewritten by an edit after an attempt that may have booked it
+// keeps, under this key of its payload, every version that may have reached
+// the server, so that its replay looks for the record by each of them. The
+// key is never sent.
+inline const QString kSentVersionsKey = QStringLiteral("__sent_versions");
+// `next` (the edited create) with the versions that `current` (the create's
+// payload now, which may have been sent) keeps, `current` among them.
+QJsonObject withSentVersions(QJsonObject next, const std::optional<QString>& current);
+// Takes the kept versions out of a create's payload: those that may have
+// been sent, oldest first (none for a create never rewritten so).
+QList<QJsonObject> takeSentVersions(QJsonObject& payload);
 
 } // namespace entity_kit
 

@@ -144,10 +144,15 @@ void ListShellBase::build()
     bold.setBold(true);
     offlineTitleLabel_->setFont(bold);
     offlineTitleLabel_->setWordWrap(true);
-    barRow->addWidget(offlineTitleLabel_);
+    // The title above its detail, both across the bar: two wrapping labels
+    // side by side squeeze the first into a narrow column.
+    auto* barTexts = new QVBoxLayout;
+    barTexts->setSpacing(2);
+    barTexts->addWidget(offlineTitleLabel_);
     offlineDetailLabel_ = new QLabel(bar);
     offlineDetailLabel_->setWordWrap(true);
-    barRow->addWidget(offlineDetailLabel_, 1);
+    barTexts->addWidget(offlineDetailLabel_);
+    barRow->addLayout(barTexts, 1);
     bar->hide();
     offlineBar_ = bar;
     column->addWidget(bar);

@@ -62,6 +62,23 @@ std::optional<double> Formatters::tryParseCurrency(const std::optional<QString>&
     return parseLooseNumber(*text);
 }
 
+double Formatters::round4(double value)
+{
+    const double r = std::round(value * 10000.0) / 10000.0;
+    return r == 0 ? 0.0 : r;
+}
+
+std::optional<double> Formatters::parseDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<double> Formatters::parseLooseNumber(const QString& text)
 {
     static const QRegularExpression kNotNumeric(QStringLiteral("[^\\d.,-]"));

@@ -33,4 +33,10 @@ public:
     // "," and "." are told apart as grouping or decimal mark by where they stand
     // ("1,234.50", "1.234,50", "1 234,5", "12,5", "-7,5"). Absent when no number is left.
     static std::optional<double> parseLooseNumber(const QString& text);
+    // A number typed into a form: trimmed, a decimal comma read as a point
+    // ("12,5" is 12.5), no grouping. Absent when blank, unreadable or not finite.
+    static std::optional<double> parseDecimal(const QString& text);
+    // An amount as payloads carry it: four decimals, so that a sum of binary
+    // fractions (1.7999999999999998) is sent as what was meant (1.8); never "-0".
+    static double round4(double value);
 };

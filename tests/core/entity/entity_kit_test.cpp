@@ -443,8 +443,8 @@ TEST_F(ServerFirstKitTest, ACreateIsLookedUpBeforeItIsPostedAgainOnlyWhenItMayHa
 
 // Without a reference the replay finds the record by what it holds: not a
 // record that looks the same and was stored here before, never while the list
-// cannot be read; an edit made meanwhile follows the create, which stays as
-// it was sent.
+// cannot be read. An edit made meanwhile rewrites the create and keeps what
+// was sent: the replay finds the booked record by it, and the edit follows.
 TEST_F(ServerFirstKitTest, ACreateWithoutAReferenceIsFoundByWhatItHolds)
 {
     onServer(QStringLiteral("older"), QStringLiteral("Twin"));
@@ -457,10 +457,13 @@ TEST_F(ServerFirstKitTest, ACreateWithoutAReferenceIsFoundByWhatItHolds)
     EXPECT_EQ(deliveriesOf(key), 1);
     awaitTask(named_->update(-*kept.localId, form(key, QStringLiteral("Twin, renamed"))));
     QList<QueuedOperation> ops = queued();
-    ASSERT_EQ(ops.size(), 2);
+    ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, QStringLiteral("createTestRecord"));
-    EXPECT_EQ(QJsonDocument::fromJson(ops[0].payload->toUtf8()).object().value(QStringLiteral("name")), QStringLiteral("Twin"));
-    EXPECT_EQ(ops[1].operationType, QStringLiteral("updateTestRecord"));
+    const QJsonObject rewritten = QJsonDocument::fromJson(ops[0].payload->toUtf8()).object();
+    EXPECT_EQ(rewritten.value(QStringLiteral("name")), QStringLiteral("Twin, renamed"));
+    const QJsonArray sent = rewritten.value(entity_kit::kSentVersionsKey).toArray();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].toObject().value(QStringLiteral("name")), QStringLiteral("Twin"));
 
     const int posts = requestsTo("POST");
     server_->addFault(sandbox::FaultRule::malformed(1, "/test-entities").onlyFor("GET"));
@@ -470,6 +473,18 @@ TEST_F(ServerFirstKitTest, ACreateWithoutAReferenceIsFoundByWhatItHolds)
     EXPECT_EQ(deliveriesOf(key), 1);
     EXPECT_EQ(row(*kept.localId)->serverId, bookedIdOf(key)) << "its own record, not the older one";
     EXPECT_EQ(rowOfKey(QStringLiteral("older"))->serverId, bookedIdOf(QStringLiteral("older")));
+
+    // The edit follows the booked record, with what the user typed last and
+    // without the versions kept for the lookup.
+    ops = queued();
+    const auto update = std::find_if(ops.cbegin(), ops.cend(), [](const QueuedOperation& o) {
+        return o.operationType == QLatin1String("updateTestRecord") && entity_kit::isOpenOperation(o);
+    });
+    ASSERT_NE(update, ops.cend());
+    EXPECT_EQ(update->serverEntityId, QString::number(*bookedIdOf(key)));
+    const QJsonObject edit = QJsonDocument::fromJson(update->payload->toUtf8()).object();
+    EXPECT_EQ(edit.value(QStringLiteral("name")), QStringLiteral("Twin, renamed"));
+    EXPECT_FALSE(edit.contains(entity_kit::kSentVersionsKey));
 }
 
 } // namespace

@@ -191,6 +191,30 @@ TEST_F(ExpenseScreensTest, ThePayloadFollowsTheFormAndItsChecks)
     }
 }
 
+// The point of sale records an expense without an employee: its edit saves
+// without one, and sends none.
+TEST_F(ExpenseScreensTest, AnExpenseWithoutAnEmployeeIsEditedWithoutOne)
+{
+    setConnected(true);
+    const QJsonObject data{{QStringLiteral("location_id"), 1},
+                           {QStringLiteral("transaction_date"), QStringLiteral("2025-04-02 09:00:00")},
+                           {QStringLiteral("final_total"), 8.0},
+                           {QStringLiteral("payment"), QJsonArray{QJsonObject{{QStringLiteral("amount"), 8.0},
+                                                                             {QStringLiteral("method"), QStringLiteral("card")}}}}};
+    const qint64 id = awaitTask(container().read(expenseRepositoryProvider).createExpense(data)).id;
+    auto dialog = openDialog(id);
+    ExpenseFormBodyDesktop* form = dialog->form();
+    ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded(); }));
+    EXPECT_EQ(form->beneficiaryBox()->currentIndex(), -1);
+    form->amountEdit()->setText(QStringLiteral("9"));
+    const std::optional<QJsonObject> p = form->buildPayload();
+    ASSERT_TRUE(p) << form->errorText().toStdString();
+    EXPECT_FALSE(p->contains(QStringLiteral("expense_for")));
+    // Once one is chosen it is sent.
+    form->beneficiaryBox()->setCurrentIndex(0);
+    EXPECT_EQ(form->buildPayload()->value(QStringLiteral("expense_for")).toInt(), 1);
+}
+
 TEST_F(ExpenseScreensTest, ASaveOnlineOrOfflineClosesTheDialogAndARefusalStays)
 {
     const qint64 id = chequeExpense();

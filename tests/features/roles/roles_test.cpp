@@ -7,6 +7,9 @@
 #include "core/json/json_readers.h"
 #include "core/sync/sync_handler.h"
 #include "features/roles/providers/role_form.h"
+#include "generated/l10n/s.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -184,10 +187,10 @@ TEST_F(RolesTest, AReplayedCreateIsBookedOnceWithTheLaterEdit)
     EXPECT_FALSE(row->needsSync);
 }
 
-// An online create whose answer was lost is kept and replayed once: the
-// replay finds the booked role by its name instead of being refused for it,
-// and an edit made meanwhile follows the create instead of renaming what the
-// server may hold already.
+// An online create whose answer was lost is kept and replayed once: an edit
+// made meanwhile rewrites the pending create (one operation waits), the
+// replay finds the booked role by the name it was sent with instead of being
+// refused for it or booking it again, and the edit then goes to that role.
 TEST_F(RolesTest, AnOnlineCreateWhoseAnswerWasLostIsFoundByItsNameAndTheEditFollows)
 {
     awaitTask(roles().syncAndCacheRoles());
@@ -196,8 +199,11 @@ TEST_F(RolesTest, AnOnlineCreateWhoseAnswerWasLostIsFoundByItsNameAndTheEditFoll
     ASSERT_LT(kept.id, 0) << "kept here when the answer was lost";
     ASSERT_EQ(server_->database().rows("SELECT id FROM roles WHERE name LIKE 'Courier#%'").size(), 1) << "the server booked it";
     awaitTask(roles().updateRole(kept.id, roleData("Courier lead", false, {"sell.view", "location.1"})));
+    ASSERT_EQ(queued("Role").size(), 1);
+    EXPECT_EQ(queued("Role").front().operationType, "createRole");
 
-    EXPECT_EQ(replayQueue("Role"), 2);
+    EXPECT_EQ(replayQueue("Role"), 1); // the create, adopted; the edit queued for it
+    EXPECT_EQ(replayQueue("Role"), 1); // the edit
     const auto booked = server_->database().rows("SELECT id, name FROM roles WHERE name LIKE 'Courier%'");
     ASSERT_EQ(booked.size(), 1) << "not booked twice";
     EXPECT_TRUE(booked[0].toObject().value("name").toString().startsWith("Courier lead#"));
@@ -253,11 +259,29 @@ TEST_F(RolesTest, TheCatalogueIsKeptForTheOfflineForm)
         EXPECT_EQ(e.message(),
                   "Cannot create/edit roles offline. Please connect to the internet once to sync available permissions.");
     }
+    // The roles' initial-sync step keeps the catalogue: the form opens
+    // offline after a fresh sign-in without having been opened online.
+    setConnected(true);
+    const QList<InitialSyncStep> steps = container().read(syncRegistryProvider).steps(InitialSyncPhase::FirstGroup);
+    const auto step = std::find_if(steps.cbegin(), steps.cend(),
+                                   [](const InitialSyncStep& s) { return s.key == QStringLiteral("sync_step_fetching_roles"); });
+    ASSERT_NE(step, steps.cend());
+    InitialSyncRun run;
+    std::optional<QCoro::Task<void>> task;
+    const Provider<int> runner{QStringLiteral("stepRunner"), [&](Ref& ref) {
+                                   task.emplace(step->task(ref, run));
+                                   return std::make_unique<int>(0);
+                               }};
+    container().read(runner);
+    const int formCalls = requests("/roles/form-data", "GET");
+    awaitTask(std::move(*task));
+    EXPECT_EQ(requests("/roles/form-data", "GET"), formCalls + 1);
+    EXPECT_FALSE(awaitTask(roles().getCached()).isEmpty());
+    setConnected(false);
+    const RoleFormData offline = awaitTask(roles().getRoleFormData(std::nullopt));
     setConnected(true);
     const RoleFormData online = awaitTask(roles().getRoleFormData(std::nullopt));
     EXPECT_FALSE(online.role);
-    setConnected(false);
-    const RoleFormData offline = awaitTask(roles().getRoleFormData(std::nullopt));
     EXPECT_EQ(offline.availablePermissions.size(), online.availablePermissions.size());
     EXPECT_EQ(offline.availablePermissions.front().guardName, "web");
     EXPECT_TRUE(std::is_sorted(offline.availablePermissions.cbegin(), offline.availablePermissions.cend(),
@@ -283,16 +307,27 @@ TEST(RoleFormRules, NamesLabelsAndLocationGrants)
         const char* name;
         const char* label;
     };
+    QWidget english, arabic;
+    english.setLocale(QLocale(QLocale::English));
+    arabic.setLocale(QLocale(QLocale::Arabic));
+    const S& en = S::of(&english);
+    const S& ar = S::of(&arabic);
     for (const Case& c : {Case{"sell.create", "Sell Create"}, Case{"access_sell_return", "Access sell return"},
                           Case{"essentials.crud_all_attendance", "Essentials Crud all attendance"},
+                          Case{"tax_rate.view", "Tax rate View"}, Case{"view_cash_register", "View cash register"},
                           Case{"location.12", "Location: Main Store"}, Case{"location.13", "Location: #13"}})
-        EXPECT_EQ(RoleForm::permissionLabel(c.name, places), c.label) << c.name;
+        EXPECT_EQ(RoleForm::permissionLabel(c.name, places, en), c.label) << c.name;
+    // In Arabic the known words are translated, the action first; a word the
+    // catalogue does not know stays as the server names it.
+    for (const Case& c : {Case{"user.view", "عرض المستخدم"}, Case{"product.create", "إنشاء المنتج"},
+                          Case{"essentials.view", "عرض Essentials"}, Case{"location.12", "الموقع: Main Store"}})
+        EXPECT_EQ(RoleForm::permissionLabel(c.name, places, ar), QString::fromUtf8(c.label)) << c.name;
     EXPECT_EQ(RoleForm::locationIdOf(QString("location.7")), 7);
     EXPECT_FALSE(RoleForm::locationIdOf(QString("location.7x")));
 
     QList<PermissionModel> available{{1, "sell.view", {}}, {2, "location.9", {}}, {3, "location.12", {}}};
     QStringList shown;
-    for (const RolePermissionEntry& e : RoleForm::shownPermissions(available, places))
+    for (const RolePermissionEntry& e : RoleForm::shownPermissions(available, places, en))
         shown << e.name;
     EXPECT_EQ(shown, (QStringList{"sell.view", "location.12"}));
     // A hidden grant stays selected and is sent again.

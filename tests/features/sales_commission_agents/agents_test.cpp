@@ -62,9 +62,13 @@ TEST(AgentForm, TheBodyLeavesOutEmptyTextsAndAnEditClearsThem)
     EXPECT_EQ(AgentForm::dataMap(v, true),
               (QJsonObject{{"first_name", "Ann"}, {"last_name", QJsonValue()}, {"surname", QJsonValue()}, {"email", QJsonValue()},
                            {"contact_no", QJsonValue()}, {"address", QJsonValue()}, {"cmmsn_percent", 0.0}}));
-    for (const char* ok : {"0", "100", " 2.5 "})
+    for (const char* ok : {"0", "100", " 2.5 ", "3,5"})
         EXPECT_FALSE(AgentForm::percentError(ok)) << ok;
-    for (const char* bad : {"-1", "100.5", "abc"})
+    // A decimal comma is read as the point, as the other forms read it.
+    AgentFormValues comma = v;
+    comma.cmmsnPercent = "3,5";
+    EXPECT_DOUBLE_EQ(AgentForm::dataMap(comma, false).value("cmmsn_percent").toDouble(), 3.5);
+    for (const char* bad : {"-1", "100.5", "100,5", "abc", "inf"})
         EXPECT_EQ(AgentForm::percentError(bad), AgentForm::PercentError::invalid) << bad;
     EXPECT_EQ(AgentForm::percentError("  "), AgentForm::PercentError::required);
 }

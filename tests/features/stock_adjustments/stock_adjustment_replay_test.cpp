@@ -292,10 +292,19 @@ TEST_F(StockAdjustmentLocalStockTest, TheStockStoredHereFollowsTheAdjustmentsMad
     EXPECT_DOUBLE_EQ(serverStock(1, 1), before);
     EXPECT_DOUBLE_EQ(localStock(), before);
 
-    // One of the server's that this computer did not make: its figures came
-    // with the catalogue, and the server's next figures bring it back.
+    // One of the server's that this computer did not make (2 taken out):
+    // its figures came with the catalogue, so deleted here, offline, its
+    // lines go back at once; neither its replay nor the downloads after it
+    // move them again.
+    setOnline(false);
     awaitTask(repository().deleteStockAdjustment(awaitTask(repository().getAdjustmentDetails(1))));
-    EXPECT_DOUBLE_EQ(localStock(), before);
+    EXPECT_DOUBLE_EQ(localStock(), before + 2);
+    setOnline(true);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), before + 2);
+    awaitTask(repository().downloadAll());
+    stocktest::downloadCatalogue(container());
+    EXPECT_DOUBLE_EQ(localStock(), before + 2);
 }
 
 TEST_F(StockAdjustmentLocalStockTest, ARefusedAdjustmentGivesItsStockBackOnce)

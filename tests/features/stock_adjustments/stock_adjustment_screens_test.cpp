@@ -6,6 +6,7 @@
 #include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/formatters.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -109,10 +110,10 @@ TEST(StockLineNames, ASingleProductsVariationIsNotNamed)
 
 TEST(StockAdjustmentFilters, TypedNumbersTakeACommaAsTheDecimalPoint)
 {
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("12,5")), 12.5);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral(" 12.5 ")), 12.5);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QStringLiteral("abc")), std::nullopt);
-    EXPECT_EQ(stock_adjustment_text::parseDecimal(QString()), std::nullopt);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral(" 12.5 ")), 12.5);
+    EXPECT_EQ(Formatters::parseDecimal(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(Formatters::parseDecimal(QString()), std::nullopt);
 }
 
 class StockAdjustmentScreensTest : public SandboxTest

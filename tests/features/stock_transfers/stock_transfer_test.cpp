@@ -3,7 +3,9 @@
 // the replay books each transfer once and follows the server's stock; the
 // stock stored here follows what is made here; a transfer whose answer was
 // lost is listed once; the dialog's quantity rule at the sending location.
+#include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
 #include "features/stock_adjustments/stock_test_support.h"
@@ -157,6 +159,19 @@ TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
     EXPECT_TRUE(std::none_of(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 2; }));
 }
 
+// 3 × 0.6 is 1.7999999999999998 in binary: the queued payload and the row
+// carry 1.8, as the sale payloads round their amounts.
+TEST_F(StockTransferTest, TheTotalIsRoundedAsSalesRoundTheirs)
+{
+    StockTransferRepository::Input in = input(3);
+    in.shippingCharges = 0;
+    in.products[0].unitPrice = 0.6;
+    awaitTask(repository().createStockTransfer(in));
+    const QJsonObject payload = QJsonDocument::fromJson(queued()[0].payload->toUtf8()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("final_total")).toDouble(), 1.8);
+    EXPECT_EQ(rows()[0].finalTotal, 1.8);
+}
+
 TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
 {
     awaitTask(repository().createStockTransfer(input(3)));
@@ -191,6 +206,63 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     ASSERT_EQ(rows().size(), 1);
     ASSERT_TRUE(rows()[0].serverId);
     EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
+}
+
+// Sent, booked, its answer lost, then edited here: the pending create takes
+// the edit and keeps what was sent, so the replay (or the list) finds the
+// booked transfer by it instead of booking a second one, and the edit then
+// goes to that transfer.
+TEST_F(StockTransferTest, AnEditAfterALostAnswerRewritesTheCreateAndFollowsTheBookedTransfer)
+{
+    for (const bool throughTheList : {false, true}) {
+        SCOPED_TRACE(throughTheList ? "adopted by the list" : "adopted by the replay");
+        awaitTask(db().run([](Connection& c) {
+            stockTransferLinesTable.deleteAll(c);
+            stockTransfersTable.deleteAll(c);
+            queuedOperationsTable.deleteAll(c);
+        }));
+        online_ = false;
+        const long long before = serverCount();
+        const int posts = server().stats().requestCount("/stock-transfers", "POST");
+        awaitTask(repository().createStockTransfer(input(3)));
+        server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/stock-transfers").onlyFor("POST"));
+        EXPECT_ANY_THROW(replayQueue(QStringLiteral("StockTransfer")));
+        ASSERT_EQ(serverCount(), before + 1) << "the server booked it";
+        const qint64 bookedId = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
+        // As the queue leaves an attempt that failed: pending again, its failure noted.
+        const qint64 opId = queued()[0].id;
+        awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(opId, QueuedOperation::kStatusPending,
+                                                                                      QStringLiteral("answer lost")));
+
+        awaitTask(repository().updateStockTransfer(localTransfer(), input(2)));
+        ASSERT_EQ(queued().size(), 1);
+        EXPECT_EQ(queued()[0].operationType, QStringLiteral("createStockTransfer"));
+
+        if (throughTheList) {
+            online_ = true;
+            awaitTask(repository().getStockTransfers(1));
+            EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
+        }
+        if (throughTheList) {
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 2); // the create, adopted already, and its edit
+        } else {
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the create: adopted, its edit queued
+            EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(bookedId));
+            EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1); // the edit
+        }
+        EXPECT_EQ(serverCount(), before + 1) << "not booked twice";
+        EXPECT_DOUBLE_EQ(serverRow("SELECT quantity FROM stock_transfer_lines WHERE transfer_id = ?", {bookedId})
+                             ->value(QStringLiteral("quantity"))
+                             .toDouble(),
+                         2);
+        EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), posts + 1);
+        // The kept versions never reach the server.
+        const auto put = lastRecord("/stock-transfers/" + std::to_string(bookedId));
+        ASSERT_TRUE(put);
+        EXPECT_EQ(put->body.find("__sent_versions"), std::string::npos);
+        awaitTask(repository().deleteStockTransfer(localTransfer()));
+        replayQueue(QStringLiteral("StockTransfer"));
+    }
 }
 
 TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)
@@ -262,16 +334,62 @@ TEST_F(StockTransferLocalStockTest, TheStockStoredHereFollowsTheTransfersMadeHer
     EXPECT_DOUBLE_EQ(serverStock(1, 1), from);
     EXPECT_DOUBLE_EQ(serverStock(1, 2), to);
 
-    // One the server has and this computer did not make (its figures came
-    // with the catalogue): edited or deleted here, the stock here is left to
-    // the server's next figures.
+}
+
+// A transfer of the server's: the stock stored here came from the server's
+// figures, which count it as the server holds it, so an edit or a delete
+// made here moves the difference at once (the till sells against it), and
+// neither the replay nor the next download of the catalogue moves it again.
+TEST_F(StockTransferLocalStockTest, AServerTransferEditedOrDeletedHereMovesTheDifferenceOnce)
+{
+    // ST2024/0002: pending, 10 of variation 5 from the second location to the first.
+    const double kiosk = localStock(5, 2), store = localStock(5, 1);
+    ASSERT_DOUBLE_EQ(kiosk, serverStock(5, 2));
+    ASSERT_DOUBLE_EQ(store, serverStock(5, 1));
     online_ = true;
     const StockTransfer seeded = awaitTask(repository().getStockTransferDetails(2));
+    ASSERT_EQ(seeded.sellLines.size(), 1);
+    StockTransferRepository::Input completed;
+    completed.fromLocationId = 2;
+    completed.toLocationId = 1;
+    completed.status = QStringLiteral("completed");
+    completed.products = {{QStringLiteral("Milk"), QStringLiteral("DUMMY"), 3, 5, 10, 0.6}};
+    awaitTask(repository().updateStockTransfer(seeded, completed));
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk); // it had left already
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(5, 1), store + 10);
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+    stocktest::downloadCatalogue(container());
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 10);
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk);
+
+    // Edited again offline: the difference from what was sent.
     online_ = false;
-    awaitTask(repository().updateStockTransfer(seeded, input(1, QStringLiteral("pending"))));
-    awaitTask(repository().deleteStockTransfer(seeded));
-    EXPECT_DOUBLE_EQ(localStock(1, 1), from);
-    EXPECT_DOUBLE_EQ(localStock(1, 2), to);
+    StockTransferRepository::Input fewer = completed;
+    fewer.products[0].quantity = 4;
+    awaitTask(repository().updateStockTransfer(seeded, fewer));
+    EXPECT_DOUBLE_EQ(localStock(5, 2), kiosk + 6);
+    EXPECT_DOUBLE_EQ(localStock(5, 1), store + 4);
+    online_ = true;
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(5, 2), kiosk + 6);
+    EXPECT_DOUBLE_EQ(serverStock(5, 1), store + 4);
+
+    // ST2024/0001 (completed, 5 of variation 1 from the first location to the
+    // second), deleted from the list: its stock goes back, once.
+    const double first = localStock(1, 1), second = localStock(1, 2);
+    const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
+    const auto listed = std::find_if(page.transfers.cbegin(), page.transfers.cend(), [](const StockTransfer& t) { return t.id == 1; });
+    ASSERT_NE(listed, page.transfers.cend());
+    awaitTask(repository().deleteStockTransfer(*listed));
+    EXPECT_DOUBLE_EQ(localStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), second - 5);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 1), first + 5);
+    EXPECT_DOUBLE_EQ(localStock(1, 2), second - 5);
 }
 
 TEST_F(StockTransferLocalStockTest, ARefusedTransferGivesItsStockBackOnce)

@@ -51,13 +51,15 @@ bool ExpenseCategory::operator==(const ExpenseCategory& o) const
 }
 
 namespace {
-void walk(const QList<ExpenseCategory>& level, const QString& prefix, QList<ExpenseCategory>& out)
+void walk(const QList<ExpenseCategory>& level, const QString& prefix, std::optional<qint64> parentId, QList<ExpenseCategory>& out)
 {
     for (const ExpenseCategory& c : level) {
         ExpenseCategory entry = c;
         entry.name = prefix + c.name;
+        if (!entry.parentId)
+            entry.parentId = parentId;
         out.append(entry);
-        walk(c.subCategories, prefix + QStringLiteral("-- "), out);
+        walk(c.subCategories, prefix + QStringLiteral("-- "), c.id, out);
     }
 }
 } // namespace
@@ -65,6 +67,23 @@ void walk(const QList<ExpenseCategory>& level, const QString& prefix, QList<Expe
 QList<ExpenseCategory> flattenExpenseCategories(const QList<ExpenseCategory>& tree)
 {
     QList<ExpenseCategory> out;
-    walk(tree, QString(), out);
+    walk(tree, QString(), std::nullopt, out);
     return out;
+}
+
+void insertExpenseCategoryKeys(QJsonObject& payload, std::optional<qint64> categoryId, std::optional<qint64> subCategoryId)
+{
+    if (!categoryId)
+        return;
+    payload.insert(QStringLiteral("expense_category_id"), double(*categoryId));
+    if (subCategoryId)
+        payload.insert(QStringLiteral("expense_sub_category_id"), double(*subCategoryId));
+}
+
+void insertExpenseCategoryKeys(QJsonObject& payload, const ExpenseCategory& chosen)
+{
+    if (chosen.parentId)
+        insertExpenseCategoryKeys(payload, chosen.parentId, chosen.id);
+    else
+        insertExpenseCategoryKeys(payload, chosen.id, std::nullopt);
 }

@@ -28,5 +28,14 @@ struct ExpenseCategory {
 };
 
 // The tree as one list for drop-downs, depth first: each category followed by
-// its sub-categories, whose names carry one "-- " per level below the top.
+// its sub-categories, whose names carry one "-- " per level below the top and
+// whose `parentId` names the category above them.
 QList<ExpenseCategory> flattenExpenseCategories(const QList<ExpenseCategory>& tree);
+
+// An expense's category in its payload: the top-level category as
+// "expense_category_id" and, when one is chosen, the sub-category as
+// "expense_sub_category_id". Nothing for no category.
+void insertExpenseCategoryKeys(QJsonObject& payload, std::optional<qint64> categoryId, std::optional<qint64> subCategoryId);
+// The same for one category picked from the flattened tree: a sub-category
+// goes under its parent, never as a top-level category of its own.
+void insertExpenseCategoryKeys(QJsonObject& payload, const ExpenseCategory& chosen);

@@ -1,6 +1,7 @@
 #include "features/pos/models/sell_payload_mapper.h"
 
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/json/json_readers.h"
 #include "core/utils/app_exception.h"
 
@@ -27,11 +28,7 @@ void putInt(QJsonObject& o, const QString& key, const std::optional<int>& v)
 
 } // namespace
 
-double SellPayloadMapper::round4(double x)
-{
-    const double r = std::round(x * 10000.0) / 10000.0;
-    return r == 0 ? 0.0 : r; // no "-0.0000"
-}
+double SellPayloadMapper::round4(double x) { return Formatters::round4(x); }
 
 QString SellPayloadMapper::fourDecimals(double x) { return QString::number(round4(x), 'f', 4); }
 

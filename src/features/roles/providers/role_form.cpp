@@ -3,6 +3,7 @@
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "features/roles/repositories/role_repository.h"
+#include "generated/l10n/s.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -23,15 +24,31 @@ std::optional<int> RoleForm::locationIdOf(const std::optional<QString>& name)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-QString RoleForm::permissionLabel(const QString& name, const QHash<int, QString>& locations)
+QString RoleForm::permissionLabel(const QString& name, const QHash<int, QString>& locations, const S& s)
 {
     if (const std::optional<int> id = locationIdOf(name); id && locations.contains(*id))
-        return QStringLiteral("Location: ") + locations.value(*id);
-    QStringList parts = QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char('.'));
-    for (QString& part : parts)
+        return s.rolePermission_location(locations.value(*id));
+    // The words the catalogue knows are read in the user's language; any
+    // other is shown as the server names it, "_" as blanks and capitalised.
+    const auto spelled = [](QString part) {
+        part.replace(QLatin1Char('_'), QLatin1Char(' '));
         if (!part.isEmpty())
             part[0] = part[0].toUpper();
-    return parts.join(QLatin1Char(' '));
+        return part;
+    };
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() == 1)
+        return s.textByKey(QStringLiteral("rolePermission_") + name).value_or(spelled(name));
+    if (parts.size() == 2) {
+        const std::optional<QString> module = s.textByKey(QStringLiteral("rolePermissionModule_") + parts[0]);
+        const std::optional<QString> action = s.textByKey(QStringLiteral("rolePermissionAction_") + parts[1]);
+        if (module || action)
+            return s.rolePermission_label(module.value_or(spelled(parts[0])), action.value_or(spelled(parts[1])));
+    }
+    QStringList out;
+    for (const QString& part : parts)
+        out.append(spelled(part));
+    return out.join(QLatin1Char(' '));
 }
 
 QHash<int, QString> RoleForm::locationLabels(const QList<RoleLocation>& locations)
@@ -42,7 +59,8 @@ QHash<int, QString> RoleForm::locationLabels(const QList<RoleLocation>& location
     return out;
 }
 
-QList<RolePermissionEntry> RoleForm::shownPermissions(const QList<PermissionModel>& available, const QHash<int, QString>& locations)
+QList<RolePermissionEntry> RoleForm::shownPermissions(const QList<PermissionModel>& available, const QHash<int, QString>& locations,
+                                                      const S& s)
 {
     QList<RolePermissionEntry> out;
     out.reserve(available.size());
@@ -51,7 +69,7 @@ QList<RolePermissionEntry> RoleForm::shownPermissions(const QList<PermissionMode
         if (location && !locations.contains(*location))
             continue;
         const QString name = p.name.value_or(QString());
-        out.append(RolePermissionEntry{name, permissionLabel(name, locations)});
+        out.append(RolePermissionEntry{name, permissionLabel(name, locations, s)});
     }
     return out;
 }

@@ -26,6 +26,8 @@ struct RoleFormValues {
 // The role form below its view: what it offers, how it opens, the record it
 // sends and its submission through the repository (server first, queued
 // when the server cannot be reached).
+class S;
+
 class RoleForm : public FormSubmission
 {
 public:
@@ -36,14 +38,16 @@ public:
 
     // The location id of a grant "location.<digits>"; none for any other name.
     static std::optional<int> locationIdOf(const std::optional<QString>& name);
-    // "Location: " and the location's name (or "#<id>"); else the name with
-    // "_" as blanks and each "."-part capitalised: "sell.create" reads "Sell Create".
-    static QString permissionLabel(const QString& name, const QHash<int, QString>& locations);
+    // "Location: " and the location's name (or "#<id>"); else the module and
+    // action words of "<module>.<action>" in the catalogue's language, words
+    // it does not know as the name gives them, "_" as blanks and each
+    // "."-part capitalised: "sell.create" reads "Sell Create" in English.
+    static QString permissionLabel(const QString& name, const QHash<int, QString>& locations, const S& s);
     // Location id -> label of the stored locations.
     static QHash<int, QString> locationLabels(const QList<RoleLocation>& locations);
     // The available permissions in their order, without grants of locations not stored here.
     static QList<RolePermissionEntry> shownPermissions(const QList<PermissionModel>& available,
-                                                       const QHash<int, QString>& locations);
+                                                       const QHash<int, QString>& locations, const S& s);
     // The name box of an existing role shows its display name; the boxes a form data fills.
     static RoleFormValues initialValues(const RoleFormData& data);
     // Whether the edited role's name may be changed (Role::canModify).

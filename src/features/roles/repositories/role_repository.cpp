@@ -25,6 +25,28 @@ std::optional<QStringList> queuedPermissionsIn(Connection& c, qint64 localId)
 
 } // namespace
 
+QCoro::Task<void> RoleRepository::cacheCatalogue(const QList<PermissionModel>& permissions)
+{
+    if (permissions.isEmpty())
+        co_return; // an empty answer never wipes the catalogue kept here
+    co_await permissions_.cachePermissions(permissions);
+    logger().info(QStringLiteral("[RoleRepo] Cached %1 available permissions.").arg(permissions.size()));
+}
+
+QCoro::Task<void> RoleRepository::syncAndCacheRoles()
+{
+    co_await syncAndCache();
+    QString failure;
+    try {
+        const RoleFormData form = co_await service_.getRoleFormData(std::nullopt);
+        co_await cacheCatalogue(form.availablePermissions);
+        co_return;
+    } catch (const std::exception& e) {
+        failure = entity_kit::failureText(e);
+    }
+    logger().warning(QStringLiteral("[RoleRepo] The permission catalogue could not be downloaded; the stored one stays. Error: ") + failure);
+}
+
 QCoro::Task<RoleFormData> RoleRepository::getRoleFormData(std::optional<qint64> id)
 {
     if (!co_await connected()) {
@@ -34,10 +56,7 @@ QCoro::Task<RoleFormData> RoleRepository::getRoleFormData(std::optional<qint64> 
     QString failure;
     try {
         RoleFormData form = co_await service_.getRoleFormData(id);
-        if (!form.availablePermissions.isEmpty()) {
-            co_await permissions_.cachePermissions(form.availablePermissions);
-            logger().info(QStringLiteral("[RoleRepo] Cached %1 available permissions.").arg(form.availablePermissions.size()));
-        }
+        co_await cacheCatalogue(form.availablePermissions);
         co_return form;
     } catch (const std::exception& e) {
         failure = entity_kit::failureText(e);

@@ -16,7 +16,10 @@ public:
     {
     }
 
-    QCoro::Task<void> syncAndCacheRoles() { return syncAndCache(); }
+    // The roles and then the permission catalogue the role form offers
+    // offline (the initial sync and the list's refresh). A catalogue that
+    // cannot be read is logged; the stored one stays.
+    QCoro::Task<void> syncAndCacheRoles();
     // The stored roles by display name, downloaded first while connected.
     QCoro::Task<QList<Role>> getRoles() { return getAll(); }
     QCoro::Task<Role> createRole(QJsonObject data) { return create(std::move(data)); }
@@ -27,6 +30,7 @@ public:
     QCoro::Task<RoleFormData> getRoleFormData(std::optional<qint64> id);
 
 private:
+    QCoro::Task<void> cacheCatalogue(const QList<PermissionModel>& permissions);
     QCoro::Task<RoleFormData> offlineRoleFormData(std::optional<qint64> id);
 
     RoleService& service_;

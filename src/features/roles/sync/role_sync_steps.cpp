@@ -14,5 +14,8 @@ void registerRoleSyncSteps(SyncRegistry& registry)
     step.key = QStringLiteral("sync_step_fetching_roles");
     step.pct = 0.36;
     step.enabled = [](const InitialSyncPermissions& p) { return p.roles; };
-    registerEntitySyncSteps<RoleSyncHandler>(registry, QStringLiteral("Role"), roleRepositoryProvider, std::move(step));
+    // With the roles, the permission catalogue, so that the role form opens
+    // offline after the first sign-in.
+    registerEntitySyncSteps<RoleSyncHandler>(registry, QStringLiteral("Role"), roleRepositoryProvider, std::move(step),
+                                             &RoleRepository::syncAndCacheRoles);
 }

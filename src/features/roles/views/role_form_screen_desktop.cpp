@@ -165,7 +165,7 @@ void RoleFormScreenDesktop::render()
 void RoleFormScreenDesktop::fillPermissions()
 {
     const QList<RolePermissionEntry> shown =
-        RoleForm::shownPermissions(data_->availablePermissions, RoleForm::locationLabels(locations_));
+        RoleForm::shownPermissions(data_->availablePermissions, RoleForm::locationLabels(locations_), S::of(this));
     filling_ = true;
     permissions_->clear();
     for (const RolePermissionEntry& entry : shown) {

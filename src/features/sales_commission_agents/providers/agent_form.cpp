@@ -2,6 +2,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/utils/validators.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 
@@ -33,12 +34,10 @@ AgentFormValues AgentForm::initialValues(const std::optional<SalesCommissionAgen
 
 std::optional<AgentForm::PercentError> AgentForm::percentError(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return PercentError::required;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || v < 0 || v > 100)
+    const std::optional<double> v = Formatters::parseDecimal(text);
+    if (!v || *v < 0 || *v > 100)
         return PercentError::invalid;
     return std::nullopt;
 }
@@ -60,9 +59,7 @@ QJsonObject AgentForm::dataMap(const AgentFormValues& values, bool editing)
     data.insert(QStringLiteral("email"), email.isEmpty() ? QJsonValue() : QJsonValue(email));
     optionalText("contact_no", values.contactNo);
     optionalText("address", values.address);
-    bool ok = false;
-    const double percent = values.cmmsnPercent.trimmed().toDouble(&ok);
-    data.insert(QStringLiteral("cmmsn_percent"), ok ? percent : 0.0);
+    data.insert(QStringLiteral("cmmsn_percent"), Formatters::parseDecimal(values.cmmsnPercent).value_or(0.0));
     return data;
 }
 

@@ -171,14 +171,10 @@ QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> model
     auto work = [](Connection& c, const QList<StockAdjustment>& list, const QList<StockAdjustmentsTableCompanion>& comps,
                    const QList<stock_booking::Adoption>& adopt) {
         const QSet<qint64> unsent = UnsentOperations::read(c).idsOf(kEntity);
-        // The synced rows the download replaces, with their lines. Their
-        // copies keep counting in the stock stored here where they did.
-        QSet<qint64> counted;
+        // The synced rows the download replaces, with their lines.
         for (const AR& r : A.select(c, Query(A.col(&AR::isSynced) == true && A.col(&AR::needsSync) == false))) {
             if (unsent.contains(r.localId))
                 continue;
-            if (r.stockApplied && r.serverId)
-                counted.insert(*r.serverId);
             deleteLinesOf(c, r);
             A.deleteWhere(c, A.col(&AR::localId) == r.localId);
         }
@@ -198,8 +194,11 @@ QCoro::Task<void> StockAdjustmentDao::replaceSynced(QList<StockAdjustment> model
             // columns and keeps its flags, so it stays hidden.
             qint64 localId = 0;
             if (A.update(c, comp, A.col(&AR::serverId) == m.id) == 0) {
+                // The stock stored here comes from the server's figures,
+                // which count the server's adjustments: a delete here puts
+                // its lines back, once; the download itself moves nothing.
                 StockAdjustmentsTableCompanion fresh = comp;
-                fresh.stockApplied = counted.contains(m.id);
+                fresh.stockApplied = true;
                 A.validateInsert(fresh);
                 localId = A.insert(c, fresh);
             } else {

@@ -38,8 +38,10 @@ public:
     // The stock stored here follows what is made here, in the same
     // transaction as the rows and their queued operation: a new adjustment
     // takes its lines out of its location's stock, and deleting it puts them
-    // back, once. The replay that sends it changes no stock (the next download
-    // of the catalogue brings the server's figures, which count it).
+    // back, once. A downloaded copy of the server's counts as its figures
+    // count it: deleting it here puts its lines back, once, and a download
+    // moves no stock. The replay that sends it changes no stock (the next
+    // download of the catalogue brings the server's figures, which count it).
 
     // Stores a new adjustment with its lines and queues its "createAdjustment";
     // answers the new local id.

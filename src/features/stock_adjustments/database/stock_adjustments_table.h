@@ -13,7 +13,9 @@
 // still to be sent (no server id, needs_sync), or one deleted here whose
 // deletion is queued (hidden from every read). `stockApplied`: its lines are
 // taken out of the stock stored here at its location (one made here, from
-// its saving until it is deleted or the server refuses it).
+// its saving until it is deleted or the server refuses it; a copy of the
+// server's, whose figures the stock downloaded from the server counts, until
+// it is deleted).
 struct StockAdjustmentDbEntity {
     qint64 localId{};
     std::optional<qint64> serverId;

@@ -134,17 +134,6 @@ QDateTime parseServerDate(const QString& text)
     return d;
 }
 
-std::optional<double> parseDecimal(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 std::vector<qsizetype> filteredPositions(const QList<StockAdjustment>& all, std::optional<qint64> locationId,
                                          std::optional<QString> type,
                                          std::optional<std::pair<QDateTime, QDateTime>> range)

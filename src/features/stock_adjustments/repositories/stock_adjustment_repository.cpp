@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/formatters.h"
 #include "features/stock_adjustments/database/stock_adjustment_dao.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
@@ -109,7 +110,7 @@ QCoro::Task<StockAdjustment> StockAdjustmentRepository::createStockAdjustment(qi
     a.transactionDate = now;
     a.locationId = locationId;
     a.adjustmentType = adjustmentType;
-    a.finalTotal = finalTotal;
+    a.finalTotal = Formatters::round4(finalTotal);
     a.refNo = std::optional<QString>();
     a.totalAmountRecovered = totalAmountRecovered;
     a.additionalNotes = additionalNotes;

@@ -67,8 +67,17 @@ QList<Adoption> adoptionsOf(const QList<QueuedOperation>& creates, const QJsonAr
         const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8());
         if (!doc.isObject())
             continue;
-        if (const std::optional<master_data_replay::BookedRecord> record = master_data_replay::listedRecord(listed, doc.object(), same))
-            out.append({op.localEntityId, *record});
+        // The server may hold any version an earlier attempt sent: found as
+        // one of those an edit rewrote since, the edit is to follow it.
+        QJsonObject current = doc.object();
+        QList<QJsonObject> versions = entity_kit::takeSentVersions(current);
+        const bool edited = !versions.isEmpty();
+        versions.append(current);
+        for (const QJsonObject& v : versions)
+            if (const std::optional<master_data_replay::BookedRecord> record = master_data_replay::listedRecord(listed, v, same)) {
+                out.append({op.localEntityId, *record, edited ? std::optional<QJsonObject>(current) : std::nullopt});
+                break;
+            }
     }
     return out;
 }

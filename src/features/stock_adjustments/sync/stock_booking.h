@@ -34,6 +34,9 @@ using SameRecord = bool (*)(const QJsonObject& listed, const QJsonObject& payloa
 struct Adoption {
     qint64 localId = 0;
     master_data_replay::BookedRecord record;
+    // The create as edited here since an earlier attempt sent it: the server
+    // holds an older version, and this edit is to follow it.
+    std::optional<QJsonObject> edit;
 };
 
 // Of these queued creates, those whose earlier attempt may have reached the

@@ -3,6 +3,7 @@
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
@@ -97,8 +98,11 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
         form);
     fl->addWidget(search_);
     fl->addWidget(fieldLabel(s.stockScreens_products(), form));
+    // The lines take the room the dialog has left, so that on a small screen
+    // the reason box below keeps its lines rather than being squashed.
     linesStack_ = new QStackedWidget(form);
-    linesStack_->setFixedHeight(220);
+    linesStack_->setMinimumHeight(120);
+    linesStack_->setMaximumHeight(220);
     auto* none = new QLabel(s.stockAdjustment_info_noProductsAdded(), linesStack_);
     none->setAlignment(Qt::AlignCenter);
     none->setFrameShape(QFrame::StyledPanel);
@@ -115,7 +119,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     table_->setColumnWidth(3, 110);
     table_->setColumnWidth(4, 44);
     linesStack_->addWidget(table_);
-    fl->addWidget(linesStack_);
+    fl->addWidget(linesStack_, 1);
     total_ = new QLabel(form);
     total_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     fl->addWidget(total_);
@@ -210,7 +214,7 @@ void CreateAdjustmentDialogDesktop::addVariation(const ProductWithVariation& ite
 
 void CreateAdjustmentDialogDesktop::typeQuantity(int row, const QString& text)
 {
-    const std::optional<double> q = stock_adjustment_text::parseDecimal(text);
+    const std::optional<double> q = Formatters::parseDecimal(text);
     if (row < 0 || row >= lines_.size() || !q || *q <= 0)
         return;
     lines_[row] = lines_[row].withQuantity(*q);
@@ -290,7 +294,7 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
     create_->setText(QStringLiteral("…"));
     const QString notesText = reason_->toPlainText();
     const std::optional<QString> notes = notesText.isEmpty() ? std::nullopt : std::optional<QString>(notesText);
-    const double recovered = stock_adjustment_text::parseDecimal(recovered_->text()).value_or(0);
+    const double recovered = Formatters::parseDecimal(recovered_->text()).value_or(0);
     QPointer<CreateAdjustmentDialogDesktop> self(this);
     StockAdjustmentRepository* repository = &container_.read(stockAdjustmentRepositoryProvider);
     QString failure;

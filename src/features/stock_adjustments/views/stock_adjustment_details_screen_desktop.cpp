@@ -134,7 +134,7 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
                                badge(normal ? s.stockAdjustment_type_normal() : s.stockAdjustment_type_abnormal(),
                                      normal ? QColor(0x00, 0x67, 0xc0) : QColor(0x88, 0x39, 0xef), content_));
     infoRow(summary, s.stockScreens_referenceNo(), a.refNo && !a.refNo->isEmpty() ? *a.refNo : QStringLiteral("N/A"), content_);
-    infoRow(summary, s.stockScreens_date(), a.transactionDate.toString(QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
+    infoRow(summary, s.stockScreens_date(), locale().toString(a.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, l10n::tr(this, QStringLiteral("Location")), [&] {
                 const QString name = stock_cards::locationName(container_, a);
                 return name.isEmpty() ? QStringLiteral("N/A") : name;

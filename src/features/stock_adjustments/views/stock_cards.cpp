@@ -1,7 +1,8 @@
 #include "features/stock_adjustments/views/stock_cards.h"
 
-#include "core/widgets/font_scale.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/font_scale.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 
@@ -54,7 +55,9 @@ void infoRow(QVBoxLayout* body, const QString& label, const QString& value, QWid
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(label, parent));
     row->addStretch();
-    auto* v = new QLabel(value, parent);
+    // An amount or a number keeps its own order in an Arabic screen, as the
+    // tables beside it show it.
+    auto* v = new QLabel(bidi::forLayout(value, parent), parent);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(v);
     body->addLayout(row);

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/entity/server_first_write.h"
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
@@ -61,7 +62,10 @@ void setCountedIn(Connection& c, qint64 localId, bool counted)
 
 // Synced: the server's id (and reference) on the row. A transfer made here
 // that a refusal had taken out of the stock counts again once it is booked.
-void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId, const std::optional<QString>& refNo)
+// `edit`: the server holds it as it was before an edit made here, which is
+// queued for it.
+void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId, const std::optional<QString>& refNo,
+                  const std::optional<QJsonObject>& edit = std::nullopt)
 {
     const std::optional<TR> before = T.selectOne(c, Query(T.col(&TR::localId) == localId));
     StockTransfersTableCompanion t;
@@ -74,6 +78,15 @@ void markSyncedIn(Connection& c, qint64 localId, std::optional<qint64> serverId,
     T.update(c, t, T.col(&TR::localId) == localId);
     if (serverId && before && !before->serverId)
         setCountedIn(c, localId, true);
+    if (edit && serverId) {
+        StockTransfersTableCompanion pending;
+        pending.needsSync = true;
+        pending.isSynced = false;
+        T.update(c, pending, T.col(&TR::localId) == localId);
+        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("updateStockTransfer"), StockTransferDao::kEntity, localId,
+                                                                                      std::optional<QString>(jsonfields::compactText(*edit)),
+                                                                                      std::optional<QString>(QString::number(*serverId))));
+    }
 }
 
 } // namespace
@@ -110,9 +123,10 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
             throw AppException(QStringLiteral("Stock transfer %1 is not stored here.").arg(localId));
         t.needsSync = true;
         t.isSynced = false;
-        // A transfer made here: its old lines go back to the stock stored
-        // here and the new ones move instead. One of the server's, copied here
-        // for its change, is not counted in that stock.
+        // Its old lines go back to the stock stored here and the new ones
+        // move instead: a transfer made here, or one of the server's whose
+        // lines were copied here with it. A server copy without its lines is
+        // left to the server's next figures.
         const bool counts = row->stockApplied || !row->serverId;
         setCountedIn(c, localId, false);
         T.update(c, t, T.col(&TR::localId) == localId);
@@ -125,7 +139,11 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
         if (!row->serverId) {
             for (const QueuedOperation& op : ops)
                 if (op.operationType == QLatin1String("createStockTransfer") && isOpen(op)) {
-                    QueuedOperationDao::setPayloadIn(c, op.id, text);
+                    // An earlier attempt may have booked what it sent: that
+                    // version is kept for the replay to find the record by.
+                    const QString rewritten =
+                        entity_kit::mayHaveReachedServer(op) ? jsonfields::compactText(entity_kit::withSentVersions(data, op.payload)) : text;
+                    QueuedOperationDao::setPayloadIn(c, op.id, rewritten);
                     return;
                 }
             // The create is on its way right now: the edit follows it as an update.
@@ -172,33 +190,57 @@ QCoro::Task<void> StockTransferDao::deleteTransfer(qint64 localId)
     co_await db_.transaction(work);
 }
 
-QCoro::Task<qint64> StockTransferDao::insertSynced(StockTransfersTableCompanion transfer)
+QCoro::Task<qint64> StockTransferDao::storeServerCopy(StockTransfersTableCompanion transfer,
+                                                      std::optional<QList<StockTransferLinesTableCompanion>> lines)
 {
-    auto work = [](Connection& c, StockTransfersTableCompanion t) {
+    auto work = [](Connection& c, StockTransfersTableCompanion t, const std::optional<QList<StockTransferLinesTableCompanion>>& ls) {
+        const qint64 serverId = t.serverId.value().value();
+        const std::optional<TR> stored = T.selectOne(c, Query(T.col(&TR::serverId) == serverId));
+        // A change of its own waiting here is newer than the server's copy;
+        // without the server's lines the stored ones are the best known.
+        if (stored && (stored->needsSync || stored->isDeletedLocally || !ls))
+            return stored->localId;
         t.isSynced = true;
         t.needsSync = false;
-        T.validateInsert(t);
-        return T.insert(c, t);
+        // The stock stored here came from the server's figures, which count
+        // the transfer as the server holds it: its lines are counted here
+        // already, so that an edit or a delete here moves only the
+        // difference. Without its lines nothing here can follow it.
+        t.stockApplied = ls.has_value();
+        qint64 localId = 0;
+        if (stored) {
+            localId = stored->localId;
+            T.update(c, t, T.col(&TR::localId) == localId);
+        } else {
+            T.validateInsert(t);
+            localId = T.insert(c, t);
+        }
+        L.deleteWhere(c, L.col(&LR::localStockTransferId) == localId);
+        if (ls)
+            insertLines(c, localId, *ls);
+        return localId;
     };
-    co_return co_await db_.run(work, transfer);
+    co_return co_await db_.transaction(work, transfer, lines);
 }
 
-QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo)
+QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo,
+                                                std::optional<QJsonObject> edit)
 {
     logger().info(QStringLiteral("DAO: Marking stock transfer as synced (local: %1, server: %2)")
                       .arg(localId)
                       .arg(serverId ? QString::number(*serverId) : QStringLiteral("kept")));
-    auto work = [localId, serverId, refNo](Connection& c) { markSyncedIn(c, localId, serverId, refNo); };
+    auto work = [localId, serverId, refNo, edit](Connection& c) { markSyncedIn(c, localId, serverId, refNo, edit); };
     co_await db_.transaction(work);
 }
 
-QCoro::Task<bool> StockTransferDao::adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo)
+QCoro::Task<bool> StockTransferDao::adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo,
+                                               std::optional<QJsonObject> edit)
 {
-    auto work = [localId, serverId, refNo](Connection& c) {
+    auto work = [localId, serverId, refNo, edit](Connection& c) {
         const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
         if (!row || row->serverId || row->isDeletedLocally || T.count(c, T.col(&TR::serverId) == serverId) > 0)
             return false;
-        markSyncedIn(c, localId, serverId, refNo);
+        markSyncedIn(c, localId, serverId, refNo, edit);
         return true;
     };
     const bool adopted = co_await db_.transaction(work);

@@ -16,6 +16,8 @@
 // made here: saving it takes its lines out of the sending location and, when
 // it is completed, adds them to the receiving one; an edit puts the old
 // lines back before the new ones move, a delete puts them back, each once.
+// A transfer of the server's edited or deleted here moves the difference
+// from the state the server held (its lines copied here with it).
 // The replay that sends it changes no stock (the next download of the
 // catalogue brings the server's figures, which count it). Failures reach the
 // caller.
@@ -38,14 +40,24 @@ public:
     // One the server never had goes with its lines and operations, without a
     // call; one it has is hidden and its "deleteStockTransfer" queued.
     QCoro::Task<void> deleteTransfer(qint64 localId);
-    // A transfer the server has, stored as synced; answers its local id.
-    QCoro::Task<qint64> insertSynced(StockTransfersTableCompanion transfer);
-    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt);
+    // A transfer the server has (`transfer.serverId` set), stored or
+    // refreshed as synced with its lines, and counted in the stock stored
+    // here as the server's figures count it; unknown lines (none given)
+    // leave a new copy uncounted. A stored copy with a change of its own
+    // waiting, or without the lines to refresh it, is kept as it is.
+    // Answers its local id.
+    QCoro::Task<qint64> storeServerCopy(StockTransfersTableCompanion transfer,
+                                        std::optional<QList<StockTransferLinesTableCompanion>> lines);
+    // `edit`: the server holds the transfer as it was before an edit made
+    // here (found by what an earlier attempt sent); the edit is queued for it.
+    QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt,
+                                   std::optional<QJsonObject> edit = std::nullopt);
     // A transfer made here that the server already holds as `serverId` (its
     // create was booked, its answer lost): marked synced as that record.
     // False, nothing written, when the row has a server id already, is
     // deleted here or gone, or another row holds that id.
-    QCoro::Task<bool> adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo);
+    QCoro::Task<bool> adoptBooked(qint64 localId, qint64 serverId, std::optional<QString> refNo,
+                                  std::optional<QJsonObject> edit = std::nullopt);
     // The server refused the create: the stock no longer counts it.
     QCoro::Task<void> releaseStock(qint64 localId);
     // Gone for good, with its lines.

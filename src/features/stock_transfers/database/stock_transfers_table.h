@@ -12,7 +12,9 @@
 // server; or a transfer of the server's, copied here once it is edited or
 // deleted here. `stockApplied`: its lines are taken out of the sending
 // location's stock stored here and, once completed, added to the receiving
-// one's (a transfer made here, until it is deleted or the server refuses it).
+// one's (a transfer made here, until it is deleted or the server refuses it;
+// one of the server's copied here with its lines, whose figures the stock
+// downloaded from the server counts already).
 struct StockTransferDbEntity {
     qint64 localId{};
     std::optional<qint64> serverId;

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/formatters.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/sync/stock_booking.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
@@ -19,7 +20,7 @@ double totalOf(const StockTransferRepository::Input& in)
     double total = in.shippingCharges;
     for (const StockTransferLineItem& l : in.products)
         total += l.quantity * l.unitPrice;
-    return total;
+    return Formatters::round4(total);
 }
 
 QJsonObject payloadOf(const StockTransferRepository::Input& in, const QDateTime& date)
@@ -40,10 +41,12 @@ QJsonObject payloadOf(const StockTransferRepository::Input& in, const QDateTime&
     return o;
 }
 
-QList<StockTransferLinesTableCompanion> linesOf(const StockTransferRepository::Input& in)
+// The stored lines of a transfer's lines (the dialog's or the server's).
+template <class Line>
+QList<StockTransferLinesTableCompanion> linesOf(const QList<Line>& lines)
 {
     QList<StockTransferLinesTableCompanion> out;
-    for (const StockTransferLineItem& l : in.products) {
+    for (const Line& l : lines) {
         StockTransferLinesTableCompanion c;
         c.productId = l.productId;
         c.variationId = l.variationId;
@@ -103,7 +106,7 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
                 const QList<stock_booking::Adoption> adoptions = stock_booking::adoptionsOf(
                     creates, body.value(QStringLiteral("data")).toArray(), &StockTransferSyncHandler::samePayload);
                 for (const stock_booking::Adoption& a : adoptions)
-                    co_await dao_.adoptBooked(a.localId, a.record.id, a.record.refNo);
+                    co_await dao_.adoptBooked(a.localId, a.record.id, a.record.refNo, a.edit);
                 for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
                     if (!r.serverId)
                         out.transfers.append(fromRow(r)); // not on the server yet
@@ -197,19 +200,40 @@ QCoro::Task<QString> StockTransferRepository::createStockTransfer(Input input)
     t.additionalNotes = std::optional<QString>(input.additionalNotes);
     t.createdBy = userId_ ? userId_() : 0;
     input.refNo.reset();
-    co_await dao_.insertOfflineTransfer(t, linesOf(input), payloadOf(input, now));
+    co_await dao_.insertOfflineTransfer(t, linesOf(input.products), payloadOf(input, now));
     if (startSync_)
         startSync_();
     co_return QStringLiteral("Stock transfer saved locally and queued for sync.");
 }
 
-QCoro::Task<qint64> StockTransferRepository::localIdFor(const StockTransfer& transfer)
+QCoro::Task<qint64> StockTransferRepository::localIdFor(StockTransfer transfer)
 {
     if (transfer.id < 0)
         co_return -transfer.id;
-    if (const std::optional<StockTransferDbEntity> row = co_await dao_.byServerId(transfer.id))
-        co_return row->localId;
-    // A transfer the server listed: kept here from now on, so that its change can wait in the queue.
+    // A transfer of the server's: kept here from now on, so that its change
+    // can wait in the queue, with the lines the server holds, so that the
+    // stock stored here follows its change. What the server holds now is read
+    // while it answers (a screen's copy may be older); else the copy stored
+    // here stands, or, for one not stored yet, the screen's.
+    const std::optional<StockTransferDbEntity> stored = co_await dao_.byServerId(transfer.id);
+    if (stored && (stored->needsSync || stored->isDeletedLocally))
+        co_return stored->localId; // its change waiting here is what counts
+    bool linesKnown = false;
+    if (isConnected_ && isConnected_()) {
+        try {
+            const QJsonObject body = co_await service_.getTransferDetails(transfer.id);
+            transfer = StockTransfer::fromJson(body.value(QStringLiteral("data")).toObject());
+            linesKnown = true;
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[StockTransferRepo] Transfer %1 could not be read from the server: %2")
+                                 .arg(transfer.id)
+                                 .arg(QString::fromUtf8(e.what())));
+        }
+    }
+    if (!linesKnown && stored)
+        co_return stored->localId;
+    if (!linesKnown)
+        linesKnown = !transfer.sellLines.isEmpty();
     StockTransfersTableCompanion t;
     t.serverId = std::optional<qint64>(transfer.id);
     t.fromLocationId = transfer.locationId;
@@ -221,7 +245,10 @@ QCoro::Task<qint64> StockTransferRepository::localIdFor(const StockTransfer& tra
     t.finalTotal = transfer.finalTotal;
     t.additionalNotes = transfer.additionalNotes;
     t.createdBy = transfer.createdBy;
-    co_return co_await dao_.insertSynced(t);
+    std::optional<QList<StockTransferLinesTableCompanion>> lines;
+    if (linesKnown)
+        lines = linesOf(transfer.sellLines);
+    co_return co_await dao_.storeServerCopy(t, lines);
 }
 
 QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer transfer, Input input)
@@ -237,7 +264,7 @@ QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer 
     t.finalTotal = totalOf(input);
     t.additionalNotes = std::optional<QString>(input.additionalNotes);
     // The transfer keeps its date: an edit is not a new transfer.
-    co_await dao_.updateOfflineTransfer(localId, t, linesOf(input), payloadOf(input, transfer.transactionDate));
+    co_await dao_.updateOfflineTransfer(localId, t, linesOf(input.products), payloadOf(input, transfer.transactionDate));
     if (startSync_)
         startSync_();
     co_return QStringLiteral("Stock transfer updated successfully!");

@@ -55,7 +55,7 @@ public:
     static StockTransfer fromRow(const StockTransferDbEntity& row);
 
 private:
-    QCoro::Task<qint64> localIdFor(const StockTransfer& transfer);
+    QCoro::Task<qint64> localIdFor(StockTransfer transfer);
 
     StockTransferService& service_;
     StockTransferDao& dao_;

@@ -32,12 +32,16 @@ bool StockTransferSyncHandler::samePayload(const QJsonObject& listed, const QJso
     return stock_booking::sameLines(listed, QStringLiteral("sellLines"), payload);
 }
 
-QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(const QJsonObject& payload)
+QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(QList<QJsonObject> versions)
 {
     QString failure;
     try {
         const QJsonObject body = co_await service_.getStockTransfers(1, 100);
-        co_return listedRecord(body.value(QStringLiteral("data")).toArray(), payload, &samePayload);
+        const QJsonArray listed = body.value(QStringLiteral("data")).toArray();
+        for (const QJsonObject& payload : versions)
+            if (std::optional<BookedRecord> record = listedRecord(listed, payload, &samePayload))
+                co_return record;
+        co_return std::nullopt;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -49,7 +53,12 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
 {
     if (!op.payload)
         throw AppException(QStringLiteral("Payload missing for createStockTransfer"));
-    const QJsonObject data = decodedPayload(op, QStringLiteral("stock transfer"));
+    QJsonObject data = decodedPayload(op, QStringLiteral("stock transfer"));
+    // Versions an earlier attempt may have sent before an edit rewrote the
+    // create: the server may hold any of them.
+    QList<QJsonObject> versions = entity_kit::takeSentVersions(data);
+    const bool edited = !versions.isEmpty();
+    versions.append(data);
     const std::optional<StockTransferWithLines> stored = co_await dao_.getLocalTransferById(op.localEntityId);
     if (stored && stored->transfer.serverId) {
         logger().info(QStringLiteral("StockTransfer %1 already has server ID %2; create not sent again.")
@@ -58,8 +67,11 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
         co_return true;
     }
     std::optional<BookedRecord> record;
-    if (entity_kit::mayHaveReachedServer(op))
-        record = co_await booked(data);
+    bool adopted = false;
+    if (entity_kit::mayHaveReachedServer(op)) {
+        record = co_await booked(versions);
+        adopted = record.has_value();
+    }
     if (!record) {
         // Refused as it stands (the sending location no longer holds what it
         // takes, say), it no longer holds back the next transfer's stock.
@@ -68,12 +80,18 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
         const QJsonObject answer =
             co_await stock_booking::postedOrReleased(std::move(posting), std::move(release), StockTransferDao::kEntity, op.localEntityId);
         record = bookedRecordOf(answer.value(QStringLiteral("data")));
-        if (!record)
-            record = co_await booked(data);
+        if (!record) {
+            const QList<QJsonObject> posted{data};
+            record = co_await booked(posted);
+        }
         if (!record)
             throw AppException(QStringLiteral("API response for createStockTransfer missing critical data (ID)"));
     }
-    co_await dao_.markAsSynced(op.localEntityId, record->id, record->refNo);
+    // Found as the server booked it before an edit made here: the edit follows.
+    std::optional<QJsonObject> edit;
+    if (adopted && edited)
+        edit = data;
+    co_await dao_.markAsSynced(op.localEntityId, record->id, record->refNo, edit);
     logger().info(QStringLiteral("Synced 'createStockTransfer' for localId %1 -> serverId %2").arg(op.localEntityId).arg(record->id));
     co_return true;
 }

@@ -30,8 +30,9 @@ public:
 
 private:
     QCoro::Task<bool> replayCreate(const QueuedOperation& op);
-    // The server's record the payload describes, when its newest page lists it.
-    QCoro::Task<std::optional<master_data_replay::BookedRecord>> booked(const QJsonObject& payload);
+    // The first record of the server's newest page that one of these
+    // versions of a create describes.
+    QCoro::Task<std::optional<master_data_replay::BookedRecord>> booked(QList<QJsonObject> versions);
 
     StockTransferService& service_;
     StockTransferDao& dao_;

@@ -2,7 +2,9 @@
 
 #include "core/widgets/font_scale.h"
 #include "core/logging/logger.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
@@ -146,8 +148,12 @@ void CreateStockTransferDialogDesktop::chooseFrom(std::optional<int> id)
         return;
     const S& s = S::of(this);
     fromId_ = id;
-    lines_.clear(); // the stock of another location
-    message(s.stockTransfer_info_clearedProducts(), 3);
+    // The lines counted the stock of another location; an empty list has
+    // nothing to clear and nothing to say.
+    if (!lines_.isEmpty()) {
+        lines_.clear();
+        message(s.stockTransfer_info_clearedProducts(), 3);
+    }
     search_->setLocation(id, id ? s.productSearch_placeholder() : s.stockTransfer_error_selectSender());
     if (id)
         from_->setCurrentIndex(from_->findData(*id));
@@ -179,7 +185,7 @@ double CreateStockTransferDialogDesktop::availableOf(const ProductWithVariation&
 QString CreateStockTransferDialogDesktop::addWithQuantity(const ProductWithVariation& item, const QString& quantityText)
 {
     const S& s = S::of(this);
-    const std::optional<double> q = stock_adjustment_text::parseDecimal(quantityText);
+    const std::optional<double> q = Formatters::parseDecimal(quantityText);
     if (!q || *q <= 0)
         return s.quantityDialog_error_invalid();
     const double available = availableOf(item);
@@ -204,8 +210,16 @@ void CreateStockTransferDialogDesktop::askQuantity(const ProductWithVariation& i
     const S& s = S::of(this);
     QDialog ask(this);
     ask.setWindowTitle(s.quantityDialog_title(item.product.name));
+    // The window's frame cuts a long product name short: the title is said in
+    // the dialog too, wrapped. A product without variations names none.
+    ask.setMinimumWidth(380);
     auto* layout = new QVBoxLayout(&ask);
-    layout->addWidget(new QLabel(s.quantityDialog_variation(stock_line_text::variationName(item.variation, QString())), &ask));
+    QLabel* title = dialogTitleLabel(ask.windowTitle(), &ask);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    const QString variation = stock_line_text::variationName(item.variation, QString());
+    if (!variation.isEmpty())
+        layout->addWidget(new QLabel(s.quantityDialog_variation(variation), &ask));
     const double available = availableOf(item);
     layout->addWidget(new QLabel(s.quantityDialog_availableStock(QString::number(available, 'f', 2)), &ask));
     auto* box = new QLineEdit(QStringLiteral("1"), &ask);
@@ -298,7 +312,7 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
     input.fromLocationId = *fromId_;
     input.toLocationId = *toId_;
     input.status = status_->currentData().toString();
-    input.shippingCharges = stock_adjustment_text::parseDecimal(shipping_->text()).value_or(0);
+    input.shippingCharges = Formatters::parseDecimal(shipping_->text()).value_or(0);
     input.additionalNotes = notes_->text();
     input.products = lines_;
     if (transfer_)

@@ -144,7 +144,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
                                badge(stockTransferStatusText(content_, t.status),
                                      completed ? QColor(0x10, 0x7c, 0x10) : QColor(0x00, 0x67, 0xc0), content_));
     infoRow(summary, s.stockScreens_referenceNo(), t.refNo && !t.refNo->isEmpty() ? *t.refNo : QStringLiteral("N/A"), content_);
-    infoRow(summary, s.stockScreens_date(), t.transactionDate.toString(QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
+    infoRow(summary, s.stockScreens_date(), locale().toString(t.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, s.stockTransferDetails_fromLocation(), nameOf(t.location), content_);
     infoRow(summary, s.stockTransferDetails_toLocation(), nameOf(t.transferLocation), content_);
     if (t.additionalNotes && !t.additionalNotes->isEmpty())

@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/expenses/providers/expense_providers.h"
 #include "generated/l10n/s.h"
@@ -28,8 +29,8 @@ ExpenseCategoryFormScreenDesktop::ExpenseCategoryFormScreenDesktop(ProviderConta
     setMaximumWidth(520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
-    title_ = new QLabel(this);
-    title_->setProperty("role", "title");
+    // A dialog's own title, not a screen's: it leaves the form the room.
+    title_ = dialogTitleLabel(QString(), this);
     column->addWidget(title_);
     name_ = new CustomTextFormBox(QString(), [this](const QString& t) -> std::optional<QString> {
         // A name of blanks only is no name: the server would refuse it.
@@ -104,7 +105,8 @@ void ExpenseCategoryFormScreenDesktop::retranslate()
     parentLabel_->setText(s.expenseCategories_form_parentCategoryLabel());
     parentBox_->setPlaceholderText(s.expenseCategories_form_selectParent());
     cancel_->setText(s.purchaseForm_cancelButton());
-    save_->setText(s.common_saveSettings());
+    // The form saves one category, not settings.
+    save_->setText(s.common_save());
     renderParents();
 }
 

@@ -6,7 +6,9 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/widgets/custom_date_picker.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "features/expenses/models/expense_category.h"
 #include "features/expenses/providers/expense_providers.h"
 #include "generated/l10n/s.h"
 
@@ -400,28 +402,28 @@ std::optional<QJsonObject> ExpenseFormBodyDesktop::buildPayload()
 {
     const S& s = S::of(this);
     setError(QString());
-    bool ok = false;
-    const double amount = QString(amount_->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !(amount > 0)) {
+    const double amount = Formatters::parseDecimal(amount_->text()).value_or(0.0);
+    if (!(amount > 0)) {
         setError(s.addExpense_validation_amountRequired());
         return std::nullopt;
     }
     const std::optional<qint64> beneficiary = chosenId(beneficiary_);
     const std::optional<qint64> location = chosenId(location_);
-    if (!beneficiary || !location) {
+    // An expense recorded at the point of sale names no employee (that
+    // dialog never asks for one): its edit does not demand one either. One
+    // that names an employee keeps needing one.
+    const bool beneficiaryNeeded = !expense_ || expense_->expenseForId.has_value();
+    if ((beneficiaryNeeded && !beneficiary) || !location) {
         setError(s.expenseDialog_validation_beneficiary());
         return std::nullopt;
     }
     QJsonObject p;
     p.insert(QStringLiteral("location_id"), double(*location));
     p.insert(QStringLiteral("transaction_date"), date_->value().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (const std::optional<qint64> category = chosenId(category_))
-        p.insert(QStringLiteral("expense_category_id"), double(*category));
-    if (!subCategoryCell_->isHidden())
-        if (const std::optional<qint64> sub = chosenId(subCategory_))
-            p.insert(QStringLiteral("expense_sub_category_id"), double(*sub));
+    insertExpenseCategoryKeys(p, chosenId(category_), subCategoryCell_->isHidden() ? std::nullopt : chosenId(subCategory_));
     p.insert(QStringLiteral("final_total"), amount);
-    p.insert(QStringLiteral("expense_for"), double(*beneficiary));
+    if (beneficiary)
+        p.insert(QStringLiteral("expense_for"), double(*beneficiary));
     if (const QString ref = refNo_->text().trimmed(); !ref.isEmpty())
         p.insert(QStringLiteral("ref_no"), ref);
     if (const QString notes = notes_->toPlainText().trimmed(); !notes.isEmpty())

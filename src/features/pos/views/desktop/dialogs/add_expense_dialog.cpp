@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
@@ -93,11 +94,8 @@ QString errorMessage(const std::exception& e)
 
 std::optional<double> AddExpenseDialog::amountOf(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !(v > 0))
+    const std::optional<double> v = Formatters::parseDecimal(text);
+    if (!v || !(*v > 0))
         return std::nullopt;
     return v;
 }
@@ -369,7 +367,7 @@ QJsonObject AddExpenseDialog::expenseMap(double amount) const
     map.insert(QStringLiteral("location_id"), locationId_);
     map.insert(QStringLiteral("transaction_date"), transactionDate_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (selectedCategory_)
-        map.insert(QStringLiteral("expense_category_id"), selectedCategory_->id);
+        insertExpenseCategoryKeys(map, *selectedCategory_);
     map.insert(QStringLiteral("final_total"), amount);
     const QString ref = refNo_->text().trimmed();
     if (!ref.isEmpty())

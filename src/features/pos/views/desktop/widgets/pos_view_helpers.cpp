@@ -5,6 +5,7 @@
 
 #include "features/products/models/variation_names.h"
 #include "core/theme/glyphs.h"
+#include "core/utils/formatters.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -27,16 +28,7 @@ QString keepMoneyPrefix(const QString& text, int decimals)
     return m.hasMatch() ? m.captured(0) : QString();
 }
 
-std::optional<double> parseNumber(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> parseNumber(const QString& text) { return Formatters::parseDecimal(text); }
 
 std::optional<VariationDetail> firstVariation(const Product& product)
 {

@@ -78,7 +78,9 @@ TEST_F(ExpenseDialogTest, ASavedExpenseReachesTheServerWithTheFormsValues)
     const QJsonObject body = lastExpenseBody();
     EXPECT_EQ(body.value(QStringLiteral("location_id")).toInt(), 1);
     EXPECT_EQ(body.value(QStringLiteral("transaction_date")).toString(), QStringLiteral("2025-03-03 14:05:09"));
-    EXPECT_EQ(body.value(QStringLiteral("expense_category_id")).toInt(), 2);
+    // A sub-category goes under its parent, as the expense dialog sends it.
+    EXPECT_EQ(body.value(QStringLiteral("expense_category_id")).toInt(), 1);
+    EXPECT_EQ(body.value(QStringLiteral("expense_sub_category_id")).toInt(), 2);
     EXPECT_DOUBLE_EQ(body.value(QStringLiteral("final_total")).toDouble(), 12.5);
     EXPECT_EQ(body.value(QStringLiteral("ref_no")).toString(), QStringLiteral("Bill #123"));
     EXPECT_EQ(body.value(QStringLiteral("additional_notes")).toString(), QStringLiteral("March"));
