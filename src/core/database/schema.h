@@ -74,6 +74,8 @@ public:
     const std::vector<const TableBase*>& tables() const { return tables_; }
     const std::vector<NamedIndex>& indexes() const { return indexes_; }
     const std::vector<Step>& steps() const { return steps_; }
+    const std::vector<Hook>& seeds() const { return seeds_; }
+    const std::vector<Hook>& openHooks() const { return openHook_; }
     const TableBase* findTable(const QString& name) const;
 
     // For each table, the tables that a delete in it also concerns: those whose
