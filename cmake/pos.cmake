@@ -69,7 +69,7 @@ function(_pos_test_options target)
   endif()
 endfunction()
 
-# pos_add_library(<name> [FEATURE] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+# pos_add_library(<name> [FEATURE] [SCHEMA] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
 #                 SOURCES <files>... [PRIVATE_HEADERS <headers>...] [PLUGINS <modules>...])
 # DEPENDS: what the library's headers show; its users see these too (PUBLIC).
 # PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
@@ -82,14 +82,21 @@ endfunction()
 # FEATURE (right after the name): the library brings a part of the program and
 # defines POS_FEATURE(<name>) (core/feature_registry); the program links it
 # and calls that at start-up (pos_write_feature_list).
+# SCHEMA (right after the name or FEATURE): the library brings a part of the
+# local database and defines POS_SCHEMA(<name>) (core/database/schema_parts.h);
+# the library that assembles the schema links it and calls that
+# (pos_write_schema_list).
 # The layering check (tests/build) holds the code to these: a header that
 # shows a private dependency, or a user that includes what its library keeps
 # private, fails it.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "FEATURE" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE;SCHEMA" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
   if(ARG_FEATURE)
     set_property(GLOBAL APPEND PROPERTY POS_FEATURE_LIBRARIES ${name})
+  endif()
+  if(ARG_SCHEMA)
+    set_property(GLOBAL APPEND PROPERTY POS_SCHEMA_LIBRARIES ${name})
   endif()
   if(ARG_PLUGINS)
     add_dependencies(${name} ${ARG_PLUGINS})
@@ -205,4 +212,29 @@ void registerProgramFeatures(FeatureRegistry& features)
 " @ONLY)
   target_sources(${target} PRIVATE "${file}")
   target_link_libraries(${target} PRIVATE ${features})
+endfunction()
+
+# Writes <file>, the list of every SCHEMA library's POS_SCHEMA(<name>) call
+# (collectSchemaParts), and links those libraries into <target>, the library
+# that assembles the local database's schema. The parts sort themselves by
+# their places, so the order of the list does not matter. Call it once every
+# folder has been added.
+function(pos_write_schema_list target file)
+  get_property(libraries GLOBAL PROPERTY POS_SCHEMA_LIBRARIES)
+  set(declarations "")
+  set(calls "")
+  foreach(l IN LISTS libraries)
+    string(APPEND declarations "POS_SCHEMA(${l});\n")
+    string(APPEND calls "    posSchema_${l}(parts);\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${file}" CONTENT "// Written by the build from the SCHEMA libraries; do not edit.
+#include \"core/database/schema_parts.h\"
+
+@declarations@
+void collectSchemaParts(SchemaParts& parts)
+{
+@calls@}
+" @ONLY)
+  target_sources(${target} PRIVATE "${file}")
+  target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()

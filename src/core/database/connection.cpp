@@ -1,5 +1,6 @@
 #include "core/database/connection.h"
 
+#include "core/database/data_reset.h"
 #include "core/database/database_exception.h"
 
 #include <SQLiteCpp/Database.h>
@@ -95,6 +96,7 @@ Connection::Connection(const QString& path) : path_(path)
 
 Connection::~Connection()
 {
+    DataReset::detach(*this);
     if (!d_)
         return;
     sqlite3* h = d_->db.getHandle();

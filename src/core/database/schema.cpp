@@ -59,23 +59,35 @@ Schema& Schema::onOpen(const QString& description, Action action)
 
 Schema& Schema::onOpenSql(const QString& statement)
 {
-    return onOpen(statement, [statement](Connection& c) { c.executeScript(statement); });
+    Hook hook = sqlHook(statement);
+    return onOpen(hook.description, std::move(hook.action));
 }
 
 Schema& Schema::addColumnsOnOpen(const TableBase& table, const QStringList& columns)
+{
+    Hook hook = addColumnsHook(table, columns);
+    return onOpen(hook.description, std::move(hook.action));
+}
+
+Schema::Hook Schema::sqlHook(const QString& statement)
+{
+    return {statement, [statement](Connection& c) { c.executeScript(statement); }};
+}
+
+Schema::Hook Schema::addColumnsHook(const TableBase& table, const QStringList& columns)
 {
     QList<std::pair<QString, QString>> added;
     for (const QString& column : columns)
         added.append({column, table.addColumnSql(column)}); // an unknown column fails here, at declaration
     const QString tableName = table.name();
-    return onOpen(QStringLiteral("columns of %1").arg(tableName), [tableName, added](Connection& c) {
-        if (!c.tableExists(tableName))
-            return;
-        const QStringList present = c.columnNames(tableName);
-        for (const auto& [column, sql] : added)
-            if (!present.contains(column))
-                c.executeScript(sql);
-    });
+    return {QStringLiteral("columns of %1").arg(tableName), [tableName, added](Connection& c) {
+                if (!c.tableExists(tableName))
+                    return;
+                const QStringList present = c.columnNames(tableName);
+                for (const auto& [column, sql] : added)
+                    if (!present.contains(column))
+                        c.executeScript(sql);
+            }};
 }
 
 const TableBase* Schema::findTable(const QString& name) const
@@ -118,6 +130,7 @@ QHash<QString, QStringList> Schema::deleteFollowers() const
 
 void Schema::open(Connection& c) const
 {
+    DataReset::attach(c, dataReset_);
     c.transaction([&] {
         const int stored = c.userVersion();
         if (stored == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/data_reset.h"
 #include "core/database/table_base.h"
 
 #include <QHash>
@@ -14,7 +15,8 @@ class Connection;
 
 // The shape of the local database: its tables in creation order, the named
 // indexes created after them, the numbered upgrade steps, the seeds of a new
-// file and the open hook. AppDatabase runs it when its connection opens.
+// file and the open hook, and what a reset of the business data removes.
+// AppDatabase runs it when its connection opens.
 //
 // Opening sequence (Schema::open), all in one transaction:
 //   1. read PRAGMA user_version (0: a new file);
@@ -71,6 +73,16 @@ public:
         Action action;
     };
 
+    // The hooks onOpenSql and addColumnsOnOpen add, for a caller that puts
+    // them together itself.
+    static Hook sqlHook(const QString& statement);
+    static Hook addColumnsHook(const TableBase& table, const QStringList& columns);
+
+    // What a reset of the business data removes; the connection the schema
+    // opens gets it (DataReset::of).
+    DataReset& dataReset() { return dataReset_; }
+    const DataReset& dataReset() const { return dataReset_; }
+
     const std::vector<const TableBase*>& tables() const { return tables_; }
     const std::vector<NamedIndex>& indexes() const { return indexes_; }
     const std::vector<Step>& steps() const { return steps_; }
@@ -96,6 +108,7 @@ private:
     std::vector<Step> steps_;
     std::vector<Hook> seeds_;
     std::vector<Hook> openHook_;
+    DataReset dataReset_;
 };
 
 // The schema of the application's database, installed once at start-up by

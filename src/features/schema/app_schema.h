@@ -5,10 +5,12 @@
 
 #include <memory>
 
-// The schema of the local database: every feature's tables in creation
-// order, the named indexes, the numbered upgrade steps and the open hook.
-// This is the one place that knows all tables; it sits above the features,
-// which themselves only depend on core_database.
+// The schema of the local database, put together from the parts each
+// SCHEMA library declares beside its tables (core/database/schema_parts.h):
+// the tables in creation order, the named indexes, the numbered upgrade
+// steps, the seeds, the open hook and the reset of the business data. The
+// build links every such library in here; the features themselves only
+// depend on core_database.
 namespace app_schema {
 
 inline constexpr int kSchemaVersion = 29;

@@ -34,24 +34,27 @@ T sync(QCoro::Task<T> task)
 
 using ::waitUntil;
 
-// The tables the sign-in touches, and a minimal sales pair made as the sales
-// feature makes it (a sale row and its lines tied by local_sell_id).
+// The tables the sign-in touches, a few business tables in the manner of
+// the features' own, and their part of the reset as a feature declares it
+// (the application's reset itself is pinned with the schema's tests).
 inline std::shared_ptr<Schema> schema()
 {
     auto s = std::make_shared<Schema>(29);
     s->table(appSettingsTable).table(queuedOperationsTable).table(usersTable);
-    s->onCreate(QStringLiteral("sales tables for tests"), [](Connection& c) {
+    s->onCreate(QStringLiteral("business tables for tests"), [](Connection& c) {
         c.executeScript(QStringLiteral(
-            "CREATE TABLE sells_table (local_id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
-            "needs_sync INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE sell_lines_table (local_id INTEGER PRIMARY KEY AUTOINCREMENT, local_sell_id INTEGER, "
-            "quantity REAL);"
             "CREATE TABLE products_table (local_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
             "CREATE TABLE variations (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
             "CREATE TABLE units_table (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, "
             "needs_sync INTEGER NOT NULL DEFAULT 0);"
             "CREATE TABLE http_cache (key TEXT PRIMARY KEY, body TEXT, saved_at INTEGER);"));
     });
+    s->dataReset()
+        .clearTable(ResetPhase::BeforeSales, 40, QStringLiteral("variations"))
+        .clearTable(ResetPhase::BeforeSales, 50, QStringLiteral("products_table"))
+        .clearTable(ResetPhase::AfterSales, 50, QStringLiteral("units_table"), QStringLiteral("\"needs_sync\" = 0"))
+        .clearTable(ResetPhase::AfterSales, 60, QStringLiteral("a_table_this_file_lacks"))
+        .clearTable(ResetPhase::AfterUsers, 30, queuedOperationsTable.name());
     return s;
 }
 

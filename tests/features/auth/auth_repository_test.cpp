@@ -119,14 +119,13 @@ TEST_F(AuthRepositoryTest, AnotherBusinessIsRefusedWhileChangesAreUnsent)
     }
 }
 
-TEST_F(AuthRepositoryTest, AnotherBusinessWipesTheOldDataButKeepsUnsentSales)
+// What the schema declares for the reset goes, as its conditions say; the
+// users, the read cache and the business settings go with it.
+TEST_F(AuthRepositoryTest, AnotherBusinessWipesTheOldDataTheSchemaNames)
 {
     login("cashier", "cashier-demo");
     login("admin", "admin-demo");
     ASSERT_EQ(offlineRecords().size(), 2);
-    // A sale made offline (not sent yet) and one already on the server, each with lines.
-    exec("INSERT INTO sells_table (local_id, invoice_no, needs_sync) VALUES (1, 'OFF-1', 1), (2, 'SRV-2', 0)");
-    exec("INSERT INTO sell_lines_table (local_sell_id, quantity) VALUES (1, 1), (1, 2), (2, 5)");
     exec("INSERT INTO products_table (name) VALUES ('Tea')");
     exec("INSERT INTO variations (name) VALUES ('Tea 1')");
     exec("INSERT INTO units_table (name, needs_sync) VALUES ('made here', 1), ('from server', 0)");
@@ -143,12 +142,9 @@ TEST_F(AuthRepositoryTest, AnotherBusinessWipesTheOldDataButKeepsUnsentSales)
     // Only the new user's offline record is left.
     EXPECT_EQ(offlineRecords().keys(), QStringList{"otheradmin"});
 
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sells_table WHERE invoice_no = 'OFF-1'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = 1"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sell_lines_table"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM products_table"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM variations"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM units_table WHERE name = 'made here'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM units_table"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM http_cache"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table"), 0);
