@@ -144,10 +144,9 @@ int runApplication(int argc, char** argv)
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
-    // The web engine shares the interface's OpenGL contexts. It is loaded as a
-    // plugin only when the first page opens, too late to ask for that then:
-    // without it, opening a server page (a purchase's print page) ends the process.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's shared OpenGL context is made by its module before the
+    // first page (plugins/web_view), not here: asking for it before the
+    // application is built loads the OpenGL driver at every start.
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MorquentPOS"));

@@ -42,6 +42,9 @@ TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
     const char* const laterParts[] = {
         "libQt6Pdf.", "libQt6PdfWidgets.", "libQt6WebEngineCore.", "libQt6WebEngineWidgets.", "libQt6Multimedia.",
         "libQt6Bluetooth.", "libQt6Qml.", "libQt6Quick.",
+        // The OpenGL driver: the web view's shared context is made on its
+        // first use (seen only where the platform can reach a display).
+        "libGLX_mesa.", "swrast_dri.", "libLLVM",
         // The program's own modules that link them.
         "libpos_pdf.", "libpos_web_view.", "libpos_sound.", "libpos_bluetooth.",
     };

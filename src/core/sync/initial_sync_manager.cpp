@@ -58,9 +58,20 @@ QDateTime InitialSyncManager::now() const { return options_.clock ? options_.clo
 QCoro::Task<void> InitialSyncManager::awaitBounded(const QString& key, std::function<QCoro::Task<void>()> task)
 {
     auto completion = std::make_shared<StepCompletion>();
+    // The bound is on a step that stands still, not on one that is slow: a
+    // whole catalogue downloads for longer than any fixed time on a slow till,
+    // and failing it then started a second download beside the first. Every
+    // write the local database reports while the step runs counts as progress.
+    auto writes = std::make_shared<quint64>(0);
+    QObject::connect(&ref_.read(localDatabaseProvider), &AppDatabase::tablesChanged, completion.get(),
+                     [writes] { ++*writes; });
     runDetached(std::move(task), completion);
-    if (!completion->done)
+    while (!completion->done) {
+        const quint64 before = *writes;
         co_await signal_wait::next(completion.get(), &StepCompletion::finished, options_.stepTimeout);
+        if (completion->done || *writes == before)
+            break;
+    }
     if (!completion->done)
         throw AppException(QStringLiteral("The step '%1' did not finish within %2 s.")
                                .arg(key)

@@ -41,7 +41,8 @@ public:
         std::function<QDateTime()> clock;      // the machine's clock by default
         int dbRetryDelayMs = 500;
         int completedPauseMs = 800;             // shown "completed" before returning
-        // The longest wait for one step: a step that has not ended by then
+        // The longest wait for one step while it stores nothing: a step that
+        // has neither ended nor written to the local database for that long
         // counts as failed (it runs on by itself, unheard).
         std::chrono::milliseconds stepTimeout = std::chrono::minutes(5);
     };

@@ -1,11 +1,48 @@
 #include "plugins/web_view/web_view_plugin.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+QT_BEGIN_NAMESPACE
+// Qt GUI's setter of the global share context, exported but declared only in
+// its private headers: QGuiApplication calls it itself when
+// AA_ShareOpenGLContexts is set before it is built.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
 namespace {
+
+// The web engine draws into OpenGL contexts shared with the interface's.
+// Asking for that before the application is built makes every start load the
+// OpenGL driver (with a software driver, a third of the time to the first
+// window), although most sessions never open a page. The shared context is
+// made here instead, before the first view, which is what the engine needs:
+// without it the first page ends the process.
+void shareOpenGLContextsOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QOpenGLContext::globalShareContext())
+        return; // made by the application (the attribute was set before it)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto* context = new QOpenGLContext;
+    if (!context->create()) {
+        delete context; // no OpenGL here: the engine draws in software
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+}
 
 WebNavigation navigationOf(QWebEnginePage::NavigationType type)
 {
@@ -81,5 +118,6 @@ public:
 
 WebDocumentView* WebViewPlugin::createView(QWidget* parent, WebViewOptions options)
 {
+    shareOpenGLContextsOnce();
     return new DocumentView(parent, std::move(options));
 }

@@ -402,6 +402,29 @@ TEST_F(InitialSyncTest, DownloadsThatFailAgainOnRetryEndTheRunAsAFailureNamingTh
     EXPECT_FALSE(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullDownloadKey)).has_value());
 }
 
+// A slow download that keeps storing (a large catalogue on a slow till)
+// outlasts the bound and still counts, once, as done.
+TEST_F(InitialSyncTest, AStepThatKeepsStoringIsWaitedForBeyondItsBound)
+{
+    stepTimeout_ = std::chrono::milliseconds(400);
+    profile_ = profile({}, {QStringLiteral("Admin")});
+    auto runs = std::make_shared<int>(0);
+    registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.2, {},
+                                  [this, runs](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      ++*runs;
+                                      QElapsedTimer clock;
+                                      clock.start();
+                                      for (int page = 0; clock.elapsed() < 1200; ++page) {
+                                          co_await settings().setIntValue(QStringLiteral("test_page"), page);
+                                          co_await sleepFor(20);
+                                      }
+                                  }});
+    const SyncProgress end = perform();
+    EXPECT_FALSE(end.hasError) << (end.errorDetails ? end.errorDetails->toStdString() : std::string());
+    EXPECT_EQ(end.messageKey, QStringLiteral("sync_step_completed"));
+    EXPECT_EQ(*runs, 1) << "a step that was still storing was not started again";
+}
+
 TEST_F(InitialSyncTest, AStepThatNeverEndsIsGivenUpAfterItsBound)
 {
     stepTimeout_ = std::chrono::milliseconds(150);
