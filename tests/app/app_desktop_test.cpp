@@ -1,6 +1,8 @@
 #include "app_desktop.h"
 #include "app_registrations.h"
 #include "core/navigation/navigation_screens.h"
+#include "core/feature_registry/operation_texts.h"
+#include "generated/l10n/s.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/database_providers.h"
@@ -117,6 +119,45 @@ TEST(StartUpValues, EveryFeaturesScreensReachThePane)
           "warranties_list", "stock_adjustment_list", "stock_transfer_list", "roles_list", "user_list",
           "sales_commission_agents", "product_list", "barcode_settings_main", "add_purchase", "business_settings_main"})
         EXPECT_TRUE(screens.has(QString::fromLatin1(key))) << key;
+}
+
+// Each feature names the operations it queues: the list of queued operations
+// calls every one as it did when one table named them all.
+TEST(StartUpValues, EveryQueuedOperationKeepsItsText)
+{
+    ProviderContainer container;
+    provideFeatureValues(container);
+    const OperationTexts& texts = container.read(operationTextsProvider);
+    QWidget place;
+    const S& s = S::of(&place);
+    const std::pair<const char*, const char*> cases[] = {
+        {"createSell", "Create Sell"},
+        {"createContact", "Create Contact"}, {"updateContact", "Update Contact"}, {"deleteContact", "Delete Contact"},
+        {"createExpense", "Create Expense"}, {"updateExpense", "Update Expense"}, {"deleteExpense", "Delete Expense"},
+        {"openRegister", "Open Register"}, {"closeRegister", "Close Register"},
+        {"createPurchase", "Create Purchase"}, {"createProduct", "Create Product"},
+        {"createBrand", "Create Brand"}, {"updateBrand", "Update Brand"}, {"deleteBrand", "Delete Brand"},
+        {"createCategory", "Create Category"}, {"updateCategory", "Update Category"}, {"deleteCategory", "Delete Category"},
+        {"createWarranty", "Create Warranty"}, {"updateWarranty", "Update Warranty"}, {"deleteWarranty", "Delete Warranty"},
+        {"createUnit", "Create Unit"}, {"updateUnit", "Update Unit"}, {"deleteUnit", "Delete Unit"},
+        {"createRole", "Create Role"}, {"updateRole", "Update Role"}, {"deleteRole", "Delete Role"},
+        {"createGroup", "Create Customer Group"}, {"updateGroup", "Update Customer Group"},
+        {"deleteGroup", "Delete Customer Group"},
+        {"createAgent", "Create Sales Agent"}, {"updateAgent", "Update Sales Agent"}, {"deleteAgent", "Delete Sales Agent"},
+        {"createAdjustment", "Create Stock Adjustment"}, {"createStockTransfer", "Create Stock Transfer"},
+        {"createSellReturn", "Create Sell Return"},
+        {"createAdvance", "Create Advance"}, {"updateAdvance", "Update Advance"}, {"deleteAdvance", "Delete Advance"},
+        {"createUser", "Create User"},
+        // Fixed texts, the same in every language.
+        {"updateSell", "Edit sale"}, {"deleteSell", "Delete sale"}, {"markPacked", "Order packed"},
+        {"confirmPacked", "Order packed"}, {"saveVerification", "Order verified"}, {"assignRider", "Rider assigned"},
+        {"confirmDelivery", "Delivery confirmed"}, {"save", "Settings saved"},
+        // No text: the type itself.
+        {"updateProduct", "updateProduct"}, {"updatePurchase", "updatePurchase"}, {"deleteAdjustment", "deleteAdjustment"},
+        {"updateUser", "updateUser"},
+    };
+    for (const auto& [type, text] : cases)
+        EXPECT_EQ(texts.text(s, QLatin1String(type)), QLatin1String(text)) << type;
 }
 
 TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)

@@ -1,6 +1,7 @@
 #include "core/feature_registry/feature_registry.h"
 
 #include "core/navigation/navigation_screens.h"
+#include "core/providers/provider_container.h"
 
 void FeatureRegistry::startProcess() const
 {
@@ -14,8 +15,21 @@ void FeatureRegistry::registerSync(SyncRegistry& registry) const
         registration(registry);
 }
 
+void FeatureRegistry::addOperationTexts(std::initializer_list<std::pair<QString, OperationTexts::CatalogueText>> texts)
+{
+    for (const auto& [type, text] : texts)
+        operationTexts_.add(type, text);
+}
+
+void FeatureRegistry::addFixedOperationTexts(std::initializer_list<std::pair<QString, QString>> texts)
+{
+    for (const auto& [type, text] : texts)
+        operationTexts_.addFixed(type, text);
+}
+
 void FeatureRegistry::setUpContainer(ProviderContainer& container) const
 {
+    container.overrideWith(operationTextsProvider, std::make_unique<OperationTexts>(operationTexts_));
     for (const auto& setup : setups_)
         setup(container);
 }

@@ -9,15 +9,19 @@
 //       features.addSync(registerBrandSyncSteps);
 //       features.addScreen(QStringLiteral("brands_list"),
 //                          [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+//       features.addOperationTexts({{QStringLiteral("createBrand"), &S::op_createBrand}, ...});
 //   }
 //
 // The build writes the list of these calls from the FEATURE libraries it
 // finds, so adding a feature touches its own folder and its CMake call only.
 // A test that wants one feature's parts calls that feature's routines itself.
 
+#include "core/feature_registry/operation_texts.h"
+
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -43,9 +47,14 @@ public:
     void addScreen(QString key, ScreenFactory factory) { screens_.emplace_back(std::move(key), std::move(factory)); }
     // Screens a routine of the feature registers (several keys at once).
     void addScreens(std::function<void(NavigationScreens&)> registration) { screenRoutines_.push_back(std::move(registration)); }
+    // What the list of queued operations calls the operations the feature
+    // queues: catalogue texts, or texts that read the same in every language.
+    void addOperationTexts(std::initializer_list<std::pair<QString, OperationTexts::CatalogueText>> texts);
+    void addFixedOperationTexts(std::initializer_list<std::pair<QString, QString>> texts);
 
     void startProcess() const;
     void registerSync(SyncRegistry& registry) const;
+    // The feature values and the operation texts (operationTextsProvider).
     void setUpContainer(ProviderContainer& container) const;
     void registerScreens(NavigationScreens& screens) const;
 
@@ -55,6 +64,7 @@ private:
     std::vector<std::function<void(ProviderContainer&)>> setups_;
     std::vector<std::pair<QString, ScreenFactory>> screens_;
     std::vector<std::function<void(NavigationScreens&)>> screenRoutines_;
+    OperationTexts operationTexts_;
 };
 
 // The function a feature library defines; `library` is its target name.

@@ -8,64 +8,6 @@
 #include <QSet>
 
 namespace {
-const QSet<QString>& idKeys()
-{
-    static const QSet<QString> keys{
-        QStringLiteral("id"),          QStringLiteral("localId"),       QStringLiteral("businessId"),
-        QStringLiteral("uploadedBy"),  QStringLiteral("modelId"),       QStringLiteral("expiryPeriod"),
-        QStringLiteral("createdBy"),   QStringLiteral("warrantyId"),    QStringLiteral("woocommerceProductId"),
-        QStringLiteral("variationTemplateId"), QStringLiteral("productId"), QStringLiteral("unitId"),
-        QStringLiteral("brandId"),     QStringLiteral("categoryId"),    QStringLiteral("subCategoryId"),
-        QStringLiteral("taxId"),       QStringLiteral("productVariationId"), QStringLiteral("woocommerceVariationId"),
-        QStringLiteral("variationValueId"), QStringLiteral("baseUnitId"), QStringLiteral("baseUnitMultiplier"),
-        QStringLiteral("parentId"),    QStringLiteral("woocommerceCatId"), QStringLiteral("invoiceSchemeId"),
-    };
-    return keys;
-}
-
-const QSet<QString>& numericKeys()
-{
-    static const QSet<QString> keys{
-        QStringLiteral("achievementPercentageVsNextTarget"), QStringLiteral("amount"), QStringLiteral("businessId"),
-        QStringLiteral("commentBy"), QStringLiteral("commissionPercent"), QStringLiteral("createdBy"),
-        QStringLiteral("daysInMonth"), QStringLiteral("durationDays"), QStringLiteral("employeeId"),
-        QStringLiteral("essentialsAmountPerUnitDuration"), QStringLiteral("essentialsDuration"),
-        QStringLiteral("essentialsLeaveTypeId"), QStringLiteral("estimatedHours"), QStringLiteral("expenseFor"),
-        QStringLiteral("finalTotal"), QStringLiteral("grossTotal"), QStringLiteral("id"), QStringLiteral("locationId"),
-        QStringLiteral("maxLeaveCount"), QStringLiteral("payrollGroupId"), QStringLiteral("percent"),
-        QStringLiteral("potentialCommission"), QStringLiteral("targetEnd"), QStringLiteral("targetStart"),
-        QStringLiteral("totalDaysPresent"), QStringLiteral("totalLeavesApproved"), QStringLiteral("totalSales"),
-        QStringLiteral("totalWorkDurationSeconds"), QStringLiteral("transactionId"), QStringLiteral("userId"),
-        QStringLiteral("workDurationSeconds"),
-    };
-    return keys;
-}
-
-const QSet<QString>& textKeys()
-{
-    static const QSet<QString> keys{
-        QStringLiteral("addedBy"), QStringLiteral("amountType"), QStringLiteral("applicableDate"),
-        QStringLiteral("assignedByName"), QStringLiteral("assignedUserNames"), QStringLiteral("autoClockoutTime"),
-        QStringLiteral("autoClockoutTimeFormatted"), QStringLiteral("clockInLocation"), QStringLiteral("clockInNote"),
-        QStringLiteral("clockInTime"), QStringLiteral("clockOutLocation"), QStringLiteral("clockOutNote"),
-        QStringLiteral("clockOutTime"), QStringLiteral("comment"), QStringLiteral("commentByName"),
-        QStringLiteral("createdAt"), QStringLiteral("date"), QStringLiteral("department"), QStringLiteral("description"),
-        QStringLiteral("designation"), QStringLiteral("employeeName"), QStringLiteral("employeeNames"),
-        QStringLiteral("endDate"), QStringLiteral("endTime"), QStringLiteral("endTimeFormatted"),
-        QStringLiteral("essentialsDurationUnit"), QStringLiteral("finalTotalInWords"), QStringLiteral("holidayNames"),
-        QStringLiteral("ipAddress"), QStringLiteral("leaveCountInterval"), QStringLiteral("leaveType"),
-        QStringLiteral("leaveTypeName"), QStringLiteral("locationName"), QStringLiteral("message"),
-        QStringLiteral("month"), QStringLiteral("name"), QStringLiteral("note"), QStringLiteral("paymentStatus"),
-        QStringLiteral("payrollMonth"), QStringLiteral("payrollMonthYear"), QStringLiteral("payrollYear"),
-        QStringLiteral("priority"), QStringLiteral("priorityName"), QStringLiteral("reason"), QStringLiteral("refNo"),
-        QStringLiteral("senderName"), QStringLiteral("shiftName"), QStringLiteral("staffNote"),
-        QStringLiteral("startDate"), QStringLiteral("startTime"), QStringLiteral("startTimeFormatted"),
-        QStringLiteral("status"), QStringLiteral("statusName"), QStringLiteral("statusNote"), QStringLiteral("task"),
-        QStringLiteral("transactionDate"), QStringLiteral("type"), QStringLiteral("updatedAt"),
-        QStringLiteral("userFullName"), QStringLiteral("userName"), QStringLiteral("workLocation"),
-    };
-    return keys;
-}
 
 // Integer when the text is one, else a real, else null.
 QJsonValue numberFromText(const QString& text)
@@ -81,7 +23,7 @@ QJsonValue numberFromText(const QString& text)
     return QJsonValue(QJsonValue::Null);
 }
 
-QJsonValue typedValue(const QString& key, const QJsonValue& value)
+QJsonValue typedValue(const QString& key, const QJsonValue& value, const JsonKeyTypes& types)
 {
     if (value.isNull())
         return value;
@@ -94,11 +36,11 @@ QJsonValue typedValue(const QString& key, const QJsonValue& value)
         }
         return out;
     }
-    if (value.isString() && numericKeys().contains(key))
+    if (value.isString() && types.numbers.contains(key))
         return numberFromText(value.toString());
-    if ((value.isDouble() || value.isBool()) && textKeys().contains(key))
+    if ((value.isDouble() || value.isBool()) && types.texts.contains(key))
         return jsonValueText(value);
-    if (key == QLatin1String("isAllowedAutoClockout") && !value.isBool()) {
+    if (!value.isBool() && types.flags.contains(key)) {
         const bool on = (value.isDouble() && value.toDouble() == 1)
                         || (value.isString() && (value.toString() == QLatin1String("1") || value.toString() == QLatin1String("true")));
         return on;
@@ -123,48 +65,48 @@ QString camelCaseKey(const QString& key)
     return out;
 }
 
-QJsonValue numericIdsFromText(const QJsonValue& value)
+QJsonValue numericIdsFromText(const QJsonValue& value, const QSet<QString>& idKeys)
 {
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.begin(); it != in.end(); ++it) {
-            if (idKeys().contains(it.key()) && it.value().isString())
+            if (idKeys.contains(it.key()) && it.value().isString())
                 out.insert(it.key(), numberFromText(it.value().toString()));
             else
-                out.insert(it.key(), numericIdsFromText(it.value()));
+                out.insert(it.key(), numericIdsFromText(it.value(), idKeys));
         }
         return out;
     }
     if (value.isArray()) {
         QJsonArray out;
         for (const QJsonValue& element : value.toArray())
-            out.append(numericIdsFromText(element));
+            out.append(numericIdsFromText(element, idKeys));
         return out;
     }
     return value;
 }
 
-QJsonValue withCamelKeys(const QJsonValue& value)
+QJsonValue withCamelKeys(const QJsonValue& value, const JsonKeyTypes& types)
 {
     if (value.isObject()) {
         const QJsonObject in = value.toObject();
         QJsonObject out;
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), withCamelKeys(it.value()));
+            out.insert(it.key(), withCamelKeys(it.value(), types));
         for (auto it = in.begin(); it != in.end(); ++it) {
             const QString camel = camelCaseKey(it.key());
             if (!out.contains(camel))
                 out.insert(camel, out.value(it.key()));
         }
         for (const QString& key : out.keys())
-            out.insert(key, typedValue(key, out.value(key)));
+            out.insert(key, typedValue(key, out.value(key), types));
         return out;
     }
     if (value.isArray()) {
         QJsonArray out;
         for (const QJsonValue& element : value.toArray())
-            out.append(withCamelKeys(element));
+            out.append(withCamelKeys(element, types));
         return out;
     }
     return value;

@@ -24,4 +24,7 @@ POS_FEATURE(feature_business_settings)
         return new WebFormScreen(c, QStringLiteral("business-settings"), S::of(nullptr).settings_title(),
                                  [](ProviderContainer& cc, QWidget* parent) { return new BusinessSettingsScreenDesktop(cc, parent); });
     });
+    features.addFixedOperationTexts({
+        {QStringLiteral("save"), QStringLiteral("Settings saved")},
+    });
 }

@@ -3,9 +3,14 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/cash_register/sync/cash_register_sync_handler.h"
 #include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_cash_register)
 {
     features.addSync(registerCashRegisterSync);
     features.addScreen(QStringLiteral("register_report_main"), [](ProviderContainer& c) { return new RegisterReportScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("openRegister"), &S::op_openRegister},
+        {QStringLiteral("closeRegister"), &S::op_closeRegister},
+    });
 }

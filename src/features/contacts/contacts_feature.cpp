@@ -7,6 +7,7 @@
 #include "features/contacts/sync/contact_payment_sync_handler.h"
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
 #include "features/users/providers/user_form_sources.h"
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -44,4 +45,9 @@ POS_FEATURE(feature_contacts)
     features.addScreen(QStringLiteral("customers_list"), [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, false); });
     features.addScreen(QStringLiteral("suppliers_list"), [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
     features.addContainerSetup(provideUserFormSources);
+    features.addOperationTexts({
+        {QStringLiteral("createContact"), &S::op_createContact},
+        {QStringLiteral("updateContact"), &S::op_updateContact},
+        {QStringLiteral("deleteContact"), &S::op_deleteContact},
+    });
 }

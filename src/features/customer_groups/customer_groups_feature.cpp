@@ -3,9 +3,15 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/customer_groups/sync/customer_group_sync_handler.h"
 #include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_customer_groups)
 {
     features.addSync(registerCustomerGroupsSync);
     features.addScreen(QStringLiteral("customer_groups"), [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("createGroup"), &S::op_createGroup},
+        {QStringLiteral("updateGroup"), &S::op_updateGroup},
+        {QStringLiteral("deleteGroup"), &S::op_deleteGroup},
+    });
 }

@@ -11,6 +11,7 @@
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/payments_methods/repositories/payment_methods_repository.h"
 #include "features/users/providers/user_providers.h"
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -54,4 +55,13 @@ POS_FEATURE(feature_expenses)
     features.addSync(registerExpenseSync);
     features.addScreen(QStringLiteral("expense_categories"), [](ProviderContainer& c) { return new ExpenseCategoriesScreenDesktop(c); });
     features.addContainerSetup(provideExpenseFormSources);
+    features.addOperationTexts({
+        {QStringLiteral("createExpense"), &S::op_createExpense},
+        {QStringLiteral("updateExpense"), &S::op_updateExpense},
+        {QStringLiteral("deleteExpense"), &S::op_deleteExpense},
+        // The same operation types as the product categories: the same texts.
+        {QStringLiteral("createCategory"), &S::op_createCategory},
+        {QStringLiteral("updateCategory"), &S::op_updateCategory},
+        {QStringLiteral("deleteCategory"), &S::op_deleteCategory},
+    });
 }

@@ -2,8 +2,16 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_queued_operation)
 {
     features.addScreen(QStringLiteral("queued_ops"), [](ProviderContainer& c) { return new QueuedOperationsScreenDesktop(c); });
+    // Advances: no screen of this client queues one yet, but the catalogue
+    // names them, so one found in the queue still reads as what it is.
+    features.addOperationTexts({
+        {QStringLiteral("createAdvance"), &S::op_createAdvance},
+        {QStringLiteral("updateAdvance"), &S::op_updateAdvance},
+        {QStringLiteral("deleteAdvance"), &S::op_deleteAdvance},
+    });
 }

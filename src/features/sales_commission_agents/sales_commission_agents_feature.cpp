@@ -3,9 +3,15 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_sales_commission_agents)
 {
     features.addSync(registerSalesCommissionAgentSyncSteps);
     features.addScreen(QStringLiteral("sales_commission_agents"), [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("createAgent"), &S::op_createAgent},
+        {QStringLiteral("updateAgent"), &S::op_updateAgent},
+        {QStringLiteral("deleteAgent"), &S::op_deleteAgent},
+    });
 }

@@ -52,4 +52,11 @@ POS_FEATURE(feature_sells_workflow)
     features.addSync(registerSalesWorkflowSync);
     features.addContainerSetup(provideSalesListPrinting);
     features.addScreens(registerSalesScreens);
+    features.addFixedOperationTexts({
+        {QStringLiteral("markPacked"), QStringLiteral("Order packed")},
+        {QStringLiteral("confirmPacked"), QStringLiteral("Order packed")},
+        {QStringLiteral("saveVerification"), QStringLiteral("Order verified")},
+        {QStringLiteral("assignRider"), QStringLiteral("Rider assigned")},
+        {QStringLiteral("confirmDelivery"), QStringLiteral("Delivery confirmed")},
+    });
 }

@@ -3,9 +3,13 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_stock_adjustments)
 {
     features.addSync(registerStockAdjustmentSync);
     features.addScreen(QStringLiteral("stock_adjustment_list"), [](ProviderContainer& c) { return new StockAdjustmentsScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("createAdjustment"), &S::op_createAdjustment},
+    });
 }

@@ -3,9 +3,15 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/units/sync/unit_sync_steps.h"
 #include "features/units/views/unit_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_units)
 {
     features.addSync(registerUnitSyncSteps);
     features.addScreen(QStringLiteral("units_list"), [](ProviderContainer& c) { return new UnitListScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("createUnit"), &S::op_createUnit},
+        {QStringLiteral("updateUnit"), &S::op_updateUnit},
+        {QStringLiteral("deleteUnit"), &S::op_deleteUnit},
+    });
 }

@@ -3,9 +3,15 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_warranties)
 {
     features.addSync(registerWarrantySyncSteps);
     features.addScreen(QStringLiteral("warranties_list"), [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
+    features.addOperationTexts({
+        {QStringLiteral("createWarranty"), &S::op_createWarranty},
+        {QStringLiteral("updateWarranty"), &S::op_updateWarranty},
+        {QStringLiteral("deleteWarranty"), &S::op_deleteWarranty},
+    });
 }

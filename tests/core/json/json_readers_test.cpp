@@ -83,23 +83,29 @@ TEST(JsonReaders, StrictBoolsAndTexts)
 
 TEST(JsonKeys, NumericIdsFromText)
 {
+    const QSet<QString> ids{"id", "productId", "unitId", "brandId", "taxId"};
     const QJsonValue in = json(R"({"id":"  15 ","productId":"1.5","unitId":"abc","name":"12",
                                   "rows":[{"brandId":"3"}],"taxId":4})");
-    const QJsonObject out = numericIdsFromText(in).toObject();
+    const QJsonObject out = numericIdsFromText(in, ids).toObject();
     EXPECT_EQ(out["id"], QJsonValue(15));
     EXPECT_EQ(out["productId"], QJsonValue(1.5));
     EXPECT_TRUE(out["unitId"].isNull());
     EXPECT_EQ(out["name"], QJsonValue("12")) << "not an id key";
     EXPECT_EQ(out["rows"].toArray().at(0).toObject()["brandId"], QJsonValue(3));
     EXPECT_EQ(out["taxId"], QJsonValue(4));
-    EXPECT_EQ(numericIdsFromText(json("\"7\"")), json("\"7\"")) << "a scalar at the top stays";
+    EXPECT_EQ(numericIdsFromText(json("\"7\""), ids), json("\"7\"")) << "a scalar at the top stays";
+    EXPECT_EQ(numericIdsFromText(in, {}), in) << "no keys, no change";
 }
 
 TEST(JsonKeys, WithCamelKeys)
 {
+    const JsonKeyTypes types{.numbers = {"businessId", "finalTotal", "locationId", "userId"},
+                             .texts = {"name"},
+                             .flags = {"isAllowedAutoClockout"}};
     const QJsonObject out = withCamelKeys(json(R"({"user_id":"5","userId":9,"business_id":"12","line_2":"x",
                                                    "employee_ids":["3","x"],"final_total":"1,5","name":42,
-                                                   "is_allowed_auto_clockout":"true","nested":[{"location_id":"7"}]})"))
+                                                   "is_allowed_auto_clockout":"true","nested":[{"location_id":"7"}]})"),
+                                          types)
                                 .toObject();
     EXPECT_EQ(out["userId"], QJsonValue(9)) << "the existing camelCase key wins";
     EXPECT_EQ(out["user_id"], QJsonValue("5")) << "user_id is not a numeric key";
@@ -114,7 +120,12 @@ TEST(JsonKeys, WithCamelKeys)
     EXPECT_EQ(out["isAllowedAutoClockout"], QJsonValue(true));
     EXPECT_EQ(out["nested"].toArray().at(0).toObject()["locationId"], QJsonValue(7));
 
-    const QJsonArray list = withCamelKeys(json(R"([{"a_b":1},2])")).toArray();
+    const QJsonObject untyped = withCamelKeys(json(R"({"final_total":"3","name":42,"on_off":"1"})"), {}).toObject();
+    EXPECT_EQ(untyped["finalTotal"], QJsonValue("3")) << "only the given keys are typed";
+    EXPECT_EQ(untyped["name"], QJsonValue(42));
+    EXPECT_EQ(untyped["onOff"], QJsonValue("1"));
+
+    const QJsonArray list = withCamelKeys(json(R"([{"a_b":1},2])"), types).toArray();
     EXPECT_EQ(list.at(0).toObject()["aB"], QJsonValue(1));
     EXPECT_EQ(list.at(1), QJsonValue(2));
     EXPECT_EQ(camelCaseKey("business_id"), "businessId");

@@ -1,3 +1,4 @@
+#include "core/feature_registry/operation_texts.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
@@ -26,6 +27,10 @@ protected:
             ++sent_;
             co_return false; // stays queued, so the screen keeps showing it
         });
+        auto texts = std::make_unique<OperationTexts>();
+        texts->add(QStringLiteral("createSell"), &S::op_createSell);
+        texts->addFixed(QStringLiteral("updateSell"), QStringLiteral("Edit sale"));
+        container_.overrideWith(operationTextsProvider, std::move(texts));
     }
 
     QueuedOperationsScreenDesktop& open()
@@ -196,13 +201,17 @@ TEST(QueuedOperationLabels, CatalogueFixedAndRawTypes)
 {
     QWidget place;
     const S& s = S::of(&place);
+    OperationTexts texts;
+    texts.add(QStringLiteral("createGroup"), &S::op_createGroup);
+    texts.add(QStringLiteral("createGroup"), &S::op_createSell); // a second feature naming it changes nothing
+    texts.addFixed(QStringLiteral("confirmPacked"), QStringLiteral("Order packed"));
+    texts.addFixed(QStringLiteral("confirmPacked"), QStringLiteral("Packed"));
     const std::pair<const char*, const char*> cases[] = {
-        {"createSell", "Create Sell"},       {"createGroup", "Create Customer Group"},
-        {"deleteAgent", "Delete Sales Agent"}, {"confirmPacked", "Order packed"},
-        {"save", "Settings saved"},          {"updatePurchase", "updatePurchase"},
+        {"createGroup", "Create Customer Group"}, {"confirmPacked", "Order packed"},
+        {"updatePurchase", "updatePurchase"},     {"", ""},
     };
     for (const auto& [type, label] : cases)
-        EXPECT_EQ(QueuedOperationsScreenDesktop::formatOperationType(s, QLatin1String(type)), QLatin1String(label));
+        EXPECT_EQ(texts.text(s, QLatin1String(type)), QLatin1String(label)) << type;
     EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("weird")), QStringLiteral("Unknown"));
     EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("processing")), QStringLiteral("Processing"));
 }

@@ -13,6 +13,24 @@ using namespace jsonfields;
 
 namespace {
 
+// The id keys of a product and of the records it carries (unit, brand,
+// category, variations, their values and media): the server may send them as
+// text, and the reader wants numbers.
+const QSet<QString>& productIdKeys()
+{
+    static const QSet<QString> keys{
+        QStringLiteral("id"),          QStringLiteral("localId"),       QStringLiteral("businessId"),
+        QStringLiteral("uploadedBy"),  QStringLiteral("modelId"),       QStringLiteral("expiryPeriod"),
+        QStringLiteral("createdBy"),   QStringLiteral("warrantyId"),    QStringLiteral("woocommerceProductId"),
+        QStringLiteral("variationTemplateId"), QStringLiteral("productId"), QStringLiteral("unitId"),
+        QStringLiteral("brandId"),     QStringLiteral("categoryId"),    QStringLiteral("subCategoryId"),
+        QStringLiteral("taxId"),       QStringLiteral("productVariationId"), QStringLiteral("woocommerceVariationId"),
+        QStringLiteral("variationValueId"), QStringLiteral("baseUnitId"), QStringLiteral("baseUnitMultiplier"),
+        QStringLiteral("parentId"),    QStringLiteral("woocommerceCatId"), QStringLiteral("invoiceSchemeId"),
+    };
+    return keys;
+}
+
 // A nested record, read by its own reader when the key holds a value.
 template <class T>
 std::optional<T> recordOf(const QJsonObject& o, const QString& key)
@@ -137,7 +155,7 @@ std::optional<QList<int>> subUnitIdsFromJson(const QJsonValue& value)
 
 Product Product::fromJson(const QJsonObject& raw)
 {
-    const QJsonObject o = numericIdsFromText(raw).toObject();
+    const QJsonObject o = numericIdsFromText(raw, productIdKeys()).toObject();
     Product p;
     p.id = intFromStringRequired(o.value(QStringLiteral("id")));
     p.name = requiredString(o, QStringLiteral("name"));

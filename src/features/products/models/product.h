@@ -101,7 +101,8 @@ struct Product {
     bool isLocalOnly = false;
     SyncStatus syncStatus = SyncStatus::idle;
 
-    // Passes the object through numericIdsFromText first. Throws JsonReadError.
+    // Reads the product's id keys given as text as numbers first (at any
+    // depth). Throws JsonReadError.
     static Product fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     QString toString() const;

@@ -3,6 +3,7 @@
 #include "core/sync/operation_queue.h"
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/feature_registry/operation_texts.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"
@@ -21,8 +22,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <map>
 
 namespace {
 
@@ -89,68 +88,6 @@ QueuedOperationsScreenDesktop::~QueuedOperationsScreenDesktop() = default;
 QString QueuedOperationsScreenDesktop::filter() const { return container_.read(queuedOperationsFilterProvider).state(); }
 
 void QueuedOperationsScreenDesktop::setFilter(const QString& value) { container_.read(queuedOperationsFilterProvider).set(value); }
-
-QString QueuedOperationsScreenDesktop::formatOperationType(const S& s, const QString& t)
-{
-    using Text = QString (S::*)() const;
-    static const std::map<QString, Text> catalogue{
-        {QStringLiteral("createSell"), &S::op_createSell},
-        {QStringLiteral("createContact"), &S::op_createContact},
-        {QStringLiteral("updateContact"), &S::op_updateContact},
-        {QStringLiteral("deleteContact"), &S::op_deleteContact},
-        {QStringLiteral("createExpense"), &S::op_createExpense},
-        {QStringLiteral("updateExpense"), &S::op_updateExpense},
-        {QStringLiteral("deleteExpense"), &S::op_deleteExpense},
-        {QStringLiteral("openRegister"), &S::op_openRegister},
-        {QStringLiteral("closeRegister"), &S::op_closeRegister},
-        {QStringLiteral("createPurchase"), &S::op_createPurchase},
-        {QStringLiteral("createProduct"), &S::op_createProduct},
-        {QStringLiteral("createBrand"), &S::op_createBrand},
-        {QStringLiteral("updateBrand"), &S::op_updateBrand},
-        {QStringLiteral("deleteBrand"), &S::op_deleteBrand},
-        {QStringLiteral("createCategory"), &S::op_createCategory},
-        {QStringLiteral("updateCategory"), &S::op_updateCategory},
-        {QStringLiteral("deleteCategory"), &S::op_deleteCategory},
-        {QStringLiteral("createWarranty"), &S::op_createWarranty},
-        {QStringLiteral("updateWarranty"), &S::op_updateWarranty},
-        {QStringLiteral("deleteWarranty"), &S::op_deleteWarranty},
-        {QStringLiteral("createUnit"), &S::op_createUnit},
-        {QStringLiteral("updateUnit"), &S::op_updateUnit},
-        {QStringLiteral("deleteUnit"), &S::op_deleteUnit},
-        {QStringLiteral("createRole"), &S::op_createRole},
-        {QStringLiteral("updateRole"), &S::op_updateRole},
-        {QStringLiteral("deleteRole"), &S::op_deleteRole},
-        {QStringLiteral("createGroup"), &S::op_createGroup},
-        {QStringLiteral("updateGroup"), &S::op_updateGroup},
-        {QStringLiteral("deleteGroup"), &S::op_deleteGroup},
-        {QStringLiteral("createAgent"), &S::op_createAgent},
-        {QStringLiteral("updateAgent"), &S::op_updateAgent},
-        {QStringLiteral("deleteAgent"), &S::op_deleteAgent},
-        {QStringLiteral("createAdjustment"), &S::op_createAdjustment},
-        {QStringLiteral("createStockTransfer"), &S::op_createStockTransfer},
-        {QStringLiteral("createSellReturn"), &S::op_createSellReturn},
-        {QStringLiteral("createAdvance"), &S::op_createAdvance},
-        {QStringLiteral("updateAdvance"), &S::op_updateAdvance},
-        {QStringLiteral("deleteAdvance"), &S::op_deleteAdvance},
-        {QStringLiteral("createUser"), &S::op_createUser},
-    };
-    // These read the same in every language.
-    static const std::map<QString, QString> fixed{
-        {QStringLiteral("updateSell"), QStringLiteral("Edit sale")},
-        {QStringLiteral("deleteSell"), QStringLiteral("Delete sale")},
-        {QStringLiteral("markPacked"), QStringLiteral("Order packed")},
-        {QStringLiteral("confirmPacked"), QStringLiteral("Order packed")},
-        {QStringLiteral("saveVerification"), QStringLiteral("Order verified")},
-        {QStringLiteral("assignRider"), QStringLiteral("Rider assigned")},
-        {QStringLiteral("confirmDelivery"), QStringLiteral("Delivery confirmed")},
-        {QStringLiteral("save"), QStringLiteral("Settings saved")},
-    };
-    if (const auto it = catalogue.find(t); it != catalogue.end())
-        return (s.*(it->second))();
-    if (const auto it = fixed.find(t); it != fixed.end())
-        return it->second;
-    return t;
-}
 
 QString QueuedOperationsScreenDesktop::formatStatus(const S& s, const QString& status)
 {
@@ -386,7 +323,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
     auto* icon = label(statusIcon(op.status), card);
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     line->addWidget(icon);
-    auto* name = label(formatOperationType(s, op.operationType), card, "operationLabel");
+    auto* name = label(container_.read(operationTextsProvider).text(s, op.operationType), card, "operationLabel");
     QFont f = name->font();
     f.setBold(true);
     name->setFont(f);

@@ -33,8 +33,6 @@ public:
     void setFilter(const QString& filter);
     QString filter() const;
 
-    // The label of an operation type: a catalogue text, a fixed text, or the type itself.
-    static QString formatOperationType(const S& s, const QString& operationType);
     static QString formatStatus(const S& s, const QString& status);
     static QColor statusColor(const QString& status);
 
