@@ -348,6 +348,14 @@ TEST_F(HomeTest, ConnectivityChangesAreAnnouncedNotTheOpening)
     setConnected(false);
     ASSERT_TRUE(authtest::waitUntil([&] { return notices().contains(QStringLiteral("You are offline")); }));
     EXPECT_FALSE(home->offlineStrip()->isConnected());
+    // It comes unasked, while the user may be reaching for the page: it
+    // keeps off the top of the page, where every list has its Add button,
+    // so that it never takes the click meant for that button.
+    InfoBar* offline = host_->findChild<InfoBar*>(QStringLiteral("connectionNotice"));
+    QWidget* page = home->currentBody();
+    ASSERT_NE(page, nullptr);
+    const QRect pageTop(page->mapTo(offline->parentWidget(), QPoint(0, 0)), QSize(page->width(), 160));
+    EXPECT_FALSE(offline->geometry().intersects(pageTop)) << "notice at y " << offline->geometry().y();
     setConnected(true);
     ASSERT_TRUE(authtest::waitUntil([&] { return notices().contains(QStringLiteral("Back online")); }));
     EXPECT_EQ(notices().size(), 2);

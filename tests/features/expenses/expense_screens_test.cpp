@@ -307,6 +307,27 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_expense_screens --gtest_filter=*Screenshots*
+// A sub-category made here under a parent made here names it by the
+// parent's negated local id until the parent is sent; a form opened with
+// that older copy still shows the parent and keeps it.
+TEST_F(ExpenseScreensTest, TheCategoryFormKeepsAParentSentSinceTheListWasRead)
+{
+    ExpenseCategoryDao& dao = container().read(expenseCategoryDaoProvider);
+    const qint64 travel = awaitTask(dao.createLocalCategory(QStringLiteral("Travel"), std::nullopt, std::nullopt));
+    awaitTask(dao.createLocalCategory(QStringLiteral("Taxi"), std::nullopt, -travel));
+    const QList<ExpenseCategory> before = awaitTask(dao.getSubCategories(-travel));
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_EQ(before.first().parentId, std::optional<qint64>(-travel));
+    awaitTask(dao.markAsSynced(travel, 900)); // the parent's create was replayed
+
+    ExpenseCategoryFormScreenDesktop form(container(), before.first());
+    form.show();
+    ASSERT_TRUE(waitUntil([&] { return form.parentBox()->currentText() == QLatin1String("Travel"); }))
+        << "offered: " << form.parentBox()->currentText().toStdString();
+    EXPECT_TRUE(form.subCategoryCheck()->isChecked());
+    EXPECT_EQ(form.requestMap()->value(QStringLiteral("parent_id")).toInt(), 900);
+}
+
 TEST_F(ExpenseScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

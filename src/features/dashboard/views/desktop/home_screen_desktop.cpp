@@ -462,7 +462,10 @@ void HomeScreenDesktop::announceConnection(bool next)
                                    InfoBarSeverity::warning, true);
     bar->setObjectName(QStringLiteral("connectionNotice"));
     bar->setDurationMs(next ? 4000 : 7000);
-    bar->showOver(window(), InfoBar::Anchor::TopRight);
+    // At the foot of the window: it comes unasked, often while the user
+    // reaches for the page's own buttons, and at the top right it lay over
+    // the Add button of every list for seconds, taking the click meant for it.
+    bar->showOver(window(), InfoBar::Anchor::BottomCenter);
 }
 
 void HomeScreenDesktop::checkWelcomeScreen()

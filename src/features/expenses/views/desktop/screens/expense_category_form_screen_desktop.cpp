@@ -119,9 +119,14 @@ QCoro::Task<void> ExpenseCategoryFormScreenDesktop::keepOwnParent(qint64 parentI
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseCategoryForm] Reading the parent failed: ") + QString::fromUtf8(e.what()));
     }
-    if (!self || !row || row->parentId == std::nullopt)
-        co_return; // a root parent is among the choices already
-    ownParent_ = row;
+    if (!self || !row)
+        co_return;
+    // The copy the form was opened with may name its parent by the negated
+    // local id it had before it was sent: the parent is chosen by the id it
+    // has now, else the form would offer no parent and save a root.
+    parentNow_ = row->id;
+    if (row->parentId != std::nullopt)
+        ownParent_ = row; // a root parent is among the choices already
     renderParents();
 }
 
@@ -153,6 +158,8 @@ void ExpenseCategoryFormScreenDesktop::renderParents()
     for (const ExpenseCategory& c : choices)
         parentBox_->addItem(c.name, QVariant::fromValue(c.id));
     int index = chosen.isValid() ? parentBox_->findData(chosen) : -1;
+    if (index < 0 && parentNow_)
+        index = parentBox_->findData(QVariant::fromValue(*parentNow_));
     if (index < 0 && category_ && category_->parentId)
         index = parentBox_->findData(QVariant::fromValue(*category_->parentId));
     parentBox_->setCurrentIndex(index);

@@ -59,4 +59,5 @@ private:
     bool submitting_ = false;
     bool parentsLoaded_ = false;
     std::optional<ExpenseCategory> ownParent_; // the edited category's parent when it is not a root
+    std::optional<qint64> parentNow_;          // the id the edited category's parent has now
 };
