@@ -552,6 +552,8 @@ constexpr Phrase kPhrases[] = {
      {u"مجموعات العملاء", u"Grupos de clientes", u"Groupes de clients", u"ग्राहक समूह", u"Grupos de clientes", u"客户组"}},
     {u"Customer Group Name",
      {u"اسم مجموعة العملاء", u"Nombre del grupo de clientes", u"Nom du groupe de clients", u"ग्राहक समूह का नाम", u"Nome do grupo de clientes", u"客户组名称"}},
+    {u"Sales Commission Percentage (%)",
+     {u"نسبة عمولة المبيعات (%)", u"Porcentaje de comisión de ventas (%)", u"Pourcentage de commission sur les ventes (%)", u"बिक्री कमीशन प्रतिशत (%)", u"Percentagem de comissão de vendas (%)", u"销售佣金百分比 (%)"}},
     {u"Calculation Percentage (%)",
      {u"نسبة الحساب (%)", u"Porcentaje de cálculo (%)", u"Pourcentage de calcul (%)", u"गणना प्रतिशत (%)", u"Percentagem de cálculo (%)", u"计算百分比 (%)"}},
     {u"Selling Price Group",
