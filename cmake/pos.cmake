@@ -195,23 +195,8 @@ endfunction()
 # POS_FEATURE(<name>) call, in the order the libraries were added, and links
 # those libraries into <target>. Call it once every folder has been added.
 function(pos_write_feature_list target file)
-  get_property(features GLOBAL PROPERTY POS_FEATURE_LIBRARIES)
-  set(declarations "")
-  set(calls "")
-  foreach(f IN LISTS features)
-    string(APPEND declarations "POS_FEATURE(${f});\n")
-    string(APPEND calls "    posFeature_${f}(features);\n")
-  endforeach()
-  file(CONFIGURE OUTPUT "${file}" CONTENT "// Written by the build from the FEATURE libraries; do not edit.
-#include \"core/feature_registry/feature_registry.h\"
-
-@declarations@
-void registerProgramFeatures(FeatureRegistry& features)
-{
-@calls@}
-" @ONLY)
-  target_sources(${target} PRIVATE "${file}")
-  target_link_libraries(${target} PRIVATE ${features})
+  _pos_write_declared_list(${target} "${file}" POS_FEATURE_LIBRARIES FEATURE POS_FEATURE posFeature_
+    "core/feature_registry/feature_registry.h" "registerProgramFeatures(FeatureRegistry& features)" features)
 endfunction()
 
 # Writes <file>, the list of every SCHEMA library's POS_SCHEMA(<name>) call
@@ -220,18 +205,25 @@ endfunction()
 # their places, so the order of the list does not matter. Call it once every
 # folder has been added.
 function(pos_write_schema_list target file)
-  get_property(libraries GLOBAL PROPERTY POS_SCHEMA_LIBRARIES)
+  _pos_write_declared_list(${target} "${file}" POS_SCHEMA_LIBRARIES SCHEMA POS_SCHEMA posSchema_
+    "core/database/schema_parts.h" "collectSchemaParts(SchemaParts& parts)" parts)
+endfunction()
+
+# What both lists share: one declaration and one call per library named in the
+# global <property>, written into <file>, and the libraries linked into <target>.
+function(_pos_write_declared_list target file property kind macro prefix header signature argument)
+  get_property(libraries GLOBAL PROPERTY ${property})
   set(declarations "")
   set(calls "")
   foreach(l IN LISTS libraries)
-    string(APPEND declarations "POS_SCHEMA(${l});\n")
-    string(APPEND calls "    posSchema_${l}(parts);\n")
+    string(APPEND declarations "${macro}(${l});\n")
+    string(APPEND calls "    ${prefix}${l}(${argument});\n")
   endforeach()
-  file(CONFIGURE OUTPUT "${file}" CONTENT "// Written by the build from the SCHEMA libraries; do not edit.
-#include \"core/database/schema_parts.h\"
+  file(CONFIGURE OUTPUT "${file}" CONTENT "// Written by the build from the ${kind} libraries; do not edit.
+#include \"${header}\"
 
 @declarations@
-void collectSchemaParts(SchemaParts& parts)
+void ${signature}
 {
 @calls@}
 " @ONLY)
