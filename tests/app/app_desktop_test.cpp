@@ -13,6 +13,8 @@
 #include "core/providers/required_provider.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/sell/providers/sell_providers.h"
+#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/offline_invoice/pdf/pdf_font_service.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
@@ -102,6 +104,41 @@ TEST(StartUpValues, UnfilledOnesFailLoudlyAndTheStartUpFillsThemAll)
         EXPECT_TRUE(registry.handlerFactories().contains(QString::fromLatin1(entity))) << entity;
     EXPECT_FALSE(registry.steps(InitialSyncPhase::FirstGroup).isEmpty());
     EXPECT_TRUE(bool(container.read(userAuthProfileSourceProvider).load));
+    // Every step the sync screen names comes from a registration.
+    const QStringList keys = registry.messageKeys();
+    for (const char* key :
+         {"sync_step_fetching_business", "sync_step_initializing_local", "sync_step_fetching_customers",
+          "sync_step_fetching_products", "sync_step_fetching_expense_categories", "sync_step_fetching_units",
+          "sync_step_fetching_categories", "sync_step_fetching_brands", "sync_step_fetching_warranties",
+          "sync_step_fetching_agents", "sync_step_fetching_roles", "sync_step_fetching_customer_groups",
+          "sync_step_fetching_taxes", "sync_step_fetching_adjustments", "sync_step_caching_purchases",
+          "sync_step_caching_sells", "sync_step_caching_expenses", "sync_step_fetching_users",
+          "sync_step_caching_sell_returns"})
+        EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(registry.fullRefreshParts().size(), 3) << "the catalogue, the units and the customers";
+}
+
+// The values the features' container set-up fills are each container's own:
+// two containers (two tests, a restart) never hand each other their hooks
+// or listeners.
+TEST(StartUpValues, TwoContainersDoNotShareTheSalesHooks)
+{
+    ProviderContainer first;
+    provideFeatureValues(first);
+    ProviderContainer bare;
+    EXPECT_FALSE(bool(bare.read(salesListHooksProvider).printSaleDocument));
+    EXPECT_FALSE(bool(bare.read(salesListHooksProvider).openSaleInPos));
+    EXPECT_TRUE(bare.read(saleOnServerListenersProvider).listeners.isEmpty());
+
+    ProviderContainer second;
+    provideFeatureValues(second);
+    const qsizetype listeners = first.read(saleOnServerListenersProvider).listeners.size();
+    EXPECT_GT(listeners, 0);
+    EXPECT_EQ(second.read(saleOnServerListenersProvider).listeners.size(), listeners) << "one set-up's own, not two";
+    first.read(salesListHooksProvider).openSaleInPos = nullptr;
+    first.read(salesListHooksProvider).printSaleDocument = nullptr;
+    EXPECT_TRUE(bool(second.read(salesListHooksProvider).openSaleInPos));
+    EXPECT_TRUE(bool(second.read(salesListHooksProvider).printSaleDocument));
 }
 
 // Each feature hands the pane its screens from its own folder: none is lost

@@ -18,8 +18,8 @@
 
 namespace {
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
-constexpr int kSellsPerPage = 100;
-constexpr int kMaxSellPages = 100;
+constexpr int kPerPage = 100;
+constexpr int kMaxPages = 100;
 
 QString dayText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -42,7 +42,7 @@ FullDataRefresher::FullDataRefresher(Ref& ref, std::function<QDateTime()> clock)
 
 QDateTime FullDataRefresher::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
-const FullRefreshHooks& FullDataRefresher::hooks() const { return ref_.read(syncRegistryProvider).fullRefresh; }
+const SyncRegistry& FullDataRefresher::registry() const { return ref_.read(syncRegistryProvider); }
 
 bool FullDataRefresher::outsideBusinessHours(const QDateTime& businessTime)
 {
@@ -53,8 +53,8 @@ bool FullDataRefresher::outsideBusinessHours(const QDateTime& businessTime)
 bool FullDataRefresher::outsideBusinessHoursNow() const
 {
     std::optional<QString> zone;
-    if (hooks().businessTimeZone)
-        zone = hooks().businessTimeZone(ref_);
+    if (const auto& source = registry().engine.businessTimeZone)
+        zone = source(ref_);
     return outsideBusinessHours(businessNow(zone, now()));
 }
 
@@ -72,7 +72,7 @@ double FullDataRefresher::parseApiDouble(const QJsonValue& value)
 
 QCoro::Task<FullRefreshOutcome> FullDataRefresher::refreshAllData()
 {
-    const FullRefreshHooks h = hooks();
+    const SyncRegistry registry = this->registry();
     FullRefreshOutcome outcome;
     try {
         try {
@@ -96,67 +96,59 @@ QCoro::Task<FullRefreshOutcome> FullDataRefresher::refreshAllData()
         }
         const qint64 stamp = nowMs;
 
-        bool productsFailed = false;
-        try {
-            bool incrementalDone = false;
-            if (!full && h.productsIncremental)
-                incrementalDone = co_await h.productsIncremental(ref_, outcome.skippedRecords);
-            if (!incrementalDone) {
-                // Products that the queue still has to send are kept. The
-                // synced sales are renewed by a full sales download below,
-                // which drops the stale copies only once it has succeeded.
-                const UnsentOperations keep = co_await readUnsent(ref_);
-                co_await requestFullSellsDownload();
-                if (h.productsFull)
-                    co_await h.productsFull(ref_, keep, outcome.skippedRecords);
-                co_await settings.setIntValue(kLastFullProductSyncKey, stamp);
-            }
-            logger().info(QStringLiteral("(Refresh): Product sync completed (incremental: %1).")
-                              .arg(incrementalDone ? QStringLiteral("true") : QStringLiteral("false")));
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("(Refresh): Product sync process FAILED: "), e);
-            productsFailed = true;
-            outcome.failures << errorText(e);
-        }
-
-        try {
-            if (h.units)
-                co_await h.units(ref_);
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("(Refresh): Unit sync process FAILED: "), e);
-            outcome.failures << errorText(e);
-        }
-
-        bool customersFailed = false;
-        try {
-            if (full) {
-                if (h.customersFull) {
-                    const UnsentOperations keep = co_await readUnsent(ref_);
-                    co_await h.customersFull(ref_, keep);
+        FullRefreshRun run;
+        run.full = full;
+        Ref* ref = &ref_;
+        run.readUnsent = [ref]() { return readUnsent(*ref); };
+        QStringList essentials;
+        int essentialFailures = 0;
+        for (const FullRefreshPart& part : registry.fullRefreshParts()) {
+            if (!part.essential.isEmpty())
+                essentials << part.essential;
+            try {
+                bool incrementalDone = false;
+                if (!full && part.incremental)
+                    incrementalDone = co_await part.incremental(ref_, run);
+                if (!incrementalDone) {
+                    // The catalogue's full download renews the recent
+                    // records in full too, which drop their stale copies
+                    // only once they have arrived whole.
+                    if (part.catalogue)
+                        co_await requestFullRecentDownloads();
+                    if (part.full)
+                        co_await part.full(ref_, run);
+                    if (part.catalogue)
+                        co_await settings.setIntValue(kLastFullProductSyncKey, stamp);
                 }
-            } else if (h.customersIncremental) {
-                co_await h.customersIncremental(ref_);
+                if (part.catalogue)
+                    logger().info(QStringLiteral("(Refresh): %1 sync completed (incremental: %2).")
+                                      .arg(part.name, incrementalDone ? QStringLiteral("true") : QStringLiteral("false")));
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("(Refresh): %1 sync process FAILED: ").arg(part.name), e);
+                if (!part.essential.isEmpty())
+                    ++essentialFailures;
+                outcome.failures << errorText(e);
             }
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("(Refresh): Customer sync process FAILED: "), e);
-            customersFailed = true;
-            outcome.failures << errorText(e);
+        }
+        outcome.skippedRecords = run.skippedRecords;
+
+        if (!essentials.isEmpty() && essentialFailures == essentials.size()) {
+            const QString what = essentials.size() == 1   ? essentials.first()
+                                 : essentials.size() == 2 ? QStringLiteral("both %1 and %2").arg(essentials[0], essentials[1])
+                                                          : QStringLiteral("all of ") + essentials.join(QStringLiteral(", "));
+            throw AppException(QStringLiteral("Full data refresh failed for %1.").arg(what));
         }
 
-        if (productsFailed && customersFailed)
-            throw AppException(QStringLiteral("Full data refresh failed for both products and customers."));
+        registry.events.dataRefreshed(ref_);
 
-        if (h.invalidateLists)
-            h.invalidateLists(ref_);
-
-        if (full && !productsFailed && !customersFailed)
+        if (full && essentialFailures == 0)
             co_await settings.setIntValue(kLastFullDownloadKey, stamp);
 
         if (!outcome.skippedRecords.isEmpty())
             logger().warning(QStringLiteral("(Refresh): %1 records could not be read and were left out: %2")
                                  .arg(outcome.skippedRecords.size())
                                  .arg(outcome.skippedRecords.join(QStringLiteral("; "))));
-        co_await cacheRecentSells();
+        co_await cacheRecentRecords();
         outcome.ok = true;
         co_return outcome;
     } catch (const std::exception& e) {
@@ -166,16 +158,24 @@ QCoro::Task<FullRefreshOutcome> FullDataRefresher::refreshAllData()
     co_return outcome;
 }
 
-QCoro::Task<void> FullDataRefresher::cacheRecentSells()
+QCoro::Task<void> FullDataRefresher::cacheRecentRecords()
 {
-    const FullRefreshHooks h = hooks();
+    const QList<RecentRecordsDownload> downloads = registry().recentRecordsDownloads();
+    for (const RecentRecordsDownload& download : downloads)
+        co_await cacheRecentRecords(download);
+}
+
+QCoro::Task<void> FullDataRefresher::cacheRecentRecords(const RecentRecordsDownload& download)
+{
+    // A copy: the caller's may go while this awaits.
+    const RecentRecordsDownload h = download;
     try {
-        if (!h.fetchSellsPage)
+        if (!h.fetchPage)
             co_return;
         AppSettingsDao& settings = ref_.read(appSettingsDaoProvider);
         const QDateTime current = now().toLocalTime();
-        const std::optional<QDateTime> fullAt = co_await settings.getDateTimeValue(kRecentSellsFullCacheAtKey);
-        const std::optional<QDateTime> cachedUntil = co_await settings.getDateTimeValue(kRecentSellsCachedUntilKey);
+        const std::optional<QDateTime> fullAt = co_await settings.getDateTimeValue(h.fullCacheAtKey);
+        const std::optional<QDateTime> cachedUntil = co_await settings.getDateTimeValue(h.cachedUntilKey);
 
         bool full = !fullAt || !cachedUntil;
         if (!full) {
@@ -186,18 +186,18 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
                 full = outsideBusinessHoursNow();
         }
         const QDateTime start = full ? current.addSecs(-2592000) : cachedUntil->toLocalTime().addSecs(-86400);
-        logger().info(QStringLiteral("[Refresher] Caching sells since %1 (%2)...")
-                          .arg(dayText(start), full ? QStringLiteral("full 30 days") : QStringLiteral("recent")));
+        logger().info(QStringLiteral("[Refresher] Caching %1 since %2 (%3)...")
+                          .arg(h.noun, dayText(start), full ? QStringLiteral("full 30 days") : QStringLiteral("recent")));
 
         // A full download replaces the local copies as a whole, so it is
         // kept until its last page has arrived: a failure drops nothing.
         int count = 0;
         QJsonArray everything;
         // No page size given: a page whose answer names no last page is the last.
-        PagedDownload walk(QStringLiteral("the recent sales"), {0, kMaxSellPages});
+        PagedDownload walk(h.title, {0, kMaxPages});
         for (int page = 1; !walk.finished(); ++page) {
             const QJsonObject answer =
-                co_await h.fetchSellsPage(ref_, dayText(start), dayText(current), page, kSellsPerPage);
+                co_await h.fetchPage(ref_, dayText(start), dayText(current), page, kPerPage);
             const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
             QStringList keys;
             for (const QJsonValue& v : data) {
@@ -207,11 +207,11 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
             QJsonArray fresh;
             for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(answer)))
                 fresh.append(data.at(i));
-            if (full && h.replaceSyncedSells) {
+            if (full && h.replaceSynced) {
                 for (const QJsonValue& v : fresh)
                     everything.append(v);
-            } else if (!fresh.isEmpty() && h.storeSells) {
-                co_await h.storeSells(ref_, fresh);
+            } else if (!fresh.isEmpty() && h.store) {
+                co_await h.store(ref_, fresh);
             }
             count += int(fresh.size());
         }
@@ -220,42 +220,23 @@ QCoro::Task<void> FullDataRefresher::cacheRecentSells()
         // its pages leaves the window where it was, so it is asked again.
         if (!walk.complete() && !walk.atBound())
             throw AppException(walk.reason());
-        if (full && h.replaceSyncedSells)
-            co_await h.replaceSyncedSells(ref_, everything);
-        co_await settings.setDateTimeValue(kRecentSellsCachedUntilKey, current);
+        if (full && h.replaceSynced)
+            co_await h.replaceSynced(ref_, everything);
+        co_await settings.setDateTimeValue(h.cachedUntilKey, current);
         if (full)
-            co_await settings.setDateTimeValue(kRecentSellsFullCacheAtKey, current);
-        logger().info(QStringLiteral("[Refresher] Cached %1 sells for offline use.").arg(count));
+            co_await settings.setDateTimeValue(h.fullCacheAtKey, current);
+        logger().info(QStringLiteral("[Refresher] Cached %1 %2 for offline use.").arg(count).arg(h.noun));
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[Refresher] Caching recent sells failed"), e);
+        logger().error(QStringLiteral("[Refresher] Caching recent %1 failed").arg(h.noun), e);
     }
 }
 
-QCoro::Task<void> FullDataRefresher::requestFullSellsDownload()
+QCoro::Task<void> FullDataRefresher::requestFullRecentDownloads()
 {
     // Kept in the settings, so that a download cut short by a crash is still
     // full at the next start.
-    co_await ref_.read(appSettingsDaoProvider).deleteValue(kRecentSellsFullCacheAtKey);
-}
-
-QCoro::Task<void> FullDataRefresher::cacheRecentPurchases()
-{
-    const FullRefreshHooks h = hooks();
-    try {
-        if (h.cacheRecentPurchases)
-            co_await h.cacheRecentPurchases(ref_);
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[Refresher] Caching recent purchases failed"), e);
-    }
-}
-
-QCoro::Task<void> FullDataRefresher::cacheRecentExpenses()
-{
-    const FullRefreshHooks h = hooks();
-    try {
-        if (h.cacheRecentExpenses)
-            co_await h.cacheRecentExpenses(ref_);
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[Refresher] Caching recent expenses failed"), e);
-    }
+    const QList<RecentRecordsDownload> downloads = registry().recentRecordsDownloads();
+    AppSettingsDao& settings = ref_.read(appSettingsDaoProvider);
+    for (const RecentRecordsDownload& download : downloads)
+        co_await settings.deleteValue(download.fullCacheAtKey);
 }

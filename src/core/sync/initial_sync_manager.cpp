@@ -112,7 +112,7 @@ QCoro::Task<void> InitialSyncManager::runInBatches(const QList<InitialSyncStep>&
 {
     QList<InitialSyncStep> enabled;
     for (const auto& step : steps)
-        if (!step.enabled || step.enabled(run_.permissions))
+        if (step.enabledFor(run_.permissions))
             enabled.append(step);
 
     for (qsizetype first = 0; first < enabled.size(); first += kBatchSize) {
@@ -169,17 +169,18 @@ QCoro::Task<void> InitialSyncManager::perform()
 QCoro::Task<void> InitialSyncManager::runSteps()
 {
     const SyncRegistry registry = ref_.read(syncRegistryProvider);
-    const InitialSyncSources& sources = registry.initialSync;
+    const SyncEngineSources& sources = registry.engine;
     Ref& ref = ref_;
     InitialSyncRun& run = run_;
+    const auto runsHere = [&run](const InitialSyncStep& step) { return step.enabledFor(run.permissions); };
 
     // Permissions (critical).
     // Closures are named before they are awaited (GCC 12 mis-copies lambdas built
     // inside a co_await expression).
     const std::function<QCoro::Task<void>()> loadPermissions = [&]() -> QCoro::Task<void> {
         QJsonObject profile;
-        if (sources.loadPermissionProfile)
-            profile = co_await sources.loadPermissionProfile(ref);
+        if (sources.permissionProfile)
+            profile = co_await sources.permissionProfile(ref);
         run.permissions = InitialSyncPermissions::fromProfile(profile);
     };
     co_await runSyncStep(QStringLiteral("sync_step_fetching_permissions"), 0.02, loadPermissions, true);
@@ -189,16 +190,19 @@ QCoro::Task<void> InitialSyncManager::runSteps()
 
     // Business profile and locations (critical).
     for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Business)) {
+        if (!runsHere(step))
+            continue;
         const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() { return step.task(ref, run); };
         co_await runSyncStep(step.key, step.pct, task, true);
         logger().info(QStringLiteral("[Initial Sync] Business details and %1 locations fetched and cached.")
                           .arg(run.locations.size()));
     }
 
-    // Open register check.
-    if (run.permissions.registerCheck && !run.locations.isEmpty()) {
-        for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Register))
-        {
+    // Open register check, for a business with a location.
+    if (!run.locations.isEmpty()) {
+        for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Register)) {
+            if (!runsHere(step))
+                continue;
             const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() { return step.task(ref, run); };
             co_await runSyncStep(step.key, step.pct, task);
         }
@@ -215,9 +219,13 @@ QCoro::Task<void> InitialSyncManager::runSteps()
     const std::optional<qint64> lastFull = co_await settings.getIntValue(FullDataRefresher::kLastFullDownloadKey);
     bool quick = storedIdentity && *storedIdentity == identity && lastFull &&
                  now().toMSecsSinceEpoch() - *lastFull < kDayMs;
-    if (quick) {
-        const qint64 products = sources.localProductCount ? co_await sources.localProductCount(ref) : 0;
-        quick = products > 0;
+    // A run of changes only needs what it works from stored here (the
+    // catalogue to sell from); with nothing that says so, it is a full one.
+    quick = quick && !registry.quickModeConditions().isEmpty();
+    for (const auto& condition : registry.quickModeConditions()) {
+        if (!quick)
+            break;
+        quick = co_await condition(ref);
     }
     run.quickMode = quick;
     logger().info(QStringLiteral("[Initial Sync] Mode: ") +
@@ -228,16 +236,21 @@ QCoro::Task<void> InitialSyncManager::runSteps()
     // still queued are handed to every clearing, which keeps them.
     if (!quick) {
         const std::function<QCoro::Task<void>()> clearCaches = [&]() -> QCoro::Task<void> {
-                                 if (sources.waitForCustomerCache)
-                                     co_await sources.waitForCustomerCache(ref);
+                                 for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::BeforeClearing)) {
+                                     if (!runsHere(step))
+                                         continue;
+                                     co_await step.task(ref, run);
+                                 }
                                  AppDatabase& db = ref.read(localDatabaseProvider);
                                  auto readUnsent = [](Connection& c) { return UnsentOperations::read(c); };
                                  run.unsent = co_await db.run(readUnsent);
-                                 // The synced sales are renewed by the full sales
-                                 // download, which drops stale copies only once
-                                 // it has arrived whole.
-                                 co_await dataRefresher_.requestFullSellsDownload();
+                                 // The synced recent records are renewed by
+                                 // their full download, which drops stale
+                                 // copies only once it has arrived whole.
+                                 co_await dataRefresher_.requestFullRecentDownloads();
                                  for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Clearing)) {
+                                     if (!runsHere(step))
+                                         continue;
                                      const std::function<QCoro::Task<void>()> task = [&ref, &run, step]() {
                                          return step.task(ref, run);
                                      };
@@ -250,64 +263,47 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         co_await runSyncStep(QStringLiteral("sync_step_initializing_local"), 0.15, clearCaches, true);
     }
 
-    // First group: the payment methods, then the registered master data.
-    QList<InitialSyncStep> first;
-    first.append(InitialSyncStep{InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_initializing_local"), 0.18, {},
-                                 [loader = sources.loadPaymentMethods](Ref& r, InitialSyncRun&) -> QCoro::Task<void> {
-                                     if (loader)
-                                         co_await loader(r);
-                                 }});
-    first.append(registry.steps(InitialSyncPhase::FirstGroup));
-    co_await runInBatches(first);
+    // First group: the registered master data.
+    co_await runInBatches(registry.steps(InitialSyncPhase::FirstGroup));
 
-    // Customers.
-    if (run.permissions.customers && (sources.customersIncremental || sources.customersFull)) {
-        const std::function<QCoro::Task<void>()> customers = [&sources, &ref, &run]() -> QCoro::Task<void> {
-            if (run.quickMode) {
-                if (sources.customersIncremental)
-                    co_await sources.customersIncremental(ref, run);
-            } else if (sources.customersFull) {
-                co_await sources.customersFull(ref, run);
-            }
+    // The downloads of changes only, else everything, one at a time. A run of
+    // changes only has a catalogue to sell from: its changes come once the
+    // till is open (a large or slow answer must not keep the cashier on this
+    // page), see catchUpProducts().
+    QList<InitialSyncStep> later;
+    for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Downloads)) {
+        if (!runsHere(step) || (!step.incremental && !step.full))
+            continue;
+        if (step.catalogue && run.quickMode && step.incremental) {
+            later.append(step);
+            continue;
+        }
+        const std::function<QCoro::Task<void>()> download = [&ref, &run, step]() -> QCoro::Task<void> {
+            bool done = false;
+            if (run.quickMode && step.incremental)
+                done = co_await step.incremental(ref, run);
+            if (done)
+                co_return;
+            if (step.full)
+                co_await step.full(ref, run);
+            if (step.catalogue)
+                co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
         };
-        co_await runSyncStep(QStringLiteral("sync_step_fetching_customers"), 0.75, customers);
-    }
-
-    // Products. A run of changes only has a catalogue to sell from: its
-    // changes come once the till is open (a large or slow answer must not keep
-    // the cashier on this page), see catchUpProducts().
-    const bool products = run.permissions.products && (sources.productsIncremental || sources.productsFull);
-    bool productsLater = false;
-    if (products && run.quickMode && sources.productsIncremental) {
-        productsLater = true;
-    } else if (products) {
-        const std::function<QCoro::Task<void>()> download = [&sources, &ref, &run]() -> QCoro::Task<void> {
-            if (sources.productsFull)
-                co_await sources.productsFull(ref, run);
-            co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
-        };
-        co_await runSyncStep(QStringLiteral("sync_step_fetching_products"), 0.90, download);
+        co_await runSyncStep(step.key, step.pct, download);
     }
 
     // Second group: recent records.
-    QList<InitialSyncStep> second;
+    QList<InitialSyncStep> second = registry.steps(InitialSyncPhase::SecondGroup);
     FullDataRefresher* refresher = &dataRefresher_;
-    const auto refresherStep = [refresher](QString key, double pct, bool InitialSyncPermissions::*flag,
-                                           QCoro::Task<void> (FullDataRefresher::*fn)()) {
-        return InitialSyncStep{InitialSyncPhase::SecondGroup, key, pct,
-                               [flag](const InitialSyncPermissions& p) { return p.*flag; },
-                               [refresher, fn](Ref&, InitialSyncRun&) { return (refresher->*fn)(); }};
-    };
-    if (registry.fullRefresh.cacheRecentPurchases)
-        second.append(refresherStep(QStringLiteral("sync_step_caching_purchases"), 0.92,
-                                    &InitialSyncPermissions::purchases, &FullDataRefresher::cacheRecentPurchases));
-    if (registry.fullRefresh.fetchSellsPage)
-        second.append(refresherStep(QStringLiteral("sync_step_caching_sells"), 0.94, &InitialSyncPermissions::sells,
-                                    &FullDataRefresher::cacheRecentSells));
-    if (registry.fullRefresh.cacheRecentExpenses)
-        second.append(refresherStep(QStringLiteral("sync_step_caching_expenses"), 0.96,
-                                    &InitialSyncPermissions::expenses, &FullDataRefresher::cacheRecentExpenses));
-    second.append(registry.steps(InitialSyncPhase::SecondGroup));
+    for (const RecentRecordsDownload& recent : registry.recentRecordsDownloads()) {
+        InitialSyncStep step;
+        step.phase = InitialSyncPhase::SecondGroup;
+        step.key = recent.key;
+        step.pct = recent.pct;
+        step.rights = recent.rights;
+        step.task = [refresher, recent](Ref&, InitialSyncRun&) { return refresher->cacheRecentRecords(recent); };
+        second.append(step);
+    }
     std::stable_sort(second.begin(), second.end(),
                      [](const InitialSyncStep& a, const InitialSyncStep& b) { return a.order() < b.order(); });
     co_await runInBatches(second);
@@ -338,8 +334,8 @@ QCoro::Task<void> InitialSyncManager::runSteps()
         co_return;
     }
 
-    if (productsLater)
-        catchUp_ = run;
+    if (!later.isEmpty())
+        catchUp_ = CatchUp{run, later};
     publish(QStringLiteral("sync_step_finalizing"), 0.98);
     co_await settings.setValue(kSyncIdentityKey, identity);
     if (!run.quickMode)
@@ -359,21 +355,25 @@ QCoro::Task<bool> InitialSyncManager::catchUpProducts()
 {
     if (!catchUp_)
         co_return true;
-    InitialSyncRun run = std::move(*catchUp_);
+    CatchUp catchUp = std::move(*catchUp_);
     catchUp_.reset();
-    const SyncRegistry registry = ref_.read(syncRegistryProvider);
-    const InitialSyncSources& sources = registry.initialSync;
+    InitialSyncRun& run = catchUp.run;
     Ref& ref = ref_;
-    if (sources.productsIncremental && co_await sources.productsIncremental(ref, run)) {
-        logger().info(QStringLiteral("[Initial Sync] The catalogue's changes arrived after the till opened."));
-    } else if (sources.productsFull) {
-        logger().info(QStringLiteral("[Initial Sync] The catalogue's changes could not be fetched; downloading the whole "
-                                     "catalogue while the till is in use."));
-        co_await sources.productsFull(ref, run);
-        co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
-    } else {
-        co_return false;
+    bool arrived = true;
+    for (const InitialSyncStep& step : catchUp.steps) {
+        if (step.incremental && co_await step.incremental(ref, run)) {
+            logger().info(QStringLiteral("[Initial Sync] The catalogue's changes arrived after the till opened."));
+        } else if (step.full) {
+            logger().info(QStringLiteral("[Initial Sync] The catalogue's changes could not be fetched; downloading the whole "
+                                         "catalogue while the till is in use."));
+            co_await step.full(ref, run);
+            co_await ref.read(appSettingsDaoProvider).setIntValue(FullDataRefresher::kLastFullProductSyncKey, run.startMs);
+        } else {
+            arrived = false;
+        }
     }
+    if (!arrived)
+        co_return false;
     if (!run.skippedRecords.isEmpty())
         logger().warning(QStringLiteral("[Initial Sync] %1 records could not be read and were left out: %2")
                              .arg(run.skippedRecords.size())

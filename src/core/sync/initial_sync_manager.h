@@ -88,6 +88,13 @@ private:
     Options options_;
     FullDataRefresher dataRefresher_;
     QList<FailedTask> failedTasks_;
+    // What a quick run left for after the till opened: the run, and the
+    // catalogue downloads whose changes are still to come.
+    struct CatchUp {
+        InitialSyncRun run;
+        QList<InitialSyncStep> steps;
+    };
+
     InitialSyncRun run_;
-    std::optional<InitialSyncRun> catchUp_;
+    std::optional<CatchUp> catchUp_;
 };

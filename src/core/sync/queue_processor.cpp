@@ -11,27 +11,15 @@
 
 #include <QTimer>
 
-namespace {
-
-const QString kSell = QStringLiteral("Sell");
-
-} // namespace
-
-QueueProcessor::QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncHooks& hooks,
+QueueProcessor::QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncEvents& events,
                                std::function<bool()> isCancelled)
-    : ref_(ref), handlers_(handlers), hooks_(hooks), isCancelled_(std::move(isCancelled))
+    : ref_(ref), handlers_(handlers), events_(events), isCancelled_(std::move(isCancelled))
 {
 }
 
-void QueueProcessor::sellStatus(const QueuedOperation& op, SyncStatus status)
+void QueueProcessor::tellStatus(const QueuedOperation& op, SyncStatus status)
 {
-    if (op.entityType != kSell || !hooks_.sellSyncStatusChanged)
-        return;
-    try {
-        hooks_.sellSyncStatusChanged(ref_, op.localEntityId, status);
-    } catch (const std::exception& e) {
-        logger().warning(QStringLiteral("QueueProcessor: Could not update the unsynced-sales list"), e);
-    }
+    events_.statusChanged(ref_, op.entityType, op.localEntityId, status);
 }
 
 QCoro::Task<void> QueueProcessor::process()
@@ -66,7 +54,7 @@ QCoro::Task<void> QueueProcessor::process()
             QString unhandled;
             bool hadUnhandled = false;
             try {
-                sellStatus(op, SyncStatus::syncing);
+                tellStatus(op, SyncStatus::syncing);
                 inFlight_.insert(op.id);
                 co_await dao.claimOperation(op.id);
                 const OpResult outcome = co_await syncOperationWithRetries(dao, op);
@@ -74,33 +62,30 @@ QCoro::Task<void> QueueProcessor::process()
 
                 if (outcome == OpResult::waitingForConnection) {
                     waitingForConnection_ = true;
-                    sellStatus(op, SyncStatus::idle);
+                    tellStatus(op, SyncStatus::idle);
                     logger().warning(
                         QStringLiteral("QueueProcessor: Operation %1 is waiting for a connection. Run stopped.").arg(op.id));
                     endRun = true;
                 } else if (isCancelled_()) {
                     if (outcome == OpResult::success)
                         co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusCompleted);
-                    sellStatus(op, SyncStatus::idle);
+                    tellStatus(op, SyncStatus::idle);
                     logger().warning(
                         QStringLiteral("QueueProcessor: Processing cancelled after operation %1 completed.").arg(op.id));
                     endRun = true;
                 } else if (outcome == OpResult::success) {
                     logger().info(QStringLiteral("QueueProcessor: Operation ID %1 completed successfully.").arg(op.id));
                     co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusCompleted);
-                    if (op.entityType == kSell) {
-                        sellStatus(op, SyncStatus::success);
-                        if (hooks_.removeSellLocally) {
-                            Ref* ref = &ref_;
-                            auto remove = hooks_.removeSellLocally;
-                            const qint64 localId = op.localEntityId;
-                            QTimer::singleShot(2000, &timers_, [ref, remove, localId] {
-                                try {
-                                    remove(*ref, localId);
-                                } catch (...) {
-                                }
-                            });
-                        }
+                    tellStatus(op, SyncStatus::success);
+                    if (events_.hasUnsentRecordGone(op.entityType)) {
+                        // A moment later, so that a list shows it sent before it goes.
+                        Ref* ref = &ref_;
+                        const SyncEvents* events = &events_;
+                        const QString entityType = op.entityType;
+                        const qint64 localId = op.localEntityId;
+                        QTimer::singleShot(2000, &timers_, [ref, events, entityType, localId] {
+                            events->unsentRecordGone(*ref, entityType, localId);
+                        });
                     }
                 } else {
                     logger().warning(QStringLiteral("QueueProcessor: Operation ID %1 failed sync attempt (handler "
@@ -123,7 +108,7 @@ QCoro::Task<void> QueueProcessor::process()
                 const QString reason = (QStringLiteral("Unhandled: ") + unhandled).left(200);
                 co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusFailed, reason);
                 co_await dao.incrementRetryCount(op.id);
-                sellStatus(op, SyncStatus::failed);
+                tellStatus(op, SyncStatus::failed);
                 continue;
             }
             if (endRun)
@@ -194,13 +179,13 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
                           .arg(op.id)
                           .arg(attempts)
                           .arg(kMaxRetries));
-        sellStatus(op, SyncStatus::idle);
+        tellStatus(op, SyncStatus::idle);
     } else {
         co_await dao.updateOperationStatus(
             op.id, QueuedOperation::kStatusFailed,
             QStringLiteral("Max retries (%1) exceeded: %2").arg(kMaxRetries).arg(message));
         logger().error(QStringLiteral("Operation %1 failed permanently after %2 retries.").arg(op.id).arg(kMaxRetries));
-        sellStatus(op, SyncStatus::failed);
+        tellStatus(op, SyncStatus::failed);
     }
     co_return OpResult::failed;
 }

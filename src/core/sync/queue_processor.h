@@ -27,7 +27,7 @@ public:
     static constexpr int kMaxRetries = 3;
 
     // `isCancelled` is consulted before each batch and before and after each operation.
-    QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncHooks& hooks, std::function<bool()> isCancelled);
+    QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncEvents& events, std::function<bool()> isCancelled);
 
     // One run. Throws only when the queue table itself fails.
     QCoro::Task<void> process();
@@ -44,11 +44,11 @@ private:
     enum class OpResult { success, failed, waitingForConnection };
 
     QCoro::Task<OpResult> syncOperationWithRetries(QueuedOperationDao& dao, const QueuedOperation& op);
-    void sellStatus(const QueuedOperation& op, SyncStatus status);
+    void tellStatus(const QueuedOperation& op, SyncStatus status);
 
     Ref& ref_;
     const SyncHandlerMap& handlers_;
-    const SyncHooks& hooks_;
+    const SyncEvents& events_;
     std::function<bool()> isCancelled_;
     bool waitingForConnection_ = false;
     // The operations a pass of this processor is sending right now. A pass

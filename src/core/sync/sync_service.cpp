@@ -35,7 +35,7 @@ SyncService::SyncService(Ref& ref, Options options)
 {
     for (const auto& [entityType, factory] : registry_.handlerFactories())
         handlers_.emplace(entityType, factory(ref_));
-    queueProcessor_ = std::make_unique<QueueProcessor>(ref_, handlers_, registry_.hooks,
+    queueProcessor_ = std::make_unique<QueueProcessor>(ref_, handlers_, registry_.events,
                                                        [this] { return !isSyncing_ && !isRefreshing_; });
     fullDataRefresher_ = std::make_unique<FullDataRefresher>(ref_, options_.clock);
     InitialSyncManager::Options initialOptions;
@@ -262,8 +262,7 @@ QCoro::Task<void> SyncService::startSync(bool force)
                 setStatus(SyncStatus::success);
                 co_await dao.deleteAllCompletedOperations();
                 co_await performPermanentLocalDeletions();
-                if (registry_.hooks.reloadUnsyncedSells)
-                    registry_.hooks.reloadUnsyncedSells(ref_);
+                registry_.events.queueSettled(ref_);
             }
         }
     } catch (const std::exception& e) {
@@ -303,8 +302,8 @@ QCoro::Task<void> SyncService::watchdogTick()
             co_await dao.resetFailedOperations();
         if (!self)
             co_return;
-        if (tick % 5 == 0 && registry_.hooks.refreshWorkflowCopy)
-            registry_.hooks.refreshWorkflowCopy(ref_);
+        if (tick % 5 == 0)
+            registry_.events.watchdogRefresh(ref_);
         co_await queueProcessor_->resetAbandonedOperations();
         if (!self)
             co_return;
@@ -452,7 +451,7 @@ QCoro::Task<void> SyncService::performPermanentLocalDeletions()
     QPointer<SyncService> self(this);
     try {
         QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
-        for (const auto& deletion : registry_.hooks.permanentDeletions) {
+        for (const PermanentDeletion& deletion : registry_.permanentDeletions()) {
             if (!deletion.findSynced)
                 continue;
             const QList<qint64> ids = co_await deletion.findSynced(ref_);

@@ -16,15 +16,16 @@ namespace {
 
 // The sales lists print a sale's documents through the receipts' printing,
 // and the sale details show the server's invoice page in the invoice web view.
-void provideSalesListPrinting(ProviderContainer&)
+void provideSalesListPrinting(ProviderContainer& container)
 {
-    registerSellsScreensListeners();
-    salesListHooks().printSaleDocument = [](QWidget* context, ProviderContainer& c, qint64 saleId, QString invoiceNo,
+    registerSellsScreensListeners(container);
+    SalesListHooks& hooks = container.read(salesListHooksProvider);
+    hooks.printSaleDocument = [](QWidget* context, ProviderContainer& c, qint64 saleId, QString invoiceNo,
                                             std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
                                             bool note) -> QCoro::Task<void> {
         co_await printSaleDocument(context, saleDocumentPrintingFor(c), saleId, invoiceNo, layoutId, slip, note, locationId);
     };
-    salesListHooks().showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
+    hooks.showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
                                           qint64 saleId) -> QCoro::Task<void> {
         auto* dialog = new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context);
         co_await runDialog(dialog);

@@ -53,14 +53,24 @@ QCoro::Task<QJsonObject> loadPermissionProfile(Ref& ref)
 
 void registerSignInSyncSources(SyncRegistry& registry)
 {
-    registry.initialSync.loadPermissionProfile = &loadPermissionProfile;
-    registry.initialSync.signedInUserId = [](Ref& ref) -> std::optional<qint64> {
+    registry.engine.permissionProfile = &loadPermissionProfile;
+    registry.engine.signedInUserId = [](Ref& ref) -> std::optional<qint64> {
         const auto* user = ref.container().read(loggedInUserProvider).state().valueOrNull();
         if (!user || !user->has_value())
             return std::nullopt;
         return (*user)->id;
     };
-    registry.initialSync.loadPaymentMethods = [](Ref& ref) -> QCoro::Task<void> {
+}
+
+void registerPaymentMethodsSyncStep(SyncRegistry& registry)
+{
+    // Part of the local set-up the user sees, first in the first group.
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::FirstGroup;
+    step.key = QStringLiteral("sync_step_initializing_local");
+    step.pct = 0.18;
+    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.container().read(paymentMethodsRepositoryProvider).getPaymentMethods();
     };
+    registry.addInitialSyncStep(std::move(step));
 }

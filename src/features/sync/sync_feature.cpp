@@ -6,4 +6,5 @@
 POS_FEATURE(feature_sync)
 {
     features.addSync(registerSignInSyncSources);
+    features.addSync(registerPaymentMethodsSyncStep);
 }

@@ -12,31 +12,49 @@ protected:
     void SetUp() override
     {
         SyncFixture::SetUp();
-        registry_.fullRefresh.businessTimeZone = [](Ref&) { return std::optional<QString>(QStringLiteral("UTC")); };
-        registry_.fullRefresh.productsIncremental = [this](Ref&, QStringList&) -> QCoro::Task<bool> {
-            calls_ << QStringLiteral("productsIncremental");
-            co_return incrementalAnswer_;
-        };
-        registry_.fullRefresh.productsFull = [this](Ref&, const UnsentOperations& keep, QStringList& skipped) -> QCoro::Task<void> {
-            calls_ << QStringLiteral("productsFull");
-            keep_ = keep;
-            skipped += skipped_;
-            if (productsFail_)
-                throw AppException(QStringLiteral("products down"));
-            co_return;
-        };
-        registry_.fullRefresh.customersFull = [this](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+        registry_.engine.businessTimeZone = [](Ref&) { return std::optional<QString>(QStringLiteral("UTC")); };
+        // Registered out of their order: the refresh runs them by it.
+        FullRefreshPart customers;
+        customers.name = QStringLiteral("Customer");
+        customers.order = 3;
+        customers.essential = QStringLiteral("customers");
+        customers.full = [this](Ref&, FullRefreshRun&) -> QCoro::Task<void> {
             calls_ << QStringLiteral("customersFull");
             if (customersFail_)
                 throw AppException(QStringLiteral("customers down"));
             co_return;
         };
-        registry_.fullRefresh.customersIncremental = [this](Ref&) -> QCoro::Task<void> {
+        customers.incremental = [this](Ref&, FullRefreshRun&) -> QCoro::Task<bool> {
             calls_ << QStringLiteral("customersIncremental");
             if (customersFail_)
                 throw AppException(QStringLiteral("customers down"));
-            co_return;
+            co_return true;
         };
+        registry_.addFullRefreshPart(customers);
+        FullRefreshPart products;
+        products.name = QStringLiteral("Product");
+        products.order = 1;
+        products.essential = QStringLiteral("products");
+        products.catalogue = true;
+        products.incremental = [this](Ref&, FullRefreshRun&) -> QCoro::Task<bool> {
+            calls_ << QStringLiteral("productsIncremental");
+            co_return incrementalAnswer_;
+        };
+        products.full = [this](Ref&, FullRefreshRun& run) -> QCoro::Task<void> {
+            calls_ << QStringLiteral("productsFull");
+            keep_ = co_await run.readUnsent();
+            run.skippedRecords += skipped_;
+            if (productsFail_)
+                throw AppException(QStringLiteral("products down"));
+        };
+        registry_.addFullRefreshPart(products);
+        // The recent sales, whose full download a full catalogue renews.
+        recent_.key = QStringLiteral("sync_step_caching_sells");
+        recent_.pct = 0.94;
+        recent_.noun = QStringLiteral("sells");
+        recent_.title = QStringLiteral("the recent sales");
+        recent_.cachedUntilKey = QStringLiteral("recent_sells_cached_until");
+        recent_.fullCacheAtKey = QStringLiteral("recent_sells_full_cache_at");
     }
 
     // 2024-03-10 at `hour`:00 UTC (the business's zone is UTC).
@@ -56,6 +74,7 @@ protected:
     bool customersFail_ = false;
     UnsentOperations keep_;
     QStringList skipped_;
+    RecentRecordsDownload recent_;
     const Provider<FullDataRefresher> refresherProvider_{QStringLiteral("testRefresher"), [this](Ref& ref) {
         return std::make_unique<FullDataRefresher>(ref, [this] { return now_; });
     }};
@@ -78,6 +97,7 @@ TEST_F(FullDataRefresherTest, DepthFollowsTheAgeOfTheLastFullDownloadAndBusiness
         {"3 days ago, early morning", ms(0, 12), 3, 6, true},
         {"exactly 7 days ago, midday", ms(0, 12), 7, 12, true},
     };
+    registry_.addRecentRecordsDownload(recent_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         calls_.clear();
@@ -86,11 +106,11 @@ TEST_F(FullDataRefresherTest, DepthFollowsTheAgeOfTheLastFullDownloadAndBusiness
         else
             QCoro::waitFor(settings().deleteValue(FullDataRefresher::kLastFullDownloadKey));
         setNow(c.nowDays, c.nowHour);
-        QCoro::waitFor(settings().setDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey, now_));
+        QCoro::waitFor(settings().setDateTimeValue(recent_.fullCacheAtKey, now_));
         EXPECT_TRUE(QCoro::waitFor(refresher().refreshAllData()).ok);
         // A full product download asks for a full sales download, which
         // renews the synced sales; nothing clears them beforehand.
-        EXPECT_EQ(QCoro::waitFor(settings().getDateTimeValue(FullDataRefresher::kRecentSellsFullCacheAtKey)).has_value(),
+        EXPECT_EQ(QCoro::waitFor(settings().getDateTimeValue(recent_.fullCacheAtKey)).has_value(),
                   !c.full);
         if (c.full) {
             EXPECT_EQ(calls_, (QStringList{QStringLiteral("productsFull"),
@@ -163,22 +183,31 @@ protected:
     void SetUp() override
     {
         FullDataRefresherTest::SetUp();
-        registry_.fullRefresh.fetchSellsPage = [this](Ref&, QString start, QString end, int page,
-                                                      int perPage) -> QCoro::Task<QJsonObject> {
+        recent_.fetchPage = [this](Ref&, QString start, QString end, int page, int perPage) -> QCoro::Task<QJsonObject> {
             requests_ << QStringLiteral("%1..%2 p%3/%4").arg(start, end).arg(page).arg(perPage);
             if (page == failOnPage_)
                 throw AppException(QStringLiteral("timeout"));
             co_return pageAnswer_(page);
         };
-        registry_.fullRefresh.storeSells = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
+        recent_.store = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
             stored_ += int(sells.size());
             co_return;
         };
     }
+    // The download as registered now (the registry is built on first use).
+    void cache()
+    {
+        if (!registered_) {
+            registry_.addRecentRecordsDownload(recent_);
+            registered_ = true;
+        }
+        QCoro::waitFor(refresher().cacheRecentRecords());
+    }
+    bool registered_ = false;
     // The hook of a full download that replaces the synced copies.
     void watchReplacements()
     {
-        registry_.fullRefresh.replaceSyncedSells = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
+        recent_.replaceSynced = [this](Ref&, QJsonArray sells) -> QCoro::Task<void> {
             replacements_ << int(sells.size());
             co_return;
         };
@@ -197,13 +226,13 @@ protected:
 TEST_F(RecentSellsTest, WindowStartsThirtyDaysBackFirstThenOneDayBeforeTheLastCache)
 {
     setNow(0, 12);
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-02-09..2024-03-10 p1/100")}) << "no meta: one page only";
-    ASSERT_TRUE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+    ASSERT_TRUE(dateSetting(recent_.fullCacheAtKey).has_value());
 
     requests_.clear();
     setNow(2, 12);
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-03-09..2024-03-12 p1/100")});
 }
 
@@ -214,14 +243,14 @@ TEST_F(RecentSellsTest, FollowsLastPageAndMovesTheWindowOnlyWhenEveryPageWasStor
                            {QStringLiteral("meta"), QJsonObject{{QStringLiteral("last_page"), 3}}}};
     };
     failOnPage_ = 3;
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(requests_.size(), 3);
     EXPECT_EQ(stored_, 4);
-    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+    EXPECT_FALSE(dateSetting(recent_.cachedUntilKey).has_value());
     failOnPage_ = 0;
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(stored_, 10);
-    EXPECT_TRUE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+    EXPECT_TRUE(dateSetting(recent_.cachedUntilKey).has_value());
 }
 
 TEST_F(RecentSellsTest, AFullDownloadReplacesTheCopiesOnlyOnceEveryPageArrived)
@@ -232,26 +261,26 @@ TEST_F(RecentSellsTest, AFullDownloadReplacesTheCopiesOnlyOnceEveryPageArrived)
                            {QStringLiteral("meta"), QJsonObject{{QStringLiteral("last_page"), 3}}}};
     };
     failOnPage_ = 3;
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_TRUE(replacements_.isEmpty()) << "a cut-short full download must drop nothing";
     EXPECT_EQ(stored_, 0) << "nor store half of it page by page";
-    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+    EXPECT_FALSE(dateSetting(recent_.fullCacheAtKey).has_value());
 
     failOnPage_ = 0;
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(replacements_, QList<int>{3}) << "one replacement with all three pages";
     EXPECT_EQ(stored_, 0);
-    ASSERT_TRUE(dateSetting(FullDataRefresher::kRecentSellsFullCacheAtKey).has_value());
+    ASSERT_TRUE(dateSetting(recent_.fullCacheAtKey).has_value());
 
     // The next one is recent: its pages are stored as they come, nothing dropped.
     setNow(1, 12);
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(replacements_, QList<int>{3});
     EXPECT_EQ(stored_, 3);
 
     // A full product download makes the next sales download full again.
-    QCoro::waitFor(refresher().requestFullSellsDownload());
-    QCoro::waitFor(refresher().cacheRecentSells());
+    QCoro::waitFor(refresher().requestFullRecentDownloads());
+    cache();
     EXPECT_EQ(replacements_, (QList<int>{3, 3}));
 }
 
@@ -265,10 +294,10 @@ TEST_F(RecentSellsTest, AServerThatRepeatsItsPagesIsNotAskedOnAndTheWindowStays)
                            {QStringLiteral("meta"),
                             QJsonObject{{QStringLiteral("current_page"), 1}, {QStringLiteral("last_page"), 50}}}};
     };
-    QCoro::waitFor(refresher().cacheRecentSells());
+    cache();
     EXPECT_EQ(requests_.size(), 2);
     EXPECT_EQ(stored_, 2) << "each sale once";
-    EXPECT_FALSE(dateSetting(FullDataRefresher::kRecentSellsCachedUntilKey).has_value());
+    EXPECT_FALSE(dateSetting(recent_.cachedUntilKey).has_value());
 }
 
 TEST(FullDataRefresherHelpers, BusinessHoursAndNumberReading)

@@ -60,11 +60,11 @@ protected:
             if (published_.isEmpty() || published_.last() != n.state().messageKey)
                 published_ << n.state().messageKey;
         });
-        auto& sources = registry_.initialSync;
+        auto& sources = registry_.engine;
         // A copy: this QCoro moves from a non-const lvalue given to co_return.
-        sources.loadPermissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
+        sources.permissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
         sources.signedInUserId = [this](Ref&) { return std::optional<qint64>(userId_); };
-        sources.localProductCount = [this](Ref&) -> QCoro::Task<qint64> { co_return localProducts_; };
+        registry_.addQuickModeCondition([this](Ref&) -> QCoro::Task<bool> { co_return localProducts_ > 0; });
         registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10, {},
                                       [this](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
                                           while (businessHangs_)
@@ -77,14 +77,28 @@ protected:
                                       }});
     }
 
-    void registerMasterData(const QString& key, double pct, bool InitialSyncPermissions::*flag)
+    void registerMasterData(const QString& key, double pct, QStringList rights)
     {
-        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, key, pct,
-                                      [flag](const InitialSyncPermissions& p) { return p.*flag; },
+        registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, key, pct, rights,
                                       [this, key](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
                                           ran_ << key;
                                           co_return;
                                       }});
+    }
+
+    // The catalogue's download, as the products register it.
+    void registerCatalogue(std::function<QCoro::Task<bool>(Ref&, InitialSyncRun&)> incremental,
+                           std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> full)
+    {
+        InitialSyncStep step;
+        step.phase = InitialSyncPhase::Downloads;
+        step.key = QStringLiteral("sync_step_fetching_products");
+        step.pct = 0.90;
+        step.rights = {QStringLiteral("product.view")};
+        step.catalogue = true;
+        step.incremental = std::move(incremental);
+        step.full = std::move(full);
+        registry_.addInitialSyncStep(std::move(step));
     }
 
     SyncProgress perform()
@@ -119,7 +133,7 @@ protected:
 
 TEST_F(InitialSyncTest, AUserWithoutPermissionsStillReachesCompletion)
 {
-    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, &InitialSyncPermissions::units);
+    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, {QStringLiteral("unit.view")});
     const SyncProgress end = perform();
     EXPECT_FALSE(end.hasError);
     EXPECT_EQ(end.messageKey, QStringLiteral("sync_step_completed"));
@@ -134,9 +148,9 @@ TEST_F(InitialSyncTest, AUserWithoutPermissionsStillReachesCompletion)
 TEST_F(InitialSyncTest, ARegisteredStepRunsInItsPlaceAndOrder)
 {
     profile_ = profile({}, {QStringLiteral("Admin")});
-    registerMasterData(QStringLiteral("sync_step_fetching_roles"), 0.45, &InitialSyncPermissions::roles);
-    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, &InitialSyncPermissions::units);
-    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, &InitialSyncPermissions::brands);
+    registerMasterData(QStringLiteral("sync_step_fetching_roles"), 0.45, {QStringLiteral("roles.view")});
+    registerMasterData(QStringLiteral("sync_step_fetching_units"), 0.20, {QStringLiteral("unit.view")});
+    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, {QStringLiteral("brand.view")});
     registry_.addInitialSyncStep({InitialSyncPhase::Register, QStringLiteral("sync_step_checking_register"), 0.12,
                                   {}, [this](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
                                       ran_ << QStringLiteral("register");
@@ -149,18 +163,67 @@ TEST_F(InitialSyncTest, ARegisteredStepRunsInItsPlaceAndOrder)
               published_.indexOf(QStringLiteral("sync_step_initializing_local")));
 }
 
-TEST_F(InitialSyncTest, PermissionFlagsFollowTheProfile)
+TEST_F(InitialSyncTest, RightsFollowTheProfile)
 {
-    const auto f = InitialSyncPermissions::fromProfile(profile({QStringLiteral("purchase.update")}));
-    EXPECT_TRUE(f.adjustments);
-    EXPECT_FALSE(f.purchases);
-    const auto admin = InitialSyncPermissions::fromProfile(profile({}, {QStringLiteral("Admin")}));
-    EXPECT_TRUE(admin.products && admin.registerCheck && admin.taxes && admin.agents);
-    const auto mixed = InitialSyncPermissions::fromProfile(
-        profile({QStringLiteral("expense.add"), QStringLiteral("user.create"), QStringLiteral("sell.create")}));
-    EXPECT_TRUE(mixed.expenses && mixed.users && mixed.agents && mixed.registerCheck);
-    EXPECT_FALSE(mixed.sells);
+    struct Case {
+        QStringList permissions;
+        QStringList roles;
+        QStringList rights;
+        bool granted;
+    };
+    const Case cases[] = {
+        {{"purchase.update"}, {}, {"purchase.*"}, true},
+        {{"purchase.update"}, {}, {"purchase.view"}, false},
+        {{"expense.add"}, {}, {"expense.*"}, true},
+        {{"expenses.add"}, {}, {"expense.*"}, false},
+        {{"user.create"}, {}, {"tax_rate.view", "user.create"}, true},
+        {{"sell.create"}, {}, {"sell.view"}, false},
+        {{}, {"Admin"}, {"tax_rate.view"}, true},
+        {{}, {"Cashier"}, {"tax_rate.view"}, false},
+        {{}, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.permissions + c.roles + c.rights).join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(InitialSyncPermissions::fromProfile(profile(c.permissions, c.roles)).anyOf(c.rights), c.granted);
+    }
+    const auto counted = InitialSyncPermissions::fromProfile(profile({QStringLiteral("a.b"), QStringLiteral("c.d")}));
+    EXPECT_EQ(counted.permissionCount, 2);
+    EXPECT_FALSE(counted.admin);
     EXPECT_FALSE(InitialSyncPermissions::fromProfile(QJsonObject{}).admin);
+}
+
+// A step runs only for a user who holds one of the rights it names: each of
+// the program's steps, by its key, with a profile missing its rights and one
+// holding them.
+TEST_F(InitialSyncTest, AStepWhoseRightsAreMissingDoesNotRun)
+{
+    struct Case {
+        const char* key;
+        QStringList rights;
+        QStringList missing; // a profile without them
+        QStringList holding;
+    };
+    const Case cases[] = {
+        {"sync_step_fetching_units", {"unit.view"}, {"unit.create"}, {"unit.view"}},
+        {"sync_step_fetching_users", {"user.*"}, {"users.view"}, {"user.update"}},
+        {"sync_step_fetching_agents", {"user.create"}, {"user.view"}, {"user.create"}},
+    };
+    for (const Case& c : cases)
+        registerMasterData(QString::fromLatin1(c.key), 0.2, c.rights);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        ran_.clear();
+        published_.clear();
+        profile_ = profile(c.missing);
+        EXPECT_EQ(perform().messageKey, QStringLiteral("sync_step_completed"));
+        EXPECT_FALSE(ran_.contains(key));
+        EXPECT_FALSE(published_.contains(key));
+        ran_.clear();
+        profile_ = profile(c.holding);
+        perform();
+        EXPECT_TRUE(ran_.contains(key));
+    }
 }
 
 // A run of changes only needs the same identity, a full download within a day
@@ -185,16 +248,17 @@ TEST_F(InitialSyncTest, QuickModeNeedsTheSameIdentityARecentFullDownloadAndLocal
     profile_ = profile({QStringLiteral("product.view")});
     int incremental = 0;
     int full = 0;
-    registry_.initialSync.productsIncremental = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<bool> {
-        EXPECT_TRUE(run.quickMode);
-        ++incremental;
-        co_return true;
-    };
-    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
-        EXPECT_FALSE(run.quickMode);
-        ++full;
-        co_return;
-    };
+    registerCatalogue(
+        [&](Ref&, InitialSyncRun& run) -> QCoro::Task<bool> {
+            EXPECT_TRUE(run.quickMode);
+            ++incremental;
+            co_return true;
+        },
+        [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+            EXPECT_FALSE(run.quickMode);
+            ++full;
+            co_return;
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         incremental = full = 0;
@@ -227,12 +291,12 @@ TEST_F(InitialSyncTest, QuickProductSyncThatCannotCatchUpDownloadsEverythingAndS
     QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
     localProducts_ = 3;
     int full = 0;
-    registry_.initialSync.productsIncremental = [](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return false; };
-    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
-        EXPECT_EQ(run.locations, locations_) << "the run's locations are kept for afterwards";
-        ++full;
-        co_return;
-    };
+    registerCatalogue([](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return false; },
+                      [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+                          EXPECT_EQ(run.locations, locations_) << "the run's locations are kept for afterwards";
+                          ++full;
+                          co_return;
+                      });
     EXPECT_EQ(perform().messageKey, QStringLiteral("sync_step_completed"));
     EXPECT_EQ(full, 0);
     EXPECT_FALSE(QCoro::waitFor(settings().getIntValue(FullDataRefresher::kLastFullProductSyncKey)).has_value());
@@ -249,7 +313,7 @@ TEST_F(InitialSyncTest, AFailedQuickRunLeavesNoCatchUp)
     QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey, QStringLiteral("https://pos.example.test|1|7")));
     QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
     localProducts_ = 3;
-    registry_.initialSync.productsIncremental = [](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return true; };
+    registerCatalogue([](Ref&, InitialSyncRun&) -> QCoro::Task<bool> { co_return true; }, {});
     businessFails_ = true;
     EXPECT_TRUE(perform().hasError);
     EXPECT_FALSE(container_.read(managerProvider_).productCatchUpPending());
@@ -259,10 +323,10 @@ TEST_F(InitialSyncTest, RecordsADownloadLeftOutAreNamedInTheResult)
 {
     profile_ = profile({QStringLiteral("product.view")});
     const QString left = QStringLiteral("product 2 'Tea' (SKU T-2): Error reading key 'enableStock': expected a bool");
-    registry_.initialSync.productsFull = [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
+    registerCatalogue({}, [&](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
         run.skippedRecords << left;
         co_return;
-    };
+    });
     perform();
     const SyncProgress progress = container_.read(syncProgressProvider).state();
     EXPECT_FALSE(progress.hasError) << "the rest of the catalogue came";
@@ -275,7 +339,7 @@ TEST_F(InitialSyncTest, AFailedDownloadIsRetriedOnceAtTheEnd)
     profile_ = profile({QStringLiteral("unit.view")});
     int attempts = 0;
     registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.20,
-                                  &InitialSyncPermissions::units, [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                  {QStringLiteral("unit.view")}, [&](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
                                       if (++attempts == 1)
                                           throw AppException(QStringLiteral("units timed out"));
                                       co_return;
@@ -389,7 +453,7 @@ TEST_F(InitialSyncTest, DownloadsThatFailAgainOnRetryEndTheRunAsAFailureNamingTh
                                           co_await sleepFor(1);
                                           throw AppException(QStringLiteral("The connection errored"));
                                       }});
-    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, &InitialSyncPermissions::brands);
+    registerMasterData(QStringLiteral("sync_step_fetching_brands"), 0.30, {QStringLiteral("brand.view")});
     const SyncProgress end = perform();
     EXPECT_TRUE(end.hasError);
     EXPECT_EQ(end.messageKey, QStringLiteral("sync_failedTitle"));

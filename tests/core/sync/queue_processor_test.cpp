@@ -10,7 +10,7 @@ namespace {
 
 struct ProcessorBox {
     SyncHandlerMap handlers;
-    SyncHooks hooks;
+    SyncEvents events;
     bool cancelled = false;
     std::unique_ptr<QueueProcessor> processor;
 };
@@ -34,9 +34,9 @@ protected:
         auto box = std::make_unique<ProcessorBox>();
         for (const auto& [entity, behaviour] : behaviours_)
             box->handlers.emplace(entity, std::make_unique<FakeHandler>(behaviour, &seen_));
-        box->hooks.sellSyncStatusChanged = [this](Ref&, qint64 id, SyncStatus s) { sellEvents_.append({id, s}); };
+        box->events.onStatusChanged(QStringLiteral("Sell"), [this](Ref&, qint64 id, SyncStatus s) { sellEvents_.append({id, s}); });
         ProcessorBox* raw = box.get();
-        box->processor = std::make_unique<QueueProcessor>(ref, raw->handlers, raw->hooks, [raw] { return raw->cancelled; });
+        box->processor = std::make_unique<QueueProcessor>(ref, raw->handlers, raw->events, [raw] { return raw->cancelled; });
         return box;
     }};
 };

@@ -45,6 +45,18 @@ protected:
     }
     void sync(bool force = true) { QCoro::waitFor(service().startSync(force)); }
     bool idle() { return !service().isSyncing() && !service().isRefreshing(); }
+    // A part of the full refresh that downloads the same every time.
+    void addRefreshPart(const QString& name, double order, const QString& essential,
+                        std::function<QCoro::Task<void>(Ref&, FullRefreshRun&)> full, bool catalogue = false)
+    {
+        FullRefreshPart part;
+        part.name = name;
+        part.order = order;
+        part.essential = essential;
+        part.full = std::move(full);
+        part.catalogue = catalogue;
+        registry_.addFullRefreshPart(std::move(part));
+    }
 
     SyncService::Options options_;
     QDateTime now_;
@@ -63,12 +75,12 @@ TEST_F(SyncServiceTest, AQuickStartLeavesTheCatalogueChangesForAfterTheTillOpene
     };
     container_.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(new Config));
     options_.initialSyncCompletedPauseMs = 0;
-    auto& sources = registry_.initialSync;
-    sources.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+    auto& sources = registry_.engine;
+    sources.permissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
         co_return QJsonObject{{QStringLiteral("permissions"), QJsonArray{QStringLiteral("product.view")}}};
     };
     sources.signedInUserId = [](Ref&) { return std::optional<qint64>(7); };
-    sources.localProductCount = [](Ref&) -> QCoro::Task<qint64> { co_return 3; };
+    registry_.addQuickModeCondition([](Ref&) -> QCoro::Task<bool> { co_return true; });
     registry_.addInitialSyncStep({InitialSyncPhase::Business, QStringLiteral("sync_step_fetching_business"), 0.10, {},
                                   [](Ref&, InitialSyncRun& run) -> QCoro::Task<void> {
                                       run.businessId = 1;
@@ -76,12 +88,19 @@ TEST_F(SyncServiceTest, AQuickStartLeavesTheCatalogueChangesForAfterTheTillOpene
                                   }});
     int incremental = 0;
     bool answer = false;
-    sources.productsIncremental = [&](Ref&, InitialSyncRun&) -> QCoro::Task<bool> {
+    InitialSyncStep catalogue;
+    catalogue.phase = InitialSyncPhase::Downloads;
+    catalogue.key = QStringLiteral("sync_step_fetching_products");
+    catalogue.pct = 0.90;
+    catalogue.rights = {QStringLiteral("product.view")};
+    catalogue.catalogue = true;
+    catalogue.incremental = [&](Ref&, InitialSyncRun&) -> QCoro::Task<bool> {
         ++incremental;
         while (!answer)
             co_await sleepFor(5);
         co_return true;
     };
+    registry_.addInitialSyncStep(catalogue);
     QCoro::waitFor(settings().setValue(InitialSyncManager::kSyncIdentityKey, QStringLiteral("https://pos.example.test|1|7")));
     QCoro::waitFor(settings().setIntValue(FullDataRefresher::kLastFullDownloadKey, now_.toMSecsSinceEpoch() - 1000));
 
@@ -117,10 +136,10 @@ TEST_F(SyncServiceTest, ASecondRequestDuringAPassIsSkippedEvenWhenForced)
 TEST_F(SyncServiceTest, AForcedPassRunsBesideAFullRefreshAndAnUnforcedOneDoesNot)
 {
     bool release = false;
-    registry_.fullRefresh.units = [&](Ref&) -> QCoro::Task<void> {
+    addRefreshPart(QStringLiteral("Unit"), 2, {}, [&](Ref&, FullRefreshRun&) -> QCoro::Task<void> {
         while (!release)
             co_await sleepFor(5);
-    };
+    });
     addHandler(QStringLiteral("Unit"), succeed(), &seen_);
     queue(QStringLiteral("Unit"));
     auto refresh = service().forceFullDataRefresh();
@@ -177,10 +196,10 @@ TEST_F(SyncServiceTest, ReconnectionRetriesFailedOperationsAndRefreshesOnlyOldPr
     };
     const Case cases[] = {{std::nullopt, true}, {3600000 + 1, true}, {3600000, false}, {60000, false}};
     int fullDownloads = 0;
-    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&, QStringList&) -> QCoro::Task<void> {
+    addRefreshPart(QStringLiteral("Product"), 1, QStringLiteral("products"), [&](Ref&, FullRefreshRun&) -> QCoro::Task<void> {
         ++fullDownloads;
         co_return;
-    };
+    }, true);
     addHandler(QStringLiteral("Unit"), succeed(), &seen_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.productAgeMs.value_or(-1));
@@ -313,17 +332,17 @@ TEST_F(SyncServiceTest, AFullRefreshOnRequestTellsWhatFailed)
     };
     bool productsFail = false;
     bool customersFail = false;
-    registry_.fullRefresh.productsFull = [&](Ref&, const UnsentOperations&, QStringList& skipped) -> QCoro::Task<void> {
+    addRefreshPart(QStringLiteral("Product"), 1, QStringLiteral("products"), [&](Ref&, FullRefreshRun& run) -> QCoro::Task<void> {
         if (productsFail)
             throw AppException(QStringLiteral("products down"));
-        skipped << QStringLiteral("product 12 'Tea': enableStock: expected a boolean");
+        run.skippedRecords << QStringLiteral("product 12 'Tea': enableStock: expected a boolean");
         co_return;
-    };
-    registry_.fullRefresh.customersFull = [&](Ref&, const UnsentOperations&) -> QCoro::Task<void> {
+    }, true);
+    addRefreshPart(QStringLiteral("Customer"), 3, QStringLiteral("customers"), [&](Ref&, FullRefreshRun&) -> QCoro::Task<void> {
         if (customersFail)
             throw AppException(QStringLiteral("customers down"));
         co_return;
-    };
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         productsFail = c.productsFail;
@@ -343,10 +362,10 @@ TEST_F(SyncServiceTest, AFullRefreshOnRequestTellsWhatFailed)
 TEST_F(SyncServiceTest, WithoutAnAccessTokenNothingRunsAndTheStatusStays)
 {
     int refreshes = 0;
-    registry_.fullRefresh.units = [&](Ref&) -> QCoro::Task<void> {
+    addRefreshPart(QStringLiteral("Unit"), 2, {}, [&](Ref&, FullRefreshRun&) -> QCoro::Task<void> {
         ++refreshes;
         co_return;
-    };
+    });
     addHandler(QStringLiteral("Unit"), succeed(), &seen_);
     queue(QStringLiteral("Unit"));
     QCoro::waitFor(container_.read(apiSessionProvider).tokens().deleteTokens());
@@ -367,7 +386,7 @@ TEST_F(SyncServiceTest, WithoutAnAccessTokenNothingRunsAndTheStatusStays)
 TEST_F(SyncServiceTest, WatchdogResetsFailedEveryFifteenthTickAndReloadsTheWorkflowEveryFifth)
 {
     int workflowReloads = 0;
-    registry_.hooks.refreshWorkflowCopy = [&](Ref&) { ++workflowReloads; };
+    registry_.events.onWatchdogRefresh([&](Ref&) { ++workflowReloads; });
     addHandler(QStringLiteral("Unit"), succeed(), &seen_);
     const qint64 id = queue(QStringLiteral("Unit"));
     setStatus(id, QueuedOperation::kStatusFailed);

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SalesListFreshnessTest, ASaleOfThePointOfSaleIsListedOfflineAndOpensForAReturn)
 {
-    registerSellsScreensListeners();
+    registerSellsScreensListeners(container());
     setConnected(true);
     WorkflowGateway& gateway = container().read(workflowGatewayProvider);
     awaitTask(gateway.refresh(true));

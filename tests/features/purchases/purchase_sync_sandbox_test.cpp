@@ -262,10 +262,14 @@ TEST_F(PurchaseSandboxTest, AReplayedPurchaseKeepsItsPaymentsAndTakesTheServersS
 
 TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
 {
-    SyncRegistry& registry = container().read(syncRegistryProvider);
-    ASSERT_TRUE(registry.fullRefresh.cacheRecentPurchases);
+    const QList<InitialSyncStep> steps = container().read(syncRegistryProvider).steps(InitialSyncPhase::SecondGroup);
+    const auto step = std::find_if(steps.cbegin(), steps.cend(),
+                                   [](const InitialSyncStep& s) { return s.key == QStringLiteral("sync_step_caching_purchases"); });
+    ASSERT_NE(step, steps.cend());
+    EXPECT_EQ(step->rights, QStringList{QStringLiteral("purchase.view")});
     Ref& ref = *container().read(refProbeProvider).ref;
-    awaitTask(registry.fullRefresh.cacheRecentPurchases(ref));
+    InitialSyncRun run;
+    awaitTask(step->task(ref, run));
     const auto rows = db().runBlocking([](Connection& c) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE server_id IN (1, 2) AND is_synced = 1"))->toInt64();
     });

@@ -498,13 +498,13 @@ TEST_F(RecentSellsDownloadTest, AFullDownloadDropsStaleCopiesOnlyOnceItArrivedWh
         SCOPED_TRACE(f.name);
         server().faults().clear();
         server().addFault(f.rule);
-        awaitTask(refresher().cacheRecentSells());
+        awaitTask(refresher().cacheRecentRecords());
         EXPECT_EQ(rows(), before) << "a failed download keeps every row";
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?"), {stale}), 1);
     }
 
     server().faults().clear();
-    awaitTask(refresher().cacheRecentSells());
+    awaitTask(refresher().cacheRecentRecords());
     EXPECT_FALSE(localIdOf(900)) << "a synced copy the server no longer lists goes";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table WHERE local_sell_id = ?"), {stale}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table WHERE local_sell_id = ?"), {stale}), 0);

@@ -711,7 +711,7 @@ TEST_F(SellsScreensTest, DetailsPrintShowsTheInvoicePageOrTheReceiptPreview)
         return n;
     });
     std::optional<std::pair<QString, QString>> page;
-    salesListHooks().showInvoicePage = [&page](QWidget*, ProviderContainer&, QString url, QString title, qint64) -> QCoro::Task<void> {
+    container().read(salesListHooksProvider).showInvoicePage = [&page](QWidget*, ProviderContainer&, QString url, QString title, qint64) -> QCoro::Task<void> {
         page = std::pair{url, title};
         co_return;
     };
@@ -728,7 +728,6 @@ TEST_F(SellsScreensTest, DetailsPrintShowsTheInvoicePageOrTheReceiptPreview)
     struct Unhook {
         ~Unhook()
         {
-            salesListHooks().showInvoicePage = nullptr;
             setSellReceiptDocument(nullptr);
         }
     } unhook;
@@ -802,7 +801,7 @@ TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)
         serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final' AND type = 'sell'")->value("id").toInteger();
     const qint64 draftId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'draft'")->value("id").toInteger();
     std::optional<qint64> edited;
-    salesListHooks().openSaleInPos = [&edited](QWidget*, ProviderContainer&, SellDetailsModel sale) -> QCoro::Task<bool> {
+    container().read(salesListHooksProvider).openSaleInPos = [&edited](QWidget*, ProviderContainer&, SellDetailsModel sale) -> QCoro::Task<bool> {
         edited = sale.id;
         co_return true;
     };
@@ -845,7 +844,7 @@ TEST_F(SellsScreensTest, DetailsCommandsFollowStatusAndRights)
             EXPECT_EQ(edited, c.id);
         }
     }
-    salesListHooks().openSaleInPos = nullptr;
+    container().read(salesListHooksProvider).openSaleInPos = nullptr;
 
     // A sale that neither the server nor this computer has.
     SellDetailsScreenDesktop missing(container(), 987654);

@@ -46,10 +46,9 @@ protected:
         // Only the sign-in's own sources: the permissions, then nothing else to download.
         SyncRegistry registry;
         registerSignInSyncSources(registry);
-        registry.initialSync.loadPaymentMethods = {};
         // The signed-in user comes from the sign-in screens, not part of this
         // suite: the demo administrator the fixture signs in.
-        registry.initialSync.signedInUserId = [](Ref&) { return std::optional<qint64>(1); };
+        registry.engine.signedInUserId = [](Ref&) { return std::optional<qint64>(1); };
         container.overrideWithBuild<SyncRegistry>(syncRegistryProvider,
                                                   [registry](Ref&) { return std::make_unique<SyncRegistry>(registry); });
     }

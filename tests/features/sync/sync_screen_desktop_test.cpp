@@ -83,6 +83,8 @@ TEST_F(SyncScreenTest, ACompletedSyncShowsTheCheckMarkThenOpensTheMainWindow)
 
 TEST_F(SyncScreenTest, ProgressShowsTruncatedPercentAndTranslatedOrRawStepNames)
 {
+    registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_taxes"), 0.55,
+                                  {QStringLiteral("tax_rate.view")}, [](Ref&, InitialSyncRun&) -> QCoro::Task<void> { co_return; }});
     holdBusiness_ = true;
     SyncScreenDesktop* screen = open();
     ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1; }));
@@ -93,6 +95,9 @@ TEST_F(SyncScreenTest, ProgressShowsTruncatedPercentAndTranslatedOrRawStepNames)
     EXPECT_EQ(text(screen, "syncTitle"), QStringLiteral("Syncing, please wait..."));
     progress.update(QStringLiteral("sync_step_brand_new"), 0.6);
     EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("sync_step_brand_new"));
+    progress.update(QStringLiteral("sync_step_fetching_warranties"), 0.6);
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("sync_step_fetching_warranties"))
+        << "a catalogue key no registered step publishes stays raw";
     holdBusiness_ = false;
     ASSERT_TRUE(waitUntil([&] { return onHome(); }));
 }
@@ -121,7 +126,7 @@ TEST_F(SyncScreenTest, AFailureOffersRetryAndContinueAnyway)
 TEST_F(SyncScreenTest, ASyncWhoseDownloadsAllFailedIsShownAsFailed)
 {
     profile_ = QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}};
-    registry_.initialSync.loadPermissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
+    registry_.engine.permissionProfile = [this](Ref&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(profile_); };
     bool downloadsFail = true;
     for (const char* key : {"sync_step_fetching_units", "sync_step_fetching_taxes"})
         registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QString::fromLatin1(key), 0.2, {},
@@ -150,7 +155,7 @@ TEST_F(SyncScreenTest, ASyncWhoseDownloadsAllFailedIsShownAsFailed)
 
 TEST_F(SyncScreenTest, AfterFailedDownloadsContinueAnywayOpensTheMainWindow)
 {
-    registry_.initialSync.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+    registry_.engine.permissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
         co_return QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}};
     };
     registry_.addInitialSyncStep({InitialSyncPhase::FirstGroup, QStringLiteral("sync_step_fetching_units"), 0.2, {},
@@ -172,7 +177,7 @@ TEST_F(SyncScreenTest, ARetryStartsFromPreparingAtZero)
     SyncScreenDesktop* screen = open();
     ASSERT_TRUE(waitUntil([&] { return !screen->isRunning() && businessCalls_ == 1; }));
     // Block the next run before its first step reports.
-    registry_.initialSync.loadPermissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
+    registry_.engine.permissionProfile = [](Ref&) -> QCoro::Task<QJsonObject> {
         co_await sleepFor(100);
         co_return QJsonObject{};
     };
@@ -203,17 +208,45 @@ TEST_F(SyncScreenTest, AScreenClosedDuringTheSyncOpensNothing)
     EXPECT_FALSE(onHome());
 }
 
-TEST(SyncStepMessages, TableOfTwentyEightKeysWithRawFallback)
+// The keys shown translated are the engine's own and those of the registered
+// steps: a new step needs no list of keys beside its registration.
+TEST_F(SyncScreenTest, ANewlyRegisteredStepsKeyIsShownTranslated)
+{
+    registry_.addInitialSyncStep({InitialSyncPhase::SecondGroup, QStringLiteral("sync_step_caching_sell_returns"), 0.95,
+                                  {QStringLiteral("sell.view")}, [](Ref&, InitialSyncRun&) -> QCoro::Task<void> { co_return; }});
+    RecentRecordsDownload recent;
+    recent.key = QStringLiteral("sync_step_caching_sells");
+    registry_.addRecentRecordsDownload(recent);
+    holdBusiness_ = true;
+    SyncScreenDesktop* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return businessCalls_ == 1; }));
+    auto& progress = container_.read(syncProgressProvider);
+    const S& s = S::of(screen);
+    for (const char* key : {"sync_step_caching_sell_returns", "sync_step_caching_sells", "sync_step_fetching_business",
+                            "sync_step_retrying_failed", "sync_step_finalizing"}) {
+        SCOPED_TRACE(key);
+        progress.update(QString::fromLatin1(key), 0.95);
+        const std::optional<QString> translated = s.textByKey(QString::fromLatin1(key));
+        ASSERT_TRUE(translated.has_value());
+        EXPECT_EQ(text(screen, "stepMessage"), *translated);
+        EXPECT_NE(*translated, QString::fromLatin1(key));
+    }
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("Finalizing..."));
+    progress.update(QStringLiteral("sync_step_caching_sell_returns"), 0.95);
+    EXPECT_EQ(text(screen, "stepMessage"), QStringLiteral("Caching Sell Returns"));
+    holdBusiness_ = false;
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }));
+}
+
+TEST(SyncStepMessages, RawFallbackOutsideTheKnownKeys)
 {
     QWidget place;
     const S& s = S::of(&place);
-    EXPECT_EQ(syncStepMessageKeys().size(), 28);
-    for (const QString& key : syncStepMessageKeys())
-        EXPECT_NE(syncStepMessage(s, key, {}), key) << key.toStdString() << " has a catalogue text";
-    EXPECT_EQ(syncStepMessage(s, QStringLiteral("sync_step_caching_sell_returns"), {}), QStringLiteral("Caching Sell Returns"));
-    EXPECT_EQ(syncStepMessage(s, std::nullopt, QStringLiteral("fallback")), QStringLiteral("fallback"));
-    EXPECT_EQ(syncStepMessage(s, QStringLiteral("sync_label_idle"), {}), QStringLiteral("sync_label_idle"))
-        << "catalogue keys outside the table stay raw";
+    const QStringList known{QStringLiteral("sync_step_caching_sell_returns")};
+    EXPECT_EQ(syncStepMessage(s, known, QStringLiteral("sync_step_caching_sell_returns"), {}), QStringLiteral("Caching Sell Returns"));
+    EXPECT_EQ(syncStepMessage(s, known, std::nullopt, QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(syncStepMessage(s, known, QStringLiteral("sync_label_idle"), {}), QStringLiteral("sync_label_idle"))
+        << "catalogue keys outside the known ones stay raw";
 }
 
 TEST(MinimalParticlePainter, DotsKeepTheirPlacesAndRiseWithinTheLayer)

@@ -13,6 +13,6 @@ void registerBrandSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_brands");
     step.pct = 0.30;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.brands; };
+    step.rights = {QStringLiteral("brand.view")};
     registerEntitySyncSteps<BrandSyncHandler>(registry, QStringLiteral("Brand"), brandRepositoryProvider, std::move(step));
 }

@@ -22,7 +22,7 @@ void registerBusinessSyncSteps(SyncRegistry& registry)
     };
     registry.addInitialSyncStep(std::move(step));
 
-    registry.fullRefresh.businessTimeZone = [](Ref& ref) -> std::optional<QString> {
+    registry.engine.businessTimeZone = [](Ref& ref) -> std::optional<QString> {
         const BusinessDetails* details = ref.read(businessDetailsProvider).current();
         if (!details)
             return std::nullopt;

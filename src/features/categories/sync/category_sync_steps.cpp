@@ -38,7 +38,7 @@ void registerCategorySyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_categories");
     step.pct = 0.25;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.categories; };
+    step.rights = {QStringLiteral("category.view")};
     registerEntitySyncSteps<CategorySyncHandler>(registry, QStringLiteral("Category"), categoryRepositoryProvider,
                                                  std::move(step));
 }

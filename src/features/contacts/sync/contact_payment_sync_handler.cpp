@@ -106,19 +106,42 @@ void registerContactsSync(SyncRegistry& registry)
     // No clearing before the download: the full customer download removes the
     // customers the server no longer lists only once it has every page, so an
     // offline or failed download leaves the customers there are.
-    registry.initialSync.waitForCustomerCache = [](Ref& ref) -> QCoro::Task<void> {
+    // A contact caching still running ends before the queued rows are read.
+    InitialSyncStep settle;
+    settle.phase = InitialSyncPhase::BeforeClearing;
+    settle.key = QStringLiteral("sync_step_initializing_local");
+    settle.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(customerRepositoryProvider).waitForOngoingCache();
     };
-    registry.initialSync.customersIncremental = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+    registry.addInitialSyncStep(std::move(settle));
+
+    // After the first group, before the catalogue.
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::Downloads;
+    step.key = QStringLiteral("sync_step_fetching_customers");
+    step.pct = 0.75;
+    step.rights = {QStringLiteral("customer.view")};
+    step.incremental = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<bool> {
         co_await ref.read(customerRepositoryProvider).syncCustomersIfChanged();
+        co_return true;
     };
-    registry.initialSync.customersFull = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
+    step.full = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
         co_await ref.read(customerRepositoryProvider).performFullCustomerSync(run.unsent.idsOf(QStringLiteral("Customer")));
     };
-    registry.fullRefresh.customersIncremental = [](Ref& ref) -> QCoro::Task<void> {
+    registry.addInitialSyncStep(std::move(step));
+
+    // Last of the full refresh's data parts.
+    FullRefreshPart refresh;
+    refresh.name = QStringLiteral("Customer");
+    refresh.order = 3;
+    refresh.essential = QStringLiteral("customers");
+    refresh.incremental = [](Ref& ref, FullRefreshRun&) -> QCoro::Task<bool> {
         co_await ref.read(customerRepositoryProvider).syncCustomersIfChanged();
+        co_return true;
     };
-    registry.fullRefresh.customersFull = [](Ref& ref, const UnsentOperations& keep) -> QCoro::Task<void> {
+    refresh.full = [](Ref& ref, FullRefreshRun& run) -> QCoro::Task<void> {
+        const UnsentOperations keep = co_await run.readUnsent();
         co_await ref.read(customerRepositoryProvider).performFullCustomerSync(keep.idsOf(QStringLiteral("Customer")));
     };
+    registry.addFullRefreshPart(std::move(refresh));
 }

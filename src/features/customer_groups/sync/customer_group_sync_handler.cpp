@@ -99,7 +99,7 @@ void registerCustomerGroupsSync(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_customer_groups");
     step.pct = 0.50;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.admin || p.customers; };
+    step.rights = {QStringLiteral("customer.view")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(customerGroupRepositoryProvider).syncAndCacheCustomerGroups();
     };

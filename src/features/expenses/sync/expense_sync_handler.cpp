@@ -177,12 +177,24 @@ void registerExpenseSync(SyncRegistry& registry)
     categories.phase = InitialSyncPhase::FirstGroup;
     categories.key = QStringLiteral("sync_step_fetching_expense_categories");
     categories.pct = 0.40;
-    categories.enabled = [](const InitialSyncPermissions& p) { return p.expenses; };
+    categories.rights = {QStringLiteral("expense.*")};
     categories.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(expensecategoryRepositoryProvider).getExpenseCategoriesTree();
     };
     registry.addInitialSyncStep(std::move(categories));
-    registry.fullRefresh.cacheRecentExpenses = [](Ref& ref) -> QCoro::Task<void> {
-        co_await ref.read(expenseRepositoryProvider).cacheRecentExpenses();
+
+    InitialSyncStep recent;
+    recent.phase = InitialSyncPhase::SecondGroup;
+    recent.key = QStringLiteral("sync_step_caching_expenses");
+    recent.pct = 0.96;
+    recent.rights = {QStringLiteral("expense.*")};
+    recent.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        // Logged, never failed: the recent expenses are a convenience offline.
+        try {
+            co_await ref.read(expenseRepositoryProvider).cacheRecentExpenses();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[Refresher] Caching recent expenses failed"), e);
+        }
     };
+    registry.addInitialSyncStep(std::move(recent));
 }

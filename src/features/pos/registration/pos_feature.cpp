@@ -112,7 +112,7 @@ void provideSaleDocumentSources(ProviderContainer& container)
 // from the sales lists.
 void provideSalesScreenHooks(ProviderContainer& container)
 {
-    salesListHooks().openSaleInPos = [](QWidget* context, ProviderContainer& c, SellDetailsModel sale) -> QCoro::Task<bool> {
+    container.read(salesListHooksProvider).openSaleInPos = [](QWidget* context, ProviderContainer& c, SellDetailsModel sale) -> QCoro::Task<bool> {
         co_return co_await openSaleInPos(context, c, std::move(sale));
     };
     PosScreenHooks* screen = &container.read(posScreenHooksProvider);

@@ -125,13 +125,22 @@ void registerProductSyncSteps(SyncRegistry& registry)
 {
     registry.addHandler(QStringLiteral("Product"), [](Ref& ref) { return std::make_unique<ProductSyncHandler>(ref); });
 
-    registry.initialSync.localProductCount = [](Ref& ref) -> QCoro::Task<qint64> {
-        co_return co_await ref.read(productDaoProvider).countProducts(false);
-    };
-    registry.initialSync.productsIncremental = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<bool> {
+    // A run of changes only sells from the stored catalogue, so it needs one.
+    registry.addQuickModeCondition([](Ref& ref) -> QCoro::Task<bool> {
+        co_return co_await ref.read(productDaoProvider).countProducts(false) > 0;
+    });
+
+    // The catalogue, after the customers.
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::Downloads;
+    step.key = QStringLiteral("sync_step_fetching_products");
+    step.pct = 0.90;
+    step.rights = {QStringLiteral("product.view")};
+    step.catalogue = true;
+    step.incremental = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<bool> {
         co_return co_await ref.read(productRepositoryProvider).syncProductChanges(std::nullopt, &run.skippedRecords);
     };
-    registry.initialSync.productsFull = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
+    step.full = [](Ref& ref, InitialSyncRun& run) -> QCoro::Task<void> {
         std::optional<QList<BusinessLocation>> locations;
         if (!run.locations.isEmpty()) {
             QList<BusinessLocation> list;
@@ -142,15 +151,24 @@ void registerProductSyncSteps(SyncRegistry& registry)
         const QStringList skipped = co_await ref.read(productRepositoryProvider).forceFullProductSync(locations);
         run.skippedRecords += skipped;
     };
-    registry.fullRefresh.productsIncremental = [](Ref& ref, QStringList& skipped) -> QCoro::Task<bool> {
-        co_return co_await ref.read(productRepositoryProvider).syncProductChanges(std::nullopt, &skipped);
+    registry.addInitialSyncStep(std::move(step));
+
+    // First in the full refresh.
+    FullRefreshPart refresh;
+    refresh.name = QStringLiteral("Product");
+    refresh.order = 1;
+    refresh.essential = QStringLiteral("products");
+    refresh.catalogue = true;
+    refresh.incremental = [](Ref& ref, FullRefreshRun& run) -> QCoro::Task<bool> {
+        co_return co_await ref.read(productRepositoryProvider).syncProductChanges(std::nullopt, &run.skippedRecords);
     };
     // The full download keeps the rows whose changes are unsent by itself
     // (it reads the queue inside its own transaction).
-    registry.fullRefresh.productsFull = [](Ref& ref, const UnsentOperations&, QStringList& skipped) -> QCoro::Task<void> {
+    refresh.full = [](Ref& ref, FullRefreshRun& run) -> QCoro::Task<void> {
         const QStringList left = co_await ref.read(productRepositoryProvider).forceFullProductSync();
-        skipped += left;
+        run.skippedRecords += left;
     };
+    registry.addFullRefreshPart(std::move(refresh));
     registry.addPermanentDeletion({QStringLiteral("Product"), [](Ref& ref) -> QCoro::Task<QList<qint64>> {
                                        co_return co_await ref.read(productDaoProvider).syncedDeletedLocalIds();
                                    },

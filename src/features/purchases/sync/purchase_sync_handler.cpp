@@ -219,20 +219,35 @@ QCoro::Task<bool> PurchaseSyncHandler::deletePurchase(const QueuedOperation& op)
 void registerPurchaseSyncSteps(SyncRegistry& registry)
 {
     registry.addHandler(kEntity, [](Ref& ref) { return std::make_unique<PurchaseSyncHandler>(ref); });
-    // The latest purchases, so that their details show offline. One entry
-    // that cannot be read fails the whole list: none of it is stored.
-    registry.fullRefresh.cacheRecentPurchases = [](Ref& ref) -> QCoro::Task<void> {
-        const QJsonArray data = co_await ref.read(purchaseServiceProvider).getLatestPurchasesWithDetails();
-        QList<PurchaseWithDetails> purchases;
+    // The latest purchases, so that their details show offline.
+    InitialSyncStep step;
+    step.phase = InitialSyncPhase::SecondGroup;
+    step.key = QStringLiteral("sync_step_caching_purchases");
+    step.pct = 0.92;
+    step.rights = {QStringLiteral("purchase.view")};
+    step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        // Logged, never failed: the purchases are a convenience offline.
         try {
-            for (const QJsonValue& v : data)
-                purchases.append(PurchaseWithDetails::fromJson(v.toObject()));
+            co_await cacheLatestPurchases(ref);
         } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[PurchaseSync] The latest purchases could not be read; none is stored: ")
-                           + entity_kit::failureText(e));
-            throw;
+            logger().error(QStringLiteral("[Refresher] Caching recent purchases failed"), e);
         }
-        const int stored = co_await ref.read(purchaseRepositoryProvider).storeDownloadedPurchases(purchases);
-        logger().info(QStringLiteral("[PurchaseSync] Stored %1 of %2 recent purchases.").arg(stored).arg(purchases.size()));
     };
+    registry.addInitialSyncStep(std::move(step));
+}
+
+QCoro::Task<void> cacheLatestPurchases(Ref& ref)
+{
+    const QJsonArray data = co_await ref.read(purchaseServiceProvider).getLatestPurchasesWithDetails();
+    QList<PurchaseWithDetails> purchases;
+    try {
+        for (const QJsonValue& v : data)
+            purchases.append(PurchaseWithDetails::fromJson(v.toObject()));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[PurchaseSync] The latest purchases could not be read; none is stored: ")
+                       + entity_kit::failureText(e));
+        throw;
+    }
+    const int stored = co_await ref.read(purchaseRepositoryProvider).storeDownloadedPurchases(purchases);
+    logger().info(QStringLiteral("[PurchaseSync] Stored %1 of %2 recent purchases.").arg(stored).arg(purchases.size()));
 }

@@ -3,6 +3,8 @@
 #include "core/providers/provider.h"
 #include "core/sync/sync_handler.h"
 
+#include <QCoroTask>
+
 #include <optional>
 
 class SyncRegistry;
@@ -32,5 +34,8 @@ private:
     Ref& ref_;
 };
 
-// The "Purchase" handler and the full refresh's recent purchases. Called once at start-up.
+// The "Purchase" handler and the initial sync's recent purchases. Called once at start-up.
 void registerPurchaseSyncSteps(SyncRegistry& registry);
+// Stores the latest purchases with their details, so that they show offline.
+// One entry that cannot be read fails the whole list: none of it is stored.
+QCoro::Task<void> cacheLatestPurchases(Ref& ref);

@@ -13,7 +13,7 @@ void registerRoleSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_roles");
     step.pct = 0.36;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.roles; };
+    step.rights = {QStringLiteral("roles.view")};
     // With the roles, the permission catalogue, so that the role form opens
     // offline after the first sign-in.
     registerEntitySyncSteps<RoleSyncHandler>(registry, QStringLiteral("Role"), roleRepositoryProvider, std::move(step),

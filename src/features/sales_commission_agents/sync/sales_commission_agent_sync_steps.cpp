@@ -16,7 +16,7 @@ void registerSalesCommissionAgentSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_agents");
     step.pct = 0.38;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.agents; };
+    step.rights = {QStringLiteral("user.create")};
     registerEntitySyncSteps<SalesCommissionAgentSyncHandler>(registry, QStringLiteral("SalesCommissionAgent"),
                                                              salesCommissionAgentRepositoryProvider, std::move(step));
 }

@@ -65,19 +65,19 @@ SellRepositoryContext contextFor(ProviderContainer& container)
 
 } // namespace
 
-namespace {
-QList<SaleOnServerListener>& saleOnServerListeners()
-{
-    static QList<SaleOnServerListener> list;
-    return list;
-}
-} // namespace
+const Provider<SaleOnServerListeners> saleOnServerListenersProvider{
+    QStringLiteral("saleOnServerListeners"), [](Ref&) { return std::make_unique<SaleOnServerListeners>(); }};
 
-void addSaleOnServerListener(SaleOnServerListener listener) { saleOnServerListeners().append(std::move(listener)); }
+void addSaleOnServerListener(ProviderContainer& container, SaleOnServerListener listener)
+{
+    container.read(saleOnServerListenersProvider).listeners.append(std::move(listener));
+}
 
 void notifySaleOnServer(ProviderContainer& container, qint64 serverId)
 {
-    for (const SaleOnServerListener& listener : saleOnServerListeners())
+    // A copy: a listener may add another.
+    const QList<SaleOnServerListener> listeners = container.read(saleOnServerListenersProvider).listeners;
+    for (const SaleOnServerListener& listener : listeners)
         listener(container, serverId);
 }
 

@@ -21,8 +21,14 @@ extern const Provider<SellRepository> sellRepositoryProvider;
 // with a clear message.
 // Told when a sale has reached the server: completed there at the point of
 // sale, or replayed from the queue. The sales lists' offline copy takes it in.
+// The listeners are the container's own (each container, each test, has its
+// set), added by the features' container set-up.
 using SaleOnServerListener = std::function<void(ProviderContainer&, qint64 serverId)>;
-void addSaleOnServerListener(SaleOnServerListener listener);
+struct SaleOnServerListeners {
+    QList<SaleOnServerListener> listeners;
+};
+extern const Provider<SaleOnServerListeners> saleOnServerListenersProvider;
+void addSaleOnServerListener(ProviderContainer& container, SaleOnServerListener listener);
 void notifySaleOnServer(ProviderContainer& container, qint64 serverId);
 
 using SellReceiptDocument = std::function<QCoro::Task<QByteArray>(SellRepository&, qint64 saleId, QString pageType)>;

@@ -344,9 +344,7 @@ QCoro::Task<bool> SellSyncHandler::deleteSell(const QueuedOperation& op)
     if (!op.serverEntityId) {
         logger().warning(QStringLiteral("Cannot sync deleteSell for localId %1 - serverId missing. Removing locally.").arg(op.localEntityId));
         co_await ref_.read(sellDaoProvider).deleteLocalSellAndQueueEntry(op.localEntityId);
-        const SyncRegistry& registry = ref_.read(syncRegistryProvider);
-        if (registry.hooks.removeSellLocally)
-            registry.hooks.removeSellLocally(ref_, op.localEntityId);
+        ref_.read(syncRegistryProvider).events.unsentRecordGone(ref_, kSellEntity, op.localEntityId);
         co_return true;
     }
     bool ok = false;
@@ -389,8 +387,15 @@ void registerSellSyncSteps(SyncRegistry& registry)
     // download stores each page as it arrives; a full one arrives whole and
     // replaces the synced copies. Copies are updated in place, and rows with
     // unsent changes, deleted here or made here stay.
-    registry.fullRefresh.fetchSellsPage = [](Ref& ref, QString startDate, QString endDate, int page,
-                                             int perPage) -> QCoro::Task<QJsonObject> {
+    RecentRecordsDownload recent;
+    recent.key = QStringLiteral("sync_step_caching_sells");
+    recent.pct = 0.94;
+    recent.rights = {QStringLiteral("sell.view")};
+    recent.noun = QStringLiteral("sells");
+    recent.title = QStringLiteral("the recent sales");
+    recent.cachedUntilKey = kRecentSellsCachedUntilKey;
+    recent.fullCacheAtKey = kRecentSellsFullCacheAtKey;
+    recent.fetchPage = [](Ref& ref, QString startDate, QString endDate, int page, int perPage) -> QCoro::Task<QJsonObject> {
         SellListQuery query;
         query.page = page;
         query.perPage = perPage;
@@ -398,14 +403,15 @@ void registerSellSyncSteps(SyncRegistry& registry)
         query.endDate = endDate;
         co_return co_await ref.read(sellServiceProvider).getSells(query);
     };
-    registry.fullRefresh.storeSells = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
+    recent.store = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
         co_await ref.read(sellRepositoryProvider).batchUpsertSells(readDownloadedSells(data, nullptr));
     };
-    registry.fullRefresh.replaceSyncedSells = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
+    recent.replaceSynced = [](Ref& ref, QJsonArray data) -> QCoro::Task<void> {
         QSet<qint64> unreadable;
         QList<Sell> sells = readDownloadedSells(data, &unreadable);
         co_await ref.read(sellRepositoryProvider).replaceSyncedSells(std::move(sells), std::move(unreadable));
     };
+    registry.addRecentRecordsDownload(std::move(recent));
     registry.addPermanentDeletion({kSellEntity, [](Ref& ref) -> QCoro::Task<QList<qint64>> {
                                        co_return co_await ref.read(sellDaoProvider).syncedDeletedLocalIds();
                                    },

@@ -50,3 +50,8 @@ private:
 // The "Sell" handler, the recent-sales download of the initial sync and of
 // the full refresh, and the removal of confirmed deletions. Called once at start-up.
 void registerSellSyncSteps(SyncRegistry& registry);
+
+// The settings of the recent-sales download: the end of the last one, and
+// the time of the last full one.
+inline const QString kRecentSellsCachedUntilKey = QStringLiteral("recent_sells_cached_until");
+inline const QString kRecentSellsFullCacheAtKey = QStringLiteral("recent_sells_full_cache_at");

@@ -99,7 +99,7 @@ void registerSellReturnSync(SyncRegistry& registry)
     step.phase = InitialSyncPhase::SecondGroup;
     step.key = QStringLiteral("sync_step_caching_sell_returns");
     step.pct = 0.95;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.admin || p.sells; };
+    step.rights = {QStringLiteral("sell.view")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(sellReturnRepositoryProvider).cacheRecentSellReturns();
     };

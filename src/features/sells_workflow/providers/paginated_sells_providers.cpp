@@ -318,15 +318,15 @@ QCoro::Task<void> takeInNewSale(QPointer<WorkflowGateway> gateway)
 
 } // namespace
 
-void registerSellsScreensListeners()
+void registerSellsScreensListeners(ProviderContainer& container)
 {
+    addSaleOnServerListener(container, [](ProviderContainer& c, qint64) {
+        takeInNewSale(QPointer<WorkflowGateway>(&c.read(workflowGatewayProvider)));
+    });
     static bool done = false;
     if (done)
         return;
     done = true;
-    addSaleOnServerListener([](ProviderContainer& container, qint64) {
-        takeInNewSale(QPointer<WorkflowGateway>(&container.read(workflowGatewayProvider)));
-    });
     addSellReturnSyncedListener([](ProviderContainer& container, std::optional<qint64> saleId) {
         container.invalidate(paginatedSellsProvider);
         if (saleId)

@@ -89,6 +89,7 @@ extern const ProviderFamily<PaginatedDraftsNotifier, DraftListType> paginatedDra
 extern const Provider<ValueNotifier<DraftFilter>> draftsFilterProvider;
 extern const ProviderFamily<SellDetailsNotifier, qint64> sellDetailsProvider;
 
-// After a return reached the server, the sells list and the returned sale's
-// details load again. Called once at start-up.
-void registerSellsScreensListeners();
+// A sale that reached the server joins the container's offline copy of the
+// sales lists; after a return reached the server, the sells list and the
+// returned sale's details load again. Called by each container's set-up.
+void registerSellsScreensListeners(ProviderContainer& container);

@@ -92,5 +92,6 @@ void registerSalesWorkflowSync(SyncRegistry& registry)
 {
     registry.addHandler(SaleWorkflowSyncHandler::kEntityType,
                         [](Ref& ref) { return std::make_unique<SaleWorkflowSyncHandler>(ref); });
-    registry.hooks.refreshWorkflowCopy = [](Ref& ref) { ref.read(workflowGatewayProvider).refresh(false); };
+    // The sales workflow copy follows the server (a reload that is not forced).
+    registry.events.onWatchdogRefresh([](Ref& ref) { ref.read(workflowGatewayProvider).refresh(false); });
 }

@@ -146,7 +146,7 @@ void registerStockAdjustmentSync(SyncRegistry& registry)
     step.phase = InitialSyncPhase::SecondGroup;
     step.key = QStringLiteral("sync_step_fetching_adjustments");
     step.pct = 0.93;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.adjustments; };
+    step.rights = {QStringLiteral("purchase.*")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(stockAdjustmentRepositoryProvider).downloadAll();
     };

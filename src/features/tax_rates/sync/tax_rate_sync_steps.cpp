@@ -11,7 +11,7 @@ void registerTaxRateSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_taxes");
     step.pct = 0.55;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.admin || p.taxes; };
+    step.rights = {QStringLiteral("tax_rate.view")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
         co_await ref.read(taxRateRepositoryProvider).syncAndCacheAllTaxes();
     };

@@ -13,8 +13,13 @@ void registerUnitSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_units");
     step.pct = 0.20;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.units; };
+    step.rights = {QStringLiteral("unit.view")};
     registerEntitySyncSteps<UnitSyncHandler>(registry, QStringLiteral("Unit"), unitRepositoryProvider, std::move(step));
 
-    registry.fullRefresh.units = [](Ref& ref) -> QCoro::Task<void> { co_await ref.read(unitRepositoryProvider).syncAndCache(); };
+    // Second in the full refresh, after the catalogue: the same download every time.
+    FullRefreshPart refresh;
+    refresh.name = QStringLiteral("Unit");
+    refresh.order = 2;
+    refresh.full = [](Ref& ref, FullRefreshRun&) -> QCoro::Task<void> { co_await ref.read(unitRepositoryProvider).syncAndCache(); };
+    registry.addFullRefreshPart(std::move(refresh));
 }

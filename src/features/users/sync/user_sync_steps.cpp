@@ -11,7 +11,7 @@ void registerUserSyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_users");
     step.pct = 0.38;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.users; };
+    step.rights = {QStringLiteral("user.*")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> { co_await ref.read(userRepositoryProvider).syncAndCacheAllUsers(); };
     registry.addInitialSyncStep(std::move(step));
 }

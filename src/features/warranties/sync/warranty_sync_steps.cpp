@@ -16,7 +16,7 @@ void registerWarrantySyncSteps(SyncRegistry& registry)
     step.phase = InitialSyncPhase::FirstGroup;
     step.key = QStringLiteral("sync_step_fetching_warranties");
     step.pct = 0.35;
-    step.enabled = [](const InitialSyncPermissions& p) { return p.products; };
+    step.rights = {QStringLiteral("product.view")};
     registerEntitySyncSteps<WarrantySyncHandler>(registry, QStringLiteral("Warranty"), warrantyRepositoryProvider,
                                                  std::move(step));
 }

@@ -162,11 +162,8 @@ private:
 
 } // namespace
 
-SalesListHooks& salesListHooks()
-{
-    static SalesListHooks hooks;
-    return hooks;
-}
+const Provider<SalesListHooks> salesListHooksProvider{QStringLiteral("salesListHooks"),
+                                                      [](Ref&) { return std::make_unique<SalesListHooks>(); }};
 
 SalesListScreenDesktop::SalesListScreenDesktop(ProviderContainer& container, SalesListKind kind, QWidget* parent)
     : ListShell<SaleListRow>(salesListKindTitle(kind),
@@ -551,7 +548,7 @@ void SalesListScreenDesktop::fillOptions()
     refill(addedByBox_, users);
     refill(paymentMethodBox_, methods);
     refill(shippingStatusBox_, shipping);
-    menuContext_.canOpenInPos = bool(salesListHooks().openSaleInPos);
+    menuContext_.canOpenInPos = bool(container_.read(salesListHooksProvider).openSaleInPos);
 }
 
 QWidget* SalesListScreenDesktop::cellOf(const Column& c, const SaleListRow& row, QWidget* parent)
@@ -695,7 +692,7 @@ QCoro::Task<void> SalesListScreenDesktop::simple(std::function<QCoro::Task<QJson
 QCoro::Task<void> SalesListScreenDesktop::print(SaleListRow row, SaleMenuEntry entry)
 {
     QPointer<SalesListScreenDesktop> self(this);
-    const auto& printer = salesListHooks().printSaleDocument;
+    const auto& printer = container_.read(salesListHooksProvider).printSaleDocument;
     if (!printer) {
         showWorkflowError(this, l10n::tr(this, QStringLiteral("Printing is not available in this build.")));
         co_return;
@@ -725,7 +722,7 @@ QCoro::Task<void> SalesListScreenDesktop::sellReturn(SaleListRow row)
 QCoro::Task<void> SalesListScreenDesktop::edit(SaleListRow row)
 {
     QPointer<SalesListScreenDesktop> self(this);
-    const auto& open = salesListHooks().openSaleInPos;
+    const auto& open = container_.read(salesListHooksProvider).openSaleInPos;
     if (!open)
         co_return;
     try {

@@ -22,7 +22,8 @@ class QDateEdit;
 
 // How the row actions reach features that are built elsewhere: printing a
 // sale's documents and reopening a sale in the point of sale. Unset: the
-// entries that need them are left out (edit) or say so (print).
+// entries that need them are left out (edit) or say so (print). One set per
+// container, filled by those features' container set-up.
 struct SalesListHooks {
     std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, qint64 saleId, QString invoiceNo,
                                     std::optional<qint64> locationId, std::optional<qint64> layoutId, bool packingSlip,
@@ -35,7 +36,7 @@ struct SalesListHooks {
     std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, QString invoiceUrl, QString title, qint64 saleId)>
         showInvoicePage;
 };
-SalesListHooks& salesListHooks();
+extern const Provider<SalesListHooks> salesListHooksProvider;
 
 // The back-office list of sales of one kind (all, point of sale, drafts,
 // quotations, shipments): a page at a time through the workflow gateway (the

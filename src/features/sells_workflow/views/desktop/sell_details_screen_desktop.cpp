@@ -160,7 +160,7 @@ void SellDetailsScreenDesktop::updateCommands()
     const bool draftDelete = p.any({QStringLiteral("draft.delete"), QStringLiteral("quotation.delete")});
     const bool admin = p.isAdmin() || p.isSuperadmin();
     // Every command obeys the sales rights; editing also needs the point of sale.
-    edit_->setVisible(loaded && (final ? admin : draftEdit) && bool(salesListHooks().openSaleInPos));
+    edit_->setVisible(loaded && (final ? admin : draftEdit) && bool(container_.read(salesListHooksProvider).openSaleInPos));
     addPayment_->setVisible(loaded && p.canPayments());
     delete_->setVisible(loaded && (final ? admin : draftDelete));
     print_->setEnabled(loaded && !busy_ && p.canPrint());
@@ -590,7 +590,7 @@ QCoro::Task<void> SellDetailsScreenDesktop::print()
             co_return;
         const QString url = stored.value_or(saleUrl);
         const bool connected = container_.read(isConnectedProvider).value();
-        const auto& page = salesListHooks().showInvoicePage;
+        const auto& page = container_.read(salesListHooksProvider).showInvoicePage;
         if (connected && !url.isEmpty() && page) {
             // The web view opens only pages of the configured server.
             co_await page(this, container_, url, QStringLiteral("Invoice ") + invoiceNo, saleId_);
@@ -618,7 +618,7 @@ QCoro::Task<void> SellDetailsScreenDesktop::print()
 
 QCoro::Task<void> SellDetailsScreenDesktop::editInPos()
 {
-    const auto& open = salesListHooks().openSaleInPos;
+    const auto& open = container_.read(salesListHooksProvider).openSaleInPos;
     if (!sale_ || !open)
         co_return;
     QPointer<SellDetailsScreenDesktop> self(this);

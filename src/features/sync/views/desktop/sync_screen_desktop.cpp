@@ -318,12 +318,15 @@ void SyncScreenDesktop::paintEvent(QPaintEvent*)
 void SyncScreenDesktop::render(const SyncProgress& progress)
 {
     const S& s = S::of(this);
+    // The keys the registered steps and the engine publish are translated;
+    // anything else shows as it came.
+    const QStringList known = container_.read(syncRegistryProvider).messageKeys();
     views_->setCurrentIndex(progress.hasError ? 1 : 0);
     if (progress.hasError) {
-        errorMessage_->setText(syncStepMessage(s, progress.errorMessageKey, s.sync_unknownError()));
+        errorMessage_->setText(syncStepMessage(s, known, progress.errorMessageKey, s.sync_unknownError()));
         QStringList steps;
         for (const QString& key : progress.failedSteps)
-            steps << QStringLiteral("\u2022 ") + syncStepMessage(s, key, key);
+            steps << QStringLiteral("\u2022 ") + syncStepMessage(s, known, key, key);
         failedSteps_->setText(steps.join(QLatin1Char('\n')));
         failedSteps_->setVisible(!steps.isEmpty());
         return;
@@ -336,7 +339,7 @@ void SyncScreenDesktop::render(const SyncProgress& progress)
     percentLabel_->setVisible(!completed);
     checkLabel_->setVisible(completed);
     title_->setText(completed ? s.sync_completed() : s.sync_inProgressTitle());
-    message_->setText(syncStepMessage(s, progress.messageKey, s.sync_preparing()));
+    message_->setText(syncStepMessage(s, known, progress.messageKey, s.sync_preparing()));
     bar_->set(progress.percentage, completed);
 }
 

@@ -7,9 +7,7 @@
 
 class S;
 
-// The step keys the initial-sync screen can translate, in the table's order.
-const QStringList& syncStepMessageKeys();
-
 // The text shown for a progress key: `fallback` when there is no key, the
-// translation of one of syncStepMessageKeys(), else the key itself.
-QString syncStepMessage(const S& s, const std::optional<QString>& key, const QString& fallback);
+// translation of one of `known` (the keys of the initial sync's steps and of
+// the engine, SyncRegistry::messageKeys()), else the key itself.
+QString syncStepMessage(const S& s, const QStringList& known, const std::optional<QString>& key, const QString& fallback);
