@@ -198,8 +198,9 @@ QCoro::Task<void> InitialSyncManager::runSteps()
                           .arg(run.locations.size()));
     }
 
-    // Open register check, for a business with a location.
-    if (!run.locations.isEmpty()) {
+    // Open register check: only a user who may sell has a register to open,
+    // and only a business with a location. Each step may ask for more.
+    if (run.permissions.has(QStringLiteral("sell.create")) && !run.locations.isEmpty()) {
         for (const InitialSyncStep& step : registry.steps(InitialSyncPhase::Register)) {
             if (!runsHere(step))
                 continue;

@@ -143,6 +143,10 @@ QStringList SyncRegistry::messageKeys() const
         QStringLiteral("sync_step_completed"),
         QStringLiteral("sync_error_prefix"),
         QStringLiteral("sync_failedTitle"),
+        // The register check's and the quick run's headings, which the
+        // catalogue keeps translated for the steps that show them.
+        QStringLiteral("sync_step_checking_register"),
+        QStringLiteral("sync_step_checking_recent_changes"),
     };
     for (const InitialSyncStep& step : steps_)
         if (!keys.contains(step.key))

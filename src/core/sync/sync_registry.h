@@ -69,7 +69,7 @@ struct InitialSyncRun {
 // Where a step runs within the initial sync, in this order.
 enum class InitialSyncPhase {
     Business,     // critical, after the permissions: sets locations and business id
-    Register,     // after the business, when a location exists
+    Register,     // after the business, for a user who may sell ("sell.create") where a location exists
     // Full mode only, first inside the critical "sync_step_initializing_local":
     // waits for work still under way that the clearing must not race, before
     // the queued rows to keep are read.

@@ -163,6 +163,41 @@ TEST_F(InitialSyncTest, ARegisteredStepRunsInItsPlaceAndOrder)
               published_.indexOf(QStringLiteral("sync_step_initializing_local")));
 }
 
+// The register check is for a user who may sell, in a business with a
+// location; its step needs no rights of its own for that.
+TEST_F(InitialSyncTest, TheRegisterCheckNeedsTheRightToSellAndALocation)
+{
+    struct Case {
+        const char* name;
+        QStringList permissions;
+        QStringList roles;
+        bool withLocation;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"may sell", {"sell.create"}, {}, true, true},
+        {"administrator", {}, {"Admin"}, true, true},
+        {"views sales only", {"sell.view", "sell.update"}, {}, true, false},
+        {"no rights", {}, {}, true, false},
+        {"may sell, no location", {"sell.create"}, {}, false, false},
+    };
+    registry_.addInitialSyncStep({InitialSyncPhase::Register, QStringLiteral("sync_step_checking_register"), 0.12, {},
+                                  [this](Ref&, InitialSyncRun&) -> QCoro::Task<void> {
+                                      ran_ << QStringLiteral("register");
+                                      co_return;
+                                  }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ran_.clear();
+        published_.clear();
+        profile_ = profile(c.permissions, c.roles);
+        locations_ = c.withLocation ? QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}} : QJsonArray{};
+        EXPECT_EQ(perform().messageKey, QStringLiteral("sync_step_completed"));
+        EXPECT_EQ(ran_.contains(QStringLiteral("register")), c.runs);
+        EXPECT_EQ(published_.contains(QStringLiteral("sync_step_checking_register")), c.runs);
+    }
+}
+
 TEST_F(InitialSyncTest, RightsFollowTheProfile)
 {
     struct Case {
