@@ -21,9 +21,12 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
     setObjectName(QStringLiteral("ConfirmDialog"));
     setModal(true);
     if (parent) {
-        // Frameless over the whole window: the dimmed area around the card is ours to click.
+        // Frameless over the whole window: the dimmed area around the card is
+        // ours to click. The window is painted under the dim from a picture of
+        // it, not seen through: without a compositing window manager (a
+        // till's bare X session) a see-through window shows black.
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     setWindowTitle(title);
 
@@ -99,8 +102,10 @@ void ConfirmDialog::coverParent()
 {
     if (!parentWidget())
         return;
-    const QWidget* w = parentWidget()->window();
+    QWidget* w = parentWidget()->window();
+    backdrop_ = w->grab();
     setGeometry(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    update();
 }
 
 void ConfirmDialog::showEvent(QShowEvent* event)
@@ -130,6 +135,8 @@ void ConfirmDialog::paintEvent(QPaintEvent* event)
 {
     if (parentWidget()) {
         QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.drawPixmap(0, 0, backdrop_);
         p.fillRect(rect(), QColor(0, 0, 0, 90));
     }
     QDialog::paintEvent(event);

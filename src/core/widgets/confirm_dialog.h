@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <QCoroTask>
 
@@ -39,6 +40,8 @@ private:
     void coverParent();
 
     QFrame* card_ = nullptr;
+    // The window under the dialog as it was when the dialog came up.
+    QPixmap backdrop_;
     QPushButton* confirm_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool destructive_ = false;

@@ -85,6 +85,28 @@ TEST(ConfirmDialog, RedOnlyWhenDestructiveAndNothingShownOffScreen)
     EXPECT_FALSE(QCoro::waitFor(showConfirmDialog(nullptr, "t", "m", "OK")));
 }
 
+// Around its card the dialog shows the window under it, dimmed, and never
+// black: without a compositing window manager nothing is seen through a window.
+TEST(ConfirmDialog, TheWindowUnderItShowsDimmedAroundTheCard)
+{
+    QWidget screen;
+    screen.setAutoFillBackground(true);
+    QPalette green = screen.palette();
+    green.setColor(QPalette::Window, QColor(0, 200, 0));
+    screen.setPalette(green);
+    screen.resize(900, 600);
+    screen.show();
+    QColor corner;
+    answerConfirm(&screen, [&corner](ConfirmDialog* d) {
+        corner = d->grab().toImage().pixelColor(5, 5);
+        d->reject();
+    });
+    EXPECT_EQ(corner.alpha(), 255);
+    EXPECT_GT(corner.green(), 100) << "the backdrop is " << qPrintable(corner.name(QColor::HexArgb));
+    EXPECT_LT(corner.green(), 200) << "and dimmed";
+    EXPECT_LT(corner.red(), 40);
+}
+
 TEST(ConfirmDialog, ClosingTheScreenUnderAnOpenDialogAnswersNo)
 {
     auto* screen = new QWidget;
