@@ -7,9 +7,11 @@
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/http/connectivity_probe.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
+#include "core/widgets/progress_ring.h"
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
@@ -28,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -40,7 +41,6 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), outer_(new QStackedWidget(this)), loadingPage_(new QWidget(outer_)),
       errorPage_(new QLabel(outer_)), pages_(new QStackedWidget(outer_))
 {
-    AppFonts::load();
     setObjectName(QStringLiteral("appRoot"));
     pages_->setObjectName(QStringLiteral("pages"));
 
@@ -49,10 +49,8 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     layout->addWidget(outer_);
 
     // The theme is read from the settings first: until then a progress ring alone.
-    auto* ring = new QProgressBar(loadingPage_);
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setFixedWidth(160);
+    // Drawn without text, so the first window waits for no font.
+    auto* ring = new ProgressRing(loadingPage_, 40);
     auto* loadingLayout = new QVBoxLayout(loadingPage_);
     loadingLayout->addStretch();
     loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
@@ -76,8 +74,11 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.
     container_.read(authProvider);
-    // Creating the sync service starts its timers; it lives as long as the container.
-    container_.read(syncServiceProvider);
+    // The services that watch the network and sync start once the window is
+    // up: the start-up's own turn of the event loop shows it, the next one
+    // queues this, and the one after runs it. Creating the sync service starts
+    // its timers; it lives as long as the container.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { startServices(); }); });
 
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
     container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
@@ -85,6 +86,12 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 
     // Touch mode follows the last pointer that went down anywhere in the window.
     qApp->installEventFilter(this);
+}
+
+void MyAppDesktop::startServices()
+{
+    container_.read(connectivityServiceProvider);
+    container_.read(syncServiceProvider);
 }
 
 void MyAppDesktop::registerRoutes()
@@ -118,6 +125,8 @@ void MyAppDesktop::applyTheme()
         return;
     }
     setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
+    // The bundled faces before the first page: the progress ring needs none.
+    AppFonts::load();
     outer_->setCurrentWidget(pages_);
     if (!started_) {
         started_ = true;

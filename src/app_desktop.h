@@ -26,6 +26,7 @@ protected:
 
 private:
     void registerRoutes();
+    void startServices();
     void applyTheme();
     void applyLocale(const QString& code);
 

@@ -6,8 +6,7 @@
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
-#include "core/connectivity/connectivity_service.h"
-#include "core/http/connectivity_probe.h"
+#include "core/utils/session_bus.h"
 #include "core/utils/user_activity.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/platform_helper.h"
@@ -106,9 +105,6 @@ QWidget* startMainApplication(ProviderContainer& container)
         const ConfigMap& config = container.read(configServiceProvider).state();
         logger().debug(QStringLiteral("Loaded OAUTH_BASE_URL: ") + config.value(ConfigService::kBaseUrl));
 
-        logger().info(QStringLiteral("[Startup] Starting connectivity service"));
-        container.read(connectivityServiceProvider);
-
         logger().info(QStringLiteral("[Startup] Starting root view"));
         root = new MyAppDesktop(container);
         root->setAttribute(Qt::WA_DeleteOnClose);
@@ -147,6 +143,8 @@ int runApplication(int argc, char** argv)
     // The web engine's shared OpenGL context is made by its module before the
     // first page (plugins/web_view), not here: asking for it before the
     // application is built loads the OpenGL driver at every start.
+
+    session_bus::preventAutolaunch();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MorquentPOS"));

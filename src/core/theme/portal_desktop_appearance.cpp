@@ -1,14 +1,13 @@
 #include "core/theme/portal_desktop_appearance.h"
 
 #include "core/logging/logger.h"
+#include "core/utils/session_bus.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -20,16 +19,6 @@ QString schemeName(DesktopAppearance::ColorScheme scheme)
     case DesktopAppearance::ColorScheme::NoPreference: break;
     }
     return QStringLiteral("no preference");
-}
-
-// Whether a session bus can be reached without starting one: the address in
-// the environment, or the per-user bus socket that libdbus finds by itself.
-bool sessionBusExists()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
 }
 
 } // namespace
@@ -56,7 +45,7 @@ PortalDesktopAppearance::PortalDesktopAppearance(const QDBusConnection& bus, QOb
 
 std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::onSessionBus(QObject* parent)
 {
-    if (!sessionBusExists())
+    if (!session_bus::exists())
         return std::make_unique<PortalDesktopAppearance>(
             QDBusConnection(QStringLiteral("morquent-no-session-bus")), parent);
     return std::make_unique<PortalDesktopAppearance>(QDBusConnection::sessionBus(), parent);
