@@ -84,4 +84,38 @@ TEST(BusinessDataResetGolden, UnsentSalesKeepTheirLines)
         EXPECT_EQ(line.at(0).toInt64(), 1);
 }
 
+// Stock moves go with the business too: those the server has, with their
+// lines; those made here and not sent yet stay, with theirs.
+TEST(BusinessDataResetGolden, UnsentStockMovesKeepTheirLines)
+{
+    QTemporaryDir dir;
+    auto db = app_schema::createDatabase(dir.filePath(QStringLiteral("client.sqlite")));
+    const auto left = db->runBlocking([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO stock_transfers_table (local_id, ref_no, from_location_id, to_location_id, status, "
+                                 "transaction_date, final_total, created_by, is_synced, needs_sync) "
+                                 "VALUES (1, 'OFF-T', 1, 2, 'pending', 0, 1, 1, 0, 1), (2, 'SRV-T', 1, 2, 'pending', 0, 1, 1, 1, 0)"));
+        c.execute(QStringLiteral("INSERT INTO stock_transfer_lines_table (local_stock_transfer_id, product_id, variation_id, "
+                                 "quantity, unit_price) VALUES (1, 1, 1, 1, 1), (1, 1, 1, 2, 1), (2, 1, 1, 5, 1)"));
+        c.execute(QStringLiteral("INSERT INTO stock_adjustments_table (local_id, ref_no, transaction_date, location_id, "
+                                 "adjustment_type, final_total, is_synced, needs_sync) "
+                                 "VALUES (1, 'OFF-A', 0, 1, 'normal', 1, 0, 1), (2, 'SRV-A', 0, 1, 'normal', 1, 1, 0)"));
+        c.execute(QStringLiteral("INSERT INTO stock_adjustment_lines_table (local_adjustment_id, product_id, variation_id, "
+                                 "quantity, unit_price, product_name, variation_name) "
+                                 "VALUES (1, 1, 1, 3, 1, 'p', 'v'), (2, 1, 1, 6, 1, 'p', 'v')"));
+        c.transaction([&] { clearBusinessTables(c); });
+        return QList<QList<SqlRow>>{
+            c.select(QStringLiteral("SELECT ref_no FROM stock_transfers_table")),
+            c.select(QStringLiteral("SELECT local_stock_transfer_id FROM stock_transfer_lines_table")),
+            c.select(QStringLiteral("SELECT ref_no FROM stock_adjustments_table")),
+            c.select(QStringLiteral("SELECT local_adjustment_id FROM stock_adjustment_lines_table"))};
+    });
+    const QStringList kept{QStringLiteral("OFF-T"), QStringLiteral("1,1"), QStringLiteral("OFF-A"), QStringLiteral("1")};
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        QStringList values;
+        for (const SqlRow& row : left.at(i))
+            values << row.at(0).toString();
+        EXPECT_EQ(values.join(QLatin1Char(',')), kept.at(i)) << "table " << i;
+    }
+}
+
 } // namespace

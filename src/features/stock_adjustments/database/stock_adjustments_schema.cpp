@@ -28,7 +28,11 @@ POS_SCHEMA(feature_stock_adjustments)
         if (!c.columnNames(stockAdjustmentsTable.name()).contains(QStringLiteral("stock_applied")))
             c.execute(stockAdjustmentsTable.addColumnSql(QStringLiteral("stock_applied")));
     });
-    // Adjustments made here and not sent yet stay.
+    // Adjustments made here and not sent yet stay; the lines of the others go
+    // with them (the database does not cascade).
+    parts.clearOnReset(ResetPhase::AfterSales, 39, stockAdjustmentLinesTable.name(),
+                       QStringLiteral("\"local_adjustment_id\" IN (SELECT \"local_id\" FROM \"stock_adjustments_table\" "
+                                      "WHERE \"is_synced\" = 1 AND \"needs_sync\" = 0)"));
     parts.clearOnReset(ResetPhase::AfterSales, 40, stockAdjustmentsTable.name(),
                        QStringLiteral("\"is_synced\" = 1 AND \"needs_sync\" = 0"));
 }

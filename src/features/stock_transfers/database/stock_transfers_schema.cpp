@@ -22,4 +22,11 @@ POS_SCHEMA(feature_stock_transfers)
         if (!c.columnNames(stockTransfersTable.name()).contains(QStringLiteral("stock_applied")))
             c.execute(stockTransfersTable.addColumnSql(QStringLiteral("stock_applied")));
     });
+    // Another business's transfers go with its data; those made here and not
+    // sent yet stay, with their lines.
+    parts.clearOnReset(ResetPhase::AfterSales, 41, stockTransferLinesTable.name(),
+                       QStringLiteral("\"local_stock_transfer_id\" IN (SELECT \"local_id\" FROM \"stock_transfers_table\" "
+                                      "WHERE \"is_synced\" = 1 AND \"needs_sync\" = 0)"));
+    parts.clearOnReset(ResetPhase::AfterSales, 42, stockTransfersTable.name(),
+                       QStringLiteral("\"is_synced\" = 1 AND \"needs_sync\" = 0"));
 }
