@@ -958,8 +958,9 @@ private:
 };
 
 // Replays an entity's queued operations through its service and brings the
-// local rows up to date. A create is never posted twice: a row that already
-// has its server id is done; a create that may have reached the server before
+// local rows up to date: a replayed create stores the server's copy in its
+// row (unless the row was changed again meanwhile). A create is never posted
+// twice: a row that already has its server id is done; a create that may have reached the server before
 // (its answer lost) is first looked up, by its client reference or else by
 // what it holds (isSameRecord), and adopted when found, and only a readable
 // "no such record" lets it be posted. An update goes to the
@@ -1113,6 +1114,10 @@ private:
         if (!serverId)
             throw AppException(QStringLiteral("The server answered the %1 create without an id.").arg(n.noun));
         co_await dao_.markAsSynced(op.localEntityId, *serverId);
+        // Found as it was before the edit: the row holds the newer values,
+        // which are queued below.
+        if (!foundOlder)
+            co_await storeServerCopy(op, *created);
         co_await afterCreate(op, *serverId);
         logger().info(QStringLiteral("Synced %1: local %2 -> server %3").arg(n.op("create")).arg(op.localEntityId).arg(*serverId));
         if (foundOlder) {
@@ -1127,6 +1132,37 @@ private:
             logger().info(QStringLiteral("[Sync] %1 %2 was booked before its edit; the edit is queued.").arg(n.entity).arg(localId));
         }
         co_return true;
+    }
+
+    // The server's copy of a created record into its row, as an online create
+    // stores its answer: what the server filled in or changed (a reference
+    // number, a name made unique) is what later edits start from. Columns the
+    // server does not send stay as they are. A row changed again while its
+    // create was on the way (an operation of it still to be sent) keeps its
+    // newer values. The server has booked the record, so a failure here is
+    // logged and the replay still counts as done (the next download brings
+    // the copy).
+    QCoro::Task<void> storeServerCopy(const QueuedOperation& op, Model created)
+    {
+        const EntityNames n = E::names();
+        const qint64 localId = op.localEntityId;
+        const qint64 opId = op.id;
+        try {
+            using Row = typename E::Row;
+            const typename E::Companion copy = entity_kit::downloadedRow<E>(created);
+            auto work = [localId, opId, n](Connection& c, const typename E::Companion& comp) {
+                for (const QueuedOperation& other : QueuedOperationDao::operationsOfIn(c, n.entity, localId))
+                    if (other.id != opId && entity_kit::isOpenOperation(other))
+                        return false;
+                return E::table().update(c, comp, E::table().col(&Row::localId) == localId) > 0;
+            };
+            const bool stored = co_await dao_.database().transaction(work, copy);
+            if (!stored)
+                logger().info(QStringLiteral("[Sync] %1 %2 was changed again here; its newer values are kept.").arg(n.entity).arg(localId));
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("[Sync] The server took %1 %2; storing its copy failed: ").arg(n.noun).arg(localId)
+                           + entity_kit::failureText(e));
+        }
     }
 
     // The record booked under `reference`, or none when a readable answer

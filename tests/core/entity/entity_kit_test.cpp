@@ -327,6 +327,78 @@ TEST_F(EntityKitSandboxTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow
     EXPECT_FALSE(synced->needsSync);
 }
 
+// A replayed create leaves the row holding the server's copy, as an online
+// create does (the server may change what it was sent), with the columns
+// the server never sends kept; a row changed again meanwhile keeps its newer
+// values; a copy that cannot be stored does not undo the replay.
+TEST_F(EntityKitSandboxTest, AReplayedCreateStoresTheServersCopy)
+{
+    enum class Way { posted, adopted, editedWhileSent, storingFails };
+    struct Case {
+        const char* name;
+        Way way;
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {"posted", Way::posted, "As the server has it"},
+        {"adopted after a lost answer", Way::adopted, "As the server has it"},
+        {"edited while it was sent", Way::editedWhileSent, "Edited here"},
+        {"its copy cannot be stored", Way::storingFails, "Typed here"},
+    };
+    auto& queue = container().read(queuedOperationDaoProvider);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        TestRecord made;
+        if (c.way == Way::adopted) {
+            made = madeWithLostAnswer(key);
+            server_->database().exec("UPDATE test_entities SET name = 'As the server has it' WHERE client_key = ?", {key.toStdString()});
+        } else {
+            // Booked before under the same key: the server answers with its own copy.
+            onServer(key, QStringLiteral("As the server has it"));
+            made = awaitTask(repository_->create(form(key, QStringLiteral("Typed here"))));
+        }
+        const qint64 localId = made.localId.value();
+        db().runBlocking([localId](Connection& conn) {
+            return conn.execute(QStringLiteral("UPDATE test_records_table SET note = 'kept here' WHERE local_id = ?"), {localId});
+        });
+        std::optional<QueuedOperation> create;
+        for (const QueuedOperation& op : queued())
+            if (op.localEntityId == localId)
+                create = op;
+        ASSERT_TRUE(create);
+        if (c.way == Way::editedWhileSent) {
+            awaitTask(queue.claimOperation(create->id));
+            awaitTask(repository_->update(LocalFirstRepository<TestRecordEntity>::toModel(*row(localId)),
+                                          form(key, QStringLiteral("Edited here"))));
+        }
+        if (c.way == Way::storingFails)
+            db().runBlocking([](Connection& conn) {
+                conn.executeScript(QStringLiteral("CREATE TRIGGER refuse_rename BEFORE UPDATE OF name ON test_records_table "
+                                                  "BEGIN SELECT RAISE(ABORT, 'renaming refused'); END;"));
+                return 0;
+            });
+
+        EXPECT_TRUE(awaitTask(handler_->handle(*create)));
+        const std::optional<TestRecordDbEntity> synced = row(localId);
+        ASSERT_TRUE(synced);
+        EXPECT_EQ(synced->serverId, server_->database()
+                                        .row("SELECT id FROM test_entities WHERE client_key = ?", {key.toStdString()})
+                                        ->value(QStringLiteral("id"))
+                                        .toInteger());
+        EXPECT_EQ(synced->name, QString::fromUtf8(c.expectedName));
+        EXPECT_EQ(synced->note, QStringLiteral("kept here")) << "a column the server never sends stays";
+        EXPECT_EQ(deliveriesOf(key), c.way == Way::adopted ? 1 : 2);
+        if (c.way == Way::storingFails)
+            db().runBlocking([](Connection& conn) {
+                conn.executeScript(QStringLiteral("DROP TRIGGER refuse_rename;"));
+                return 0;
+            });
+        // Done with, as the queue leaves it: the next case starts from an empty queue.
+        awaitTask(queue.deleteOperationByLocalEntity(QStringLiteral("TestRecord"), localId));
+    }
+}
+
 TEST(ServerFirstWrite, OnlyAFailureThatSurelyNeverReachedTheServerIsQueuedAsNeverTried)
 {
     ApiResponse tooMany;

@@ -3,6 +3,7 @@
 // or refuses; and their replay, each change reaching the server once.
 #include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/session/auth_provider.h"
 #include "core/sync/sync_registry.h"
 #include "features/expenses/database/expense_categories_table.h"
 #include "features/expenses/database/expenses_table.h"
@@ -39,6 +40,12 @@ protected:
         auto registry = std::make_unique<SyncRegistry>();
         registerExpenseSync(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
+        // The sandbox's administrator of business 1.
+        User admin;
+        admin.id = 1;
+        admin.username = QStringLiteral("admin");
+        admin.businessId = 1;
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(admin)));
     }
     ExpenseRepository& expenses() { return container().read(expenseRepositoryProvider); }
     ExpenseCategoryRepository& categories() { return container().read(expensecategoryRepositoryProvider); }
@@ -218,6 +225,7 @@ TEST_F(ExpenseWritesTest, AnUpdateQueuedWhileItsCreateWasBeingSentFollowsIt)
     setConnected(true);
     EXPECT_FALSE(handleQueued(update)); // waits for the create
     EXPECT_TRUE(handleQueued(create));
+    EXPECT_EQ(rows().first().refNo, QStringLiteral("Later")) << "the newer edit is kept over the server's copy";
     EXPECT_TRUE(handleQueued(update)); // goes to the id the create gave the row
     const ExpenseDbEntity row = rows().first();
     EXPECT_EQ(serverRow("SELECT ref_no FROM expenses WHERE id = ?", {*row.serverId})->value(QStringLiteral("ref_no")).toString(),
@@ -237,6 +245,33 @@ TEST_F(ExpenseWritesTest, AReplayedCreateWhoseAnswerWasLostIsAdoptedNotBookedTwi
     EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Lost answer'")->value(QStringLiteral("n")).toInt(), 1);
     const auto booked = serverRow("SELECT id FROM expenses WHERE ref_no = 'Lost answer'");
     EXPECT_EQ(rows().first().serverId, booked->value(QStringLiteral("id")).toInteger());
+}
+
+// A replayed create, posted or adopted after a lost answer, leaves the row
+// holding what the server made of it: the reference number it gave.
+TEST_F(ExpenseWritesTest, AReplayedCreateKeepsTheServersReferenceNumber)
+{
+    for (const bool answerLost : {false, true}) {
+        SCOPED_TRACE(answerLost ? "adopted" : "posted");
+        setConnected(false);
+        QJsonObject data = payload(answerLost ? 91 : 92);
+        data.remove(QStringLiteral("ref_no"));
+        const Expense local = awaitTask(expenses().createExpense(data));
+        ASSERT_LT(local.id, 0);
+        setConnected(true);
+        if (answerLost) {
+            server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense"));
+            EXPECT_ANY_THROW(replayQueue(QStringLiteral("Expense")));
+        }
+        EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+        const auto row = awaitTask(container().read(expenseDaoProvider).getExpenseByLocalId(-local.id));
+        ASSERT_TRUE(row && row->serverId);
+        const auto onServer = serverRow("SELECT ref_no FROM expenses WHERE id = ?", {*row->serverId});
+        ASSERT_TRUE(onServer);
+        EXPECT_FALSE(onServer->value(QStringLiteral("ref_no")).toString().isEmpty());
+        EXPECT_EQ(row->refNo, onServer->value(QStringLiteral("ref_no")).toString());
+        EXPECT_FALSE(row->needsSync);
+    }
 }
 
 // An online create whose answer was lost is kept and queued as one that may
@@ -407,6 +442,10 @@ TEST_F(ExpenseWritesTest, CategoriesMadeOfflineReachTheServerOnceWithTheirParent
     setConnected(false);
     awaitTask(categories().createExpenseCategory(category(QStringLiteral("Vehicles"))));
     const qint64 parentLocal = categoryNamed(QStringLiteral("Vehicles"))->localId;
+    // Made here, it belongs to the business as the downloaded ones do.
+    const std::optional<qint64> business = categoryRows().first().businessId;
+    ASSERT_TRUE(business);
+    EXPECT_EQ(categoryNamed(QStringLiteral("Vehicles"))->businessId, business);
     awaitTask(categories().createExpenseCategory(category(QStringLiteral("Fuel"), -double(parentLocal))));
     awaitTask(categories().updateExpenseCategory(-parentLocal, category(QStringLiteral("Vehicles & fleet"), QJsonValue(), QStringLiteral("VF"))));
     awaitTask(categories().updateExpenseCategory(4, category(QStringLiteral("Cleaning supplies"))));

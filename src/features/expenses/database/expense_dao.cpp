@@ -2,6 +2,8 @@
 
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
+#include "core/database/queued_operation.h"
+#include "core/database/queued_operation_dao.h"
 #include "core/sync/unsent_operations.h"
 
 #include <QSet>
@@ -59,6 +61,19 @@ QCoro::Task<int> ExpenseDao::markExpenseSynced(qint64 localId, qint64 serverId)
         return changed;
     };
     co_return co_await db_.transaction(work);
+}
+
+QCoro::Task<bool> ExpenseDao::storeReplayedCopy(qint64 localId, qint64 replayedOperationId, ExpensesTableCompanion copy)
+{
+    copy.localId = {};
+    auto work = [localId, replayedOperationId](Connection& c, const ExpensesTableCompanion& comp) {
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, QStringLiteral("Expense"), localId))
+            if (op.id != replayedOperationId
+                && (op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed))
+                return false;
+        return expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId) > 0;
+    };
+    co_return co_await db_.transaction(work, copy);
 }
 
 QCoro::Task<bool> ExpenseDao::heldByEarlierRow(qint64 serverId, qint64 localId)

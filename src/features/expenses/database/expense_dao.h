@@ -29,6 +29,11 @@ public:
     // copy of that expense a download stored after this row was made goes
     // (see local_first::markAsSynced).
     QCoro::Task<int> markExpenseSynced(qint64 localId, qint64 serverId);
+    // The server's copy of an expense made here, once its replayed create is
+    // booked (every present column but the local id), unless the row was
+    // changed again meanwhile: an "Expense" operation of it other than
+    // `replayedOperationId` still to be sent. Answers whether it was stored.
+    QCoro::Task<bool> storeReplayedCopy(qint64 localId, qint64 replayedOperationId, ExpensesTableCompanion copy);
     // Whether a row stored before the one of `localId` holds `serverId`.
     QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId);
     // A replayed update: nothing left to send; the server id stays.

@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/required_provider.h"
+#include "core/session/auth_provider.h"
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/service/expense_category_service.h"
 #include "features/expenses/service/expense_service.h"
@@ -23,8 +24,20 @@ const Provider<ExpenseRepository> expenseRepositoryProvider{
 
 const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvider{
     QStringLiteral("expenseCategoryRepository"), [](Ref& ref) {
+        ProviderContainer* container = &ref.container();
+        // Unknown without a signed-in user (the row is then stored without it).
+        auto businessId = [container]() -> std::optional<qint64> {
+            try {
+                const std::optional<User>* user = container->read(loggedInUserProvider).state().valueOrNull();
+                if (!user || !*user || !(*user)->businessId)
+                    return std::nullopt;
+                return qint64(*(*user)->businessId);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
         return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider),
-                                                           ref.watch(expenseCategoryDaoProvider), connectedOf(ref));
+                                                           ref.watch(expenseCategoryDaoProvider), connectedOf(ref), businessId);
     }};
 
 const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvider{

@@ -58,8 +58,9 @@ bool queueable(const std::exception& e) { return dynamic_cast<const ExpenseCateg
 } // namespace
 
 ExpenseCategoryRepository::ExpenseCategoryRepository(ExpenseCategoryService& service, ExpenseCategoryDao& dao,
-                                                     std::function<bool()> isConnected)
-    : service_(service), dao_(dao), isConnected_(std::move(isConnected))
+                                                     std::function<bool()> isConnected,
+                                                     std::function<std::optional<qint64>()> businessId)
+    : service_(service), dao_(dao), isConnected_(std::move(isConnected)), businessId_(std::move(businessId))
 {
 }
 
@@ -147,6 +148,7 @@ QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject d
     comp.name = f.name;
     comp.code = f.code;
     comp.parentId = f.parentId;
+    comp.businessId = businessId_ ? businessId_() : std::nullopt;
     comp.isDeletedLocally = false;
     const QString payload = jsonfields::compactText(data);
     auto work = [payload](Connection& c, const ExpenseCategoriesTableCompanion& row) {

@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class ExpenseCategoryService;
 
@@ -20,7 +21,10 @@ class ExpenseCategoryService;
 class ExpenseCategoryRepository
 {
 public:
-    ExpenseCategoryRepository(ExpenseCategoryService& service, ExpenseCategoryDao& dao, std::function<bool()> isConnected);
+    // `businessId` names the signed-in business (none when unknown): a
+    // category made here carries it as the downloaded ones do.
+    ExpenseCategoryRepository(ExpenseCategoryService& service, ExpenseCategoryDao& dao, std::function<bool()> isConnected,
+                              std::function<std::optional<qint64>()> businessId = {});
 
     // A failed download is logged; the table answers in every case.
     QCoro::Task<QList<ExpenseCategory>> getExpenseCategoriesTree();
@@ -48,4 +52,5 @@ private:
     ExpenseCategoryService& service_;
     ExpenseCategoryDao& dao_;
     std::function<bool()> isConnected_;
+    std::function<std::optional<qint64>()> businessId_;
 };

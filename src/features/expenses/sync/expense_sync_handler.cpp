@@ -9,6 +9,7 @@
 #include "features/expenses/database/expense_category_dao.h"
 #include "features/expenses/database/expense_dao.h"
 #include "features/expenses/providers/expense_providers.h"
+#include "features/expenses/repositories/expense_repository.h"
 #include "features/expenses/service/expense_service.h"
 #include "features/expenses/sync/expense_category_sync_handler.h"
 
@@ -113,17 +114,36 @@ QCoro::Task<bool> ExpenseSyncHandler::replayCreate(const QueuedOperation& op)
     if (!co_await resolveCategory(op, data, false))
         co_return false;
     std::optional<qint64> serverId;
+    std::optional<Expense> created;
     if (entity_kit::mayHaveReachedServer(op))
         serverId = co_await bookedCopy(op, data);
     if (!serverId) {
-        const Expense created = co_await service_.createExpense(data);
-        if (created.id < 1)
+        created = co_await service_.createExpense(data);
+        if (created->id < 1)
             throw AppException(QStringLiteral("API response for createExpense missing a valid server ID"));
-        serverId = created.id;
+        serverId = created->id;
     }
     co_await dao_.markExpenseSynced(op.localEntityId, *serverId);
     logger().info(QStringLiteral("Synced 'createExpense' for localId %1 -> serverId %2").arg(op.localEntityId).arg(*serverId));
+    co_await storeServerCopy(op, *serverId, std::move(created));
     co_return true;
+}
+
+QCoro::Task<void> ExpenseSyncHandler::storeServerCopy(const QueuedOperation& op, qint64 serverId, std::optional<Expense> created)
+{
+    try {
+        // An adopted expense was found on a list page, which leaves details
+        // out: its full record is read.
+        if (!created)
+            created = co_await service_.getExpenseDetails(serverId);
+        ExpensesTableCompanion copy = ExpenseRepository::toDbCompanion(*created);
+        copy.serverId = std::optional<qint64>(serverId);
+        if (!co_await dao_.storeReplayedCopy(op.localEntityId, op.id, copy))
+            logger().info(QStringLiteral("[Sync] Expense %1 was changed again here; its newer values are kept.").arg(op.localEntityId));
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[Sync] The server took expense %1; storing its copy failed: ").arg(op.localEntityId)
+                       + entity_kit::failureText(e));
+    }
 }
 
 QCoro::Task<bool> ExpenseSyncHandler::replayUpdate(const QueuedOperation& op)
