@@ -119,8 +119,10 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->setColumnWidth(1, 110);
-    table_->setColumnWidth(2, 100);
-    table_->setColumnWidth(3, 110);
+    // The amounts are short; their headings are not in every language
+    // ("المجموع الفرعي"): those columns take what their heading needs.
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     table_->setColumnWidth(4, 44);
     linesStack_->addWidget(table_);
     fl->addWidget(linesStack_, 1);
