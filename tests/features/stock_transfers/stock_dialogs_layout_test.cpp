@@ -213,7 +213,7 @@ TEST_F(StockDialogsLayoutTest, TheProductAddedNoticeCoversNoControl)
 
 // Escape goes back as Back does; every amount of both pages is written by
 // the money format and keeps its own order in a right-to-left page; the
-// adjustment shows what was recovered and whether it reached the server.
+// adjustment shows whether it reached the server.
 TEST_F(StockDialogsLayoutTest, TheDetailsGoBackOnEscapeAndWriteTheirAmountsAlike)
 {
     const auto amounts = [](QWidget& page, QTableWidget* table) {
@@ -231,15 +231,14 @@ TEST_F(StockDialogsLayoutTest, TheDetailsGoBackOnEscapeAndWriteTheirAmountsAlike
                 return labels[i + 1]->text();
         return QString();
     };
-    StockAdjustmentDetailsScreenDesktop adjustment(container(), 2, true); // 1.5 recovered, on the server
+    StockAdjustmentDetailsScreenDesktop adjustment(container(), 2, true); // on the server
     adjustment.setLayoutDirection(Qt::RightToLeft);
     adjustment.resize(1366, 720);
     adjustment.show();
     ASSERT_TRUE(waitUntil([&] { return adjustment.stateName() == QLatin1String("details"); }));
-    EXPECT_EQ(bidi::plain(labelled(adjustment, QStringLiteral("Total Amount Recovered"))), QStringLiteral("1.50"));
     EXPECT_EQ(bidi::plain(labelled(adjustment, QStringLiteral("Sync"))), QStringLiteral("Synced"));
     QStringList written = amounts(adjustment, adjustment.linesTable());
-    written << labelled(adjustment, QStringLiteral("Adjustment Total")) << labelled(adjustment, QStringLiteral("Total Amount Recovered"));
+    written << labelled(adjustment, QStringLiteral("Adjustment Total"));
     for (const QString& text : written)
         EXPECT_EQ(text, bidi::forLayout(bidi::plain(text), Qt::RightToLeft)) << text.toStdString();
     QSignalSpy back(&adjustment, &StockAdjustmentDetailsScreenDesktop::closed);
@@ -257,7 +256,6 @@ TEST_F(StockDialogsLayoutTest, TheDetailsGoBackOnEscapeAndWriteTheirAmountsAlike
     local.show();
     ASSERT_TRUE(waitUntil([&] { return local.stateName() == QLatin1String("details"); }));
     EXPECT_EQ(labelled(local, QStringLiteral("Sync")), QStringLiteral("Pending sync"));
-    EXPECT_EQ(labelled(local, QStringLiteral("Total Amount Recovered")), QStringLiteral("2.50"));
     setConnected(true);
 
     StockTransferDetailsScreenDesktop transfer(container(), 1, true, true);

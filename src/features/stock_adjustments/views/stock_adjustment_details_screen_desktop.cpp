@@ -151,7 +151,6 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
     infoRow(stats, s.stockScreens_productCount(), QString::number(a.products.size()), content_);
     infoRow(stats, s.stockScreens_totalQuantity(), QString::number(std::round(quantity), 'f', 0), content_);
     infoRow(stats, s.adjustmentTotal(), amount(money, a.finalTotal, content_), content_);
-    infoRow(stats, s.stockAdjustment_totalAmountRecovered(), amount(money, a.totalAmountRecovered, content_), content_);
     stats->addStretch();
     top->addWidget(summaryCard, 3);
     top->addWidget(statsCard, 2);
