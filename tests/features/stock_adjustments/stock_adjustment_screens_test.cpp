@@ -180,6 +180,9 @@ TEST_F(StockAdjustmentScreensTest, TheListStartsAtTodayAndItsFiltersChangeWhatIs
     auto screen = openList();
     EXPECT_EQ(screen->activeFilters(), 1); // the preset "today"
     EXPECT_EQ(screen->shownItems().size(), 1); // the seeded adjustment of today
+    // The older ones are hidden by the date range, which is in view.
+    EXPECT_TRUE(screen->filtersPanel()->isVisible());
+    EXPECT_TRUE(screen->dateBox()->isVisible());
     screen->dateBox()->setPreset(QStringLiteral("last_7_days"));
     EXPECT_EQ(screen->shownItems().size(), 2);
     screen->typeBox()->setCurrentIndex(screen->typeBox()->findData(QStringLiteral("abnormal")));

@@ -91,6 +91,7 @@ TEST_F(StockTransferScreensTest, TheListFiltersByLocationsStatusAndDate)
     auto screen = openList();
     EXPECT_EQ(screen->activeFilters(), 1);
     EXPECT_EQ(screen->shownItems().size(), 1); // today's
+    EXPECT_TRUE(screen->filtersPanel()->isVisible()); // with the date range that hides the older ones
     screen->clearFilters();
     EXPECT_EQ(screen->activeFilters(), 0);
     EXPECT_EQ(screen->shownItems().size(), 2);

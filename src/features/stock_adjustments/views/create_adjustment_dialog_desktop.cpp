@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -113,10 +114,15 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab walks the line's boxes and buttons, then goes on to the boxes below
+    // the table; moving from cell to cell with it would wrap round forever.
+    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->setColumnWidth(1, 110);
-    table_->setColumnWidth(2, 100);
-    table_->setColumnWidth(3, 110);
+    // The amounts are short; their headings are not in every language
+    // ("المجموع الفرعي"): those columns take what their heading needs.
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     table_->setColumnWidth(4, 44);
     linesStack_->addWidget(table_);
     fl->addWidget(linesStack_, 1);
@@ -134,6 +140,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     reasonCol->addWidget(fieldLabel(s.stockAdjustment_reason_for_stock_adjustment(), form));
     reason_ = new QPlainTextEdit(form);
     reason_->setFixedHeight(72);
+    reason_->setTabChangesFocus(true); // Tab goes on to the buttons
     reasonCol->addWidget(reason_);
     bottom->addLayout(recCol, 1);
     bottom->addLayout(reasonCol, 1);
@@ -162,6 +169,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     fillLocations();
     chooseLocation(std::nullopt);
     renderLines();
+    fitToScreen(this);
 }
 
 void CreateAdjustmentDialogDesktop::fillLocations()
@@ -240,6 +248,7 @@ void CreateAdjustmentDialogDesktop::renderLines()
 {
     table_->setRowCount(int(lines_.size()));
     double total = 0;
+    QWidget* before = table_; // the line's boxes follow the table in the Tab order, row by row
     for (int i = 0; i < lines_.size(); ++i) {
         const AdjustmentLineItem& l = lines_[i];
         total += l.subtotal();
@@ -263,6 +272,9 @@ void CreateAdjustmentDialogDesktop::renderLines()
         remove->setFlat(true);
         connect(remove, &QPushButton::clicked, this, [this, i] { removeLine(i); });
         table_->setCellWidget(i, 4, remove);
+        setTabOrder(before, quantity);
+        setTabOrder(quantity, remove);
+        before = remove;
     }
     linesStack_->setCurrentIndex(lines_.isEmpty() ? 0 : 1);
     total_->setVisible(!lines_.isEmpty());

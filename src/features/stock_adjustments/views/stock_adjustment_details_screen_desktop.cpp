@@ -53,6 +53,7 @@ StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(Provide
     root->addLayout(header);
     connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
     connect(back_, &QPushButton::clicked, this, [this] { close(); });
+    backOnEscape(this, back_);
 
     pages_ = new QStackedWidget(this);
     auto* loading = new QWidget(pages_);
@@ -139,6 +140,8 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
                 const QString name = stock_cards::locationName(container_, a);
                 return name.isEmpty() ? QStringLiteral("N/A") : name;
             }(), content_);
+    // Made here and not sent yet, or known to the server.
+    infoRow(summary, s.sync_label_idle(), a.isSynced ? s.sellsListItem_sync_success() : s.sellsListItem_sync_idle(), content_);
     summary->addStretch();
     QVBoxLayout* stats = nullptr;
     QFrame* statsCard = card(content_, s.stockScreens_quickStats(), stats);
@@ -147,7 +150,7 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
         quantity += l.quantity;
     infoRow(stats, s.stockScreens_productCount(), QString::number(a.products.size()), content_);
     infoRow(stats, s.stockScreens_totalQuantity(), QString::number(std::round(quantity), 'f', 0), content_);
-    infoRow(stats, s.adjustmentTotal(), money.format(a.finalTotal), content_);
+    infoRow(stats, s.adjustmentTotal(), amount(money, a.finalTotal, content_), content_);
     stats->addStretch();
     top->addWidget(summaryCard, 3);
     top->addWidget(statsCard, 2);
@@ -179,10 +182,10 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);
-            auto* p = new QTableWidgetItem(money.format(l.unitPrice));
+            auto* p = new QTableWidgetItem(amount(money, l.unitPrice, lines_));
             p->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 2, p);
-            auto* t = new QTableWidgetItem(money.format(l.total));
+            auto* t = new QTableWidgetItem(amount(money, l.total, lines_));
             t->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             lines_->setItem(i, 3, t);
         }

@@ -141,6 +141,9 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
     };
     retranslate();
     l10n::onLanguageChange(this, retranslate);
+    // The list opens filtered to today: its filters show from the start, so
+    // that the date range that hides the older adjustments is there to be seen.
+    filtersButton()->setChecked(true);
     start();
 }
 

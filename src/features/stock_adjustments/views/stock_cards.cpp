@@ -3,12 +3,15 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/font_scale.h"
+#include "features/business_details/models/money_format.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace stock_cards {
@@ -68,6 +71,21 @@ QLabel* badge(const QString& text, const QColor& colour, QWidget* parent)
     auto* b = new QLabel(text, parent);
     b->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 8px; padding: 2px 10px; }").arg(colour.name()));
     return b;
+}
+
+QString amount(const MoneyFormat& money, double value, const QWidget* where)
+{
+    return bidi::forLayout(money.format(value), where);
+}
+
+void backOnEscape(QWidget* page, QAbstractButton* back)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, back, [back] {
+        if (back->isVisible() && back->isEnabled())
+            back->click();
+    });
 }
 
 } // namespace stock_cards

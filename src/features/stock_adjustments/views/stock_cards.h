@@ -4,7 +4,9 @@
 #include <QString>
 
 class ProviderContainer;
+struct MoneyFormat;
 struct StockAdjustment;
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
@@ -16,6 +18,12 @@ namespace stock_cards {
 QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget* badge = nullptr);
 void infoRow(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent);
 QLabel* badge(const QString& text, const QColor& colour, QWidget* parent);
+// An amount of the details pages, in the cards and in the tables alike: the
+// money format's text, kept in its own order in a right-to-left page (else a
+// table cell drawn right to left moves the currency sign to the other end).
+QString amount(const MoneyFormat& money, double value, const QWidget* where);
+// Escape does what the page's Back button does.
+void backOnEscape(QWidget* page, QAbstractButton* back);
 // The adjustment's location as stored with it, else the name of the stored
 // business location of its id (an adjustment made here keeps only the id);
 // empty when neither is known.

@@ -5,11 +5,14 @@
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stock_line_text {
@@ -46,11 +49,14 @@ VariationSearchBox::VariationSearchBox(ProviderContainer& container, Label label
     layout->setContentsMargins(0, 0, 0, 0);
     input_ = new QLineEdit(this);
     input_->setClearButtonEnabled(true);
+    // Not in the layout: the results drop down over the widgets under the
+    // box, which would otherwise be squeezed (a dialog cannot always grow).
     list_ = new QListWidget(this);
-    list_->setMaximumHeight(140);
+    list_->setObjectName(QStringLiteral("variationResults"));
     list_->hide();
     layout->addWidget(input_);
-    layout->addWidget(list_);
+    input_->installEventFilter(this);
+    list_->installEventFilter(this);
     debounce_.setSingleShot(true);
     debounce_.setInterval(400);
     connect(&debounce_, &QTimer::timeout, this, [this] { search(); });
@@ -58,6 +64,45 @@ VariationSearchBox::VariationSearchBox(ProviderContainer& container, Label label
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
     setLocation(std::nullopt, QString());
+}
+
+VariationSearchBox::~VariationSearchBox()
+{
+    // Lent to the window while shown: it goes with the box.
+    delete list_.data();
+}
+
+bool VariationSearchBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && list_ && list_->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) { // closes the list, not the dialog
+            show({});
+            input_->setFocus();
+            return true;
+        }
+        if (watched == input_ && key == Qt::Key_Down) {
+            list_->setFocus();
+            list_->setCurrentRow(0);
+            return true;
+        }
+    }
+    if (watched == input_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && list_ && list_->isVisible())
+        placeResults();
+    return QWidget::eventFilter(watched, event);
+}
+
+void VariationSearchBox::placeResults()
+{
+    QWidget* host = window();
+    if (list_->parentWidget() != host) {
+        list_->setParent(host);
+        setTabOrder(input_, list_);
+    }
+    const int rows = std::max(1, list_->count());
+    const int height = std::min(140, rows * std::max(list_->sizeHintForRow(0), 1) + 2 * list_->frameWidth());
+    list_->setGeometry(QRect(input_->mapTo(host, QPoint(0, input_->height())), QSize(input_->width(), height)));
+    list_->raise();
 }
 
 void VariationSearchBox::setLocation(std::optional<int> locationId, const QString& placeholder)
@@ -97,6 +142,8 @@ void VariationSearchBox::show(QList<ProductWithVariation> found)
     list_->clear();
     for (const ProductWithVariation& item : found_)
         list_->addItem(label_(item));
+    if (!found_.isEmpty())
+        placeResults();
     list_->setVisible(!found_.isEmpty());
 }
 

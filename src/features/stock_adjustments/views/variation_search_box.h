@@ -3,6 +3,8 @@
 #include "core/providers/provider_container.h"
 #include "features/products/models/pos_search_result.h"
 
+#include <QListWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,12 +12,12 @@
 #include <optional>
 
 class QLineEdit;
-class QListWidget;
 
 // The product search of the stock dialogs: the variations of the local
 // catalogue at one location, looked up 400 ms after the last keystroke and
-// offered under the box; choosing one clears the box. Disabled until a
-// location is chosen.
+// offered in a list that drops down over what lies under the box (the form
+// below keeps its room); choosing one clears the box, Escape closes the list.
+// Disabled until a location is chosen.
 class VariationSearchBox : public QWidget
 {
     Q_OBJECT
@@ -23,10 +25,11 @@ public:
     using Label = std::function<QString(const ProductWithVariation&)>;
 
     VariationSearchBox(ProviderContainer& container, Label label, QWidget* parent = nullptr);
+    ~VariationSearchBox() override;
 
     void setLocation(std::optional<int> locationId, const QString& placeholder);
     QLineEdit* input() const { return input_; }
-    QListWidget* results() const { return list_; }
+    QListWidget* results() const { return list_.data(); }
     const QList<ProductWithVariation>& found() const { return found_; }
     // Runs the search for the box's text now.
     QCoro::Task<void> search();
@@ -35,14 +38,19 @@ public:
 Q_SIGNALS:
     void chosen(const ProductWithVariation& item);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void show(QList<ProductWithVariation> found);
+    // The results under the box, over the window's other widgets.
+    void placeResults();
 
     ProviderContainer& container_;
     Label label_;
     std::optional<int> location_;
     QLineEdit* input_ = nullptr;
-    QListWidget* list_ = nullptr;
+    QPointer<QListWidget> list_; // a child of the window while it shows
     QTimer debounce_;
     QList<ProductWithVariation> found_;
 };

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -95,7 +96,16 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     root->addWidget(empty_, 1);
     root->addWidget(list_, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    // The dialog's messages ("Product … added successfully.", a refusal) show
+    // here, beside the buttons: a bar over the dialog lay across its boxes.
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("dialogNotice"));
+    notice_->setWordWrap(true);
+    notice_->hide();
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(InfoBar::kDurationMs);
+    connect(&noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+    buttons->addWidget(notice_, 1);
     cancel_ = new QPushButton(s.common_cancel(), this);
     save_ = new QPushButton(transfer_ ? s.common_update() : s.stockTransfer_createButton(), this);
     save_->setProperty("accent", true);
@@ -126,6 +136,7 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     search_->setLocation(fromId_, fromId_ ? s.productSearch_placeholder() : s.stockTransfer_error_selectSender());
     fillLocations();
     renderLines();
+    fitToScreen(this);
 }
 
 void CreateStockTransferDialogDesktop::fillLocations()
@@ -259,6 +270,7 @@ void CreateStockTransferDialogDesktop::renderLines()
 {
     const S& s = S::of(this);
     list_->clear();
+    QWidget* before = list_; // each line's delete button follows the list in the Tab order
     for (int i = 0; i < lines_.size(); ++i) {
         const StockTransferLineItem& l = lines_[i];
         auto* item = new QListWidgetItem(list_);
@@ -279,6 +291,8 @@ void CreateStockTransferDialogDesktop::renderLines()
         layout->addWidget(remove);
         item->setSizeHint(row->sizeHint());
         list_->setItemWidget(item, row);
+        setTabOrder(before, remove);
+        before = remove;
     }
     empty_->setVisible(lines_.isEmpty());
     list_->setVisible(!lines_.isEmpty());
@@ -288,7 +302,13 @@ void CreateStockTransferDialogDesktop::message(const QString& text, int severity
 {
     lastMessage_ = text;
     const InfoBarSeverity level = severity == 0 ? InfoBarSeverity::error : severity == 2 ? InfoBarSeverity::success : InfoBarSeverity::info;
-    AppUtils::showInfoBar(this, text, level);
+    notice_->setText(text);
+    notice_->setProperty("severity", severityName(level));
+    notice_->setStyleSheet(level == InfoBarSeverity::error     ? QStringLiteral("color: #d13438;")
+                           : level == InfoBarSeverity::success ? QStringLiteral("color: palette(text); font-weight: bold;")
+                                                               : QString());
+    notice_->show();
+    noticeTimer_.start();
 }
 
 QCoro::Task<void> CreateStockTransferDialogDesktop::save()

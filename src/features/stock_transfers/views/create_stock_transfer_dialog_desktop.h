@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QDialog>
+#include <QTimer>
 
 class QComboBox;
 class QLabel;
@@ -32,6 +33,9 @@ public:
     QPushButton* saveButton() const { return save_; }
     const QList<StockTransferLineItem>& lines() const { return lines_; }
     QString lastMessage() const { return lastMessage_; }
+    // Where the dialog's own messages show, beside its buttons.
+    QLabel* noticeLabel() const { return notice_; }
+    QListWidget* linesList() const { return list_; }
 
     void chooseFrom(std::optional<int> id);
     void chooseTo(std::optional<int> id);
@@ -62,6 +66,8 @@ private:
     VariationSearchBox* search_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* empty_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QTimer noticeTimer_;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
 };

@@ -56,6 +56,7 @@ StockTransferDetailsScreenDesktop::StockTransferDetailsScreenDesktop(ProviderCon
     header->addWidget(back);
     root->addLayout(header);
     connect(back, &QPushButton::clicked, this, [this] { close(); });
+    backOnEscape(this, back);
     connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
     connect(edit_, &QPushButton::clicked, this, [this] {
         if (!transfer_)
@@ -157,8 +158,8 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
         quantity += l.quantity;
     infoRow(stats, s.stockScreens_productCount(), QString::number(t.sellLines.size()), content_);
     infoRow(stats, s.stockScreens_totalQuantity(), QString::number(std::round(quantity), 'f', 0), content_);
-    infoRow(stats, s.lang_v1_shipping_charges(), money.format(t.shippingCharges), content_);
-    infoRow(stats, s.stockScreens_totalAmount(), money.format(t.finalTotal), content_);
+    infoRow(stats, s.lang_v1_shipping_charges(), amount(money, t.shippingCharges, content_), content_);
+    infoRow(stats, s.stockScreens_totalAmount(), amount(money, t.finalTotal, content_), content_);
     stats->addStretch();
     top->addWidget(summaryCard, 3);
     top->addWidget(statsCard, 2);
@@ -185,10 +186,10 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);
-            auto* p = new QTableWidgetItem(money.format(l.unitPrice));
+            auto* p = new QTableWidgetItem(amount(money, l.unitPrice, lines_));
             p->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 2, p);
-            auto* sum = new QTableWidgetItem(money.format(l.quantity * l.unitPrice));
+            auto* sum = new QTableWidgetItem(amount(money, l.quantity * l.unitPrice, lines_));
             sum->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             lines_->setItem(i, 3, sum);
         }

@@ -167,6 +167,9 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
     };
     retranslate();
     l10n::onLanguageChange(this, retranslate);
+    // The list opens filtered to today: its filters show from the start, so
+    // that the date range that hides the older transfers is there to be seen.
+    filtersButton()->setChecked(true);
     start();
 }
 
