@@ -174,6 +174,19 @@ TEST_F(StockDialogsLayoutTest, TheDialogsOpenCentredAndTheResultsSqueezeNothing)
     QTest::keyClick(search->input(), Qt::Key_Escape);
     EXPECT_FALSE(search->results()->isVisible());
     EXPECT_TRUE(adjustment->isVisible());
+    // Enter on a result adds its line and saves nothing.
+    const int before = adjustment->linesTable()->rowCount();
+    search->input()->setText(QStringLiteral("e"));
+    awaitTask(search->search());
+    runDueEvents();
+    ASSERT_TRUE(search->results()->isVisible());
+    QTest::keyClick(search->input(), Qt::Key_Down);
+    QTest::keyClick(search->results(), Qt::Key_Return);
+    runDueEvents();
+    EXPECT_TRUE(adjustment->isVisible()) << "Enter on a result saved the dialog";
+    EXPECT_EQ(adjustment->result(), 0);
+    EXPECT_FALSE(search->results()->isVisible());
+    EXPECT_GE(adjustment->linesTable()->rowCount(), before);
     adjustment->close();
 
     auto* transfer = new CreateStockTransferDialogDesktop(container(), std::nullopt, &window_);

@@ -86,6 +86,14 @@ bool VariationSearchBox::eventFilter(QObject* watched, QEvent* event)
             list_->setCurrentRow(0);
             return true;
         }
+        // Enter picks the result and ends there: passed on, it would also
+        // press the dialog's default button and save the form half filled.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int row = watched == list_ ? list_->currentRow() : 0;
+            if (row >= 0 && row < list_->count())
+                choose(row);
+            return true;
+        }
     }
     if (watched == input_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && list_ && list_->isVisible())
         placeResults();
