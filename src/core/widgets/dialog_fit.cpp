@@ -102,7 +102,9 @@ private:
         // Content that arrived after the dialog opened may want more room.
         if (grow)
             size = size.expandedTo(dialog_->sizeHint());
-        size = size.boundedTo(room()).expandedTo(dialog_->minimumSize());
+        // Bounded by the dialog's own maximum too: it gets no more than that,
+        // and placing it by a larger size would push it to the screen's edge.
+        size = size.boundedTo(room()).boundedTo(dialog_->maximumSize()).expandedTo(dialog_->minimumSize());
         const QSize outer(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
         QPoint at = dialog_->pos(); // the frame's top-left corner
         at -= QPoint((size.width() - before.width()) / 2, (size.height() - before.height()) / 2);

@@ -211,6 +211,40 @@ TEST(DialogFit, AGrowingBodyGrowsTheDialogUpToTheScreenThenScrolls)
     dialog->close();
 }
 
+// A dialog with a maximum height of its own stops there when its content
+// wants more, and stays centred where it grew instead of going to the top.
+TEST(DialogFit, AGrowingDialogStopsAtItsOwnMaximumAndStaysCentred)
+{
+    QWidget parent;
+    const QRect area = parent.screen()->availableGeometry();
+    parent.setGeometry(QRect(QPoint(0, 0), area.size() / 2).translated(area.center() - QPoint(area.width() / 4, area.height() / 4)));
+    parent.show();
+    auto* dialog = new QDialog(&parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const int maximum = area.height() * 6 / 10;
+    dialog->setMaximumHeight(maximum);
+    struct Tall : QWidget {
+        int wanted = 40;
+        QSize sizeHint() const override { return {200, wanted}; }
+        QSize minimumSizeHint() const override { return {200, 40}; }
+    };
+    auto* column = new QVBoxLayout(dialog);
+    auto* tall = new Tall;
+    column->addWidget(tall);
+    fitToScreen(dialog);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    const int centre = dialog->geometry().center().y();
+
+    tall->wanted = area.height() * 2; // content that arrived asks for more than the screen
+    tall->updateGeometry();
+    ASSERT_TRUE(waitUntil([&] { return dialog->height() == maximum; })) << dialog->height();
+    EXPECT_TRUE(waitUntil([&] { return std::abs(dialog->geometry().center().y() - centre) <= 2; }))
+        << "centre " << dialog->geometry().center().y() << ", was " << centre << "; top " << dialog->geometry().top();
+    EXPECT_GT(dialog->frameGeometry().top(), area.top());
+    dialog->close();
+}
+
 TEST(InfoBars, LongLayoutThresholdsAndTitles)
 {
     QWidget window;

@@ -26,6 +26,7 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     setMaximumSize(368, 756);
     setMinimumWidth(340);
     auto* column = new QVBoxLayout(this);
+    column_ = column;
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(10);
     title_ = dialogTitleLabel(QString(), this);
@@ -59,6 +60,9 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     cancel_ = new QPushButton(this);
+    // Focused (as it is while the form is still loading) it would become the
+    // default button and be drawn as the primary one.
+    cancel_->setAutoDefault(false);
     submit_ = new QPushButton(this);
     submit_->setProperty("accent", true);
     submit_->setDefault(true);
@@ -85,6 +89,16 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
     fitToScreen(this);
+}
+
+void MasterDataFormDialog::letBodyGrow()
+{
+    // The spacer under the body takes the room otherwise, leaving a gap
+    // between a list that could show more and the buttons.
+    column_->setStretchFactor(body_, 1);
+    for (int i = 0; i < column_->count(); ++i)
+        if (column_->itemAt(i)->spacerItem())
+            column_->setStretch(i, 0);
 }
 
 QString MasterDataFormDialog::errorText() const { return errorBar_->isHidden() ? QString() : error_->text(); }

@@ -42,6 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     QVBoxLayout* body() const { return body_; }
+    // The body takes the height the dialog has beyond what its content needs.
+    void letBodyGrow();
     // A labelled box in the body.
     CustomTextFormBox* addField(std::function<std::optional<QString>(const QString&)> validator, int lines = 1);
     static void setFieldTexts(CustomTextFormBox* box, const QString& label, const QString& placeholder);
@@ -64,6 +66,7 @@ private:
     QWidget* errorBar_ = nullptr;
     QLabel* error_ = nullptr;
     QToolButton* errorClose_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* submit_ = nullptr;

@@ -82,6 +82,7 @@ RoleFormScreenDesktop::RoleFormScreenDesktop(ProviderContainer& container, std::
     pages_->addWidget(errorPage);
     pages_->addWidget(formPage);
     body()->addWidget(pages_, 1);
+    letBodyGrow();
 
     connect(serviceStaff_, &QCheckBox::toggled, this, [](bool) {});
     connect(permissions_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
