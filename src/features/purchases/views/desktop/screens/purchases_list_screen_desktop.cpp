@@ -12,6 +12,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/pill_badge.h"
+#include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -207,8 +208,12 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
                                                    {QStringLiteral("update_status"), QStringLiteral("Update Status")},
                                                    {QStringLiteral("edit_expense"), QStringLiteral("Edit")},
                                                    {QStringLiteral("delete"), QStringLiteral("Delete")}};
+        static const QHash<QString, char16_t> icons{{QStringLiteral("edit"), glyphs::kEdit},
+                                                    {QStringLiteral("edit_expense"), glyphs::kEdit},
+                                                    {QStringLiteral("delete"), glyphs::kDelete}};
         for (const QString& a : actionsOf(row))
-            out.push_back({names.value(a), 0, {}, [this, a](const Row& r) { runAction(a, r); }, a == QStringLiteral("delete")});
+            out.push_back({names.value(a), icons.value(a, 0), {}, [this, a](const Row& r) { runAction(a, r); },
+                           a == QStringLiteral("delete")});
         return out;
     }, 110);
     setOnRowDoubleTap([this](const Row& row) {
