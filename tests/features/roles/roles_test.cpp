@@ -187,6 +187,24 @@ TEST_F(RolesTest, AReplayedCreateIsBookedOnceWithTheLaterEdit)
     EXPECT_FALSE(row->needsSync);
 }
 
+// A role made offline under a default role's name ("Cashier" beside
+// "Cashier#1") is not taken for that role when its replay looks for an earlier
+// booking: the server refuses the name, and the default role stays its own.
+TEST_F(RolesTest, AReplayNeverAdoptsADefaultRoleOfTheSameName)
+{
+    awaitTask(roles().syncAndCacheRoles());
+    setConnected(false);
+    const Role made = awaitTask(roles().createRole(roleData("Cashier", false, {"sell.view"})));
+    setConnected(true);
+    QueuedOperation op = queued("Role").front();
+    op.retryCount = 1; // an earlier attempt may have booked it
+    EXPECT_ANY_THROW(handleQueued(op));
+    const auto row = awaitTask(roleDao().getRoleByLocalId(-made.id));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_NE(row->serverId.value_or(0), 10) << "the default Cashier role was adopted";
+    EXPECT_EQ(server_->database().rows("SELECT id FROM roles WHERE name LIKE 'Cashier#%'").size(), 1);
+}
+
 // An online create whose answer was lost is kept and replayed once: an edit
 // made meanwhile rewrites the pending create (one operation waits), the
 // replay finds the booked role by the name it was sent with instead of being

@@ -15,8 +15,12 @@ struct RoleEntity {
     // A role's name is unique within its business: a create whose answer was
     // lost is found by it before it is posted again.
     static inline const QString referenceKey = QStringLiteral("name");
+    // A default role of the same name ("Cashier#1" for "Cashier") was never
+    // made here: adopting it would turn the default role into this one.
     static bool isBooked(const Role& role, const QString& name)
     {
+        if (role.isDefault)
+            return false;
         return role.name.compare(name, Qt::CaseInsensitive) == 0
                || role.displayName.compare(name, Qt::CaseInsensitive) == 0;
     }
