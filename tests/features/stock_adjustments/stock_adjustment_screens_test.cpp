@@ -22,6 +22,7 @@
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
@@ -126,13 +127,7 @@ protected:
     }
     void configure(ProviderContainer& container) override
     {
-        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
-        // Amounts in the plain format: no business profile is watched here.
-        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-        // Every stored location is the user's.
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+        provideStockScreensBasics(container);
         // The tests replay nothing: a create stays queued.
         container.overrideWithBuild(stockAdjustmentRepositoryProvider, [this](Ref& ref) {
             return std::make_unique<StockAdjustmentRepository>(ref.watch(stockAdjustmentServiceProvider),

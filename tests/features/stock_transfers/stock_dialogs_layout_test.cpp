@@ -23,6 +23,7 @@
 #include "features/stock_transfers/service/stock_transfer_service.h"
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
+#include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
@@ -51,11 +52,7 @@ protected:
     }
     void configure(ProviderContainer& container) override
     {
-        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
-        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+        provideStockScreensBasics(container);
         // Nothing is replayed: what is made here stays queued.
         container.overrideWithBuild(stockAdjustmentRepositoryProvider, [](Ref& ref) {
             return std::make_unique<StockAdjustmentRepository>(ref.watch(stockAdjustmentServiceProvider), ref.watch(stockAdjustmentDaoProvider),

@@ -19,6 +19,7 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
+#include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
@@ -44,11 +45,7 @@ protected:
     }
     void configure(ProviderContainer& container) override
     {
-        container.overrideWith(syncRegistryProvider, std::make_unique<SyncRegistry>());
-        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; }}));
+        provideStockScreensBasics(container);
         container.overrideWithBuild(stockTransferRepositoryProvider, [this](Ref& ref) {
             return std::make_unique<StockTransferRepository>(ref.watch(stockTransferServiceProvider), ref.watch(stockTransferDaoProvider),
                                                              [this] { return online_; }, nullptr, [] { return qint64(1); });
