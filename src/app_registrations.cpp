@@ -48,3 +48,8 @@ void registerScreens(ProviderContainer& container)
 {
     programFeatures().registerScreens(container.read(navigationScreensProvider));
 }
+
+void registerPaneEntries(ProviderContainer& container)
+{
+    programFeatures().registerPaneEntries(container.read(navigationScreensProvider));
+}

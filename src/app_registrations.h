@@ -19,5 +19,9 @@ void registerSyncHandlers(SyncRegistry& registry);
 // UnfilledProviderError.
 void provideFeatureValues(ProviderContainer& container);
 
-// The screens the navigation pane opens, by entry key.
+// The screens the navigation pane opens, by entry key, and their pane entries.
 void registerScreens(ProviderContainer& container);
+
+// The features' pane entries without their screens: the program's pane, each
+// entry opening a placeholder (for tests of the pane itself).
+void registerPaneEntries(ProviderContainer& container);

@@ -40,4 +40,11 @@ void FeatureRegistry::registerScreens(NavigationScreens& screens) const
         screens.registerScreen(key, factory);
     for (const auto& registration : screenRoutines_)
         registration(screens);
+    registerPaneEntries(screens);
+}
+
+void FeatureRegistry::registerPaneEntries(NavigationScreens& screens) const
+{
+    for (const PaneEntryDef& entry : paneEntries_)
+        screens.addPaneEntry(entry);
 }

@@ -9,14 +9,20 @@
 //       features.addSync(registerBrandSyncSteps);
 //       features.addScreen(QStringLiteral("brands_list"),
 //                          [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+//       // The screen's pane entry: its section, its place there, its title
+//       // and glyph, and who sees it (core/navigation/pane_entry_def.h).
+//       features.addPaneEntry({PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brands, u'\uEFD9',
+//                              {.anyPermission = {"brand.view", "brand.create"}}});
 //       features.addOperationTexts({{QStringLiteral("createBrand"), &S::op_createBrand}, ...});
 //   }
 //
 // The build writes the list of these calls from the FEATURE libraries it
-// finds, so adding a feature touches its own folder and its CMake call only.
+// finds, so adding a feature touches its own folder, its CMake call and the
+// message catalogue (the texts of its pane entries and operations).
 // A test that wants one feature's parts calls that feature's routines itself.
 
 #include "core/feature_registry/operation_texts.h"
+#include "core/navigation/pane_entry_def.h"
 
 #include <QString>
 
@@ -47,6 +53,8 @@ public:
     void addScreen(QString key, ScreenFactory factory) { screens_.emplace_back(std::move(key), std::move(factory)); }
     // Screens a routine of the feature registers (several keys at once).
     void addScreens(std::function<void(NavigationScreens&)> registration) { screenRoutines_.push_back(std::move(registration)); }
+    // The pane entry that opens one of the feature's screens.
+    void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
     // What the list of queued operations calls the operations the feature
     // queues: catalogue texts, or texts that read the same in every language.
     void addOperationTexts(std::initializer_list<std::pair<QString, OperationTexts::CatalogueText>> texts);
@@ -56,7 +64,10 @@ public:
     void registerSync(SyncRegistry& registry) const;
     // The feature values and the operation texts (operationTextsProvider).
     void setUpContainer(ProviderContainer& container) const;
+    // The screens and their pane entries.
     void registerScreens(NavigationScreens& screens) const;
+    // The pane entries alone: the pane with a placeholder behind each entry.
+    void registerPaneEntries(NavigationScreens& screens) const;
 
 private:
     std::vector<std::function<void()>> processStarts_;
@@ -64,6 +75,7 @@ private:
     std::vector<std::function<void(ProviderContainer&)>> setups_;
     std::vector<std::pair<QString, ScreenFactory>> screens_;
     std::vector<std::function<void(NavigationScreens&)>> screenRoutines_;
+    std::vector<PaneEntryDef> paneEntries_;
     OperationTexts operationTexts_;
 };
 

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "core/navigation/models/web_report_def.h"
+#include "core/navigation/pane_entry_def.h"
 #include "core/providers/provider.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class ProviderContainer;
 class QWidget;
 
 // The screens the pane's entries open, registered by the features (each from
 // its own folder, through core/feature_registry) under the entries' keys
-// ("user_list", "queued_ops", ...), so that the navigation does not depend on
-// the features that build them. An entry whose
-// key has no screen yet shows a placeholder.
+// ("user_list", "queued_ops", ...), and the pane entries the features declare
+// for them, so that the navigation does not depend on the features that build
+// them. An entry whose key has no screen yet shows a placeholder.
 class NavigationScreens
 {
 public:
@@ -24,6 +26,7 @@ public:
 
     void registerScreen(const QString& key, Factory factory) { factories_.insert(key, std::move(factory)); }
     void registerWebReportScreen(WebReportFactory factory) { webReport_ = std::move(factory); }
+    void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
 
     bool has(const QString& key) const { return factories_.contains(key); }
     bool hasWebReportScreen() const { return bool(webReport_); }
@@ -31,10 +34,13 @@ public:
     // The registered screen, or null when none is registered.
     QWidget* create(const QString& key, ProviderContainer& container) const;
     QWidget* createWebReport(const WebReportDef& def, ProviderContainer& container) const;
+    // The declared pane entries, in the order of their declaration (each section places its own).
+    const std::vector<PaneEntryDef>& paneEntries() const { return paneEntries_; }
 
 private:
     QHash<QString, Factory> factories_;
     WebReportFactory webReport_;
+    std::vector<PaneEntryDef> paneEntries_;
 };
 
 inline const Provider<NavigationScreens> navigationScreensProvider{

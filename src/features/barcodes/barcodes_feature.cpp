@@ -5,6 +5,7 @@
 #include "features/barcodes/views/barcodes_screen_desktop.h"
 #include "features/barcodes/views/purchase_labels.h"
 #include "features/purchases/providers/purchase_labels_opener.h"
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -25,5 +26,9 @@ POS_FEATURE(feature_barcodes)
 {
     // Barcode label settings of the settings section.
     features.addScreens(registerBarcodeScreens);
+    // Offline too: the page says the settings need the server, and lists
+    // them again once it is reached.
+    features.addPaneEntry({PaneSection::settings, 60, QStringLiteral("barcode_settings_main"), &S::barcodeSettings,
+                           u'\uEF0E', {.anyPermission = {"barcode_settings.access"}}});
     features.addContainerSetup(providePurchaseLabels);
 }

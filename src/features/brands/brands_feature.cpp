@@ -9,6 +9,8 @@ POS_FEATURE(feature_brands)
 {
     features.addSync(registerBrandSyncSteps);
     features.addScreen(QStringLiteral("brands_list"), [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brands, u'\uEFD9',
+                           {.anyPermission = {"brand.view", "brand.create"}}});
     features.addOperationTexts({
         {QStringLiteral("createBrand"), &S::op_createBrand},
         {QStringLiteral("updateBrand"), &S::op_updateBrand},

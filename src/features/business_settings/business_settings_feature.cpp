@@ -24,6 +24,9 @@ POS_FEATURE(feature_business_settings)
         return new WebFormScreen(c, QStringLiteral("business-settings"), S::of(nullptr).settings_title(),
                                  [](ProviderContainer& cc, QWidget* parent) { return new BusinessSettingsScreenDesktop(cc, parent); });
     });
+    features.addPaneEntry({PaneSection::settings, 10, QStringLiteral("business_settings_main"),
+                           &S::home_pane_footer_businessSettings, u'\uEF46',
+                           {.anyPermission = {"business_settings.access"}}});
     features.addFixedOperationTexts({
         {QStringLiteral("save"), QStringLiteral("Settings saved")},
     });

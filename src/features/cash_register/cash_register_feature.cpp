@@ -9,6 +9,8 @@ POS_FEATURE(feature_cash_register)
 {
     features.addSync(registerCashRegisterSync);
     features.addScreen(QStringLiteral("register_report_main"), [](ProviderContainer& c) { return new RegisterReportScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::reports, 190, QStringLiteral("register_report_main"), &S::registerReport,
+                           u'\uEB57', {.anyPermission = {"register_report.view"}}});
     features.addOperationTexts({
         {QStringLiteral("openRegister"), &S::op_openRegister},
         {QStringLiteral("closeRegister"), &S::op_closeRegister},

@@ -9,6 +9,8 @@ POS_FEATURE(feature_categories)
 {
     features.addSync(registerCategorySyncSteps);
     features.addScreen(QStringLiteral("categories_list"), [](ProviderContainer& c) { return new CategoryListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::inventory, 30, QStringLiteral("categories_list"), &S::home_pane_categories,
+                           u'\uEA83', {.anyPermission = {"category.view", "category.create"}}});
     features.addOperationTexts({
         {QStringLiteral("createCategory"), &S::op_createCategory},
         {QStringLiteral("updateCategory"), &S::op_updateCategory},

@@ -44,6 +44,10 @@ POS_FEATURE(feature_contacts)
     features.addSync(registerContactsSync);
     features.addScreen(QStringLiteral("customers_list"), [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, false); });
     features.addScreen(QStringLiteral("suppliers_list"), [](ProviderContainer& c) { return new ContactsTableScreenDesktop(c, true); });
+    features.addPaneEntry({PaneSection::contacts, 10, QStringLiteral("suppliers_list"), &S::home_pane_suppliers,
+                           u'\uF03B', {.anyPermission = {"supplier.view", "supplier.view_own"}}});
+    features.addPaneEntry({PaneSection::contacts, 20, QStringLiteral("customers_list"), &S::home_pane_customers,
+                           u'\uEE7D', {.anyPermission = {"customer.view", "customer.view_own"}}});
     features.addContainerSetup(provideUserFormSources);
     features.addOperationTexts({
         {QStringLiteral("createContact"), &S::op_createContact},

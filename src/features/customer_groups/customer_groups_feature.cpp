@@ -9,6 +9,9 @@ POS_FEATURE(feature_customer_groups)
 {
     features.addSync(registerCustomerGroupsSync);
     features.addScreen(QStringLiteral("customer_groups"), [](ProviderContainer& c) { return new CustomerGroupListScreenDesktop(c); });
+    // With the customer rights: a group is a set of customers.
+    features.addPaneEntry({PaneSection::contacts, 30, QStringLiteral("customer_groups"), &S::customerGroups, u'\uF056',
+                           {.anyPermission = {"customer.view", "customer.view_own"}}});
     features.addOperationTexts({
         {QStringLiteral("createGroup"), &S::op_createGroup},
         {QStringLiteral("updateGroup"), &S::op_updateGroup},

@@ -54,6 +54,8 @@ POS_FEATURE(feature_expenses)
 {
     features.addSync(registerExpenseSync);
     features.addScreen(QStringLiteral("expense_categories"), [](ProviderContainer& c) { return new ExpenseCategoriesScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::expenses, 20, QStringLiteral("expense_categories"), &S::expenseCategories,
+                           u'\uEA82', {.anyPermission = {"expense.add", "expense.edit"}}});
     features.addContainerSetup(provideExpenseFormSources);
     features.addOperationTexts({
         {QStringLiteral("createExpense"), &S::op_createExpense},

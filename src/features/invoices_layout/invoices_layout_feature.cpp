@@ -2,8 +2,11 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/invoices_layout/views/desktop/screens/invoice_layouts_screen.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_invoices_layout)
 {
     features.addScreen(QStringLiteral("invoice_settings_main"), [](ProviderContainer& c) { return new InvoiceLayoutsScreen(c); });
+    features.addPaneEntry({PaneSection::settings, 30, QStringLiteral("invoice_settings_main"), &S::invoiceSettings,
+                           u'\uEEC5', {.anyPermission = {"invoice_settings.access"}, .onlineOnly = true}});
 }

@@ -10,6 +10,8 @@ POS_FEATURE(feature_roles)
     // Roles with the permission catalogue.
     features.addSync(registerRoleSyncSteps);
     features.addScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::userManagement, 20, QStringLiteral("roles_list"), &S::roles, u'\uF05D',
+                           {.anyPermission = {"roles.view"}}});
     features.addOperationTexts({
         {QStringLiteral("createRole"), &S::op_createRole},
         {QStringLiteral("updateRole"), &S::op_updateRole},

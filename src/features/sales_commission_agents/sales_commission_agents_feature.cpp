@@ -9,6 +9,8 @@ POS_FEATURE(feature_sales_commission_agents)
 {
     features.addSync(registerSalesCommissionAgentSyncSteps);
     features.addScreen(QStringLiteral("sales_commission_agents"), [](ProviderContainer& c) { return new SalesCommissionAgentListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::userManagement, 30, QStringLiteral("sales_commission_agents"),
+                           &S::salesCommissionAgents, u'\uF067', {.anyPermission = {"user.create"}}});
     features.addOperationTexts({
         {QStringLiteral("createAgent"), &S::op_createAgent},
         {QStringLiteral("updateAgent"), &S::op_updateAgent},

@@ -9,6 +9,8 @@ POS_FEATURE(feature_sell_return)
 {
     features.addSync(registerSellReturnSync);
     features.addScreen(QStringLiteral("sell_return_list"), [](ProviderContainer& c) { return new SellReturnListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::sales, 90, QStringLiteral("sell_return_list"), &S::sellMenu_listSellReturn,
+                           u'\uF04B', {.anyPermission = {"access_sell_return", "access_own_sell_return"}}});
     features.addOperationTexts({
         {QStringLiteral("createSellReturn"), &S::op_createSellReturn},
     });

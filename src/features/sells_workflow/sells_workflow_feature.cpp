@@ -9,6 +9,7 @@
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+#include "generated/l10n/s.h"
 
 #include <utility>
 
@@ -53,6 +54,18 @@ POS_FEATURE(feature_sells_workflow)
     features.addSync(registerSalesWorkflowSync);
     features.addContainerSetup(provideSalesListPrinting);
     features.addScreens(registerSalesScreens);
+    features.addPaneEntry({PaneSection::sales, 10, QStringLiteral("all_sales"), &S::sellMenu_allSales, u'\uEEC1',
+                           {.anyPermission = {"sell.view", "direct_sell.view", "direct_sell.access",
+                                              "view_own_sell_only", "view_commission_agent_sell"}}});
+    features.addPaneEntry({PaneSection::sales, 30, QStringLiteral("list_pos"), &S::sellMenu_listPos, u'\uEEC5',
+                           {.anyPermission = {"sell.view", "view_own_sell_only"}}});
+    features.addPaneEntry({PaneSection::sales, 60, QStringLiteral("list_drafts"), &S::sellMenu_listDrafts, u'\uEB60',
+                           {.anyPermission = {"draft.view_all", "draft.view_own"}}});
+    features.addPaneEntry({PaneSection::sales, 80, QStringLiteral("list_quotations"), &S::sellMenu_listQuotations,
+                           u'\uEE93', {.anyPermission = {"quotation.view_all", "quotation.view_own"}}});
+    features.addPaneEntry({PaneSection::sales, 100, QStringLiteral("shipments"), &S::sellMenu_shipments, u'\uF03D',
+                           {.anyPermission = {"access_shipping", "access_own_shipping",
+                                              "access_commission_agent_shipping"}}});
     features.addFixedOperationTexts({
         {QStringLiteral("markPacked"), QStringLiteral("Order packed")},
         {QStringLiteral("confirmPacked"), QStringLiteral("Order packed")},

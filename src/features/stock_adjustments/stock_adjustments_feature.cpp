@@ -9,6 +9,8 @@ POS_FEATURE(feature_stock_adjustments)
 {
     features.addSync(registerStockAdjustmentSync);
     features.addScreen(QStringLiteral("stock_adjustment_list"), [](ProviderContainer& c) { return new StockAdjustmentsScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::stock, 20, QStringLiteral("stock_adjustment_list"), &S::stock_adjustments,
+                           u'\uEB8C'});
     features.addOperationTexts({
         {QStringLiteral("createAdjustment"), &S::op_createAdjustment},
     });

@@ -9,6 +9,8 @@ POS_FEATURE(feature_stock_transfers)
 {
     features.addSync(registerStockTransferSync);
     features.addScreen(QStringLiteral("stock_transfer_list"), [](ProviderContainer& c) { return new StockTransfersScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::stock, 10, QStringLiteral("stock_transfer_list"), &S::stock_transfer,
+                           u'\uE981'});
     features.addOperationTexts({
         {QStringLiteral("createStockTransfer"), &S::op_createStockTransfer},
     });

@@ -9,6 +9,8 @@ POS_FEATURE(feature_units)
 {
     features.addSync(registerUnitSyncSteps);
     features.addScreen(QStringLiteral("units_list"), [](ProviderContainer& c) { return new UnitListScreenDesktop(c); });
+    features.addPaneEntry({PaneSection::inventory, 20, QStringLiteral("units_list"), &S::home_pane_units, u'\uEEFD',
+                           {.anyPermission = {"unit.view", "unit.create"}}});
     features.addOperationTexts({
         {QStringLiteral("createUnit"), &S::op_createUnit},
         {QStringLiteral("updateUnit"), &S::op_updateUnit},

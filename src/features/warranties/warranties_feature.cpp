@@ -9,6 +9,9 @@ POS_FEATURE(feature_warranties)
 {
     features.addSync(registerWarrantySyncSteps);
     features.addScreen(QStringLiteral("warranties_list"), [](ProviderContainer& c) { return new WarrantyListScreenDesktop(c); });
+    // Warranties are shown with the product rights.
+    features.addPaneEntry({PaneSection::inventory, 50, QStringLiteral("warranties_list"), &S::warranties, u'\uEF5F',
+                           {.anyPermission = {"product.view", "product.create"}}});
     features.addOperationTexts({
         {QStringLiteral("createWarranty"), &S::op_createWarranty},
         {QStringLiteral("updateWarranty"), &S::op_updateWarranty},

@@ -1,3 +1,4 @@
+#include "app_registrations.h"
 #include "core/navigation/models/navigation_config.h"
 #include "core/navigation/navigation_item_builder.h"
 #include "core/navigation/navigation_pane_builder.h"
@@ -26,10 +27,24 @@ const char* kAdmin = R"({"roles":["Admin"],"permissions":[],"active_modules":["e
 const char* kCashier = R"({"roles":["Cashier"],"permissions":["product.view","sell.view","sell.create",
     "customer.view","customer.create","view_cash_register"],"active_modules":["essentials","crm"]})";
 
-QString paneOf(const QJsonObject& p, bool connected, NavigationContext context = {})
+// The program's pane: the entries the features declare, each opening a
+// placeholder (no screen is registered), and the sections' own. It outlives
+// the entries it builds: their screens are looked up in its container.
+struct ProgramPane {
+    ProgramPane() { registerPaneEntries(container); }
+    PaneEntries build(const QJsonObject& p, bool connected, NavigationContext context = {})
+    {
+        context.container = &container;
+        return buildPaneItemsDesktop(context, S::of(nullptr), p, connected);
+    }
+    ProviderContainer container;
+};
+
+QString paneOf(const QJsonObject& p, bool connected)
 {
     QLocale::setDefault(QLocale(QStringLiteral("en")));
-    return describePane(buildPaneItemsDesktop(context, S::of(nullptr), p, connected)).join(QLatin1Char(' '));
+    ProgramPane program;
+    return describePane(program.build(p, connected)).join(QLatin1Char(' '));
 }
 } // namespace
 
@@ -155,7 +170,8 @@ TEST(NavigationPane, GroupOpensItsFirstPlainEntryAndActionsRunTheirHandlers)
     context.openPos = [&posOpened] { ++posOpened; };
     context.openUrl = [&opened](const QString& url) { opened = url; };
     context.baseUrl = QStringLiteral("https://pos.example.test");
-    const PaneEntries pane = buildPaneItemsDesktop(context, S::of(nullptr), profile(kCashier), true);
+    ProgramPane program;
+    const PaneEntries pane = program.build(profile(kCashier), true, context);
 
     const auto sell = std::find_if(pane.begin(), pane.end(), [](const PaneEntry& e) { return e.key == "group_Sell"; });
     ASSERT_NE(sell, pane.end());
@@ -174,6 +190,7 @@ TEST(NavigationPane, GroupOpensItsFirstPlainEntryAndActionsRunTheirHandlers)
 TEST(NavigationPane, RegisteredScreensReplaceThePlaceholders)
 {
     ProviderContainer container;
+    registerPaneEntries(container);
     container.read(navigationScreensProvider).registerScreen(QStringLiteral("queued_ops"), [](ProviderContainer&) {
         auto* label = new QLabel(QStringLiteral("the queue"));
         label->setObjectName(QStringLiteral("queueScreen"));
@@ -187,6 +204,51 @@ TEST(NavigationPane, RegisteredScreensReplaceThePlaceholders)
     EXPECT_NE(queue->findChild<QLabel*>(QStringLiteral("queueScreen")), nullptr);
     std::unique_ptr<QWidget> dashboard(pane[0].body());
     EXPECT_EQ(dashboard->findChild<QLabel*>(QStringLiteral("queueScreen")), nullptr);
+}
+
+// Entries that features declare take their places among a section's own
+// entries by their order, whatever the order of declaration, and show only
+// where their rule and the section's rights let them, with the catalogue's
+// title in the pane's language.
+TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
+{
+    ProviderContainer container;
+    NavigationScreens& screens = container.read(navigationScreensProvider);
+    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between"), &S::brands, u'\uEFD9',
+                          {.anyPermission = {"sell.create"}}});
+    screens.addPaneEntry({PaneSection::sales, 5, QStringLiteral("first"), &S::roles, u'\uF05D'});
+    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between_too"), &S::home_pane_units, u'\uEEFD'});
+    screens.addPaneEntry({PaneSection::sales, 200, QStringLiteral("online_last"), &S::warranties, u'\uEF5F',
+                          {.onlineOnly = true}});
+    screens.addPaneEntry({PaneSection::sales, 15, QStringLiteral("needs_a_right"), &S::brands, u'\uEFD9',
+                          {.anyPermission = {"sell.view", "draft.view_all"}}});
+    screens.addPaneEntry({PaneSection::settings, 10, QStringLiteral("with_module"), &S::brands, u'\uEFD9',
+                          {.anyPermission = {"sell.create"}, .module = QStringLiteral("tables")}});
+    // The user-management section shows to its own rights only.
+    screens.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("gated_section"), &S::roles, u'\uF05D'});
+    NavigationContext context;
+    context.container = &container;
+    const auto pane = [&](const char* json, bool online) {
+        const PaneEntries entries = buildPaneItemsDesktop(context, S::of(nullptr), profile(json), online);
+        return describePane(entries).join(QLatin1Char(' '));
+    };
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(pane(R"({"permissions":["sell.create"]})", true),
+              "group_Sell{first,pos_action,between,between_too,add_draft,add_quotation,import_sales,online_last}");
+    EXPECT_EQ(pane(R"({"permissions":["sell.create"]})", false),
+              "group_Sell{first,pos_action,between,between_too,add_draft,add_quotation}");
+    EXPECT_EQ(pane(R"({"permissions":["sell.create"],"active_modules":["tables"]})", false),
+              "group_Sell{first,pos_action,between,between_too,add_draft,add_quotation} with_module");
+    EXPECT_EQ(pane(R"({"permissions":["draft.view_all"]})", false), "group_Sell{first,needs_a_right,between_too}");
+    EXPECT_EQ(pane(R"({"permissions":["user.view"]})", true), "gated_section");
+
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    const PaneEntries arabic =
+        buildPaneItemsDesktop(context, S::of(nullptr), profile(R"({"permissions":["user.view"]})"), true);
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    ASSERT_EQ(arabic.size(), 1u);
+    EXPECT_EQ(arabic.front().title, lookupS(QLocale(QLocale::Arabic))->roles());
+    EXPECT_NE(arabic.front().title, QStringLiteral("Roles"));
 }
 
 TEST(NavigationPane, SeparatorsAreCleanedUp)
@@ -209,7 +271,8 @@ TEST(NavigationPane, SeparatorsAreCleanedUp)
 
 TEST(NavigationPane, SearchEntriesCountGroupsAndNumberActionsNegatively)
 {
-    const PaneEntries pane = buildPaneItemsDesktop({}, S::of(nullptr), profile(kCashier), true);
+    ProgramPane program;
+    const PaneEntries pane = program.build(profile(kCashier), true);
     const auto search = paneSearchEntries(pane);
     // Selectable: queued_ops(0) group_Contacts(1) customers(2) groups(3) group_Inventory(4) products(5)
     // warranties(6) group_Sell(7) all_sales(8) list_pos(9); actions: POS, Add Draft, Add Quotation, Import Sales.
@@ -232,7 +295,8 @@ TEST(NavigationPane, EveryGlyphHasAnEquivalentInTheBundledFont)
     // A glyph missing from the table would draw as a question mark.
     const QJsonObject everything = profile(R"({"roles":["Admin"],"active_modules":["essentials","crm","account",
         "subscription","tables","modifiers","types_of_service","stock_adjustment","expenses"]})");
-    const PaneEntries pane = buildPaneItemsDesktop({}, S::of(nullptr), everything, true);
+    ProgramPane program;
+    const PaneEntries pane = program.build(everything, true);
     int checked = 0;
     for (const PaneEntry& e : pane) {
         EXPECT_TRUE(glyphs::isKnown(e.glyph)) << e.key.toStdString();
@@ -254,7 +318,8 @@ TEST(NavigationPane, EveryGlyphHasAnEquivalentInTheBundledFont)
 TEST(NavigationPane, ThePurchaseEntriesSpeakTheLanguageOfThePane)
 {
     QLocale::setDefault(QLocale(QLocale::Arabic));
-    const PaneEntries pane = buildPaneItemsDesktop({}, S::of(nullptr), profile(kAdmin), true);
+    ProgramPane program;
+    const PaneEntries pane = program.build(profile(kAdmin), true);
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     // The group's key carries its (translated) title: found by its entries.
     const auto group = std::find_if(pane.begin(), pane.end(), [](const PaneEntry& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_registrations.h"
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "features/auth/auth_fixture.h"
@@ -23,6 +24,8 @@ protected:
         AuthTest::SetUp();
         AppFonts::load();
         startSandbox();
+        // The program's pane, each entry opening a placeholder.
+        registerPaneEntries(container());
         QSettings().setValue(HomeScreenDesktop::kFirstSessionKey, false);
         host_ = std::make_unique<QStackedWidget>();
         host_->resize(1400, 900);

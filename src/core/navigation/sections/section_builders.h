@@ -3,11 +3,15 @@
 #include "core/navigation/models/navigation_config.h"
 #include "core/navigation/models/web_report_def.h"
 #include "core/navigation/navigation_item_builder.h"
+#include "core/navigation/pane_entry_def.h"
+
+#include <vector>
 
 class S;
 
 // The common ground of the pane's section builders: the rules, the item
-// builder, the catalogue, and the screens registered for the entries.
+// builder, the catalogue, and the screens and pane entries the features
+// registered.
 class SectionBuilder
 {
 public:
@@ -19,6 +23,15 @@ public:
     virtual PaneEntries build() const = 0;
 
 protected:
+    // An entry with its place among the section's entries.
+    struct PlacedEntry {
+        int order;
+        PaneEntry entry;
+    };
+    // The section's entries in their order: its own and those the features
+    // declared for it (PaneEntryDef) whose rules the user meets.
+    PaneEntries entriesOf(PaneSection section, std::vector<PlacedEntry> own) const;
+
     // A plain entry opening the screen registered under `key` (a placeholder until there is one).
     PaneEntry item(const QString& key, const QString& title, char16_t glyph) const;
     // A plain entry that always shows a placeholder with these texts.

@@ -2,8 +2,11 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/offline_invoice/views/printer_settings_screen.h"
+#include "generated/l10n/s.h"
 
 POS_FEATURE(feature_offline_invoice_views)
 {
     features.addScreen(QStringLiteral("printer_settings"), [](ProviderContainer& c) { return new PrinterSettingsScreen(c, nullptr, true); });
+    features.addPaneEntry({PaneSection::settings, 50, QStringLiteral("printer_settings"), &S::settings_printer_title,
+                           u'\uE749', {.anyPermission = {"invoice_settings.access"}}});
 }
