@@ -134,6 +134,10 @@ protected:
                                        .arg(n);
                     if (n == 1234)
                         name = QStringLiteral("Rare Qi Jacket XL"); // the only "xl", "qi" and "q"
+                    // Too many for the index's candidates, yet sparse among the first products by SKU
+                    // (from the highest): a page there is only partly filled.
+                    if (n <= 1200 || n % 40 == 0)
+                        name += QStringLiteral(" Bulk");
                     ProductsTableCompanion p = productRow(name, sku, n, n % 10 != 0, QStringLiteral("variable"));
                     p.brandId = std::optional<qint64>(n % 4 + 1);
                     const qint64 local = productsTable.insert(c, p);
@@ -146,6 +150,27 @@ protected:
                 }
             });
         });
+    }
+
+    // The products matching `term` under `filter`, by the plain LIKE scan, in the order and page of `tail`.
+    QList<qint64> scanned(const QString& term, const QString& filter, const QString& tail)
+    {
+        const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
+        return db_->runBlocking([&](Connection& c) {
+            QList<qint64> ids;
+            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
+                             + filter + QStringLiteral(" AND ") + where.sql() + tail,
+                         where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
+            return ids;
+        });
+    }
+
+    static QList<qint64> ids(const QList<ProductDbEntity>& rows)
+    {
+        QList<qint64> out;
+        for (const ProductDbEntity& r : rows)
+            out.append(r.localId);
+        return out;
     }
 
     static constexpr int kProducts = 3000;
@@ -215,6 +240,51 @@ TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
     EXPECT_EQ(scanned(QStringLiteral("xl"), QStringLiteral("1"), QString()).size(), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("XL"), 2, 0)).size(), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("zz"), 2, 0)).size(), 0);
+}
+
+// A word in too many products for the index's candidates but too few among
+// the first products to fill the page there: the page goes on past them,
+// offsets counted across both parts. Products without a SKU (sorted first
+// going up, last going down, among themselves by local id) keep their
+// place, whether the page is found by a walk or among few candidates.
+TEST_F(SearchPlansTest, PagesOfAWordTooCommonForTheIndexAndTooRareForTheFirstProducts)
+{
+    ASSERT_GT(scanned(QStringLiteral("bulk"), QStringLiteral("1"), QString()).size(), 1000);
+    const QString inStock = QStringLiteral(
+        "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
+        "p.local_id AND s.location_id = 1 AND s.qty_available > 0.0))");
+    auto checkPages = [&](const QString& term) {
+        SCOPED_TRACE(term.toStdString());
+        using Page = std::pair<qint64, qint64>;
+        for (const auto& [limit, offset] : {Page{2, 0}, Page{3, 1}, Page{20, 10}, Page{20, 40}, Page{50, 30},
+                                            Page{10, 1240}, Page{10, 1300}}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << " offset " << offset);
+            const QString tail = QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+            EXPECT_EQ(ids(await(dao().getProducts(1, term, limit, offset))),
+                      scanned(term, inStock, QStringLiteral(" ORDER BY p.sku DESC, p.local_id DESC") + tail));
+            ProductListFilter list;
+            list.searchTerm = term;
+            list.limit = limit;
+            list.offset = offset;
+            list.orderBy = QStringLiteral("sku");
+            for (bool ascending : {false, true}) {
+                list.ascending = ascending;
+                const QString dir = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+                EXPECT_EQ(ids(await(dao().getAllProductsForListView(list))),
+                          scanned(term, QStringLiteral("1"),
+                                  QStringLiteral(" ORDER BY p.sku") + dir + QStringLiteral(", p.local_id") + dir + tail));
+            }
+            EXPECT_EQ(ids(await(dao().getAllProductsForPurchases(limit, offset, term))),
+                      scanned(term, QStringLiteral("p.not_for_selling = 0"),
+                              QStringLiteral(" ORDER BY p.name ASC, p.local_id ASC") + tail));
+        }
+    };
+    checkPages(QStringLiteral("bulk"));
+    insertProduct(productRow(QStringLiteral("Bulk Box Without SKU"), std::nullopt, 90001, false));
+    insertProduct(productRow(QStringLiteral("Bulk Crate Without SKU"), std::nullopt, 90002, false));
+    insertProduct(productRow(QStringLiteral("Bulk Sack Without SKU"), std::nullopt, 90003, false));
+    checkPages(QStringLiteral("bulk"));
+    checkPages(QStringLiteral("without sku"));
 }
 
 TEST_F(WordSearchTest, LocationAndStockFilter)

@@ -18,9 +18,9 @@ const QString kP = QStringLiteral("p");
 QString productColumns() { return productsTable.columnListSql(kP); }
 
 QList<ProductDbEntity> selectProducts(Connection& c, const QString& where, const SqlArgs& args,
-                                      const QString& tail = {})
+                                      const QString& tail = {}, const QString& from = QStringLiteral("products_table p"))
 {
-    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM products_table p");
+    QString sql = QStringLiteral("SELECT ") + productColumns() + QStringLiteral(" FROM ") + from;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += tail;
@@ -139,14 +139,22 @@ bool hasWildcard(const QString& word)
     return word.contains(QLatin1Char('%')) || word.contains(QLatin1Char('_'));
 }
 
-// The words the index knows: those without LIKE wildcards (a wildcard
-// matches text the index cannot know).
+// The words the index is asked for: those without LIKE wildcards (a
+// wildcard matches text the index cannot know), but for single characters
+// beside longer words: nearly every product holds each one, so asking for
+// them costs a walk through most of the index and narrows little; the doc
+// decides them.
 QStringList indexedWords(const QStringList& words)
 {
     QStringList out;
+    bool longer = false;
     for (const QString& w : words)
-        if (!hasWildcard(w))
+        if (!hasWildcard(w)) {
             out.append(w);
+            longer = longer || w.toUcs4().size() > 1;
+        }
+    if (longer)
+        out.removeIf([](const QString& w) { return w.toUcs4().size() == 1; });
     return out;
 }
 
@@ -169,24 +177,29 @@ SqlExpr docCondition(const QStringList& words)
         return {};
     QString sql = QStringLiteral("EXISTS (SELECT 1 FROM catalogue_search_docs d WHERE d.local_id = p.local_id");
     SqlArgs args;
+    // LIKE folds only ASCII letters, and neither the doc nor the word holds
+    // an upper-case one: a plain search for the word finds what LIKE
+    // '%word%' does, without LIKE's folding of every character it passes.
     for (const QString& w : words) {
-        sql += QStringLiteral(" AND d.doc LIKE ?");
-        args << (QLatin1Char('%') + w + QLatin1Char('%'));
+        sql += QStringLiteral(" AND instr(d.doc, ?) > 0");
+        args << w;
     }
     return SqlExpr(sql + QLatin1Char(')'), args);
 }
 
 // The conditions for the words the index does not decide: those read from
-// the docs (every word without wildcards, or only the long ones when the
-// index's candidates are taken) and the wildcard words field by field.
+// the docs (every word without wildcards, or, when the index's candidates
+// are taken, those it was not asked for or holds only in pieces) and the
+// wildcard words field by field.
 SqlExpr remainingWords(const QStringList& words, bool onCandidates)
 {
+    const QStringList asked = onCandidates ? indexedWords(words) : QStringList();
     QStringList docWords;
     SqlExpr wildcards;
     for (const QString& w : words) {
         if (hasWildcard(w))
             wildcards = wildcards && perFieldCondition(w);
-        else if (!(onCandidates && productSearchIndexDecides(w)))
+        else if (!(asked.contains(w) && productSearchIndexDecides(w)))
             docWords.append(w);
     }
     return docCondition(docWords) && wildcards;
@@ -222,19 +235,73 @@ struct IndexedOrder {
 };
 using PageOrder = std::optional<IndexedOrder>;
 
-// Rows walked in the page's order before the search turns to the index:
-// enough that a word in one product of a hundred or more fills a page
-// there (a walk through the products in order then meets the page soonest,
-// as a plain scan does); a rarer word is met sooner through the index.
-qint64 walkBudget(qint64 limit, qint64 offset) { return std::clamp<qint64>(64 * (limit + offset), 512, 8192); }
+// Rows walked in the page's order before the search asks the index: a
+// word in one product of thirty or more fills the page there as soon as a
+// plain scan would; a rarer one loses little before the index answers.
+qint64 walkBudget(qint64 limit, qint64 offset) { return std::clamp<qint64>(32 * (limit + offset), 64, 4096); }
 
-// Up to this many index candidates, checking each one is quicker than a
-// walk through every product; more and the words are common, and a walk in
-// the page's order meets the page soon.
+// Up to this many index candidates, the page is found among them sooner
+// than by a walk through the products; more and the words are common, and
+// the walk in the page's order meets the page soon.
 constexpr int kCandidateLimit = 1000;
 
+// The ids a statement gives, through the connection's prepared copy of it
+// (a search asks the same few statements at every keystroke).
+QList<qint64> localIds(Connection& c, const QString& sql, const SqlArgs& args)
+{
+    QList<qint64> ids;
+    Statement& s = c.cached(sql);
+    s.bindAll(args);
+    while (s.step())
+        ids.append(s.int64(0));
+    s.reset();
+    return ids;
+}
+
+// Handed over as one JSON list, so that the statement stays the same.
+QString jsonIdList(const QList<qint64>& ids)
+{
+    QString out(QLatin1Char('['));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        out += QString::number(ids.at(i));
+    }
+    return out + QLatin1Char(']');
+}
+
+// Up to this many candidates, each is looked up by its id and checked, and
+// the matches sorted; more, and a walk along the order's index that asks of
+// each product only whether it is a candidate meets the page sooner (it
+// reads no product that is not one).
+constexpr int kCheckedOneByOne = 64;
+
+// The page among the index's candidates (local ids), in the page's order.
+QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candidates, const SqlExpr& conditions,
+                                      const QString& order, qint64 limit, qint64 offset)
+{
+    const QString tail = order + QStringLiteral(" LIMIT ? OFFSET ?");
+    const QString ids = jsonIdList(candidates);
+    if (candidates.size() <= kCheckedOneByOne) {
+        // json_each drives the statement: each candidate looked up by its id.
+        SqlArgs args{ids};
+        args += conditions.args();
+        args << limit << offset;
+        return selectProducts(c, conditions.sql(), args, tail,
+                              QStringLiteral("json_each(?) j CROSS JOIN products_table p ON p.local_id = j.value"));
+    }
+    // The candidate test first: it turns most products away before anything
+    // else of them is read.
+    const SqlExpr where = SqlExpr(QStringLiteral("+p.local_id IN (SELECT value FROM json_each(?))"), {ids}) && conditions;
+    SqlArgs args = where.args();
+    args << limit << offset;
+    return selectProducts(c, where.sql(), args, tail);
+}
+
 // One page of products matching `filters` and the search `term`, in
-// `order` (an ORDER BY clause over "p"). Every way gives the same rows; the
+// `order` (an ORDER BY clause over "p"; an indexed order ends with the local
+// id, which the column's index holds, so that products of one value come
+// alike whichever way the page is found). Every way gives the same rows; the
 // cheapest one is taken:
 //  - no index word (only wildcards): the walk over every product;
 //  - an order an index gives: first a walk through the first products in
@@ -265,29 +332,28 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
         return page(SqlExpr(kCandidatesSql, {query}) && onCandidates);
 
     // The first products in the page's order: those up to the value the
-    // budget's last one has (none when there are fewer, or it is null).
-    const QString& column = orderKind->column;
-    const QString edge = QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM products_table ORDER BY ") + column
-                         + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+    // budget's last one has. Going up, products without a value come first
+    // and belong to them; going down they come last and never do.
+    const QString column = QStringLiteral("p.") + orderKind->column;
+    const QString edge = QStringLiteral("(SELECT ") + orderKind->column + QStringLiteral(" FROM products_table ORDER BY ")
+                         + orderKind->column + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
                          + QStringLiteral(" LIMIT 1 OFFSET ?)");
-    const SqlExpr prefix(QStringLiteral("p.") + column + (orderKind->descending ? QStringLiteral(" >= ") : QStringLiteral(" <= "))
-                             + edge,
+    const SqlExpr prefix(orderKind->descending
+                             ? column + QStringLiteral(" >= ") + edge
+                             : QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column + QStringLiteral(" <= ") + edge
+                                   + QStringLiteral(")"),
                          {walkBudget(limit, offset) - 1});
     const QList<ProductDbEntity> first = page(prefix && walk);
     if (first.size() >= limit)
         return first;
-    QString ids;
-    int found = 0;
-    c.forEachRow(QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
-                 {query, qint64(kCandidateLimit + 1)}, [&](Statement& s) {
-                     ids += (found++ ? QStringLiteral(",") : QString()) + QString::number(s.int64(0));
-                 });
-    if (found > kCandidateLimit)
+    const QList<qint64> candidates =
+        localIds(c, QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
+                 {query, qint64(kCandidateLimit + 1)});
+    if (candidates.isEmpty())
+        return {};
+    if (candidates.size() > kCandidateLimit)
         return page(walk);
-    // Handed over as one JSON list, so the statement stays the same.
-    return page(SqlExpr(QStringLiteral("p.local_id IN (SELECT value FROM json_each(?))"),
-                        {QLatin1Char('[') + ids + QLatin1Char(']')})
-                && onCandidates);
+    return candidatesPage(c, candidates, onCandidates, order, limit, offset);
 }
 
 // The count of the products matching `where` and the search: through the
@@ -325,7 +391,8 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     if (locationId > 0)
         where = where && stockFilter(locationId, onlyInStock);
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC"), IndexedOrder{QStringLiteral("sku"), true},
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC, p.local_id DESC"),
+                          IndexedOrder{QStringLiteral("sku"), true},
                           limit, offset);
     };
     co_return co_await db_.run(work);
@@ -385,7 +452,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
             order = QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir +
                     QStringLiteral(", p.local_id") + dir;
         else {
-            order = QStringLiteral(" ORDER BY p.sku") + dir;
+            order = QStringLiteral(" ORDER BY p.sku") + dir + QStringLiteral(", p.local_id") + dir;
             kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
         }
         return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset);
@@ -398,7 +465,8 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint6
 {
     const SqlExpr where(QStringLiteral("p.is_deleted_locally = 0 AND p.not_for_selling = 0"));
     auto work = [where, searchTerm, limit, offset](Connection& c) {
-        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.name ASC"), IndexedOrder{QStringLiteral("name")},
+        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.name ASC, p.local_id ASC"),
+                          IndexedOrder{QStringLiteral("name")},
                           limit, offset);
     };
     co_return co_await db_.run(work);

@@ -200,19 +200,28 @@ void ensureProductSearchIndex(Connection& c)
 
 namespace {
 
-// The terms the index holds for a word: the word itself when it is short
-// enough, else each of its three-character pieces once.
+// The terms the index is asked for a word: the word itself when it is short
+// enough, else three-character pieces of it. The pieces of a word of letters
+// are found in mostly the same products, so pieces that cover it end to end
+// narrow the search as well as all of them do, and each piece costs the
+// query a walk through the products holding it; a code with digits is
+// narrowed by every piece, each found in products of its own, and the rare
+// ones let the query skip past most products holding the common ones.
 QStringList termsOf(const QString& word)
 {
     const QList<uint> chars = word.toUcs4();
     if (chars.size() <= kLongestTerm)
         return {word};
+    const bool code = std::any_of(word.cbegin(), word.cend(), [](QChar ch) { return ch.isDigit(); });
+    const qsizetype last = chars.size() - kLongestTerm;
     QStringList terms;
     std::set<QString> seen;
-    for (qsizetype i = 0; i + kLongestTerm <= chars.size(); ++i) {
+    for (qsizetype i = 0;; i = std::min(i + (code ? 1 : kLongestTerm), last)) {
         const QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), kLongestTerm);
         if (seen.insert(piece).second)
             terms.append(piece);
+        if (i == last)
+            break;
     }
     return terms;
 }

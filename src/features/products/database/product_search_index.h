@@ -32,7 +32,9 @@ void ensureProductSearchIndex(Connection& c);
 void registerProductSearchTokenizer(Connection& c);
 
 // The index's query for the words (already lower-cased, without LIKE
-// wildcards): all the terms of each word, ANDed; "" when there are none.
+// wildcards): each word as one term when it is short, else enough of its
+// three-character pieces to cover it, all ANDed; "" when there are none. It
+// finds every product holding the words, and a few more when a word is long.
 QString productSearchIndexQuery(const QStringList& words);
 
 // Whether the index decides `word` alone (no check on the doc needed).
