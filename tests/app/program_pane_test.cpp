@@ -12,8 +12,8 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "generated/l10n/s.h"
+#include "test_support/golden_file.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -54,33 +54,10 @@ const Profile kProfiles[] = {
     {"no profile", "{}"},
 };
 
-QString goldenPath(const QString& language) { return QStringLiteral(GOLDEN_DIR "/pane_%1.txt").arg(language); }
-
-// Compares `text` with the language's golden file (or writes it when asked).
+// Compares `text` with the language's golden file.
 void expectGolden(const QString& language, const QString& text)
 {
-    QFile file(goldenPath(language));
-    if (qEnvironmentVariableIsSet("MORQUENT_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing golden file " << file.fileName().toStdString();
-    const QString expected = QString::fromUtf8(file.readAll());
-    if (expected == text)
-        return;
-    // The first line that differs, so that a failure says where.
-    const QStringList want = expected.split(QLatin1Char('\n'));
-    const QStringList got = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const QString w = want.value(i, QStringLiteral("<end>"));
-        const QString g = got.value(i, QStringLiteral("<end>"));
-        if (w != g) {
-            ADD_FAILURE() << "pane_" << language.toStdString() << ".txt line " << (i + 1)
-                          << "\n  golden: " << w.toStdString() << "\n  now:    " << g.toStdString();
-            return;
-        }
-    }
+    expectGoldenFile(QStringLiteral(GOLDEN_DIR "/pane_%1.txt").arg(language), text);
 }
 
 // One line per entry: kind, key, glyph, title, and "screen" where a feature

@@ -152,10 +152,11 @@ protected:
         });
     }
 
-    // The products matching `term` under `filter`, by the plain LIKE scan, in the order and page of `tail`.
-    QList<qint64> scanned(const QString& term, const QString& filter, const QString& tail)
+    // The products matching `term` under `filter` with the word conditions
+    // evaluated as `mode` has them, in the order and page of `tail`.
+    QList<qint64> matching(const QString& term, WordSearchMode mode, const QString& filter, const QString& tail)
     {
-        const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
+        const SqlExpr where = productWordSearch(term, mode);
         return db_->runBlocking([&](Connection& c) {
             QList<qint64> ids;
             c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
@@ -163,6 +164,12 @@ protected:
                          where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
             return ids;
         });
+    }
+
+    // The same by the plain LIKE scan: what the search means.
+    QList<qint64> scanned(const QString& term, const QString& filter, const QString& tail)
+    {
+        return matching(term, WordSearchMode::plain, filter, tail);
     }
 
     static QList<qint64> ids(const QList<ProductDbEntity>& rows)
@@ -189,25 +196,6 @@ TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
     const QString stock = QStringLiteral(
         "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
         "p.local_id AND s.location_id = 1 AND s.qty_available > 0.0))");
-    auto matching = [&](const QString& term, WordSearchMode mode, const QString& filter, const QString& tail) {
-        const SqlExpr where = productWordSearch(term, mode);
-        return db_->runBlocking([&](Connection& c) {
-            QList<qint64> ids;
-            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE p.is_deleted_locally = 0 AND ")
-                             + filter + QStringLiteral(" AND ") + where.sql() + tail,
-                         where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
-            return ids;
-        });
-    };
-    auto scanned = [&](const QString& term, const QString& filter, const QString& tail) {
-        return matching(term, WordSearchMode::plain, filter, tail);
-    };
-    auto ids = [](const QList<ProductDbEntity>& rows) {
-        QList<qint64> out;
-        for (const ProductDbEntity& r : rows)
-            out.append(r.localId);
-        return out;
-    };
     for (const QString& term : terms) {
         SCOPED_TRACE(term.toStdString());
         // Every match, whichever way the conditions are evaluated.

@@ -9,41 +9,15 @@
 
 #include "core/database/connection.h"
 #include "features/users/database/users_table.h"
+#include "test_support/golden_file.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString goldenPath(const QString& name) { return QStringLiteral(GOLDEN_DIR "/") + name; }
-
-// Compares `text` with the golden file `name` (or writes it when asked).
-void expectGolden(const QString& name, const QString& text)
-{
-    QFile file(goldenPath(name));
-    if (qEnvironmentVariableIsSet("MORQUENT_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing golden file " << name.toStdString();
-    const QString expected = QString::fromUtf8(file.readAll());
-    if (expected == text)
-        return;
-    // The first line that differs, so that a failure says where.
-    const QStringList want = expected.split(QLatin1Char('\n'));
-    const QStringList got = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const QString w = want.value(i, QStringLiteral("<end>"));
-        const QString g = got.value(i, QStringLiteral("<end>"));
-        if (w != g) {
-            ADD_FAILURE() << name.toStdString() << " line " << (i + 1) << "\n  golden: " << w.toStdString()
-                          << "\n  now:    " << g.toStdString();
-            return;
-        }
-    }
-}
+// Compares `text` with the golden file `name`.
+void expectGolden(const QString& name, const QString& text) { expectGoldenFile(QStringLiteral(GOLDEN_DIR "/") + name, text); }
 
 QString cell(const SqlValue& v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); }
 
