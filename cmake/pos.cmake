@@ -10,7 +10,26 @@ set(POS_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 function(_pos_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
+  if(POS_UNITY_BUILD)
+    # In a unity unit every source but the first is an included file, so GCC
+    # takes a type of a source's anonymous namespace for one of a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
+
+# Unity build: each target compiles its sources in batches, one unit per batch,
+# so the precompiled header is loaded, the project's own headers are read and
+# the templates they share are instantiated once per batch instead of once per
+# source (a cold build costs about a third). Helpers of a source's anonymous
+# namespace therefore share a scope with those of the other sources of its
+# target: give them names of their own, or one shared helper where they are the
+# same. Sources that must stay alone set SKIP_UNITY_BUILD_INCLUSION.
+option(POS_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(POS_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
+if(POS_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH_SIZE})
+endif()
 
 # Precompiled headers: two shared ones, built once per build tree. pos_pch
 # (the standard library, Qt Core/Gui/Network/Widgets, QCoro) for every library

@@ -45,9 +45,9 @@
 namespace {
 
 // One run of the program: a container over a database file that outlives it.
-struct ProgramRun {
+struct InProcessRun {
     // `configure` adds overrides before the root view is built.
-    explicit ProgramRun(const QString& dbPath, const std::function<void(ProviderContainer&)>& configure = {})
+    explicit InProcessRun(const QString& dbPath, const std::function<void(ProviderContainer&)>& configure = {})
     {
         registerFeatures();
         if (configure)
@@ -61,7 +61,7 @@ struct ProgramRun {
         provideFeatureValues(container);
         root = std::make_unique<MyAppDesktop>(container);
     }
-    ~ProgramRun() { root.reset(); }
+    ~InProcessRun() { root.reset(); }
 
     bool settled() { return container.read(themeProvider).state().isData() && root->currentPage() != nullptr
                             && root->currentPage()->objectName() == QLatin1String("loginScreen"); }
@@ -70,7 +70,7 @@ struct ProgramRun {
     std::unique_ptr<MyAppDesktop> root;
 };
 
-std::optional<QString> storedSetting(ProgramRun& run, const QString& key)
+std::optional<QString> storedSetting(InProcessRun& run, const QString& key)
 {
     return QCoro::waitFor(run.container.read(appSettingsDaoProvider).getValue(key));
 }
@@ -199,7 +199,7 @@ TEST(StartUpValues, EveryQueuedOperationKeepsItsText)
 
 TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)
 {
-    ProgramRun run(dbPath());
+    InProcessRun run(dbPath());
     EXPECT_TRUE(run.root->currentPage() != nullptr);
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     EXPECT_EQ(run.container.read(themeProvider).state().value(), ThemeMode::System);
@@ -211,7 +211,7 @@ TEST_F(MyAppDesktopTest, FirstRunIsEnglishFollowingTheSystemAndOpensOnSignIn)
 TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
 {
     {
-        ProgramRun run(dbPath());
+        InProcessRun run(dbPath());
         ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
         EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
@@ -221,7 +221,7 @@ TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
         EXPECT_EQ(storedSetting(run, ThemeNotifier::kSettingKey), QStringLiteral("ThemeMode.light"));
         QCoro::waitFor(run.container.read(themeProvider).toggleTheme());
     }
-    ProgramRun again(dbPath());
+    InProcessRun again(dbPath());
     ASSERT_TRUE(waitUntil([&] { return again.settled(); }));
     EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::Dark);
     EXPECT_EQ(again.container.read(themeProvider).currentIcon(), u'\uE9C2');
@@ -233,7 +233,7 @@ TEST_F(MyAppDesktopTest, ThemeTogglesRecoloursAtOnceAndSurvivesARestart)
 TEST_F(MyAppDesktopTest, TheSystemModeFollowsTheDesktopWhileRunning)
 {
     auto* desktop = new FakeDesktopAppearance;
-    ProgramRun run(dbPath(), [desktop](ProviderContainer& c) {
+    InProcessRun run(dbPath(), [desktop](ProviderContainer& c) {
         c.overrideWith(desktopAppearanceProvider, std::unique_ptr<DesktopAppearance>(desktop));
     });
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
@@ -259,12 +259,12 @@ TEST_F(MyAppDesktopTest, TheSystemModeFollowsTheDesktopWhileRunning)
 TEST_F(MyAppDesktopTest, AStoredModeWithoutItsPrefixMeansSystem)
 {
     {
-        ProgramRun run(dbPath());
+        InProcessRun run(dbPath());
         ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         QCoro::waitFor(run.container.read(appSettingsDaoProvider).setValue(ThemeNotifier::kSettingKey,
                                                                            QStringLiteral("dark")));
     }
-    ProgramRun again(dbPath());
+    InProcessRun again(dbPath());
     ASSERT_TRUE(waitUntil([&] { return again.settled(); }));
     EXPECT_EQ(again.container.read(themeProvider).state().value(), ThemeMode::System);
 }
@@ -272,7 +272,7 @@ TEST_F(MyAppDesktopTest, AStoredModeWithoutItsPrefixMeansSystem)
 TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesARestart)
 {
     {
-        ProgramRun run(dbPath());
+        InProcessRun run(dbPath());
         ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
         auto* label = new QLabel(run.root->currentPage());
         QLineEdit* typed = new QLineEdit(run.root->currentPage());
@@ -284,7 +284,7 @@ TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesAR
         EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(storedSetting(run, LocaleNotifier::kSettingKey), QStringLiteral("ar"));
     }
-    ProgramRun again(dbPath());
+    InProcessRun again(dbPath());
     ASSERT_TRUE(waitUntil([&] { return again.container.read(localeProvider).state() == QStringLiteral("ar"); }));
     ASSERT_TRUE(waitUntil([&] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
 }
@@ -294,7 +294,7 @@ TEST_F(MyAppDesktopTest, LanguageSwitchRelabelsInPlaceMirrorsArabicAndSurvivesAR
 // follow the same rule, so no table mixes two kinds of digits.
 TEST_F(MyAppDesktopTest, ArabicWritesTheDigitsAmountsUse)
 {
-    ProgramRun run(dbPath());
+    InProcessRun run(dbPath());
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("ar")));
     auto* box = new QDoubleSpinBox(run.root->currentPage());
@@ -310,7 +310,7 @@ TEST_F(MyAppDesktopTest, ArabicWritesTheDigitsAmountsUse)
 
 TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)
 {
-    ProgramRun run(dbPath());
+    InProcessRun run(dbPath());
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     QCoro::waitFor(run.container.read(localeProvider).setLocale(QStringLiteral("en")));
     EXPECT_FALSE(storedSetting(run, LocaleNotifier::kSettingKey).has_value());
@@ -318,7 +318,7 @@ TEST_F(MyAppDesktopTest, SettingTheCurrentLanguageWritesNothing)
 
 TEST_F(MyAppDesktopTest, TouchModeFollowsTheLastPointerThatWentDown)
 {
-    ProgramRun run(dbPath());
+    InProcessRun run(dbPath());
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     run.root->resize(400, 300);
     run.root->show();
@@ -364,7 +364,7 @@ struct Headings {
 // language leave the application's font and the headings' fonts as they were.
 TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
 {
-    ProgramRun run(dbPath());
+    InProcessRun run(dbPath());
     ASSERT_TRUE(waitUntil([&] { return run.settled(); }));
     Headings h(run.root->currentPage());
     const QFont app = QApplication::font();

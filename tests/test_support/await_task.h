@@ -60,3 +60,13 @@ inline void awaitTask(QCoro::Task<void> task)
     if (error)
         std::rethrow_exception(error);
 }
+
+// Waits for a task and hands back its value or rethrows its failure; the
+// short name the feature tests' helper namespaces share.
+template <class T>
+T await(QCoro::Task<T> task)
+{
+    return awaitTask(std::move(task));
+}
+
+inline void await(QCoro::Task<void> task) { awaitTask(std::move(task)); }

@@ -404,13 +404,16 @@ def generate(keys, params, texts, english_only, out_dir):
                '// %d of %d texts still repeat the English text.\n' % (todo, len(keys)),
                '#include "s.h"\n\n#include <iterator>\n\n',
                'namespace {\n',
-               'constexpr std::u16string_view kTable[] = {\n']
+               # Each table is named for its language: the build may compile
+               # the language sources as one unit.
+               'constexpr std::u16string_view k%sTable[] = {\n' % lang.capitalize()]
         for key in keys:
             index_of = {n: j for j, n in enumerate(params[key])}
             units = encode(texts[lang][key], index_of)
             out.append('    std::u16string_view(%s, %d),\n' % (cpp_literal(units), len(units)))
-        out.append('};\nstatic_assert(std::size(kTable) == S::kMessageCount);\n} // namespace\n\n')
-        out.append('%s::%s() : S(l10n::Language::%s, kTable) {}\n' % (cls, cls, lang.capitalize()))
+        table = 'k%sTable' % lang.capitalize()
+        out.append('};\nstatic_assert(std::size(%s) == S::kMessageCount);\n} // namespace\n\n' % table)
+        out.append('%s::%s() : S(l10n::Language::%s, %s) {}\n' % (cls, cls, lang.capitalize(), table))
         write_if_changed(os.path.join(out_dir, 's_%s.cpp' % lang), ''.join(out))
 
 

@@ -1,6 +1,7 @@
 #include "core/sync/full_data_refresher.h"
 
 #include "core/database/app_settings_dao.h"
+#include "core/database/core_dao_providers.h"
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/json/paged_download.h"
@@ -11,13 +12,12 @@
 #include "core/sync/unsent_operations.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/business_time.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
-constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
 constexpr int kPerPage = 100;
 constexpr int kMaxPages = 100;
 
@@ -87,9 +87,9 @@ QCoro::Task<FullRefreshOutcome> FullDataRefresher::refreshAllData()
         bool full = true;
         if (lastFull) {
             const qint64 age = nowMs - *lastFull;
-            if (age >= 7 * kDayMs)
+            if (age >= 7 * kMsPerDay)
                 full = true;
-            else if (age >= kDayMs)
+            else if (age >= kMsPerDay)
                 full = outsideBusinessHoursNow();
             else
                 full = false;
@@ -180,9 +180,9 @@ QCoro::Task<void> FullDataRefresher::cacheRecentRecords(const RecentRecordsDownl
         bool full = !fullAt || !cachedUntil;
         if (!full) {
             const qint64 age = fullAt->msecsTo(current);
-            if (age >= 8 * kDayMs)
+            if (age >= 8 * kMsPerDay)
                 full = true;
-            else if (age >= 7 * kDayMs)
+            else if (age >= 7 * kMsPerDay)
                 full = outsideBusinessHoursNow();
         }
         const QDateTime start = full ? current.addSecs(-2592000) : cachedUntil->toLocalTime().addSecs(-86400);

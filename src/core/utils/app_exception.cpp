@@ -51,3 +51,19 @@ QString stackTraceOf(const std::exception& e)
         return app->stackTrace();
     return QStringLiteral("(no stack trace recorded)");
 }
+
+QString exceptionMessage(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString withoutExceptionPrefix(QString text)
+{
+    static const QLatin1String prefix("Exception: ");
+    const int at = text.indexOf(prefix);
+    if (at >= 0)
+        text.remove(at, prefix.size());
+    return text;
+}

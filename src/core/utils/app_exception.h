@@ -32,3 +32,11 @@ QString currentStackTrace(int skipFrames = 1);
 
 // The stack of an exception when it recorded one.
 QString stackTraceOf(const std::exception& e);
+
+// The message a screen shows for a failure: an AppException's own message,
+// else what() of any other exception.
+QString exceptionMessage(const std::exception& e);
+
+// A message with the first "Exception: " a layer below put in front of it
+// taken out, as shown to the user.
+QString withoutExceptionPrefix(QString text);

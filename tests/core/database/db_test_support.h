@@ -184,12 +184,6 @@ protected:
     QTemporaryDir dir;
 };
 
-template <class T>
-T await(QCoro::Task<T>&& task)
-{
-    return awaitTask(std::move(task));
-}
-
 // The failure a task ends with, as its message; empty when it succeeded.
 template <class T>
 QString failureOf(QCoro::Task<T>&& task)

@@ -39,11 +39,7 @@ using ::waitUntil;
 
 // Waits for a task and hands back its value or rethrows its failure (waiting
 // on a failing task directly would never return).
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    return awaitTask(std::move(task));
-}
+using ::await;
 
 // The message of the task's failure, or "<no failure>".
 template <class T>

@@ -83,12 +83,7 @@ inline Contact customer(qint64 id, const QString& name, bool isDefault = false)
     return c;
 }
 
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    return awaitTask(std::move(task));
-}
-inline void await(QCoro::Task<void> task) { awaitTask(std::move(task)); }
+using ::await;
 
 // A database file of the application schema in a temporary folder.
 struct TempDatabase {

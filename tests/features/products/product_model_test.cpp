@@ -8,11 +8,11 @@
 
 namespace {
 
-QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject objectOf(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
 QJsonObject baseProduct()
 {
-    return obj(R"({"id": 1, "name": "Tea", "businessId": 1, "type": "single", "enableStock": true, "sku": "T1",
+    return objectOf(R"({"id": 1, "name": "Tea", "businessId": 1, "type": "single", "enableStock": true, "sku": "T1",
                    "isInactive": false})");
 }
 
@@ -26,16 +26,16 @@ Product read(QJsonObject changes)
 
 TEST(ProductJson, LenientIdsAndWholeNumbers)
 {
-    EXPECT_EQ(read(obj(R"({"id": "42", "businessId": " 7 "})")).id, 42);
-    EXPECT_EQ(read(obj(R"({"id": " 42 "})")).businessId, 1);
-    EXPECT_EQ(read(obj(R"({"id": "abc"})")).id, 0);
+    EXPECT_EQ(read(objectOf(R"({"id": "42", "businessId": " 7 "})")).id, 42);
+    EXPECT_EQ(read(objectOf(R"({"id": " 42 "})")).businessId, 1);
+    EXPECT_EQ(read(objectOf(R"({"id": "abc"})")).id, 0);
     QJsonObject noId = baseProduct();
     noId.remove(QStringLiteral("id"));
     EXPECT_EQ(Product::fromJson(noId).id, 0);
-    EXPECT_FALSE(read(obj(R"({"unitId": ""})")).unitId.has_value());
-    EXPECT_FALSE(read(obj(R"({"unitId": true})")).unitId.has_value());
-    EXPECT_EQ(read(obj(R"({"unitId": 3.9})")).unitId, 3);
-    EXPECT_EQ(read(obj(R"({"expiryPeriod": "2.5"})")).expiryPeriod, 2);
+    EXPECT_FALSE(read(objectOf(R"({"unitId": ""})")).unitId.has_value());
+    EXPECT_FALSE(read(objectOf(R"({"unitId": true})")).unitId.has_value());
+    EXPECT_EQ(read(objectOf(R"({"unitId": 3.9})")).unitId, 3);
+    EXPECT_EQ(read(objectOf(R"({"expiryPeriod": "2.5"})")).expiryPeriod, 2);
 }
 
 TEST(ProductJson, WrongKindsFailTheRead)
@@ -45,7 +45,7 @@ TEST(ProductJson, WrongKindsFailTheRead)
                              R"({"productVariations": [{"name": "no id"}]})",
                              R"({"productVariations": [{"id": 1, "variations": [{"id": 2, "sellPriceIncTax": 12.5}]}]})"};
     for (const char* changes : failing)
-        EXPECT_ANY_THROW(read(obj(changes))) << changes;
+        EXPECT_ANY_THROW(read(objectOf(changes))) << changes;
     QJsonObject noInactive = baseProduct();
     noInactive.remove(QStringLiteral("isInactive"));
     EXPECT_ANY_THROW(Product::fromJson(noInactive));
@@ -81,7 +81,7 @@ TEST(ProductJson, LocalIdentityDoesNotTravel)
 
 TEST(ProductJson, WarrantyComparesByIdentity)
 {
-    const QJsonObject withWarranty = read(obj(R"({"warranty": {"id": 1, "name": "1 year", "duration": 1, "durationType": "years"}})")).toJson();
+    const QJsonObject withWarranty = read(objectOf(R"({"warranty": {"id": 1, "name": "1 year", "duration": 1, "durationType": "years"}})")).toJson();
     EXPECT_EQ(Product::fromJson(baseProduct()), Product::fromJson(baseProduct()));
     EXPECT_NE(Product::fromJson(withWarranty), Product::fromJson(withWarranty));
 }
@@ -102,12 +102,12 @@ TEST(ProductJson, SubUnitIds)
         const QJsonValue v = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().first();
         EXPECT_EQ(subUnitIdsFromJson(v), c.expected) << c.json;
     }
-    EXPECT_EQ(read(obj(R"({"subUnitIds": []})")).toJson().value(QStringLiteral("subUnitIds")), QJsonArray());
+    EXPECT_EQ(read(objectOf(R"({"subUnitIds": []})")).toJson().value(QStringLiteral("subUnitIds")), QJsonArray());
 }
 
 TEST(ProductDerived, QuantityAndPrices)
 {
-    const Product p = read(obj(R"({"productVariations": [{"id": 1, "variations": [
+    const Product p = read(objectOf(R"({"productVariations": [{"id": 1, "variations": [
         {"id": 10, "sellPriceIncTax": "12,50", "defaultPurchasePrice": "1,234.50",
          "variationLocationDetails": [{"id": 1, "productId": 1, "variationId": 10, "locationId": 1, "qtyAvailable": 5},
                                       {"id": 2, "productId": 1, "variationId": 10, "locationId": 2, "qtyAvailable": 7}]},
@@ -119,7 +119,7 @@ TEST(ProductDerived, QuantityAndPrices)
     EXPECT_DOUBLE_EQ(p.effectiveSellPrice(), 12.5);
     // Thousands separators are read, not turned into a failed parse.
     EXPECT_DOUBLE_EQ(p.effectivePurchasePrice(), 1234.5);
-    EXPECT_DOUBLE_EQ(read(obj(R"({"productVariations": [{"id": 1}, {"id": 2, "variations": [{"id": 3,
+    EXPECT_DOUBLE_EQ(read(objectOf(R"({"productVariations": [{"id": 1}, {"id": 2, "variations": [{"id": 3,
         "sellPriceIncTax": "9"}]}]})")).effectiveSellPrice(), 0.0);
 }
 
@@ -159,7 +159,7 @@ TEST(VariationRecord, JsonAndDerived)
     EXPECT_EQ(api.name, QString());
     EXPECT_TRUE(api.variationLocationDetails.isEmpty());
     EXPECT_TRUE(api.sellingPriceGroup.isEmpty());
-    EXPECT_ANY_THROW(VariationDetail::fromJson(obj(R"({"id": "4"})")));
+    EXPECT_ANY_THROW(VariationDetail::fromJson(objectOf(R"({"id": "4"})")));
 
     const QJsonObject stock = v.variationLocationDetails.first().toJson();
     EXPECT_EQ(stock.size(), 10);

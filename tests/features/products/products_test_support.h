@@ -45,11 +45,7 @@ namespace producttest {
 
 using ::ensureLogging;
 
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    return awaitTask(std::move(task));
-}
+using ::await;
 
 template <class T>
 QString failureOf(QCoro::Task<T> task)

@@ -7,11 +7,11 @@
 
 namespace {
 
-QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject objectOf(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
 TEST(SellRepositoryConversions, ListItemSumsPaymentsWithoutRefunds)
 {
-    const Sell sale = Sell::fromJson(obj(R"({"id":4,"finalTotal":50,"transactionDate":"2024-03-05 10:00:00",
+    const Sell sale = Sell::fromJson(objectOf(R"({"id":4,"finalTotal":50,"transactionDate":"2024-03-05 10:00:00",
         "paymentLines":[{"id":1,"amount":"30.00"},{"id":2,"amount":"5.00","isReturn":true}]})"));
     const SalesListItem item = SellRepository::listItemOf(sale);
     EXPECT_EQ(item.totalPaid, 30.0);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kPaneIndexRole = Qt::UserRole + 1;
 constexpr int kActionRole = Qt::UserRole + 2;
 constexpr int kTitleRole = Qt::UserRole + 3;
 constexpr int kKeyRole = Qt::UserRole + 4;
@@ -91,13 +91,13 @@ void NavigationPaneView::setEntries(const PaneEntries& entries, int selectedInde
         item->setIcon(0, glyphs::icon(e.glyph, iconColor(dark_), NavigationItemBuilder::kIconSize));
         if (e.isAction()) {
             item->setData(0, kActionRole, action++);
-            item->setData(0, kIndexRole, -1);
+            item->setData(0, kPaneIndexRole, -1);
         } else if (e.isItem() || e.isGroup()) {
-            item->setData(0, kIndexRole, screen++);
+            item->setData(0, kPaneIndexRole, screen++);
             item->setData(0, kActionRole, -1);
         } else {
             item->setFlags(Qt::NoItemFlags);
-            item->setData(0, kIndexRole, -1);
+            item->setData(0, kPaneIndexRole, -1);
             item->setData(0, kActionRole, -1);
             item->setSizeHint(0, QSize(1, 9));
         }
@@ -120,7 +120,7 @@ void NavigationPaneView::setEntries(const PaneEntries& entries, int selectedInde
 QTreeWidgetItem* NavigationPaneView::itemForIndex(int index) const
 {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, kIndexRole).toInt() == index && index >= 0)
+        if ((*it)->data(0, kPaneIndexRole).toInt() == index && index >= 0)
             return *it;
     }
     return nullptr;
@@ -156,7 +156,7 @@ void NavigationPaneView::onItemClicked(QTreeWidgetItem* item)
     if (updating_ || !item)
         return;
     const int action = item->data(0, kActionRole).toInt();
-    const int index = item->data(0, kIndexRole).toInt();
+    const int index = item->data(0, kPaneIndexRole).toInt();
     if (action >= 0) {
         // An action is never selected: the mark stays where it was.
         setSelectedIndex(selected_);

@@ -1,11 +1,11 @@
 #include "core/navigation/widgets/sidebar_widgets.h"
 
+#include "core/l10n/tr.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/progress_ring.h"
-#include "core/l10n/tr.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kSidebarIndexRole = Qt::UserRole + 1;
 }
 
 QPixmap sidebar::brandMark(int size)
@@ -120,7 +120,7 @@ SidebarSearchBox::SidebarSearchBox(QWidget* parent)
     completer_->popup()->setMaximumHeight(kMaxPopupHeight);
     connect(edit_, &QLineEdit::textEdited, this, &SidebarSearchBox::suggest);
     connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const QVariant value = index.data(kIndexRole);
+        const QVariant value = index.data(kSidebarIndexRole);
         if (value.isValid())
             choose(value.toInt());
     });
@@ -149,7 +149,7 @@ void SidebarSearchBox::suggest(const QString& typed)
     model_->clear();
     for (const auto& [index, label] : suggestions(entries_, typed)) {
         auto* item = new QStandardItem(label);
-        item->setData(index, kIndexRole);
+        item->setData(index, kSidebarIndexRole);
         item->setEditable(false);
         model_->appendRow(item);
     }

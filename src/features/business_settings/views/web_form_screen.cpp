@@ -1,23 +1,24 @@
 #include "features/business_settings/views/web_form_screen.h"
 
-#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_errors.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/text_lines.h"
 #include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_settings/providers/business_settings_providers.h"
+#include "features/business_settings/providers/web_form_calls.h"
 #include "features/business_settings/repositories/web_form_store.h"
 #include "features/business_settings/views/settings_widgets.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
-#include "features/business_settings/providers/web_form_calls.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
@@ -41,15 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString withoutExceptionPrefix(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
 
 QLabel* infoIcon(const QString& help, QWidget* parent)
 {

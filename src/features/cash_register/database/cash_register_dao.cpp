@@ -55,7 +55,7 @@ std::optional<CashRegisterDbEntity> queuedOpenOfUser(Connection& c, qint64 userI
     return std::nullopt;
 }
 
-QString idText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QStringLiteral("null"); }
+QString localIdText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QStringLiteral("null"); }
 
 } // namespace
 
@@ -86,7 +86,7 @@ QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findAnyOpenReg
     auto work = [userId](Connection& c) { return openRowsOfUser(c, userId, false); };
     const std::optional<CashRegisterDbEntity> row = co_await db_.run(work);
     logger().info(QStringLiteral("[CashRegisterDao] findAnyOpenRegisterForUser: Result localId ")
-                  + idText(row ? std::optional<qint64>(row->localId) : std::nullopt));
+                  + localIdText(row ? std::optional<qint64>(row->localId) : std::nullopt));
     co_return row;
 }
 

@@ -2,22 +2,12 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/utils/app_exception.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/cash_register/repositories/cash_register_repository.h"
 
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 CashRegisterNotifier::CashRegisterNotifier(CashRegisterRepository* repository, qint64 userId, ProviderContainer* container)
     : Notifier<CashRegisterState>(CashRegisterState::loading()), repository_(repository), userId_(userId),
@@ -71,7 +61,7 @@ QCoro::Task<void> CashRegisterNotifier::checkOpenRegister()
     try {
         found = co_await repository->checkOpenRegister();
     } catch (const std::exception& e) {
-        failure = errorText(e);
+        failure = exceptionMessage(e);
     }
     if (!self)
         co_return;
@@ -109,7 +99,7 @@ QCoro::Task<void> CashRegisterNotifier::openRegister(qint64 locationId, double i
         opened = co_await repository->openRegister(locationId, initialAmount);
     } catch (const std::exception& e) {
         failure = std::current_exception();
-        message = errorText(e);
+        message = exceptionMessage(e);
     }
     if (failure) {
         logger().error(QStringLiteral("[Notifier] Error during openRegister: ") + message);
@@ -147,7 +137,7 @@ QCoro::Task<void> CashRegisterNotifier::closeRegister(std::optional<QString> clo
         }
     } catch (const std::exception& e) {
         failure = std::current_exception();
-        message = errorText(e);
+        message = exceptionMessage(e);
     }
     if (failure) {
         logger().error(QStringLiteral("[Notifier] Error during closeRegister: ") + message);

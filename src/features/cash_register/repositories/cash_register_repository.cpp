@@ -1,9 +1,10 @@
 #include "features/cash_register/repositories/cash_register_repository.h"
 
-#include "core/providers/running_work.h"
 #include "core/database/app_settings_dao.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
+#include "core/providers/running_work.h"
+#include "core/utils/app_exception.h"
 #include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/service/cash_register_service.h"
 
@@ -15,13 +16,6 @@
 namespace {
 
 const QString kTag = QStringLiteral("[CashRegisterRepo] ");
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
 
 QString idText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
 
@@ -85,7 +79,7 @@ QCoro::Task<void> CashRegisterRepository::updateRegisterState(QString status, st
             co_await settings_.deleteValue(kUserIdKey);
         }
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Error updating AppSettings in DB: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("Error updating AppSettings in DB: ") + exceptionMessage(e));
     }
 }
 
@@ -151,7 +145,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
         const QList<RefusedRegisterOpening> refused = co_await registers_.closeRefusedOpenRegisters(userId_);
         refusedOpenings_ += refused;
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Could not close the registers whose opening was refused: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("Could not close the registers whose opening was refused: ") + exceptionMessage(e));
     }
     if (!online())
         co_return co_await localAnswer();
@@ -195,7 +189,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
             co_return adopted;
         co_return co_await localAnswer();
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("API Error during checkOpenRegister: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("API Error during checkOpenRegister: ") + exceptionMessage(e));
         failed = true;
     }
     Q_UNUSED(failed);
@@ -282,7 +276,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::localAnswer()
                                     .arg(*regId));
         co_await updateRegisterState(CashRegister::kStatusClose);
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Error reading from AppSettingsDao: ") + errorText(e) + QLatin1Char('\n')
+        logger().error(kTag + QStringLiteral("Error reading from AppSettingsDao: ") + exceptionMessage(e) + QLatin1Char('\n')
                        + stackTraceOf(e));
     }
     co_return std::nullopt;
@@ -313,7 +307,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
             throw;
         first = std::current_exception();
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Online openRegister API Error: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("Online openRegister API Error: ") + exceptionMessage(e));
         first = std::current_exception();
     }
     if (opened)
@@ -328,7 +322,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
         onServer = co_await service_.checkMyOpenRegister();
     } catch (const std::exception& e) {
         logger().warning(kTag + QStringLiteral("Could not ask the server for an open register after the failed opening: ")
-                         + errorText(e));
+                         + exceptionMessage(e));
     }
     if (onServer) {
         logger().info(kTag + QStringLiteral("The server holds open register %1 after the failed answer; adopting it.").arg(onServer->id));
@@ -344,7 +338,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
     try {
         offline = co_await createOffline(locationId, openedAt, initialAmount);
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Offline fallback for openRegister also failed: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("Offline fallback for openRegister also failed: ") + exceptionMessage(e));
     }
     if (!offline)
         std::rethrow_exception(first);
@@ -461,7 +455,7 @@ QCoro::Task<void> CashRegisterRepository::closeRegister(CashRegister reg, double
         if (status == 403 || status == 404 || status == 409)
             refusal = std::current_exception();
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Online closeRegister API Error: ") + errorText(e) + QLatin1Char('\n') + stackTraceOf(e));
+        logger().error(kTag + QStringLiteral("Online closeRegister API Error: ") + exceptionMessage(e) + QLatin1Char('\n') + stackTraceOf(e));
     }
     if (refusal)
         std::rethrow_exception(refusal);
@@ -493,7 +487,7 @@ QCoro::Task<void> CashRegisterRepository::closeRegisterOfflineAndQueue(CashRegis
             logger().info(kTag + QStringLiteral("Offline: Queued closeRegister operation (LocalID: %1).").arg(localId));
         }
     } catch (const std::exception& e) {
-        logger().error(kTag + QStringLiteral("Error during offline close/queue: ") + errorText(e));
+        logger().error(kTag + QStringLiteral("Error during offline close/queue: ") + exceptionMessage(e));
         throw;
     }
     if (changed == 0) {

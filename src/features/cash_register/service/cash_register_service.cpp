@@ -3,6 +3,7 @@
 #include "core/http/log_masking.h"
 #include "core/json/ordered_json.h"
 #include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,13 +16,6 @@ namespace {
 QString bodyOf(const ApiResponse& r) { return log_masking::maskedText(r.body); }
 
 QString keysOf(const QJsonObject& o) { return QLatin1Char('[') + o.keys().join(QStringLiteral(", ")) + QLatin1Char(']'); }
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
 
 CashRegister registerOf(const QJsonObject& o) { return withCoreTotals(CashRegister::fromJson(o)); }
 
@@ -130,7 +124,7 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterService::checkMyOpenRegiste
         }
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred checking cash register: ") + errorText(e), std::nullopt);
+            QStringLiteral("An unexpected error occurred checking cash register: ") + exceptionMessage(e), std::nullopt);
     }
     Q_UNUSED(notFound);
     co_return std::nullopt;
@@ -169,7 +163,7 @@ QCoro::Task<CashRegister> CashRegisterService::openRegister(qint64 locationId, d
         throw CashRegisterApiException(QStringLiteral("Failed to open cash register: ") + message, e.statusCode());
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred opening cash register: ") + errorText(e), std::nullopt);
+            QStringLiteral("An unexpected error occurred opening cash register: ") + exceptionMessage(e), std::nullopt);
     }
 }
 
@@ -214,10 +208,10 @@ QCoro::Task<CashRegister> CashRegisterService::closeRegister(qint64 serverId, do
                 QStringLiteral("Failed to close register: Register with ID %1 not found.").arg(serverId), status);
         throw CashRegisterApiException(QStringLiteral("Failed to close cash register: ") + message, status);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[CashRegisterService] Close Register Error General: ") + errorText(e)
+        logger().error(QStringLiteral("[CashRegisterService] Close Register Error General: ") + exceptionMessage(e)
                        + QStringLiteral("\nStacktrace: ") + stackTraceOf(e));
         throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred closing cash register: ") + errorText(e), std::nullopt);
+            QStringLiteral("An unexpected error occurred closing cash register: ") + exceptionMessage(e), std::nullopt);
     }
 }
 
@@ -263,7 +257,7 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
                                        e.statusCode());
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred fetching cash registers: ") + errorText(e), std::nullopt);
+            QStringLiteral("An unexpected error occurred fetching cash registers: ") + exceptionMessage(e), std::nullopt);
     }
 }
 

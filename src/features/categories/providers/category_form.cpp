@@ -9,7 +9,7 @@
 namespace {
 
 // A category of the lists: its server id, or its negated local id while it has none.
-qint64 keyOf(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.localId.value_or(0)); }
+qint64 categoryKey(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.localId.value_or(0)); }
 
 QJsonValue textOrNull(const QString& text)
 {
@@ -41,7 +41,7 @@ std::optional<Category> CategoryForm::initialParent(const QList<Category>& flat,
     if (!category || !category->parentId || *category->parentId == 0)
         return std::nullopt;
     for (const Category& c : flat)
-        if (keyOf(c) == *category->parentId)
+        if (categoryKey(c) == *category->parentId)
             return c;
     logger().warning(QStringLiteral("Could not auto-select initial parent with ID: %1").arg(*category->parentId));
     return std::nullopt;
@@ -61,10 +61,10 @@ QList<Category> CategoryForm::parentCandidates(const QList<Category>& flat, cons
     }
     QSet<qint64> excluded;
     for (const Category& c : CategoryExtensions::selfAndAllSubCategoriesFlattened(self))
-        excluded.insert(keyOf(c));
+        excluded.insert(categoryKey(c));
     QList<Category> out;
     for (const Category& c : flat) {
-        if (excluded.contains(keyOf(c)) || (category->localId && c.localId == category->localId))
+        if (excluded.contains(categoryKey(c)) || (category->localId && c.localId == category->localId))
             continue;
         out.append(c);
     }
@@ -93,7 +93,7 @@ QJsonObject CategoryForm::dataMap(const CategoryFormValues& values)
                      {QStringLiteral("description"), textOrNull(values.description)},
                      {QStringLiteral("add_as_sub_cat"), values.addAsSubCategory}};
     if (values.addAsSubCategory && values.parent) {
-        const qint64 parent = keyOf(*values.parent);
+        const qint64 parent = categoryKey(*values.parent);
         if (parent != 0)
             data.insert(QStringLiteral("parent_id"), parent);
     }

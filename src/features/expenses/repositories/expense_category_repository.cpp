@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kEntity = QStringLiteral("ExpenseCategory");
+const QString kCategoryEntity = QStringLiteral("ExpenseCategory");
 using Row = ExpenseCategoryDbEntity;
 
 // Parents before their sub-categories, each copy without its nested list.
@@ -46,14 +46,14 @@ Fields fieldsOf(const QJsonObject& data)
     return f;
 }
 
-bool isOpen(const QueuedOperation& op)
+bool isOpenOperation(const QueuedOperation& op)
 {
     return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
 }
 
 // Only the server's no on the merits is shown; any other failure keeps the
 // write here and queues it.
-bool queueable(const std::exception& e) { return dynamic_cast<const ExpenseCategoryRefusedException*>(&e) == nullptr; }
+bool queueableCategoryFailure(const std::exception& e) { return dynamic_cast<const ExpenseCategoryRefusedException*>(&e) == nullptr; }
 
 } // namespace
 
@@ -125,7 +125,7 @@ QCoro::Task<void> ExpenseCategoryRepository::createExpenseCategory(QJsonObject d
     ExpenseCategoryService* service = &service_;
     auto call = [service, data]() { return service->createExpenseCategory(data); };
     QCoro::Task<server_first::Tried<ExpenseCategory>> trying =
-        server_first::tryOnline<ExpenseCategory>(isConnected_(), call, QStringLiteral("[ExpenseCategoryRepo] Online create"), &queueable);
+        server_first::tryOnline<ExpenseCategory>(isConnected_(), call, QStringLiteral("[ExpenseCategoryRepo] Online create"), &queueableCategoryFailure);
     const server_first::Tried<ExpenseCategory> tried = co_await std::move(trying);
     if (!tried.answer) {
         co_await createOfflineAndQueue(data, tried.lostAnswer);
@@ -154,7 +154,7 @@ QCoro::Task<void> ExpenseCategoryRepository::createOfflineAndQueue(QJsonObject d
     auto work = [payload](Connection& c, const ExpenseCategoriesTableCompanion& row) {
         const qint64 localId = local_first::insertLocal(c, expenseCategoriesTable, row).localId;
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
-                                                  QStringLiteral("createCategory"), kEntity, localId,
+                                                  QStringLiteral("createCategory"), kCategoryEntity, localId,
                                                   std::optional<QString>(payload), {}, QueuedOperation::kStatusPending));
         return localId;
     };
@@ -179,7 +179,7 @@ QCoro::Task<void> ExpenseCategoryRepository::updateExpenseCategory(qint64 id, QJ
     const qint64 serverId = row->serverId.value_or(0);
     auto call = [service, serverId, data]() { return service->updateExpenseCategory(serverId, data); };
     QCoro::Task<server_first::Tried<ExpenseCategory>> trying =
-        server_first::tryOnline<ExpenseCategory>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online update"), &queueable);
+        server_first::tryOnline<ExpenseCategory>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online update"), &queueableCategoryFailure);
     const server_first::Tried<ExpenseCategory> tried = co_await std::move(trying);
     if (!tried.answer) {
         co_await updateOfflineAndQueue(*row, data, tried.lostAnswer);
@@ -189,8 +189,8 @@ QCoro::Task<void> ExpenseCategoryRepository::updateExpenseCategory(qint64 id, QJ
     try {
         co_await dao_.cacheCategory(*tried.answer, row->localId);
         auto drop = [](Connection& c, qint64 localId) {
-            for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
-                if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+            for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kCategoryEntity, localId))
+                if (op.operationType == QLatin1String("updateCategory") && isOpenOperation(op))
                     QueuedOperationDao::deleteOperationIn(c, op.id);
         };
         co_await dao_.database().transaction(drop, row->localId);
@@ -210,25 +210,25 @@ QCoro::Task<void> ExpenseCategoryRepository::updateOfflineAndQueue(Row row, QJso
     const QString payload = jsonfields::compactText(data);
     auto work = [payload](Connection& c, const Row& current, const ExpenseCategoriesTableCompanion& change) {
         local_first::updateLocal(c, expenseCategoriesTable, current.localId, change);
-        const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kEntity, current.localId);
+        const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, kCategoryEntity, current.localId);
         if (!current.serverId) {
             // Not on the server yet: its pending create sends the new values,
             // unless what it sent may be booked already (its replay looks for
             // the category by it): then the change follows it.
             for (const QueuedOperation& op : ops)
-                if (op.operationType == QLatin1String("createCategory") && isOpen(op) && !entity_kit::mayHaveReachedServer(op)) {
+                if (op.operationType == QLatin1String("createCategory") && isOpenOperation(op) && !entity_kit::mayHaveReachedServer(op)) {
                     QueuedOperationDao::setPayloadIn(c, op.id, payload);
                     return;
                 }
         }
         for (const QueuedOperation& op : ops)
-            if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+            if (op.operationType == QLatin1String("updateCategory") && isOpenOperation(op))
                 QueuedOperationDao::deleteOperationIn(c, op.id);
         const Value<std::optional<QString>> serverText =
             current.serverId ? Value<std::optional<QString>>(std::optional<QString>(QString::number(*current.serverId)))
                              : Value<std::optional<QString>>();
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
-                                                  QStringLiteral("updateCategory"), kEntity, current.localId,
+                                                  QStringLiteral("updateCategory"), kCategoryEntity, current.localId,
                                                   std::optional<QString>(payload), serverText,
                                                   QueuedOperation::kStatusPending));
     };
@@ -272,7 +272,7 @@ QCoro::Task<void> ExpenseCategoryRepository::deleteExpenseCategory(qint64 id)
         co_return true;
     };
     QCoro::Task<server_first::Tried<bool>> trying =
-        server_first::tryOnline<bool>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online delete"), &queueable);
+        server_first::tryOnline<bool>(online, call, QStringLiteral("[ExpenseCategoryRepo] Online delete"), &queueableCategoryFailure);
     const server_first::Tried<bool> tried = co_await std::move(trying);
     if (tried.answer)
         co_await removeHere(row->localId);
@@ -288,10 +288,10 @@ QCoro::Task<void> ExpenseCategoryRepository::removeHere(qint64 localId)
         if (!row)
             return;
         for (const Row& child : ExpenseCategoryDao::descendantsIn(c, *row)) {
-            QueuedOperationDao::deleteOperationsIn(c, kEntity, child.localId);
+            QueuedOperationDao::deleteOperationsIn(c, kCategoryEntity, child.localId);
             local_first::deleteByLocalId(c, expenseCategoriesTable, child.localId);
         }
-        QueuedOperationDao::deleteOperationsIn(c, kEntity, id);
+        QueuedOperationDao::deleteOperationsIn(c, kCategoryEntity, id);
         local_first::deleteByLocalId(c, expenseCategoriesTable, id);
     };
     co_await dao_.database().transaction(work, localId);
@@ -303,21 +303,21 @@ QCoro::Task<void> ExpenseCategoryRepository::markDeleteOfflineAndQueue(Row row, 
         for (const Row& child : ExpenseCategoryDao::descendantsIn(c, current)) {
             if (child.serverId) {
                 // The server removes it with its parent; hidden here until then.
-                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, child.localId))
-                    if (isOpen(op))
+                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kCategoryEntity, child.localId))
+                    if (isOpenOperation(op))
                         QueuedOperationDao::deleteOperationIn(c, op.id);
                 local_first::markForDeletion(c, expenseCategoriesTable, child.localId);
             } else {
-                QueuedOperationDao::deleteOperationsIn(c, kEntity, child.localId);
+                QueuedOperationDao::deleteOperationsIn(c, kCategoryEntity, child.localId);
                 local_first::deleteByLocalId(c, expenseCategoriesTable, child.localId);
             }
         }
-        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, current.localId))
-            if (op.operationType == QLatin1String("updateCategory") && isOpen(op))
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kCategoryEntity, current.localId))
+            if (op.operationType == QLatin1String("updateCategory") && isOpenOperation(op))
                 QueuedOperationDao::deleteOperationIn(c, op.id);
         local_first::markForDeletion(c, expenseCategoriesTable, current.localId);
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
-                                                  QStringLiteral("deleteCategory"), kEntity, current.localId, {},
+                                                  QStringLiteral("deleteCategory"), kCategoryEntity, current.localId, {},
                                                   std::optional<QString>(QString::number(*current.serverId)),
                                                   QueuedOperation::kStatusPending));
     };

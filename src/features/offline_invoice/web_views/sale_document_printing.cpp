@@ -24,14 +24,6 @@
 
 namespace {
 
-QString withoutExceptionPrefix(QString text)
-{
-    const qsizetype at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
-
 QString textOr(const QJsonValue& v, const QString& fallback)
 {
     if (v.isString())

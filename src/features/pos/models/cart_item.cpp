@@ -1,6 +1,7 @@
 #include "features/pos/models/cart_item.h"
 
 #include "core/json/json_readers.h"
+#include "features/pos/models/cart_json.h"
 
 #include <QJsonValue>
 
@@ -8,13 +9,15 @@
 
 namespace {
 
+using cart_json::counts;
+using cart_json::numberOr;
+using cart_json::optionalText;
+
 QHash<int, double>& taxRateTable()
 {
     static QHash<int, double> table;
     return table;
 }
-
-bool counts(double v) { return v > 0; }
 
 QJsonObject requiredMap(const QJsonObject& o, const QString& key)
 {
@@ -32,16 +35,6 @@ double requiredNumber(const QJsonObject& o, const QString& key)
     return v.toDouble();
 }
 
-double numberOr(const QJsonObject& o, const QString& key, double fallback)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return fallback;
-    if (!v.isDouble())
-        throw JsonReadError(key, QStringLiteral("expected a number"));
-    return v.toDouble();
-}
-
 std::optional<int> optionalTruncatedInt(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
@@ -50,16 +43,6 @@ std::optional<int> optionalTruncatedInt(const QJsonObject& o, const QString& key
     if (!v.isDouble())
         throw JsonReadError(key, QStringLiteral("expected a number"));
     return int(v.toDouble()); // toward zero
-}
-
-std::optional<QString> optionalText(const QJsonObject& o, const QString& key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isString())
-        throw JsonReadError(key, QStringLiteral("expected a text"));
-    return v.toString();
 }
 
 template <class T>

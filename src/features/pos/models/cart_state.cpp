@@ -1,6 +1,7 @@
 #include "features/pos/models/cart_state.h"
 
 #include "core/json/json_readers.h"
+#include "features/pos/models/cart_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -9,27 +10,9 @@
 
 namespace {
 
-bool counts(double v) { return v > 0; }
-
-std::optional<QString> optionalText(const QJsonObject& o, const QString& key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isString())
-        throw JsonReadError(key, QStringLiteral("expected a text"));
-    return v.toString();
-}
-
-double numberOr(const QJsonObject& o, const QString& key, double fallback)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return fallback;
-    if (!v.isDouble())
-        throw JsonReadError(key, QStringLiteral("expected a number"));
-    return v.toDouble();
-}
+using cart_json::counts;
+using cart_json::numberOr;
+using cart_json::optionalText;
 
 std::optional<int> optionalInt(const QJsonObject& o, const QString& key)
 {

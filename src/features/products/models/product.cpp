@@ -1,8 +1,9 @@
 #include "features/products/models/product.h"
 
+#include "core/json/json_fields.h"
 #include "core/json/json_keys.h"
 #include "core/json/json_readers.h"
-#include "core/json/json_fields.h"
+#include "features/products/models/model_json.h"
 #include "features/products/models/price_text.h"
 
 #include <QHashFunctions>
@@ -12,6 +13,10 @@
 using namespace jsonfields;
 
 namespace {
+
+using product_json::hashOfJson;
+using product_json::listOf;
+using product_json::t;
 
 // The id keys of a product and of the records it carries (unit, brand,
 // category, variations, their values and media): the server may send them as
@@ -48,28 +53,6 @@ void putRecord(QJsonObject& o, const QString& key, const std::optional<T>& recor
         o.insert(key, record->toJson());
 }
 
-size_t hashOfJson(const QJsonObject& o, size_t seed)
-{
-    return qHash(QJsonDocument(o).toJson(QJsonDocument::Compact), seed);
-}
-
-template <class T>
-QList<T> listOf(const QJsonObject& o, const QString& key)
-{
-    const QJsonValue v = o.value(key);
-    QList<T> out;
-    if (isAbsent(v))
-        return out;
-    if (!v.isArray())
-        fail(key, QStringLiteral("List"), v);
-    for (const QJsonValue& e : v.toArray()) {
-        if (!e.isObject())
-            fail(key, QStringLiteral("Map"), e);
-        out.append(T::fromJson(e.toObject()));
-    }
-    return out;
-}
-
 // A whole number from any JSON number (fraction dropped) or numeric text;
 // a non-numeric text gives nothing; a boolean, object or list fails.
 std::optional<int> wholeNumber(const QJsonObject& o, const QString& key)
@@ -86,10 +69,6 @@ std::optional<int> wholeNumber(const QJsonObject& o, const QString& key)
     }
     fail(key, QStringLiteral("int"), v);
 }
-
-QString t(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
-QString t(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
-QString t(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "features/products/models/variation.h"
 
-#include "core/json/json_readers.h"
 #include "core/json/json_fields.h"
+#include "core/json/json_readers.h"
+#include "features/products/models/model_json.h"
 #include "features/products/models/price_text.h"
 
 #include <QHashFunctions>
@@ -12,22 +13,9 @@ using namespace jsonfields;
 
 namespace {
 
-template <class T>
-QList<T> listOf(const QJsonObject& o, const QString& key)
-{
-    const QJsonValue v = o.value(key);
-    QList<T> out;
-    if (isAbsent(v))
-        return out;
-    if (!v.isArray())
-        fail(key, QStringLiteral("List"), v);
-    for (const QJsonValue& e : v.toArray()) {
-        if (!e.isObject())
-            fail(key, QStringLiteral("Map"), e);
-        out.append(T::fromJson(e.toObject()));
-    }
-    return out;
-}
+using product_json::hashOfJson;
+using product_json::listOf;
+using product_json::t;
 
 template <class T>
 QJsonArray arrayOf(const QList<T>& list)
@@ -36,14 +24,6 @@ QJsonArray arrayOf(const QList<T>& list)
     for (const T& e : list)
         a.append(e.toJson());
     return a;
-}
-
-QString t(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
-QString t(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
-
-size_t hashOfJson(const QJsonObject& o, size_t seed)
-{
-    return qHash(QJsonDocument(o).toJson(QJsonDocument::Compact), seed);
 }
 
 } // namespace

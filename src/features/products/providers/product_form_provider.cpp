@@ -3,6 +3,7 @@
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/providers/running_work.h"
+#include "core/utils/app_exception.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
 
@@ -45,15 +46,6 @@ std::vector<std::pair<QString, QList<VariationFormData>>> groupRows(const QList<
             it->second.append(row);
     }
     return groups;
-}
-
-QString withoutExceptionPrefix(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 template <class T>
-QString shown(const std::optional<T>& v)
+QString shownValue(const std::optional<T>& v)
 {
     if (!v)
         return QStringLiteral("null");
@@ -27,8 +27,8 @@ QString ProductListViewFilter::toString() const
     return QStringLiteral("ProductListFilter(locationId: %1, searchTerm: %2, applyLocationFilter: %3, brandId: %4, "
                           "categoryId: %5, subCategoryId: %6, orderBy: %7, orderDirection: %8)")
         .arg(locationId)
-        .arg(shown(searchTerm), applyLocationFilter ? QStringLiteral("true") : QStringLiteral("false"), shown(brandId),
-             shown(categoryId), shown(subCategoryId), shown(orderBy), shown(orderDirection));
+        .arg(shownValue(searchTerm), applyLocationFilter ? QStringLiteral("true") : QStringLiteral("false"), shownValue(brandId),
+             shownValue(categoryId), shownValue(subCategoryId), shownValue(orderBy), shownValue(orderDirection));
 }
 
 ProductListNotifier::ProductListNotifier(ProductListPageLoader loader) : loader_(std::move(loader)) {}

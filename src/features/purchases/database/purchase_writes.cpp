@@ -59,7 +59,7 @@ QString decimalText(double v)
     return t;
 }
 
-double priceOf(const QString& text) { return doubleFromString(QJsonValue(text)).value_or(0.0); }
+double storedPriceOf(const QString& text) { return doubleFromString(QJsonValue(text)).value_or(0.0); }
 
 // The server's payments of a purchase as the shared payment line.
 QList<PaymentLine> sharedPayments(const QList<purchase_details::PaymentLine>& lines)
@@ -131,7 +131,7 @@ PurchasesTableCompanion headerOf(const Purchase& p, qint64 createdBy)
     c.discountType = p.discountType;
     c.discountAmount = std::optional<double>(p.discountAmount);
     c.shippingDetails = p.shippingDetails;
-    c.shippingCharges = p.shippingCharges ? std::optional<double>(priceOf(*p.shippingCharges)) : std::nullopt;
+    c.shippingCharges = p.shippingCharges ? std::optional<double>(storedPriceOf(*p.shippingCharges)) : std::nullopt;
     c.additionalNotes = p.additionalNotes;
     c.payTermNumber = p.payTermNumber;
     c.payTermType = p.payTermType;
@@ -172,8 +172,8 @@ void replaceLinesIn(Connection& c, qint64 id, const QList<DownloadedLine>& lines
     PurchaseLineDao::deleteLinesIn(c, id);
     QList<PurchaseLinesTableCompanion> rows;
     for (const DownloadedLine& l : lines) {
-        auto row = PurchaseLinesTableCompanion::insert(id, l.variationId, l.quantity, priceOf(l.purchasePrice),
-                                                       priceOf(l.purchasePriceIncTax));
+        auto row = PurchaseLinesTableCompanion::insert(id, l.variationId, l.quantity, storedPriceOf(l.purchasePrice),
+                                                       storedPriceOf(l.purchasePriceIncTax));
         if (const auto product = byServerId(c, productsTable, l.productId))
             row.productLocalId = std::optional<qint64>(product->localId);
         row.subUnitId = l.subUnitId;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kEntity = QStringLiteral("Purchase");
+const QString kPurchaseEntity = QStringLiteral("Purchase");
 
 PurchaseCreateModel decodeModel(const QString& text)
 {
@@ -218,7 +218,7 @@ QCoro::Task<bool> PurchaseSyncHandler::deletePurchase(const QueuedOperation& op)
 
 void registerPurchaseSyncSteps(SyncRegistry& registry)
 {
-    registry.addHandler(kEntity, [](Ref& ref) { return std::make_unique<PurchaseSyncHandler>(ref); });
+    registry.addHandler(kPurchaseEntity, [](Ref& ref) { return std::make_unique<PurchaseSyncHandler>(ref); });
     // The latest purchases, so that their details show offline.
     InitialSyncStep step;
     step.phase = InitialSyncPhase::SecondGroup;

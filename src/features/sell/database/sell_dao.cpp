@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSellEntity = QStringLiteral("Sell");
+const QString kQueuedSellEntity = QStringLiteral("Sell");
 
 SqlExpr byLocalId(qint64 localId) { return sellsTable.col(&SellDbEntity::localId) == localId; }
 SqlExpr linesOf(qint64 localSellId) { return sellLinesTable.col(&SellLineDbEntity::localSellId) == localSellId; }
@@ -412,7 +412,7 @@ int SellDao::deleteSyncedSellsNotInIn(Connection& c, const QSet<qint64>& downloa
             QStringLiteral("SELECT local_id, server_id FROM sells_table WHERE server_id IS NOT NULL AND type = 'sell' "
                            "AND needs_sync = 0 AND is_deleted_locally = 0 AND local_id NOT IN (SELECT local_entity_id "
                            "FROM queued_operations_table WHERE entity_type = ? AND status <> ?)"),
-            {SqlValue(kSellEntity), SqlValue(QueuedOperation::kStatusCompleted)});
+            {SqlValue(kQueuedSellEntity), SqlValue(QueuedOperation::kStatusCompleted)});
         for (const SqlRow& row : rows)
             if (!downloaded.contains(row.at(1).toInt64()))
                 stale.append(row.at(0).toInt64());
@@ -492,7 +492,7 @@ QCoro::Task<int> SellDao::deleteSyncedDeletedSell(qint64 localId)
 QCoro::Task<void> SellDao::deleteLocalSellAndQueueEntry(qint64 localId)
 {
     auto work = [localId](Connection& c) {
-        queuedOperationsTable.deleteWhere(c, queuedOperationsTable.col(&QueuedOperation::entityType) == kSellEntity
+        queuedOperationsTable.deleteWhere(c, queuedOperationsTable.col(&QueuedOperation::entityType) == kQueuedSellEntity
                                                  && queuedOperationsTable.col(&QueuedOperation::localEntityId) == localId);
         deleteSellRowsIn(c, {localId});
     };

@@ -2,8 +2,8 @@
 
 #include "core/database/connection.h"
 #include "core/database/queued_operation_dao.h"
-#include "core/logging/logger.h"
 #include "core/json/json_readers.h"
+#include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
 #include "features/contacts/database/customer_dao.h"
@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString kSellEntity = QStringLiteral("Sell");
+const QString kSyncedSellEntity = QStringLiteral("Sell");
 
-QString errorOf(const std::exception& e)
+QString syncErrorOf(const std::exception& e)
 {
     if (const auto* app = dynamic_cast<const AppException*>(&e))
         return app->message();
@@ -222,7 +222,7 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
         co_await storeSyncedSell(op, *answer, payload);
         stored = true;
     } catch (const std::exception& e) {
-        storeError = errorOf(e);
+        storeError = syncErrorOf(e);
     }
     if (!stored) {
         logger().error(QStringLiteral("Sell %1 was created on the server but updating the local copy failed. Marking it "
@@ -269,7 +269,7 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::bookedCopy(const Queued
         const SellDetailsModel details = co_await service.getSellDetails(*booked);
         co_return details.toJson();
     } catch (const std::exception& e) {
-        failure = errorOf(e);
+        failure = syncErrorOf(e);
     }
     // Neither "booked" nor "not booked" could be read: posting now could book
     // the sale twice, failing it for good could lose it. The attempt waits.
@@ -344,7 +344,7 @@ QCoro::Task<bool> SellSyncHandler::deleteSell(const QueuedOperation& op)
     if (!op.serverEntityId) {
         logger().warning(QStringLiteral("Cannot sync deleteSell for localId %1 - serverId missing. Removing locally.").arg(op.localEntityId));
         co_await ref_.read(sellDaoProvider).deleteLocalSellAndQueueEntry(op.localEntityId);
-        ref_.read(syncRegistryProvider).events.unsentRecordGone(ref_, kSellEntity, op.localEntityId);
+        ref_.read(syncRegistryProvider).events.unsentRecordGone(ref_, kSyncedSellEntity, op.localEntityId);
         co_return true;
     }
     bool ok = false;
@@ -367,7 +367,7 @@ QList<Sell> readDownloadedSells(const QJsonArray& data, QSet<qint64>* unreadable
         try {
             sells.append(Sell::fromJson(v.toObject()));
         } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + errorOf(e));
+            logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + syncErrorOf(e));
             const QJsonValue id = v.toObject().value(QStringLiteral("id"));
             if (unreadableIds && id.isDouble())
                 unreadableIds->insert(qint64(id.toDouble()));
@@ -382,7 +382,7 @@ QList<Sell> readDownloadedSells(const QJsonArray& data, QSet<qint64>* unreadable
 
 void registerSellSyncSteps(SyncRegistry& registry)
 {
-    registry.addHandler(kSellEntity, [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
+    registry.addHandler(kSyncedSellEntity, [](Ref& ref) { return std::make_unique<SellSyncHandler>(ref); });
     // Recent sales, for the initial sync and the full refresh. A recent
     // download stores each page as it arrives; a full one arrives whole and
     // replaces the synced copies. Copies are updated in place, and rows with
@@ -412,7 +412,7 @@ void registerSellSyncSteps(SyncRegistry& registry)
         co_await ref.read(sellRepositoryProvider).replaceSyncedSells(std::move(sells), std::move(unreadable));
     };
     registry.addRecentRecordsDownload(std::move(recent));
-    registry.addPermanentDeletion({kSellEntity, [](Ref& ref) -> QCoro::Task<QList<qint64>> {
+    registry.addPermanentDeletion({kSyncedSellEntity, [](Ref& ref) -> QCoro::Task<QList<qint64>> {
                                        co_return co_await ref.read(sellDaoProvider).syncedDeletedLocalIds();
                                    },
                                    [](Ref& ref, qint64 localId) -> QCoro::Task<int> {

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString textForm(const QJsonValue& v)
+QString rowTextForm(const QJsonValue& v)
 {
     switch (v.type()) {
     case QJsonValue::String: return v.toString();
@@ -32,7 +32,7 @@ std::optional<qint64> SaleListRow::toInt(const QJsonValue& v)
         return qint64(std::trunc(d));
     }
     bool ok = false;
-    const qint64 n = textForm(v).trimmed().toLongLong(&ok);
+    const qint64 n = rowTextForm(v).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
@@ -40,7 +40,7 @@ std::optional<QString> SaleListRow::toText(const QJsonValue& v)
 {
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
-    const QString t = textForm(v).trimmed();
+    const QString t = rowTextForm(v).trimmed();
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
@@ -49,7 +49,7 @@ double SaleListRow::toDecimal(const QJsonValue& v)
     if (v.isDouble())
         return v.toDouble();
     bool ok = false;
-    const double d = textForm(v).trimmed().toDouble(&ok);
+    const double d = rowTextForm(v).trimmed().toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0.0;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 enum BasePage { kLoading, kProblem, kChoice };
 
-bool sameUnit(const Unit& a, const Unit& b) { return a.id == b.id && (a.id || a.localId == b.localId); }
+bool sameUnitShown(const Unit& a, const Unit& b) { return a.id == b.id && (a.id || a.localId == b.localId); }
 } // namespace
 
 UnitFormScreenDesktop::UnitFormScreenDesktop(ProviderContainer& container, std::optional<Unit> unit, QWidget* parent)
@@ -152,7 +152,7 @@ void UnitFormScreenDesktop::showBaseUnits()
     int current = -1;
     for (int i = 0; i < candidates_.size(); ++i) {
         baseUnit_->addItem(UnitForm::baseUnitItemText(candidates_.at(i)));
-        if (chosen_ && sameUnit(candidates_.at(i), *chosen_))
+        if (chosen_ && sameUnitShown(candidates_.at(i), *chosen_))
             current = i;
     }
     baseUnit_->setCurrentIndex(current);

@@ -1,18 +1,18 @@
 #include "features/auth/views/desktop/login_screen_desktop.h"
 
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
-#include "core/config/config_service.h"
-#include "core/connectivity/connectivity_service.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/locale_provider.h"
-#include "core/keyboard/force_virtual_keyboard_provider.h"
-#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
-#include "core/session/auth_provider.h"
 #include "features/auth/views/desktop/auth_layout.h"
 #include "features/auth/views/desktop/forgot_password_screen_desktop.h"
 #include "generated/l10n/s.h"
@@ -39,7 +39,7 @@
 namespace {
 
 constexpr char16_t kPersonGlyph = 0xe7fd;
-constexpr char16_t kLockGlyph = 0xe897;
+constexpr char16_t kLoginLockGlyph = 0xe897;
 constexpr char16_t kViewGlyph = 0xe8f4;
 constexpr char16_t kHideGlyph = 0xe8f5;
 constexpr char16_t kKeyboardGlyph = 0xe312;
@@ -240,7 +240,7 @@ QWidget* LoginScreenDesktop::buildCard()
     });
     pr->addWidget(forgot_);
 
-    password_ = authField(QString(), kLockGlyph);
+    password_ = authField(QString(), kLoginLockGlyph);
     password_->setObjectName(QStringLiteral("passwordField"));
     password_->setEchoMode(QLineEdit::Password);
     auto* eyeAction = password_->addAction(authFieldIcon(kViewGlyph), QLineEdit::TrailingPosition);

@@ -50,7 +50,7 @@ const QColor kWarningOrange(0xF7, 0x63, 0x0C);
 
 const PdfPageType kPageButtons[] = {PdfPageType::a4, PdfPageType::roll80};
 
-bool isDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
+bool isDarkScreen(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
 
 } // namespace
 
@@ -534,7 +534,7 @@ void InvoiceTemplateScreen::applyLook()
     if (styling_)
         return;
     const QScopedValueRollback<bool> styling(styling_, true);
-    const bool dark = isDark(this);
+    const bool dark = isDarkScreen(this);
     const QColor accent = palette().color(QPalette::Highlight);
     const QString card = dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#fbfbfb");
     const QString page = dark ? QStringLiteral("#1c1c1c") : QStringLiteral("#ededed");

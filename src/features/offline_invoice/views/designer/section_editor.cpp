@@ -25,7 +25,7 @@ namespace invoice_designer {
 
 namespace {
 
-constexpr char16_t kAdd = 0xe145;
+constexpr char16_t kAddGlyph = 0xe145;
 constexpr char16_t kDeleteGlyph = 0xe872;
 constexpr char16_t kEditGlyph = 0xe3c9;
 constexpr char16_t kVisible = 0xe8f4;
@@ -93,7 +93,7 @@ AddBlockButton::AddBlockButton(std::function<void(InvoiceBlockType)> chosen, QWi
     : QToolButton(parent), chosen_(std::move(chosen))
 {
     setObjectName(QStringLiteral("addBlock"));
-    setIcon(WidgetIcons::glyph(kAdd));
+    setIcon(WidgetIcons::glyph(kAddGlyph));
     setIconSize(QSize(18, 18));
     setAutoRaise(true);
     connect(this, &QToolButton::clicked, this, &AddBlockButton::openMenu);

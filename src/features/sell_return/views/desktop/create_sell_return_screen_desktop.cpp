@@ -4,9 +4,10 @@
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/logging/logger.h"
-#include "core/utils/formatters.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/glyphs.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
@@ -56,16 +57,7 @@ QLabel* cell(const QString& text, int width, Qt::Alignment align = Qt::AlignLeft
     return l;
 }
 
-QString withoutExceptionPrefix(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
-
-QString errorOf(const std::exception& e)
+QString shownErrorOf(const std::exception& e)
 {
     if (const auto* app = dynamic_cast<const AppException*>(&e))
         return app->message();
@@ -696,10 +688,10 @@ QCoro::Task<void> CreateSellReturnScreenDesktop::submit()
             AppUtils::showInfoBar(over, message, InfoBarSeverity::success, S::of(over).common_success());
         co_return;
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[CreateSellReturn] Return failed: ") + errorOf(e));
+        logger().error(QStringLiteral("[CreateSellReturn] Return failed: ") + shownErrorOf(e));
         if (!self)
             co_return;
-        setError(S::of(this).sellReturn_failureMessage(withoutExceptionPrefix(errorOf(e))));
+        setError(S::of(this).sellReturn_failureMessage(withoutExceptionPrefix(shownErrorOf(e))));
     }
     setLoading(false);
     Q_EMIT submitFinished();
@@ -715,7 +707,7 @@ QCoro::Task<bool> openCreateSellReturn(QWidget* parent, ProviderContainer& conta
         SellRepository& sales = container.read(sellRepositoryProvider);
         sale = co_await sales.getSellDetails(sellId);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[CreateSellReturn] Sale %1 could not be read: ").arg(sellId) + errorOf(e));
+        logger().error(QStringLiteral("[CreateSellReturn] Sale %1 could not be read: ").arg(sellId) + shownErrorOf(e));
     }
     if (!view || !view->isVisible())
         co_return false;

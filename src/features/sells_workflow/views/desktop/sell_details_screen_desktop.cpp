@@ -1,22 +1,22 @@
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/theme/glyphs.h"
+#include "core/utils/formatters.h"
 #include "core/utils/safe_file_name.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_run.h"
-#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_run.h"
+#include "core/widgets/progress_ring.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
-#include "core/theme/glyphs.h"
-#include "core/utils/formatters.h"
-#include "core/widgets/progress_ring.h"
-#include "features/business_details/providers/business_details_provider.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/views/desktop/add_payment_dialog.h"
@@ -54,7 +54,7 @@ QFrame* card(QWidget* parent)
     return c;
 }
 
-QString rgba(const QString& hex, double opacity)
+QString detailsRgba(const QString& hex, double opacity)
 {
     const QColor c(hex);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity);
@@ -62,7 +62,7 @@ QString rgba(const QString& hex, double opacity)
 
 // Takes a widget off the screen now and frees it later: it may be the sender
 // of the signal being handled (the error card's retry button).
-void discard(QWidget* w)
+void discardView(QWidget* w)
 {
     w->hide();
     w->setParent(nullptr);
@@ -180,7 +180,7 @@ void SellDetailsScreenDesktop::renderBody()
     const S& s = S::of(this);
     while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
         if (QWidget* w = item->widget())
-            discard(w);
+            discardView(w);
         delete item;
     }
     updateCommands();
@@ -256,7 +256,7 @@ void SellDetailsScreenDesktop::renderBody()
     auto* chip = new QLabel(statusText, head);
     chip->setObjectName(QStringLiteral("paymentStatusChip"));
     chip->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 8px;")
-                            .arg(color, rgba(color, 0.15), rgba(color, 0.40)));
+                            .arg(color, detailsRgba(color, 0.15), detailsRgba(color, 0.40)));
     dateRow->addSpacing(16);
     dateRow->addWidget(chip);
     dateRow->addStretch(1);

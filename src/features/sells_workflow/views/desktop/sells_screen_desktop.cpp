@@ -69,7 +69,7 @@ ElidedLabel* cell(const std::optional<QString>& text, QWidget* parent, Qt::Align
 
 // Takes a widget off the screen now and frees it later: it may be the sender
 // of the signal being handled (the retry button of an error view).
-void discard(QWidget* w)
+void discardPanel(QWidget* w)
 {
     w->hide();
     w->setParent(nullptr);
@@ -361,7 +361,7 @@ void SellsScreenDesktop::render()
     // Everything but the grid of rows is built anew; the rows are kept and appended to.
     for (QWidget* w : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != scroll_)
-            discard(w);
+            discardPanel(w);
     auto showInBody = [this](QWidget* w) {
         scroll_->hide();
         bodyLayout_->addWidget(w, 1);
@@ -388,7 +388,7 @@ void SellsScreenDesktop::render()
     const PaginatedSellsState& state = notifier().state();
     if (state.sells.isEmpty()) {
         for (QPushButton* b : std::as_const(rows_))
-            discard(b);
+            discardPanel(b);
         rows_.clear();
         shownIds_.clear();
         if (state.isLoading) {
@@ -422,7 +422,7 @@ void SellsScreenDesktop::renderRows(const PaginatedSellsState& state)
         appended = state.sells.at(i).id == shownIds_.at(i);
     if (!appended) {
         for (QPushButton* b : std::as_const(rows_))
-            discard(b);
+            discardPanel(b);
         rows_.clear();
         shownIds_.clear();
     }
@@ -440,7 +440,7 @@ void SellsScreenDesktop::renderRows(const PaginatedSellsState& state)
         l->addWidget(new ProgressRing(moreRow_, 16), 0, Qt::AlignCenter);
         rowsLayout_->insertWidget(rowsLayout_->count() - 1, moreRow_);
     } else if (!state.isLoading && moreRow_) {
-        discard(moreRow_);
+        discardPanel(moreRow_);
         moreRow_ = nullptr;
     } else if (moreRow_) {
         // Keep the ring after the rows just added.

@@ -145,7 +145,7 @@ protected:
     }
 };
 
-void dropRow(ReorderList* list, int from, int atRow)
+void dropScreenRow(ReorderList* list, int from, int atRow)
 {
     std::unique_ptr<QMimeData> data(list->dragData(from));
     const QPoint at = atRow < list->count() ? list->visualItemRect(list->item(atRow)).topLeft() + QPoint(10, 2)
@@ -156,7 +156,7 @@ void dropRow(ReorderList* list, int from, int atRow)
     QApplication::sendEvent(list->viewport(), &drop);
 }
 
-void toggle(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+void toggleBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
 QStringList blockIds(const InvoiceSection& s)
 {
@@ -226,11 +226,11 @@ TEST_F(DesignerScreenTest, EditsReachTheStoreAndSurviveARestart)
     settle();
     const QStringList sub = blockIds(stored().layout[1]);
     ASSERT_EQ(sub.size(), 3);
-    dropRow(section(1)->blockList(), 0, 3);                                      // down: to index 2
+    dropScreenRow(section(1)->blockList(), 0, 3);                                      // down: to index 2
     ASSERT_TRUE(waitUntil([&] { return blockIds(panel()->localTemplate().layout[1]) != sub; }));
     settle();
     EXPECT_EQ(blockIds(stored().layout[1]), (QStringList{sub[1], sub[2], sub[0]}));
-    dropRow(section(1)->blockList(), 1, 0);                                      // up: to index 0
+    dropScreenRow(section(1)->blockList(), 1, 0);                                      // up: to index 0
     ASSERT_TRUE(waitUntil([&] { return blockIds(panel()->localTemplate().layout[1])[0] == sub[2]; }));
     settle();
     EXPECT_EQ(blockIds(stored().layout[1]), (QStringList{sub[2], sub[1], sub[0]}));
@@ -279,7 +279,7 @@ TEST_F(DesignerScreenTest, EditsOfTheRollTemplateSurviveARestartAndLeaveTheSheet
     QTest::keyClicks(footer, QStringLiteral("See you soon"));
     panel()->selectTab(ControlsPanel::Table);
     ASSERT_TRUE(panel()->localTemplate().showSku);
-    toggle(panel()->showSkuSwitch());
+    toggleBox(panel()->showSkuSwitch());
     panel()->selectTab(ControlsPanel::Layout);
     // The roll's meta section: heading, number, date, customer; the date to the end.
     QTest::mouseClick(section(1)->card(2)->settingsButton(), Qt::LeftButton);
@@ -377,7 +377,7 @@ TEST_F(DesignerScreenTest, ThePreviewFollowsTheNewestEdit)
     EXPECT_TRUE(previewText().contains(QStringLiteral("Merchandise")));
 
     // An edit in the panel reaches the preview after the pause.
-    toggle(panel()->showBrandSwitch());
+    toggleBox(panel()->showBrandSwitch());
     const quint64 before = screen->renderCount();
     ASSERT_TRUE(waitUntil([&] { return screen->renderCount() > before; }));
     ASSERT_TRUE(waitUntil([&] { return previewShows(screen->renderCount()); }, 15000));
@@ -392,7 +392,7 @@ TEST_F(DesignerScreenTest, ResetAsksFirstAndReturnsEveryTemplate)
     store().updateTemplate(a4.id, a4);
     QTest::mouseClick(screen->pageTypeButton(PdfPageType::roll80), Qt::LeftButton);
     panel()->selectTab(ControlsPanel::Table);
-    toggle(panel()->showBrandSwitch());
+    toggleBox(panel()->showBrandSwitch());
     settle();
     ASSERT_TRUE(stored(QStringLiteral("roll80_default")).showBrand);
 

@@ -1,8 +1,9 @@
 #include "features/contacts/views/desktop/screens/contact_payments_screen_desktop.h"
 
+#include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
-#include "core/export/widgets/export_buttons.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
@@ -21,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString stripException(QString text)
-{
-    const int at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
 
 QDateTime paidOnTime(const QString& text)
 {
@@ -276,7 +269,7 @@ void ContactPaymentsScreenDesktop::render()
     if (export_)
         export_->setVisible(payments && !payments->isEmpty() && !state.hasError());
     if (state.hasError()) {
-        errorText_->setText(stripException(state.error()));
+        errorText_->setText(withoutExceptionPrefix(state.error()));
         stack_->setCurrentIndex(1);
         return;
     }

@@ -1,22 +1,23 @@
 #include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/export/widgets/export_buttons.h"
+#include "core/json/json_fields.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
-#include "core/connectivity/connectivity_service.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/export/widgets/export_buttons.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
-#include "core/json/json_fields.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/views/desktop/contact_glyphs.h"
 #include "features/contacts/views/desktop/screens/contact_form_screen_desktop.h"
 #include "features/contacts/views/desktop/screens/contact_ledger_page_desktop.h"
 #include "features/contacts/views/desktop/screens/contact_payments_screen_desktop.h"
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
-#include "features/business_details/providers/business_details_provider.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -34,14 +35,6 @@
 #include <utility>
 
 namespace {
-
-QString stripException(QString text)
-{
-    const int at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
 
 QString titleCase(QString text)
 {
@@ -431,7 +424,7 @@ QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
         co_await container_.read(customerRepositoryProvider).deleteContact(row.id());
         ok = true;
     } catch (const std::exception& e) {
-        failure = stripException(QString::fromUtf8(e.what()));
+        failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;

@@ -1,15 +1,16 @@
 #include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
 
-#include "core/logging/logger.h"
-#include "core/l10n/retranslate.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
-#include "core/widgets/virtual_keyboard_focus.h"
 #include "core/keyboard/virtual_keyboard_util.h"
+#include "core/l10n/retranslate.h"
+#include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/virtual_keyboard_focus.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "generated/l10n/s.h"
 
@@ -33,14 +34,6 @@ std::optional<qint64> integerOf(const QString& text)
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QString stripException(QString text)
-{
-    const int at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
 }
 
 // Name split at single blanks: first word, middle words, last word.
@@ -513,7 +506,7 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
             logger().info(QStringLiteral("Contact created successfully: %1").arg(saved->id));
         }
     } catch (const std::exception& e) {
-        failure = stripException(QString::fromUtf8(e.what()));
+        failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
         logger().error(QStringLiteral("Contact save failed: ") + failure);
     }
     if (!self)

@@ -1,16 +1,17 @@
 #include "features/contacts/views/desktop/widgets/contact_payment_dialog_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/json/json_fields.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
-#include "core/connectivity/connectivity_service.h"
-#include "core/keyboard/force_virtual_keyboard_provider.h"
-#include "core/widgets/dialog_fit.h"
-#include "core/widgets/virtual_keyboard_focus.h"
-#include "core/keyboard/virtual_keyboard_util.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
-#include "core/json/json_fields.h"
+#include "core/widgets/virtual_keyboard_focus.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/payments_methods/repositories/payment_methods_repository.h"
@@ -25,16 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
-
-namespace {
-QString stripException(QString text)
-{
-    const int at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
-} // namespace
 
 ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
     : QDialog(parent), container_(container), contact_(std::move(contact)), paidOn_(QDateTime::currentDateTime())
@@ -233,7 +224,7 @@ QCoro::Task<void> ContactPaymentDialogDesktop::submitPayment()
     try {
         line = co_await container_.read(customerRepositoryProvider).addContactPayment(*data);
     } catch (const std::exception& e) {
-        failure = stripException(QString::fromUtf8(e.what()));
+        failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;

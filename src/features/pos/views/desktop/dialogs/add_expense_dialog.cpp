@@ -12,6 +12,7 @@
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "features/payments_methods/repositories/payment_methods_repository.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -34,14 +35,7 @@
 
 namespace {
 
-QLabel* fieldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
-    return label;
-}
+using posview::fieldLabel;
 
 QLabel* redText(const QString& text, QWidget* parent)
 {

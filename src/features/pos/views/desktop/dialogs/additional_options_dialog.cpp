@@ -7,6 +7,7 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "generated/l10n/s.h"
@@ -27,14 +28,7 @@
 
 namespace {
 
-QLabel* fieldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
-    return label;
-}
+using posview::fieldLabel;
 
 QPlainTextEdit* noteBox(QWidget* parent)
 {

@@ -3,6 +3,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "features/pos/providers/cart_notifier.h"
+#include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -29,14 +30,7 @@ QPlainTextEdit* linesBox(int lines, const QString& placeholder, QWidget* parent)
     return box;
 }
 
-QLabel* fieldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
-    return label;
-}
+using posview::fieldLabel;
 
 // The cart's value as the box gives it: trimmed; blank stays none when the
 // cart had none, so saving unchanged boxes leaves the cart as it was.

@@ -1,11 +1,12 @@
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTextLayout>
 
-#include "features/products/models/variation_names.h"
 #include "core/theme/glyphs.h"
 #include "core/utils/formatters.h"
+#include "features/products/models/variation_names.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -79,15 +80,6 @@ QString elidedLines(const QString& text, const QFont& font, int width, int maxLi
     return lines.join(QLatin1Char('\n'));
 }
 
-QString withoutExceptionPrefix(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const int at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
-
 QIcon icon(char16_t windowsCodePoint, const QColor& color, int size)
 {
     static const QHash<int, QString> names{
@@ -145,6 +137,15 @@ QIcon icon(char16_t windowsCodePoint, const QColor& color, int size)
     if (it != names.constEnd())
         return glyphs::iconByName(it.value(), color, size);
     return glyphs::icon(windowsCodePoint, color, size);
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setWeight(QFont::DemiBold);
+    label->setFont(f);
+    return label;
 }
 
 } // namespace posview

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/utils/app_exception.h"
 #include "features/products/models/product.h"
 #include "features/products/models/variation.h"
 
 #include <QColor>
 #include <QIcon>
 #include <QString>
+
+class QLabel;
+class QWidget;
 
 #include <optional>
 
@@ -29,7 +33,9 @@ QString variationNoticeName(const VariationDetail& variation);
 // are joined by "\n".
 QString elidedLines(const QString& text, const QFont& font, int width, int maxLines);
 // The text without its first "Exception: ".
-QString withoutExceptionPrefix(QString text);
+using ::withoutExceptionPrefix;
+// A form field's label: the text in the label font's demibold weight.
+QLabel* fieldLabel(const QString& text, QWidget* parent);
 // The glyph of the screen's icon font named by its Windows code point, drawn
 // with the bundled font's nearest symbol.
 QIcon icon(char16_t windowsCodePoint, const QColor& color, int size = 20);

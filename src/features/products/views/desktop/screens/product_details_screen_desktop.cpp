@@ -5,6 +5,7 @@
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/screens/product_stock_history_screen_desktop.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "generated/l10n/s.h"
@@ -25,11 +26,12 @@ using namespace product_page;
 
 namespace {
 
-constexpr char16_t kBoxGlyph = 0xe1a1;      // inventory_2
-constexpr char16_t kHistoryGlyph = 0xe889;  // history
+using product_marks::kBoxGlyph;
+using product_marks::kHistoryGlyph;
+using product_marks::kLocationGlyph;
+using product_marks::kRed;
+
 constexpr char16_t kImageGlyph = 0xe3f4;    // image
-constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
-const QColor kRed(0xd1, 0x34, 0x38);
 constexpr double kLowStock = 10;
 
 QLabel* line(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent)

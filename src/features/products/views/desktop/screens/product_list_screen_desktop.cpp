@@ -1,8 +1,8 @@
 #include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/theme/theme_provider.h"
 #include "core/l10n/retranslate.h"
+#include "core/theme/theme_provider.h"
 #include "core/widgets/widget_icons.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/business_details/models/money_format.h"
@@ -14,6 +14,7 @@
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_export.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "features/units/providers/unit_providers.h"
 #include "generated/l10n/s.h"
@@ -31,15 +32,16 @@
 
 namespace {
 
+using product_marks::kHistoryGlyph;
+using product_marks::kLocationGlyph;
+using product_marks::kRed;
+
 constexpr char16_t kDetailsGlyph = 0xe8f4;  // visibility
-constexpr char16_t kHistoryGlyph = 0xe889;  // history
 constexpr char16_t kActivateGlyph = 0xe86c; // check_circle
 constexpr char16_t kBlockGlyph = 0xe14b;    // block
 constexpr char16_t kSyncGlyph = 0xe627;     // sync
-constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
 const QColor kGreen(0x10, 0x7c, 0x10);
 const QColor kOrange(0xca, 0x50, 0x10);
-const QColor kRed(0xd1, 0x34, 0x38);
 
 // Refills a choice box, keeping the chosen value when it is still offered.
 void refill(QComboBox* box, const QString& allText, const QList<std::pair<QVariant, QString>>& items)

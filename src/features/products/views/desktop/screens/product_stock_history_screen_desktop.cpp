@@ -10,6 +10,7 @@
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "generated/l10n/s.h"
 
@@ -34,13 +35,14 @@ using namespace product_page;
 
 namespace {
 
-constexpr char16_t kHistoryGlyph = 0xe889;  // history
-constexpr char16_t kLocationGlyph = 0xe0c8; // location_on
-constexpr char16_t kBoxGlyph = 0xe1a1;      // inventory_2
-const QColor kRed(0xd1, 0x34, 0x38);
-const QColor kGrey(0x79, 0x79, 0x79);
+using product_marks::kBoxGlyph;
+using product_marks::kHistoryGlyph;
+using product_marks::kLocationGlyph;
+using product_marks::kRed;
+using product_marks::kGrey;
 
-enum Page { kSelect, kLoading, kError, kData };
+
+enum HistoryPage { kSelect, kLoading, kError, kData };
 
 } // namespace
 

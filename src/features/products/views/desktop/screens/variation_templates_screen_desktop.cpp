@@ -6,6 +6,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
 #include "features/products/providers/variation_template_provider.h"
+#include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
 #include "generated/l10n/s.h"
 
@@ -23,13 +24,14 @@ using namespace product_page;
 
 namespace {
 
+using product_marks::kRed;
+using product_marks::kGrey;
+
 constexpr char16_t kTemplatesGlyph = 0xe8ef; // view_list
-const QColor kRed(0xd1, 0x34, 0x38);
-const QColor kGrey(0x79, 0x79, 0x79);
 
-enum Page { kLoading, kError, kEmpty, kNoResults, kList };
+enum TemplatesPage { kTemplatesLoading, kTemplatesError, kTemplatesEmpty, kTemplatesNoResults, kTemplatesList };
 
-QString failureOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString templatesFailureOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
@@ -157,9 +159,9 @@ void VariationTemplatesScreenDesktop::render()
     if (!all) {
         if (state.hasError()) {
             errorText_->setText(state.error());
-            pages_->setCurrentIndex(kError);
+            pages_->setCurrentIndex(kTemplatesError);
         } else {
-            pages_->setCurrentIndex(kLoading);
+            pages_->setCurrentIndex(kTemplatesLoading);
         }
         return;
     }
@@ -184,19 +186,19 @@ void VariationTemplatesScreenDesktop::render()
     removeValueButtons_.clear();
     shown_.clear();
     if (all->isEmpty()) {
-        pages_->setCurrentIndex(kEmpty);
+        pages_->setCurrentIndex(kTemplatesEmpty);
         return;
     }
     const QList<TemplateWithValues> kept = filterTemplates(*all, search_->text());
     if (kept.isEmpty()) {
-        pages_->setCurrentIndex(kNoResults);
+        pages_->setCurrentIndex(kTemplatesNoResults);
         return;
     }
     for (const TemplateWithValues& t : kept) {
         list_->addWidget(card(t, listArea_));
         shown_ << t.templateRow.displayName;
     }
-    pages_->setCurrentIndex(kList);
+    pages_->setCurrentIndex(kTemplatesList);
 }
 
 QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWidget* parent)
@@ -296,7 +298,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::addTemplate()
         co_await container_.read(variationTemplatesProvider).addTemplate(text, text);
     } catch (const std::exception& e) {
         failed = true;
-        failure = failureOf(e);
+        failure = templatesFailureOf(e);
     }
     if (!self)
         co_return;
@@ -329,7 +331,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::addValue(qint64 templateId)
         co_await container_.read(variationTemplatesProvider).addValueToTemplate(templateId, text);
     } catch (const std::exception& e) {
         failed = true;
-        failure = failureOf(e);
+        failure = templatesFailureOf(e);
     }
     if (!self)
         co_return;
@@ -348,7 +350,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::removeValue(qint64 valueId)
         co_await container_.read(variationTemplatesProvider).deleteValue(valueId);
     } catch (const std::exception& e) {
         if (self)
-            AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteValueError(failureOf(e)),
+            AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteValueError(templatesFailureOf(e)),
                                   InfoBarSeverity::error, S::of(this).common_error());
     }
     if (self)
@@ -368,7 +370,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::removeTemplate(qint64 templat
         co_await container_.read(variationTemplatesProvider).deleteTemplate(templateId);
     } catch (const std::exception& e) {
         if (self) {
-            AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteError(failureOf(e)), InfoBarSeverity::error,
+            AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteError(templatesFailureOf(e)), InfoBarSeverity::error,
                                   S::of(this).common_error());
             Q_EMIT written();
         }

@@ -1,16 +1,16 @@
 #include "features/purchases/views/desktop/screens/purchase_form_screen.h"
 
-#include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
-#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -19,8 +19,8 @@
 #include "features/purchases/views/desktop/widgets/payment_line_item_widget_desktop.h"
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 #include "features/purchases/views/desktop/widgets/product_search_input.h"
+#include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
 #include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
-#include "core/widgets/wheel_guard.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -44,7 +44,7 @@
 
 namespace {
 
-QFrame* card(QWidget* parent, const QString& title = {})
+QFrame* formCard(QWidget* parent, const QString& title = {})
 {
     auto* c = new QFrame(parent);
     c->setProperty("card", true);
@@ -282,7 +282,7 @@ void PurchaseFormScreenDesktop::build()
     column->addWidget(body_, 1);
 
     // Details card.
-    QFrame* details = card(content_);
+    QFrame* details = formCard(content_);
     grid_ = new QGridLayout();
     grid_->setHorizontalSpacing(20);
     grid_->setVerticalSpacing(16);
@@ -363,7 +363,7 @@ void PurchaseFormScreenDesktop::build()
     cc->addWidget(details);
 
     // Products section.
-    QFrame* products = card(content_);
+    QFrame* products = formCard(content_);
     auto* pc = static_cast<QVBoxLayout*>(products->layout());
     auto* searchRow = new QHBoxLayout();
     search_ = new ProductSearchInput(container_, [this](const PurchaseProductChoice& c) { notifier().addLineItemWithProduct(c); },
@@ -428,7 +428,7 @@ void PurchaseFormScreenDesktop::build()
     cc->addWidget(products);
 
     // Totals card.
-    QFrame* totals = card(content_);
+    QFrame* totals = formCard(content_);
     auto* tc = static_cast<QVBoxLayout*>(totals->layout());
     auto summaryRow = [&](QList<QWidget*> inputs, QLabel** caption) {
         auto* row = new QHBoxLayout();
@@ -479,7 +479,7 @@ void PurchaseFormScreenDesktop::build()
     cc->addWidget(totals);
 
     // Payments.
-    QFrame* pays = card(content_, l10n::tr(this, QStringLiteral("Add payment")));
+    QFrame* pays = formCard(content_, l10n::tr(this, QStringLiteral("Add payment")));
     auto* pyc = static_cast<QVBoxLayout*>(pays->layout());
     paymentsColumn_ = new QVBoxLayout();
     pyc->addLayout(paymentsColumn_);

@@ -1,6 +1,5 @@
 #include "features/purchases/views/desktop/screens/purchases_list_screen_desktop.h"
 
-#include "core/widgets/font_scale.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
@@ -11,10 +10,11 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/pill_badge.h"
 #include "core/widgets/widget_icons.h"
-#include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/models/money_format.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/views/desktop/widgets/add_edit_expense_dialog_desktop.h"
@@ -87,7 +87,7 @@ QString category(const Row& r)
     return parts.join(QStringLiteral(" / "));
 }
 
-QWidget* badge(const QString& value, QWidget* parent)
+QWidget* listBadge(const QString& value, QWidget* parent)
 {
     if (value.isEmpty())
         return new QWidget(parent);
@@ -508,7 +508,7 @@ std::vector<ListColumn<Row>> PurchasesListScreenDesktop::columnsFor(PurchaseList
     if (kind == K::purchase || kind == K::order || kind == K::requisition || kind == K::expense) {
         auto status = col("status", kind == K::purchase ? QStringLiteral("Purchase Status") : QStringLiteral("Status"), 120,
                           [](const Row& r) { return titleCase(text(r, "status")); }, QStringLiteral("status"));
-        status.cell = [](const Row& r, QWidget* parent) { return badge(text(r, "status"), parent); };
+        status.cell = [](const Row& r, QWidget* parent) { return listBadge(text(r, "status"), parent); };
         out.push_back(status);
     }
     if (kind == K::requisition)
@@ -527,7 +527,7 @@ std::vector<ListColumn<Row>> PurchasesListScreenDesktop::columnsFor(PurchaseList
     if (payments) {
         auto paymentStatus = col("payment_status", QStringLiteral("Payment Status"), 120,
                                  [](const Row& r) { return titleCase(text(r, "payment_status")); }, QStringLiteral("payment_status"));
-        paymentStatus.cell = [](const Row& r, QWidget* parent) { return badge(text(r, "payment_status"), parent); };
+        paymentStatus.cell = [](const Row& r, QWidget* parent) { return listBadge(text(r, "payment_status"), parent); };
         out.push_back(paymentStatus);
         out.push_back(col("total", QStringLiteral("Grand Total"), 140, [money](const Row& r) { return money(number(r, "final_total")); },
                           QStringLiteral("final_total"), true));
