@@ -31,7 +31,8 @@ std::string hex(const unsigned char* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).toHex().toStdString();
 }
 
-std::string derive(const std::string& password, const QByteArray& salt, int iterations)
+// The PBKDF2-SHA256 digest of `password` as hexadecimal digits.
+std::string pbkdf2Hex(const std::string& password, const QByteArray& salt, int iterations)
 {
     unsigned char out[kHashBytes];
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
@@ -49,7 +50,7 @@ std::string hashPassword(const std::string& password)
     const std::vector<unsigned char> salt = randomBytes(16);
     const QByteArray saltBytes(reinterpret_cast<const char*>(salt.data()), static_cast<qsizetype>(salt.size()));
     return "pbkdf2_sha256$" + std::to_string(kIterations) + '$' + saltBytes.toHex().toStdString() + '$'
-           + derive(password, saltBytes, kIterations);
+           + pbkdf2Hex(password, saltBytes, kIterations);
 }
 
 bool verifyPassword(const std::string& password, const std::string& stored)
@@ -62,7 +63,7 @@ bool verifyPassword(const std::string& password, const std::string& stored)
     if (!ok || iterations <= 0 || iterations > 10000000)
         return false;
     const std::string expected = parts[3].toStdString();
-    const std::string actual = derive(password, QByteArray::fromHex(parts[2]), iterations);
+    const std::string actual = pbkdf2Hex(password, QByteArray::fromHex(parts[2]), iterations);
     if (expected.size() != actual.size())
         return false;
     unsigned char diff = 0;

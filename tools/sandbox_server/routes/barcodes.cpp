@@ -106,7 +106,7 @@ double notNegative(const QJsonObject& body, const char* key)
 }
 
 // The body of a create or an edit, checked as the server checks it.
-std::vector<std::pair<std::string, SqlValue>> fieldsOf(const QJsonObject& body)
+std::vector<std::pair<std::string, SqlValue>> barcodeFieldsOf(const QJsonObject& body)
 {
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
     if (name.isEmpty())
@@ -144,7 +144,7 @@ void makeDefault(Call& call, long long id)
 void createSetting(Call& call)
 {
     const QJsonObject body = call.input();
-    const auto fields = fieldsOf(body);
+    const auto fields = barcodeFieldsOf(body);
     std::string names = "business_id, is_default, created_at, updated_at";
     std::string marks = "?, 0, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
     SqlArgs args{call.me().businessId};
@@ -164,7 +164,7 @@ void updateSetting(Call& call)
     const long long id = call.pathId(1);
     findSetting(call, id);
     const QJsonObject body = call.input();
-    const auto fields = fieldsOf(body);
+    const auto fields = barcodeFieldsOf(body);
     std::string sets = "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
     SqlArgs args;
     for (const auto& [column, value] : fields) {
@@ -195,18 +195,18 @@ void setDefaultSetting(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), settingJson(findSetting(call, id))}});
 }
 
-RouteHandler scriptable(RouteHandler handler) { return scriptableFrom("barcode_scripted_answers", std::move(handler)); }
+RouteHandler scriptableBarcodeRoute(RouteHandler handler) { return scriptableFrom("barcode_scripted_answers", std::move(handler)); }
 
 } // namespace
 
 void declareBarcodes(Resource& r)
 {
     r.onStart([](SandboxContext& ctx) { createBarcodeTables(ctx.db()); });
-    r.get("/barcodes", Access::User, scriptable(listSettings));
-    r.post("/barcodes", Access::User, scriptable(createSetting));
-    r.put(R"(/barcodes/(\d+))", Access::User, scriptable(updateSetting));
-    r.del(R"(/barcodes/(\d+))", Access::User, scriptable(deleteSetting));
-    r.post(R"(/barcodes/(\d+)/set-default)", Access::User, scriptable(setDefaultSetting));
+    r.get("/barcodes", Access::User, scriptableBarcodeRoute(listSettings));
+    r.post("/barcodes", Access::User, scriptableBarcodeRoute(createSetting));
+    r.put(R"(/barcodes/(\d+))", Access::User, scriptableBarcodeRoute(updateSetting));
+    r.del(R"(/barcodes/(\d+))", Access::User, scriptableBarcodeRoute(deleteSetting));
+    r.post(R"(/barcodes/(\d+)/set-default)", Access::User, scriptableBarcodeRoute(setDefaultSetting));
 }
 
 } // namespace sandbox

@@ -18,8 +18,8 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -29,23 +29,6 @@
 namespace sandbox {
 
 namespace {
-
-std::string stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString(); }
-
-QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue() : v; }
-
-std::optional<double> numberOf(const QJsonValue& v)
-{
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
 
 QJsonObject transactionJson(const QJsonObject& r)
 {
@@ -121,7 +104,7 @@ void openRegister(Call& call)
     if (call.ctx.db().row("SELECT 1 FROM cash_registers WHERE business_id = ? AND user_id = ? AND location_id = ? AND status = 'open'",
                           {call.me().businessId, call.me().id, locationId}))
         throw HttpError(409, "You already have an open cash register at this location");
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     const long long id = call.ctx.db().transaction([&](SQLite::Database&) {
         const long long registerId = call.ctx.db().insert(
             "INSERT INTO cash_registers (business_id, location_id, user_id, status, created_at, updated_at) VALUES (?, ?, ?, 'open', ?, ?)",
@@ -156,7 +139,7 @@ void closeRegister(Call& call)
         return n ? SqlValue(static_cast<long long>(*n)) : sqlNull();
     };
     const QJsonValue note = body.value(QStringLiteral("closing_note"));
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     call.ctx.db().exec("UPDATE cash_registers SET status = 'close', closed_at = ?, closing_amount = ?, total_card_slips = ?, "
                        "total_cheques = ?, closing_note = ?, updated_at = ? WHERE id = ?",
                        {now, *amount, countOf("total_card_slips"), countOf("total_cheques"),
@@ -208,11 +191,6 @@ void listRegisters(Call& call)
     call.json(200, paginated(items, page, perPage, total, call.ctx.baseUrl() + "/desktopapi/api/cash-registers"));
 }
 
-QString escaped(QString s)
-{
-    return s.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-}
-
 void registerDetails(Call& call)
 {
     const long long id = call.pathId(1);
@@ -225,8 +203,8 @@ void registerDetails(Call& call)
                                                   {id})) {
         const QJsonObject o = t.toObject();
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
-                    .arg(escaped(o.value(QStringLiteral("transaction_type")).toString()),
-                         escaped(o.value(QStringLiteral("pay_method")).toString()),
+                    .arg(htmlEscaped(o.value(QStringLiteral("transaction_type")).toString()),
+                         htmlEscaped(o.value(QStringLiteral("pay_method")).toString()),
                          QString::number(o.value(QStringLiteral("total")).toDouble(), 'f', 2));
     }
     html += QStringLiteral("</table></body></html>");
@@ -245,7 +223,7 @@ void recordSellInRegister(SandboxContext& ctx, long long businessId, long long u
     if (!reg)
         return;
     const long long registerId = intOf(reg->value(QStringLiteral("id")));
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     double paid = 0;
     for (const QJsonValue& p : ctx.db().rows("SELECT amount, method, is_return FROM transaction_payments WHERE transaction_id = ? ORDER BY id",
                                              {saleId})) {

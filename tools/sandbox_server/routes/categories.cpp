@@ -2,6 +2,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QJsonArray>
 
@@ -25,16 +26,6 @@ QJsonObject findCategory(Call& call, long long id)
         throw HttpError(404, "Category not found.");
     return *row;
 }
-
-std::optional<std::string> text(const QJsonObject& body, const char* key)
-{
-    const QJsonValue v = body.value(QLatin1String(key));
-    if (!v.isString() || v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return v.toString().trimmed().toStdString();
-}
-
-SqlValue orNull(const std::optional<std::string>& v) { return v ? SqlValue(*v) : sqlNull(); }
 
 // The parent a body names: 0 for a top-level category; a sub-category needs a
 // parent of the same business.
@@ -86,16 +77,16 @@ void listCategories(Call& call)
 void createCategory(Call& call)
 {
     const QJsonObject body = call.input();
-    const auto name = text(body, "name");
+    const auto name = trimmedText(body, "name");
     if (!name)
         throw HttpError::validation("name", "The name field is required.");
     const long long parent = parentOf(call, body, 0);
-    const std::string type = text(body, "category_type").value_or("product");
+    const std::string type = trimmedText(body, "category_type").value_or("product");
     const long long id = call.ctx.db().insert(
         "INSERT INTO categories (business_id, name, short_code, parent_id, category_type, description, created_by, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), "
         "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-        {call.me().businessId, *name, orNull(text(body, "short_code")), parent, type, orNull(text(body, "description")),
+        {call.me().businessId, *name, trimmedTextOrNull(body, "short_code"), parent, type, trimmedTextOrNull(body, "description"),
          call.me().id});
     call.json(201, QJsonObject{{QStringLiteral("data"), categoryJson(findCategory(call, id))}});
 }
@@ -105,13 +96,13 @@ void updateCategory(Call& call)
     const long long id = call.pathId(1);
     findCategory(call, id);
     const QJsonObject body = call.input();
-    const auto name = text(body, "name");
+    const auto name = trimmedText(body, "name");
     if (!name)
         throw HttpError::validation("name", "The name field is required.");
     const long long parent = parentOf(call, body, id);
     call.ctx.db().exec("UPDATE categories SET name = ?, short_code = ?, description = ?, parent_id = ?, "
                        "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
-                       {*name, orNull(text(body, "short_code")), orNull(text(body, "description")), parent, id});
+                       {*name, trimmedTextOrNull(body, "short_code"), trimmedTextOrNull(body, "description"), parent, id});
     call.json(200, QJsonObject{{QStringLiteral("data"), categoryJson(findCategory(call, id))}});
 }
 

@@ -3,6 +3,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -14,16 +15,14 @@ namespace sandbox {
 namespace {
 
 // Text columns a contact form may send, each a column of the same name.
-constexpr const char* kTextFields[] = {"type", "name", "prefix", "first_name", "middle_name", "last_name",
-                                       "supplier_business_name", "contact_id", "tax_number", "city", "state",
-                                       "country", "address_line_1", "address_line_2", "zip_code", "mobile", "email",
-                                       "dob", "landline", "alternate_number", "pay_term_type", "shipping_address",
-                                       "position", "contact_status", "crm_source", "crm_life_stage"};
+constexpr const char* kContactTextFields[] = {"type", "name", "prefix", "first_name", "middle_name", "last_name",
+                                              "supplier_business_name", "contact_id", "tax_number", "city", "state",
+                                              "country", "address_line_1", "address_line_2", "zip_code", "mobile", "email",
+                                              "dob", "landline", "alternate_number", "pay_term_type", "shipping_address",
+                                              "position", "contact_status", "crm_source", "crm_life_stage"};
 constexpr const char* kIntFields[] = {"customer_group_id", "pay_term_number", "location_id"};
 constexpr const char* kRealFields[] = {"credit_limit", "opening_balance"};
 const char* const kTypes[] = {"customer", "supplier", "both", "lead"};
-
-QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue() : v; }
 
 // The contact in the client's camelCase form.
 QJsonObject contactJson(const QJsonObject& row)
@@ -113,17 +112,11 @@ QJsonObject findContact(Call& call, long long id)
     return *row;
 }
 
-std::string text(const QJsonObject& body, const char* key)
-{
-    const QJsonValue v = body.value(QString::fromLatin1(key));
-    return v.isString() ? v.toString().trimmed().toStdString() : std::string();
-}
-
 // The form's fields, checked; `creating` requires first name and mobile.
 std::vector<std::pair<std::string, SqlValue>> contactFields(const QJsonObject& body, bool creating)
 {
     std::vector<std::pair<std::string, SqlValue>> fields;
-    for (const char* field : kTextFields) {
+    for (const char* field : kContactTextFields) {
         const QString key = QString::fromLatin1(field);
         if (!body.contains(key))
             continue;
@@ -373,7 +366,7 @@ void deleteContact(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), QStringLiteral("Contact deleted")}});
 }
 
-QJsonObject paymentJson(const QJsonObject& row)
+QJsonObject contactPaymentJson(const QJsonObject& row)
 {
     return QJsonObject{{QStringLiteral("id"), row.value(QStringLiteral("id"))},
                        {QStringLiteral("businessId"), row.value(QStringLiteral("business_id"))},
@@ -395,12 +388,12 @@ void listPayments(Call& call)
     findContact(call, id);
     QJsonArray items;
     for (const QJsonValue& row : call.ctx.db().rows("SELECT * FROM contact_payments WHERE contact_id = ? ORDER BY paid_on DESC, id DESC", {id}))
-        items.append(paymentJson(row.toObject()));
+        items.append(contactPaymentJson(row.toObject()));
     call.json(200, paginated(items, 1, std::max(1, int(items.size())), int(items.size()),
                              call.ctx.baseUrl() + "/desktopapi/api/contacts/" + std::to_string(id) + "/payments"));
 }
 
-void addPayment(Call& call)
+void addContactPayment(Call& call)
 {
     const QJsonObject body = call.input();
     const QJsonValue contact = body.value(QStringLiteral("contact_id"));
@@ -412,10 +405,10 @@ void addPayment(Call& call)
     const double amount = amountValue.isDouble() ? amountValue.toDouble() : amountValue.toString().toDouble();
     if (!(amount > 0))
         throw HttpError::validation("amount", "The amount must be greater than 0.");
-    const std::string method = text(body, "method");
+    const std::string method = trimmedTextOrEmpty(body, "method");
     if (method.empty())
         throw HttpError::validation("method", "The method field is required.");
-    const std::string paidOn = text(body, "paid_on");
+    const std::string paidOn = trimmedTextOrEmpty(body, "paid_on");
     if (!QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2})?)?$"))
              .match(QString::fromStdString(paidOn))
              .hasMatch())
@@ -430,7 +423,7 @@ void addPayment(Call& call)
          note.isString() ? SqlValue(note.toString().toStdString()) : sqlNull(), ref, call.me().id});
     call.ctx.db().exec("UPDATE contacts SET balance = balance - ? WHERE id = ?", {amount, contactId});
     const QJsonObject row = *call.ctx.db().row("SELECT * FROM contact_payments WHERE id = ?", {id});
-    call.json(201, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), paymentJson(row)}});
+    call.json(201, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), contactPaymentJson(row)}});
 }
 
 void ledger(Call& call)
@@ -537,7 +530,7 @@ INSERT INTO contact_payments (id, business_id, contact_id, amount, method, paid_
     r.put(R"(/contacts/(\d+))", Access::User, updateContact);
     r.del(R"(/contacts/(\d+))", Access::User, deleteContact);
     r.get(R"(/contacts/(\d+)/payments)", Access::User, listPayments);
-    r.post("/contact-pay", Access::User, addPayment);
+    r.post("/contact-pay", Access::User, addContactPayment);
     r.get(R"(/contacts/(\d+)/ledger)", Access::User, ledger);
 }
 

@@ -332,7 +332,7 @@ void deleteRule(Call& call)
     call.res.status = 204;
 }
 
-void formData(Call& call)
+void discountFormData(Call& call)
 {
     call.requirePermission("discount.access");
     auto& db = call.ctx.db();
@@ -378,21 +378,21 @@ void searchVariations(Call& call)
 }
 
 // Tests script the exact answer of one call by a row of discount_scripted_answers.
-RouteHandler scriptable(RouteHandler handler) { return scriptableFrom("discount_scripted_answers", std::move(handler)); }
+RouteHandler scriptableDiscountRoute(RouteHandler handler) { return scriptableFrom("discount_scripted_answers", std::move(handler)); }
 
 } // namespace
 
 void declareDiscounts(Resource& r)
 {
     r.onStart([](SandboxContext& ctx) { createDiscountTables(ctx.db()); });
-    r.get("/discounts", Access::User, scriptable(listRules));
-    r.post("/discounts", Access::User, scriptable(createRule));
-    r.get("/discounts/form-data", Access::User, scriptable(formData));
-    r.get("/discounts/search-product-variations", Access::User, scriptable(searchVariations));
-    r.get(R"(/discounts/(\d+))", Access::User, scriptable(showRule));
-    r.put(R"(/discounts/(\d+))", Access::User, scriptable(updateRule));
-    r.del(R"(/discounts/(\d+))", Access::User, scriptable(deleteRule));
-    r.put(R"(/discounts/(\d+)/activate)", Access::User, scriptable(activateRule));
+    r.get("/discounts", Access::User, scriptableDiscountRoute(listRules));
+    r.post("/discounts", Access::User, scriptableDiscountRoute(createRule));
+    r.get("/discounts/form-data", Access::User, scriptableDiscountRoute(discountFormData));
+    r.get("/discounts/search-product-variations", Access::User, scriptableDiscountRoute(searchVariations));
+    r.get(R"(/discounts/(\d+))", Access::User, scriptableDiscountRoute(showRule));
+    r.put(R"(/discounts/(\d+))", Access::User, scriptableDiscountRoute(updateRule));
+    r.del(R"(/discounts/(\d+))", Access::User, scriptableDiscountRoute(deleteRule));
+    r.put(R"(/discounts/(\d+)/activate)", Access::User, scriptableDiscountRoute(activateRule));
 }
 
 } // namespace sandbox

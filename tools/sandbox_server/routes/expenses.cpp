@@ -6,6 +6,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -17,7 +18,7 @@ namespace sandbox {
 
 namespace {
 
-void ensureTables(SandboxDatabase& db)
+void ensureExpenseTables(SandboxDatabase& db)
 {
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS expense_categories (
@@ -65,50 +66,33 @@ INSERT INTO expenses (id, business_id, location_id, ref_no, transaction_date, fi
 )SQL");
 }
 
-std::string stamp() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
-
-QJsonObject categoryJson(const QJsonObject& row, const QJsonArray& all)
+QJsonObject expenseCategoryJson(const QJsonObject& row, const QJsonArray& all)
 {
     QJsonObject o = camelKeys(row);
     QJsonArray subs;
     for (const QJsonValue& v : all)
         if (v.toObject().value(QStringLiteral("parent_id")) == row.value(QStringLiteral("id")))
-            subs.append(categoryJson(v.toObject(), all));
+            subs.append(expenseCategoryJson(v.toObject(), all));
     o.insert(QStringLiteral("subCategories"), subs);
     return o;
 }
 
-void listCategories(Call& call)
+void listExpenseCategories(Call& call)
 {
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const QJsonArray all = call.ctx.db().rows("SELECT * FROM expense_categories WHERE business_id = ? ORDER BY id",
                                               {call.me().businessId});
     QJsonArray roots;
     for (const QJsonValue& v : all)
         if (v.toObject().value(QStringLiteral("parent_id")).isNull())
-            roots.append(categoryJson(v.toObject(), all));
+            roots.append(expenseCategoryJson(v.toObject(), all));
     call.json(200, QJsonObject{{QStringLiteral("data"), roots}});
-}
-
-std::optional<std::string> textOf(const QJsonObject& body, const QString& key)
-{
-    const QJsonValue v = body.value(key);
-    if (v.isString() && !v.toString().trimmed().isEmpty())
-        return v.toString().trimmed().toStdString();
-    return std::nullopt;
 }
 
 SqlValue optionalIdOf(const QJsonObject& body, const QString& key)
 {
     const QJsonValue v = body.value(key);
     return v.isDouble() ? SqlValue(intOf(v)) : sqlNull();
-}
-
-SqlValue optionalTextOf(const QJsonObject& body, const QString& key)
-{
-    if (const auto t = textOf(body, key))
-        return *t;
-    return sqlNull();
 }
 
 // The columns an expense's create or update writes, checked as the business server does.
@@ -173,8 +157,8 @@ ExpenseInput readExpense(Call& call, const QJsonObject& body)
     }
     in.status = paid + 0.001 >= in.amount ? "paid" : (paid > 0 ? "partial" : "due");
 
-    in.refNo = optionalTextOf(body, QStringLiteral("ref_no"));
-    in.notes = optionalTextOf(body, QStringLiteral("additional_notes"));
+    in.refNo = trimmedTextOrNull(body, QStringLiteral("ref_no"));
+    in.notes = trimmedTextOrNull(body, QStringLiteral("additional_notes"));
     in.contact = optionalIdOf(body, QStringLiteral("contact_id"));
     in.expenseFor = optionalIdOf(body, QStringLiteral("expense_for"));
     if (body.value(QStringLiteral("is_refund")).toInt() == 1)
@@ -182,7 +166,7 @@ ExpenseInput readExpense(Call& call, const QJsonObject& body)
     if (body.value(QStringLiteral("is_recurring")).toInt() == 1) {
         in.recurring = 1;
         in.recurInterval = optionalIdOf(body, QStringLiteral("recur_interval"));
-        in.recurType = optionalTextOf(body, QStringLiteral("recur_interval_type"));
+        in.recurType = trimmedTextOrNull(body, QStringLiteral("recur_interval_type"));
         in.recurRepetitions = optionalIdOf(body, QStringLiteral("recur_repetitions"));
     }
     return in;
@@ -231,12 +215,12 @@ QJsonObject expenseJson(Call& call, long long id, bool details)
 void createExpense(Call& call)
 {
     call.requirePermission("expense.add");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const QJsonObject body = call.input();
     const long long business = call.me().businessId;
     const ExpenseInput in = readExpense(call, body);
 
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     const long long id = call.ctx.db().transaction([&](SQLite::Database&) {
         // Numbered by the server when none is given, as the business server does.
         SqlValue refNo = in.refNo;
@@ -276,7 +260,7 @@ void createExpense(Call& call)
 
 void listExpenses(Call& call)
 {
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long perPage = std::clamp(call.intParam("per_page", 15), 1LL, 1000LL);
     const long long page = std::max(call.intParam("page", 1), 1LL);
     const std::string search = call.param("search").value_or("");
@@ -292,14 +276,14 @@ void listExpenses(Call& call)
 
 void showExpense(Call& call)
 {
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     call.json(200, QJsonObject{{QStringLiteral("data"), expenseJson(call, call.pathId(1), true)}});
 }
 
 void updateExpense(Call& call)
 {
     call.requirePermission("expense.edit");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long id = call.pathId(1);
     expenseJson(call, id, true); // 404 for another business's or a missing expense
     const ExpenseInput in = readExpense(call, call.input());
@@ -309,7 +293,7 @@ void updateExpense(Call& call)
         "expense_sub_category_id = ?, expense_for = ?, type = ?, is_recurring = ?, recur_interval = ?, "
         "recur_interval_type = ?, recur_repetitions = ? WHERE id = ?",
         {in.locationId, in.refNo, in.date, in.amount, in.category, in.contact, in.notes, in.status,
-         QJsonDocument(in.payments).toJson(QJsonDocument::Compact).toStdString(), stamp(), in.subCategory, in.expenseFor,
+         QJsonDocument(in.payments).toJson(QJsonDocument::Compact).toStdString(), nowUtcMillis(), in.subCategory, in.expenseFor,
          in.type, in.recurring, in.recurInterval, in.recurType, in.recurRepetitions, id});
     call.json(200, QJsonObject{{QStringLiteral("data"), expenseJson(call, id, true)}});
 }
@@ -317,7 +301,7 @@ void updateExpense(Call& call)
 void deleteExpense(Call& call)
 {
     call.requirePermission("expense.delete");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long id = call.pathId(1);
     expenseJson(call, id, true);
     call.ctx.db().exec("DELETE FROM expenses WHERE id = ?", {id});
@@ -340,7 +324,7 @@ void readCategory(Call& call, const QJsonObject& body, std::optional<long long> 
     if (!n.isString() || n.toString().trimmed().isEmpty())
         throw HttpError::validation("name", "The name field is required.");
     name = n.toString().trimmed().toStdString();
-    code = optionalTextOf(body, QStringLiteral("code"));
+    code = trimmedTextOrNull(body, QStringLiteral("code"));
     parent = sqlNull();
     const QJsonValue p = body.value(QStringLiteral("parent_id"));
     if (!p.isUndefined() && !p.isNull()) {
@@ -359,38 +343,38 @@ QJsonObject plainCategoryJson(const QJsonObject& row)
     return o;
 }
 
-void createCategory(Call& call)
+void createExpenseCategory(Call& call)
 {
     call.requirePermission("expense.add");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     std::string name;
     SqlValue code, parent;
     readCategory(call, call.input(), std::nullopt, name, code, parent);
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     const long long id = call.ctx.db().insert(
         "INSERT INTO expense_categories (business_id, name, code, parent_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)",
         {call.me().businessId, name, code, parent, now, now});
     call.json(201, QJsonObject{{QStringLiteral("data"), plainCategoryJson(categoryRow(call, id))}});
 }
 
-void updateCategory(Call& call)
+void updateExpenseCategory(Call& call)
 {
     call.requirePermission("expense.edit");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long id = call.pathId(1);
     categoryRow(call, id);
     std::string name;
     SqlValue code, parent;
     readCategory(call, call.input(), id, name, code, parent);
     call.ctx.db().exec("UPDATE expense_categories SET name = ?, code = ?, parent_id = ?, updated_at = ? WHERE id = ?",
-                       {name, code, parent, stamp(), id});
+                       {name, code, parent, nowUtcMillis(), id});
     call.json(200, QJsonObject{{QStringLiteral("data"), plainCategoryJson(categoryRow(call, id))}});
 }
 
-void deleteCategory(Call& call)
+void deleteExpenseCategory(Call& call)
 {
     call.requirePermission("expense.delete");
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long id = call.pathId(1);
     categoryRow(call, id);
     call.ctx.db().exec(R"SQL(
@@ -402,7 +386,7 @@ DELETE FROM expense_categories WHERE id IN (SELECT id FROM tree))SQL",
 
 void listSubCategories(Call& call)
 {
-    ensureTables(call.ctx.db());
+    ensureExpenseTables(call.ctx.db());
     const long long id = call.pathId(1);
     const QJsonArray rows = call.ctx.db().rows("SELECT * FROM expense_categories WHERE parent_id = ? AND business_id = ? ORDER BY name",
                                                {id, call.me().businessId});
@@ -416,12 +400,12 @@ void listSubCategories(Call& call)
 
 void declareExpenses(Resource& r)
 {
-    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
-    r.get("/expense-categories", Access::User, listCategories);
-    r.post("/expense-categories", Access::User, createCategory);
+    r.onStart([](SandboxContext& ctx) { ensureExpenseTables(ctx.db()); });
+    r.get("/expense-categories", Access::User, listExpenseCategories);
+    r.post("/expense-categories", Access::User, createExpenseCategory);
     r.get(R"(/expense-categories/sub-categories/(\d+))", Access::User, listSubCategories);
-    r.put(R"(/expense-categories/(\d+))", Access::User, updateCategory);
-    r.del(R"(/expense-categories/(\d+))", Access::User, deleteCategory);
+    r.put(R"(/expense-categories/(\d+))", Access::User, updateExpenseCategory);
+    r.del(R"(/expense-categories/(\d+))", Access::User, deleteExpenseCategory);
     r.get("/expense", Access::User, listExpenses);
     r.post("/expense", Access::User, createExpense);
     r.get(R"(/expense/(\d+))", Access::User, showExpense);

@@ -3,6 +3,7 @@
 // The tables are made, and a few of each seeded, when the server starts.
 
 #include "sandbox_server/resource.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -45,7 +46,7 @@ QString layoutSeed(const char* name, const char* design, const char* heading, bo
     return QString::fromUtf8(QJsonDocument(f).toJson(QJsonDocument::Compact));
 }
 
-void ensureTables(SandboxDatabase& db)
+void ensureInvoiceTables(SandboxDatabase& db)
 {
     db.exec(R"SQL(CREATE TABLE IF NOT EXISTS invoice_layouts (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, fields_json TEXT NOT NULL,
@@ -82,11 +83,6 @@ void ensureTables(SandboxDatabase& db)
                 "(1, 'Default', 'blank', 'INV', 1, 12, 4, 1), (1, 'Yearly', 'year', 'Y', 100, 3, 5, 0), "
                 "(1, 'Wholesale', 'blank', 'WS-', 1, 0, 6, 0), (2, 'Other business', 'blank', 'OB', 1, 0, 4, 1)");
     }
-}
-
-std::string nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z")).toStdString();
 }
 
 // A stored layout in the camelCase form the client reads: the flags as
@@ -191,7 +187,7 @@ void saveLayout(Call& call, std::optional<long long> id)
         isDefault = text == QLatin1String("true") || text == QLatin1String("1") ? 1 : 0;
     }
     const std::string fields = QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)).toStdString();
-    const std::string now = nowText();
+    const std::string now = nowUtcMicros();
     long long layoutId = 0;
     if (id) {
         layoutId = *id;
@@ -299,7 +295,7 @@ void schemeAction(Call& call)
 
 void declareInvoiceSettings(Resource& r)
 {
-    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
+    r.onStart([](SandboxContext& ctx) { ensureInvoiceTables(ctx.db()); });
     r.get("/invoice-layouts", Access::User, listLayouts);
     r.get("/invoice-layouts/designs", Access::User, designs);
     r.post("/invoice-layouts", Access::User, [](Call& call) { saveLayout(call, std::nullopt); });

@@ -14,9 +14,9 @@ namespace {
 constexpr const char* kManagePermission = "business_settings.access";
 
 // The text fields a location form may send; every one is a column of the same name.
-constexpr const char* kTextFields[] = {"name", "location_id", "landmark", "city", "state", "country",
-                                       "zip_code", "mobile", "alternate_number", "email", "website",
-                                       "custom_field1", "custom_field2", "custom_field3", "custom_field4"};
+constexpr const char* kLocationTextFields[] = {"name", "location_id", "landmark", "city", "state", "country",
+                                               "zip_code", "mobile", "alternate_number", "email", "website",
+                                               "custom_field1", "custom_field2", "custom_field3", "custom_field4"};
 
 std::string locationUrl(SandboxContext& ctx)
 {
@@ -37,7 +37,7 @@ QJsonObject findLocation(Call& call, long long id)
 std::vector<std::pair<std::string, SqlValue>> formFields(const QJsonObject& body)
 {
     std::vector<std::pair<std::string, SqlValue>> fields;
-    for (const char* field : kTextFields) {
+    for (const char* field : kLocationTextFields) {
         const QString key = QString::fromLatin1(field);
         if (!body.contains(key))
             continue;

@@ -6,6 +6,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -21,10 +22,6 @@
 namespace sandbox {
 
 namespace {
-
-QString money(double v) { return QString::number(v, 'f', 4); }
-
-std::string nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
 
 std::string idList(const std::vector<long long>& ids)
 {
@@ -447,7 +444,7 @@ void createProduct(Call& call)
     std::string sku = field(f, "sku").value_or("");
     if (!sku.empty() && db.row("SELECT id FROM products WHERE business_id = ? AND sku = ?", {businessId, sku}))
         throw HttpError::validation("sku", "The SKU has already been taken.");
-    const std::string now = nowText();
+    const std::string now = nowUtcMillis();
     std::vector<long long> locations;
     for (auto [it, end] = f.equal_range("product_locations[]"); it != end; ++it)
         locations.push_back(std::stoll(it->second));
@@ -548,7 +545,7 @@ void updateProduct(Call& call)
         if (db.row("SELECT id FROM products WHERE business_id = ? AND sku = ? AND id <> ?", {call.me().businessId, *sku, id}))
             throw HttpError::validation("sku", "The SKU has already been taken.");
     }
-    const std::string now = nowText();
+    const std::string now = nowUtcMillis();
     for (const char* text : {"name", "sku", "type", "tax_type", "product_description"})
         if (const auto v = field(f, text))
             db.exec(std::string("UPDATE products SET ") + text + " = ? WHERE id = ?", {*v, id});
@@ -605,7 +602,7 @@ void setFlag(Call& call, const std::vector<long long>& ids, const char* column, 
 {
     for (long long id : ids)
         call.ctx.db().exec(std::string("UPDATE products SET ") + column + " = ?, updated_at = ? WHERE id = ? AND business_id = ?",
-                           {value, nowText(), id, call.me().businessId});
+                           {value, nowUtcMillis(), id, call.me().businessId});
 }
 
 void ok(Call& call, const char* message)
@@ -630,7 +627,7 @@ long long generateProductCatalogue(SandboxDatabase& db, long long businessId, in
                                          "Noodles", "Chocolate", "Soap", "Candle", "Shirt", "Basket", "Mug", "Lamp"};
     static const char* const kSizes[] = {"S", "M", "L", "XL", "XXL"};
     return db.transaction([&](SQLite::Database& c) {
-        const std::string now = nowText();
+        const std::string now = nowUtcMillis();
         SQLite::Statement product(c, "INSERT INTO products (business_id, name, type, unit_id, tax_type, enable_stock, "
                                      "alert_quantity, sku, created_by, created_at, updated_at) VALUES (?, ?, ?, 1, "
                                      "'exclusive', 1, 2, ?, 1, ?, ?)");
@@ -805,7 +802,7 @@ INSERT INTO variation_group_prices (id, variation_id, price_group_id, price_inc_
                                        {id, location, call.me().businessId});
             }
             // The next download of changes brings it.
-            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowText(), id});
+            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowUtcMillis(), id});
         }
         ok(call, "Products updated successfully");
     });
@@ -820,7 +817,7 @@ INSERT INTO variation_group_prices (id, variation_id, price_group_id, price_inc_
                                          "business_locations WHERE id = ? AND business_id = ?"
                                        : "DELETE FROM product_locations WHERE product_id = ? AND location_id = ?",
                                    add ? SqlArgs{product, location, call.me().businessId} : SqlArgs{product, location});
-            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowText(), product});
+            call.ctx.db().exec("UPDATE products SET updated_at = ? WHERE id = ?", {nowUtcMillis(), product});
         }
         ok(call, "Product locations updated successfully");
     });

@@ -8,6 +8,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -92,24 +93,21 @@ INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card
 )SQL");
 }
 
-void ensureTables(SandboxDatabase& db)
+void ensurePurchaseTables(SandboxDatabase& db)
 {
     ensureOnce(db, "purchase_payments", [&db] { makeTables(db); });
 }
 
-std::string stamp() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
-
-SqlValue textOrNull(const QJsonValue& v)
+// Sent text to store as it is, NULL for anything else or empty text.
+SqlValue nonEmptyTextOrNull(const QJsonValue& v)
 {
     if (v.isString() && !v.toString().isEmpty())
         return v.toString().toStdString();
     return sqlNull();
 }
 
-SqlValue numberOrNull(const QJsonValue& v) { return v.isDouble() ? SqlValue(v.toDouble()) : sqlNull(); }
-SqlValue idOrNull(const QJsonValue& v) { return v.isDouble() ? SqlValue(intOf(v)) : sqlNull(); }
-
-QString money(double v) { return QString::number(v, 'f', 4); }
+// A sent JSON number as an id to store, NULL for anything else.
+SqlValue numberIdOrNull(const QJsonValue& v) { return v.isDouble() ? SqlValue(intOf(v)) : sqlNull(); }
 
 // How many base units one unit of `subUnit` is.
 double multiplierOf(SandboxDatabase& db, const QJsonValue& subUnit)
@@ -122,20 +120,21 @@ double multiplierOf(SandboxDatabase& db, const QJsonValue& subUnit)
     return unit->value(QStringLiteral("base_unit_multiplier")).toDouble();
 }
 
-void addStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double quantity)
+// Adds `quantity` to the stock of a variation at a location and stamps the row (made when there is none).
+void addStockStamped(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double quantity)
 {
     const auto row = db.row("SELECT id FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
                             {variationId, locationId});
     if (row) {
         db.exec("UPDATE variation_location_details SET qty_available = qty_available + ?, updated_at = ? WHERE id = ?",
-                {quantity, stamp(), intOf(row->value(QStringLiteral("id")))});
+                {quantity, nowUtcMillis(), intOf(row->value(QStringLiteral("id")))});
         return;
     }
     const auto variation = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
     db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
               "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
               {productId, variation ? intOf(variation->value(QStringLiteral("product_variation_id"))) : 0LL, variationId,
-               locationId, quantity, stamp(), stamp()});
+               locationId, quantity, nowUtcMillis(), nowUtcMillis()});
 }
 
 // The stock of purchase `id`'s lines in (sign 1) or out (sign -1).
@@ -147,19 +146,19 @@ void moveStock(SandboxDatabase& db, long long id, double sign)
     const long long location = intOf(purchase->value(QStringLiteral("location_id")));
     for (const QJsonValue& v : db.rows("SELECT * FROM purchase_lines WHERE transaction_id = ?", {id})) {
         const QJsonObject l = v.toObject();
-        addStock(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), location,
-                 sign * l.value(QStringLiteral("quantity")).toDouble() * multiplierOf(db, l.value(QStringLiteral("sub_unit_id"))));
+        addStockStamped(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), location,
+                        sign * l.value(QStringLiteral("quantity")).toDouble() * multiplierOf(db, l.value(QStringLiteral("sub_unit_id"))));
     }
 }
 
-QJsonObject unitJson(const QJsonObject& unit)
+QJsonObject lineUnitJson(const QJsonObject& unit)
 {
     return QJsonObject{{QStringLiteral("id"), unit.value(QStringLiteral("id"))},
                        {QStringLiteral("actualName"), unit.value(QStringLiteral("actual_name"))},
                        {QStringLiteral("shortName"), unit.value(QStringLiteral("short_name"))}};
 }
 
-QJsonObject lineJson(SandboxDatabase& db, const QJsonObject& l)
+QJsonObject purchaseLineJson(SandboxDatabase& db, const QJsonObject& l)
 {
     const auto product = db.row("SELECT * FROM products WHERE id = ?", {intOf(l.value(QStringLiteral("product_id")))});
     const auto variation = db.row("SELECT * FROM variations WHERE id = ?", {intOf(l.value(QStringLiteral("variation_id")))});
@@ -188,7 +187,7 @@ QJsonObject lineJson(SandboxDatabase& db, const QJsonObject& l)
                      {QStringLiteral("sku"), p.value(QStringLiteral("sku"))},
                      {QStringLiteral("unitId"), p.value(QStringLiteral("unit_id"))},
                      {QStringLiteral("imageUrl"), QStringLiteral("")},
-                     {QStringLiteral("unit"), unit ? QJsonValue(unitJson(*unit)) : QJsonValue()}}},
+                     {QStringLiteral("unit"), unit ? QJsonValue(lineUnitJson(*unit)) : QJsonValue()}}},
         {QStringLiteral("variations"),
          QJsonObject{{QStringLiteral("id"), v.value(QStringLiteral("id"))},
                      {QStringLiteral("name"), v.value(QStringLiteral("name"))},
@@ -205,7 +204,7 @@ QJsonObject lineJson(SandboxDatabase& db, const QJsonObject& l)
     };
     if (!l.value(QStringLiteral("sub_unit_id")).isNull())
         if (const auto sub = db.row("SELECT * FROM units WHERE id = ?", {intOf(l.value(QStringLiteral("sub_unit_id")))}))
-            o.insert(QStringLiteral("subUnit"), unitJson(*sub));
+            o.insert(QStringLiteral("subUnit"), lineUnitJson(*sub));
     return o;
 }
 
@@ -233,7 +232,7 @@ QJsonObject purchaseJson(Call& call, long long id)
         o.insert(QStringLiteral("location"), locationCamelJson(call.ctx, *location));
     QJsonArray lines;
     for (const QJsonValue& l : db.rows("SELECT * FROM purchase_lines WHERE transaction_id = ? ORDER BY id", {id}))
-        lines.append(lineJson(db, l.toObject()));
+        lines.append(purchaseLineJson(db, l.toObject()));
     o.insert(QStringLiteral("purchaseLines"), lines);
     QJsonArray payments;
     for (const QJsonValue& v : db.rows("SELECT * FROM purchase_payments WHERE transaction_id = ? ORDER BY id", {id})) {
@@ -314,9 +313,9 @@ void writeLines(SandboxDatabase& db, long long id, const QList<CheckedLine>& lin
                   {id, c.productId, intOf(l.value(QStringLiteral("variation_id"))), l.value(QStringLiteral("quantity")).toDouble(),
                    l.value(QStringLiteral("pp_without_discount")).toDouble(), l.value(QStringLiteral("discount_percent")).toDouble(),
                    l.value(QStringLiteral("purchase_price")).toDouble(), l.value(QStringLiteral("purchase_price_inc_tax")).toDouble(),
-                   l.value(QStringLiteral("item_tax")).toDouble(), idOrNull(l.value(QStringLiteral("purchase_line_tax_id"))),
-                   textOrNull(l.value(QStringLiteral("lot_number"))), textOrNull(l.value(QStringLiteral("mfg_date"))),
-                   textOrNull(l.value(QStringLiteral("exp_date"))), idOrNull(l.value(QStringLiteral("sub_unit_id")))});
+                   l.value(QStringLiteral("item_tax")).toDouble(), numberIdOrNull(l.value(QStringLiteral("purchase_line_tax_id"))),
+                   nonEmptyTextOrNull(l.value(QStringLiteral("lot_number"))), nonEmptyTextOrNull(l.value(QStringLiteral("mfg_date"))),
+                   nonEmptyTextOrNull(l.value(QStringLiteral("exp_date"))), numberIdOrNull(l.value(QStringLiteral("sub_unit_id")))});
     }
 }
 
@@ -347,11 +346,11 @@ SqlArgs headerArgs(SandboxDatabase& db, const QJsonObject& b)
     const Totals t = totalsOf(db, b);
     return {intOf(b.value(QStringLiteral("location_id"))), intOf(b.value(QStringLiteral("contact_id"))),
             b.value(QStringLiteral("status")).toString(QStringLiteral("received")).toStdString(),
-            textOrNull(b.value(QStringLiteral("ref_no"))), b.value(QStringLiteral("transaction_date")).toString().toStdString(),
-            t.beforeTax, idOrNull(b.value(QStringLiteral("tax_id"))), t.tax, textOrNull(b.value(QStringLiteral("discount_type"))),
-            b.value(QStringLiteral("discount_amount")).toDouble(), textOrNull(b.value(QStringLiteral("shipping_details"))),
-            b.value(QStringLiteral("shipping_charges")).toDouble(), textOrNull(b.value(QStringLiteral("additional_notes"))),
-            t.final, idOrNull(b.value(QStringLiteral("pay_term_number"))), textOrNull(b.value(QStringLiteral("pay_term_type")))};
+            nonEmptyTextOrNull(b.value(QStringLiteral("ref_no"))), b.value(QStringLiteral("transaction_date")).toString().toStdString(),
+            t.beforeTax, numberIdOrNull(b.value(QStringLiteral("tax_id"))), t.tax, nonEmptyTextOrNull(b.value(QStringLiteral("discount_type"))),
+            b.value(QStringLiteral("discount_amount")).toDouble(), nonEmptyTextOrNull(b.value(QStringLiteral("shipping_details"))),
+            b.value(QStringLiteral("shipping_charges")).toDouble(), nonEmptyTextOrNull(b.value(QStringLiteral("additional_notes"))),
+            t.final, numberIdOrNull(b.value(QStringLiteral("pay_term_number"))), nonEmptyTextOrNull(b.value(QStringLiteral("pay_term_type")))};
 }
 
 // Replaces the payments of purchase `id` with the body's "payment" list when
@@ -371,9 +370,9 @@ void writePayments(Call& call, long long id, const QJsonObject& body, const std:
             db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, card_number, card_type, "
                       "paid_on, payment_ref_no, note, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       {id, call.me().businessId, amount, pay.value(QStringLiteral("method")).toString(QStringLiteral("cash")).toStdString(),
-                       textOrNull(pay.value(QStringLiteral("cardNumber"))), textOrNull(pay.value(QStringLiteral("cardType"))),
+                       nonEmptyTextOrNull(pay.value(QStringLiteral("cardNumber"))), nonEmptyTextOrNull(pay.value(QStringLiteral("cardType"))),
                        pay.value(QStringLiteral("paidOn")).toString(QString::fromStdString(now)).toStdString(),
-                       "PP" + std::to_string(id) + "-" + std::to_string(++serial), textOrNull(pay.value(QStringLiteral("note"))),
+                       "PP" + std::to_string(id) + "-" + std::to_string(++serial), nonEmptyTextOrNull(pay.value(QStringLiteral("note"))),
                        call.me().id, now, now});
         }
     }
@@ -394,7 +393,7 @@ void createPurchase(Call& call)
 {
     call.requirePermission("purchase.create");
     SandboxDatabase& db = call.ctx.db();
-    ensureTables(db);
+    ensurePurchaseTables(db);
     const QJsonObject body = call.input();
     const long long business = call.me().businessId;
     const QJsonValue reference = body.value(QStringLiteral("local_id"));
@@ -405,12 +404,12 @@ void createPurchase(Call& call)
             return;
         }
     const QList<CheckedLine> lines = checkedPurchase(call, body);
-    const std::string now = stamp();
+    const std::string now = nowUtcMillis();
     const long long id = db.transaction([&](SQLite::Database&) {
         SqlArgs args{business};
         for (SqlValue& v : headerArgs(db, body))
             args.push_back(std::move(v));
-        for (SqlValue v : SqlArgs{textOrNull(reference), body.value(QStringLiteral("exchange_rate")).toDouble(1.0), call.me().id, now, now})
+        for (SqlValue v : SqlArgs{nonEmptyTextOrNull(reference), body.value(QStringLiteral("exchange_rate")).toDouble(1.0), call.me().id, now, now})
             args.push_back(std::move(v));
         const long long purchaseId = db.insert(
             "INSERT INTO purchases (business_id, location_id, contact_id, status, ref_no, transaction_date, total_before_tax, "
@@ -434,7 +433,7 @@ void createPurchase(Call& call)
 void listPurchases(Call& call)
 {
     SandboxDatabase& db = call.ctx.db();
-    ensureTables(db);
+    ensurePurchaseTables(db);
     std::string where = "business_id = ?";
     SqlArgs args{call.me().businessId};
     if (const auto reference = call.param("local_id")) {
@@ -450,7 +449,7 @@ void listPurchases(Call& call)
 void latestPurchases(Call& call)
 {
     SandboxDatabase& db = call.ctx.db();
-    ensureTables(db);
+    ensurePurchaseTables(db);
     QJsonArray data;
     for (const QJsonValue& v : db.rows("SELECT id FROM purchases WHERE business_id = ? ORDER BY transaction_date DESC, id DESC "
                                        "LIMIT 50",
@@ -461,7 +460,7 @@ void latestPurchases(Call& call)
 
 long long requiredPurchase(Call& call)
 {
-    ensureTables(call.ctx.db());
+    ensurePurchaseTables(call.ctx.db());
     const auto id = purchaseOfBusiness(call, call.pathId(1));
     if (!id)
         throw HttpError(404, "Purchase not found.");
@@ -480,7 +479,7 @@ void updatePurchase(Call& call)
     db.transaction([&](SQLite::Database&) {
         moveStock(db, id, -1.0);
         SqlArgs args = headerArgs(db, body);
-        args.push_back(stamp());
+        args.push_back(nowUtcMillis());
         args.push_back(id);
         db.exec("UPDATE purchases SET location_id = ?, contact_id = ?, status = ?, ref_no = ?, transaction_date = ?, "
                 "total_before_tax = ?, tax_id = ?, tax_amount = ?, discount_type = ?, discount_amount = ?, "
@@ -489,7 +488,7 @@ void updatePurchase(Call& call)
                 args);
         db.exec("DELETE FROM purchase_lines WHERE transaction_id = ?", {id});
         writeLines(db, id, lines);
-        writePayments(call, id, body, stamp());
+        writePayments(call, id, body, nowUtcMillis());
         moveStock(db, id, 1.0);
         return 0;
     });
@@ -588,14 +587,14 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
                           "transaction_date, total_before_tax, tax_amount, discount_amount, shipping_charges, final_total, "
                           "created_by, created_at, updated_at) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 1, ?, ?)",
                           {purchaseId, std::stoll(loc[0]), std::stoll(contact[0]), status, std::string(pay), ref, date, total,
-                           total, stamp(), stamp()});
+                           total, nowUtcMillis(), nowUtcMillis()});
                 db.insert("INSERT INTO purchase_lines (transaction_id, product_id, variation_id, quantity, pp_without_discount, "
                           "purchase_price, purchase_price_inc_tax) VALUES (?, 1, 1, 1, ?, ?, ?)",
                           {purchaseId, total, total, total});
                 if (total - due > 0.004)
                     db.insert("INSERT INTO purchase_payments (transaction_id, business_id, amount, method, paid_on, payment_ref_no, "
                               "created_by, created_at, updated_at) VALUES (?, 1, ?, 'cash', ?, ?, 1, ?, ?)",
-                              {purchaseId, total - due, date, "PP" + std::to_string(purchaseId), stamp(), stamp()});
+                              {purchaseId, total - due, date, "PP" + std::to_string(purchaseId), nowUtcMillis(), nowUtcMillis()});
                 continue;
             }
             db.exec("INSERT INTO purchase_list_rows (id, business_id, type, transaction_date, ref_no, location_id, contact_id, "
@@ -616,14 +615,14 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
                      k == "expense" ? SqlValue(std::string(categories[serial % 4][1])) : sqlNull(),
                      k == "expense" ? SqlValue(std::string(people[(serial + 1) % 2])) : sqlNull(),
                      k == "expense" ? SqlValue("Monthly " + std::string(categories[serial % 4][0])) : sqlNull(),
-                     k == "purchase_order" ? SqlValue(double((serial * 7) % 40) + 0.5) : sqlNull(), stamp()});
+                     k == "purchase_order" ? SqlValue(double((serial * 7) % 40) + 0.5) : sqlNull(), nowUtcMillis()});
         }
     }
 }
 
 void ensureListRows(SandboxDatabase& db)
 {
-    ensureTables(db);
+    ensurePurchaseTables(db);
     ensureOnce(db, "purchase_list_rows", [&db] { seedListRows(db); });
 }
 
@@ -767,7 +766,7 @@ void purchasesOffline(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true},
                                {QStringLiteral("data"), data},
                                {QStringLiteral("has_more"), rows.size() > kPage},
-                               {QStringLiteral("server_time"), QString::fromStdString(stamp())}});
+                               {QStringLiteral("server_time"), QString::fromStdString(nowUtcMillis())}});
 }
 
 // A list row of the business: a booked purchase (true) or a seeded row (false).
@@ -808,7 +807,7 @@ void purchaseWorkflow(Call& call)
             throw HttpError::validation("status", "The status field is required.");
         db.exec(*booked ? "UPDATE purchases SET status = ?, updated_at = ? WHERE id = ?"
                         : "UPDATE purchase_list_rows SET status = ?, updated_at = ? WHERE id = ?",
-                {status.toStdString(), stamp(), id});
+                {status.toStdString(), nowUtcMillis(), id});
         call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Status updated")}});
         return;
     }
@@ -928,7 +927,7 @@ void returnForm(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), returnPurchaseJson(call, *id)}});
 }
 
-void createReturn(Call& call)
+void createPurchaseReturn(Call& call)
 {
     call.requirePermission("purchase.update");
     SandboxDatabase& db = call.ctx.db();
@@ -972,11 +971,11 @@ void createReturn(Call& call)
                 "payment_status, final_total, payment_due, supplier, location_name, added_by, parent_purchase, updated_at) "
                 "VALUES (?, ?, 'purchase_return', ?, ?, ?, ?, 'final', 'due', ?, ?, ?, ?, ?, ?, ?)",
                 {newId, call.me().businessId,
-                 body.value(QStringLiteral("transaction_date")).toString(QString::fromStdString(stamp())).toStdString(), ref.toStdString(),
+                 body.value(QStringLiteral("transaction_date")).toString(QString::fromStdString(nowUtcMillis())).toStdString(), ref.toStdString(),
                  intOf(p.value(QStringLiteral("location_id"))), intOf(p.value(QStringLiteral("contact_id"))), total, total,
                  supplier ? supplier->value(QStringLiteral("n")).toString().toStdString() : std::string(),
                  location ? location->value(QStringLiteral("name")).toString().toStdString() : std::string(), std::string("Admin User"),
-                 p.value(QStringLiteral("ref_no")).toString().toStdString(), stamp()});
+                 p.value(QStringLiteral("ref_no")).toString().toStdString(), nowUtcMillis()});
         for (const QJsonValue& v : returns) {
             const QJsonObject r = v.toObject();
             const long long lineId = intOf(r.value(QStringLiteral("purchase_line_id")));
@@ -985,9 +984,9 @@ void createReturn(Call& call)
                     {newId, *id, lineId, quantity, r.value(QStringLiteral("unit_price")).toDouble()});
             // A line bought in a sub-unit goes back in it: quantity x its multiplier leaves the stock.
             const auto l = db.row("SELECT product_id, variation_id, sub_unit_id FROM purchase_lines WHERE id = ?", {lineId});
-            addStock(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
-                     intOf(p.value(QStringLiteral("location_id"))),
-                     -quantity * multiplierOf(db, l->value(QStringLiteral("sub_unit_id"))));
+            addStockStamped(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
+                            intOf(p.value(QStringLiteral("location_id"))),
+                            -quantity * multiplierOf(db, l->value(QStringLiteral("sub_unit_id"))));
         }
         return newId;
     });
@@ -1012,7 +1011,7 @@ void declarePurchases(Resource& r)
     r.get("/purchases-offline", Access::User, purchasesOffline);
     r.post(R"(/purchases-workflow/(\d+)/([a-z_]+))", Access::User, purchaseWorkflow);
     r.get(R"(/purchase-returns/add/(\d+))", Access::User, returnForm);
-    r.post("/purchase-returns", Access::User, createReturn);
+    r.post("/purchase-returns", Access::User, createPurchaseReturn);
 }
 
 } // namespace sandbox

@@ -162,7 +162,7 @@ void listRoles(Call& call)
     call.json(200, QJsonObject{{QStringLiteral("data"), items}});
 }
 
-void formData(Call& call, std::optional<long long> id)
+void roleFormData(Call& call, std::optional<long long> id)
 {
     call.requirePermission("roles.view");
     QJsonValue role;
@@ -233,8 +233,8 @@ void declareRoles(Resource& r)
 {
     r.onStart([](SandboxContext& ctx) { createRoleTables(ctx.db()); });
     r.get("/roles", Access::User, listRoles);
-    r.get("/roles/form-data", Access::User, [](Call& call) { formData(call, std::nullopt); });
-    r.get(R"(/roles/form-data/(\d+))", Access::User, [](Call& call) { formData(call, call.pathId(1)); });
+    r.get("/roles/form-data", Access::User, [](Call& call) { roleFormData(call, std::nullopt); });
+    r.get(R"(/roles/form-data/(\d+))", Access::User, [](Call& call) { roleFormData(call, call.pathId(1)); });
     r.post("/roles", Access::User, createRole);
     r.put(R"(/roles/(\d+))", Access::User, updateRole);
     r.del(R"(/roles/(\d+))", Access::User, deleteRole);

@@ -4,6 +4,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QJsonObject>
 
@@ -19,14 +20,7 @@ void ensureLog(SandboxDatabase& db)
             "NOT NULL, document_type TEXT NOT NULL, printed_by TEXT, printed_at TEXT)");
 }
 
-QString escaped(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-}
-
-QJsonObject saleOf(Call& call)
+QJsonObject printableSale(Call& call)
 {
     const auto sale = call.ctx.db().row(
         "SELECT id, invoice_no, final_total, transaction_date FROM transactions WHERE id = ? AND business_id = ? "
@@ -39,7 +33,7 @@ QJsonObject saleOf(Call& call)
 
 void printPage(Call& call)
 {
-    const QJsonObject sale = saleOf(call);
+    const QJsonObject sale = printableSale(call);
     ensureLog(call.ctx.db());
     QString type = QStringLiteral("invoice");
     if (call.param("package_slip").value_or("") == "1")
@@ -55,7 +49,7 @@ void printPage(Call& call)
     const long long count = history ? intOf(history->value(QStringLiteral("count"))) : 0;
     const QString html = QStringLiteral("<div class=\"receipt\"><h3>%1</h3><p>%2</p><p>Total: %3</p></div>")
                              .arg(type == QLatin1String("invoice") ? QStringLiteral("Invoice") : type,
-                                  escaped(sale.value(QStringLiteral("invoice_no")).toString()),
+                                  htmlEscaped(sale.value(QStringLiteral("invoice_no")).toString()),
                                   QString::number(sale.value(QStringLiteral("final_total")).toDouble(), 'f', 2));
     QJsonObject printHistory{{QStringLiteral("locked"), count >= kLockAfterPrints},
                              {QStringLiteral("count"), count},
@@ -68,7 +62,7 @@ void printPage(Call& call)
 
 void logPrint(Call& call)
 {
-    const QJsonObject sale = saleOf(call);
+    const QJsonObject sale = printableSale(call);
     ensureLog(call.ctx.db());
     const QString type = call.jsonBody().value(QStringLiteral("document_type")).toString(QStringLiteral("invoice"));
     const QString by = call.me().row.value(QStringLiteral("username")).toString();

@@ -20,9 +20,9 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -45,14 +45,6 @@ CREATE TABLE IF NOT EXISTS sell_return_locks (
   business_id INTEGER PRIMARY KEY, password TEXT NOT NULL, salt BLOB NOT NULL, hash BLOB NOT NULL,
   required_json TEXT NOT NULL, iterations_json TEXT NOT NULL, check_answer_json TEXT);
 )SQL";
-
-QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue() : v; }
-
-std::string stampNow()
-{
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z")).toStdString();
-}
-std::string nowLocal() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
 
 // The parent sale in the shape of the full transaction record: every key the
 // client requires is present.
@@ -163,19 +155,6 @@ QJsonObject listItemJson(const QJsonObject& row)
     return o;
 }
 
-std::optional<double> numberOf(const QJsonValue& v)
-{
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
-
 void listReturns(Call& call)
 {
     call.requirePermission("sell.view");
@@ -217,7 +196,7 @@ struct ReturnLine
     double quantity = 0;
 };
 
-void createReturn(Call& call)
+void createSellReturn(Call& call)
 {
     call.requirePermission("sell.create");
     const QJsonObject body = call.jsonBody();
@@ -289,14 +268,14 @@ void createReturn(Call& call)
                                           ->value(QStringLiteral("n")));
         char number[32];
         std::snprintf(number, sizeof number, "CN%04lld", count + 1);
-        const std::string stamp = stampNow();
+        const std::string stamp = nowUtcMicros();
         const long long returnId = call.ctx.db().insert(
             "INSERT INTO transactions (business_id, location_id, type, status, is_quotation, payment_status, contact_id, "
             "invoice_no, transaction_date, total_before_tax, tax_amount, discount_type, discount_amount, final_total, "
             "return_parent_id, created_by, created_at, updated_at) VALUES (?, ?, 'sell_return', 'final', 0, 'due', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {businessId, intOf(parent->value(QStringLiteral("location_id"))), intOf(parent->value(QStringLiteral("contact_id"))),
              invoice.isString() && !invoice.toString().trimmed().isEmpty() ? invoice.toString().toStdString() : std::string(number),
-             date.isString() && !date.toString().trimmed().isEmpty() ? date.toString().toStdString() : nowLocal(), subtotal, tax,
+             date.isString() && !date.toString().trimmed().isEmpty() ? date.toString().toStdString() : nowLocalText(), subtotal, tax,
              discountType.toStdString(), discountAmount, total, static_cast<long long>(*parentId), call.me().id, stamp, stamp});
         for (const ReturnLine& l : lines) {
             const QJsonObject& s = l.saleLine;
@@ -321,7 +300,8 @@ void createReturn(Call& call)
 
 // --- the return password ------------------------------------------------------
 
-QByteArray derive(const std::string& password, const QByteArray& salt, int iterations)
+// The return password's PBKDF2-SHA256 digest, 32 raw bytes (at least one round).
+QByteArray lockHash(const std::string& password, const QByteArray& salt, int iterations)
 {
     QByteArray out(32, '\0');
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
@@ -385,7 +365,7 @@ void setLock(Call& call)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), 16) != 1)
         throw HttpError(500, "no random source");
     const int count = iterations.isDouble() ? iterations.toInt() : 60000;
-    const QByteArray hash = derive(password, salt, count);
+    const QByteArray hash = lockHash(password, salt, count);
     const QJsonValue checkAnswer = body.value(QStringLiteral("check_answer"));
     call.ctx.db().exec("INSERT OR REPLACE INTO sell_return_locks (business_id, password, salt, hash, required_json, iterations_json, "
                        "check_answer_json) VALUES (1, ?, ?, ?, ?, ?, ?)",
@@ -403,7 +383,7 @@ void declareSellReturns(Resource& r)
     r.onStart([](SandboxContext& ctx) { ctx.db().transaction([](SQLite::Database& db) { db.exec(kReturnSchema); }); });
     r.get("/list-sell-return", Access::User, listReturns);
     r.get(R"(/sell-return/(\d+))", Access::User, showReturn);
-    r.post("/sell-return", Access::User, createReturn);
+    r.post("/sell-return", Access::User, createSellReturn);
     r.get("/sell-return-lock", Access::User, lockData);
     r.post("/sell-return-check", Access::User, checkPassword);
     r.post("/__sandbox/sell-return-lock", Access::Public, setLock);

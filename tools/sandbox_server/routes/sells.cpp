@@ -20,8 +20,8 @@
 #include "sandbox_server/routes/cash_registers.h"
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -31,27 +31,10 @@ namespace sandbox {
 
 namespace {
 
-QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue() : v; }
-
 bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty()); }
 
-// A number sent as a number or as its text; nothing for anything else.
-std::optional<double> numberOf(const QJsonValue& v)
-{
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-    }
-    if (v.isBool())
-        return v.toBool() ? 1.0 : 0.0;
-    return std::nullopt;
-}
-
-SqlValue textOrNull(const QJsonValue& v)
+// A sent value as text to store: a number as its text, NULL for nothing, null or blank text.
+SqlValue presentTextOrNull(const QJsonValue& v)
 {
     if (absent(v))
         return sqlNull();
@@ -60,21 +43,14 @@ SqlValue textOrNull(const QJsonValue& v)
     return v.toString().toStdString();
 }
 
-SqlValue idOrNull(const QJsonValue& v)
+// A sent id (a number, its text or a flag) to store, NULL for anything else.
+SqlValue sentIdOrNull(const QJsonValue& v)
 {
-    const auto n = numberOf(v);
+    const auto n = numberOrFlagOf(v);
     return n ? SqlValue(static_cast<long long>(*n)) : sqlNull();
 }
 
-std::string nowLocal() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
-std::string stampNow()
-{
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z")).toStdString();
-}
-
-QString moneyText(const QJsonValue& v) { return QString::number(v.toDouble(), 'f', 4); }
-
-QJsonObject lineJson(const QJsonObject& r)
+QJsonObject sellLineJson(const QJsonObject& r)
 {
     QJsonObject o;
     auto copy = [&](const char* column, const char* key) { o.insert(QLatin1String(key), orNull(r.value(QLatin1String(column)))); };
@@ -98,7 +74,7 @@ QJsonObject lineJson(const QJsonObject& r)
     return o;
 }
 
-QJsonObject paymentJson(const QJsonObject& r)
+QJsonObject salePaymentJson(const QJsonObject& r)
 {
     QJsonObject o;
     auto copy = [&](const char* column, const char* key) { o.insert(QLatin1String(key), orNull(r.value(QLatin1String(column)))); };
@@ -106,7 +82,7 @@ QJsonObject paymentJson(const QJsonObject& r)
     copy("transaction_id", "transactionId");
     copy("business_id", "businessId");
     o.insert(QStringLiteral("isReturn"), intOf(r.value(QStringLiteral("is_return"))) == 1);
-    o.insert(QStringLiteral("amount"), moneyText(r.value(QStringLiteral("amount"))));
+    o.insert(QStringLiteral("amount"), money(r.value(QStringLiteral("amount")).toDouble()));
     copy("method", "method");
     copy("paid_on", "paidOn");
     copy("note", "note");
@@ -158,11 +134,11 @@ QJsonObject saleJson(SandboxContext& ctx, const QJsonObject& row)
                                              "FROM transaction_sell_lines l LEFT JOIN products p ON p.id = l.product_id "
                                              "WHERE l.transaction_id = ? ORDER BY l.id",
                                              {id}))
-        lines.append(lineJson(l.toObject()));
+        lines.append(sellLineJson(l.toObject()));
     o.insert(QStringLiteral("sellLines"), lines);
     QJsonArray payments;
     for (const QJsonValue& p : ctx.db().rows("SELECT * FROM transaction_payments WHERE transaction_id = ? ORDER BY id", {id}))
-        payments.append(paymentJson(p.toObject()));
+        payments.append(salePaymentJson(p.toObject()));
     o.insert(QStringLiteral("paymentLines"), payments);
     return o;
 }
@@ -232,8 +208,8 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
         const std::string at = field + "." + std::to_string(index++);
         const QJsonObject p = v.toObject();
         LineInput l;
-        const auto productId = numberOf(p.value(QStringLiteral("product_id")));
-        const auto variationId = numberOf(p.value(QStringLiteral("variation_id")));
+        const auto productId = numberOrFlagOf(p.value(QStringLiteral("product_id")));
+        const auto variationId = numberOrFlagOf(p.value(QStringLiteral("variation_id")));
         const auto variation = productId && variationId
                                    ? call.ctx.db().row("SELECT v.* FROM variations v JOIN products p ON p.id = v.product_id "
                                                        "WHERE v.id = ? AND v.product_id = ? AND p.business_id = ? AND v.deleted_at IS NULL",
@@ -244,14 +220,14 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
             throw HttpError::validation(at + ".variation_id", "The selected product is invalid.");
         l.productId = static_cast<long long>(*productId);
         l.variationId = static_cast<long long>(*variationId);
-        const auto quantity = numberOf(p.value(QStringLiteral("quantity")));
+        const auto quantity = numberOrFlagOf(p.value(QStringLiteral("quantity")));
         if (!quantity || *quantity <= 0)
             throw HttpError::validation(at + ".quantity", "The quantity must be greater than 0.");
         l.quantity = *quantity;
-        l.itemTax = numberOf(p.value(QStringLiteral("item_tax"))).value_or(0);
-        l.taxId = idOrNull(p.value(QStringLiteral("tax_rate_id")));
-        l.discountType = textOrNull(p.value(QStringLiteral("line_discount_type")));
-        l.discountAmount = numberOf(p.value(QStringLiteral("line_discount_amount"))).value_or(0);
+        l.itemTax = numberOrFlagOf(p.value(QStringLiteral("item_tax"))).value_or(0);
+        l.taxId = sentIdOrNull(p.value(QStringLiteral("tax_rate_id")));
+        l.discountType = presentTextOrNull(p.value(QStringLiteral("line_discount_type")));
+        l.discountAmount = numberOrFlagOf(p.value(QStringLiteral("line_discount_amount"))).value_or(0);
         // The payload's "unit_price" is without tax and before the line
         // discount (per unit); the stored "unit_price" is after it, and
         // "unit_price_inc_tax" adds the unit's tax: what the customer paid.
@@ -259,9 +235,9 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
         auto discountOf = [&](double before) {
             return l.discountAmount > 0 ? (percentage ? before * std::min(l.discountAmount, 100.0) / 100 : l.discountAmount) : 0.0;
         };
-        const auto given = numberOf(p.value(QStringLiteral("unit_price")));
-        const auto givenBefore = numberOf(p.value(QStringLiteral("unit_price_before_discount")));
-        const auto givenIncTax = numberOf(p.value(QStringLiteral("unit_price_inc_tax")));
+        const auto given = numberOrFlagOf(p.value(QStringLiteral("unit_price")));
+        const auto givenBefore = numberOrFlagOf(p.value(QStringLiteral("unit_price_before_discount")));
+        const auto givenIncTax = numberOrFlagOf(p.value(QStringLiteral("unit_price_inc_tax")));
         if (givenBefore) {
             l.beforeDiscount = *givenBefore;
             l.unitPrice = given.value_or(*givenBefore - discountOf(*givenBefore));
@@ -274,7 +250,7 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
             l.beforeDiscount = percentage ? l.unitPrice : l.unitPrice + l.discountAmount;
         }
         l.unitPriceIncTax = givenIncTax.value_or(l.unitPrice + l.itemTax);
-        l.note = textOrNull(p.value(QStringLiteral("sell_line_note")));
+        l.note = presentTextOrNull(p.value(QStringLiteral("sell_line_note")));
         lines.push_back(l);
     }
     return lines;
@@ -283,16 +259,16 @@ std::vector<LineInput> readLines(Call& call, const QJsonValue& products, const s
 PaymentInput readPayment(const QJsonObject& p, const std::string& at)
 {
     PaymentInput pay;
-    const auto amount = numberOf(p.value(QStringLiteral("amount")));
+    const auto amount = numberOrFlagOf(p.value(QStringLiteral("amount")));
     if (!amount || *amount < 0)
         throw HttpError::validation(at + "amount", "The amount must be a number of at least 0.");
     pay.amount = *amount;
     pay.method = p.value(QStringLiteral("method")).toString().toStdString();
     if (pay.method.empty())
         throw HttpError::validation(at + "method", "The method field is required.");
-    pay.paidOn = absent(p.value(QStringLiteral("paid_on"))) ? nowLocal() : p.value(QStringLiteral("paid_on")).toString().toStdString();
-    pay.note = textOrNull(p.value(QStringLiteral("note")));
-    pay.accountId = idOrNull(p.value(QStringLiteral("account_id")));
+    pay.paidOn = absent(p.value(QStringLiteral("paid_on"))) ? nowLocalText() : p.value(QStringLiteral("paid_on")).toString().toStdString();
+    pay.note = presentTextOrNull(p.value(QStringLiteral("note")));
+    pay.accountId = sentIdOrNull(p.value(QStringLiteral("account_id")));
     return pay;
 }
 
@@ -314,7 +290,7 @@ std::vector<PaymentInput> readPayments(const QJsonValue& payments, const std::st
 
 void checkLocation(Call& call, const QJsonValue& value, const std::string& field)
 {
-    const auto id = numberOf(value);
+    const auto id = numberOrFlagOf(value);
     if (!id || !call.ctx.db().row("SELECT 1 FROM business_locations WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
                                   {static_cast<long long>(*id), call.me().businessId}))
         throw HttpError::validation(field, "The selected location id is invalid.");
@@ -322,7 +298,7 @@ void checkLocation(Call& call, const QJsonValue& value, const std::string& field
 
 void checkContact(Call& call, const QJsonValue& value, const std::string& field)
 {
-    const auto id = numberOf(value);
+    const auto id = numberOrFlagOf(value);
     if (!id || !call.ctx.db().row("SELECT 1 FROM contacts WHERE id = ? AND business_id = ? AND type IN ('customer', 'both') "
                                   "AND deleted_at IS NULL",
                                   {static_cast<long long>(*id), call.me().businessId}))
@@ -335,7 +311,7 @@ void checkCommissionAgent(Call& call, const QJsonValue& value, const std::string
 {
     if (absent(value))
         return;
-    const auto id = numberOf(value);
+    const auto id = numberOrFlagOf(value);
     if (!id || !call.ctx.db().row("SELECT 1 FROM sales_commission_agents WHERE id = ? AND business_id = ?",
                                   {static_cast<long long>(*id), call.me().businessId}))
         throw HttpError::validation(field, "The selected commission agent is invalid.");
@@ -361,7 +337,7 @@ SaleInput readSale(Call& call, const QJsonValue& value, const std::string& at)
     sale.lines = readLines(call, sale.payload.value(QStringLiteral("products")), at + ".products");
     sale.payments = readPayments(sale.payload.value(QStringLiteral("payments")), at + ".payments");
     // The change handed back was never kept: it comes off the first tender that covers it.
-    if (const double change = numberOf(sale.payload.value(QStringLiteral("change_return"))).value_or(0); change > 0) {
+    if (const double change = numberOrFlagOf(sale.payload.value(QStringLiteral("change_return"))).value_or(0); change > 0) {
         for (PaymentInput& p : sale.payments)
             if (p.amount >= change) {
                 p.amount -= change;
@@ -377,7 +353,7 @@ SaleInput readSale(Call& call, const QJsonValue& value, const std::string& at)
 
 void insertLines(SandboxContext& ctx, long long saleId, const std::vector<LineInput>& lines)
 {
-    const std::string stamp = stampNow();
+    const std::string stamp = nowUtcMicros();
     for (const LineInput& l : lines)
         ctx.db().insert("INSERT INTO transaction_sell_lines (transaction_id, product_id, variation_id, quantity, "
                         "unit_price_before_discount, unit_price, line_discount_type, line_discount_amount, unit_price_inc_tax, "
@@ -388,7 +364,7 @@ void insertLines(SandboxContext& ctx, long long saleId, const std::vector<LineIn
 
 void insertPayment(Call& call, long long saleId, const PaymentInput& p)
 {
-    const std::string stamp = stampNow();
+    const std::string stamp = nowUtcMicros();
     const long long count = intOf(call.ctx.db()
                                       .row("SELECT COUNT(*) AS n FROM transaction_payments WHERE business_id = ?",
                                            {call.me().businessId})
@@ -413,7 +389,7 @@ double linesTotalOf(const std::vector<LineInput>& lines)
 // the lines' tax-free amount, less the order discount's share of it.
 double orderTaxOf(Call& call, const SaleInput& sale, double linesTotal)
 {
-    const auto rateId = numberOf(sale.payload.value(QStringLiteral("tax_rate_id")));
+    const auto rateId = numberOrFlagOf(sale.payload.value(QStringLiteral("tax_rate_id")));
     if (!rateId)
         return 0;
     const auto rate = call.ctx.db().row("SELECT amount FROM tax_rates WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
@@ -423,7 +399,7 @@ double orderTaxOf(Call& call, const SaleInput& sale, double linesTotal)
     double taxFree = 0;
     for (const LineInput& l : sale.lines)
         taxFree += l.quantity * l.unitPrice;
-    double discount = numberOf(sale.payload.value(QStringLiteral("discount_amount"))).value_or(0);
+    double discount = numberOrFlagOf(sale.payload.value(QStringLiteral("discount_amount"))).value_or(0);
     if (sale.payload.value(QStringLiteral("discount_type")).toString() == QLatin1String("percentage"))
         discount = linesTotal * discount / 100;
     const double kept = linesTotal > 0 ? 1 - std::clamp(discount / linesTotal, 0.0, 1.0) : 1.0;
@@ -433,10 +409,10 @@ double orderTaxOf(Call& call, const SaleInput& sale, double linesTotal)
 // The total the payload names, or the lines' total less the discount plus the shipping.
 double totalOf(const SaleInput& sale, double linesTotal)
 {
-    if (const auto total = numberOf(sale.payload.value(QStringLiteral("final_total"))))
+    if (const auto total = numberOrFlagOf(sale.payload.value(QStringLiteral("final_total"))))
         return *total;
-    double total = linesTotal - numberOf(sale.payload.value(QStringLiteral("discount_amount"))).value_or(0)
-                   + numberOf(sale.payload.value(QStringLiteral("shipping_charges"))).value_or(0);
+    double total = linesTotal - numberOrFlagOf(sale.payload.value(QStringLiteral("discount_amount"))).value_or(0)
+                   + numberOrFlagOf(sale.payload.value(QStringLiteral("shipping_charges"))).value_or(0);
     return std::round(total * 10000) / 10000;
 }
 
@@ -455,7 +431,7 @@ long long bookSale(Call& call, const SaleInput& sale)
     // own tax included; "tax_amount" is the order tax alone.
     const double linesTotal = linesTotalOf(sale.lines);
     QString status = p.value(QStringLiteral("status")).toString(QStringLiteral("final"));
-    bool quotation = numberOf(p.value(QStringLiteral("is_quotation"))).value_or(0) == 1;
+    bool quotation = numberOrFlagOf(p.value(QStringLiteral("is_quotation"))).value_or(0) == 1;
     if (status == QLatin1String("quotation")) {
         status = QStringLiteral("draft");
         quotation = true;
@@ -465,33 +441,33 @@ long long bookSale(Call& call, const SaleInput& sale)
                                       ->value(QStringLiteral("n")));
     char invoice[32];
     std::snprintf(invoice, sizeof invoice, "%04lld", count + 1);
-    const std::string stamp = stampNow();
+    const std::string stamp = nowUtcMicros();
     const QJsonValue date = p.value(QStringLiteral("transaction_date"));
     const long long id = call.ctx.db().insert(
         "INSERT INTO transactions (business_id, location_id, status, is_quotation, payment_status, contact_id, invoice_no, "
         "terminal_invoice_no, transaction_date, total_before_tax, tax_id, tax_amount, discount_type, discount_amount, "
         "shipping_details, shipping_address, shipping_status, delivered_to, shipping_charges, additional_notes, staff_note, "
         "final_total, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, 'due', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {businessId, idOrNull(p.value(QStringLiteral("location_id"))), status.toStdString(), static_cast<long long>(quotation ? 1 : 0),
-         idOrNull(p.value(QStringLiteral("contact_id"))), std::string(invoice), textOrNull(reference),
-         absent(date) ? nowLocal() : date.toString().toStdString(), linesTotal, idOrNull(p.value(QStringLiteral("tax_rate_id"))),
-         numberOf(p.value(QStringLiteral("tax_amount"))).value_or(orderTaxOf(call, sale, linesTotal)),
-         textOrNull(p.value(QStringLiteral("discount_type"))), numberOf(p.value(QStringLiteral("discount_amount"))).value_or(0),
-         textOrNull(p.value(QStringLiteral("shipping_details"))), textOrNull(p.value(QStringLiteral("shipping_address"))),
-         textOrNull(p.value(QStringLiteral("shipping_status"))), textOrNull(p.value(QStringLiteral("delivered_to"))),
-         numberOf(p.value(QStringLiteral("shipping_charges"))).value_or(0), textOrNull(p.value(QStringLiteral("sale_note"))),
-         textOrNull(p.value(QStringLiteral("staff_note"))), totalOf(sale, linesTotal), call.me().id, stamp, stamp});
+        {businessId, sentIdOrNull(p.value(QStringLiteral("location_id"))), status.toStdString(), static_cast<long long>(quotation ? 1 : 0),
+         sentIdOrNull(p.value(QStringLiteral("contact_id"))), std::string(invoice), presentTextOrNull(reference),
+         absent(date) ? nowLocalText() : date.toString().toStdString(), linesTotal, sentIdOrNull(p.value(QStringLiteral("tax_rate_id"))),
+         numberOrFlagOf(p.value(QStringLiteral("tax_amount"))).value_or(orderTaxOf(call, sale, linesTotal)),
+         presentTextOrNull(p.value(QStringLiteral("discount_type"))), numberOrFlagOf(p.value(QStringLiteral("discount_amount"))).value_or(0),
+         presentTextOrNull(p.value(QStringLiteral("shipping_details"))), presentTextOrNull(p.value(QStringLiteral("shipping_address"))),
+         presentTextOrNull(p.value(QStringLiteral("shipping_status"))), presentTextOrNull(p.value(QStringLiteral("delivered_to"))),
+         numberOrFlagOf(p.value(QStringLiteral("shipping_charges"))).value_or(0), presentTextOrNull(p.value(QStringLiteral("sale_note"))),
+         presentTextOrNull(p.value(QStringLiteral("staff_note"))), totalOf(sale, linesTotal), call.me().id, stamp, stamp});
     if (const QJsonValue agent = p.value(QStringLiteral("commission_agent")); !absent(agent)) {
-        call.ctx.db().exec("UPDATE transactions SET commission_agent = ? WHERE id = ?", {idOrNull(agent), id});
+        call.ctx.db().exec("UPDATE transactions SET commission_agent = ? WHERE id = ?", {sentIdOrNull(agent), id});
         // An agent named on a sale can no longer be deleted.
-        call.ctx.db().exec("UPDATE sales_commission_agents SET in_use = 1 WHERE id = ?", {idOrNull(agent)});
+        call.ctx.db().exec("UPDATE sales_commission_agents SET in_use = 1 WHERE id = ?", {sentIdOrNull(agent)});
     }
     insertLines(call.ctx, id, sale.lines);
     for (const PaymentInput& pay : sale.payments)
         insertPayment(call, id, pay);
     refreshPaymentStatus(call.ctx, id);
     recordSellInRegister(call.ctx, businessId, call.me().id,
-                         static_cast<long long>(numberOf(p.value(QStringLiteral("location_id"))).value_or(0)), id);
+                         static_cast<long long>(numberOrFlagOf(p.value(QStringLiteral("location_id"))).value_or(0)), id);
     return id;
 }
 
@@ -629,9 +605,9 @@ void updateSell(Call& call)
             const QJsonValue v = p.value(QLatin1String(c.key));
             if (v.isUndefined())
                 continue;
-            const auto n = numberOf(v);
+            const auto n = numberOrFlagOf(v);
             call.ctx.db().exec(std::string("UPDATE transactions SET ") + c.column + " = ? WHERE id = ?",
-                               {c.number ? (n ? SqlValue(*n) : sqlNull()) : textOrNull(v), id});
+                               {c.number ? (n ? SqlValue(*n) : sqlNull()) : presentTextOrNull(v), id});
         }
         if (p.contains(QStringLiteral("status"))) {
             const bool quotation = status == QLatin1String("quotation");
@@ -651,7 +627,7 @@ void updateSell(Call& call)
             for (const PaymentInput& pay : *payments)
                 insertPayment(call, id, pay);
         }
-        call.ctx.db().exec("UPDATE transactions SET updated_at = ? WHERE id = ?", {stampNow(), id});
+        call.ctx.db().exec("UPDATE transactions SET updated_at = ? WHERE id = ?", {nowUtcMicros(), id});
         refreshPaymentStatus(call.ctx, id);
     });
     call.json(200, QJsonObject{{QStringLiteral("data"), saleJson(call.ctx, *saleRow(call.ctx, call.me().businessId, id))}});
@@ -662,11 +638,11 @@ void deleteSell(Call& call)
     call.requirePermission("sell.delete");
     const long long id = call.pathId(1);
     saleOrNotFound(call, id);
-    call.ctx.db().exec("UPDATE transactions SET deleted_at = ? WHERE id = ?", {stampNow(), id});
+    call.ctx.db().exec("UPDATE transactions SET deleted_at = ? WHERE id = ?", {nowUtcMicros(), id});
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Sale deleted successfully")}});
 }
 
-void addPayment(Call& call)
+void addSalePayment(Call& call)
 {
     call.requirePermission("sell.create");
     const long long id = call.pathId(1);
@@ -752,7 +728,7 @@ INSERT INTO transaction_payments (id, transaction_id, business_id, amount, metho
     r.get(R"(/sell/(\d+))", Access::User, showSell);
     r.put(R"(/sell/(\d+))", Access::User, updateSell);
     r.del(R"(/sell/(\d+))", Access::User, deleteSell);
-    r.post(R"(/sell/(\d+)/add-payment)", Access::User, addPayment);
+    r.post(R"(/sell/(\d+)/add-payment)", Access::User, addSalePayment);
 }
 
 } // namespace sandbox

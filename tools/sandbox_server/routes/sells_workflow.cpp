@@ -291,7 +291,8 @@ void riders(Call& call)
                                                            {call.me().businessId})}});
 }
 
-long long saleOf(Call& call)
+// The id of the path's sale of the user's business, its workflow row made if it had none.
+long long workflowSaleId(Call& call)
 {
     const long long id = call.pathId(1);
     if (!call.ctx.db().row("SELECT id FROM transactions WHERE id = ? AND business_id = ? AND deleted_at IS NULL",
@@ -306,7 +307,8 @@ void touch(Call& call, long long id)
     call.ctx.db().exec("UPDATE transactions SET updated_at = strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now') WHERE id = ?", {id});
 }
 
-SqlValue textOf(const QJsonValue& v)
+// A sent value as text to store: a number as its text, NULL for null or nothing.
+SqlValue valueTextOrNull(const QJsonValue& v)
 {
     if (v.isUndefined() || v.isNull())
         return sqlNull();
@@ -318,7 +320,7 @@ SqlValue textOf(const QJsonValue& v)
 void shipping(Call& call)
 {
     call.requirePermission("sell.update");
-    const long long id = saleOf(call);
+    const long long id = workflowSaleId(call);
     const QJsonObject body = call.input();
     static const std::set<std::string> statuses{"ordered", "packed", "shipped", "delivered", "cancelled"};
     for (const char* key : {"shipping_details", "shipping_address", "shipping_status", "delivered_to"}) {
@@ -326,10 +328,10 @@ void shipping(Call& call)
             continue;
         if (std::string(key) == "shipping_status" && !statuses.count(body.value(key).toString().toStdString()))
             throw HttpError::validation("shipping_status", "The selected shipping status is invalid.");
-        call.ctx.db().exec(std::string("UPDATE transactions SET ") + key + " = ? WHERE id = ?", {textOf(body.value(key)), id});
+        call.ctx.db().exec(std::string("UPDATE transactions SET ") + key + " = ? WHERE id = ?", {valueTextOrNull(body.value(key)), id});
     }
     if (body.contains("shipping_note"))
-        call.ctx.db().exec("UPDATE sale_workflow SET sell_note = ? WHERE transaction_id = ?", {textOf(body.value("shipping_note")), id});
+        call.ctx.db().exec("UPDATE sale_workflow SET sell_note = ? WHERE transaction_id = ?", {valueTextOrNull(body.value("shipping_note")), id});
     touch(call, id);
     call.json(200, QJsonObject{{"success", true}, {"msg", "Shipping updated."}});
 }
@@ -337,7 +339,7 @@ void shipping(Call& call)
 void copyQuotation(Call& call)
 {
     call.requirePermission("sell.create");
-    const long long id = saleOf(call);
+    const long long id = workflowSaleId(call);
     const long long copy = call.ctx.db().insert(
         "INSERT INTO transactions (business_id, location_id, type, status, is_quotation, payment_status, contact_id, invoice_no, "
         "transaction_date, total_before_tax, tax_amount, final_total, created_by, created_at, updated_at) "
@@ -355,7 +357,7 @@ void copyQuotation(Call& call)
 void convertToProforma(Call& call)
 {
     call.requirePermission("sell.create");
-    const long long id = saleOf(call);
+    const long long id = workflowSaleId(call);
     call.ctx.db().exec("UPDATE sale_workflow SET sub_status = 'proforma' WHERE transaction_id = ?", {id});
     call.ctx.db().exec("UPDATE transactions SET is_quotation = 0 WHERE id = ?", {id});
     touch(call, id);
@@ -365,7 +367,7 @@ void convertToProforma(Call& call)
 void offlineAction(Call& call)
 {
     requireSales(call);
-    const long long id = saleOf(call);
+    const long long id = workflowSaleId(call);
     const QJsonObject body = call.input();
     const QString action = body.value("action").toString();
     auto& db = call.ctx.db();
@@ -393,7 +395,7 @@ void offlineAction(Call& call)
 void queueOrder(Call& call)
 {
     requireSales(call);
-    const long long id = saleOf(call);
+    const long long id = workflowSaleId(call);
     const QJsonObject body = call.input();
     const QJsonDocument lines = QJsonDocument::fromJson(body.value("product_lines").toString().toUtf8());
     if (!lines.isArray())

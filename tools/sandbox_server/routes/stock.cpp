@@ -8,6 +8,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ namespace sandbox {
 
 namespace {
 
-void ensureTables(SandboxDatabase& db)
+void ensureStockTables(SandboxDatabase& db)
 {
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS stock_adjustments (
@@ -68,12 +69,13 @@ CREATE TABLE IF NOT EXISTS stock_transfer_lines (
             "(1, 1, 1, 5, 12.0), (2, 3, 5, 10, 0.6)");
 }
 
-std::string nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
 QString isoOf(const QJsonValue& sqlDate) { return sqlDate.toString().replace(QLatin1Char(' '), QLatin1Char('T')); }
-double numberOf(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
+// A number or its text; 0 for anything else and for text that is no number.
+double lenientNumberOf(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
 
-// Adds `delta` to the stock of a variation at a location (a row is made when there is none).
-void addStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta)
+// Adds `delta` to the stock of a variation at a location (a row is made when there is none),
+// leaving the row's stamps as they are.
+void addStockUnstamped(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta)
 {
     if (db.exec("UPDATE variation_location_details SET qty_available = qty_available + ? WHERE variation_id = ? AND location_id = ?",
                 {delta, variationId, locationId})
@@ -126,7 +128,7 @@ std::vector<Line> requiredLines(SandboxDatabase& db, const QJsonObject& body)
     for (const QJsonValue& item : v.toArray()) {
         const QJsonObject o = item.toObject();
         Line l{intOf(o.value(QStringLiteral("product_id"))), intOf(o.value(QStringLiteral("variation_id"))),
-               numberOf(o.value(QStringLiteral("quantity"))), numberOf(o.value(QStringLiteral("unit_price")))};
+               lenientNumberOf(o.value(QStringLiteral("quantity"))), lenientNumberOf(o.value(QStringLiteral("unit_price")))};
         if (!(l.quantity > 0) || !db.row("SELECT 1 FROM variations WHERE id = ? AND product_id = ?", {l.variationId, l.productId}))
             throw HttpError::validation("products", "Each product needs a known variation and a quantity above 0.");
         lines.push_back(l);
@@ -216,15 +218,15 @@ void applyAdjustment(SandboxDatabase& db, long long adjustmentId, long long loca
 {
     for (const QJsonValue& v : db.rows("SELECT * FROM stock_adjustment_lines WHERE adjustment_id = ?", {adjustmentId})) {
         const QJsonObject l = v.toObject();
-        addStock(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), locationId,
-                 -sign * l.value(QStringLiteral("quantity")).toDouble());
+        addStockUnstamped(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), locationId,
+                          -sign * l.value(QStringLiteral("quantity")).toDouble());
     }
 }
 
 void listAdjustments(Call& call)
 {
     call.requirePermission("purchase.view");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     QJsonArray all;
     for (const QJsonValue& v : call.ctx.db().rows(
              "SELECT * FROM stock_adjustments WHERE business_id = ? ORDER BY transaction_date DESC, id DESC", {call.me().businessId}))
@@ -235,7 +237,7 @@ void listAdjustments(Call& call)
 void showAdjustment(Call& call)
 {
     call.requirePermission("purchase.view");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const auto row = adjustmentRow(call, call.pathId(1));
     if (!row)
         throw HttpError(404, "Stock adjustment not found.");
@@ -255,7 +257,7 @@ void writeAdjustment(Call& call, std::optional<long long> existing)
     double total = 0;
     for (const Line& l : lines)
         total += l.quantity * l.unitPrice;
-    const double recovered = numberOf(body.value(QStringLiteral("total_amount_recovered")));
+    const double recovered = lenientNumberOf(body.value(QStringLiteral("total_amount_recovered")));
     const long long id = db.transaction([&](SQLite::Database&) {
         long long adjustmentId = 0;
         if (existing) {
@@ -264,14 +266,14 @@ void writeAdjustment(Call& call, std::optional<long long> existing)
             db.exec("DELETE FROM stock_adjustment_lines WHERE adjustment_id = ?", {*existing});
             db.exec("UPDATE stock_adjustments SET location_id = ?, transaction_date = ?, adjustment_type = ?, final_total = ?, "
                     "total_amount_recovered = ?, additional_notes = ?, updated_at = ? WHERE id = ?",
-                    {location, date, type.toStdString(), total, recovered, optionalText(body, "additional_notes"), nowText(), *existing});
+                    {location, date, type.toStdString(), total, recovered, optionalText(body, "additional_notes"), nowLocalText(), *existing});
             adjustmentId = *existing;
         } else {
             adjustmentId = db.insert("INSERT INTO stock_adjustments (business_id, location_id, transaction_date, adjustment_type, "
                                      "final_total, total_amount_recovered, additional_notes, created_by, created_at, updated_at) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                      {call.me().businessId, location, date, type.toStdString(), total, recovered,
-                                      optionalText(body, "additional_notes"), call.me().id, nowText(), nowText()});
+                                      optionalText(body, "additional_notes"), call.me().id, nowLocalText(), nowLocalText()});
             db.exec("UPDATE stock_adjustments SET ref_no = ? WHERE id = ?",
                     {QStringLiteral("SA%1/%2").arg(QDate::currentDate().year()).arg(adjustmentId, 4, 10, QLatin1Char('0')).toStdString(),
                      adjustmentId});
@@ -291,14 +293,14 @@ void writeAdjustment(Call& call, std::optional<long long> existing)
 void createAdjustment(Call& call)
 {
     call.requirePermission("purchase.create");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     writeAdjustment(call, std::nullopt);
 }
 
 void updateAdjustment(Call& call)
 {
     call.requirePermission("purchase.update");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const long long id = call.pathId(1);
     if (!adjustmentRow(call, id))
         throw HttpError(404, "Stock adjustment not found.");
@@ -308,7 +310,7 @@ void updateAdjustment(Call& call)
 void deleteAdjustment(Call& call)
 {
     call.requirePermission("purchase.delete");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const long long id = call.pathId(1);
     const auto row = adjustmentRow(call, id);
     if (!row)
@@ -341,9 +343,9 @@ void applyTransfer(SandboxDatabase& db, const QJsonObject& transfer, double sign
         const QJsonObject l = v.toObject();
         const long long product = intOf(l.value(QStringLiteral("product_id"))), variation = intOf(l.value(QStringLiteral("variation_id")));
         const double q = l.value(QStringLiteral("quantity")).toDouble();
-        addStock(db, product, variation, from, -sign * q);
+        addStockUnstamped(db, product, variation, from, -sign * q);
         if (arrived)
-            addStock(db, product, variation, to, sign * q);
+            addStockUnstamped(db, product, variation, to, sign * q);
     }
 }
 
@@ -408,7 +410,7 @@ QJsonObject transferJson(SandboxDatabase& db, const QJsonObject& row)
 void listTransfers(Call& call)
 {
     call.requirePermission("purchase.view");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const std::string term = call.param("search_term").value_or("");
     QJsonArray all;
     for (const QJsonValue& v : call.ctx.db().rows(
@@ -422,7 +424,7 @@ void listTransfers(Call& call)
 void showTransfer(Call& call)
 {
     call.requirePermission("purchase.view");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const auto row = transferRow(call, call.pathId(1));
     if (!row)
         throw HttpError(404, "Stock transfer not found.");
@@ -442,7 +444,7 @@ void writeTransfer(Call& call, std::optional<long long> existing)
     if (status != QLatin1String("pending") && status != QLatin1String("in_transit") && !completed(status))
         throw HttpError::validation("status", "The selected status is invalid.");
     const std::vector<Line> lines = requiredLines(db, body);
-    const double shipping = numberOf(body.value(QStringLiteral("shipping_charges")));
+    const double shipping = lenientNumberOf(body.value(QStringLiteral("shipping_charges")));
     double total = shipping;
     for (const Line& l : lines)
         total += l.quantity * l.unitPrice;
@@ -462,7 +464,7 @@ void writeTransfer(Call& call, std::optional<long long> existing)
             db.exec("DELETE FROM stock_transfer_lines WHERE transfer_id = ?", {*existing});
             db.exec("UPDATE stock_transfers SET location_id = ?, transfer_location_id = ?, status = ?, transaction_date = ?, "
                     "shipping_charges = ?, final_total = ?, additional_notes = ?, updated_at = ? WHERE id = ?",
-                    {from, to, status.toStdString(), date, shipping, total, optionalText(body, "additional_notes"), nowText(), *existing});
+                    {from, to, status.toStdString(), date, shipping, total, optionalText(body, "additional_notes"), nowLocalText(), *existing});
             if (const SqlValue ref = optionalText(body, "ref_no"); !std::holds_alternative<std::monostate>(ref))
                 db.exec("UPDATE stock_transfers SET ref_no = ? WHERE id = ?", {ref, *existing});
             transferId = *existing;
@@ -471,7 +473,7 @@ void writeTransfer(Call& call, std::optional<long long> existing)
                                    "shipping_charges, final_total, additional_notes, created_by, created_at, updated_at) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                    {call.me().businessId, from, to, status.toStdString(), date, shipping, total,
-                                    optionalText(body, "additional_notes"), call.me().id, nowText(), nowText()});
+                                    optionalText(body, "additional_notes"), call.me().id, nowLocalText(), nowLocalText()});
             db.exec("UPDATE stock_transfers SET ref_no = ? WHERE id = ?",
                     {QStringLiteral("ST%1/%2").arg(QDate::currentDate().year()).arg(transferId, 4, 10, QLatin1Char('0')).toStdString(),
                      transferId});
@@ -490,14 +492,14 @@ void writeTransfer(Call& call, std::optional<long long> existing)
 void createTransfer(Call& call)
 {
     call.requirePermission("purchase.create");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     writeTransfer(call, std::nullopt);
 }
 
 void updateTransfer(Call& call)
 {
     call.requirePermission("purchase.update");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const long long id = call.pathId(1);
     if (!transferRow(call, id))
         throw HttpError(404, "Stock transfer not found.");
@@ -507,7 +509,7 @@ void updateTransfer(Call& call)
 void deleteTransfer(Call& call)
 {
     call.requirePermission("purchase.delete");
-    ensureTables(call.ctx.db());
+    ensureStockTables(call.ctx.db());
     const long long id = call.pathId(1);
     const auto row = transferRow(call, id);
     if (!row)
@@ -526,7 +528,7 @@ void deleteTransfer(Call& call)
 
 void declareStock(Resource& r)
 {
-    r.onStart([](SandboxContext& ctx) { ensureTables(ctx.db()); });
+    r.onStart([](SandboxContext& ctx) { ensureStockTables(ctx.db()); });
     r.get("/stock-adjustments", Access::User, listAdjustments);
     r.post("/stock-adjustments", Access::User, createAdjustment);
     r.get(R"(/stock-adjustments/(\d+))", Access::User, showAdjustment);

@@ -58,7 +58,7 @@ struct RateFields {
     long long forTaxGroup = 0;
 };
 
-RateFields fieldsOf(const QJsonObject& body)
+RateFields taxRateFieldsOf(const QJsonObject& body)
 {
     RateFields f;
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
@@ -75,7 +75,7 @@ RateFields fieldsOf(const QJsonObject& body)
 
 void createTaxRate(Call& call)
 {
-    const RateFields f = fieldsOf(call.input());
+    const RateFields f = taxRateFieldsOf(call.input());
     const long long id = call.ctx.db().insert(
         "INSERT INTO tax_rates (business_id, name, amount, for_tax_group, created_by, created_at, updated_at) VALUES "
         "(?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
@@ -87,7 +87,7 @@ void updateTaxRate(Call& call)
 {
     const long long id = call.pathId(1);
     findRate(call, id);
-    const RateFields f = fieldsOf(call.input());
+    const RateFields f = taxRateFieldsOf(call.input());
     call.ctx.db().exec("UPDATE tax_rates SET name = ?, amount = ?, for_tax_group = ?, "
                        "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
                        {f.name, f.amount, f.forTaxGroup, id});

@@ -46,7 +46,7 @@ struct UnitFields {
     SqlValue multiplier = sqlNull();
 };
 
-UnitFields fieldsOf(Call& call, const QJsonObject& body, long long self)
+UnitFields unitFieldsOf(Call& call, const QJsonObject& body, long long self)
 {
     UnitFields f;
     const QString actual = body.value(QStringLiteral("actual_name")).toString().trimmed();
@@ -89,7 +89,7 @@ void listUnits(Call& call)
 
 void createUnit(Call& call)
 {
-    const UnitFields f = fieldsOf(call, call.input(), 0);
+    const UnitFields f = unitFieldsOf(call, call.input(), 0);
     const long long id = call.ctx.db().insert(
         "INSERT INTO units (business_id, actual_name, short_name, allow_decimal, base_unit_id, base_unit_multiplier, "
         "created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), "
@@ -103,7 +103,7 @@ void updateUnit(Call& call)
 {
     const long long id = call.pathId(1);
     findUnit(call, id);
-    const UnitFields f = fieldsOf(call, call.input(), id);
+    const UnitFields f = unitFieldsOf(call, call.input(), id);
     call.ctx.db().exec("UPDATE units SET actual_name = ?, short_name = ?, allow_decimal = ?, base_unit_id = ?, "
                        "base_unit_multiplier = ?, updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
                        {f.actualName, f.shortName, f.allowDecimal ? 1LL : 0LL, f.baseUnitId, f.multiplier, id});

@@ -32,6 +32,7 @@
 #include "sandbox_server/crypto_utils.h"
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/route_values.h"
 
 #include <QJsonArray>
 #include <QDateTime>
@@ -130,8 +131,6 @@ QJsonObject findUser(Call& call, long long id)
     return *row;
 }
 
-std::string textOf(const QJsonObject& in, const char* key) { return in.value(QLatin1String(key)).toString().trimmed().toStdString(); }
-
 // Usernames and e-mails are unique over every user not deleted (case-blind).
 void requireUnique(Call& call, const QJsonObject& in, std::optional<long long> self)
 {
@@ -173,10 +172,10 @@ void writeAccess(Call& call, long long id, const QJsonObject& in)
 void writeFields(Call& call, long long id, const QJsonObject& in)
 {
     if (in.value(QStringLiteral("username")).isString())
-        releaseDeletedName(call, textOf(in, "username"), id);
+        releaseDeletedName(call, trimmedTextOrEmpty(in, "username"), id);
     for (const auto& [key, column] : kTextColumns)
         if (in.value(QLatin1String(key)).isString())
-            call.ctx.db().exec(std::string("UPDATE users SET ") + column + " = ? WHERE id = ?", {textOf(in, key), id});
+            call.ctx.db().exec(std::string("UPDATE users SET ") + column + " = ? WHERE id = ?", {trimmedTextOrEmpty(in, key), id});
     if (in.value(QStringLiteral("allow_login")).isBool())
         call.ctx.db().exec("UPDATE users SET allow_login = ? WHERE id = ?",
                            {static_cast<long long>(in.value(QStringLiteral("allow_login")).toBool() ? 1 : 0), id});
@@ -212,11 +211,11 @@ void registerUser(Call& call)
     const QJsonObject in = call.input();
     QJsonObject errors;
     const bool login = !in.contains(QStringLiteral("allow_login")) || in.value(QStringLiteral("allow_login")).toBool();
-    if (textOf(in, "first_name").empty())
+    if (trimmedTextOrEmpty(in, "first_name").empty())
         errors.insert(QStringLiteral("first_name"), QJsonArray{QStringLiteral("The first name field is required.")});
-    if (textOf(in, "email").find('@') == std::string::npos)
+    if (trimmedTextOrEmpty(in, "email").find('@') == std::string::npos)
         errors.insert(QStringLiteral("email"), QJsonArray{QStringLiteral("The email must be a valid email address.")});
-    if (login && textOf(in, "username").empty())
+    if (login && trimmedTextOrEmpty(in, "username").empty())
         errors.insert(QStringLiteral("username"), QJsonArray{QStringLiteral("The username field is required.")});
     if (login && in.value(QStringLiteral("password")).toString().size() < 6)
         errors.insert(QStringLiteral("password"), QJsonArray{QStringLiteral("The password must be at least 6 characters.")});
@@ -226,7 +225,7 @@ void registerUser(Call& call)
     // A user that may not sign in gets a username nobody can type (two such
     // in one millisecond told apart by a count, the column being unique).
     static std::atomic<long long> noLoginCount{0};
-    const std::string username = login ? textOf(in, "username")
+    const std::string username = login ? trimmedTextOrEmpty(in, "username")
                                        : "nologin-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-"
                                              + std::to_string(++noLoginCount);
     releaseDeletedName(call, username, std::nullopt);

@@ -29,7 +29,7 @@ struct WarrantyFields {
     std::string durationType;
 };
 
-WarrantyFields fieldsOf(const QJsonObject& body)
+WarrantyFields warrantyFieldsOf(const QJsonObject& body)
 {
     WarrantyFields f;
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
@@ -64,7 +64,7 @@ void listWarranties(Call& call)
 
 void createWarranty(Call& call)
 {
-    const WarrantyFields f = fieldsOf(call.input());
+    const WarrantyFields f = warrantyFieldsOf(call.input());
     const long long id = call.ctx.db().insert(
         "INSERT INTO warranties (business_id, name, description, duration, duration_type, created_at, updated_at) VALUES "
         "(?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
@@ -76,7 +76,7 @@ void updateWarranty(Call& call)
 {
     const long long id = call.pathId(1);
     findWarranty(call, id);
-    const WarrantyFields f = fieldsOf(call.input());
+    const WarrantyFields f = warrantyFieldsOf(call.input());
     call.ctx.db().exec("UPDATE warranties SET name = ?, description = ?, duration = ?, duration_type = ?, "
                        "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now') WHERE id = ?",
                        {f.name, f.description, f.duration, f.durationType, id});
