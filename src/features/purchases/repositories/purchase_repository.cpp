@@ -23,13 +23,6 @@ QString payloadText(const PurchaseCreateModel& model)
     return QString::fromUtf8(QJsonDocument(model.toJson()).toJson(QJsonDocument::Compact));
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 // The header columns a save writes from the model and its totals.
 void fillHeader(PurchasesTableCompanion& c, const PurchaseCreateModel& m, const PurchaseTotals& t, const QDateTime& now)
 {
@@ -199,7 +192,7 @@ QCoro::Task<QJsonObject> PurchaseRepository::createPurchase(PurchaseCreateModel 
                               {QStringLiteral("localId"), *model.localId},
                               {QStringLiteral("localIntId"), double(id)}};
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[PurchaseRepository] Error creating/queuing purchase: ") + errorText(e));
+        logger().error(QStringLiteral("[PurchaseRepository] Error creating/queuing purchase: ") + exceptionMessage(e));
         throw;
     }
 }
@@ -224,7 +217,7 @@ QCoro::Task<QJsonObject> PurchaseRepository::updatePurchase(qint64 purchaseId, P
         co_return QJsonObject{{QStringLiteral("message"), QStringLiteral("Purchase update saved offline and queued for sync.")},
                               {QStringLiteral("localIntId"), double(id)}};
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[PurchaseRepository] Error updating/queuing purchase: ") + errorText(e));
+        logger().error(QStringLiteral("[PurchaseRepository] Error updating/queuing purchase: ") + exceptionMessage(e));
         throw;
     }
 }
@@ -245,7 +238,7 @@ QCoro::Task<PurchaseDetails> PurchaseRepository::getPurchaseDetails(qint64 purch
         try {
             co_return co_await context_.service().getPurchaseDetails(purchaseId);
         } catch (const std::exception& e) {
-            serverError = errorText(e);
+            serverError = exceptionMessage(e);
         }
         logger().error(QStringLiteral("[PurchaseRepo] API getPurchaseDetails failed: ") + serverError
                        + QStringLiteral(". Falling back to local DB."));

@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
+#include "core/utils/app_exception.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/products/database/product_dao.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const QString kSyncedSellEntity = QStringLiteral("Sell");
-
-QString syncErrorOf(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
 
 // An id given as a number or as the text of one.
 std::optional<qint64> idOf(const QJsonValue& v)
@@ -222,7 +216,7 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
         co_await storeSyncedSell(op, *answer, payload);
         stored = true;
     } catch (const std::exception& e) {
-        storeError = syncErrorOf(e);
+        storeError = exceptionMessage(e);
     }
     if (!stored) {
         logger().error(QStringLiteral("Sell %1 was created on the server but updating the local copy failed. Marking it "
@@ -269,7 +263,7 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::bookedCopy(const Queued
         const SellDetailsModel details = co_await service.getSellDetails(*booked);
         co_return details.toJson();
     } catch (const std::exception& e) {
-        failure = syncErrorOf(e);
+        failure = exceptionMessage(e);
     }
     // Neither "booked" nor "not booked" could be read: posting now could book
     // the sale twice, failing it for good could lose it. The attempt waits.
@@ -367,7 +361,7 @@ QList<Sell> readDownloadedSells(const QJsonArray& data, QSet<qint64>* unreadable
         try {
             sells.append(Sell::fromJson(v.toObject()));
         } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + syncErrorOf(e));
+            logger().warning(QStringLiteral("[SellSync] Skipping an unreadable sale of the download: ") + exceptionMessage(e));
             const QJsonValue id = v.toObject().value(QStringLiteral("id"));
             if (unreadableIds && id.isDouble())
                 unreadableIds->insert(qint64(id.toDouble()));

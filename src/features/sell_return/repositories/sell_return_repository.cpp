@@ -5,6 +5,7 @@
 #include "core/http/api_error.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
+#include "core/utils/app_exception.h"
 #include "features/business_locations/database/location_dao.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/products/database/product_dao.h"
@@ -22,13 +23,6 @@
 namespace {
 
 const QString kReturnType = QStringLiteral("sell_return");
-
-QString errorOf(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
 
 // Whether a failed create means the server could not be used (the return
 // may or may not exist there), as opposed to a refusal of the return itself.
@@ -79,7 +73,7 @@ QCoro::Task<PaginatedResponse<SellReturnListItem>> SellReturnRepository::getPagi
     try {
         co_return co_await service_.getPaginatedSellReturnDetails(kPageSize);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[SellReturnRepo] API getPaginatedSellReturns failed: ") + errorOf(e)
+        logger().error(QStringLiteral("[SellReturnRepo] API getPaginatedSellReturns failed: ") + exceptionMessage(e)
                        + QStringLiteral(". Falling back to local DB."));
     }
     co_return co_await getSellReturnsFromLocalDb();
@@ -126,7 +120,7 @@ QCoro::Task<std::optional<SellDetailsModel>> SellReturnRepository::getSellReturn
         try {
             fresh = co_await service_.getSellReturnDetails(id);
         } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[SellReturnRepo] API getSellReturnDetails failed (") + errorOf(e)
+            logger().error(QStringLiteral("[SellReturnRepo] API getSellReturnDetails failed (") + exceptionMessage(e)
                            + QStringLiteral("). Falling back to local DB."));
         }
         if (fresh) {
@@ -135,7 +129,7 @@ QCoro::Task<std::optional<SellDetailsModel>> SellReturnRepository::getSellReturn
                 co_await sales_.storeServerCopy(*fresh);
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[SellReturnRepo] Could not store the server copy of return %1: ").arg(id)
-                               + errorOf(e));
+                               + exceptionMessage(e));
             }
             co_return fresh;
         }
@@ -143,7 +137,7 @@ QCoro::Task<std::optional<SellDetailsModel>> SellReturnRepository::getSellReturn
     try {
         co_return co_await sales_.getLocalSellDetails(id);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("Error fetching local sell/return details for ID %1: ").arg(id) + errorOf(e));
+        logger().error(QStringLiteral("Error fetching local sell/return details for ID %1: ").arg(id) + exceptionMessage(e));
     }
     co_return std::nullopt;
 }
@@ -160,7 +154,7 @@ QCoro::Task<void> SellReturnRepository::cacheRecentSellReturns()
         }
         logger().info(QStringLiteral("[SellReturnRepo] Cached %1 of %2 recent sell returns.").arg(stored).arg(page.data.size()));
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[SellReturnRepo] Caching recent sell returns failed: ") + errorOf(e));
+        logger().error(QStringLiteral("[SellReturnRepo] Caching recent sell returns failed: ") + exceptionMessage(e));
     }
 }
 
@@ -180,7 +174,7 @@ QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturn(QJsonObject
     } catch (const std::exception& e) {
         if (!serverUnusable(e))
             throw;
-        logger().error(QStringLiteral("[SellReturnRepo] API createSellReturn failed (") + errorOf(e)
+        logger().error(QStringLiteral("[SellReturnRepo] API createSellReturn failed (") + exceptionMessage(e)
                        + QStringLiteral("). Saving locally."));
     }
     if (!created)
@@ -190,7 +184,7 @@ QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturn(QJsonObject
     try {
         co_await sales_.storeServerCopy(*created);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[SellReturnRepo] Could not store the new return locally: ") + errorOf(e));
+        logger().error(QStringLiteral("[SellReturnRepo] Could not store the new return locally: ") + exceptionMessage(e));
     }
     co_return *created;
 }

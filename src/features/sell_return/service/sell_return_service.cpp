@@ -3,6 +3,7 @@
 #include "core/http/log_masking.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
+#include "core/utils/app_exception.h"
 
 #include <QJsonDocument>
 
@@ -15,13 +16,6 @@ QString compact(const QJsonValue& v)
     if (v.isArray())
         return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
     return jsonValueText(v);
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
 }
 
 // The same transport failure with the message a screen shows.
@@ -79,7 +73,7 @@ QCoro::Task<SellDetailsModel> SellReturnService::getSellReturnDetails(qint64 id)
     try {
         co_return SellDetailsModel::fromJson(data.toObject());
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("Error parsing SellDetailsModel from sell-return endpoint: ") + errorText(e));
+        logger().error(QStringLiteral("Error parsing SellDetailsModel from sell-return endpoint: ") + exceptionMessage(e));
         logger().error(QStringLiteral("Problematic JSON object: ") + log_masking::maskedText(QJsonDocument(data.toObject()).toJson()));
         throw AppException(QStringLiteral("Failed to parse sell return details data from API response."));
     }
@@ -102,7 +96,7 @@ QCoro::Task<SellDetailsModel> SellReturnService::createSellReturn(QJsonObject re
         try {
             co_return SellDetailsModel::fromJson(data.toObject());
         } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[SellReturnService] ") + errorText(e));
+            logger().error(QStringLiteral("[SellReturnService] ") + exceptionMessage(e));
             logger().debug(QStringLiteral("Raw data that failed parsing: ") + compact(log_masking::mask(data)));
             throw SellReturnAnswerUnreadable(context + QStringLiteral(": Failed to parse successful sell return response from API."));
         }

@@ -57,13 +57,6 @@ QLabel* cell(const QString& text, int width, Qt::Alignment align = Qt::AlignLeft
     return l;
 }
 
-QString shownErrorOf(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Selects the whole text when the box is tapped or tabbed into.
 class SelectAllOnFocus : public QObject
 {
@@ -688,10 +681,10 @@ QCoro::Task<void> CreateSellReturnScreenDesktop::submit()
             AppUtils::showInfoBar(over, message, InfoBarSeverity::success, S::of(over).common_success());
         co_return;
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[CreateSellReturn] Return failed: ") + shownErrorOf(e));
+        logger().error(QStringLiteral("[CreateSellReturn] Return failed: ") + exceptionMessage(e));
         if (!self)
             co_return;
-        setError(S::of(this).sellReturn_failureMessage(withoutExceptionPrefix(shownErrorOf(e))));
+        setError(S::of(this).sellReturn_failureMessage(withoutExceptionPrefix(exceptionMessage(e))));
     }
     setLoading(false);
     Q_EMIT submitFinished();
@@ -707,7 +700,7 @@ QCoro::Task<bool> openCreateSellReturn(QWidget* parent, ProviderContainer& conta
         SellRepository& sales = container.read(sellRepositoryProvider);
         sale = co_await sales.getSellDetails(sellId);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("[CreateSellReturn] Sale %1 could not be read: ").arg(sellId) + shownErrorOf(e));
+        logger().error(QStringLiteral("[CreateSellReturn] Sale %1 could not be read: ").arg(sellId) + exceptionMessage(e));
     }
     if (!view || !view->isVisible())
         co_return false;
