@@ -7,6 +7,19 @@ set(POS_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 # several times slower and raises it.
 set(POS_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 
+# Test, tool and benchmark programs link with lld where it is installed: it
+# links them in about a quarter of the CPU time of the default linker, and a
+# hundred of them are linked per build. The shipped program keeps the default
+# linker, which packs its relocations (src/CMakeLists.txt).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" POS_HAS_LLD)
+
+function(_pos_fast_link target)
+  if(POS_HAS_LLD)
+    target_link_options(${target} PRIVATE "-fuse-ld=lld")
+  endif()
+endfunction()
+
 function(_pos_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
@@ -30,6 +43,16 @@ if(POS_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH_SIZE})
 endif()
+
+# UNITY_BATCH <n> (pos_add_library, pos_add_test, pos_add_test_library): a
+# target whose sources are heavy compiles them in smaller batches, so that no
+# unit takes much longer than the others (a 2-core machine waits for its
+# slowest units at the end of a build). scripts/build-cost names the slowest.
+function(_pos_unity_batch target size)
+  if(size)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+  endif()
+endfunction()
 
 # Precompiled headers: two shared ones, built once per build tree. pos_pch
 # (the standard library, Qt Core/Gui/Network/Widgets, QCoro) for every library
@@ -62,11 +85,18 @@ endif()
 
 # pos_use_pch(<target> [TEST]): the target's units start from the shared
 # precompiled header (the test one with TEST).
+# Each source includes the moc output of its own header (#include "moc_x.cpp"
+# at its end), so that the meta-object code is compiled in the source's unit,
+# where the headers it needs are read already. The target's moc unit then holds
+# only the rare header without a source and needs no precompiled header, whose
+# loading alone costs more than such a unit.
 function(pos_use_pch target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   if(NOT POS_PRECOMPILED_HEADERS)
     return()
   endif()
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(ARG_TEST)
     target_precompile_headers(${target} REUSE_FROM pos_test_pch)
   else()
@@ -88,7 +118,7 @@ function(_pos_test_options target)
   endif()
 endfunction()
 
-# pos_add_library(<name> [FEATURE] [SCHEMA] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+# pos_add_library(<name> [FEATURE] [SCHEMA] [UNITY_BATCH <n>] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
 #                 SOURCES <files>... [PRIVATE_HEADERS <headers>...] [PLUGINS <modules>...])
 # DEPENDS: what the library's headers show; its users see these too (PUBLIC).
 # PRIVATE_DEPENDS: used by the library's own sources only, its headers do not
@@ -109,8 +139,9 @@ endfunction()
 # shows a private dependency, or a user that includes what its library keeps
 # private, fails it.
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "FEATURE;SCHEMA" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE;SCHEMA" "UNITY_BATCH" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+  _pos_unity_batch(${name} "${ARG_UNITY_BATCH}")
   if(ARG_FEATURE)
     set_property(GLOBAL APPEND PROPERTY POS_FEATURE_LIBRARIES ${name})
   endif()
@@ -145,26 +176,33 @@ function(pos_add_plugin name)
   _pos_common_options(${name})
 endfunction()
 
-# pos_add_executable(<name> [DEPENDS ...] SOURCES ...)
+# pos_add_executable(<name> [SHIPPED] [DEPENDS ...] SOURCES ...)
+# SHIPPED: the program users run; the others (tools, test helpers) link with
+# the faster linker.
 function(pos_add_executable name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SHIPPED" "" "DEPENDS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   _pos_common_options(${name})
   pos_use_pch(${name})
+  if(NOT ARG_SHIPPED)
+    _pos_fast_link(${name})
+  endif()
 endfunction()
 
-# pos_add_test(<name> [SCREEN <w>x<h>] [DEPENDS ...] SOURCES ...): one GoogleTest
+# pos_add_test(<name> [SCREEN <w>x<h>] [UNITY_BATCH <n>] [DEPENDS ...] SOURCES ...): one GoogleTest
 # binary with the shared test main; each TEST becomes its own CTest entry.
 # SCREEN gives the headless platform one screen of that size.
 function(pos_add_test name)
-  cmake_parse_arguments(ARG "" "SCREEN" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN;UNITY_BATCH" "DEPENDS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _pos_unity_batch(${name} "${ARG_UNITY_BATCH}")
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPENDS})
   _pos_test_options(${name})
   _pos_common_options(${name})
+  _pos_fast_link(${name})
   # One variable only: gtest_discover_tests splits a list value into separate
   # properties, so a second variable would be lost. A screen size makes the
   # test main run headless on that screen.
@@ -181,8 +219,9 @@ endfunction()
 # pos_add_test_library(<name> [DEPENDS ...] SOURCES ...): shared test code
 # (fixtures, fakes) that several test binaries link; sees both source trees.
 function(pos_add_test_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPENDS;SOURCES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  _pos_unity_batch(${name} "${ARG_UNITY_BATCH}")
   target_include_directories(${name} PUBLIC "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PUBLIC GTest::gtest Qt6::Test ${ARG_DEPENDS})
   _pos_common_options(${name})
@@ -197,6 +236,7 @@ function(pos_add_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
   _pos_common_options(${name})
   pos_use_pch(${name})
+  _pos_fast_link(${name})
 endfunction()
 
 # Adds every direct sub-folder of <dir> that has a CMakeLists.txt, in name order.

@@ -188,3 +188,5 @@ bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_app_desktop.cpp"

@@ -57,7 +57,7 @@ HEADER_EXT = ('.h', '.hpp')
 INCLUDE_ROOTS = ('src', 'tests', 'tools', 'bench')
 SIGN_IN = 'feature_auth'
 SIGN_IN_USERS = {'app_root'}
-KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS')
+KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS', 'UNITY_BATCH')
 
 
 @functools.lru_cache(maxsize=None)

@@ -176,3 +176,5 @@ void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::fu
             returned();
     });
 }
+
+#include "moc_connectivity_service.cpp"

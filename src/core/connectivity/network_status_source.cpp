@@ -71,3 +71,5 @@ QCoro::Task<QList<ConnectivityResult>> QtNetworkStatusSource::checkConnectivity(
     }
     co_return current();
 }
+
+#include "moc_network_status_source.cpp"

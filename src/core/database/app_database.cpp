@@ -387,3 +387,5 @@ void AppDatabase::announce(const QStringList& tables)
             watcher->trigger();
     }
 }
+
+#include "moc_app_database.cpp"

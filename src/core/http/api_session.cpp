@@ -42,3 +42,5 @@ QCoro::Task<void> ApiSession::signOut()
         co_await handler();
     }
 }
+
+#include "moc_api_session.cpp"

@@ -152,3 +152,5 @@ void TokenRefresher::scheduleSignOut()
         }(QPointer<TokenRefresher>(this));
     });
 }
+
+#include "moc_token_refresher.cpp"

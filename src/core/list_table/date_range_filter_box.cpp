@@ -100,3 +100,5 @@ void DateRangeFilterBox::chosen(int index)
     }
     setCustom(picked->first, picked->second);
 }
+
+#include "moc_date_range_filter_box.cpp"

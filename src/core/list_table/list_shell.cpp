@@ -601,3 +601,5 @@ void ListShellBase::updatePager()
         previous = p;
     }
 }
+
+#include "moc_list_shell.cpp"

@@ -72,3 +72,5 @@ void AppNavigator::replaceAllWith(QWidget* page)
 QWidget* AppNavigator::current() const { return host_ ? host_->currentWidget() : nullptr; }
 
 int AppNavigator::depth() const { return host_ ? host_->count() : 0; }
+
+#include "moc_app_navigator.cpp"

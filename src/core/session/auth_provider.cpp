@@ -265,3 +265,5 @@ const Provider<AuthNotifier> authProvider{QStringLiteral("auth"), &buildAuthNoti
 const Provider<LoggedInUserNotifier> loggedInUserProvider{
     QStringLiteral("loggedInUser"),
     [](Ref& ref) { return std::make_unique<LoggedInUserNotifier>(ref.watch(authProvider).state()); }};
+
+#include "moc_auth_provider.cpp"

@@ -381,3 +381,5 @@ QCoro::Task<bool> InitialSyncManager::catchUpProducts()
                              .arg(run.skippedRecords.join(QStringLiteral("; "))));
     co_return true;
 }
+
+#include "moc_initial_sync_manager.cpp"

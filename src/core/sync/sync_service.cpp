@@ -492,3 +492,5 @@ void SyncService::dispose()
 
 const Provider<SyncService> syncServiceProvider{QStringLiteral("syncService"),
                                                 [](Ref& ref) { return std::make_unique<SyncService>(ref); }};
+
+#include "moc_sync_service.cpp"

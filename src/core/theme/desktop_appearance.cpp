@@ -20,3 +20,5 @@ std::unique_ptr<DesktopAppearance> sessionDesktopAppearance(QObject* parent)
 
 const Provider<DesktopAppearance> desktopAppearanceProvider{
     QStringLiteral("desktopAppearance"), [](Ref&) { return sessionDesktopAppearance(); }};
+
+#include "moc_desktop_appearance.cpp"

@@ -109,3 +109,5 @@ void PortalDesktopAppearance::set(ColorScheme scheme)
     logger().info(QStringLiteral("[Theme] The desktop's colour scheme: %1.").arg(schemeName(scheme)));
     Q_EMIT colorSchemeChanged();
 }
+
+#include "moc_portal_desktop_appearance.cpp"

@@ -730,3 +730,5 @@ bool AppDataTableWidget::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_app_data_table.cpp"

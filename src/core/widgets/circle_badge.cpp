@@ -30,3 +30,5 @@ void CircleBadge::paintEvent(QPaintEvent*)
     }
     p.drawPixmap(target, pm);
 }
+
+#include "moc_circle_badge.cpp"

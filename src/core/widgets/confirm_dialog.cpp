@@ -155,3 +155,5 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, cons
     const DialogRun<ConfirmDialog> run = co_await runDialog(dialog);
     co_return run.accepted();
 }
+
+#include "moc_confirm_dialog.cpp"

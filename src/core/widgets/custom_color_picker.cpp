@@ -123,3 +123,5 @@ void CustomColorPicker::openPicker()
     dialog.exec();
     dialog_ = nullptr;
 }
+
+#include "moc_custom_color_picker.cpp"

@@ -147,3 +147,5 @@ void CustomDatePicker::openCalendar()
         Q_EMIT changed(*picked);
     }
 }
+
+#include "moc_custom_date_picker.cpp"

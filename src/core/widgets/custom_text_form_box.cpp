@@ -97,3 +97,5 @@ std::optional<QString> CustomTextFormBox::errorText() const
         return std::nullopt;
     return error_->text();
 }
+
+#include "moc_custom_text_form_box.cpp"

@@ -32,3 +32,5 @@ void DensityToggle::changeEvent(QEvent* event)
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange)
         refresh(TablePrefs::compact());
 }
+
+#include "moc_density_toggle.cpp"

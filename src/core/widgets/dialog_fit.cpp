@@ -187,3 +187,5 @@ bool DialogScrollBody::eventFilter(QObject* watched, QEvent* event)
         updateGeometry();
     return QScrollArea::eventFilter(watched, event);
 }
+
+#include "moc_dialog_fit.cpp"

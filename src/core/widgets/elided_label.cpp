@@ -147,3 +147,5 @@ void ElidedLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
         relayout();
 }
+
+#include "moc_elided_label.cpp"

@@ -31,3 +31,5 @@ EmptyStateWidget::EmptyStateWidget(const QString& message, const QIcon& icon, QW
 }
 
 QString EmptyStateWidget::messageText() const { return message_->text(); }
+
+#include "moc_empty_state_widget.cpp"

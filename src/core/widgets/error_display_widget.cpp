@@ -54,3 +54,5 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
 
 QString ErrorDisplayWidget::titleText() const { return title_->text(); }
 QString ErrorDisplayWidget::messageText() const { return message_->text(); }
+
+#include "moc_error_display_widget.cpp"

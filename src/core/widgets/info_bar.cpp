@@ -192,3 +192,5 @@ InfoBar* showInfoBar(QWidget* context, const QString& title, const QString& mess
     bar->showOver(context->window(), InfoBar::Anchor::BottomCenter);
     return bar;
 }
+
+#include "moc_info_bar.cpp"

@@ -41,3 +41,5 @@ void MinWidthTable::applyWidth()
     if (widget())
         widget()->setMinimumWidth(scroll ? minWidth_ : 0);
 }
+
+#include "moc_min_width_table.cpp"

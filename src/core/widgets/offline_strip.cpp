@@ -69,3 +69,5 @@ void OfflineStrip::paintEvent(QPaintEvent*)
     g.setColorAt(rtl ? 0 : 1, QColor(0xea, 0x58, 0x0c));
     p.fillRect(rect(), g);
 }
+
+#include "moc_offline_strip.cpp"

@@ -38,3 +38,5 @@ void PageSizeBox::changeEvent(QEvent* event)
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange)
         retranslate();
 }
+
+#include "moc_page_size_box.cpp"

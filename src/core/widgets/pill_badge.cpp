@@ -31,3 +31,5 @@ void PillBadge::paintEvent(QPaintEvent*)
     p.setPen(filled_ ? palette().color(QPalette::HighlightedText) : accent);
     p.drawText(rect(), Qt::AlignCenter, text());
 }
+
+#include "moc_pill_badge.cpp"

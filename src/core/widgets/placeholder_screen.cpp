@@ -42,3 +42,5 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QIcon& icon, co
     v->addWidget(soon, 0, Qt::AlignHCenter);
     outer->addWidget(body);
 }
+
+#include "moc_placeholder_screen.cpp"

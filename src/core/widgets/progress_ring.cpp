@@ -25,3 +25,5 @@ void ProgressRing::paintEvent(QPaintEvent*)
 
 void ProgressRing::showEvent(QShowEvent*) { timer_.start(); }
 void ProgressRing::hideEvent(QHideEvent*) { timer_.stop(); }
+
+#include "moc_progress_ring.cpp"

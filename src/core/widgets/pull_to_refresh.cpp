@@ -28,3 +28,5 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_pull_to_refresh.cpp"

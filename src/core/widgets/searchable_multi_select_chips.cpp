@@ -185,3 +185,5 @@ void SearchableMultiSelectChipsBase::showResults(int count, const std::function<
     resultScroll_->setFixedHeight(qMin(kMaxResultHeight, height + 2));
     resultScroll_->show();
 }
+
+#include "moc_searchable_multi_select_chips.cpp"

@@ -22,3 +22,5 @@ StatusCard::StatusCard(int maxWidth, QWidget* parent) : QWidget(parent)
     v->setSpacing(12);
     grid->addWidget(body_, 0, 0, Qt::AlignCenter);
 }
+
+#include "moc_status_card.cpp"

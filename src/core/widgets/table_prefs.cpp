@@ -94,3 +94,5 @@ void TablePrefs::resetForTesting(bool withStore)
     if (withStore)
         init();
 }
+
+#include "moc_table_prefs.cpp"

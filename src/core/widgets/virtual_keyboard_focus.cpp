@@ -46,3 +46,5 @@ void VirtualKeyboardFocus::focusChanged(QWidget*, QWidget* now)
         VirtualKeyboardService::hide();
     }
 }
+
+#include "moc_virtual_keyboard_focus.cpp"

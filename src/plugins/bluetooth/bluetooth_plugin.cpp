@@ -120,3 +120,5 @@ QCoro::Task<std::unique_ptr<BluetoothPrinterLink>> BluetoothPlugin::connectPrint
     }
     throw std::runtime_error("the device offers nothing to print to");
 }
+
+#include "moc_bluetooth_plugin.cpp"

@@ -98,3 +98,5 @@ std::unique_ptr<PdfPages> PdfPlugin::open(const QByteArray& pdf)
 }
 
 PdfDocumentView* PdfPlugin::createView(QWidget* parent) { return new DocumentView(parent); }
+
+#include "moc_pdf_plugin.cpp"

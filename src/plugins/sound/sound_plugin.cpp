@@ -22,3 +22,5 @@ private:
 } // namespace
 
 SoundEffectPlayer* SoundPlugin::createPlayer() { return new EffectPlayer; }
+
+#include "moc_sound_plugin.cpp"

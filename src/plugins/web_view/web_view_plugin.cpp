@@ -121,3 +121,5 @@ WebDocumentView* WebViewPlugin::createView(QWidget* parent, WebViewOptions optio
     shareOpenGLContextsOnce();
     return new DocumentView(parent, std::move(options));
 }
+
+#include "moc_web_view_plugin.cpp"

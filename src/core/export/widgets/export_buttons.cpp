@@ -121,3 +121,5 @@ QCoro::Task<void> ExportButtons::run(QString kind)
     }
     self->setBusy(false);
 }
+
+#include "moc_export_buttons.cpp"

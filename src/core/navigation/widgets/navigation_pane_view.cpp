@@ -192,3 +192,5 @@ void NavigationPaneView::relabel()
         (*it)->setText(0, open_ ? title : QString());
     }
 }
+
+#include "moc_navigation_pane_view.cpp"

@@ -262,3 +262,5 @@ void SidebarUserCard::setLoggingOut(bool loggingOut)
 
 QString SidebarUserCard::displayName() const { return name_->text(); }
 QString SidebarUserCard::subtitle() const { return subtitle_->text(); }
+
+#include "moc_sidebar_widgets.cpp"

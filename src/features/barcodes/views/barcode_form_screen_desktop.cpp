@@ -321,3 +321,5 @@ QCoro::Task<void> BarcodeFormScreenDesktop::submitForm()
     if (result == FormSubmitResult::failed)
         showError(form_->error().detail);
 }
+
+#include "moc_barcode_form_screen_desktop.cpp"

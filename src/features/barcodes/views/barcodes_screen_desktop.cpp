@@ -335,3 +335,5 @@ void registerBarcodeScreens(NavigationScreens& screens)
     screens.registerScreen(QStringLiteral("barcode_settings_main"),
                            [](ProviderContainer& c) { return new BarcodesScreenDesktop(c); });
 }
+
+#include "moc_barcodes_screen_desktop.cpp"

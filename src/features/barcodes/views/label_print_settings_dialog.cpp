@@ -315,3 +315,5 @@ QCoro::Task<void> LabelPrintSettingsDialog::print()
     // Printed or cancelled in the print dialog: done either way.
     accept();
 }
+
+#include "moc_label_print_settings_dialog.cpp"

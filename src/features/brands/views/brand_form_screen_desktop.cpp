@@ -50,3 +50,5 @@ QCoro::Task<void> BrandFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit({name_->text(), description_->text()});
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_brand_form_screen_desktop.cpp"

@@ -42,3 +42,5 @@ MasterDataDeleteTexts BrandListScreenDesktop::deleteTexts(const Brand& row) cons
     return {s.brands_deleteConfirmTitle(), s.brands_deleteConfirmContent(name), s.brands_deleteSuccessContent(name),
             [&s](const QString& error) { return s.brands_deleteErrorContent(error); }};
 }
+
+#include "moc_brand_list_screen_desktop.cpp"

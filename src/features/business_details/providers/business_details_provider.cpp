@@ -73,3 +73,5 @@ void registerBusinessState(BusinessStateRegistry& registry)
     registry.add(businessLocationsProvider);
     registry.add(selectedLocationIdProvider);
 }
+
+#include "moc_business_details_provider.cpp"

@@ -102,3 +102,5 @@ QCoro::Task<QList<BusinessLocation>> BusinessLocationsNotifier::future()
         throw AppException(self->state().error());
     co_return self->state().value();
 }
+
+#include "moc_business_location_providers.cpp"

@@ -168,3 +168,5 @@ const Provider<ValueNotifier<SettingsTestResult>> emailTestResultProvider{
 
 const Provider<BusinessSettingsHooks> businessSettingsHooksProvider{
     QStringLiteral("businessSettingsHooks"), [](Ref&) { return std::make_unique<BusinessSettingsHooks>(); }};
+
+#include "moc_business_settings_providers.cpp"

@@ -35,3 +35,5 @@ void SettingsLogoLoader::request(const QString& url, QObject* owner, std::functi
 
 const Provider<SettingsLogoLoader> settingsLogoLoaderProvider{QStringLiteral("settingsLogoLoader"),
                                                               [](Ref&) { return std::make_unique<SettingsLogoLoader>(); }};
+
+#include "moc_settings_logo_loader.cpp"

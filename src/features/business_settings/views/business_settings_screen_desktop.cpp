@@ -279,3 +279,5 @@ QCoro::Task<void> BusinessSettingsScreenDesktop::saveAllSettings()
     if (reply.success)
         c->read(selectedLogoProvider).set(std::nullopt);
 }
+
+#include "moc_business_settings_screen_desktop.cpp"

@@ -182,3 +182,5 @@ QCoro::Task<void> CommsSettingsTabDesktop::runTest(const Provider<ValueNotifier<
             showInfoBar(self, S::of(self).common_errorDuringTest(), failure, InfoBarSeverity::error);
     }
 }
+
+#include "moc_comms_settings_tab_desktop.cpp"

@@ -258,3 +258,5 @@ void GeneralSettingsTabDesktop::refresh(const BusinessSettings& e)
     selectData(timeZone_, e.timeZone);
     editDays_->setValue(double(e.transactionEditDays));
 }
+
+#include "moc_general_settings_tab_desktop.cpp"

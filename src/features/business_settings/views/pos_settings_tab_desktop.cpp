@@ -64,3 +64,5 @@ void PosSettingsTabDesktop::refresh(const BusinessSettings& e)
     const QJsonValue on = pos.value(QStringLiteral("enable_cash_denomination_on"));
     settings_widgets::selectData(enableOn_, on.isString() ? QVariant(on.toString()) : QVariant());
 }
+
+#include "moc_pos_settings_tab_desktop.cpp"

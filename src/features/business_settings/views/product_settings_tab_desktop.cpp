@@ -119,3 +119,5 @@ void ProductSettingsTabDesktop::refresh(const BusinessSettings& e)
     stopBefore_->setValue(double(e.stopSellingBefore));
     alertDays_->setValue(double(e.stockExpiryAlertDays));
 }
+
+#include "moc_product_settings_tab_desktop.cpp"

@@ -150,3 +150,5 @@ void RpSettingsTabDesktop::refresh(const BusinessSettings& e)
     }
     selectData(expiryType_, e.rpExpiryType ? QVariant(*e.rpExpiryType) : QVariant());
 }
+
+#include "moc_rp_settings_tab_desktop.cpp"

@@ -257,3 +257,5 @@ QString entryText(const QJsonObject& map, const QString& key)
 QString captionText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 } // namespace settings_widgets
+
+#include "moc_settings_widgets.cpp"

@@ -69,3 +69,5 @@ void TaxSettingsTabDesktop::refresh(const BusinessSettings& e)
         inline_->setChecked(e.enableInlineTax);
     }
 }
+
+#include "moc_tax_settings_tab_desktop.cpp"

@@ -660,3 +660,5 @@ QWidget* WebFormScreen::makeField(const WebFormModel::Entry& entry, QWidget* par
     v->addWidget(edit);
     return w;
 }
+
+#include "moc_web_form_screen.cpp"

@@ -146,3 +146,5 @@ QCoro::Task<void> CashRegisterNotifier::closeRegister(std::optional<QString> clo
         std::rethrow_exception(failure);
     }
 }
+
+#include "moc_cash_register_notifier.cpp"

@@ -148,3 +148,5 @@ QCoro::Task<void> CategoryFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit(values());
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_category_form_screen_desktop.cpp"

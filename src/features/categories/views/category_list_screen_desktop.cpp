@@ -104,3 +104,5 @@ std::optional<QString> CategoryListScreenDesktop::deleteRefusal(const CategoryLi
     const QString name = row.category.name.value_or(QStringLiteral("..."));
     return S::of(this).categoryList_deleteHasSubCategories(bidi::embed(name, this));
 }
+
+#include "moc_category_list_screen_desktop.cpp"

@@ -102,3 +102,5 @@ std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifi
 }
 
 size_t qHash(const CustomerSearchParams& p, size_t seed) { return qHashMulti(seed, p.locationId, p.searchText); }
+
+#include "moc_contacts_providers.cpp"

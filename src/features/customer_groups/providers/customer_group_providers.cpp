@@ -14,3 +14,5 @@ QCoro::Task<void> CustomerGroupListNotifier::reload()
     std::function<QCoro::Task<QList<CustomerGroup>>()> work = [repository] { return repository->getCustomerGroups(); };
     co_await load(work);
 }
+
+#include "moc_customer_group_providers.cpp"

@@ -193,3 +193,5 @@ QCoro::Task<FormSubmitResult> MasterDataFormDialog::submitWith(QCoro::Task<FormS
     }
     co_return result;
 }
+
+#include "moc_master_data_form_dialog.cpp"

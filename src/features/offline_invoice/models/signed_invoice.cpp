@@ -5,3 +5,5 @@ SignedInvoicePrints& signedInvoicePrints()
     static SignedInvoicePrints channel;
     return channel;
 }
+
+#include "moc_signed_invoice.cpp"

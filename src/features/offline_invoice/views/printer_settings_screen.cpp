@@ -182,3 +182,5 @@ void PrinterSettingsScreen::render()
     filling_ = false;
     area_->setCurrentIndex(kList);
 }
+
+#include "moc_printer_settings_screen.cpp"

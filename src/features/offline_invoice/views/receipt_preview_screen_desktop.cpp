@@ -159,3 +159,5 @@ QString ReceiptPreviewScreenDesktop::share()
     }
     return path;
 }
+
+#include "moc_receipt_preview_screen_desktop.cpp"

@@ -70,3 +70,5 @@ void SignedInvoicePrintQueue::resume()
     dialog->open();
     emit dialogShown(dialog);
 }
+
+#include "moc_signed_invoice_print_queue.cpp"

@@ -271,3 +271,5 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         print_->setEnabled(true);
     }
 }
+
+#include "moc_invoice_web_view_dialog_desktop.cpp"

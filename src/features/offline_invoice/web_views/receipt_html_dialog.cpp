@@ -147,3 +147,5 @@ QCoro::Task<void> ReceiptHtmlDialog::printPage()
         showWorkflowError(this, lastPrintError_);
     }
 }
+
+#include "moc_receipt_html_dialog.cpp"

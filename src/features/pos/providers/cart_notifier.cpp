@@ -630,3 +630,5 @@ QCoro::Task<bool> CartNotifier::restoreAutosavedOrder()
         co_return false;
     }
 }
+
+#include "moc_cart_notifier.cpp"

@@ -232,3 +232,5 @@ QCoro::Task<void> HeldOrdersNotifier::rename(QString id, QString label)
     setOrders(orders);
     co_await save();
 }
+
+#include "moc_held_orders_notifier.cpp"

@@ -173,3 +173,5 @@ void PaginatedProductsNotifier::updateProductQuantityInList(int productId, int v
     setState(state().copyWith([&](PaginatedProductsState& s) { s.products = products; }));
     logger().info(QStringLiteral("[Notifier] Product list state updated for product ID %1").arg(productId));
 }
+
+#include "moc_paginated_products_notifier.cpp"

@@ -56,3 +56,5 @@ void SoundNotifier::toggleMute()
     setState(next);
     store_.setBool(kKey, next);
 }
+
+#include "moc_pos_view_preferences.cpp"

@@ -148,3 +148,5 @@ void UnsyncedSellsNotifier::removeSellLocally(qint64 localId)
     next.syncReasons.remove(localId);
     setState(next);
 }
+
+#include "moc_unsynced_sells_notifier.cpp"

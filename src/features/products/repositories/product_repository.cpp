@@ -755,3 +755,5 @@ QCoro::Task<QList<ProductWithVariation>> ProductRepository::searchProductsAndVar
     logger().info(QStringLiteral("[ProductRepository] Found %1 product-variation combinations.").arg(out.size()));
     co_return out;
 }
+
+#include "moc_product_repository.cpp"

@@ -602,3 +602,5 @@ const Provider<PurchaseFormNotifier> purchaseFormProvider{
         return std::make_unique<PurchaseFormNotifier>(std::move(context));
     },
     ProviderOptions{.autoDispose = true}};
+
+#include "moc_purchase_form_notifier.cpp"

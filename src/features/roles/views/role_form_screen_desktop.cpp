@@ -200,3 +200,5 @@ QCoro::Task<void> RoleFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit(*data_, RoleFormValues{name_->text(), serviceStaff_->isChecked(), selected_});
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_role_form_screen_desktop.cpp"

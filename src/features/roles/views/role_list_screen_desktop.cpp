@@ -77,3 +77,5 @@ std::optional<QString> RoleListScreenDesktop::deleteRefusal(const Role& row) con
         return std::nullopt;
     return S::of(this).roles_error_cannotDeleteDefault();
 }
+
+#include "moc_role_list_screen_desktop.cpp"

@@ -101,3 +101,5 @@ QCoro::Task<void> SalesCommissionAgentFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit(values());
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_sales_commission_agent_form_screen_desktop.cpp"

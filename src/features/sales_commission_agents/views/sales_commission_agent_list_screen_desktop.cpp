@@ -81,3 +81,5 @@ MasterDataDeleteTexts SalesCommissionAgentListScreenDesktop::deleteTexts(const A
             s.salesCommissionAgents_deleteSuccessContent(name),
             [&s](const QString& error) { return s.salesCommissionAgents_deleteErrorContent(error); }};
 }
+
+#include "moc_sales_commission_agent_list_screen_desktop.cpp"

@@ -333,3 +333,5 @@ void registerSellsScreensListeners(ProviderContainer& container)
             container.invalidate(sellDetailsProvider(*saleId));
     });
 }
+
+#include "moc_paginated_sells_providers.cpp"

@@ -256,3 +256,5 @@ QCoro::Task<QJsonObject> WorkflowGateway::updateShipping(qint64 saleId, QJsonObj
 {
     co_return co_await context_.api().updateShipping(saleId, std::move(fields));
 }
+
+#include "moc_workflow_gateway.cpp"

@@ -330,3 +330,5 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
         onSaved_();
     accept();
 }
+
+#include "moc_create_adjustment_dialog_desktop.cpp"

@@ -239,3 +239,5 @@ void StockAdjustmentDetailsScreenDesktop::close()
     if (navigator.current() == this)
         navigator.pop();
 }
+
+#include "moc_stock_adjustment_details_screen_desktop.cpp"

@@ -325,3 +325,5 @@ void StockAdjustmentsScreenDesktop::openCreate()
     });
     dialog->open();
 }
+
+#include "moc_stock_adjustments_screen_desktop.cpp"

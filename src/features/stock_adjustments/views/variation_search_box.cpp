@@ -165,3 +165,5 @@ void VariationSearchBox::choose(int row)
     emit chosen(item);
     input_->setFocus();
 }
+
+#include "moc_variation_search_box.cpp"

@@ -366,3 +366,5 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
     AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
     accept();
 }
+
+#include "moc_create_stock_transfer_dialog_desktop.cpp"

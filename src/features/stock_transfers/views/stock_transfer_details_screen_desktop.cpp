@@ -234,3 +234,5 @@ void StockTransferDetailsScreenDesktop::close()
     if (navigator.current() == this)
         navigator.pop();
 }
+
+#include "moc_stock_transfer_details_screen_desktop.cpp"

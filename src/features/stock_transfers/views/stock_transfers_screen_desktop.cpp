@@ -375,3 +375,5 @@ QCoro::Task<void> StockTransfersScreenDesktop::remove(StockTransfer transfer)
     }
     co_await load();
 }
+
+#include "moc_stock_transfers_screen_desktop.cpp"

@@ -19,3 +19,5 @@ QCoro::Task<void> TableListNotifier::reload()
     };
     co_await load(work);
 }
+
+#include "moc_table_providers.cpp"

@@ -205,3 +205,5 @@ QCoro::Task<void> UnitFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit(values());
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_unit_form_screen_desktop.cpp"

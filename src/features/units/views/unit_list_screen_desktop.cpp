@@ -63,3 +63,5 @@ MasterDataDeleteTexts UnitListScreenDesktop::deleteTexts(const Unit& row) const
     return {s.common_confirmDeletion(), s.units_deleteDialog_content(name.isEmpty() ? QStringLiteral("...") : name),
             s.units_deleteDialog_success(), [&s](const QString& error) { return s.units_deleteDialog_error(error); }};
 }
+
+#include "moc_unit_list_screen_desktop.cpp"

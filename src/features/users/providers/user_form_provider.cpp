@@ -535,3 +535,5 @@ const ProviderFamily<UserFormNotifier, UserFormKey> userFormProvider{
         return std::make_unique<UserFormNotifier>(ref.read(userRepositoryProvider), key.user ? *key.user : std::nullopt);
     },
     ProviderOptions{.autoDispose = true}};
+
+#include "moc_user_form_provider.cpp"

@@ -65,3 +65,5 @@ const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider{
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+#include "moc_user_providers.cpp"

@@ -1236,3 +1236,5 @@ QCoro::Task<bool> showUserFormDialog(QWidget* context, ProviderContainer& contai
     const DialogRun<UserFormDialogContentDesktop> run = co_await runDialog(dialog);
     co_return run.accepted();
 }
+
+#include "moc_user_form_screen_desktop.cpp"

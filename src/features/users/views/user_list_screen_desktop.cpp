@@ -203,3 +203,5 @@ QCoro::Task<void> UserListScreenDesktop::view(User user)
     if (self && run.accepted() && canEdit)
         navigateToForm(user);
 }
+
+#include "moc_user_list_screen_desktop.cpp"

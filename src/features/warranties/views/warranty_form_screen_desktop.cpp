@@ -102,3 +102,5 @@ QCoro::Task<void> WarrantyFormScreenDesktop::submitForm()
     QCoro::Task<FormSubmitResult> running = form_.submit(values());
     co_await submitWith(std::move(running), success);
 }
+
+#include "moc_warranty_form_screen_desktop.cpp"

@@ -68,3 +68,5 @@ MasterDataDeleteTexts WarrantyListScreenDesktop::deleteTexts(const Warranty& row
     return {s.warranties_deleteConfirmTitle(), s.warranties_deleteConfirmContent(name), s.warranties_deleteSuccessContent(name),
             [&s](const QString& error) { return s.warranties_deleteErrorContent(error); }};
 }
+
+#include "moc_warranty_list_screen_desktop.cpp"

@@ -355,3 +355,5 @@ void AuthGradientBackground::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), brandGradient(rect()));
 }
+
+#include "moc_auth_layout.cpp"

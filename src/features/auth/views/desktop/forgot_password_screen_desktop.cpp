@@ -216,3 +216,5 @@ ForgotPasswordScreenDesktop::~ForgotPasswordScreenDesktop()
     // must not reach this one's slot once this part of it is gone.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
+
+#include "moc_forgot_password_screen_desktop.cpp"

@@ -540,3 +540,5 @@ void LoginScreenDesktop::loadSavedCredentials()
 }
 
 QWidget* makeLoginScreen(ProviderContainer& container) { return new LoginScreenDesktop(container); }
+
+#include "moc_login_screen_desktop.cpp"

@@ -250,3 +250,5 @@ QCoro::Task<void> BusinessLocationFormScreenDesktop::submit()
     notify(s.common_error(), message, false);
     setBusy(false);
 }
+
+#include "moc_business_location_form_screen_desktop.cpp"

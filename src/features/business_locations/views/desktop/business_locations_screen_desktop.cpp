@@ -365,3 +365,5 @@ QCoro::Task<void> BusinessLocationsScreenDesktop::toggleLocationStatus(BusinessL
            true);
     co_await refresh();
 }
+
+#include "moc_business_locations_screen_desktop.cpp"

@@ -33,3 +33,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.setBrush(isChecked() ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::WindowText));
     p.drawEllipse(QRectF(x, track.top() + 4, knob, knob));
 }
+
+#include "moc_toggle_switch.cpp"

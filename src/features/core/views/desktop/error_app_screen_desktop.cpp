@@ -48,3 +48,5 @@ ErrorAppDesktop::ErrorAppDesktop(const QString& message, QWidget* parent) : QWid
     layout->addWidget(scroll, 4);
     layout->addStretch(1);
 }
+
+#include "moc_error_app_screen_desktop.cpp"

@@ -502,3 +502,5 @@ void HomeScreenDesktop::applyTheme()
     const bool dark = container_.read(themeProvider).isDark();
     pane_->applyTheme(dark);
 }
+
+#include "moc_home_screen_desktop.cpp"

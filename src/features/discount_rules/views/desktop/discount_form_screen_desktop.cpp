@@ -592,3 +592,5 @@ QCoro::Task<void> DiscountFormScreenDesktop::submit()
     setFormError(text);
     AppUtils::showInfoBar(this, text, InfoBarSeverity::error);
 }
+
+#include "moc_discount_form_screen_desktop.cpp"

@@ -445,3 +445,5 @@ QCoro::Task<void> DiscountListScreenDesktop::openForm(std::optional<DiscountProd
     if (discount && discount->id)
         container_.invalidate(discountDetailsProvider(*discount->id));
 }
+
+#include "moc_discount_list_screen_desktop.cpp"

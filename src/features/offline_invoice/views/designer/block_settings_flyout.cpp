@@ -174,3 +174,5 @@ void BlockSettingsFlyout::hideEvent(QHideEvent* event)
 }
 
 } // namespace invoice_designer
+
+#include "moc_block_settings_flyout.cpp"

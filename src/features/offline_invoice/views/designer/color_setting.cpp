@@ -154,3 +154,5 @@ SelectColorDialog::SelectColorDialog(QWidget* parent) : QDialog(parent)
 }
 
 } // namespace invoice_designer
+
+#include "moc_color_setting.cpp"

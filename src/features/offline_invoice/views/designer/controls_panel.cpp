@@ -617,3 +617,5 @@ void ControlsPanel::changeEvent(QEvent* event)
 }
 
 } // namespace invoice_designer
+
+#include "moc_controls_panel.cpp"

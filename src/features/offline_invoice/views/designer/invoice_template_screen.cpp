@@ -576,3 +576,5 @@ void InvoiceTemplateScreen::changeEvent(QEvent* event)
         applyLook();
     QWidget::changeEvent(event);
 }
+
+#include "moc_invoice_template_screen.cpp"

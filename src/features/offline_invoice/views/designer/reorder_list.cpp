@@ -185,3 +185,5 @@ void ReorderList::paintEvent(QPaintEvent* event)
 }
 
 } // namespace invoice_designer
+
+#include "moc_reorder_list.cpp"

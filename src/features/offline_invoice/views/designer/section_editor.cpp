@@ -487,3 +487,5 @@ void SectionEditor::changeEvent(QEvent* event)
 }
 
 } // namespace invoice_designer
+
+#include "moc_section_editor.cpp"

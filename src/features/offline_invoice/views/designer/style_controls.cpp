@@ -112,3 +112,5 @@ void StyleControls::retranslate()
 }
 
 } // namespace invoice_designer
+
+#include "moc_style_controls.cpp"

@@ -53,3 +53,5 @@ void TextStyleEditorCard::update(const TextStyleSetting& next)
 }
 
 } // namespace invoice_designer
+
+#include "moc_text_style_editor_card.cpp"

@@ -439,3 +439,5 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::retryAllFailed()
         logger().error(QStringLiteral("Failed to retry the failed operations"), e);
     }
 }
+
+#include "moc_queued_operations_screen_desktop.cpp"

@@ -711,3 +711,5 @@ QCoro::Task<bool> openCreateSellReturn(QWidget* parent, ProviderContainer& conta
     }
     co_return co_await sellReturnDialogAnswer(new CreateSellReturnScreenDesktop(container, *sale, view->window()));
 }
+
+#include "moc_create_sell_return_screen_desktop.cpp"

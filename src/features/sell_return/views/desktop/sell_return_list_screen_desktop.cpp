@@ -86,3 +86,5 @@ void SellReturnListScreenDesktop::followNotifier()
     else
         showState(AsyncValue<ListPage<SellReturnListItem>>::loading());
 }
+
+#include "moc_sell_return_list_screen_desktop.cpp"

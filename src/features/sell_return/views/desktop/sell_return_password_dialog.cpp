@@ -204,3 +204,5 @@ QCoro::Task<bool> confirmSellReturnPassword(QWidget* context, ProviderContainer&
     auto* dialog = new SellReturnPasswordDialog(container, *lock, view->window());
     co_return co_await sellReturnDialogAnswer(dialog);
 }
+
+#include "moc_sell_return_password_dialog.cpp"

@@ -142,3 +142,5 @@ QCoro::Task<std::optional<QJsonObject>> AddPaymentDialog::ask(QWidget* parent, P
         co_return answered->answer();
     co_return std::nullopt;
 }
+
+#include "moc_add_payment_dialog.cpp"

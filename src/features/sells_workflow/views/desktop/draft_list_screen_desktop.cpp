@@ -198,3 +198,5 @@ QPushButton* DraftListScreenDesktop::rowOf(const SalesListItem& item)
     layout->addWidget(total);
     return row;
 }
+
+#include "moc_draft_list_screen_desktop.cpp"

@@ -130,3 +130,5 @@ QCoro::Task<void> showEditShippingDialog(QWidget* context, ProviderContainer& co
     });
     dialog->open();
 }
+
+#include "moc_edit_shipping_dialog.cpp"

@@ -47,3 +47,5 @@ RecentTransactionsPageDesktop::RecentTransactionsPageDesktop(ProviderContainer& 
             navigator.pop();
     });
 }
+
+#include "moc_recent_transactions_page_desktop.cpp"

@@ -782,3 +782,5 @@ QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
     showWorkflowSuccess(this, QStringLiteral("Sale deleted."));
     fetch(true);
 }
+
+#include "moc_sales_list_screen_desktop.cpp"

@@ -632,3 +632,5 @@ QCoro::Task<void> SellDetailsScreenDesktop::editInPos()
             showWorkflowError(this, e);
     }
 }
+
+#include "moc_sell_details_screen_desktop.cpp"

@@ -358,3 +358,5 @@ QCoro::Task<std::optional<SellFilter>> SellsFilterDialogDesktop::ask(QWidget* pa
         co_return answered->answer();
     co_return std::nullopt;
 }
+
+#include "moc_sells_filter_dialog_desktop.cpp"

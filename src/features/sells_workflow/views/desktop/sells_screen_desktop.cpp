@@ -532,3 +532,5 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     connect(row, &QPushButton::clicked, this, [this, id] { openSale(id); });
     return row;
 }
+
+#include "moc_sells_screen_desktop.cpp"

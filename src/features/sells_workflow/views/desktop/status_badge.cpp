@@ -31,3 +31,5 @@ StatusBadge::StatusBadge(const QString& text, const QColor& color, char16_t icon
 }
 
 QString StatusBadge::text() const { return text_->text(); }
+
+#include "moc_status_badge.cpp"

@@ -375,3 +375,5 @@ void SyncScreenDesktop::goToMainWindow()
     if (navigator.host() && navigator.hasRoute(routes::kHome))
         navigator.replaceAll(routes::kHome);
 }
+
+#include "moc_sync_screen_desktop.cpp"

@@ -480,3 +480,5 @@ void TableListScreenDesktop::scrollToTop()
     animation->setEndValue(0);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+#include "moc_table_list_screen_desktop.cpp"

@@ -143,3 +143,5 @@ QCoro::Task<void> TaxRateFormScreenDesktop::submit()
     if (result == FormSubmitResult::failed)
         AppUtils::showInfoBar(this, form_->error().detail, InfoBarSeverity::error);
 }
+
+#include "moc_tax_rate_form_screen_desktop.cpp"

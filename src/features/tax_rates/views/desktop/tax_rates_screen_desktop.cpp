@@ -199,3 +199,5 @@ QCoro::Task<void> TaxRatesScreenDesktop::refreshRates()
     container_.invalidate(taxListProvider);
     AppUtils::showInfoBar(this, S::of(this).sync_label_success(), InfoBarSeverity::success);
 }
+
+#include "moc_tax_rates_screen_desktop.cpp"

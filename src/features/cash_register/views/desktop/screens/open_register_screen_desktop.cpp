@@ -307,3 +307,5 @@ QCoro::Task<void> OpenRegisterScreenDesktop::openRegister()
         co_return;
     showInfoBar(self, QStringLiteral("Failed to open shift"), *failure, InfoBarSeverity::error);
 }
+
+#include "moc_open_register_screen_desktop.cpp"

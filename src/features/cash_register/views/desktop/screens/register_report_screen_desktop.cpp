@@ -526,3 +526,5 @@ void RegisterReportScreenDesktop::closeRegister()
     if (self)
         fetch();
 }
+
+#include "moc_register_report_screen_desktop.cpp"

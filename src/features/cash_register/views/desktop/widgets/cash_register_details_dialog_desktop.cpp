@@ -54,3 +54,5 @@ void openRegisterDetailsDialog(ProviderContainer& container, QWidget* parent)
     CashRegisterDetailsDialogDesktop dialog(container, parent);
     dialog.exec();
 }
+
+#include "moc_cash_register_details_dialog_desktop.cpp"

@@ -202,3 +202,5 @@ void openCloseRegisterDialog(ProviderContainer& container, QWidget* parent)
     CloseRegisterDialogDesktop dialog(container, parent);
     dialog.exec();
 }
+
+#include "moc_close_register_dialog_desktop.cpp"

@@ -138,3 +138,5 @@ QCoro::Task<void> RegisterDialogBase::printRegister()
     if (failure)
         printFailed(*failure);
 }
+
+#include "moc_register_dialog_base.cpp"

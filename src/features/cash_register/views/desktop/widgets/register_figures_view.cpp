@@ -117,3 +117,5 @@ void RegisterFiguresView::divider()
     line->setFrameShadow(QFrame::Sunken);
     layout_->addWidget(line);
 }
+
+#include "moc_register_figures_view.cpp"

@@ -75,3 +75,5 @@ void ContactFormScreenDesktop::close(bool saved)
     done_ = true;
     Q_EMIT closed(saved);
 }
+
+#include "moc_contact_form_screen_desktop.cpp"

@@ -192,3 +192,5 @@ void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
     table_->resizeRowsToContents();
     stack_->setCurrentIndex(3);
 }
+
+#include "moc_contact_ledger_page_desktop.cpp"

@@ -320,3 +320,5 @@ void ContactPaymentsScreenDesktop::showAddPaymentDialog()
     });
     dialog->open();
 }
+
+#include "moc_contact_payments_screen_desktop.cpp"

@@ -459,3 +459,5 @@ void ContactsTableScreenDesktop::addContact()
     });
     dialog->open();
 }
+
+#include "moc_contacts_table_screen_desktop.cpp"

@@ -551,3 +551,5 @@ void ContactFormContentDesktop::retranslate()
     cancel_->setText(s.common_cancel());
     save_->setText(s.contactForm_saveButton());
 }
+
+#include "moc_contact_form_content_desktop.cpp"

@@ -238,3 +238,5 @@ QCoro::Task<void> ContactPaymentDialogDesktop::submitPayment()
     setError(failure);
     setSaving(false);
 }
+
+#include "moc_contact_payment_dialog_desktop.cpp"

@@ -162,3 +162,5 @@ QCoro::Task<void> CustomerGroupFormScreenDesktop::submitForm()
     cancel_->setEnabled(true);
     save_->setEnabled(true);
 }
+
+#include "moc_customer_group_form_screen_desktop.cpp"

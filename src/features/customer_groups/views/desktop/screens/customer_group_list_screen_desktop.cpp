@@ -227,3 +227,5 @@ QCoro::Task<void> CustomerGroupListScreenDesktop::refreshGroups()
     }
     container_.invalidate(customerGroupListProvider);
 }
+
+#include "moc_customer_group_list_screen_desktop.cpp"

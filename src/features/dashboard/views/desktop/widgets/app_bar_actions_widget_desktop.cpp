@@ -416,3 +416,5 @@ ModernAppBar* buildModernAppBar(QWidget* context, ProviderContainer& container, 
 {
     return new ModernAppBar(container, logout, config, std::move(options), context);
 }
+
+#include "moc_app_bar_actions_widget_desktop.cpp"

@@ -84,3 +84,5 @@ void AppBarButtonDesktop::leaveEvent(QEvent* event)
     update();
     QFrame::leaveEvent(event);
 }
+
+#include "moc_app_bar_button_desktop.cpp"

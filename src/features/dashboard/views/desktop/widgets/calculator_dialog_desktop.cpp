@@ -194,3 +194,5 @@ void CalculatorDialogDesktop::keyPressEvent(QKeyEvent* event)
     else
         QDialog::keyPressEvent(event);
 }
+
+#include "moc_calculator_dialog_desktop.cpp"

@@ -25,3 +25,5 @@ QCoro::Task<void> LogoutRunner::runFlow(QPointer<QWidget> context)
     running_ = false;
     Q_EMIT runningChanged(false);
 }
+
+#include "moc_logout_runner.cpp"

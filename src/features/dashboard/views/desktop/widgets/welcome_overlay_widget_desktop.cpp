@@ -89,3 +89,5 @@ WelcomeOverlayDesktop* buildProfessionalWelcomeOverlayDesktop(QWidget* context)
     overlay->show();
     return overlay;
 }
+
+#include "moc_welcome_overlay_widget_desktop.cpp"

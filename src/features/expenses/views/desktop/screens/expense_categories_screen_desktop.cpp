@@ -162,3 +162,5 @@ QCoro::Task<void> ExpenseCategoriesScreenDesktop::deleteCategory(ExpenseCategory
                           now.commonSuccess());
     refreshList();
 }
+
+#include "moc_expense_categories_screen_desktop.cpp"

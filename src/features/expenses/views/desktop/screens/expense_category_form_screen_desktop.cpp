@@ -215,3 +215,5 @@ QCoro::Task<void> ExpenseCategoryFormScreenDesktop::submitForm()
     cancel_->setEnabled(true);
     save_->setEnabled(true);
 }
+
+#include "moc_expense_category_form_screen_desktop.cpp"

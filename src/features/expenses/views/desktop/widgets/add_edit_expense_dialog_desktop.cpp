@@ -33,3 +33,5 @@ void AddEditExpenseDialogDesktop::retranslate()
     setWindowTitle(S::of(this).expenseDialog_editTitle());
     title_->setText(windowTitle());
 }
+
+#include "moc_add_edit_expense_dialog_desktop.cpp"

@@ -478,3 +478,5 @@ QCoro::Task<void> ExpenseFormBodyDesktop::saveExpense()
         failure.remove(at, 11);
     setError(S::of(this).expenseDialog_saveError(failure));
 }
+
+#include "moc_expense_form_body_desktop.cpp"

@@ -538,3 +538,5 @@ QCoro::Task<void> InvoiceLayoutFormScreen::submit()
     showInfoBar(this, S::of(this).common_error(), failure, InfoBarSeverity::error);
     setSubmitting(false);
 }
+
+#include "moc_invoice_layout_form_screen.cpp"

@@ -402,3 +402,5 @@ QCoro::Task<void> InvoiceLayoutsScreen::sendSchemeAction(QJsonObject body)
     if (!outcome.refused)
         refresh();
 }
+
+#include "moc_invoice_layouts_screen.cpp"

@@ -207,3 +207,5 @@ void InvoiceSchemeDialog::save()
     result_ = result;
     accept();
 }
+
+#include "moc_invoice_scheme_dialog.cpp"

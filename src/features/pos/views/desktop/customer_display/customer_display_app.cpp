@@ -105,3 +105,5 @@ QJsonObject CustomerDisplayApp::shownState() const
     state.insert(QStringLiteral("visible"), isVisible());
     return state;
 }
+
+#include "moc_customer_display_app.cpp"

@@ -105,3 +105,5 @@ void CustomerDisplayHost::handle(QLocalSocket* socket, const QJsonObject& messag
         app_->screen()->handleMethodCall(method, message.value(QStringLiteral("argument")));
     }
 }
+
+#include "moc_customer_display_host.cpp"

@@ -423,3 +423,5 @@ QJsonObject CustomerDisplayScreen::shownState() const
     out.insert(QStringLiteral("totals"), totals);
     return out;
 }
+
+#include "moc_customer_display_screen.cpp"

@@ -161,3 +161,5 @@ void CustomerDisplayWindowService::close()
 
 const Provider<CustomerDisplayWindowService> customerDisplayWindowProvider{
     QStringLiteral("customerWindowId"), [](Ref&) { return std::make_unique<CustomerDisplayWindowService>(); }};
+
+#include "moc_customer_display_window_service.cpp"

@@ -417,3 +417,5 @@ QCoro::Task<void> AddExpenseDialog::runSave(QJsonObject map)
     }
     self->accept();
 }
+
+#include "moc_add_expense_dialog.cpp"

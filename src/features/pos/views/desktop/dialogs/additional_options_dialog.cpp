@@ -318,3 +318,5 @@ void AdditionalOptionsDialog::saveChanges()
     cart_.setStaffNote(staffNote_->toPlainText());
     accept();
 }
+
+#include "moc_additional_options_dialog.cpp"

@@ -259,3 +259,5 @@ QCoro::Task<void> HeldOrdersDialogDesktop::remove(QString id)
     if (askDelete(*found))
         co_await container_.read(heldOrdersProvider).remove(id);
 }
+
+#include "moc_held_orders_dialog_desktop.cpp"

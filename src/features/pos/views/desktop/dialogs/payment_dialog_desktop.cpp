@@ -434,3 +434,5 @@ void PaymentDialogDesktop::confirmPayment()
     result_ = result;
     accept();
 }
+
+#include "moc_payment_dialog_desktop.cpp"

@@ -506,3 +506,5 @@ QCoro::Task<void> PosAddContactDialog::save()
         error_->show();
     }
 }
+
+#include "moc_pos_add_contact_dialog.cpp"

@@ -329,3 +329,5 @@ PosCalculatorDialogDesktop::~PosCalculatorDialogDesktop()
     // must not reach this one's slot once this part of it is gone.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
+
+#include "moc_pos_calculator_dialog_desktop.cpp"

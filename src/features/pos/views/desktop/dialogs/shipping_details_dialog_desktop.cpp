@@ -144,3 +144,5 @@ void ShippingDetailsDialogDesktop::saveDetails()
                                 boxValue(deliveredTo_->text(), before.deliveredTo), selectedStatus_);
     accept();
 }
+
+#include "moc_shipping_details_dialog_desktop.cpp"

@@ -45,3 +45,5 @@ SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
 }
 
 QString SuspendSaleDialog::reference() const { return box_->text(); }
+
+#include "moc_suspend_sale_dialog.cpp"

@@ -239,3 +239,5 @@ void SuspendedSalesDialog::choose(int index)
     chosen_ = shown_[index];
     accept();
 }
+
+#include "moc_suspended_sales_dialog.cpp"

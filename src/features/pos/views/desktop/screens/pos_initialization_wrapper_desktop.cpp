@@ -279,3 +279,5 @@ void PosInitializationWrapperDesktop::onConnectivity(const ConnectivityState& st
     ++screenKey_;
     recheckRegister();
 }
+
+#include "moc_pos_initialization_wrapper_desktop.cpp"

@@ -718,3 +718,5 @@ QCoro::Task<void> PosScreenDesktop::openCustomerDisplay()
             self->showPosInfoBar(S::of(self).customerDisplay_openFailed(QString::fromUtf8(e.what())), PosSeverity::error);
     }
 }
+
+#include "moc_pos_screen_desktop.cpp"

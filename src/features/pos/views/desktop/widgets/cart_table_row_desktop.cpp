@@ -409,3 +409,5 @@ void CartTableRowDesktop::commitPrice()
     if (inputs_.setPrice)
         inputs_.setPrice(item_.variationId(), *typed);
 }
+
+#include "moc_cart_table_row_desktop.cpp"

@@ -167,3 +167,5 @@ void ClassicActionBar::placeHeldBadge()
     heldBadge_->move(x, y);
     heldBadge_->raise();
 }
+
+#include "moc_classic_action_bar.cpp"

@@ -221,3 +221,5 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
         });
     }
 }
+
+#include "moc_pos_cart_items_list_desktop.cpp"

@@ -541,3 +541,5 @@ bool PosCustomerSelectorDesktop::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_pos_customer_selector_desktop.cpp"

@@ -104,3 +104,5 @@ bool PosInfoBar::eventFilter(QObject* watched, QEvent* event)
         close();
     return QFrame::eventFilter(watched, event);
 }
+
+#include "moc_pos_info_bar.cpp"

@@ -230,3 +230,5 @@ void PosProductCardDesktop::leaveEvent(QEvent* event)
     hovered_ = false;
     applyLook();
 }
+
+#include "moc_pos_product_card_desktop.cpp"

@@ -471,3 +471,5 @@ std::optional<std::optional<int>> PosProductPanelDesktop::pickWithDialog(QWidget
     dialog.exec();
     return answer;
 }
+
+#include "moc_pos_product_panel_desktop.cpp"

@@ -450,3 +450,5 @@ void PosScreenHeaderDesktop::updateSync()
     syncBadge_->adjustSize();
     syncBadge_->move(sync_->width() - syncBadge_->width(), 0);
 }
+
+#include "moc_pos_screen_header_desktop.cpp"

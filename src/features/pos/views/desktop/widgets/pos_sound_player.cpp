@@ -47,3 +47,5 @@ void PosSoundPlayer::play(PosSeverity severity)
         logger().warning(QStringLiteral("Sound error: ") + QString::fromUtf8(e.what()));
     }
 }
+
+#include "moc_pos_sound_player.cpp"

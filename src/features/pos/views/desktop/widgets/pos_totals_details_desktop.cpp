@@ -205,3 +205,5 @@ bool PosTotalsDetailsDesktop::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_pos_totals_details_desktop.cpp"

@@ -96,3 +96,5 @@ void PriceGroupSelector::rebuild()
     box_->setCurrentIndex(index);
     filling_ = false;
 }
+
+#include "moc_price_group_selector.cpp"

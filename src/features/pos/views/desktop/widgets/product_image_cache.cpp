@@ -121,3 +121,5 @@ void ProductImageCache::finish(const QString& url, const QPixmap& pixmap)
         if (w.owner)
             w.ready(pixmap);
 }
+
+#include "moc_product_image_cache.cpp"

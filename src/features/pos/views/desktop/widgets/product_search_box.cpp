@@ -504,3 +504,5 @@ bool ProductSearchBox::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_product_search_box.cpp"

@@ -288,3 +288,5 @@ QCoro::Task<void> UnsyncedSellsListViewDesktop::remove(qint64 localId)
             notify(QStringLiteral("error"), s.common_error(), s.unsyncedSells_deleteErrorMessage(QString::fromUtf8(e.what())));
     }
 }
+
+#include "moc_unsynced_sells_list_view_desktop.cpp"

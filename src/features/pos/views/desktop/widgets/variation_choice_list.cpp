@@ -351,3 +351,5 @@ void VariationSelectionDialogDesktop::focusFirstChoice()
             return;
         }
 }
+
+#include "moc_variation_choice_list.cpp"

@@ -359,3 +359,5 @@ QCoro::Task<void> BulkEditDialog::save()
     }
     accept();
 }
+
+#include "moc_bulk_edit_dialog.cpp"

@@ -106,3 +106,5 @@ void BulkLocationUpdateDialog::renderLocations()
     chosen_.removeIf([&](qint64 id) { return !offered.contains(id); });
     update_->setEnabled(!chosen_.isEmpty());
 }
+
+#include "moc_bulk_location_update_dialog.cpp"

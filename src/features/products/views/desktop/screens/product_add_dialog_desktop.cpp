@@ -981,3 +981,5 @@ QCoro::Task<void> ProductFormDialogDesktop::openTemplates()
     fitToScreen(window);
     const DialogRun<PageWindow> run = co_await runDialog(window);
 }
+
+#include "moc_product_add_dialog_desktop.cpp"

@@ -334,3 +334,5 @@ QStringList ProductDetailsScreenDesktop::shownTexts() const
             out << l->text();
     return out;
 }
+
+#include "moc_product_details_screen_desktop.cpp"

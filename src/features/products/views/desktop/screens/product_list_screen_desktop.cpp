@@ -531,3 +531,5 @@ QCoro::Task<TableExportData> ProductListScreenDesktop::buildExport()
                                    .getAllProductsForListView(brand, category, filters, 1, 1000000, search, order, ascending);
     co_return productExportTable(all, purchase, money);
 }
+
+#include "moc_product_list_screen_desktop.cpp"

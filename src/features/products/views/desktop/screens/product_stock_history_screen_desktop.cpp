@@ -348,3 +348,5 @@ void ProductStockHistoryScreenDesktop::renderHistory()
     table_->horizontalHeader()->resizeSection(0, whenWidth + padding);
     table_->setUpdatesEnabled(true);
 }
+
+#include "moc_product_stock_history_screen_desktop.cpp"

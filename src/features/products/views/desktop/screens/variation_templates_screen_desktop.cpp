@@ -382,3 +382,5 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::removeTemplate(qint64 templat
         box->deleteLater();
     Q_EMIT written();
 }
+
+#include "moc_variation_templates_screen_desktop.cpp"

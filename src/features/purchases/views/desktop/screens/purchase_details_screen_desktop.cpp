@@ -663,3 +663,5 @@ void PurchaseDetailsScreenDesktop::finish()
     if (nav.depth() > 1 && nav.current() == this)
         nav.pop();
 }
+
+#include "moc_purchase_details_screen_desktop.cpp"

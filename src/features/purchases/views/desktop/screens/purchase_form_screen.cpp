@@ -1025,3 +1025,5 @@ void PurchaseFormScreenDesktop::close()
     if (nav.depth() > 1 && nav.current() == this)
         nav.pop();
 }
+
+#include "moc_purchase_form_screen.cpp"

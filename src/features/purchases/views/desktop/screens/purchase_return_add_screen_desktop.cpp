@@ -348,3 +348,5 @@ void PurchaseReturnAddScreenDesktop::finish(bool done)
     if (nav.depth() > 1 && nav.current() == this)
         nav.pop();
 }
+
+#include "moc_purchase_return_add_screen_desktop.cpp"

@@ -784,3 +784,5 @@ QCoro::Task<void> PurchasesListScreenDesktop::printRow(QJsonObject row)
             showWorkflowError(this, e);
     }
 }
+
+#include "moc_purchases_list_screen_desktop.cpp"

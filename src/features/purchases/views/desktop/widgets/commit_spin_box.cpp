@@ -84,3 +84,5 @@ QString CommitSpinBox::textFromValue(double value) const
 }
 
 void CommitSpinBox::fixup(QString&) const {}
+
+#include "moc_commit_spin_box.cpp"

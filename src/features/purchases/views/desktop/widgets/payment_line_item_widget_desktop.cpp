@@ -169,3 +169,5 @@ void PaymentLineItemWidget::commit(const QString& method)
     if (update_)
         update_(index_, next);
 }
+
+#include "moc_payment_line_item_widget_desktop.cpp"

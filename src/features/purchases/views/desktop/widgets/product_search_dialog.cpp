@@ -291,3 +291,5 @@ void ProductSearchDialog::choose(QListWidgetItem* item)
     choice_ = rowChoices_.value(index.toInt());
     accept();
 }
+
+#include "moc_product_search_dialog.cpp"

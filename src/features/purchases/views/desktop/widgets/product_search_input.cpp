@@ -210,3 +210,5 @@ void ProductSearchInput::pick(int row)
     box_->clear();
     completer_->popup()->hide();
 }
+
+#include "moc_product_search_input.cpp"

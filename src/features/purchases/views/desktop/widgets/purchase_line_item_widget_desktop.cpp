@@ -204,3 +204,5 @@ void PurchaseLineItemWidget::refresh()
     lineTotal_->setText(plainMoney(unit * line_.quantity));
     margin_->setText(QString::number(line_.profitMargin, 'f', 2) + QLatin1Char('%'));
 }
+
+#include "moc_purchase_line_item_widget_desktop.cpp"
