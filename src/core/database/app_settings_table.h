@@ -20,9 +20,4 @@ struct AppSettingsTableCompanion {
     bool operator==(const AppSettingsTableCompanion&) const = default;
 };
 
-inline const Table<AppSetting, AppSettingsTableCompanion> appSettingsTable{
-    QStringLiteral("app_settings"),
-    {
-        column("key", "key", &AppSetting::key, &AppSettingsTableCompanion::key, kPrimaryKey | kUnique),
-        column("value", "value", &AppSetting::value, &AppSettingsTableCompanion::value),
-    }};
+extern const Table<AppSetting, AppSettingsTableCompanion> appSettingsTable;

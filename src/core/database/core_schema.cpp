@@ -5,6 +5,13 @@
 #include "core/database/queued_operation.h"
 #include "core/database/schema_parts.h"
 
+const Table<AppSetting, AppSettingsTableCompanion> appSettingsTable{
+    QStringLiteral("app_settings"),
+    {
+        column("key", "key", &AppSetting::key, &AppSettingsTableCompanion::key, kPrimaryKey | kUnique),
+        column("value", "value", &AppSetting::value, &AppSettingsTableCompanion::value),
+    }};
+
 POS_SCHEMA(core_database)
 {
     parts.table(12, queuedOperationsTable);

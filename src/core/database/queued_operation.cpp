@@ -4,6 +4,25 @@
 
 #include <QUuid>
 
+const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperationsTable{
+    QStringLiteral("queued_operations_table"),
+    {
+        column("id", "id", &QueuedOperation::id, &QueuedOperationsTableCompanion::id, kPrimaryKeyAuto),
+        column("operation_type", "operationType", &QueuedOperation::operationType, &QueuedOperationsTableCompanion::operationType),
+        column("entity_type", "entityType", &QueuedOperation::entityType, &QueuedOperationsTableCompanion::entityType),
+        column("local_entity_id", "localEntityId", &QueuedOperation::localEntityId, &QueuedOperationsTableCompanion::localEntityId),
+        column("server_entity_id", "serverEntityId", &QueuedOperation::serverEntityId, &QueuedOperationsTableCompanion::serverEntityId),
+        column("payload", "payload", &QueuedOperation::payload, &QueuedOperationsTableCompanion::payload),
+        column("status", "status", &QueuedOperation::status, &QueuedOperationsTableCompanion::status)
+            .withDefault(QStringLiteral("'pending'")),
+        column("retry_count", "retryCount", &QueuedOperation::retryCount, &QueuedOperationsTableCompanion::retryCount)
+            .withDefault(QStringLiteral("0")),
+        column("created_at", "createdAt", &QueuedOperation::createdAt, &QueuedOperationsTableCompanion::createdAt)
+            .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
+        column("failure_reason", "failureReason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
+        column("claimed_by", "claimedBy", &QueuedOperation::claimedBy, &QueuedOperationsTableCompanion::claimedBy),
+    }};
+
 QueuedOperationsTableCompanion QueuedOperationsTableCompanion::insert(QString operationType, QString entityType,
                                                                       qint64 localEntityId,
                                                                       Value<std::optional<QString>> payload,

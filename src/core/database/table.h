@@ -3,12 +3,19 @@
 // The generic table layer. A table is declared once, as a row struct, a
 // companion (partial row, every field a Value<T>) and a column list of member
 // pointers; INSERT, UPSERT, UPDATE from a companion, DELETE and SELECT are all
-// built from that declaration:
+// built from that declaration. The table's header declares it and one source
+// of its library defines it, so its column list is compiled once rather than
+// in every unit that includes the header:
 //
-//   inline const Table<SellDbEntity, SellsTableCompanion> sellsTable{"sells_table", {
+//   extern const Table<SellDbEntity, SellsTableCompanion> sellsTable;   // sells_table.h
+//   const Table<SellDbEntity, SellsTableCompanion> sellsTable{"sells_table", {   // sells_table.cpp
 //       column("local_id", "localId", &SellDbEntity::localId, &SellsTableCompanion::localId, kPrimaryKeyAuto),
 //       column("invoice_no", "invoiceNo", &SellDbEntity::invoiceNo, &SellsTableCompanion::invoiceNo),
 //   }};
+//
+// Nothing may read a table while globals are being made (another source's
+// global could be made first): values computed from a table are made in the
+// table's own source, after it.
 //
 // Each column names its SQL column and its property once; the text form
 // ("SellDbEntity(localId: 1, invoiceNo: A-1)"), the JSON form and the hash of

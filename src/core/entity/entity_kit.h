@@ -8,8 +8,10 @@
 // 1. Field list (models/<name>.h): one macro, see entity_fields.h. The model
 //    struct takes its members from ENTITY_MODEL_MEMBERS(FIELDS) and its
 //    fromJson / toJson / toString from ENTITY_MODEL_JSON in the .cpp.
-// 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and ENTITY_TABLE over
-//    the same list (see entity_table.h), and its server-id index.
+// 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and
+//    ENTITY_TABLE_DECLARATION over the same list (see entity_table.h); the
+//    schema part (database/<names>_schema.cpp) defines it with ENTITY_TABLE,
+//    and its server-id index.
 // 3. Descriptor (database/<name>_entity.h): a struct with
 //      ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
 //      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
@@ -38,7 +40,11 @@
 //    afterCreate (a payload naming records not sent yet, what follows a create).
 // 4. Classes: `class BrandDao : public EntityDao<BrandEntity>`, and the same
 //    one-liners for EntityService, LocalFirstRepository and EntitySyncHandler;
-//    add only what is special (a lookup of its own, a rule of its form).
+//    add only what is special (a lookup of its own, a rule of its form). Each
+//    header declares its kit class extern (`extern template class
+//    EntityDao<BrandEntity>;`) and the entity's sync steps source instantiates
+//    them (`template class EntityDao<BrandEntity>;`): the kit's code for the
+//    entity is then compiled once, not in every unit that includes a header.
 // 5. Providers and sync steps (providers/, sync/): the DAO, service and
 //    repository providers, the list notifier, the handler under the entity's
 //    queue name and its initial-sync download (registerEntitySyncSteps).

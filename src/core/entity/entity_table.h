@@ -6,6 +6,8 @@
 //
 //   ENTITY_ROW_TYPES(BrandDbEntity, BrandsTableCompanion, BRAND_FIELDS)
 //   (declarations after the list go into the companion: a named constructor)
+//   ENTITY_TABLE_DECLARATION(brandsTable, BrandDbEntity, BrandsTableCompanion)
+// and in one source of the entity's library (its schema part):
 //   ENTITY_TABLE(brandsTable, BrandDbEntity, BrandsTableCompanion, "brands_table", BRAND_FIELDS)
 //
 // The row is `localId` (the primary key), `serverId` (unique, none until the
@@ -49,8 +51,13 @@
         bool operator==(const Comp&) const = default;                                                                  \
     };
 
+// The table's header declares it (ENTITY_TABLE_DECLARATION); one source of its
+// library defines it (ENTITY_TABLE or ENTITY_CACHE_TABLE), so its columns are
+// compiled once instead of in every unit that includes the header.
+#define ENTITY_TABLE_DECLARATION(variable, Row, Comp) extern const Table<Row, Comp> variable;
+
 #define ENTITY_KIT_TABLE(variable, Row, Comp, sqlName, FIELDS, FLAG_COLUMNS)                                           \
-    inline const Table<Row, Comp> variable = [] {                                                                      \
+    const Table<Row, Comp> variable = [] {                                                                             \
         using KitRow = Row;                                                                                            \
         using KitComp = Comp;                                                                                          \
         return Table<Row, Comp>(                                                                                       \

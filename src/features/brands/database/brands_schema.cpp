@@ -4,6 +4,10 @@
 #include "core/database/schema_parts.h"
 #include "features/brands/database/brands_table.h"
 
+ENTITY_TABLE(brandsTable, BrandDbEntity, BrandsTableCompanion, "brands_table", BRAND_FIELDS)
+
+const QString kBrandServerIdIndexSql = entityServerIdIndexSql("brand_server_id_idx", brandsTable);
+
 POS_SCHEMA(feature_brands)
 {
     parts.table(19, brandsTable);

@@ -16,6 +16,6 @@ ENTITY_ROW_TYPES(BrandDbEntity, BrandsTableCompanion, BRAND_FIELDS,
                      return c;
                  })
 
-ENTITY_TABLE(brandsTable, BrandDbEntity, BrandsTableCompanion, "brands_table", BRAND_FIELDS)
+ENTITY_TABLE_DECLARATION(brandsTable, BrandDbEntity, BrandsTableCompanion)
 
-inline const QString kBrandServerIdIndexSql = entityServerIdIndexSql("brand_server_id_idx", brandsTable);
+extern const QString kBrandServerIdIndexSql;

@@ -3,6 +3,8 @@
 #include "features/brands/database/brand_dao.h"
 #include "features/brands/service/brand_service.h"
 
+extern template class LocalFirstRepository<BrandEntity>; // compiled once, in brand_sync_steps.cpp
+
 // The one way to the brands (see LocalFirstRepository).
 class BrandRepository : public LocalFirstRepository<BrandEntity>
 {

@@ -2,6 +2,8 @@
 
 #include "features/brands/service/brand_service.h"
 
+extern template class EntitySyncHandler<BrandEntity>; // compiled once, in brand_sync_steps.cpp
+
 // Replays the queued "Brand" operations (see EntitySyncHandler).
 class BrandSyncHandler : public EntitySyncHandler<BrandEntity>
 {

@@ -5,6 +5,14 @@
 #include "features/brands/repositories/brand_repository.h"
 #include "features/brands/sync/brand_sync_handler.h"
 
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<BrandEntity>;
+template class LocalFirstRepository<BrandEntity>;
+template class EntityService<BrandEntity>;
+template class EntitySyncHandler<BrandEntity>;
+
 BrandSyncHandler::BrandSyncHandler(Ref& ref) : BrandSyncHandler(ref.read(brandServiceProvider), ref.read(brandDaoProvider)) {}
 
 void registerBrandSyncSteps(SyncRegistry& registry)

@@ -4,6 +4,10 @@
 #include "core/database/schema_parts.h"
 #include "features/categories/database/categories_table.h"
 
+ENTITY_TABLE(categoriesTable, CategoryDbEntity, CategoriesTableCompanion, "categories_table", CATEGORY_FIELDS)
+
+const QString kCategoryServerIdIndexSql = entityServerIdIndexSql("category_server_id_idx", categoriesTable);
+
 POS_SCHEMA(feature_categories)
 {
     parts.table(18, categoriesTable);

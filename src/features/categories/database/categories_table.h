@@ -22,6 +22,6 @@ ENTITY_ROW_TYPES(CategoryDbEntity, CategoriesTableCompanion, CATEGORY_FIELDS,
                      return c;
                  })
 
-ENTITY_TABLE(categoriesTable, CategoryDbEntity, CategoriesTableCompanion, "categories_table", CATEGORY_FIELDS)
+ENTITY_TABLE_DECLARATION(categoriesTable, CategoryDbEntity, CategoriesTableCompanion)
 
-inline const QString kCategoryServerIdIndexSql = entityServerIdIndexSql("category_server_id_idx", categoriesTable);
+extern const QString kCategoryServerIdIndexSql;

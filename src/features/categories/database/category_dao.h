@@ -2,6 +2,8 @@
 
 #include "features/categories/database/category_entity.h"
 
+extern template class EntityDao<CategoryEntity>; // compiled once, in category_sync_steps.cpp
+
 // "categories_table": the kit's reads and writes, the tree's reads and the
 // product catalogue's lookups.
 class CategoryDao : public EntityDao<CategoryEntity>

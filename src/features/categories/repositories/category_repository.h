@@ -3,6 +3,8 @@
 #include "features/categories/database/category_dao.h"
 #include "features/categories/service/category_service.h"
 
+extern template class LocalFirstRepository<CategoryEntity>; // compiled once, in category_sync_steps.cpp
+
 // The one way to the categories (see LocalFirstRepository), and their tree.
 //
 // A category names its parent by the parent's server id, or, while the parent

@@ -3,6 +3,8 @@
 #include "features/categories/database/category_dao.h"
 #include "features/categories/service/category_service.h"
 
+extern template class EntitySyncHandler<CategoryEntity>; // compiled once, in category_sync_steps.cpp
+
 // Replays the queued "Category" operations (see EntitySyncHandler). A
 // category whose parent has not reached the server yet (its "parent_id" is
 // the parent's negated local id) waits until the parent has a server id, and

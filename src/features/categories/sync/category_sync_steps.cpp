@@ -2,7 +2,16 @@
 
 #include "core/entity/entity_sync_steps.h"
 #include "features/categories/providers/category_providers.h"
+#include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
+
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<CategoryEntity>;
+template class LocalFirstRepository<CategoryEntity>;
+template class EntityService<CategoryEntity>;
+template class EntitySyncHandler<CategoryEntity>;
 
 CategorySyncHandler::CategorySyncHandler(Ref& ref)
     : CategorySyncHandler(ref.read(categoryServiceProvider), ref.read(categoryDaoProvider))

@@ -39,23 +39,4 @@ struct ExpenseCategoriesTableCompanion {
     bool operator==(const ExpenseCategoriesTableCompanion&) const = default;
 };
 
-inline const Table<ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion> expenseCategoriesTable{
-    QStringLiteral("expense_categories"),
-    {
-        column("local_id", "localId", &ExpenseCategoryDbEntity::localId, &ExpenseCategoriesTableCompanion::localId,
-               kPrimaryKeyAuto),
-        column("server_id", "serverId", &ExpenseCategoryDbEntity::serverId, &ExpenseCategoriesTableCompanion::serverId,
-               kUnique),
-        column("name", "name", &ExpenseCategoryDbEntity::name, &ExpenseCategoriesTableCompanion::name),
-        column("code", "code", &ExpenseCategoryDbEntity::code, &ExpenseCategoriesTableCompanion::code),
-        column("parent_id", "parentId", &ExpenseCategoryDbEntity::parentId, &ExpenseCategoriesTableCompanion::parentId),
-        column("needs_sync", "needsSync", &ExpenseCategoryDbEntity::needsSync, &ExpenseCategoriesTableCompanion::needsSync)
-            .withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", "isDeletedLocally", &ExpenseCategoryDbEntity::isDeletedLocally,
-               &ExpenseCategoriesTableCompanion::isDeletedLocally)
-            .withDefault(QStringLiteral("0")),
-        column("business_id", "businessId", &ExpenseCategoryDbEntity::businessId,
-               &ExpenseCategoriesTableCompanion::businessId),
-        column("created_at", "createdAt", &ExpenseCategoryDbEntity::createdAt, &ExpenseCategoriesTableCompanion::createdAt),
-        column("updated_at", "updatedAt", &ExpenseCategoryDbEntity::updatedAt, &ExpenseCategoriesTableCompanion::updatedAt),
-    }};
+extern const Table<ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion> expenseCategoriesTable;

@@ -81,40 +81,7 @@ struct ExpensesTableCompanion {
 namespace expenses_detail {
 using ER = ExpenseDbEntity;
 using EC = ExpensesTableCompanion;
-inline const Table<ExpenseDbEntity, ExpensesTableCompanion> table{
-    QStringLiteral("expenses_table"),
-    {
-        column("local_id", "localId", &ER::localId, &EC::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &ER::serverId, &EC::serverId, kUnique),
-        column("business_id", "businessId", &ER::businessId, &EC::businessId),
-        column("location_id", "locationId", &ER::locationId, &EC::locationId),
-        column("payment_status", "paymentStatus", &ER::paymentStatus, &EC::paymentStatus),
-        column("ref_no", "refNo", &ER::refNo, &EC::refNo),
-        column("transaction_date", "transactionDate", &ER::transactionDate, &EC::transactionDate),
-        column("total_before_tax", "totalBeforeTax", &ER::totalBeforeTax, &EC::totalBeforeTax),
-        column("tax_id", "taxId", &ER::taxId, &EC::taxId),
-        column("tax_amount", "taxAmount", &ER::taxAmount, &EC::taxAmount),
-        column("final_total", "finalTotal", &ER::finalTotal, &EC::finalTotal),
-        column("expense_category_id", "expenseCategoryId", &ER::expenseCategoryId, &EC::expenseCategoryId),
-        column("expense_sub_category_id", "expenseSubCategoryId", &ER::expenseSubCategoryId, &EC::expenseSubCategoryId),
-        column("contact_id", "contactId", &ER::contactId, &EC::contactId),
-        column("type", "type", &ER::type, &EC::type).withDefault(QStringLiteral("'expense'")),
-        column("document", "document", &ER::document, &EC::document),
-        column("created_by", "createdBy", &ER::createdBy, &EC::createdBy),
-        column("additional_notes", "additionalNotes", &ER::additionalNotes, &EC::additionalNotes),
-        column("expense_for", "expenseFor", &ER::expenseFor, &EC::expenseFor),
-        column("is_recurring", "isRecurring", &ER::isRecurring, &EC::isRecurring).withDefault(QStringLiteral("0")),
-        column("recur_interval", "recurInterval", &ER::recurInterval, &EC::recurInterval),
-        column("recur_interval_type", "recurIntervalType", &ER::recurIntervalType, &EC::recurIntervalType),
-        column("recur_repetitions", "recurRepetitions", &ER::recurRepetitions, &EC::recurRepetitions),
-        column("subscription_repeat_on", "subscriptionRepeatOn", &ER::subscriptionRepeatOn, &EC::subscriptionRepeatOn),
-        column("recur_parent_id", "recurParentId", &ER::recurParentId, &EC::recurParentId),
-        column("is_synced", "isSynced", &ER::isSynced, &EC::isSynced).withDefault(QStringLiteral("0")),
-        column("needs_sync", "needsSync", &ER::needsSync, &EC::needsSync).withDefault(QStringLiteral("1")),
-        column("is_deleted_locally", "isDeletedLocally", &ER::isDeletedLocally, &EC::isDeletedLocally)
-            .withDefault(QStringLiteral("0")),
-        column("last_modified_offline", "lastModifiedOffline", &ER::lastModifiedOffline, &EC::lastModifiedOffline),
-    }};
+extern const Table<ExpenseDbEntity, ExpensesTableCompanion> table;
 } // namespace expenses_detail
 inline const Table<ExpenseDbEntity, ExpensesTableCompanion>& expensesTable = expenses_detail::table;
 

@@ -41,14 +41,4 @@ struct SellingPriceGroupsCompanion {
     bool operator==(const SellingPriceGroupsCompanion&) const = default;
 };
 
-inline const Table<SellingPriceGroupDbEntity, SellingPriceGroupsCompanion> sellingPriceGroupsTable{
-    QStringLiteral("selling_price_groups"),
-    {
-        column("local_id", "localId", &SellingPriceGroupDbEntity::localId, &SellingPriceGroupsCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &SellingPriceGroupDbEntity::serverId, &SellingPriceGroupsCompanion::serverId, kUnique),
-        column("variation_server_id", "variationServerId", &SellingPriceGroupDbEntity::variationServerId,
-               &SellingPriceGroupsCompanion::variationServerId),
-        column("price_group_id", "priceGroupId", &SellingPriceGroupDbEntity::priceGroupId, &SellingPriceGroupsCompanion::priceGroupId),
-        column("price_inc_tax", "priceIncTax", &SellingPriceGroupDbEntity::priceIncTax, &SellingPriceGroupsCompanion::priceIncTax),
-        column("price_type", "priceType", &SellingPriceGroupDbEntity::priceType, &SellingPriceGroupsCompanion::priceType),
-    }};
+extern const Table<SellingPriceGroupDbEntity, SellingPriceGroupsCompanion> sellingPriceGroupsTable;

@@ -44,14 +44,4 @@ struct SuspendedSalesTableCompanion {
     bool operator==(const SuspendedSalesTableCompanion&) const = default;
 };
 
-inline const Table<SuspendedSaleDbEntity, SuspendedSalesTableCompanion> suspendedSalesTable{
-    QStringLiteral("suspended_sales_table"),
-    {
-        column("id", "id", &SuspendedSaleDbEntity::id, &SuspendedSalesTableCompanion::id, kPrimaryKeyAuto),
-        column("location_id", "locationId", &SuspendedSaleDbEntity::locationId, &SuspendedSalesTableCompanion::locationId),
-        column("reference_note", "referenceNote", &SuspendedSaleDbEntity::referenceNote, &SuspendedSalesTableCompanion::referenceNote),
-        column("cart_state_json", "cartStateJson", &SuspendedSaleDbEntity::cartStateJson, &SuspendedSalesTableCompanion::cartStateJson),
-        column("suspended_at", "suspendedAt", &SuspendedSaleDbEntity::suspendedAt, &SuspendedSalesTableCompanion::suspendedAt)
-            .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
-        column("business_id", "businessId", &SuspendedSaleDbEntity::businessId, &SuspendedSalesTableCompanion::businessId),
-    }};
+extern const Table<SuspendedSaleDbEntity, SuspendedSalesTableCompanion> suspendedSalesTable;

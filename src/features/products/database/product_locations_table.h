@@ -24,10 +24,4 @@ struct ProductLocationsTableCompanion {
     bool operator==(const ProductLocationsTableCompanion&) const = default;
 };
 
-inline const Table<ProductLocationDbEntity, ProductLocationsTableCompanion> productLocationsTable{
-    QStringLiteral("product_locations"),
-    {
-        column("id", "id", &ProductLocationDbEntity::id, &ProductLocationsTableCompanion::id, kPrimaryKeyAuto),
-        column("product_id", "productServerId", &ProductLocationDbEntity::productServerId, &ProductLocationsTableCompanion::productServerId),
-        column("location_id", "locationId", &ProductLocationDbEntity::locationId, &ProductLocationsTableCompanion::locationId)
-    }, TableOptions{{}, {QStringList{QStringLiteral("product_id"), QStringLiteral("location_id")}}}};
+extern const Table<ProductLocationDbEntity, ProductLocationsTableCompanion> productLocationsTable;

@@ -24,10 +24,4 @@ struct ProductsFtsCompanion {
     bool operator==(const ProductsFtsCompanion&) const = default;
 };
 
-inline const Table<ProductsFt, ProductsFtsCompanion> productsFts{
-    QStringLiteral("products_fts"),
-    {
-        column("name", "name", &ProductsFt::name, &ProductsFtsCompanion::name),
-        column("sku", "sku", &ProductsFt::sku, &ProductsFtsCompanion::sku),
-        column("product_description", "productDescription", &ProductsFt::productDescription, &ProductsFtsCompanion::productDescription)
-    }};
+extern const Table<ProductsFt, ProductsFtsCompanion> productsFts;

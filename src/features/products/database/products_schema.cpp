@@ -14,6 +14,126 @@
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/database/variations_table.h"
 
+const Table<VariationDbEntity, VariationsCompanion> variationsTable{
+    QStringLiteral("variations"),
+    {
+        column("local_id", "localId", &VariationDbEntity::localId, &VariationsCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &VariationDbEntity::serverId, &VariationsCompanion::serverId, kUnique),
+        column("product_local_id", "productLocalId", &VariationDbEntity::productLocalId, &VariationsCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
+        column("product_server_id", "productServerId", &VariationDbEntity::productServerId, &VariationsCompanion::productServerId),
+        column("product_variation_id", "productVariationId", &VariationDbEntity::productVariationId, &VariationsCompanion::productVariationId),
+        column("name", "name", &VariationDbEntity::name, &VariationsCompanion::name),
+        column("sub_sku", "subSku", &VariationDbEntity::subSku, &VariationsCompanion::subSku),
+        column("default_purchase_price", "defaultPurchasePrice", &VariationDbEntity::defaultPurchasePrice, &VariationsCompanion::defaultPurchasePrice),
+        column("dpp_inc_tax", "dppIncTax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
+        column("profit_percent", "profitPercent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
+        column("default_sell_price", "defaultSellPrice", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
+        column("sell_price_inc_tax", "sellPriceIncTax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax),
+        column("product_variation_name", "productVariationName", &VariationDbEntity::productVariationName,
+               &VariationsCompanion::productVariationName)
+    }};
+
+const Table<VariationsFt, VariationsFtsCompanion> variationsFts{
+    QStringLiteral("variations_fts"),
+    {
+        column("name", "name", &VariationsFt::name, &VariationsFtsCompanion::name),
+        column("sub_sku", "subSku", &VariationsFt::subSku, &VariationsFtsCompanion::subSku)
+    }};
+
+const Table<VariationTemplate, VariationTemplatesCompanion> variationTemplatesTable{
+    QStringLiteral("variation_templates"),
+    {
+        column("id", "id", &VariationTemplate::id, &VariationTemplatesCompanion::id, kPrimaryKeyAuto),
+        column("name", "name", &VariationTemplate::name, &VariationTemplatesCompanion::name, kUnique),
+        column("display_name", "displayName", &VariationTemplate::displayName, &VariationTemplatesCompanion::displayName),
+    }};
+
+const Table<VariationTemplateValue, VariationTemplateValuesCompanion> variationTemplateValuesTable{
+    QStringLiteral("variation_template_values"),
+    {
+        column("id", "id", &VariationTemplateValue::id, &VariationTemplateValuesCompanion::id, kPrimaryKeyAuto),
+        column("value", "value", &VariationTemplateValue::value, &VariationTemplateValuesCompanion::value),
+        column("template_id", "templateId", &VariationTemplateValue::templateId,
+               &VariationTemplateValuesCompanion::templateId)
+            .references(QStringLiteral("variation_templates"), QStringLiteral("id")),
+    },
+    TableOptions{{}, {QStringList{QStringLiteral("template_id"), QStringLiteral("value")}}}};
+
+const Table<VariationLocationDetailDbEntity, VariationLocationDetailsTableCompanion> variationLocationDetailsTable{
+    QStringLiteral("variation_location_details_table"),
+    {
+        column("local_id", "localId", &VariationLocationDetailDbEntity::localId, &VariationLocationDetailsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &VariationLocationDetailDbEntity::serverId, &VariationLocationDetailsTableCompanion::serverId, kUnique),
+        column("product_id", "productId", &VariationLocationDetailDbEntity::productId, &VariationLocationDetailsTableCompanion::productId),
+        column("product_local_id", "productLocalId", &VariationLocationDetailDbEntity::productLocalId, &VariationLocationDetailsTableCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
+        column("product_variation_id", "productVariationId", &VariationLocationDetailDbEntity::productVariationId, &VariationLocationDetailsTableCompanion::productVariationId),
+        column("variation_server_id", "variationServerId", &VariationLocationDetailDbEntity::variationServerId, &VariationLocationDetailsTableCompanion::variationServerId),
+        column("variation_local_id", "variationLocalId", &VariationLocationDetailDbEntity::variationLocalId, &VariationLocationDetailsTableCompanion::variationLocalId).references(QStringLiteral("variations"), QStringLiteral("local_id")),
+        column("location_id", "locationId", &VariationLocationDetailDbEntity::locationId, &VariationLocationDetailsTableCompanion::locationId),
+        column("qty_available", "qtyAvailable", &VariationLocationDetailDbEntity::qtyAvailable, &VariationLocationDetailsTableCompanion::qtyAvailable),
+        column("created_at", "createdAt", &VariationLocationDetailDbEntity::createdAt, &VariationLocationDetailsTableCompanion::createdAt).withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
+        column("updated_at", "updatedAt", &VariationLocationDetailDbEntity::updatedAt, &VariationLocationDetailsTableCompanion::updatedAt)
+    }};
+
+const Table<ProductDbEntity, ProductsTableCompanion> productsTable{
+    QStringLiteral("products_table"),
+    {
+        column("local_id", "localId", &ProductDbEntity::localId, &ProductsTableCompanion::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &ProductDbEntity::serverId, &ProductsTableCompanion::serverId, kUnique),
+        column("name", "name", &ProductDbEntity::name, &ProductsTableCompanion::name),
+        column("sku", "sku", &ProductDbEntity::sku, &ProductsTableCompanion::sku, kUnique),
+        column("type", "type", &ProductDbEntity::type, &ProductsTableCompanion::type),
+        column("image_url", "imageUrl", &ProductDbEntity::imageUrl, &ProductsTableCompanion::imageUrl),
+        column("price_inc_tax", "priceIncTax", &ProductDbEntity::priceIncTax, &ProductsTableCompanion::priceIncTax),
+        column("price_exc_tax", "priceExcTax", &ProductDbEntity::priceExcTax, &ProductsTableCompanion::priceExcTax),
+        column("enable_stock", "enableStock", &ProductDbEntity::enableStock, &ProductsTableCompanion::enableStock),
+        column("business_id", "businessId", &ProductDbEntity::businessId, &ProductsTableCompanion::businessId),
+        column("unit_id", "unitId", &ProductDbEntity::unitId, &ProductsTableCompanion::unitId),
+        column("brand_id", "brandId", &ProductDbEntity::brandId, &ProductsTableCompanion::brandId),
+        column("category_id", "categoryId", &ProductDbEntity::categoryId, &ProductsTableCompanion::categoryId),
+        column("sub_category_id", "subCategoryId", &ProductDbEntity::subCategoryId, &ProductsTableCompanion::subCategoryId),
+        column("tax_id", "taxId", &ProductDbEntity::taxId, &ProductsTableCompanion::taxId),
+        column("tax_type", "taxType", &ProductDbEntity::taxType, &ProductsTableCompanion::taxType),
+        column("alert_quantity", "alertQuantity", &ProductDbEntity::alertQuantity, &ProductsTableCompanion::alertQuantity),
+        column("barcode_type", "barcodeType", &ProductDbEntity::barcodeType, &ProductsTableCompanion::barcodeType),
+        column("expiry_period", "expiryPeriod", &ProductDbEntity::expiryPeriod, &ProductsTableCompanion::expiryPeriod),
+        column("expiry_period_type", "expiryPeriodType", &ProductDbEntity::expiryPeriodType, &ProductsTableCompanion::expiryPeriodType),
+        column("enable_serial_number", "enableSerialNumber", &ProductDbEntity::enableSerialNumber, &ProductsTableCompanion::enableSerialNumber).withDefault(QStringLiteral("0")),
+        column("weight", "weight", &ProductDbEntity::weight, &ProductsTableCompanion::weight),
+        column("product_custom_field1", "productCustomField1", &ProductDbEntity::productCustomField1, &ProductsTableCompanion::productCustomField1),
+        column("product_custom_field2", "productCustomField2", &ProductDbEntity::productCustomField2, &ProductsTableCompanion::productCustomField2),
+        column("product_custom_field3", "productCustomField3", &ProductDbEntity::productCustomField3, &ProductsTableCompanion::productCustomField3),
+        column("product_custom_field4", "productCustomField4", &ProductDbEntity::productCustomField4, &ProductsTableCompanion::productCustomField4),
+        column("image", "image", &ProductDbEntity::image, &ProductsTableCompanion::image),
+        column("product_description", "productDescription", &ProductDbEntity::productDescription, &ProductsTableCompanion::productDescription),
+        column("created_by", "createdBy", &ProductDbEntity::createdBy, &ProductsTableCompanion::createdBy),
+        column("warranty_id", "warrantyId", &ProductDbEntity::warrantyId, &ProductsTableCompanion::warrantyId),
+        column("is_inactive", "isInactive", &ProductDbEntity::isInactive, &ProductsTableCompanion::isInactive),
+        column("not_for_selling", "notForSelling", &ProductDbEntity::notForSelling, &ProductsTableCompanion::notForSelling),
+        column("woocommerce_disable_sync", "woocommerceDisableSync", &ProductDbEntity::woocommerceDisableSync, &ProductsTableCompanion::woocommerceDisableSync).withDefault(QStringLiteral("0")),
+        column("is_synced", "isSynced", &ProductDbEntity::isSynced, &ProductsTableCompanion::isSynced).withDefault(QStringLiteral("0")),
+        column("needs_sync", "needsSync", &ProductDbEntity::needsSync, &ProductsTableCompanion::needsSync).withDefault(QStringLiteral("1")),
+        column("is_deleted_locally", "isDeletedLocally", &ProductDbEntity::isDeletedLocally, &ProductsTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("last_modified_offline", "lastModifiedOffline", &ProductDbEntity::lastModifiedOffline, &ProductsTableCompanion::lastModifiedOffline),
+        column("sub_unit_ids", "subUnitIds", &ProductDbEntity::subUnitIds, &ProductsTableCompanion::subUnitIds)
+    }};
+
+const Table<ProductsFt, ProductsFtsCompanion> productsFts{
+    QStringLiteral("products_fts"),
+    {
+        column("name", "name", &ProductsFt::name, &ProductsFtsCompanion::name),
+        column("sku", "sku", &ProductsFt::sku, &ProductsFtsCompanion::sku),
+        column("product_description", "productDescription", &ProductsFt::productDescription, &ProductsFtsCompanion::productDescription)
+    }};
+
+const Table<ProductLocationDbEntity, ProductLocationsTableCompanion> productLocationsTable{
+    QStringLiteral("product_locations"),
+    {
+        column("id", "id", &ProductLocationDbEntity::id, &ProductLocationsTableCompanion::id, kPrimaryKeyAuto),
+        column("product_id", "productServerId", &ProductLocationDbEntity::productServerId, &ProductLocationsTableCompanion::productServerId),
+        column("location_id", "locationId", &ProductLocationDbEntity::locationId, &ProductLocationsTableCompanion::locationId)
+    }, TableOptions{{}, {QStringList{QStringLiteral("product_id"), QStringLiteral("location_id")}}}};
+
 namespace {
 
 void seedVariationTemplates(Connection& c)

@@ -94,45 +94,4 @@ struct ProductsTableCompanion {
     bool operator==(const ProductsTableCompanion&) const = default;
 };
 
-inline const Table<ProductDbEntity, ProductsTableCompanion> productsTable{
-    QStringLiteral("products_table"),
-    {
-        column("local_id", "localId", &ProductDbEntity::localId, &ProductsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &ProductDbEntity::serverId, &ProductsTableCompanion::serverId, kUnique),
-        column("name", "name", &ProductDbEntity::name, &ProductsTableCompanion::name),
-        column("sku", "sku", &ProductDbEntity::sku, &ProductsTableCompanion::sku, kUnique),
-        column("type", "type", &ProductDbEntity::type, &ProductsTableCompanion::type),
-        column("image_url", "imageUrl", &ProductDbEntity::imageUrl, &ProductsTableCompanion::imageUrl),
-        column("price_inc_tax", "priceIncTax", &ProductDbEntity::priceIncTax, &ProductsTableCompanion::priceIncTax),
-        column("price_exc_tax", "priceExcTax", &ProductDbEntity::priceExcTax, &ProductsTableCompanion::priceExcTax),
-        column("enable_stock", "enableStock", &ProductDbEntity::enableStock, &ProductsTableCompanion::enableStock),
-        column("business_id", "businessId", &ProductDbEntity::businessId, &ProductsTableCompanion::businessId),
-        column("unit_id", "unitId", &ProductDbEntity::unitId, &ProductsTableCompanion::unitId),
-        column("brand_id", "brandId", &ProductDbEntity::brandId, &ProductsTableCompanion::brandId),
-        column("category_id", "categoryId", &ProductDbEntity::categoryId, &ProductsTableCompanion::categoryId),
-        column("sub_category_id", "subCategoryId", &ProductDbEntity::subCategoryId, &ProductsTableCompanion::subCategoryId),
-        column("tax_id", "taxId", &ProductDbEntity::taxId, &ProductsTableCompanion::taxId),
-        column("tax_type", "taxType", &ProductDbEntity::taxType, &ProductsTableCompanion::taxType),
-        column("alert_quantity", "alertQuantity", &ProductDbEntity::alertQuantity, &ProductsTableCompanion::alertQuantity),
-        column("barcode_type", "barcodeType", &ProductDbEntity::barcodeType, &ProductsTableCompanion::barcodeType),
-        column("expiry_period", "expiryPeriod", &ProductDbEntity::expiryPeriod, &ProductsTableCompanion::expiryPeriod),
-        column("expiry_period_type", "expiryPeriodType", &ProductDbEntity::expiryPeriodType, &ProductsTableCompanion::expiryPeriodType),
-        column("enable_serial_number", "enableSerialNumber", &ProductDbEntity::enableSerialNumber, &ProductsTableCompanion::enableSerialNumber).withDefault(QStringLiteral("0")),
-        column("weight", "weight", &ProductDbEntity::weight, &ProductsTableCompanion::weight),
-        column("product_custom_field1", "productCustomField1", &ProductDbEntity::productCustomField1, &ProductsTableCompanion::productCustomField1),
-        column("product_custom_field2", "productCustomField2", &ProductDbEntity::productCustomField2, &ProductsTableCompanion::productCustomField2),
-        column("product_custom_field3", "productCustomField3", &ProductDbEntity::productCustomField3, &ProductsTableCompanion::productCustomField3),
-        column("product_custom_field4", "productCustomField4", &ProductDbEntity::productCustomField4, &ProductsTableCompanion::productCustomField4),
-        column("image", "image", &ProductDbEntity::image, &ProductsTableCompanion::image),
-        column("product_description", "productDescription", &ProductDbEntity::productDescription, &ProductsTableCompanion::productDescription),
-        column("created_by", "createdBy", &ProductDbEntity::createdBy, &ProductsTableCompanion::createdBy),
-        column("warranty_id", "warrantyId", &ProductDbEntity::warrantyId, &ProductsTableCompanion::warrantyId),
-        column("is_inactive", "isInactive", &ProductDbEntity::isInactive, &ProductsTableCompanion::isInactive),
-        column("not_for_selling", "notForSelling", &ProductDbEntity::notForSelling, &ProductsTableCompanion::notForSelling),
-        column("woocommerce_disable_sync", "woocommerceDisableSync", &ProductDbEntity::woocommerceDisableSync, &ProductsTableCompanion::woocommerceDisableSync).withDefault(QStringLiteral("0")),
-        column("is_synced", "isSynced", &ProductDbEntity::isSynced, &ProductsTableCompanion::isSynced).withDefault(QStringLiteral("0")),
-        column("needs_sync", "needsSync", &ProductDbEntity::needsSync, &ProductsTableCompanion::needsSync).withDefault(QStringLiteral("1")),
-        column("is_deleted_locally", "isDeletedLocally", &ProductDbEntity::isDeletedLocally, &ProductsTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
-        column("last_modified_offline", "lastModifiedOffline", &ProductDbEntity::lastModifiedOffline, &ProductsTableCompanion::lastModifiedOffline),
-        column("sub_unit_ids", "subUnitIds", &ProductDbEntity::subUnitIds, &ProductsTableCompanion::subUnitIds)
-    }};
+extern const Table<ProductDbEntity, ProductsTableCompanion> productsTable;

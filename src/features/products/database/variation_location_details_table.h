@@ -40,18 +40,4 @@ struct VariationLocationDetailsTableCompanion {
     bool operator==(const VariationLocationDetailsTableCompanion&) const = default;
 };
 
-inline const Table<VariationLocationDetailDbEntity, VariationLocationDetailsTableCompanion> variationLocationDetailsTable{
-    QStringLiteral("variation_location_details_table"),
-    {
-        column("local_id", "localId", &VariationLocationDetailDbEntity::localId, &VariationLocationDetailsTableCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &VariationLocationDetailDbEntity::serverId, &VariationLocationDetailsTableCompanion::serverId, kUnique),
-        column("product_id", "productId", &VariationLocationDetailDbEntity::productId, &VariationLocationDetailsTableCompanion::productId),
-        column("product_local_id", "productLocalId", &VariationLocationDetailDbEntity::productLocalId, &VariationLocationDetailsTableCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
-        column("product_variation_id", "productVariationId", &VariationLocationDetailDbEntity::productVariationId, &VariationLocationDetailsTableCompanion::productVariationId),
-        column("variation_server_id", "variationServerId", &VariationLocationDetailDbEntity::variationServerId, &VariationLocationDetailsTableCompanion::variationServerId),
-        column("variation_local_id", "variationLocalId", &VariationLocationDetailDbEntity::variationLocalId, &VariationLocationDetailsTableCompanion::variationLocalId).references(QStringLiteral("variations"), QStringLiteral("local_id")),
-        column("location_id", "locationId", &VariationLocationDetailDbEntity::locationId, &VariationLocationDetailsTableCompanion::locationId),
-        column("qty_available", "qtyAvailable", &VariationLocationDetailDbEntity::qtyAvailable, &VariationLocationDetailsTableCompanion::qtyAvailable),
-        column("created_at", "createdAt", &VariationLocationDetailDbEntity::createdAt, &VariationLocationDetailsTableCompanion::createdAt).withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
-        column("updated_at", "updatedAt", &VariationLocationDetailDbEntity::updatedAt, &VariationLocationDetailsTableCompanion::updatedAt)
-    }};
+extern const Table<VariationLocationDetailDbEntity, VariationLocationDetailsTableCompanion> variationLocationDetailsTable;

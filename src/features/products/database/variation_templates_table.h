@@ -41,24 +41,9 @@ struct VariationTemplateValuesCompanion {
     bool operator==(const VariationTemplateValuesCompanion&) const = default;
 };
 
-inline const Table<VariationTemplate, VariationTemplatesCompanion> variationTemplatesTable{
-    QStringLiteral("variation_templates"),
-    {
-        column("id", "id", &VariationTemplate::id, &VariationTemplatesCompanion::id, kPrimaryKeyAuto),
-        column("name", "name", &VariationTemplate::name, &VariationTemplatesCompanion::name, kUnique),
-        column("display_name", "displayName", &VariationTemplate::displayName, &VariationTemplatesCompanion::displayName),
-    }};
+extern const Table<VariationTemplate, VariationTemplatesCompanion> variationTemplatesTable;
 
-inline const Table<VariationTemplateValue, VariationTemplateValuesCompanion> variationTemplateValuesTable{
-    QStringLiteral("variation_template_values"),
-    {
-        column("id", "id", &VariationTemplateValue::id, &VariationTemplateValuesCompanion::id, kPrimaryKeyAuto),
-        column("value", "value", &VariationTemplateValue::value, &VariationTemplateValuesCompanion::value),
-        column("template_id", "templateId", &VariationTemplateValue::templateId,
-               &VariationTemplateValuesCompanion::templateId)
-            .references(QStringLiteral("variation_templates"), QStringLiteral("id")),
-    },
-    TableOptions{{}, {QStringList{QStringLiteral("template_id"), QStringLiteral("value")}}}};
+extern const Table<VariationTemplateValue, VariationTemplateValuesCompanion> variationTemplateValuesTable;
 
 inline const QString kVariationTemplateNameIndexSql =
     QStringLiteral("CREATE UNIQUE INDEX variation_template_name_idx ON variation_templates (name)");

@@ -22,9 +22,4 @@ struct VariationsFtsCompanion {
     bool operator==(const VariationsFtsCompanion&) const = default;
 };
 
-inline const Table<VariationsFt, VariationsFtsCompanion> variationsFts{
-    QStringLiteral("variations_fts"),
-    {
-        column("name", "name", &VariationsFt::name, &VariationsFtsCompanion::name),
-        column("sub_sku", "subSku", &VariationsFt::subSku, &VariationsFtsCompanion::subSku)
-    }};
+extern const Table<VariationsFt, VariationsFtsCompanion> variationsFts;

@@ -46,24 +46,7 @@ struct VariationsCompanion {
     bool operator==(const VariationsCompanion&) const = default;
 };
 
-inline const Table<VariationDbEntity, VariationsCompanion> variationsTable{
-    QStringLiteral("variations"),
-    {
-        column("local_id", "localId", &VariationDbEntity::localId, &VariationsCompanion::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &VariationDbEntity::serverId, &VariationsCompanion::serverId, kUnique),
-        column("product_local_id", "productLocalId", &VariationDbEntity::productLocalId, &VariationsCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
-        column("product_server_id", "productServerId", &VariationDbEntity::productServerId, &VariationsCompanion::productServerId),
-        column("product_variation_id", "productVariationId", &VariationDbEntity::productVariationId, &VariationsCompanion::productVariationId),
-        column("name", "name", &VariationDbEntity::name, &VariationsCompanion::name),
-        column("sub_sku", "subSku", &VariationDbEntity::subSku, &VariationsCompanion::subSku),
-        column("default_purchase_price", "defaultPurchasePrice", &VariationDbEntity::defaultPurchasePrice, &VariationsCompanion::defaultPurchasePrice),
-        column("dpp_inc_tax", "dppIncTax", &VariationDbEntity::dppIncTax, &VariationsCompanion::dppIncTax),
-        column("profit_percent", "profitPercent", &VariationDbEntity::profitPercent, &VariationsCompanion::profitPercent),
-        column("default_sell_price", "defaultSellPrice", &VariationDbEntity::defaultSellPrice, &VariationsCompanion::defaultSellPrice),
-        column("sell_price_inc_tax", "sellPriceIncTax", &VariationDbEntity::sellPriceIncTax, &VariationsCompanion::sellPriceIncTax),
-        column("product_variation_name", "productVariationName", &VariationDbEntity::productVariationName,
-               &VariationsCompanion::productVariationName)
-    }};
+extern const Table<VariationDbEntity, VariationsCompanion> variationsTable;
 
 class Connection;
 // Adds the group-name column to a file written before it was kept.

@@ -76,28 +76,4 @@ struct PurchaseLinesTableCompanion {
                                               double purchasePrice, double purchasePriceIncTax);
 };
 
-inline const Table<DbPurchaseLine, PurchaseLinesTableCompanion> purchaseLinesTable{
-    QStringLiteral("purchase_lines_table"),
-    {
-        column("id", "id", &DbPurchaseLine::id, &PurchaseLinesTableCompanion::id, kPrimaryKeyAuto),
-        column("transaction_id", "transactionId", &DbPurchaseLine::transactionId, &PurchaseLinesTableCompanion::transactionId),
-        column("product_local_id", "productLocalId", &DbPurchaseLine::productLocalId, &PurchaseLinesTableCompanion::productLocalId).references(QStringLiteral("products_table"), QStringLiteral("local_id")),
-        column("variation_id", "variationId", &DbPurchaseLine::variationId, &PurchaseLinesTableCompanion::variationId),
-        column("quantity", "quantity", &DbPurchaseLine::quantity, &PurchaseLinesTableCompanion::quantity),
-        column("pp_without_discount", "ppWithoutDiscount", &DbPurchaseLine::ppWithoutDiscount, &PurchaseLinesTableCompanion::ppWithoutDiscount),
-        column("discount_percent", "discountPercent", &DbPurchaseLine::discountPercent, &PurchaseLinesTableCompanion::discountPercent).withDefault(QStringLiteral("0.0")),
-        column("purchase_price", "purchasePrice", &DbPurchaseLine::purchasePrice, &PurchaseLinesTableCompanion::purchasePrice),
-        column("purchase_price_inc_tax", "purchasePriceIncTax", &DbPurchaseLine::purchasePriceIncTax, &PurchaseLinesTableCompanion::purchasePriceIncTax),
-        column("item_tax", "itemTax", &DbPurchaseLine::itemTax, &PurchaseLinesTableCompanion::itemTax).withDefault(QStringLiteral("0.0")),
-        column("tax_id", "taxId", &DbPurchaseLine::taxId, &PurchaseLinesTableCompanion::taxId),
-        column("lot_number", "lotNumber", &DbPurchaseLine::lotNumber, &PurchaseLinesTableCompanion::lotNumber),
-        column("mfg_date", "mfgDate", &DbPurchaseLine::mfgDate, &PurchaseLinesTableCompanion::mfgDate),
-        column("exp_date", "expDate", &DbPurchaseLine::expDate, &PurchaseLinesTableCompanion::expDate),
-        column("sub_unit_id", "subUnitId", &DbPurchaseLine::subUnitId, &PurchaseLinesTableCompanion::subUnitId),
-        column("secondary_unit_quantity", "secondaryUnitQuantity", &DbPurchaseLine::secondaryUnitQuantity, &PurchaseLinesTableCompanion::secondaryUnitQuantity),
-        column("purchase_order_line_id", "purchaseOrderLineId", &DbPurchaseLine::purchaseOrderLineId, &PurchaseLinesTableCompanion::purchaseOrderLineId),
-        column("purchase_requisition_line_id", "purchaseRequisitionLineId", &DbPurchaseLine::purchaseRequisitionLineId, &PurchaseLinesTableCompanion::purchaseRequisitionLineId),
-        column("quantity_sold", "quantitySold", &DbPurchaseLine::quantitySold, &PurchaseLinesTableCompanion::quantitySold).withDefault(QStringLiteral("0.0")),
-        column("quantity_adjusted", "quantityAdjusted", &DbPurchaseLine::quantityAdjusted, &PurchaseLinesTableCompanion::quantityAdjusted).withDefault(QStringLiteral("0.0")),
-        column("quantity_returned", "quantityReturned", &DbPurchaseLine::quantityReturned, &PurchaseLinesTableCompanion::quantityReturned).withDefault(QStringLiteral("0.0")),
-    }};
+extern const Table<DbPurchaseLine, PurchaseLinesTableCompanion> purchaseLinesTable;

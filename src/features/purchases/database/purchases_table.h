@@ -109,45 +109,7 @@ struct PurchasesTableCompanion {
                                           qint64 createdBy, double totalBeforeTax, double finalTotal);
 };
 
-inline const Table<DbPurchase, PurchasesTableCompanion> purchasesTable{
-    QStringLiteral("purchases_table"),
-    {
-        column("id", "id", &DbPurchase::id, &PurchasesTableCompanion::id, kPrimaryKeyAuto),
-        column("business_id", "businessId", &DbPurchase::businessId, &PurchasesTableCompanion::businessId),
-        column("location_id", "locationId", &DbPurchase::locationId, &PurchasesTableCompanion::locationId),
-        column("contact_id", "contactId", &DbPurchase::contactId, &PurchasesTableCompanion::contactId),
-        column("type", "type", &DbPurchase::type, &PurchasesTableCompanion::type).withDefault(QStringLiteral("'purchase'")),
-        column("status", "status", &DbPurchase::status, &PurchasesTableCompanion::status),
-        column("payment_status", "paymentStatus", &DbPurchase::paymentStatus, &PurchasesTableCompanion::paymentStatus),
-        column("transaction_date", "transactionDate", &DbPurchase::transactionDate, &PurchasesTableCompanion::transactionDate),
-        column("ref_no", "refNo", &DbPurchase::refNo, &PurchasesTableCompanion::refNo),
-        column("tax_id", "taxId", &DbPurchase::taxId, &PurchasesTableCompanion::taxId),
-        column("discount_type", "discountType", &DbPurchase::discountType, &PurchasesTableCompanion::discountType),
-        column("discount_amount", "discountAmount", &DbPurchase::discountAmount, &PurchasesTableCompanion::discountAmount),
-        column("shipping_details", "shippingDetails", &DbPurchase::shippingDetails, &PurchasesTableCompanion::shippingDetails),
-        column("shipping_charges", "shippingCharges", &DbPurchase::shippingCharges, &PurchasesTableCompanion::shippingCharges),
-        column("additional_notes", "additionalNotes", &DbPurchase::additionalNotes, &PurchasesTableCompanion::additionalNotes),
-        column("exchange_rate", "exchangeRate", &DbPurchase::exchangeRate, &PurchasesTableCompanion::exchangeRate),
-        column("created_by", "createdBy", &DbPurchase::createdBy, &PurchasesTableCompanion::createdBy),
-        column("pay_term_number", "payTermNumber", &DbPurchase::payTermNumber, &PurchasesTableCompanion::payTermNumber),
-        column("pay_term_type", "payTermType", &DbPurchase::payTermType, &PurchasesTableCompanion::payTermType),
-        column("document", "document", &DbPurchase::document, &PurchasesTableCompanion::document),
-        column("custom_field1", "customField1", &DbPurchase::customField1, &PurchasesTableCompanion::customField1),
-        column("custom_field2", "customField2", &DbPurchase::customField2, &PurchasesTableCompanion::customField2),
-        column("custom_field3", "customField3", &DbPurchase::customField3, &PurchasesTableCompanion::customField3),
-        column("custom_field4", "customField4", &DbPurchase::customField4, &PurchasesTableCompanion::customField4),
-        column("total_before_tax", "totalBeforeTax", &DbPurchase::totalBeforeTax, &PurchasesTableCompanion::totalBeforeTax),
-        column("tax_amount", "taxAmount", &DbPurchase::taxAmount, &PurchasesTableCompanion::taxAmount),
-        column("final_total", "finalTotal", &DbPurchase::finalTotal, &PurchasesTableCompanion::finalTotal),
-        column("server_id", "serverId", &DbPurchase::serverId, &PurchasesTableCompanion::serverId, kUnique),
-        column("local_id", "localId", &DbPurchase::localId, &PurchasesTableCompanion::localId, kUnique),
-        column("is_synced", "isSynced", &DbPurchase::isSynced, &PurchasesTableCompanion::isSynced).withDefault(QStringLiteral("0")),
-        column("needs_sync", "needsSync", &DbPurchase::needsSync, &PurchasesTableCompanion::needsSync).withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", "isDeletedLocally", &DbPurchase::isDeletedLocally, &PurchasesTableCompanion::isDeletedLocally).withDefault(QStringLiteral("0")),
-        column("last_modified_offline", "lastModifiedOffline", &DbPurchase::lastModifiedOffline, &PurchasesTableCompanion::lastModifiedOffline),
-        column("return_parent_id", "returnParentId", &DbPurchase::returnParentId, &PurchasesTableCompanion::returnParentId),
-        column("payment_lines", "paymentLines", &DbPurchase::paymentLines, &PurchasesTableCompanion::paymentLines),
-    }};
+extern const Table<DbPurchase, PurchasesTableCompanion> purchasesTable;
 
 // Files made before the payments were kept here get their column on opening.
 void ensurePurchaseColumns(Connection& c);

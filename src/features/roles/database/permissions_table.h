@@ -19,10 +19,4 @@ struct PermissionsTableCompanion {
     bool operator==(const PermissionsTableCompanion&) const = default;
 };
 
-inline const Table<PermissionDbEntity, PermissionsTableCompanion> permissionsTable{
-    QStringLiteral("permissions_table"),
-    {
-        column("id", "id", &PermissionDbEntity::id, &PermissionsTableCompanion::id, kUnique),
-        column("name", "name", &PermissionDbEntity::name, &PermissionsTableCompanion::name, kPrimaryKey),
-        column("guard_name", "guardName", &PermissionDbEntity::guardName, &PermissionsTableCompanion::guardName),
-    }};
+extern const Table<PermissionDbEntity, PermissionsTableCompanion> permissionsTable;

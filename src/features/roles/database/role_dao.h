@@ -2,6 +2,8 @@
 
 #include "features/roles/database/role_entity.h"
 
+extern template class EntityDao<RoleEntity>; // compiled once, in role_sync_steps.cpp
+
 // "roles_table": the kit's reads and writes, and the lookups the users' screens and replay use.
 class RoleDao : public EntityDao<RoleEntity>
 {

@@ -6,6 +6,16 @@
 #include "features/roles/database/permissions_table.h"
 #include "features/roles/database/roles_table.h"
 
+ENTITY_TABLE(rolesTable, RoleDbEntity, RolesTableCompanion, "roles_table", ROLE_FIELDS)
+
+const Table<PermissionDbEntity, PermissionsTableCompanion> permissionsTable{
+    QStringLiteral("permissions_table"),
+    {
+        column("id", "id", &PermissionDbEntity::id, &PermissionsTableCompanion::id, kUnique),
+        column("name", "name", &PermissionDbEntity::name, &PermissionsTableCompanion::name, kPrimaryKey),
+        column("guard_name", "guardName", &PermissionDbEntity::guardName, &PermissionsTableCompanion::guardName),
+    }};
+
 POS_SCHEMA(feature_roles)
 {
     parts.table(5, permissionsTable);

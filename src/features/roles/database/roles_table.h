@@ -15,4 +15,4 @@ ENTITY_ROW_TYPES(RoleDbEntity, RolesTableCompanion, ROLE_FIELDS,
                      return c;
                  })
 
-ENTITY_TABLE(rolesTable, RoleDbEntity, RolesTableCompanion, "roles_table", ROLE_FIELDS)
+ENTITY_TABLE_DECLARATION(rolesTable, RoleDbEntity, RolesTableCompanion)

@@ -5,6 +5,8 @@
 #include "features/roles/database/role_dao.h"
 #include "features/roles/service/role_service.h"
 
+extern template class ServerFirstRepository<RoleEntity>; // compiled once, in role_sync_steps.cpp
+
 // The one way to the roles (see ServerFirstRepository) and to the role
 // form's data: from the server while connected, its permission catalogue
 // kept here; otherwise from that catalogue and the local rows.

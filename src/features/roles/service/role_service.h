@@ -2,6 +2,8 @@
 
 #include "features/roles/database/role_entity.h"
 
+extern template class EntityService<RoleEntity>; // compiled once, in role_sync_steps.cpp
+
 // "/roles" on the server: the list, the writes and the role form's data.
 // Every failure is an AppException with the message a screen or the queue
 // shows; a role the server does not have (404) is a NotFoundException.

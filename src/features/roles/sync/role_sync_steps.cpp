@@ -5,6 +5,14 @@
 #include "features/roles/repositories/role_repository.h"
 #include "features/roles/sync/role_sync_handler.h"
 
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<RoleEntity>;
+template class ServerFirstRepository<RoleEntity>;
+template class EntityService<RoleEntity>;
+template class EntitySyncHandler<RoleEntity>;
+
 RoleSyncHandler::RoleSyncHandler(Ref& ref) : RoleSyncHandler(ref.read(roleServiceProvider), ref.read(roleDaoProvider)) {}
 
 void registerRoleSyncSteps(SyncRegistry& registry)

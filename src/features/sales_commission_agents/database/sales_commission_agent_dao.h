@@ -2,6 +2,8 @@
 
 #include "features/sales_commission_agents/database/sales_commission_agent_entity.h"
 
+extern template class EntityDao<SalesCommissionAgentEntity>; // compiled once, in sales_commission_agent_sync_steps.cpp
+
 // "sales_commission_agents_table": the kit's reads and writes.
 class SalesCommissionAgentDao : public EntityDao<SalesCommissionAgentEntity>
 {

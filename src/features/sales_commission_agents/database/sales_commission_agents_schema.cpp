@@ -4,6 +4,9 @@
 #include "core/database/schema_parts.h"
 #include "features/sales_commission_agents/database/sales_commission_agents_table.h"
 
+ENTITY_TABLE(salesCommissionAgentsTable, SCAgentDbEntity, SalesCommissionAgentsTableCompanion,
+             "sales_commission_agents_table", SALES_COMMISSION_AGENT_FIELDS)
+
 POS_SCHEMA(feature_sales_commission_agents)
 {
     parts.table(21, salesCommissionAgentsTable);

@@ -6,5 +6,4 @@
 // One commission agent: downloaded, or made or changed here and not yet sent.
 ENTITY_ROW_TYPES(SCAgentDbEntity, SalesCommissionAgentsTableCompanion, SALES_COMMISSION_AGENT_FIELDS)
 
-ENTITY_TABLE(salesCommissionAgentsTable, SCAgentDbEntity, SalesCommissionAgentsTableCompanion,
-             "sales_commission_agents_table", SALES_COMMISSION_AGENT_FIELDS)
+ENTITY_TABLE_DECLARATION(salesCommissionAgentsTable, SCAgentDbEntity, SalesCommissionAgentsTableCompanion)

@@ -4,6 +4,8 @@
 #include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
 #include "features/sales_commission_agents/service/sales_commission_agent_service.h"
 
+extern template class ServerFirstRepository<SalesCommissionAgentEntity>; // compiled once, in sales_commission_agent_sync_steps.cpp
+
 // The one way to the commission agents (see ServerFirstRepository): the
 // agent screens and the point of sale read the local table, which works offline.
 class SalesCommissionAgentRepository : public ServerFirstRepository<SalesCommissionAgentEntity>

@@ -2,6 +2,8 @@
 
 #include "features/sales_commission_agents/database/sales_commission_agent_entity.h"
 
+extern template class EntityService<SalesCommissionAgentEntity>; // compiled once, in sales_commission_agent_sync_steps.cpp
+
 // "/sales-commission-agents" on the server. Every failure is an AppException
 // with the message a screen or the queue shows; an agent the server does not
 // have (404) is a NotFoundException.

@@ -5,6 +5,14 @@
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/sales_commission_agents/sync/sales_commission_agent_sync_handler.h"
 
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<SalesCommissionAgentEntity>;
+template class ServerFirstRepository<SalesCommissionAgentEntity>;
+template class EntityService<SalesCommissionAgentEntity>;
+template class EntitySyncHandler<SalesCommissionAgentEntity>;
+
 SalesCommissionAgentSyncHandler::SalesCommissionAgentSyncHandler(Ref& ref)
     : SalesCommissionAgentSyncHandler(ref.read(salesCommissionAgentServiceProvider), ref.read(salesCommissionAgentDaoProvider))
 {

@@ -95,44 +95,8 @@ using AR = StockAdjustmentDbEntity;
 using AC = StockAdjustmentsTableCompanion;
 using LR = StockAdjustmentLineDbEntity;
 using LC = StockAdjustmentLinesTableCompanion;
-inline const Table<AR, AC> adjustments{
-    QStringLiteral("stock_adjustments_table"),
-    {
-        column("local_id", "localId", &AR::localId, &AC::localId, kPrimaryKeyAuto),
-        column("server_id", "serverId", &AR::serverId, &AC::serverId, kUnique),
-        column("transaction_date", "transactionDate", &AR::transactionDate, &AC::transactionDate),
-        column("ref_no", "refNo", &AR::refNo, &AC::refNo),
-        column("location_id", "locationId", &AR::locationId, &AC::locationId),
-        column("adjustment_type", "adjustmentType", &AR::adjustmentType, &AC::adjustmentType),
-        column("final_total", "finalTotal", &AR::finalTotal, &AC::finalTotal),
-        column("total_amount_recovered", "totalAmountRecovered", &AR::totalAmountRecovered, &AC::totalAmountRecovered)
-            .withDefault(QStringLiteral("0.0")),
-        column("additional_notes", "additionalNotes", &AR::additionalNotes, &AC::additionalNotes),
-        column("added_by", "addedBy", &AR::addedBy, &AC::addedBy),
-        column("location_name", "locationName", &AR::locationName, &AC::locationName),
-        column("is_synced", "isSynced", &AR::isSynced, &AC::isSynced).withDefault(QStringLiteral("0")),
-        column("needs_sync", "needsSync", &AR::needsSync, &AC::needsSync).withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", "isDeletedLocally", &AR::isDeletedLocally, &AC::isDeletedLocally)
-            .withDefault(QStringLiteral("0")),
-        column("last_modified_offline", "lastModifiedOffline", &AR::lastModifiedOffline, &AC::lastModifiedOffline),
-        column("stock_applied", "stockApplied", &AR::stockApplied, &AC::stockApplied).withDefault(QStringLiteral("0")),
-    }};
-inline const Table<LR, LC> lines{
-    QStringLiteral("stock_adjustment_lines_table"),
-    {
-        column("local_id", "localId", &LR::localId, &LC::localId, kPrimaryKeyAuto),
-        column("local_adjustment_id", "localAdjustmentId", &LR::localAdjustmentId, &LC::localAdjustmentId)
-            .references(QStringLiteral("stock_adjustments_table"), QStringLiteral("local_id")),
-        column("adjustment_server_id", "adjustmentServerId", &LR::adjustmentServerId, &LC::adjustmentServerId)
-            .references(QStringLiteral("stock_adjustments_table"), QStringLiteral("server_id")),
-        column("product_id", "productId", &LR::productId, &LC::productId),
-        column("variation_id", "variationId", &LR::variationId, &LC::variationId),
-        column("quantity", "quantity", &LR::quantity, &LC::quantity),
-        column("unit_price", "unitPrice", &LR::unitPrice, &LC::unitPrice),
-        column("product_name", "productName", &LR::productName, &LC::productName),
-        column("variation_name", "variationName", &LR::variationName, &LC::variationName),
-        column("unit_name", "unitName", &LR::unitName, &LC::unitName),
-    }};
+extern const Table<AR, AC> adjustments;
+extern const Table<LR, LC> lines;
 } // namespace stock_adjustments_detail
 
 inline const Table<StockAdjustmentDbEntity, StockAdjustmentsTableCompanion>& stockAdjustmentsTable =

@@ -4,6 +4,43 @@
 #include "core/database/schema_parts.h"
 #include "features/stock_transfers/database/stock_transfers_table.h"
 
+namespace stock_transfers_detail {
+const Table<TR, TC> transfers{
+    QStringLiteral("stock_transfers_table"),
+    {
+        column("local_id", "localId", &TR::localId, &TC::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &TR::serverId, &TC::serverId, kUnique),
+        column("from_location_id", "fromLocationId", &TR::fromLocationId, &TC::fromLocationId),
+        column("to_location_id", "toLocationId", &TR::toLocationId, &TC::toLocationId),
+        column("status", "status", &TR::status, &TC::status),
+        column("transaction_date", "transactionDate", &TR::transactionDate, &TC::transactionDate),
+        column("ref_no", "refNo", &TR::refNo, &TC::refNo),
+        column("shipping_charges", "shippingCharges", &TR::shippingCharges, &TC::shippingCharges).withDefault(QStringLiteral("0.0")),
+        column("final_total", "finalTotal", &TR::finalTotal, &TC::finalTotal),
+        column("additional_notes", "additionalNotes", &TR::additionalNotes, &TC::additionalNotes),
+        column("created_by", "createdBy", &TR::createdBy, &TC::createdBy),
+        column("needs_sync", "needsSync", &TR::needsSync, &TC::needsSync).withDefault(QStringLiteral("0")),
+        column("is_synced", "isSynced", &TR::isSynced, &TC::isSynced).withDefault(QStringLiteral("0")),
+        column("is_deleted_locally", "isDeletedLocally", &TR::isDeletedLocally, &TC::isDeletedLocally).withDefault(QStringLiteral("0")),
+        column("stock_applied", "stockApplied", &TR::stockApplied, &TC::stockApplied).withDefault(QStringLiteral("0")),
+    }};
+} // namespace stock_transfers_detail
+
+namespace stock_transfers_detail {
+const Table<LR, LC> lines{
+    QStringLiteral("stock_transfer_lines_table"),
+    {
+        column("local_id", "localId", &LR::localId, &LC::localId, kPrimaryKeyAuto),
+        column("server_id", "serverId", &LR::serverId, &LC::serverId, kUnique),
+        column("local_stock_transfer_id", "localStockTransferId", &LR::localStockTransferId, &LC::localStockTransferId)
+            .references(QStringLiteral("stock_transfers_table"), QStringLiteral("local_id")),
+        column("product_id", "productId", &LR::productId, &LC::productId),
+        column("variation_id", "variationId", &LR::variationId, &LC::variationId),
+        column("quantity", "quantity", &LR::quantity, &LC::quantity),
+        column("unit_price", "unitPrice", &LR::unitPrice, &LC::unitPrice),
+    }};
+} // namespace stock_transfers_detail
+
 POS_SCHEMA(feature_stock_transfers)
 {
     parts.table(30, stockTransfersTable);

@@ -4,6 +4,10 @@
 #include "core/database/schema_parts.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 
+ENTITY_CACHE_TABLE(taxRatesTable, TaxRateDbEntity, TaxRatesTableCompanion, "tax_rates_table", TAX_RATE_FIELDS)
+
+const QString kTaxRateServerIdIndexSql = entityServerIdIndexSql("taxrate_server_id_idx", taxRatesTable);
+
 POS_SCHEMA(feature_tax_rates)
 {
     parts.table(24, taxRatesTable);

@@ -7,6 +7,6 @@
 // row is made or changed here, every refresh replaces the whole content.
 ENTITY_CACHE_ROW_TYPES(TaxRateDbEntity, TaxRatesTableCompanion, TAX_RATE_FIELDS)
 
-ENTITY_CACHE_TABLE(taxRatesTable, TaxRateDbEntity, TaxRatesTableCompanion, "tax_rates_table", TAX_RATE_FIELDS)
+ENTITY_TABLE_DECLARATION(taxRatesTable, TaxRateDbEntity, TaxRatesTableCompanion)
 
-inline const QString kTaxRateServerIdIndexSql = entityServerIdIndexSql("taxrate_server_id_idx", taxRatesTable);
+extern const QString kTaxRateServerIdIndexSql;

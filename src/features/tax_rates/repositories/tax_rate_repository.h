@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+extern template class OnlineEntityRepository<TaxRateEntity>; // compiled once, in tax_rate_sync_steps.cpp
+
 // The tax-rate copy, replaced wholesale from the server and read by the
 // pickers; writes go to the server (see OnlineEntityRepository).
 class TaxRateRepository : public OnlineEntityRepository<TaxRateEntity>

@@ -3,6 +3,8 @@
 #include "core/json/paginated_response.h"
 #include "features/tax_rates/database/tax_rate_entity.h"
 
+extern template class EntityService<TaxRateEntity>; // compiled once, in tax_rate_sync_steps.cpp
+
 // "/tax-rates" on the server: the kit's calls, and the first page as the server sends it.
 class TaxRateService : public EntityService<TaxRateEntity>
 {

@@ -2,6 +2,13 @@
 
 #include "core/sync/sync_registry.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
+#include "features/tax_rates/repositories/tax_rate_repository.h"
+
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class OnlineEntityRepository<TaxRateEntity>;
+template class EntityService<TaxRateEntity>;
 
 void registerTaxRateSyncSteps(SyncRegistry& registry)
 {

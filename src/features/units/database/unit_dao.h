@@ -2,6 +2,8 @@
 
 #include "features/units/database/unit_entity.h"
 
+extern template class EntityDao<UnitEntity>; // compiled once, in unit_sync_steps.cpp
+
 // "units_table": the kit's reads and writes, and the product catalogue's lookup.
 class UnitDao : public EntityDao<UnitEntity>
 {

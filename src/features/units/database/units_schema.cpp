@@ -4,6 +4,10 @@
 #include "core/database/schema_parts.h"
 #include "features/units/database/units_table.h"
 
+ENTITY_TABLE(unitsTable, UnitDbEntity, UnitsTableCompanion, "units_table", UNIT_FIELDS)
+
+const QString kUnitServerIdIndexSql = entityServerIdIndexSql("unit_server_id_idx", unitsTable);
+
 POS_SCHEMA(feature_units)
 {
     parts.table(17, unitsTable);

@@ -23,6 +23,6 @@ ENTITY_ROW_TYPES(UnitDbEntity, UnitsTableCompanion, UNIT_FIELDS,
                      return c;
                  })
 
-ENTITY_TABLE(unitsTable, UnitDbEntity, UnitsTableCompanion, "units_table", UNIT_FIELDS)
+ENTITY_TABLE_DECLARATION(unitsTable, UnitDbEntity, UnitsTableCompanion)
 
-inline const QString kUnitServerIdIndexSql = entityServerIdIndexSql("unit_server_id_idx", unitsTable);
+extern const QString kUnitServerIdIndexSql;

@@ -3,6 +3,8 @@
 #include "features/units/database/unit_dao.h"
 #include "features/units/service/unit_service.h"
 
+extern template class LocalFirstRepository<UnitEntity>; // compiled once, in unit_sync_steps.cpp
+
 // The one way to the units (see LocalFirstRepository). A unit made here
 // belongs to the signed-in user's business: its create carries "business_id".
 class UnitRepository : public LocalFirstRepository<UnitEntity>

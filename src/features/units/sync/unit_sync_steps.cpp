@@ -5,6 +5,14 @@
 #include "features/units/repositories/unit_repository.h"
 #include "features/units/sync/unit_sync_handler.h"
 
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<UnitEntity>;
+template class LocalFirstRepository<UnitEntity>;
+template class EntityService<UnitEntity>;
+template class EntitySyncHandler<UnitEntity>;
+
 UnitSyncHandler::UnitSyncHandler(Ref& ref) : UnitSyncHandler(ref.read(unitServiceProvider), ref.read(unitDaoProvider)) {}
 
 void registerUnitSyncSteps(SyncRegistry& registry)

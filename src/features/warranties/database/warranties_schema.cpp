@@ -4,6 +4,10 @@
 #include "core/database/schema_parts.h"
 #include "features/warranties/database/warranties_table.h"
 
+ENTITY_TABLE(warrantiesTable, WarrantyDbEntity, WarrantiesTableCompanion, "warranties_table", WARRANTY_FIELDS)
+
+const QString kWarrantyServerIdIndexSql = entityServerIdIndexSql("warranty_server_id_idx", warrantiesTable);
+
 POS_SCHEMA(feature_warranties)
 {
     parts.table(20, warrantiesTable);

@@ -18,6 +18,6 @@ ENTITY_ROW_TYPES(WarrantyDbEntity, WarrantiesTableCompanion, WARRANTY_FIELDS,
                      return c;
                  })
 
-ENTITY_TABLE(warrantiesTable, WarrantyDbEntity, WarrantiesTableCompanion, "warranties_table", WARRANTY_FIELDS)
+ENTITY_TABLE_DECLARATION(warrantiesTable, WarrantyDbEntity, WarrantiesTableCompanion)
 
-inline const QString kWarrantyServerIdIndexSql = entityServerIdIndexSql("warranty_server_id_idx", warrantiesTable);
+extern const QString kWarrantyServerIdIndexSql;

@@ -5,6 +5,14 @@
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/sync/warranty_sync_handler.h"
 
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<WarrantyEntity>;
+template class LocalFirstRepository<WarrantyEntity>;
+template class EntityService<WarrantyEntity>;
+template class EntitySyncHandler<WarrantyEntity>;
+
 WarrantySyncHandler::WarrantySyncHandler(Ref& ref)
     : WarrantySyncHandler(ref.read(warrantyServiceProvider), ref.read(warrantyDaoProvider))
 {
