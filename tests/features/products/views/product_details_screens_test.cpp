@@ -1,0 +1,194 @@
+// The product details and stock history pages and the location dialog,
+// driven through their buttons against the sandbox server.
+
+#include "product_screens_fixture.h"
+
+namespace {
+
+TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
+{
+    struct Case {
+        QList<int> productLocations;
+        int asked; // 0: none
+    } cases[] = {{{3, 2}, 2}, {{2, 1}, 1}, {{3}, 0}, {{}, 0}};
+    for (const Case& c : cases) {
+        Product product;
+        product.id = 1;
+        product.name = QStringLiteral("Espresso Beans 1kg");
+        for (int id : c.productLocations) {
+            BusinessLocation l;
+            l.id = id;
+            product.productLocations.append(l);
+        }
+        server().stats().reset();
+        ProductStockHistoryScreenDesktop page(container(), product);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] {
+            const QString state = page.stateName();
+            return state == "select" || state == "rows" || state == "error";
+        }, 8000)) << page.stateName().toStdString() << " at location " << page.selectedLocationId();
+        EXPECT_EQ(page.selectedLocationId(), c.asked);
+        if (c.asked == 0) {
+            EXPECT_EQ(page.stateName(), "select");
+            EXPECT_EQ(page.requests(), 0);
+            EXPECT_EQ(server().stats().requestCount("/products/1/stock-history"), 0);
+            continue;
+        }
+        ASSERT_EQ(page.stateName(), "rows") << page.errorText().toStdString();
+        const auto record = lastRecord("/products/1/stock-history");
+        ASSERT_TRUE(record);
+        EXPECT_NE(record->query.find("location_id=" + std::to_string(c.asked)), std::string::npos) << record->query;
+        // Search and type narrow the list without asking again.
+        const int rows = page.movementsTable()->rowCount();
+        page.typeBox()->setCurrentIndex(1);
+        Q_EMIT page.typeBox()->activated(1);
+        EXPECT_LT(page.movementsTable()->rowCount(), rows);
+        QTest::keyClicks(page.searchBox(), QStringLiteral("no such reference"));
+        EXPECT_EQ(page.stateName(), "empty");
+        EXPECT_EQ(page.countLabel()->text(), S::of(&page).productStockHistory_records(0));
+        EXPECT_EQ(page.requests(), 1);
+    }
+}
+
+TEST_F(ProductScreensTest, ALongStockHistoryRendersQuicklyWithDateAndTimeInFull)
+{
+    // About 1,500 movements: the sales of one busy day at location 2.
+    server().database().exec(
+        "INSERT INTO transactions (business_id, location_id, type, status, payment_status, contact_id, invoice_no, "
+        "transaction_date) VALUES (1, 2, 'sell', 'final', 'paid', 1, 'BULK-1', '2024-02-01 10:00:00')");
+    server().database().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO transaction_sell_lines (transaction_id, product_id, variation_id, quantity) "
+        "SELECT (SELECT MAX(id) FROM transactions), 1, 1, 1 FROM n");
+    Product product;
+    product.id = 1;
+    product.name = QStringLiteral("Espresso Beans 1kg");
+    BusinessLocation l;
+    l.id = 2;
+    product.productLocations.append(l);
+    ProductStockHistoryScreenDesktop page(container(), product);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.stateName() == "rows" || page.stateName() == "error"; }, 20000))
+        << page.stateName().toStdString();
+    ASSERT_EQ(page.stateName(), "rows") << page.errorText().toStdString();
+    QTableWidget* table = page.movementsTable();
+    ASSERT_GT(table->rowCount(), 1500);
+
+    // Each key typed renders the list again; none may take long.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClicks(page.searchBox(), QStringLiteral("BULK"));
+    EXPECT_LT(timer.elapsed(), timeBoundMs(4 * 1000));
+    EXPECT_EQ(table->rowCount(), 1500);
+
+    // The date and the time of a row both fit: two lines in the row's height and
+    // the column as wide as either.
+    const QFontMetrics metrics(table->font());
+    const QStringList when = table->item(0, 0)->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(when.size(), 2);
+    EXPECT_GE(table->rowHeight(0), 2 * metrics.height());
+    EXPECT_GE(table->columnWidth(0), std::max(metrics.horizontalAdvance(when[0]), metrics.horizontalAdvance(when[1])));
+}
+
+TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
+{
+    downloadCatalogue();
+    auto* page = new ProductDetailsScreenDesktop(container(), 1);
+    container().read(appNavigatorProvider).pushWidget(page);
+    host_->show();
+    ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details"; }, 8000)) << page->errorText().toStdString();
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Espresso Beans 1kg"));
+    const QStringList texts = page->shownTexts();
+    EXPECT_TRUE(texts.contains("40"));
+    EXPECT_TRUE(texts.contains("12"));
+    EXPECT_FALSE(texts.contains(S::of(page).productDetails_lowStock())) << "only 10 or less is low";
+    ASSERT_TRUE(page->historyButton()->isVisible());
+    QTest::mouseClick(page->historyButton(), Qt::LeftButton);
+    auto* history = qobject_cast<ProductStockHistoryScreenDesktop*>(container().read(appNavigatorProvider).current());
+    ASSERT_TRUE(history) << "the details' Stock History opens the history";
+    ASSERT_TRUE(waitUntil([&] { return history->stateName() == "rows"; }, 8000)) << history->errorText().toStdString();
+    EXPECT_EQ(history->summaryText("current_stock"), "40");
+
+    // The T-shirt's size L is sold out.
+    auto* shirt = new ProductDetailsScreenDesktop(container(), 2);
+    ASSERT_TRUE(waitUntil([&] { return shirt->stateName() == "details"; }, 8000)) << shirt->errorText().toStdString();
+    EXPECT_TRUE(shirt->shownTexts().contains(S::of(shirt).productDetails_lowStock()));
+    delete shirt;
+
+    auto* missing = new ProductDetailsScreenDesktop(container(), 999);
+    ASSERT_TRUE(waitUntil([&] { return missing->stateName() == "error"; }));
+    EXPECT_EQ(missing->errorText(), "Exception: Product with ID 999 not found");
+    EXPECT_FALSE(missing->historyButton()->isVisibleTo(missing));
+    delete missing;
+}
+
+// The chips of the details page (type, stock, totals, low stock) as drawn:
+// their text stands out from their tint in both themes, and they keep the
+// height of their text in taller rows.
+
+TEST_F(ProductScreensTest, DetailsChipsReadInBothThemes)
+{
+    downloadCatalogue();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        auto* page = new ProductDetailsScreenDesktop(container(), 2);
+        container().read(appNavigatorProvider).pushWidget(page);
+        host_->show();
+        ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details"; }, 8000)) << page->errorText().toStdString();
+        int chips = 0;
+        for (QLabel* chip : page->findChildren<QLabel*>()) {
+            if (!chip->property("chip").isValid() || !chip->isVisible())
+                continue;
+            ++chips;
+            const QImage image = chip->grab().toImage();
+            const QColor back = image.pixelColor(2, image.height() / 2);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), back));
+            EXPECT_GE(best, 4.0) << qPrintable(chip->text()) << " on " << qPrintable(back.name());
+            EXPECT_LE(chip->height(), chip->sizeHint().height()) << qPrintable(chip->text());
+        }
+        EXPECT_GE(chips, 5);
+        container().read(appNavigatorProvider).pop();
+        QCoreApplication::processEvents();
+    }
+    AppTheme::apply(*app, false);
+}
+
+TEST_F(ProductScreensTest, QuantitiesOnTheDetailsPageRoundHalvesAwayFromZero)
+{
+    const std::pair<double, const char*> cases[] = {{2.5, "3"}, {10.4, "10"}, {0, "0"}, {-0.3, "-0"}, {-2.5, "-3"}};
+    for (const auto& [q, text] : cases)
+        EXPECT_EQ(ProductDetailsScreenDesktop::quantityText(q), QString::fromLatin1(text)) << q;
+}
+
+TEST_F(ProductScreensTest, TheLocationDialogAnswersTheTickedLocationsInOrder)
+{
+    BulkLocationUpdateDialog dialog(container());
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.locationBoxes().size() == 2; }));
+    EXPECT_FALSE(dialog.updateButton()->isEnabled());
+    QList<QCheckBox*> boxes = dialog.locationBoxes(); // locations 1 and 2
+    boxes[1]->click();
+    boxes[0]->click();
+    boxes[1]->click();
+    EXPECT_FALSE(dialog.updateButton()->isEnabled() && dialog.chosenIds().isEmpty());
+    boxes[1]->click();
+    EXPECT_EQ(dialog.chosenIds(), (QList<qint64>{1, 2}));
+    boxes[0]->click();
+    boxes[1]->click();
+    EXPECT_FALSE(dialog.updateButton()->isEnabled()) << "ticked and unticked again";
+    boxes[1]->click();
+    dialog.removeChoice()->click();
+    QTest::mouseClick(dialog.updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.result());
+    EXPECT_EQ(dialog.result()->locationIds, QList<qint64>{2});
+    EXPECT_EQ(locationUpdateTypeName(dialog.result()->updateType), "remove");
+}
+
+} // namespace
