@@ -58,9 +58,12 @@ protected:
 
 void UserActivity::init()
 {
-    if (state().installed || !qApp)
+    // The core application, not qApp: where the widgets are linked qApp casts
+    // to QApplication, which this library does not link.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (state().installed || !app)
         return;
-    qApp->installEventFilter(new InputFilter(qApp));
+    app->installEventFilter(new InputFilter(app));
     state().installed = true;
 }
 
