@@ -1,0 +1,82 @@
+#pragma once
+
+// The fixture of the role and agent screens' tests: the demo administrator's
+// profile, two locations, the roles and agents downloaded, and what a list
+// offers for a row.
+
+#include "roles_fixture.h"
+
+#include "core/sync/sync_status.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "features/roles/views/role_form_screen_desktop.h"
+#include "features/roles/views/role_list_screen_desktop.h"
+#include "features/sales_commission_agents/views/sales_commission_agent_form_screen_desktop.h"
+#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+inline QJsonObject profileOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+class RoleScreensTest : public RolesTest
+{
+protected:
+    void SetUp() override
+    {
+        RolesTest::SetUp();
+        setProfile(profileOf({"Admin"}, {}));
+        storeLocations({{1, QString("Main Store")}, {2, std::nullopt}});
+        awaitTask(roles().syncAndCacheRoles());
+        awaitTask(agents().syncAndCacheAgents());
+    }
+
+    void setProfile(QJsonObject profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+    }
+
+    template <class Screen>
+    std::unique_ptr<Screen> open()
+    {
+        auto screen = std::make_unique<Screen>(container());
+        screen->resize(1200, 700);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] {
+            const QString state = screen->stateName();
+            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
+        }, 8000)) << screen->stateName().toStdString();
+        return screen;
+    }
+};
+
+struct Seen {
+    bool add;
+    QString state;
+    QStringList menu; // of the row named in the case
+    bool operator==(const Seen&) const = default;
+};
+
+template <class Screen, class Row>
+Seen seen(Screen& screen, std::function<bool(const Row&)> pick)
+{
+    Seen out{screen.addButton()->isVisible(), screen.stateName(), {}};
+    if (out.state == "table")
+        for (const Row& r : screen.table()->rows())
+            if (pick(r))
+                for (const auto& a : screen.rowMenu(r))
+                    out.menu << a.text;
+    return out;
+}
