@@ -1,0 +1,98 @@
+#pragma once
+
+// The fixture of the users screens' tests: the demo administrator's profile,
+// the locations, roles and contacts the form offers, and the form's steps.
+
+#include "users_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/business_locations/database/location_dao.h"
+#include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/users/providers/user_form_provider.h"
+#include "features/users/views/user_form_screen_desktop.h"
+#include "features/users/views/user_list_screen_desktop.h"
+#include "test_support/wheel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+inline QJsonObject profileOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+class UserScreensTest : public UsersTest
+{
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        setProfile(profileOf({"Admin"}, {}));
+        auto source = std::make_unique<UserAuthProfileSource>();
+        source->load = [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{"isSuperadmin", true}}; };
+        container().overrideWith(userAuthProfileSourceProvider, std::move(source));
+        auto work = [](Connection& c) {
+            for (const auto& [id, name] : {std::pair{1, QString("Main Store")}, std::pair{2, QString("Harbour Kiosk")}}) {
+                BusinessLocationsTableCompanion row;
+                row.id = id;
+                row.name = std::optional<QString>(name);
+                businessLocationsTable.insert(c, row, InsertMode::InsertOrReplace);
+            }
+            RolesTableCompanion role = RolesTableCompanion::insert(QStringLiteral("Cashier"), QStringLiteral("Cashier"), false, false);
+            role.serverId = std::optional<qint64>(2);
+            rolesTable.insert(c, role);
+        };
+        awaitTask(db().run(work));
+        awaitTask(users().syncAndCacheAllUsers());
+        // The list's own download behind it finds nothing new.
+        setConnected(false);
+    }
+
+    void setProfile(QJsonObject profile)
+    {
+        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
+            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
+            n->setData(profile);
+            return n;
+        });
+    }
+
+    std::unique_ptr<UserListScreenDesktop> open()
+    {
+        auto screen = std::make_unique<UserListScreenDesktop>(container());
+        screen->resize(1280, 720);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] {
+            const QString state = screen->stateName();
+            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
+        }, 8000)) << screen->stateName().toStdString();
+        return screen;
+    }
+
+    static QStringList usernames(const UserListScreenDesktop& screen)
+    {
+        QStringList out;
+        for (const User& u : screen.table()->rows())
+            out << u.username.value_or(QString());
+        return out;
+    }
+
+    template <class W>
+    static W* topLevel()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+};
