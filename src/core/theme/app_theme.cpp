@@ -32,25 +32,26 @@ public:
         const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton
                                || element == PE_IndicatorItemViewItemCheck;
         if (indicator && option && option->palette.color(QPalette::Window).lightness() < 128) {
-            std::unique_ptr<QStyleOption> copy = copyOf(element, option);
-            const QColor edge(0x8A, 0x8A, 0x8A);
-            copy->palette.setColor(QPalette::Window, edge.lighter(140));
-            QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
-            return;
+            // A copy of the option's own type, on the stack: QStyleOption has no
+            // virtual destructor, so a derived copy must not be owned through it.
+            if (element == PE_IndicatorItemViewItemCheck) {
+                if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+                    return drawWithStrongEdge(element, QStyleOptionViewItem(*item), painter, widget);
+            } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                return drawWithStrongEdge(element, QStyleOptionButton(*button), painter, widget);
+            }
+            return drawWithStrongEdge(element, QStyleOption(*option), painter, widget);
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    static std::unique_ptr<QStyleOption> copyOf(PrimitiveElement element, const QStyleOption* option)
+    template <class Option>
+    void drawWithStrongEdge(PrimitiveElement element, Option copy, QPainter* painter, const QWidget* widget) const
     {
-        if (element == PE_IndicatorItemViewItemCheck) {
-            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
-                return std::make_unique<QStyleOptionViewItem>(*item);
-        } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            return std::make_unique<QStyleOptionButton>(*button);
-        }
-        return std::make_unique<QStyleOption>(*option);
+        const QColor edge(0x8A, 0x8A, 0x8A);
+        copy.palette.setColor(QPalette::Window, edge.lighter(140));
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
     }
 };
 

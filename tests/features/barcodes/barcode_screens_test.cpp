@@ -345,6 +345,19 @@ protected:
             return n;
         });
     }
+    // A dialog a test leaves open is answered and its run let end (it frees
+    // the dialog), so that the call waiting on it does not outlive the test.
+    void TearDown() override
+    {
+        if (QPointer<LabelPrintSettingsDialog> open = parent_.findChild<LabelPrintSettingsDialog*>()) {
+            open->reject();
+            waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return open.isNull();
+            }, 10000);
+        }
+        BarcodeScreensTest::TearDown();
+    }
     // The sandbox's first purchase: five units of one line, two of another.
     PurchaseDetails sandboxPurchase()
     {
