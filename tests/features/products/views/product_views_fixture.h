@@ -34,8 +34,6 @@
 
 #include "features/products/views/desktop/screens/product_list_screen_desktop.h"
 
-namespace {
-
 class ProductFormDialogTest : public SandboxTest
 {
 protected:
@@ -144,5 +142,3 @@ protected:
         return screen;
     }
 };
-
-} // namespace

@@ -168,7 +168,13 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
     render();
 }
 
-PurchaseFormScreenDesktop::~PurchaseFormScreenDesktop() = default;
+PurchaseFormScreenDesktop::~PurchaseFormScreenDesktop()
+{
+    // The boxes go after this screen's own part: a box that loses its focus as
+    // they go must not commit its value into a screen that is no longer whole.
+    for (CommitSpinBox* box : findChildren<CommitSpinBox*>())
+        box->blockSignals(true);
+}
 
 PurchaseFormNotifier& PurchaseFormScreenDesktop::notifier() const { return container_.read(purchaseFormProvider); }
 
