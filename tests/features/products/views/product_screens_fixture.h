@@ -58,7 +58,7 @@ protected:
                     if (d->isVisible())
                         dialog = d;
             return dialog != nullptr;
-        });
+        }, 15000); // a busy machine can take a while to ask
         if (dialog && text)
             *text = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
         return dialog;
