@@ -198,6 +198,9 @@ public:
     bool isOffline() const { return offline_; }
     bool hasLoaded() const { return loads_ > 0; }
     int loads() const { return loads_; }
+    // Reads of the row source still awaited, those whose page is dropped
+    // because a newer one was asked for included.
+    int readsInFlight() const { return readsInFlight_; }
     std::optional<QString> error() const { return error_; }
     QStringList hiddenColumns() const { return hidden_; }
     // "loading", "error", "empty", "rows", or "notice" while a notice stands in for the list.
@@ -299,6 +302,8 @@ protected:
     void setCurrentPage(int page) { page_ = page; }
     quint64 generation() const { return generation_; }
     quint64 nextGeneration() { return ++generation_; }
+    void noteReadStarted() { ++readsInFlight_; }
+    void noteReadEnded() { --readsInFlight_; }
     const QString& exportTitle() const { return titlePhrase_; }
 
 private:
@@ -313,6 +318,7 @@ private:
     ListPrefsKeys prefs_;
     quint64 generation_ = 0;
     int loads_ = 0;
+    int readsInFlight_ = 0;
     int page_ = 1;
     int perPage_ = 50;
     int total_ = 0;
@@ -555,12 +561,16 @@ protected:
         beginLoading();
         std::optional<ListPage<Row>> page;
         QString failure;
+        noteReadStarted();
         try {
             page = co_await source_(std::move(request));
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        if (!self || generation != this->generation())
+        if (!self)
+            co_return;
+        noteReadEnded();
+        if (generation != this->generation())
             co_return;
         if (!page) {
             finishWithError(failure);

@@ -344,11 +344,14 @@ TEST_F(ListShellTest, AnOvertakenAnswerIsDropped)
     list->sortBy(QStringLiteral("amount")); // answered at once, descending
     ASSERT_TRUE(waitUntil([&] { return calls == 2 && !list->isLoading(); }));
     EXPECT_EQ(list->rows().front().id, 120);
+    // The overtaken read is still out, though the list no longer waits for it.
+    EXPECT_EQ(list->readsInFlight(), 1);
     QMetaObject::invokeMethod(&gate, [&gate] { Q_EMIT gate.changed(); }, Qt::QueuedConnection);
     ASSERT_TRUE(waitUntil([&] { return slowAnswered; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(list->rows().front().id, 120);
     EXPECT_FALSE(list->isLoading());
+    EXPECT_EQ(list->readsInFlight(), 0);
 }
 
 // A list held whole is searched, sorted and paged by the shell itself.

@@ -161,6 +161,15 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->isLoading(); }, 15000));
         return screen;
     }
+
+    // Every read the list asked for (a page it no longer shows too) and the
+    // offline-copy refresh an answer starts have ended: a read still out when
+    // the client goes is never resumed.
+    void letReadsEnd(const SalesListScreenDesktop& screen)
+    {
+        const WorkflowGateway& gateway = container().read(workflowGatewayProvider);
+        EXPECT_TRUE(waitUntil([&] { return screen.readsInFlight() == 0 && !gateway.isRefreshing(); }, 15000));
+    }
 };
 
 TEST_F(SalesScreensTest, ListLoadsPagesAndSendsItsQuery)
@@ -205,6 +214,7 @@ TEST_F(SalesScreensTest, ListLoadsPagesAndSendsItsQuery)
     EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), std::nullopt);
     screen->setDatePreset(QStringLiteral("last_month"));
     EXPECT_EQ(screen->dateRange(QDate(2026, 1, 15)), (std::pair<QString, QString>{"2025-12-01", "2025-12-31"}));
+    letReadsEnd(*screen);
 }
 
 // Beside the open pane of a 1366-pixel window the list keeps its right-hand
@@ -241,6 +251,7 @@ TEST_F(SalesScreensTest, ListInArabicLeavesNoEnglish)
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("عرض السجلات 1 إلى 50 من أصل %1").arg(screen->total()));
     EXPECT_EQ(screen->filtersButton()->text(), QStringLiteral("عوامل التصفية"));
+    letReadsEnd(*screen);
 }
 
 TEST_F(SalesScreensTest, DeletingASaleCallsTheServerOnce)
