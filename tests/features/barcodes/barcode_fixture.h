@@ -9,6 +9,7 @@
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"
 #include "features/business_details/database/business_details_table.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QJsonArray>
 
@@ -42,11 +43,8 @@ protected:
 
     void configure(ProviderContainer& container) override
     {
-        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
-            n->setData(QJsonObject{{"roles", QJsonArray::fromStringList(roles_)},
-                                   {"permissions", QJsonArray::fromStringList(permissions_)}});
-            return n;
+        overrideUserAuthProfile(container, [this]() -> std::optional<QJsonObject> {
+            return QJsonObject{{"roles", QJsonArray::fromStringList(roles_)}, {"permissions", QJsonArray::fromStringList(permissions_)}};
         });
     }
 

@@ -14,6 +14,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "test_support/sandbox_fixture.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,11 +48,7 @@ protected:
 
     void setProfile(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
 
     QList<QueuedOperation> queued(const QString& entityType)

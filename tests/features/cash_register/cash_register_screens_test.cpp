@@ -26,6 +26,7 @@
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 #include "core/database/core_dao_providers.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,12 +98,7 @@ protected:
             return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider),
                                                     [this] { return online_; });
         });
-        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
-            if (profile_)
-                n->setData(*profile_);
-            return n;
-        });
+        overrideUserAuthProfile(container, [this] { return profile_; });
     }
 
     void SetUp() override

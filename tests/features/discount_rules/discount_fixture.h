@@ -8,6 +8,7 @@
 #include "features/discount_rules/providers/discount_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QJsonArray>
 
@@ -26,11 +27,7 @@ protected:
         container.overrideWith(userAuthProfileSourceProvider,
                                std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                    [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
-        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
-            n->setData(profile_);
-            return n;
-        });
+        overrideUserAuthProfile(container, [this]() -> std::optional<QJsonObject> { return profile_; });
     }
 
     void SetUp() override

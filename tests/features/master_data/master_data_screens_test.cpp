@@ -39,6 +39,7 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,11 +102,7 @@ protected:
 
     void setProfile(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
 
     template <class Screen>

@@ -13,6 +13,7 @@
 #include "features/roles/views/role_list_screen_desktop.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_form_screen_desktop.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,11 +42,7 @@ protected:
 
     void setProfile(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
 
     template <class Screen>

@@ -30,6 +30,7 @@
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -331,11 +332,7 @@ protected:
 
     void useProfile(const QJsonObject& profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
 
     // The sells list from pages the test answers.

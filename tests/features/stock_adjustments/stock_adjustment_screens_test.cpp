@@ -24,6 +24,7 @@
 #include "features/stock_adjustments/views/variation_search_box.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -145,12 +146,7 @@ protected:
     }
     void setProfile(std::optional<QJsonObject> profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            if (profile)
-                n->setData(*profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
     std::unique_ptr<StockAdjustmentsScreenDesktop> openList()
     {

@@ -25,6 +25,7 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,11 +67,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        container().overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(QJsonObject{{"roles", QJsonArray{"Admin"}}});
-            return n;
-        });
+        overrideUserAuthProfile(container(), QJsonObject{{"roles", QJsonArray{"Admin"}}});
         setConnected(true);
         awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());
         awaitTask(container().read(productRepositoryProvider).forceFullProductSync());

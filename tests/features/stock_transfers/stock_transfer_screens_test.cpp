@@ -21,6 +21,7 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,11 +62,7 @@ protected:
     }
     void setProfile(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
     ProductWithVariation beans()
     {

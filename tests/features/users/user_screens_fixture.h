@@ -14,6 +14,7 @@
 #include "features/users/views/user_form_screen_desktop.h"
 #include "features/users/views/user_list_screen_desktop.h"
 #include "test_support/wheel.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,11 +61,7 @@ protected:
 
     void setProfile(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
 
     std::unique_ptr<UserListScreenDesktop> open()

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include "features/products/views/desktop/screens/product_list_screen_desktop.h"
+#include "features/permissions_profile/profile_override.h"
 
 class ProductFormDialogTest : public SandboxTest
 {
@@ -74,11 +75,7 @@ protected:
                                    [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                        co_return QJsonObject{{"roles", QJsonArray{"Admin"}}};
                                    }}));
-        container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(QJsonObject{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}});
-            return n;
-        });
+        overrideUserAuthProfile(container, QJsonObject{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}});
     }
 
     void SetUp() override
@@ -115,11 +112,7 @@ class ProductListScreenTest : public ProductFormDialogTest
 protected:
     void setPermissions(QJsonObject profile)
     {
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
     }
     void addProducts(int count)
     {

@@ -41,6 +41,7 @@
 #include "sandbox_server/fault_switches.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,11 +110,7 @@ protected:
         for (const QString& r : rights)
             names.append(r);
         const QJsonObject profile{{"permissions", names}, {"roles", QJsonArray{"Manager"}}};
-        container().overrideWithBuild(userAuthProfileProvider, [profile](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
-            n->setData(profile);
-            return n;
-        });
+        overrideUserAuthProfile(container(), profile);
         container().overrideWithBuild(salesPermissionsProvider, [rights](Ref&) {
             auto n = std::make_unique<SalesPermissionsNotifier>();
             n->setData(SalesPermissions(rights, false, false));

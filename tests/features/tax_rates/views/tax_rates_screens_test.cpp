@@ -14,6 +14,7 @@
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "features/tax_rates/views/desktop/tax_rate_form_screen_desktop.h"
 #include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+#include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,11 +42,8 @@ protected:
         container.overrideWith(userAuthProfileSourceProvider,
                                std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
                                    [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
-        container.overrideWithBuild(userAuthProfileProvider, [this](Ref& ref) {
-            auto n = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));
-            n->setData(QJsonObject{{"roles", QJsonArray::fromStringList(roles_)},
-                                   {"permissions", QJsonArray::fromStringList(permissions_)}});
-            return n;
+        overrideUserAuthProfile(container, [this]() -> std::optional<QJsonObject> {
+            return QJsonObject{{"roles", QJsonArray::fromStringList(roles_)}, {"permissions", QJsonArray::fromStringList(permissions_)}};
         });
     }
 
