@@ -108,3 +108,6 @@ void ConfigService::init()
             environment.insert(envName(key), env.value(envName(key)));
     setState(parse(contents ? &*contents : nullptr, path, environment));
 }
+
+const Provider<ConfigService> configServiceProvider{
+    QStringLiteral("configService"), [](Ref&) { return std::make_unique<ConfigService>(); }};

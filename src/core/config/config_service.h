@@ -39,5 +39,4 @@ public:
     QString value(const QString& key) const { return state().value(key); }
 };
 
-inline const Provider<ConfigService> configServiceProvider{
-    QStringLiteral("configService"), [](Ref&) { return std::make_unique<ConfigService>(); }};
+extern const Provider<ConfigService> configServiceProvider;

@@ -177,4 +177,21 @@ void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::fu
     });
 }
 
+const Provider<ConnectivityStateNotifier> connectivityStateProvider{
+    QStringLiteral("connectivityState"), [](Ref&) { return std::make_unique<ConnectivityStateNotifier>(); }};
+
+const Provider<ConnectivityNotifier> connectivityProvider{
+    QStringLiteral("connectivity"),
+    [](Ref& ref) { return std::make_unique<ConnectivityNotifier>(ref.read(connectivityStateProvider)); }};
+
+const Provider<IsConnectedNotifier> isConnectedProvider{
+    QStringLiteral("isConnected"),
+    [](Ref& ref) { return std::make_unique<IsConnectedNotifier>(ref.read(connectivityStateProvider)); }};
+
+const Provider<NetworkStatusSource> connectivityInstanceProvider{
+    QStringLiteral("connectivityInstance"), [](Ref&) { return std::make_unique<QtNetworkStatusSource>(); }};
+
+const Provider<ValueNotifier<bool>> isTouchModeProvider{
+    QStringLiteral("isTouchMode"), [](Ref&) { return std::make_unique<ValueNotifier<bool>>(false); }};
+
 #include "moc_connectivity_service.cpp"

@@ -80,8 +80,7 @@ private:
 };
 
 // Written only by ConnectivityService.
-inline const Provider<ConnectivityStateNotifier> connectivityStateProvider{
-    QStringLiteral("connectivityState"), [](Ref&) { return std::make_unique<ConnectivityStateNotifier>(); }};
+extern const Provider<ConnectivityStateNotifier> connectivityStateProvider;
 
 // The connectivity result as an asynchronous value (mirrors the state provider).
 class ConnectivityNotifier : public Notifier<ConnectivityState>
@@ -100,13 +99,9 @@ public:
     static bool connectedFor(const ConnectivityState& state);
 };
 
-inline const Provider<ConnectivityNotifier> connectivityProvider{
-    QStringLiteral("connectivity"),
-    [](Ref& ref) { return std::make_unique<ConnectivityNotifier>(ref.read(connectivityStateProvider)); }};
+extern const Provider<ConnectivityNotifier> connectivityProvider;
 
-inline const Provider<IsConnectedNotifier> isConnectedProvider{
-    QStringLiteral("isConnected"),
-    [](Ref& ref) { return std::make_unique<IsConnectedNotifier>(ref.read(connectivityStateProvider)); }};
+extern const Provider<IsConnectedNotifier> isConnectedProvider;
 
 // Calls `returned` each time the connection comes back while `owner` lives:
 // what read the server in a flap and fell back (a list on its offline copy,
@@ -114,13 +109,11 @@ inline const Provider<IsConnectedNotifier> isConnectedProvider{
 void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::function<void()> returned);
 
 // The single platform network-status object.
-inline const Provider<NetworkStatusSource> connectivityInstanceProvider{
-    QStringLiteral("connectivityInstance"), [](Ref&) { return std::make_unique<QtNetworkStatusSource>(); }};
+extern const Provider<NetworkStatusSource> connectivityInstanceProvider;
 
 // connectivityServiceProvider (creating the service starts it) lives with the
 // HTTP layer in core/http/connectivity_probe.h, which owns the probe's
 // transport: reading the state above needs no HTTP stack.
 
 // Set by the application root on every pointer press: true for a touch screen.
-inline const Provider<ValueNotifier<bool>> isTouchModeProvider{
-    QStringLiteral("isTouchMode"), [](Ref&) { return std::make_unique<ValueNotifier<bool>>(false); }};
+extern const Provider<ValueNotifier<bool>> isTouchModeProvider;

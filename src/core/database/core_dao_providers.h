@@ -6,10 +6,6 @@
 #include "core/database/database_providers.h"
 #include "core/database/queued_operation_dao.h"
 
-inline const MemberProvider<QueuedOperationDao> queuedOperationDaoProvider{
-    QStringLiteral("queuedOperationDao"),
-    [](Ref& ref) -> QueuedOperationDao& { return ref.watch(localDatabaseProvider).queuedOperationDao(); }};
+extern const MemberProvider<QueuedOperationDao> queuedOperationDaoProvider;
 
-inline const MemberProvider<AppSettingsDao> appSettingsDaoProvider{
-    QStringLiteral("appSettingsDao"),
-    [](Ref& ref) -> AppSettingsDao& { return ref.watch(localDatabaseProvider).appSettingsDao(); }};
+extern const MemberProvider<AppSettingsDao> appSettingsDaoProvider;

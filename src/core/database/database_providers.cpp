@@ -12,3 +12,5 @@ std::unique_ptr<AppDatabase> buildLocalDatabase(Ref& ref)
     });
     return db;
 }
+
+const Provider<AppDatabase> localDatabaseProvider{QStringLiteral("localDatabase"), &buildLocalDatabase};

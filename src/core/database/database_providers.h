@@ -10,7 +10,7 @@
 // DAO over it. The database connects lazily, so building these touches no file.
 std::unique_ptr<AppDatabase> buildLocalDatabase(Ref& ref);
 
-inline const Provider<AppDatabase> localDatabaseProvider{QStringLiteral("localDatabase"), &buildLocalDatabase};
+extern const Provider<AppDatabase> localDatabaseProvider;
 // The same provider under its other name.
 inline const Provider<AppDatabase>& appDatabaseProvider = localDatabaseProvider;
 

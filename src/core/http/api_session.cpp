@@ -43,4 +43,7 @@ QCoro::Task<void> ApiSession::signOut()
     }
 }
 
+const Provider<ApiSession> apiSessionProvider{QStringLiteral("apiSession"),
+                                              [](Ref&) { return std::make_unique<ApiSession>(); }};
+
 #include "moc_api_session.cpp"

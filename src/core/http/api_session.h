@@ -72,5 +72,4 @@ private:
     std::function<QCoro::Task<void>()> signOut_;
 };
 
-inline const Provider<ApiSession> apiSessionProvider{QStringLiteral("apiSession"),
-                                                     [](Ref&) { return std::make_unique<ApiSession>(); }};
+extern const Provider<ApiSession> apiSessionProvider;

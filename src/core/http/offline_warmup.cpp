@@ -192,3 +192,7 @@ QCoro::Task<void> OfflineWarmup::maybeRun(ProviderContainer& container)
     }
     runningFlag = false;
 }
+
+const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider{
+    QStringLiteral("offlineWarmupSettings"),
+    [](Ref&) { return std::make_unique<ValueNotifier<OfflineWarmupSettings>>(); }};

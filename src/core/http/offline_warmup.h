@@ -22,9 +22,7 @@ struct OfflineWarmupSettings {
     std::function<QDateTime()> now;
 };
 
-inline const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider{
-    QStringLiteral("offlineWarmupSettings"),
-    [](Ref&) { return std::make_unique<ValueNotifier<OfflineWarmupSettings>>(); }};
+extern const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider;
 
 // Fills the offline read cache in the background: every web report with
 // today's filters, its panels and the first page of its tables, then the

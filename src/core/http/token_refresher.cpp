@@ -153,4 +153,7 @@ void TokenRefresher::scheduleSignOut()
     });
 }
 
+const Provider<TokenRefresher> tokenRefresherProvider{
+    QStringLiteral("tokenRefresher"), [](Ref& ref) { return std::make_unique<TokenRefresher>(ref.container()); }};
+
 #include "moc_token_refresher.cpp"

@@ -60,5 +60,4 @@ private:
 };
 
 // Lives as long as the container, across rebuilt clients.
-inline const Provider<TokenRefresher> tokenRefresherProvider{
-    QStringLiteral("tokenRefresher"), [](Ref& ref) { return std::make_unique<TokenRefresher>(ref.container()); }};
+extern const Provider<TokenRefresher> tokenRefresherProvider;

@@ -73,4 +73,7 @@ QWidget* AppNavigator::current() const { return host_ ? host_->currentWidget() :
 
 int AppNavigator::depth() const { return host_ ? host_->count() : 0; }
 
+const Provider<AppNavigator> appNavigatorProvider{
+    QStringLiteral("appNavigator"), [](Ref& ref) { return std::make_unique<AppNavigator>(ref.container()); }};
+
 #include "moc_app_navigator.cpp"

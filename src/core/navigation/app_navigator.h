@@ -66,5 +66,4 @@ private:
     QHash<QString, Factory> factories_;
 };
 
-inline const Provider<AppNavigator> appNavigatorProvider{
-    QStringLiteral("appNavigator"), [](Ref& ref) { return std::make_unique<AppNavigator>(ref.container()); }};
+extern const Provider<AppNavigator> appNavigatorProvider;

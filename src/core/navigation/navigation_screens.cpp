@@ -10,3 +10,6 @@ QWidget* NavigationScreens::createWebReport(const WebReportDef& def, ProviderCon
 {
     return webReport_ ? webReport_(container, def) : nullptr;
 }
+
+const Provider<NavigationScreens> navigationScreensProvider{
+    QStringLiteral("navigationScreens"), [](Ref&) { return std::make_unique<NavigationScreens>(); }};

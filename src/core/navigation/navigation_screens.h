@@ -43,5 +43,4 @@ private:
     std::vector<PaneEntryDef> paneEntries_;
 };
 
-inline const Provider<NavigationScreens> navigationScreensProvider{
-    QStringLiteral("navigationScreens"), [](Ref&) { return std::make_unique<NavigationScreens>(); }};
+extern const Provider<NavigationScreens> navigationScreensProvider;

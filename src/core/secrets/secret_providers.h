@@ -8,15 +8,7 @@
 
 // The operating system's keyring, shared by the sign-in's secrets and the
 // protector of queued ones.
-inline const Provider<SecureStoreBackend> secureStoreBackendProvider{
-    QStringLiteral("secureStoreBackend"), [](Ref&) -> std::unique_ptr<SecureStoreBackend> {
-        return std::make_unique<KeychainSecureStoreBackend>();
-    }};
+extern const Provider<SecureStoreBackend> secureStoreBackendProvider;
 
 // Seals secrets that wait on this computer under a key kept in the keyring.
-inline const Provider<SecretProtector> secretProtectorProvider{
-    QStringLiteral("secretProtector"), [](Ref& ref) {
-        // The backend provider owns the backend; the protector shares it.
-        SecureStoreBackend& backend = ref.read(secureStoreBackendProvider);
-        return std::make_unique<SecretProtector>(std::shared_ptr<SecureStoreBackend>(&backend, [](SecureStoreBackend*) {}));
-    }};
+extern const Provider<SecretProtector> secretProtectorProvider;

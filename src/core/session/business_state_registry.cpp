@@ -23,3 +23,6 @@ void BusinessStateRegistry::afterSignIn(ProviderContainer& container) const
     for (const ProviderBase* p : afterSignIn_)
         container.invalidate(*p);
 }
+
+const Provider<BusinessStateRegistry> businessStateRegistryProvider{
+    QStringLiteral("businessStateRegistry"), [](Ref&) { return std::make_unique<BusinessStateRegistry>(); }};

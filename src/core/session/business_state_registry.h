@@ -32,5 +32,4 @@ private:
     std::vector<const ProviderBase*> afterSignIn_;
 };
 
-inline const Provider<BusinessStateRegistry> businessStateRegistryProvider{
-    QStringLiteral("businessStateRegistry"), [](Ref&) { return std::make_unique<BusinessStateRegistry>(); }};
+extern const Provider<BusinessStateRegistry> businessStateRegistryProvider;

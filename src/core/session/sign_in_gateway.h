@@ -38,5 +38,4 @@ public:
 };
 
 // Filled by the start-up from the sign-in feature (provideSignInGateway).
-inline const Provider<SignInGateway> signInGatewayProvider{QStringLiteral("signInGateway"),
-                                                           filledAtStartUp<SignInGateway>(QStringLiteral("signInGateway"))};
+extern const Provider<SignInGateway> signInGatewayProvider;

@@ -1,86 +1,23 @@
 // The entity kit on a small entity of its own, the sandbox's test entities:
 // its JSON both ways from the field list, the download that keeps what is
-// unsent here, the replay guard that never posts a create twice, and the
-// server-first write whose answer was lost.
+// unsent here and the replay guard that never posts a create twice.
 
-#include "core/database/core_dao_providers.h"
-#include "core/database/app_settings_table.h"
-#include "core/database/schema.h"
-#include "core/connectivity/connectivity_service.h"
-#include "core/entity/entity_kit.h"
-#include "core/entity/server_first_repository.h"
-#include "core/entity/server_first_write.h"
-#include "core/entity/entity_table.h"
-#include "core/http/api_client.h"
-#include "core/http/http_transport.h"
-#include "core/json/json_readers.h"
-#include "test_support/sandbox_fixture.h"
+#include "entity_kit_fixture.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QUuid>
-
-// A record booked by its client key: the reference its creates carry.
-#define TEST_RECORD_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                    \
-    LOCAL(localId, std::optional<int>)                                                                                 \
-    MODEL(id, std::optional<int>)                                                                                      \
-    BOTH(clientKey, "client_key", QString, QString)                                                                    \
-    BOTH(name, "name", std::optional<QString>, std::optional<QString>)                                                \
-    ROW(note, "note", std::optional<QString>)                                                                          \
-    MODEL(rank, std::optional<qint64>)                                                                                 \
-    MODEL(bookedAt, std::optional<QDateTime>)                                                                          \
-    MODEL(needsSync, bool)
-
-struct TestRecord {
-    ENTITY_MODEL_MEMBERS(TEST_RECORD_FIELDS)
-    static TestRecord fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
-    QString toString() const;
-    bool operator==(const TestRecord&) const = default;
-};
 ENTITY_MODEL_JSON(TestRecord, TEST_RECORD_FIELDS, entity_fields::JsonWrite::setOnly)
-
-ENTITY_ROW_TYPES(TestRecordDbEntity, TestRecordsTableCompanion, TEST_RECORD_FIELDS)
 ENTITY_TABLE(testRecordsTable, TestRecordDbEntity, TestRecordsTableCompanion, "test_records_table", TEST_RECORD_FIELDS)
 
-struct TestRecordEntity {
-    using Model = TestRecord;
-    using Row = TestRecordDbEntity;
-    using Companion = TestRecordsTableCompanion;
-    static const Table<Row, Companion>& table() { return testRecordsTable; }
-    static EntityNames names()
-    {
-        return {QStringLiteral("TestRecord"), QStringLiteral("test record"), QStringLiteral("test records"),
-                QStringLiteral("/test-entities")};
-    }
-    static constexpr auto orderBy = &TestRecordDbEntity::clientKey;
-    static inline const QString referenceKey = QStringLiteral("client_key");
-    static Companion fromForm(const QJsonObject& data)
-    {
-        Companion c;
-        entity_kit::formValue(data, "client_key", c.clientKey);
-        entity_kit::formValue(data, "name", c.name);
-        return c;
-    }
-    ENTITY_MAPPING(TEST_RECORD_FIELDS)
-};
+template class EntityDao<TestRecordEntity>;
+template class EntityService<TestRecordEntity>;
+template class LocalFirstRepository<TestRecordEntity>;
+template class EntitySyncHandler<TestRecordEntity>;
 
-// The same records as an entity whose creates carry no reference: a record
-// is told by what it holds (its name).
-struct TestNamedEntity {
-    using Model = TestRecord;
-    using Row = TestRecordDbEntity;
-    using Companion = TestRecordsTableCompanion;
-    static const Table<Row, Companion>& table() { return testRecordsTable; }
-    static EntityNames names() { return TestRecordEntity::names(); }
-    static constexpr auto orderBy = &TestRecordDbEntity::clientKey;
-    static Companion fromForm(const QJsonObject& data) { return TestRecordEntity::fromForm(data); }
-    ENTITY_MAPPING(TEST_RECORD_FIELDS)
-    static bool isSameRecord(const TestRecord& listed, const QJsonObject& payload)
-    {
-        return listed.name == payload.value(QStringLiteral("name")).toString();
-    }
-};
+std::shared_ptr<const Schema> kitSchema()
+{
+    auto s = std::make_shared<Schema>(1);
+    s->table(appSettingsTable).table(queuedOperationsTable).table(testRecordsTable);
+    return s;
+}
 
 namespace {
 
@@ -135,95 +72,6 @@ TEST(EntityKitTable, TheRowFollowsTheFieldListWithTheBookkeepingAround)
     EXPECT_EQ(back.id, 12);
     EXPECT_TRUE(back.needsSync);
 }
-
-std::shared_ptr<const Schema> kitSchema()
-{
-    auto s = std::make_shared<Schema>(1);
-    s->table(appSettingsTable).table(queuedOperationsTable).table(testRecordsTable);
-    return s;
-}
-
-class EntityKitSandboxTest : public SandboxTest
-{
-protected:
-    EntityKitSandboxTest()
-    {
-        setup_.schema = kitSchema();
-        setup_.signIn = true;
-    }
-
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        service_ = std::make_unique<EntityService<TestRecordEntity>>(container().read(dioProvider));
-        dao_ = std::make_unique<EntityDao<TestRecordEntity>>(db());
-        repository_ = std::make_unique<LocalFirstRepository<TestRecordEntity>>(
-            *service_, *dao_, container().read(queuedOperationDaoProvider), [this] { ++syncRequests_; });
-        handler_ = std::make_unique<EntitySyncHandler<TestRecordEntity>>(*service_, *dao_);
-        server_->database().exec("DELETE FROM test_entities");
-    }
-    void TearDown() override
-    {
-        handler_.reset();
-        repository_.reset();
-        dao_.reset();
-        service_.reset();
-        SandboxTest::TearDown();
-    }
-
-    qint64 onServer(const QString& key, const QString& name)
-    {
-        return server_->database().insert("INSERT INTO test_entities (client_key, name) VALUES (?, ?)",
-                                          {key.toStdString(), name.toStdString()});
-    }
-    std::optional<TestRecordDbEntity> row(qint64 localId) { return awaitTask(dao_->byLocalId(localId)); }
-    std::optional<TestRecordDbEntity> rowOfKey(const QString& key)
-    {
-        for (const TestRecordDbEntity& r : db().runBlocking([](Connection& c) { return testRecordsTable.select(c); }))
-            if (r.clientKey == key)
-                return r;
-        return std::nullopt;
-    }
-    QList<QueuedOperation> queued()
-    {
-        return awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations());
-    }
-    long long deliveriesOf(const QString& key)
-    {
-        const auto r = server_->database().row("SELECT deliveries FROM test_entities WHERE client_key = ?", {key.toStdString()});
-        return r ? r->value(QStringLiteral("deliveries")).toInteger() : 0;
-    }
-    int requestsTo(const std::string& method)
-    {
-        int n = 0;
-        for (const sandbox::RequestRecord& r : server_->stats().requests())
-            if (r.method == method && r.path.find("/test-entities") != std::string::npos)
-                ++n;
-        return n;
-    }
-    // A record made here whose first post the server booked without its
-    // answer arriving; the operation has been tried once.
-    TestRecord madeWithLostAnswer(const QString& key)
-    {
-        const TestRecord made = awaitTask(repository_->create(form(key, QStringLiteral("Once"))));
-        const QList<QueuedOperation> ops = queued();
-        EXPECT_EQ(ops.size(), 1);
-        server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
-        EXPECT_ANY_THROW(awaitTask(handler_->handle(ops.first())));
-        awaitTask(container().read(queuedOperationDaoProvider).incrementRetryCount(ops.first().id));
-        return made;
-    }
-    static QJsonObject form(const QString& key, const QString& name)
-    {
-        return {{QStringLiteral("client_key"), key}, {QStringLiteral("name"), name}};
-    }
-
-    std::unique_ptr<EntityService<TestRecordEntity>> service_;
-    std::unique_ptr<EntityDao<TestRecordEntity>> dao_;
-    std::unique_ptr<LocalFirstRepository<TestRecordEntity>> repository_;
-    std::unique_ptr<EntitySyncHandler<TestRecordEntity>> handler_;
-    int syncRequests_ = 0;
-};
 
 TEST_F(EntityKitSandboxTest, ADownloadKeepsUnsentRowsAndLocalIdsAndNeverRevivesADeletion)
 {
@@ -397,166 +245,6 @@ TEST_F(EntityKitSandboxTest, AReplayedCreateStoresTheServersCopy)
         // Done with, as the queue leaves it: the next case starts from an empty queue.
         awaitTask(queue.deleteOperationByLocalEntity(QStringLiteral("TestRecord"), localId));
     }
-}
-
-TEST(ServerFirstWrite, OnlyAFailureThatSurelyNeverReachedTheServerIsQueuedAsNeverTried)
-{
-    ApiResponse tooMany;
-    tooMany.statusCode = 429;
-    ApiResponse failing;
-    failing.statusCode = 500;
-    // As the transport leaves a request no server took.
-    ApiRequest unsent;
-    unsent.extra.insert(HttpTransport::kNeverSentKey, true);
-    const ApiError refused(ApiError::Kind::ConnectionError, unsent, std::nullopt, QStringLiteral("Connection refused"));
-    struct Case {
-        const char* name;
-        std::exception_ptr failure;
-        bool mayBeBooked;
-    };
-    const QList<Case> cases{
-        {"no answer after sending", std::make_exception_ptr(UnjudgedCallError(QStringLiteral("timed out"))), true},
-        {"the service knows it never left", std::make_exception_ptr(UnjudgedCallError(QStringLiteral("refused"), false)), false},
-        {"a dropped connection", std::make_exception_ptr(ApiError(ApiError::Kind::ConnectionError, ApiRequest{}, std::nullopt, "closed")), true},
-        {"no connection could be made", std::make_exception_ptr(refused), false},
-        {"the same in a service's words",
-         std::make_exception_ptr(ApiError(refused.kind(), refused.request(), refused.response(), QStringLiteral("Failed to create"))), false},
-        {"no connection in time", std::make_exception_ptr(ApiError(ApiError::Kind::ConnectionTimeout, ApiRequest{}, std::nullopt, "slow")), false},
-        {"a rate limit", std::make_exception_ptr(ApiError::badResponse(tooMany)), false},
-        {"a failure on the server's side", std::make_exception_ptr(ApiError::badResponse(failing)), true},
-        {"an answer that could not be read", std::make_exception_ptr(AppException(QStringLiteral("bad JSON"))), true},
-    };
-    for (const Case& c : cases) {
-        try {
-            std::rethrow_exception(c.failure);
-        } catch (const std::exception& e) {
-            EXPECT_EQ(server_first::lostAnswerOf(e).has_value(), c.mayBeBooked) << c.name;
-        }
-    }
-}
-
-// Server-first writes of the test records, by their reference and as an
-// entity told by its name, online against the sandbox.
-class ServerFirstKitTest : public EntityKitSandboxTest
-{
-protected:
-    void SetUp() override
-    {
-        EntityKitSandboxTest::SetUp();
-        NetworkStatusSource& network = container().read(connectivityInstanceProvider);
-        serverFirst_ = std::make_unique<ServerFirstRepository<TestRecordEntity>>(*service_, *dao_, network);
-        namedService_ = std::make_unique<EntityService<TestNamedEntity>>(container().read(dioProvider));
-        namedDao_ = std::make_unique<EntityDao<TestNamedEntity>>(db());
-        named_ = std::make_unique<ServerFirstRepository<TestNamedEntity>>(*namedService_, *namedDao_, network);
-        namedHandler_ = std::make_unique<EntitySyncHandler<TestNamedEntity>>(*namedService_, *namedDao_);
-    }
-    void TearDown() override
-    {
-        namedHandler_.reset();
-        named_.reset();
-        namedDao_.reset();
-        namedService_.reset();
-        serverFirst_.reset();
-        EntityKitSandboxTest::TearDown();
-    }
-    std::optional<qint64> bookedIdOf(const QString& key)
-    {
-        const auto r = server_->database().row("SELECT id FROM test_entities WHERE client_key = ?", {key.toStdString()});
-        return r ? std::optional<qint64>(r->value(QStringLiteral("id")).toInteger()) : std::nullopt;
-    }
-
-    std::unique_ptr<ServerFirstRepository<TestRecordEntity>> serverFirst_;
-    std::unique_ptr<EntityService<TestNamedEntity>> namedService_;
-    std::unique_ptr<EntityDao<TestNamedEntity>> namedDao_;
-    std::unique_ptr<ServerFirstRepository<TestNamedEntity>> named_;
-    std::unique_ptr<EntitySyncHandler<TestNamedEntity>> namedHandler_;
-};
-
-// A create sent whose answer was lost is kept with an operation that says so,
-// and its replay looks it up instead of posting it again; one that never left
-// this computer is posted without asking first.
-TEST_F(ServerFirstKitTest, ACreateIsLookedUpBeforeItIsPostedAgainOnlyWhenItMayHaveBeenBooked)
-{
-    ApiClientOptions nowhere;
-    nowhere.baseUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
-    ApiClient closed(nowhere);
-    EntityService<TestRecordEntity> unreachable(closed);
-    ServerFirstRepository<TestRecordEntity> neverSent(unreachable, *dao_, container().read(connectivityInstanceProvider));
-    struct Case {
-        const char* name;
-        bool answerLost; // else no connection could be made
-    };
-    for (const Case& c : {Case{"answer lost", true}, Case{"never sent", false}}) {
-        SCOPED_TRACE(c.name);
-        const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (c.answerLost)
-            server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
-        ServerFirstRepository<TestRecordEntity>& repository = c.answerLost ? *serverFirst_ : neverSent;
-        const TestRecord kept = awaitTask(repository.create(form(key, QString::fromLatin1(c.name))));
-        ASSERT_TRUE(kept.localId);
-        EXPECT_FALSE(kept.id) << "kept here";
-        EXPECT_EQ(deliveriesOf(key), c.answerLost ? 1 : 0);
-        std::optional<QueuedOperation> op;
-        for (const QueuedOperation& o : queued())
-            if (o.localEntityId == *kept.localId)
-                op = o;
-        ASSERT_TRUE(op);
-        EXPECT_EQ(entity_kit::mayHaveReachedServer(*op), c.answerLost);
-
-        const int posts = requestsTo("POST");
-        const int lookups = requestsTo("GET");
-        EXPECT_TRUE(awaitTask(handler_->handle(*op)));
-        EXPECT_EQ(requestsTo("POST"), posts + (c.answerLost ? 0 : 1));
-        EXPECT_EQ(requestsTo("GET"), lookups + (c.answerLost ? 1 : 0));
-        EXPECT_EQ(deliveriesOf(key), 1);
-        EXPECT_EQ(row(*kept.localId)->serverId, bookedIdOf(key));
-    }
-}
-
-// Without a reference the replay finds the record by what it holds: not a
-// record that looks the same and was stored here before, never while the list
-// cannot be read. An edit made meanwhile rewrites the create and keeps what
-// was sent: the replay finds the booked record by it, and the edit follows.
-TEST_F(ServerFirstKitTest, ACreateWithoutAReferenceIsFoundByWhatItHolds)
-{
-    onServer(QStringLiteral("older"), QStringLiteral("Twin"));
-    awaitTask(named_->syncAndCache());
-    ASSERT_TRUE(rowOfKey(QStringLiteral("older")));
-    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/test-entities").onlyFor("POST"));
-    const TestRecord kept = awaitTask(named_->create(form(key, QStringLiteral("Twin"))));
-    ASSERT_TRUE(kept.localId);
-    EXPECT_EQ(deliveriesOf(key), 1);
-    awaitTask(named_->update(-*kept.localId, form(key, QStringLiteral("Twin, renamed"))));
-    QList<QueuedOperation> ops = queued();
-    ASSERT_EQ(ops.size(), 1);
-    EXPECT_EQ(ops[0].operationType, QStringLiteral("createTestRecord"));
-    const QJsonObject rewritten = QJsonDocument::fromJson(ops[0].payload->toUtf8()).object();
-    EXPECT_EQ(rewritten.value(QStringLiteral("name")), QStringLiteral("Twin, renamed"));
-    const QJsonArray sent = rewritten.value(entity_kit::kSentVersionsKey).toArray();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].toObject().value(QStringLiteral("name")), QStringLiteral("Twin"));
-
-    const int posts = requestsTo("POST");
-    server_->addFault(sandbox::FaultRule::malformed(1, "/test-entities").onlyFor("GET"));
-    EXPECT_THROW(awaitTask(namedHandler_->handle(ops[0])), TransientSyncError);
-    EXPECT_TRUE(awaitTask(namedHandler_->handle(ops[0])));
-    EXPECT_EQ(requestsTo("POST"), posts) << "the create was not posted again";
-    EXPECT_EQ(deliveriesOf(key), 1);
-    EXPECT_EQ(row(*kept.localId)->serverId, bookedIdOf(key)) << "its own record, not the older one";
-    EXPECT_EQ(rowOfKey(QStringLiteral("older"))->serverId, bookedIdOf(QStringLiteral("older")));
-
-    // The edit follows the booked record, with what the user typed last and
-    // without the versions kept for the lookup.
-    ops = queued();
-    const auto update = std::find_if(ops.cbegin(), ops.cend(), [](const QueuedOperation& o) {
-        return o.operationType == QLatin1String("updateTestRecord") && entity_kit::isOpenOperation(o);
-    });
-    ASSERT_NE(update, ops.cend());
-    EXPECT_EQ(update->serverEntityId, QString::number(*bookedIdOf(key)));
-    const QJsonObject edit = QJsonDocument::fromJson(update->payload->toUtf8()).object();
-    EXPECT_EQ(edit.value(QStringLiteral("name")), QStringLiteral("Twin, renamed"));
-    EXPECT_FALSE(edit.contains(entity_kit::kSentVersionsKey));
 }
 
 } // namespace

@@ -13,3 +13,10 @@ const Provider<BarcodePageNotifier> paginatedBarcodesProvider{
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+const Provider<BarcodeRepository> barcodeRepositoryProvider{
+    QStringLiteral("barcodeRepository"),
+    [](Ref& ref) { return std::make_unique<BarcodeRepository>(ref.watch(barcodeServiceProvider)); }};
+
+const Provider<BarcodeFilterNotifier> barcodeFilterProvider{
+    QStringLiteral("barcodeFilter"), [](Ref&) { return std::make_unique<BarcodeFilterNotifier>(); }};

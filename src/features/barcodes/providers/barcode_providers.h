@@ -9,9 +9,7 @@
 
 #include <optional>
 
-inline const Provider<BarcodeRepository> barcodeRepositoryProvider{
-    QStringLiteral("barcodeRepository"),
-    [](Ref& ref) { return std::make_unique<BarcodeRepository>(ref.watch(barcodeServiceProvider)); }};
+extern const Provider<BarcodeRepository> barcodeRepositoryProvider;
 
 // The list's filter: only the page changes, and only the page goes to the
 // server; the name is carried along.
@@ -28,8 +26,7 @@ public:
 };
 
 // Kept for the whole run: the list reopens on the page chosen last.
-inline const Provider<BarcodeFilterNotifier> barcodeFilterProvider{
-    QStringLiteral("barcodeFilter"), [](Ref&) { return std::make_unique<BarcodeFilterNotifier>(); }};
+extern const Provider<BarcodeFilterNotifier> barcodeFilterProvider;
 
 using BarcodePageNotifier = FetchNotifier<PaginatedResponse<Barcode>>;
 

@@ -138,3 +138,6 @@ QCoro::Task<Barcode> BarcodeService::setDefaultBarcode(int id)
         throw failure(kSetDefault, std::current_exception());
     }
 }
+
+const Provider<BarcodeService> barcodeServiceProvider{QStringLiteral("barcodeService"),
+                                                      &createService<BarcodeService>};

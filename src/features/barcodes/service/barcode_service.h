@@ -29,5 +29,4 @@ public:
     QCoro::Task<Barcode> setDefaultBarcode(int id);
 };
 
-inline const Provider<BarcodeService> barcodeServiceProvider{QStringLiteral("barcodeService"),
-                                                             &createService<BarcodeService>};
+extern const Provider<BarcodeService> barcodeServiceProvider;

@@ -74,4 +74,7 @@ void registerBusinessState(BusinessStateRegistry& registry)
     registry.add(selectedLocationIdProvider);
 }
 
+const MemberProvider<BusinessDetailsDao> businessDetailsDaoProvider =
+    databaseMemberProvider<BusinessDetailsDao>(QStringLiteral("businessDetailsDao"));
+
 #include "moc_business_details_provider.cpp"

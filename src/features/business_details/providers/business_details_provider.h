@@ -14,8 +14,7 @@
 
 class BusinessStateRegistry;
 
-inline const MemberProvider<BusinessDetailsDao> businessDetailsDaoProvider =
-    databaseMemberProvider<BusinessDetailsDao>(QStringLiteral("businessDetailsDao"));
+extern const MemberProvider<BusinessDetailsDao> businessDetailsDaoProvider;
 
 extern const Provider<BusinessDetailsRepository> businessDetailsRepositoryProvider;
 

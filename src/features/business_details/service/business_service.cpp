@@ -37,3 +37,6 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
                            + QString::fromUtf8(error.what()));
     }
 }
+
+const Provider<BusinessService> businessServiceProvider{QStringLiteral("businessService"),
+                                                        &createService<BusinessService>};

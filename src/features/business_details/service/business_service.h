@@ -19,5 +19,4 @@ public:
     virtual QCoro::Task<QJsonObject> getBusinessDetails();
 };
 
-inline const Provider<BusinessService> businessServiceProvider{QStringLiteral("businessService"),
-                                                               &createService<BusinessService>};
+extern const Provider<BusinessService> businessServiceProvider;

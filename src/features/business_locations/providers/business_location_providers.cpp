@@ -103,4 +103,20 @@ QCoro::Task<QList<BusinessLocation>> BusinessLocationsNotifier::future()
     co_return self->state().value();
 }
 
+const MemberProvider<LocationDao> locationDaoProvider = databaseMemberProvider<LocationDao>(QStringLiteral("locationDao"));
+
+const Provider<BusinessLocationsNotifier> businessLocationsProvider{
+    QStringLiteral("businessLocations"), [](Ref& ref) {
+        return std::make_unique<BusinessLocationsNotifier>(ref.watch(locationDaoProvider),
+                                                           ref.read(userAuthProfileSourceProvider), ref.container());
+    }};
+
+const Provider<ValueNotifier<std::optional<int>>> selectedLocationIdProvider{
+    QStringLiteral("selectedLocationId"), [](Ref&) { return std::make_unique<ValueNotifier<std::optional<int>>>(); }};
+
+const Provider<BusinessLocationRepository> businessLocationRepositoryProvider{
+    QStringLiteral("businessLocationRepository"), [](Ref& ref) {
+        return std::make_unique<BusinessLocationRepository>(ref.watch(businessLocationServiceProvider));
+    }};
+
 #include "moc_business_location_providers.cpp"

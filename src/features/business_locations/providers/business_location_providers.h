@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-inline const MemberProvider<LocationDao> locationDaoProvider = databaseMemberProvider<LocationDao>(QStringLiteral("locationDao"));
+extern const MemberProvider<LocationDao> locationDaoProvider;
 
 // Where the location providers and screens get the signed-in user's
 // permission profile: a map with "isSuperadmin", "permittedLocations" (a list
@@ -49,17 +49,9 @@ private:
     ProviderContainer& container_;
 };
 
-inline const Provider<BusinessLocationsNotifier> businessLocationsProvider{
-    QStringLiteral("businessLocations"), [](Ref& ref) {
-        return std::make_unique<BusinessLocationsNotifier>(ref.watch(locationDaoProvider),
-                                                           ref.read(userAuthProfileSourceProvider), ref.container());
-    }};
+extern const Provider<BusinessLocationsNotifier> businessLocationsProvider;
 
 // The id of the location the user works in; none until a screen chooses one.
-inline const Provider<ValueNotifier<std::optional<int>>> selectedLocationIdProvider{
-    QStringLiteral("selectedLocationId"), [](Ref&) { return std::make_unique<ValueNotifier<std::optional<int>>>(); }};
+extern const Provider<ValueNotifier<std::optional<int>>> selectedLocationIdProvider;
 
-inline const Provider<BusinessLocationRepository> businessLocationRepositoryProvider{
-    QStringLiteral("businessLocationRepository"), [](Ref& ref) {
-        return std::make_unique<BusinessLocationRepository>(ref.watch(businessLocationServiceProvider));
-    }};
+extern const Provider<BusinessLocationRepository> businessLocationRepositoryProvider;

@@ -279,3 +279,6 @@ QCoro::Task<BusinessLocation> BusinessLocationService::activateDeactivateLocatio
         Texts("Failed to toggle location active state", "An unexpected error toggling location active state.", "not found for activation/deactivation."),
         id);
 }
+
+const Provider<BusinessLocationService> businessLocationServiceProvider{
+    QStringLiteral("businessLocationService"), &createService<BusinessLocationService>};

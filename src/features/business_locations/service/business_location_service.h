@@ -35,5 +35,4 @@ public:
 // "Exception: " and the message: how a failure reads inside a wrapping message.
 QString failureText(const std::exception& error);
 
-inline const Provider<BusinessLocationService> businessLocationServiceProvider{
-    QStringLiteral("businessLocationService"), &createService<BusinessLocationService>};
+extern const Provider<BusinessLocationService> businessLocationServiceProvider;

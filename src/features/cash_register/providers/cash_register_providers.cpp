@@ -108,3 +108,9 @@ const Provider<CashRegisterNotifier> cashRegisterProvider{
         return notifier;
     },
     ProviderOptions{.autoDispose = true}};
+
+const MemberProvider<CashRegisterDao> cashRegisterDaoProvider =
+    databaseMemberProvider<CashRegisterDao>(QStringLiteral("cashRegisterDao"));
+
+const MemberProvider<CashRegisterDetailsDao> cashRegisterDetailsDaoProvider =
+    databaseMemberProvider<CashRegisterDetailsDao>(QStringLiteral("cashRegisterDetailsDao"));

@@ -9,10 +9,8 @@
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/cash_register/service/cash_register_service.h"
 
-inline const MemberProvider<CashRegisterDao> cashRegisterDaoProvider =
-    databaseMemberProvider<CashRegisterDao>(QStringLiteral("cashRegisterDao"));
-inline const MemberProvider<CashRegisterDetailsDao> cashRegisterDetailsDaoProvider =
-    databaseMemberProvider<CashRegisterDetailsDao>(QStringLiteral("cashRegisterDetailsDao"));
+extern const MemberProvider<CashRegisterDao> cashRegisterDaoProvider;
+extern const MemberProvider<CashRegisterDetailsDao> cashRegisterDetailsDaoProvider;
 
 extern const Provider<CashRegisterService> cashRegisterServiceProvider;
 // One repository per user id, kept for the process: a change of the session

@@ -57,3 +57,6 @@ const ProviderFamily<CategoryListNotifier, qint64> subCategoryListProvider{
             [repository, parentId] { return repository->getSubCategoriesFromCache(parentId); });
     },
     ProviderOptions{.autoDispose = true}};
+
+const MemberProvider<CategoryDao> categoryDaoProvider =
+    databaseMemberProvider<CategoryDao>(QStringLiteral("categoryDao"));

@@ -9,8 +9,7 @@
 #include <QList>
 #include <QString>
 
-inline const MemberProvider<CategoryDao> categoryDaoProvider =
-    databaseMemberProvider<CategoryDao>(QStringLiteral("categoryDao"));
+extern const MemberProvider<CategoryDao> categoryDaoProvider;
 
 // Kept for the run.
 extern const Provider<CategoryRepository> categoryRepositoryProvider;

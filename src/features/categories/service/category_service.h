@@ -11,5 +11,4 @@ public:
     using EntityService::EntityService;
 };
 
-inline const Provider<CategoryService> categoryServiceProvider{QStringLiteral("categoryService"),
-                                                               &createService<CategoryService>};
+extern const Provider<CategoryService> categoryServiceProvider;

@@ -103,4 +103,51 @@ std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifi
 
 size_t qHash(const CustomerSearchParams& p, size_t seed) { return qHashMulti(seed, p.locationId, p.searchText); }
 
+const MemberProvider<CustomerDao> customerDaoProvider =
+    databaseMemberProvider<CustomerDao>(QStringLiteral("customerDao"));
+
+const Provider<CustomerRepository> customerRepositoryProvider{
+    QStringLiteral("customerRepository"), [](Ref& ref) {
+        ContactService& service = ref.watch(contactServiceProvider);
+        CustomerDao& dao = ref.watch(customerDaoProvider);
+        QueuedOperationDao& queue = ref.watch(queuedOperationDaoProvider);
+        return std::make_unique<CustomerRepository>(service, dao, queue, ref.container());
+    }};
+
+const ProviderFamily<ContactListPageNotifier, bool> contactListPageProvider{
+    QStringLiteral("contactListPage"),
+    [](Ref& ref, const bool&) {
+        return std::make_unique<ContactListPageNotifier>(ref.watch(customerRepositoryProvider),
+                                                         ref.read(isConnectedProvider));
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<ContactListNotifier> customerListProvider{
+    QStringLiteral("customerList"),
+    [](Ref& ref) { return makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")}); },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<ContactListNotifier> supplierListProvider{
+    QStringLiteral("supplierList"),
+    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("supplier")}); },
+    ProviderOptions{.autoDispose = true}};
+
+const ProviderFamily<ContactListNotifier, qint64> customerListProviderFamily{
+    QStringLiteral("customerListFamily"),
+    [](Ref& ref, const qint64&) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("customer")}); }};
+
+const Provider<ContactListNotifier> contactListProvider{
+    QStringLiteral("contactList"),
+    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, std::nullopt, true}); },
+    ProviderOptions{.autoDispose = true}};
+
+const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchProvider{
+    QStringLiteral("customerSearch"),
+    [](Ref& ref, const CustomerSearchParams& p) {
+        return p.searchText.isEmpty()
+                   ? makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")})
+                   : makeContactList(ref, {50, p.searchText, QStringLiteral("customer")});
+    },
+    ProviderOptions{.autoDispose = true}};
+
 #include "moc_contacts_providers.cpp"

@@ -15,16 +15,9 @@
 
 #include <optional>
 
-inline const MemberProvider<CustomerDao> customerDaoProvider =
-    databaseMemberProvider<CustomerDao>(QStringLiteral("customerDao"));
+extern const MemberProvider<CustomerDao> customerDaoProvider;
 
-inline const Provider<CustomerRepository> customerRepositoryProvider{
-    QStringLiteral("customerRepository"), [](Ref& ref) {
-        ContactService& service = ref.watch(contactServiceProvider);
-        CustomerDao& dao = ref.watch(customerDaoProvider);
-        QueuedOperationDao& queue = ref.watch(queuedOperationDaoProvider);
-        return std::make_unique<CustomerRepository>(service, dao, queue, ref.container());
-    }};
+extern const Provider<CustomerRepository> customerRepositoryProvider;
 
 // The page the contacts list shows (CustomerRepository::getContactListPage),
 // one per kind of list. The latest request wins. When the connection returns
@@ -51,13 +44,7 @@ private:
 };
 
 // Keyed by "is a supplier list".
-inline const ProviderFamily<ContactListPageNotifier, bool> contactListPageProvider{
-    QStringLiteral("contactListPage"),
-    [](Ref& ref, const bool&) {
-        return std::make_unique<ContactListPageNotifier>(ref.watch(customerRepositoryProvider),
-                                                         ref.read(isConnectedProvider));
-    },
-    ProviderOptions{.autoDispose = true}};
+extern const ProviderFamily<ContactListPageNotifier, bool> contactListPageProvider;
 
 // A list of local contacts from CustomerDao::getAllCustomers. It loads when
 // made and again whenever "customers_table" changes, so a contact saved
@@ -88,27 +75,16 @@ private:
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query);
 
 // At most 100 customers (type "customer" or "both").
-inline const Provider<ContactListNotifier> customerListProvider{
-    QStringLiteral("customerList"),
-    [](Ref& ref) { return makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")}); },
-    ProviderOptions{.autoDispose = true}};
+extern const Provider<ContactListNotifier> customerListProvider;
 
 // Every supplier (type "supplier" or "both").
-inline const Provider<ContactListNotifier> supplierListProvider{
-    QStringLiteral("supplierList"),
-    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("supplier")}); },
-    ProviderOptions{.autoDispose = true}};
+extern const Provider<ContactListNotifier> supplierListProvider;
 
 // Every customer, kept per key (a location id; the query does not use it).
-inline const ProviderFamily<ContactListNotifier, qint64> customerListProviderFamily{
-    QStringLiteral("customerListFamily"),
-    [](Ref& ref, const qint64&) { return makeContactList(ref, {-1, std::nullopt, QStringLiteral("customer")}); }};
+extern const ProviderFamily<ContactListNotifier, qint64> customerListProviderFamily;
 
 // Every contact of every type, leads included, sorted by name.
-inline const Provider<ContactListNotifier> contactListProvider{
-    QStringLiteral("contactList"),
-    [](Ref& ref) { return makeContactList(ref, {-1, std::nullopt, std::nullopt, true}); },
-    ProviderOptions{.autoDispose = true}};
+extern const Provider<ContactListNotifier> contactListProvider;
 
 // The key of the point-of-sale customer search.
 struct CustomerSearchParams {
@@ -125,11 +101,4 @@ struct CustomerSearchParams {
 size_t qHash(const CustomerSearchParams& params, size_t seed = 0);
 
 // Text given: at most 50 matches; empty text: the first 100 customers.
-inline const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchProvider{
-    QStringLiteral("customerSearch"),
-    [](Ref& ref, const CustomerSearchParams& p) {
-        return p.searchText.isEmpty()
-                   ? makeContactList(ref, {100, std::nullopt, QStringLiteral("customer")})
-                   : makeContactList(ref, {50, p.searchText, QStringLiteral("customer")});
-    },
-    ProviderOptions{.autoDispose = true}};
+extern const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchProvider;

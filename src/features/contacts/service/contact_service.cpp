@@ -410,3 +410,6 @@ QCoro::Task<QJsonObject> ContactService::getContactFormOptions()
         co_return r.data.toObject().value(QStringLiteral("data")).toObject();
     co_return QJsonObject();
 }
+
+const Provider<ContactService> contactServiceProvider{QStringLiteral("contactService"),
+                                                     &createService<ContactService>};

@@ -61,5 +61,4 @@ public:
     static QString paidOnText(const QDateTime& time);
 };
 
-inline const Provider<ContactService> contactServiceProvider{QStringLiteral("contactService"),
-                                                            &createService<ContactService>};
+extern const Provider<ContactService> contactServiceProvider;

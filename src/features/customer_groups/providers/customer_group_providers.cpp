@@ -15,4 +15,19 @@ QCoro::Task<void> CustomerGroupListNotifier::reload()
     co_await load(work);
 }
 
+const MemberProvider<CustomerGroupDao> customerGroupDaoProvider =
+    databaseMemberProvider<CustomerGroupDao>(QStringLiteral("customerGroupDao"));
+
+const Provider<CustomerGroupRepository> customerGroupRepositoryProvider{
+    QStringLiteral("customerGroupRepository"), [](Ref& ref) {
+        return std::make_unique<CustomerGroupRepository>(
+            ref.watch(customerGroupServiceProvider), ref.watch(customerGroupDaoProvider),
+            ref.watch(queuedOperationDaoProvider), ref.watch(connectivityInstanceProvider));
+    }};
+
+const Provider<CustomerGroupListNotifier> customerGroupListProvider{
+    QStringLiteral("customerGroupList"),
+    [](Ref& ref) { return std::make_unique<CustomerGroupListNotifier>(ref.watch(customerGroupRepositoryProvider)); },
+    ProviderOptions{.autoDispose = true}};
+
 #include "moc_customer_group_providers.cpp"

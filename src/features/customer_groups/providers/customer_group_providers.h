@@ -10,15 +10,9 @@
 
 #include <QList>
 
-inline const MemberProvider<CustomerGroupDao> customerGroupDaoProvider =
-    databaseMemberProvider<CustomerGroupDao>(QStringLiteral("customerGroupDao"));
+extern const MemberProvider<CustomerGroupDao> customerGroupDaoProvider;
 
-inline const Provider<CustomerGroupRepository> customerGroupRepositoryProvider{
-    QStringLiteral("customerGroupRepository"), [](Ref& ref) {
-        return std::make_unique<CustomerGroupRepository>(
-            ref.watch(customerGroupServiceProvider), ref.watch(customerGroupDaoProvider),
-            ref.watch(queuedOperationDaoProvider), ref.watch(connectivityInstanceProvider));
-    }};
+extern const Provider<CustomerGroupRepository> customerGroupRepositoryProvider;
 
 // The groups of the local table, refreshed from the server first when connected.
 class CustomerGroupListNotifier : public AsyncNotifier<QList<CustomerGroup>>
@@ -32,7 +26,4 @@ private:
     CustomerGroupRepository& repository_;
 };
 
-inline const Provider<CustomerGroupListNotifier> customerGroupListProvider{
-    QStringLiteral("customerGroupList"),
-    [](Ref& ref) { return std::make_unique<CustomerGroupListNotifier>(ref.watch(customerGroupRepositoryProvider)); },
-    ProviderOptions{.autoDispose = true}};
+extern const Provider<CustomerGroupListNotifier> customerGroupListProvider;

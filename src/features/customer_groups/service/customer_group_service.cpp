@@ -189,3 +189,6 @@ QCoro::Task<void> CustomerGroupService::deleteCustomerGroup(qint64 id)
         throw AppException(QStringLiteral("An unexpected error occurred deleting the customer group: ") + errorTextOf(e));
     }
 }
+
+const Provider<CustomerGroupService> customerGroupServiceProvider{
+    QStringLiteral("customerGroupService"), &createService<CustomerGroupService>};

@@ -30,5 +30,4 @@ public:
     static QString parseTransportError(const ApiError& error, const QString& fallback);
 };
 
-inline const Provider<CustomerGroupService> customerGroupServiceProvider{
-    QStringLiteral("customerGroupService"), &createService<CustomerGroupService>};
+extern const Provider<CustomerGroupService> customerGroupServiceProvider;

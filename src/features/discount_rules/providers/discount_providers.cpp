@@ -67,3 +67,10 @@ const ProviderFamily<ProductVariationSearchNotifier, ProductVariationSearch> pro
     ProviderOptions{.autoDispose = true}};
 
 void invalidateDiscountLists(ProviderContainer& container) { container.invalidate(discountListsEpochProvider); }
+
+const Provider<DiscountRepository> discountRepositoryProvider{
+    QStringLiteral("discountRepository"),
+    [](Ref& ref) { return std::make_unique<DiscountRepository>(ref.watch(discountServiceProvider)); }};
+
+const Provider<ValueNotifier<int>> discountListsEpochProvider{
+    QStringLiteral("discountListsEpoch"), [](Ref&) { return std::make_unique<ValueNotifier<int>>(0); }};

@@ -7,14 +7,11 @@
 
 #include <vector>
 
-inline const Provider<DiscountRepository> discountRepositoryProvider{
-    QStringLiteral("discountRepository"),
-    [](Ref& ref) { return std::make_unique<DiscountRepository>(ref.watch(discountServiceProvider)); }};
+extern const Provider<DiscountRepository> discountRepositoryProvider;
 
 // Every discount list watches this: invalidating it asks each list (whatever
 // its filter) for its rules again.
-inline const Provider<ValueNotifier<int>> discountListsEpochProvider{
-    QStringLiteral("discountListsEpoch"), [](Ref&) { return std::make_unique<ValueNotifier<int>>(0); }};
+extern const Provider<ValueNotifier<int>> discountListsEpochProvider;
 
 using DiscountListNotifier = FetchNotifier<QList<DiscountProducts>>;
 // The rules of one filter (location and status); equal filters share one entry.

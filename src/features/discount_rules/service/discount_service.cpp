@@ -252,3 +252,6 @@ QCoro::Task<QList<SimpleProductVariation>> DiscountService::searchProductVariati
         throw failureOf(kSearch, std::current_exception());
     }
 }
+
+const Provider<DiscountService> discountServiceProvider{QStringLiteral("discountService"),
+                                                        &createService<DiscountService>};

@@ -47,5 +47,4 @@ public:
                                                                       std::optional<int> locationId = std::nullopt);
 };
 
-inline const Provider<DiscountService> discountServiceProvider{QStringLiteral("discountService"),
-                                                               &createService<DiscountService>};
+extern const Provider<DiscountService> discountServiceProvider;

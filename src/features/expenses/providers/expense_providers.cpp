@@ -92,3 +92,8 @@ const ProviderFamily<FetchNotifier<Expense>, qint64> expenseDetailsProvider{
 
 const Provider<ExpenseFormSources> expenseFormSourcesProvider{
     QStringLiteral("expenseFormSources"), filledAtStartUp<ExpenseFormSources>(QStringLiteral("expenseFormSources"))};
+
+const MemberProvider<ExpenseDao> expenseDaoProvider = databaseMemberProvider<ExpenseDao>(QStringLiteral("expenseDao"));
+
+const MemberProvider<ExpenseCategoryDao> expenseCategoryDaoProvider =
+    databaseMemberProvider<ExpenseCategoryDao>(QStringLiteral("expenseCategoryDao"));

@@ -10,9 +10,8 @@
 
 #include <QList>
 
-inline const MemberProvider<ExpenseDao> expenseDaoProvider = databaseMemberProvider<ExpenseDao>(QStringLiteral("expenseDao"));
-inline const MemberProvider<ExpenseCategoryDao> expenseCategoryDaoProvider =
-    databaseMemberProvider<ExpenseCategoryDao>(QStringLiteral("expenseCategoryDao"));
+extern const MemberProvider<ExpenseDao> expenseDaoProvider;
+extern const MemberProvider<ExpenseCategoryDao> expenseCategoryDaoProvider;
 
 // Both read the connection at the time of each call.
 extern const Provider<ExpenseRepository> expenseRepositoryProvider;

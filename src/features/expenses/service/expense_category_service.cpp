@@ -117,3 +117,6 @@ QCoro::Task<void> ExpenseCategoryService::deleteExpenseCategory(qint64 id)
         rethrowWrite(e, QStringLiteral("deleting"));
     }
 }
+
+const Provider<ExpenseCategoryService> expenseCategoryServiceProvider{
+    QStringLiteral("expenseCategoryService"), &createService<ExpenseCategoryService>};

@@ -32,5 +32,4 @@ public:
     using AppException::AppException;
 };
 
-inline const Provider<ExpenseCategoryService> expenseCategoryServiceProvider{
-    QStringLiteral("expenseCategoryService"), &createService<ExpenseCategoryService>};
+extern const Provider<ExpenseCategoryService> expenseCategoryServiceProvider;

@@ -229,3 +229,6 @@ QCoro::Task<void> ExpenseService::deleteExpense(qint64 id)
         throw AppException(QStringLiteral("An unexpected error occurred deleting expense: ") + errorText(e));
     }
 }
+
+const Provider<ExpenseService> expenseServiceProvider{QStringLiteral("expenseService"),
+                                                      &createService<ExpenseService>};

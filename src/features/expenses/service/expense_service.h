@@ -42,5 +42,4 @@ public:
     QCoro::Task<void> deleteExpense(qint64 id);
 };
 
-inline const Provider<ExpenseService> expenseServiceProvider{QStringLiteral("expenseService"),
-                                                             &createService<ExpenseService>};
+extern const Provider<ExpenseService> expenseServiceProvider;

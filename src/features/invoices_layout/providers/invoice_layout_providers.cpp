@@ -36,3 +36,7 @@ const Provider<InvoiceSchemesNotifier> invoiceSchemesProvider{
         return std::make_unique<InvoiceSchemesNotifier>([repository] { return repository->getSchemes(); });
     },
     kAutoDispose};
+
+const Provider<InvoiceLayoutRepository> invoiceLayoutRepositoryProvider{
+    QStringLiteral("invoiceLayoutRepository"),
+    [](Ref& ref) { return std::make_unique<InvoiceLayoutRepository>(ref.watch(invoiceLayoutServiceProvider)); }};

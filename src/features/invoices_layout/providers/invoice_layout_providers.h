@@ -6,9 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 
-inline const Provider<InvoiceLayoutRepository> invoiceLayoutRepositoryProvider{
-    QStringLiteral("invoiceLayoutRepository"),
-    [](Ref& ref) { return std::make_unique<InvoiceLayoutRepository>(ref.watch(invoiceLayoutServiceProvider)); }};
+extern const Provider<InvoiceLayoutRepository> invoiceLayoutRepositoryProvider;
 
 using InvoiceDesignOptionsNotifier = FetchNotifier<QList<InvoiceDesignOption>>;
 using InvoiceLayoutPageNotifier = FetchNotifier<PaginatedResponse<InvoiceLayout>>;

@@ -185,3 +185,6 @@ QCoro::Task<QJsonValue> InvoiceLayoutService::schemeAction(QJsonObject body)
         throw AppException(parseDioError(e, e.message()));
     }
 }
+
+const Provider<InvoiceLayoutService> invoiceLayoutServiceProvider{QStringLiteral("invoiceLayoutService"),
+                                                                  &createService<InvoiceLayoutService>};

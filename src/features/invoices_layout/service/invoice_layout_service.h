@@ -37,5 +37,4 @@ public:
     static QList<InvoiceDesignOption> designOptionsFromAnswer(const ApiResponse& answer);
 };
 
-inline const Provider<InvoiceLayoutService> invoiceLayoutServiceProvider{QStringLiteral("invoiceLayoutService"),
-                                                                         &createService<InvoiceLayoutService>};
+extern const Provider<InvoiceLayoutService> invoiceLayoutServiceProvider;

@@ -56,3 +56,6 @@ QCoro::Task<UserAuthProfile> UserAuthProfileService::fetchUserAuthProfile()
         throw AppException(QStringLiteral("An unexpected error occurred fetching user auth profile: ") + text);
     }
 }
+
+const Provider<UserAuthProfileService> userAuthProfileServiceProvider{
+    QStringLiteral("userAuthProfileService"), [](Ref& ref) { return createService<UserAuthProfileService>(ref); }};

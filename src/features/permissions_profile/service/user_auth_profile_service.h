@@ -21,5 +21,4 @@ public:
     QCoro::Task<UserAuthProfile> fetchUserAuthProfile();
 };
 
-inline const Provider<UserAuthProfileService> userAuthProfileServiceProvider{
-    QStringLiteral("userAuthProfileService"), [](Ref& ref) { return createService<UserAuthProfileService>(ref); }};
+extern const Provider<UserAuthProfileService> userAuthProfileServiceProvider;

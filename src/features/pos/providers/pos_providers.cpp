@@ -120,3 +120,9 @@ void registerPosBusinessState(BusinessStateRegistry& registry)
     registry.add(paginatedProductsProvider);
     registry.addAction([](ProviderContainer&) { CartNotifier::rememberedCustomer().reset(); });
 }
+
+const MemberProvider<SellingPriceGroupDao> sellingPriceGroupDaoProvider =
+    databaseMemberProvider<SellingPriceGroupDao>(QStringLiteral("sellingPriceGroupDao"));
+
+const MemberProvider<SuspendedSaleDao> suspendedSaleDaoProvider =
+    databaseMemberProvider<SuspendedSaleDao>(QStringLiteral("suspendedSaleDao"));

@@ -16,10 +16,8 @@
 
 class BusinessStateRegistry;
 
-inline const MemberProvider<SellingPriceGroupDao> sellingPriceGroupDaoProvider =
-    databaseMemberProvider<SellingPriceGroupDao>(QStringLiteral("sellingPriceGroupDao"));
-inline const MemberProvider<SuspendedSaleDao> suspendedSaleDaoProvider =
-    databaseMemberProvider<SuspendedSaleDao>(QStringLiteral("suspendedSaleDao"));
+extern const MemberProvider<SellingPriceGroupDao> sellingPriceGroupDaoProvider;
+extern const MemberProvider<SuspendedSaleDao> suspendedSaleDaoProvider;
 
 // The signed-in user's point-of-sale rights, rebuilt when the permission
 // profile or the business profile changes.

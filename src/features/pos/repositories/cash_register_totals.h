@@ -34,5 +34,4 @@ public:
     bool addSaleTotals(Connection&, qint64, const Amounts&) override { return false; }
 };
 
-inline const Provider<CashRegisterTotals> cashRegisterTotalsProvider{
-    QStringLiteral("cashRegisterTotals"), [](Ref&) { return std::make_unique<NoCashRegisterTotals>(); }};
+extern const Provider<CashRegisterTotals> cashRegisterTotalsProvider;

@@ -54,3 +54,5 @@ QCoro::Task<QJsonObject> PosService::getCustomerOverdue(qint64 customerId)
         throw AppException(failure.message().isEmpty() ? QStringLiteral("Network error") : failure.message());
     }
 }
+
+const Provider<PosService> posServiceProvider{QStringLiteral("posService"), &createService<PosService>};

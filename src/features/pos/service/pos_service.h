@@ -30,4 +30,4 @@ public:
     QCoro::Task<QJsonObject> getCustomerOverdue(qint64 customerId);
 };
 
-inline const Provider<PosService> posServiceProvider{QStringLiteral("posService"), &createService<PosService>};
+extern const Provider<PosService> posServiceProvider;

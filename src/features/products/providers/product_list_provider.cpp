@@ -55,3 +55,11 @@ const Provider<ProductTablesWrittenNotifier> productTablesWrittenProvider{
         });
         return written;
     }};
+
+const MemberProvider<ProductDao> productDaoProvider = databaseMemberProvider<ProductDao>(QStringLiteral("productDao"));
+
+const MemberProvider<VariationDao> variationDaoProvider =
+    databaseMemberProvider<VariationDao>(QStringLiteral("variationDao"));
+
+const Provider<ProductDownloadGate> productDownloadGateProvider{
+    QStringLiteral("productDownloadGate"), [](Ref&) { return std::make_unique<ProductDownloadGate>(); }};

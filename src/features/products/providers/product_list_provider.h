@@ -8,13 +8,11 @@
 #include "features/products/repositories/product_repository.h"
 #include "features/products/service/products_service.h"
 
-inline const MemberProvider<ProductDao> productDaoProvider = databaseMemberProvider<ProductDao>(QStringLiteral("productDao"));
-inline const MemberProvider<VariationDao> variationDaoProvider =
-    databaseMemberProvider<VariationDao>(QStringLiteral("variationDao"));
+extern const MemberProvider<ProductDao> productDaoProvider;
+extern const MemberProvider<VariationDao> variationDaoProvider;
 
 // One gate for every repository object, so that downloads never overlap.
-inline const Provider<ProductDownloadGate> productDownloadGateProvider{
-    QStringLiteral("productDownloadGate"), [](Ref&) { return std::make_unique<ProductDownloadGate>(); }};
+extern const Provider<ProductDownloadGate> productDownloadGateProvider;
 
 // The repository over the current connectivity; rebuilt at every change.
 extern const Provider<ProductRepository> productRepositoryProvider;

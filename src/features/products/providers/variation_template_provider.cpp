@@ -21,3 +21,6 @@ const Provider<VariationTemplatesNotifier> variationTemplatesProvider{
     QStringLiteral("variationTemplates"),
     [](Ref& ref) { return std::make_unique<VariationTemplatesNotifier>(ref.watch(variationTemplateDaoProvider)); },
     ProviderOptions{.autoDispose = true}};
+
+const MemberProvider<VariationTemplateDao> variationTemplateDaoProvider =
+    databaseMemberProvider<VariationTemplateDao>(QStringLiteral("variationTemplateDao"));

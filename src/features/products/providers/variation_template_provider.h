@@ -7,8 +7,7 @@
 
 #include <QList>
 
-inline const MemberProvider<VariationTemplateDao> variationTemplateDaoProvider =
-    databaseMemberProvider<VariationTemplateDao>(QStringLiteral("variationTemplateDao"));
+extern const MemberProvider<VariationTemplateDao> variationTemplateDaoProvider;
 
 // The templates with their values, live: a new list after every change of
 // either table. Loading until the first list comes.

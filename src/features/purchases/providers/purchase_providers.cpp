@@ -58,3 +58,8 @@ const ProviderFamily<PurchaseDetailsNotifier, qint64> purchaseDetailsProvider{
 
 const Provider<PurchaseLabelsOpener> purchaseLabelsOpenerProvider{
     QStringLiteral("purchaseLabelsOpener"), [](Ref&) { return std::make_unique<PurchaseLabelsOpener>(); }};
+
+const MemberProvider<PurchaseDao> purchaseDaoProvider = databaseMemberProvider<PurchaseDao>(QStringLiteral("purchaseDao"));
+
+const MemberProvider<PurchaseLineDao> purchaseLineDaoProvider =
+    databaseMemberProvider<PurchaseLineDao>(QStringLiteral("purchaseLineDao"));

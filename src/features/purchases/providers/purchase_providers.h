@@ -15,9 +15,8 @@ class PurchaseRepository;
 // screens that write a purchase or a return check it themselves.
 bool purchaseRightGranted(ProviderContainer& container, const QString& right);
 
-inline const MemberProvider<PurchaseDao> purchaseDaoProvider = databaseMemberProvider<PurchaseDao>(QStringLiteral("purchaseDao"));
-inline const MemberProvider<PurchaseLineDao> purchaseLineDaoProvider =
-    databaseMemberProvider<PurchaseLineDao>(QStringLiteral("purchaseLineDao"));
+extern const MemberProvider<PurchaseDao> purchaseDaoProvider;
+extern const MemberProvider<PurchaseLineDao> purchaseLineDaoProvider;
 
 extern const Provider<PurchaseApiService> purchaseServiceProvider;
 // Reads the signed-in user, the connection and the service when called.

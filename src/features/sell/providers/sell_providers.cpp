@@ -100,3 +100,8 @@ const Provider<SellRepository> sellRepositoryProvider{QStringLiteral("sellReposi
     return std::make_unique<SellRepository>(service, sells, payments, queue, customers, products, db, online,
                                             contextFor(ref.container()));
 }};
+
+const MemberProvider<SellDao> sellDaoProvider = databaseMemberProvider<SellDao>(QStringLiteral("sellDao"));
+
+const MemberProvider<SellPaymentLineDao> sellPaymentLineDaoProvider =
+    databaseMemberProvider<SellPaymentLineDao>(QStringLiteral("sellPaymentLineDao"));

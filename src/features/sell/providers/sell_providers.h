@@ -8,9 +8,8 @@
 
 #include <functional>
 
-inline const MemberProvider<SellDao> sellDaoProvider = databaseMemberProvider<SellDao>(QStringLiteral("sellDao"));
-inline const MemberProvider<SellPaymentLineDao> sellPaymentLineDaoProvider =
-    databaseMemberProvider<SellPaymentLineDao>(QStringLiteral("sellPaymentLineDao"));
+extern const MemberProvider<SellDao> sellDaoProvider;
+extern const MemberProvider<SellPaymentLineDao> sellPaymentLineDaoProvider;
 
 extern const Provider<SellService> sellServiceProvider;
 // Rebuilt on every change of connectivity: read it at the time of use.

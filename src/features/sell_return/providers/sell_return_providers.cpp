@@ -58,3 +58,6 @@ void invalidateAfterSellReturn(ProviderContainer& container, std::optional<qint6
     for (const SellReturnSyncedListener& listener : listeners())
         listener(container, saleId);
 }
+
+const MemberProvider<SellReturnDao> sellReturnDaoProvider =
+    databaseMemberProvider<SellReturnDao>(QStringLiteral("sellReturnDao"));

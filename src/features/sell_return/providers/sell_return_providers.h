@@ -15,8 +15,7 @@ class ProviderContainer;
 class SellReturnRepository;
 class SellReturnService;
 
-inline const MemberProvider<SellReturnDao> sellReturnDaoProvider =
-    databaseMemberProvider<SellReturnDao>(QStringLiteral("sellReturnDao"));
+extern const MemberProvider<SellReturnDao> sellReturnDaoProvider;
 
 extern const Provider<SellReturnService> sellReturnServiceProvider;
 // Rebuilt on every change of connectivity: read it at the time of use.

@@ -129,3 +129,6 @@ QCoro::Task<QString> StockAdjustmentService::deleteStockAdjustment(qint64 id)
         throw handleDioError(e, QStringLiteral("Failed to delete adjustment"));
     }
 }
+
+const Provider<StockAdjustmentService> stockAdjustmentServiceProvider{QStringLiteral("stockAdjustmentService"),
+                                                                      &createService<StockAdjustmentService>};

@@ -24,8 +24,7 @@ public:
     QCoro::Task<QString> deleteStockAdjustment(qint64 id);
 };
 
-inline const Provider<StockAdjustmentService> stockAdjustmentServiceProvider{QStringLiteral("stockAdjustmentService"),
-                                                                             &createService<StockAdjustmentService>};
+extern const Provider<StockAdjustmentService> stockAdjustmentServiceProvider;
 
 namespace stock_answers {
 // "success" as the server writes it: true, or the number 1.

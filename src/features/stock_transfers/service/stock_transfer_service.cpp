@@ -94,3 +94,6 @@ QCoro::Task<void> StockTransferService::deleteStockTransfer(qint64 id)
         throw handleDioError(e, QStringLiteral("Failed to delete stock transfer"));
     }
 }
+
+const Provider<StockTransferService> stockTransferServiceProvider{QStringLiteral("stockTransferService"),
+                                                                  &createService<StockTransferService>};

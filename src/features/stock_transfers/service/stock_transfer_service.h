@@ -23,5 +23,4 @@ public:
     QCoro::Task<void> deleteStockTransfer(qint64 id);
 };
 
-inline const Provider<StockTransferService> stockTransferServiceProvider{QStringLiteral("stockTransferService"),
-                                                                         &createService<StockTransferService>};
+extern const Provider<StockTransferService> stockTransferServiceProvider;

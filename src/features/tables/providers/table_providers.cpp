@@ -20,4 +20,19 @@ QCoro::Task<void> TableListNotifier::reload()
     co_await load(work);
 }
 
+const Provider<TableRepository> tableRepositoryProvider{
+    QStringLiteral("tableRepository"),
+    [](Ref& ref) { return std::make_unique<TableRepository>(ref.watch(tableServiceProvider)); }};
+
+const ProviderFamily<TableListNotifier, std::optional<int>> tableListProvider{
+    QStringLiteral("tableList"),
+    [](Ref& ref, const std::optional<int>& locationId) {
+        return std::make_unique<TableListNotifier>(ref.watch(tableRepositoryProvider), locationId);
+    },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<ValueNotifier<std::optional<int>>> selectedTableLocationFilterProvider{
+    QStringLiteral("selectedTableLocationFilter"),
+    [](Ref&) { return std::make_unique<ValueNotifier<std::optional<int>>>(); }};
+
 #include "moc_table_providers.cpp"

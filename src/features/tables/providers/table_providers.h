@@ -9,9 +9,7 @@
 
 #include <optional>
 
-inline const Provider<TableRepository> tableRepositoryProvider{
-    QStringLiteral("tableRepository"),
-    [](Ref& ref) { return std::make_unique<TableRepository>(ref.watch(tableServiceProvider)); }};
+extern const Provider<TableRepository> tableRepositoryProvider;
 
 // The tables of one location (none: all), loaded when made.
 class TableListNotifier : public AsyncNotifier<QList<TableModel>>
@@ -30,14 +28,7 @@ private:
 };
 
 // One list per location filter, dropped when no screen watches it.
-inline const ProviderFamily<TableListNotifier, std::optional<int>> tableListProvider{
-    QStringLiteral("tableList"),
-    [](Ref& ref, const std::optional<int>& locationId) {
-        return std::make_unique<TableListNotifier>(ref.watch(tableRepositoryProvider), locationId);
-    },
-    ProviderOptions{.autoDispose = true}};
+extern const ProviderFamily<TableListNotifier, std::optional<int>> tableListProvider;
 
 // The location filter of the tables screen; none means all locations. Kept for the run.
-inline const Provider<ValueNotifier<std::optional<int>>> selectedTableLocationFilterProvider{
-    QStringLiteral("selectedTableLocationFilter"),
-    [](Ref&) { return std::make_unique<ValueNotifier<std::optional<int>>>(); }};
+extern const Provider<ValueNotifier<std::optional<int>>> selectedTableLocationFilterProvider;

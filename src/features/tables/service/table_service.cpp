@@ -68,3 +68,5 @@ QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locat
         throw AppException(QStringLiteral("An unexpected error occurred fetching tables: ") + QString::fromUtf8(error.what()));
     }
 }
+
+const Provider<TableService> tableServiceProvider{QStringLiteral("tableService"), &createService<TableService>};

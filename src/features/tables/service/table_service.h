@@ -21,4 +21,4 @@ public:
     virtual QCoro::Task<QList<TableModel>> listTables(std::optional<int> locationId);
 };
 
-inline const Provider<TableService> tableServiceProvider{QStringLiteral("tableService"), &createService<TableService>};
+extern const Provider<TableService> tableServiceProvider;

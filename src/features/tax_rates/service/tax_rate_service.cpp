@@ -21,3 +21,6 @@ QCoro::Task<PaginatedResponse<TaxRate>> TaxRateService::listTaxRates()
         throw handleGenericError(e, QStringLiteral("An unexpected error fetching tax rates."));
     }
 }
+
+const Provider<TaxRateService> taxRateServiceProvider{QStringLiteral("taxRateService"),
+                                                      &createService<TaxRateService>};

@@ -15,5 +15,4 @@ public:
     QCoro::Task<PaginatedResponse<TaxRate>> listTaxRates();
 };
 
-inline const Provider<TaxRateService> taxRateServiceProvider{QStringLiteral("taxRateService"),
-                                                             &createService<TaxRateService>};
+extern const Provider<TaxRateService> taxRateServiceProvider;

@@ -11,4 +11,4 @@ public:
     using EntityService::EntityService;
 };
 
-inline const Provider<UnitService> unitServiceProvider{QStringLiteral("unitService"), &createService<UnitService>};
+extern const Provider<UnitService> unitServiceProvider;

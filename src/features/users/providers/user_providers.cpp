@@ -66,4 +66,27 @@ const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider{
     },
     ProviderOptions{.autoDispose = true}};
 
+const MemberProvider<UserDao> userDaoProvider = databaseMemberProvider<UserDao>(QStringLiteral("userDao"));
+
+const Provider<UserService> userServiceProvider{QStringLiteral("userService"),
+                                                [](Ref& ref) { return createService<UserService>(ref); }};
+
+const Provider<UserRepository> userRepositoryProvider{
+    QStringLiteral("userRepository"), [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        UserRepositoryContext context;
+        context.isOnline = [&container] {
+            const ConnectivityResult* result = container.read(connectivityProvider).state().valueOrNull();
+            return result && *result != ConnectivityResult::none;
+        };
+        context.signedInUser = [&container]() -> std::optional<User> {
+            if (const auto* user = container.read(loggedInUserProvider).state().valueOrNull(); user && *user)
+                return **user;
+            return std::nullopt;
+        };
+        context.startSync = [&container] { container.read(syncServiceProvider).startSync(); };
+        context.protector = &ref.read(secretProtectorProvider);
+        return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider), std::move(context));
+    }};
+
 #include "moc_user_providers.cpp"

@@ -14,30 +14,13 @@
 
 #include <QMap>
 
-inline const MemberProvider<UserDao> userDaoProvider = databaseMemberProvider<UserDao>(QStringLiteral("userDao"));
+extern const MemberProvider<UserDao> userDaoProvider;
 
-inline const Provider<UserService> userServiceProvider{QStringLiteral("userService"),
-                                                      [](Ref& ref) { return createService<UserService>(ref); }};
+extern const Provider<UserService> userServiceProvider;
 
 // The business's users over the DAO and the server, with the connectivity,
 // the signed-in user and the sync service read when a call runs.
-inline const Provider<UserRepository> userRepositoryProvider{
-    QStringLiteral("userRepository"), [](Ref& ref) {
-        ProviderContainer& container = ref.container();
-        UserRepositoryContext context;
-        context.isOnline = [&container] {
-            const ConnectivityResult* result = container.read(connectivityProvider).state().valueOrNull();
-            return result && *result != ConnectivityResult::none;
-        };
-        context.signedInUser = [&container]() -> std::optional<User> {
-            if (const auto* user = container.read(loggedInUserProvider).state().valueOrNull(); user && *user)
-                return **user;
-            return std::nullopt;
-        };
-        context.startSync = [&container] { container.read(syncServiceProvider).startSync(); };
-        context.protector = &ref.read(secretProtectorProvider);
-        return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider), std::move(context));
-    }};
+extern const Provider<UserRepository> userRepositoryProvider;
 
 // One delivery of the stored users. Users compare by id alone, so each
 // delivery is told apart by its number: an edited name must reach the list.

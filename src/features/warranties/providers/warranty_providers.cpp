@@ -29,3 +29,6 @@ const Provider<FetchNotifier<WarrantyList>> warrantyListProvider{
         });
     },
     ProviderOptions{.autoDispose = true}};
+
+const Provider<DurationTypes> durationTypesProvider{QStringLiteral("durationTypes"),
+                                                    [](Ref&) { return std::make_unique<DurationTypes>(); }};

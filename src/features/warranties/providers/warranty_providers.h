@@ -32,5 +32,4 @@ class DurationTypes
 public:
     QList<QPair<DurationType, QString>> choices() const { return durationTypeChoices(); }
 };
-inline const Provider<DurationTypes> durationTypesProvider{QStringLiteral("durationTypes"),
-                                                           [](Ref&) { return std::make_unique<DurationTypes>(); }};
+extern const Provider<DurationTypes> durationTypesProvider;

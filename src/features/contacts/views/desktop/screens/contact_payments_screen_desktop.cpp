@@ -321,4 +321,9 @@ void ContactPaymentsScreenDesktop::showAddPaymentDialog()
     dialog->open();
 }
 
+const ProviderFamily<ContactPaymentsNotifier, qint64> contactPaymentsProvider{
+    QStringLiteral("contactPayments"),
+    [](Ref& ref, const qint64& id) { return std::make_unique<ContactPaymentsNotifier>(ref.watch(customerRepositoryProvider), id); },
+    ProviderOptions{.autoDispose = true}};
+
 #include "moc_contact_payments_screen_desktop.cpp"

@@ -28,10 +28,7 @@ private:
     qint64 contactId_;
 };
 
-inline const ProviderFamily<ContactPaymentsNotifier, qint64> contactPaymentsProvider{
-    QStringLiteral("contactPayments"),
-    [](Ref& ref, const qint64& id) { return std::make_unique<ContactPaymentsNotifier>(ref.watch(customerRepositoryProvider), id); },
-    ProviderOptions{.autoDispose = true}};
+extern const ProviderFamily<ContactPaymentsNotifier, qint64> contactPaymentsProvider;
 
 // {"total": sum, "count": n, "lastPayment": the first payment or null}.
 QJsonObject contactPaymentsSummary(const QList<ContactPayment>& payments);

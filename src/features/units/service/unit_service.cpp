@@ -1,0 +1,3 @@
+#include "features/units/service/unit_service.h"
+
+const Provider<UnitService> unitServiceProvider{QStringLiteral("unitService"), &createService<UnitService>};
