@@ -4,6 +4,8 @@
 
 #include "product_screens_fixture.h"
 
+#include <QScrollArea>
+
 namespace {
 
 TEST_F(ProductScreensTest, TheListPagesByTwentyPastTheFirstPage)
@@ -259,7 +261,20 @@ TEST_F(ProductScreensTest, TemplatesAreAddedSearchedAndRemoved)
     QTest::keyClicks(page.valueBox(id), QStringLiteral("XL"));
     QTest::mouseClick(page.addValueButton(id), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page.valueCount()->text() == "372"; }));
-    QTest::mouseClick(page.deleteButton(id), Qt::LeftButton);
+    // The cards were made again with the new value: the add has ended (its box
+    // cleared) once the screen says it wrote. The new card's delete button is
+    // clicked where a user would, in view once the list is laid out; a click
+    // before that lands on the list under it.
+    ASSERT_TRUE(waitUntil([&] { return written.count() == 3; }));
+    QPushButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        if (!(remove = page.deleteButton(id)))
+            return false;
+        if (auto* area = page.findChild<QScrollArea*>())
+            area->ensureWidgetVisible(remove);
+        return remove->isVisible() && page.childAt(remove->mapTo(&page, remove->rect().center())) == remove;
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
     ConfirmDialog* dialog = confirmation();
     ASSERT_TRUE(dialog);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);

@@ -1,0 +1,233 @@
+// The catalogue forms and what the lists show of them: the base-unit cell and
+// the unit form's checks, Refresh without a connection, the brand and
+// warranty forms saving offline first, Arabic, and screenshots on request.
+
+#include "master_data_screens_fixture.h"
+
+namespace {
+
+Unit unitWithBase(std::optional<double> multiplier, std::optional<QString> baseShort = QStringLiteral("pc"))
+{
+    Unit base;
+    base.id = 1;
+    base.actualName = QStringLiteral("Pieces");
+    base.shortName = baseShort;
+    Unit u;
+    u.actualName = QStringLiteral("Dozen");
+    u.baseUnitId = 1;
+    u.baseUnitMultiplier = multiplier;
+    u.baseUnit = std::make_shared<const Unit>(base);
+    return u;
+}
+
+TEST(UnitListTexts, TheBaseUnitCell)
+{
+    struct Case {
+        Unit unit;
+        QString expected;
+    };
+    Unit plain;
+    plain.actualName = QStringLiteral("Pieces");
+    const Case cases[] = {
+        {unitWithBase(12), "1 Dozen = 12.0 pc"},
+        {unitWithBase(std::nullopt), "1 Dozen = 1.0 pc"},
+        {unitWithBase(0.5), "1 Dozen = 0.5 pc"},
+        {unitWithBase(12, std::nullopt), "1 Dozen = 12.0 Pieces"},
+        {plain, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnitListScreenDesktop::baseUnitText(c.unit), c.expected);
+}
+
+TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
+{
+    auto screen = open<UnitListScreenDesktop>();
+    QStringList cells;
+    for (const Unit& u : screen->table()->rows())
+        cells << UnitListScreenDesktop::baseUnitText(u);
+    EXPECT_TRUE(cells.contains("1 Dozen = 12.0 Pc(s)")) << cells.join('|').toStdString();
+
+    screen->navigateToForm(std::nullopt);
+    QPointer<UnitFormScreenDesktop> form = screen->findChild<UnitFormScreenDesktop*>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    QTest::keyClicks(form->actualNameBox()->lineEdit(), "Half");
+    QTest::keyClicks(form->shortNameBox()->lineEdit(), "hf");
+    form->defineBaseBox()->setChecked(true);
+    ASSERT_TRUE(waitUntil([&] { return form->baseUnitBox()->count() > 0; }));
+    const int pieces = form->baseUnitBox()->findText("Pieces (Pc(s))");
+    ASSERT_GE(pieces, 0);
+    form->baseUnitBox()->setCurrentIndex(pieces);
+    emit form->baseUnitBox()->activated(pieces);
+    for (const char* refused : {"0", "-2", "x"}) {
+        form->multiplierBox()->setText(QString::fromLatin1(refused));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form->errorText().isEmpty(); })) << refused;
+        EXPECT_EQ(form->multiplierBox()->errorText(), "Please enter a valid number greater than zero.") << refused;
+        EXPECT_EQ(form->errorText(), "Please correct the errors in the form.");
+        EXPECT_NE(form->result(), QDialog::Accepted);
+    }
+    form->multiplierBox()->setText("0.5");
+    EXPECT_EQ(form->helpLabel()->text(), "Meaning: 1 hf = 0.5 Pc(s)");
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Unit& u : screen->table()->rows())
+            if (u.actualName == "Half")
+                return UnitListScreenDesktop::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
+        return false;
+    }, 5000));
+    EXPECT_EQ(form, nullptr); // closed with true, then freed
+    EXPECT_EQ(replayQueue(QStringLiteral("Unit")), 1);
+    EXPECT_TRUE(serverRow("SELECT id FROM units WHERE actual_name = 'Half' AND base_unit_id = 1 AND base_unit_multiplier = 0.5"));
+}
+
+TEST_F(MasterDataScreensTest, RefreshWithoutAConnectionKeepsTheRows)
+{
+    auto screen = open<BrandListScreenDesktop>();
+    const size_t rows = screen->table()->rows().size();
+    server_->addFault(sandbox::FaultRule::drop(-1));
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (InfoBar* bar : screen->findChildren<InfoBar*>())
+            if (bar->severity() == InfoBarSeverity::error)
+                return true;
+        return false;
+    }, 20000));
+    EXPECT_EQ(screen->table()->rows().size(), rows);
+    server_->clearFaults();
+}
+
+TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
+{
+    auto brands = open<BrandListScreenDesktop>();
+    brands->navigateToForm(std::nullopt);
+    auto* brand = brands->findChild<BrandFormScreenDesktop*>();
+    ASSERT_NE(brand, nullptr);
+    QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return brand->nameBox()->errorText().has_value(); }));
+    EXPECT_EQ(brand->errorText(), ""); // the brand form shows no error of its own
+    QTest::keyClicks(brand->nameBox()->lineEdit(), "Acme");
+    QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Brand& b : brands->table()->rows())
+            if (b.name == "Acme")
+                return true;
+        return false;
+    }, 5000));
+
+    auto warranties = open<WarrantyListScreenDesktop>();
+    warranties->navigateToForm(std::nullopt);
+    auto* warranty = warranties->findChild<WarrantyFormScreenDesktop*>();
+    ASSERT_NE(warranty, nullptr);
+    EXPECT_EQ(warranty->durationTypeBox()->currentText(), "Days");
+    QTest::keyClicks(warranty->nameBox()->lineEdit(), "Care");
+    QTest::keyClicks(warranty->durationBox()->lineEdit(), "1.5");
+    QTest::mouseClick(warranty->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !warranty->errorText().isEmpty(); }));
+    EXPECT_EQ(warranty->durationBox()->errorText(), "Please enter a valid whole number for duration.");
+    warranty->durationBox()->setText(" 2 ");
+    warranty->durationTypeBox()->setCurrentIndex(1);
+    QTest::mouseClick(warranty->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Warranty& w : warranties->table()->rows())
+            if (w.name == "Care")
+                return w.calculatedDurationDisplay() == "2 Months";
+        return false;
+    }, 5000));
+    // Queued and sent by the sync the save asked for (or replayed here).
+    replayQueue(QStringLiteral("Brand"));
+    replayQueue(QStringLiteral("Warranty"));
+    EXPECT_TRUE(waitUntil([&] { return serverRow("SELECT id FROM brands WHERE name = 'Acme'").has_value(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] {
+        return serverRow("SELECT id FROM warranties WHERE name = 'Care' AND duration = 2 AND duration_type = 'months'").has_value();
+    }, 5000));
+}
+
+// In Arabic the lists' column titles and the forms' choices read Arabic; and
+// right to left a sub-category's dashes stay at the start of its name.
+TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
+{
+    QLocale::setDefault(l10n::interfaceLocale(u"ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    auto expectArabic = [](QWidget* w, const char* what) {
+        const QStringList left = englishLeftIn(w);
+        EXPECT_TRUE(left.isEmpty()) << what << "\n" << left.join(QLatin1Char('\n')).toStdString();
+    };
+    auto categories = open<CategoryListScreenDesktop>();
+    expectArabic(categories.get(), "categories");
+    for (const CategoryListRow& r : categories->table()->rows())
+        if (r.depth > 0)
+            EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
+    auto units = open<UnitListScreenDesktop>();
+    expectArabic(units.get(), "units");
+    auto warranties = open<WarrantyListScreenDesktop>();
+    expectArabic(warranties.get(), "warranties");
+    WarrantyFormScreenDesktop warranty(container(), std::nullopt);
+    warranty.show();
+    for (int i = 0; i < warranty.durationTypeBox()->count(); ++i)
+        EXPECT_FALSE(warranty.durationTypeBox()->itemText(i).contains(QRegularExpression("[A-Za-z]")))
+            << warranty.durationTypeBox()->itemText(i).toStdString();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+} // namespace
+
+namespace {
+
+// Renders each list and form to PNG for a look by eye (light, dark, Arabic):
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_master_data_screens --gtest_filter=*Screenshots*
+TEST_F(MasterDataScreensTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
+        const QLocale locale{QString::fromLatin1(lang)};
+        w->setLocale(locale);
+        w->setLayoutDirection(locale.textDirection());
+        waitUntil([] { return false; }, 300);
+        w->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(out, name, theme, QString::fromLatin1(lang)));
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const char* lang : {"en", "ar"}) {
+            auto categories = open<CategoryListScreenDesktop>();
+            shoot(categories.get(), "categories", theme, lang);
+            const CategoryListRow green = categories->table()->rows()[4];
+            CategoryFormScreenDesktop category(container(), green.category);
+            category.show();
+            waitUntil([&] { return category.parentBox()->currentIndex() >= 0; });
+            shoot(&category, "category_form", theme, lang);
+
+            auto units = open<UnitListScreenDesktop>();
+            shoot(units.get(), "units", theme, lang);
+            Unit dozen;
+            for (const Unit& u : units->table()->rows())
+                if (u.actualName == "Dozen")
+                    dozen = u;
+            UnitFormScreenDesktop unit(container(), dozen);
+            unit.show();
+            waitUntil([&] { return unit.baseUnitBox()->currentIndex() >= 0; });
+            shoot(&unit, "unit_form", theme, lang);
+
+            auto brands = open<BrandListScreenDesktop>();
+            shoot(brands.get(), "brands", theme, lang);
+            BrandFormScreenDesktop brand(container(), std::nullopt);
+            brand.show();
+            QTest::mouseClick(brand.submitButton(), Qt::LeftButton);
+            shoot(&brand, "brand_form", theme, lang);
+
+            auto warranties = open<WarrantyListScreenDesktop>();
+            shoot(warranties.get(), "warranties", theme, lang);
+            WarrantyFormScreenDesktop warranty(container(), warranties->table()->rows().front());
+            warranty.show();
+            shoot(&warranty, "warranty_form", theme, lang);
+        }
+    }
+    AppTheme::apply(*app, false);
+}
+
+} // namespace
