@@ -45,8 +45,12 @@
 //    EntityDao<BrandEntity>;`) and the entity's sync steps source instantiates
 //    them (`template class EntityDao<BrandEntity>;`): the kit's code for the
 //    entity is then compiled once, not in every unit that includes a header.
+//    That source is heavy: the library's CMake call lists it among the light
+//    sources (schema, registration, model), so that no batch holds it and
+//    the list screen together.
 // 5. Providers and sync steps (providers/, sync/): the DAO, service and
-//    repository providers, the list notifier, the handler under the entity's
+//    repository providers (declared extern in the header, defined in the
+//    providers source), the list notifier, the handler under the entity's
 //    queue name and its initial-sync download (registerEntitySyncSteps).
 // 6. Tests: the field list's JSON (required keys, a round trip), what is
 //    special, and the entity in the master-data replay table of cases. The

@@ -37,6 +37,7 @@
 #include "features/warranties/sync/warranty_sync_steps.h"
 #include "features/warranties/views/warranty_form_screen_desktop.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
 #include "features/permissions_profile/profile_override.h"
@@ -107,14 +108,7 @@ protected:
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        auto screen = std::make_unique<Screen>(container());
-        screen->resize(1200, 700);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] {
-            const QString state = screen->stateName();
-            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
-        }, 8000)) << screen->stateName().toStdString();
-        return screen;
+        return openListScreen<Screen>(container(), QSize(1200, 700));
     }
 
     // The add form of `Screen`: the focus is in `firstBox`, typing lands

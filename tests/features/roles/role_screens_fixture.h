@@ -14,6 +14,7 @@
 #include "features/sales_commission_agents/views/sales_commission_agent_form_screen_desktop.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
+#include "test_support/list_screens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,14 +49,7 @@ protected:
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        auto screen = std::make_unique<Screen>(container());
-        screen->resize(1200, 700);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] {
-            const QString state = screen->stateName();
-            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
-        }, 8000)) << screen->stateName().toStdString();
-        return screen;
+        return openListScreen<Screen>(container(), QSize(1200, 700));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "features/users/views/user_list_screen_desktop.h"
 #include "test_support/wheel.h"
 #include "features/permissions_profile/profile_override.h"
+#include "test_support/list_screens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,14 +67,7 @@ protected:
 
     std::unique_ptr<UserListScreenDesktop> open()
     {
-        auto screen = std::make_unique<UserListScreenDesktop>(container());
-        screen->resize(1280, 720);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] {
-            const QString state = screen->stateName();
-            return state == "denied" || (state == "table" && !screen->table()->rows().empty());
-        }, 8000)) << screen->stateName().toStdString();
-        return screen;
+        return openListScreen<UserListScreenDesktop>(container(), QSize(1280, 720));
     }
 
     static QStringList usernames(const UserListScreenDesktop& screen)

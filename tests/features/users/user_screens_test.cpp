@@ -145,11 +145,7 @@ TEST_F(UserScreensTest, Screenshots)
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
-        const QLocale locale{QString::fromLatin1(lang)};
-        w->setLocale(locale);
-        w->setLayoutDirection(locale.textDirection());
-        waitUntil([] { return false; }, 300);
-        w->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(out, name, theme, QString::fromLatin1(lang)));
+        saveScreenshot(w, out, name, theme, lang);
     };
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the suites of the back-office list screens share: opening a list the
+// way the pane does and waiting for what it shows, and saving a screen to PNG
+// in a language for a look by eye.
+
+#include "core/providers/provider_container.h"
+#include "test_support/wait.h"
+
+#include <QLocale>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A list screen over the container, shown at `size`, once it shows its first
+// rows or says that the user may not see it.
+template <class Screen>
+std::unique_ptr<Screen> openListScreen(ProviderContainer& container, QSize size)
+{
+    auto screen = std::make_unique<Screen>(container);
+    screen->resize(size);
+    screen->show();
+    EXPECT_TRUE(waitUntil([&] {
+        const QString state = screen->stateName();
+        return state == "denied" || (state == "table" && !screen->table()->rows().empty());
+    }, 8000)) << screen->stateName().toStdString();
+    return screen;
+}
+
+// `widget` in the language `lang` ("en", "ar"), drawn to
+// <dir>/<name>_<theme>_<lang>.png after a moment to settle.
+inline void saveScreenshot(QWidget* widget, const QString& dir, const QString& name, const QString& theme, const char* lang)
+{
+    const QLocale locale{QString::fromLatin1(lang)};
+    widget->setLocale(locale);
+    widget->setLayoutDirection(locale.textDirection());
+    waitUntil([] { return false; }, 300);
+    widget->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(dir, name, theme, QString::fromLatin1(lang)));
+}
