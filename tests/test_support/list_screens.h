@@ -5,14 +5,17 @@
 // in a language for a look by eye.
 
 #include "core/providers/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "test_support/wait.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A list screen over the container, shown at `size`, once it shows its first
@@ -39,4 +42,18 @@ inline void saveScreenshot(QWidget* widget, const QString& dir, const QString& n
     widget->setLayoutDirection(locale.textDirection());
     waitUntil([] { return false; }, 300);
     widget->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(dir, name, theme, QString::fromLatin1(lang)));
+}
+
+// Calls `shoot` in each look a screenshot is taken in: the light and the dark
+// theme (applied), each in English and in Arabic; the light theme after.
+inline void forEachLook(const std::function<void(const QString& theme, const char* lang)>& shoot)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const char* lang : {"en", "ar"})
+            shoot(theme, lang);
+    }
+    AppTheme::apply(*app, false);
 }

@@ -182,48 +182,42 @@ TEST_F(MasterDataScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
         saveScreenshot(w, out, name, theme, lang);
     };
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const char* lang : {"en", "ar"}) {
-            auto categories = open<CategoryListScreenDesktop>();
-            shoot(categories.get(), "categories", theme, lang);
-            const CategoryListRow green = categories->table()->rows()[4];
-            CategoryFormScreenDesktop category(container(), green.category);
-            category.show();
-            waitUntil([&] { return category.parentBox()->currentIndex() >= 0; });
-            shoot(&category, "category_form", theme, lang);
+    forEachLook([&](const QString& theme, const char* lang) {
+        auto categories = open<CategoryListScreenDesktop>();
+        shoot(categories.get(), "categories", theme, lang);
+        const CategoryListRow green = categories->table()->rows()[4];
+        CategoryFormScreenDesktop category(container(), green.category);
+        category.show();
+        waitUntil([&] { return category.parentBox()->currentIndex() >= 0; });
+        shoot(&category, "category_form", theme, lang);
 
-            auto units = open<UnitListScreenDesktop>();
-            shoot(units.get(), "units", theme, lang);
-            Unit dozen;
-            for (const Unit& u : units->table()->rows())
-                if (u.actualName == "Dozen")
-                    dozen = u;
-            UnitFormScreenDesktop unit(container(), dozen);
-            unit.show();
-            waitUntil([&] { return unit.baseUnitBox()->currentIndex() >= 0; });
-            shoot(&unit, "unit_form", theme, lang);
+        auto units = open<UnitListScreenDesktop>();
+        shoot(units.get(), "units", theme, lang);
+        Unit dozen;
+        for (const Unit& u : units->table()->rows())
+            if (u.actualName == "Dozen")
+                dozen = u;
+        UnitFormScreenDesktop unit(container(), dozen);
+        unit.show();
+        waitUntil([&] { return unit.baseUnitBox()->currentIndex() >= 0; });
+        shoot(&unit, "unit_form", theme, lang);
 
-            auto brands = open<BrandListScreenDesktop>();
-            shoot(brands.get(), "brands", theme, lang);
-            BrandFormScreenDesktop brand(container(), std::nullopt);
-            brand.show();
-            QTest::mouseClick(brand.submitButton(), Qt::LeftButton);
-            shoot(&brand, "brand_form", theme, lang);
+        auto brands = open<BrandListScreenDesktop>();
+        shoot(brands.get(), "brands", theme, lang);
+        BrandFormScreenDesktop brand(container(), std::nullopt);
+        brand.show();
+        QTest::mouseClick(brand.submitButton(), Qt::LeftButton);
+        shoot(&brand, "brand_form", theme, lang);
 
-            auto warranties = open<WarrantyListScreenDesktop>();
-            shoot(warranties.get(), "warranties", theme, lang);
-            WarrantyFormScreenDesktop warranty(container(), warranties->table()->rows().front());
-            warranty.show();
-            shoot(&warranty, "warranty_form", theme, lang);
-        }
-    }
-    AppTheme::apply(*app, false);
+        auto warranties = open<WarrantyListScreenDesktop>();
+        shoot(warranties.get(), "warranties", theme, lang);
+        WarrantyFormScreenDesktop warranty(container(), warranties->table()->rows().front());
+        warranty.show();
+        shoot(&warranty, "warranty_form", theme, lang);
+    });
 }
 
 } // namespace

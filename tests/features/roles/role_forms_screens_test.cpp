@@ -82,28 +82,22 @@ TEST_F(RoleScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
         saveScreenshot(w, out, name, theme, lang);
     };
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const char* lang : {"en", "ar"}) {
-            auto roleList = open<RoleListScreenDesktop>();
-            shoot(roleList.get(), "roles", theme, lang);
-            RoleFormScreenDesktop roleForm(container(), 11);
-            roleForm.show();
-            waitUntil([&] { return roleForm.stateName() == "form" && roleForm.permissionList()->count() > 0; }, 8000);
-            shoot(&roleForm, "role_form", theme, lang);
-            auto agentList = open<SalesCommissionAgentListScreenDesktop>();
-            shoot(agentList.get(), "agents", theme, lang);
-            SalesCommissionAgentFormScreenDesktop agentForm(container(), agentList->table()->rows().front());
-            agentForm.show();
-            shoot(&agentForm, "agent_form", theme, lang);
-        }
-    }
-    AppTheme::apply(*app, false);
+    forEachLook([&](const QString& theme, const char* lang) {
+        auto roleList = open<RoleListScreenDesktop>();
+        shoot(roleList.get(), "roles", theme, lang);
+        RoleFormScreenDesktop roleForm(container(), 11);
+        roleForm.show();
+        waitUntil([&] { return roleForm.stateName() == "form" && roleForm.permissionList()->count() > 0; }, 8000);
+        shoot(&roleForm, "role_form", theme, lang);
+        auto agentList = open<SalesCommissionAgentListScreenDesktop>();
+        shoot(agentList.get(), "agents", theme, lang);
+        SalesCommissionAgentFormScreenDesktop agentForm(container(), agentList->table()->rows().front());
+        agentForm.show();
+        shoot(&agentForm, "agent_form", theme, lang);
+    });
 }
 
 } // namespace

@@ -143,27 +143,21 @@ TEST_F(UserScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
         saveScreenshot(w, out, name, theme, lang);
     };
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const char* lang : {"en", "ar"}) {
-            auto list = open();
-            shoot(list.get(), "users", theme, lang);
-            UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(*rowOfServer(6)), list.get());
-            dialog.resize(1366, 768);
-            dialog.show();
-            dialog.notifier().updateField(QStringLiteral("accessAllLocations"), false);
-            for (int step = 0; step < UserFormDialogContentDesktop::kSteps; ++step) {
-                dialog.setCurrentStep(step);
-                shoot(&dialog, QStringLiteral("user_form_step%1").arg(step), theme, lang);
-            }
+    forEachLook([&](const QString& theme, const char* lang) {
+        auto list = open();
+        shoot(list.get(), "users", theme, lang);
+        UserFormDialogContentDesktop dialog(container(), UserRepository::toModel(*rowOfServer(6)), list.get());
+        dialog.resize(1366, 768);
+        dialog.show();
+        dialog.notifier().updateField(QStringLiteral("accessAllLocations"), false);
+        for (int step = 0; step < UserFormDialogContentDesktop::kSteps; ++step) {
+            dialog.setCurrentStep(step);
+            shoot(&dialog, QStringLiteral("user_form_step%1").arg(step), theme, lang);
         }
-    }
-    AppTheme::apply(*app, false);
+    });
 }
 
 } // namespace
