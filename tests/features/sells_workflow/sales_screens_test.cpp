@@ -21,6 +21,7 @@
 #include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
+#include "workflow_screens_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -118,36 +119,12 @@ TEST(AddPaymentDialogTest, PrefillAndAmountRule)
     }
 }
 
-class SalesScreensTest : public SandboxTest
+class SalesScreensTest : public WorkflowScreensTest
 {
 protected:
-    SalesScreensTest()
+    void beforeConnecting() override
     {
-        setup_.schema = app_schema::schema();
-        setup_.signIn = true;
-        setup_.testOwnsSession = true;
-    }
-
-    void configure(ProviderContainer& container) override
-    {
-        auto registry = std::make_unique<SyncRegistry>();
-        registerSalesWorkflowSync(*registry);
-        container.overrideWith(syncRegistryProvider, std::move(registry));
-        provideSignInGateway(container);
-        // The start-up fills the permission profile's source: here one without restrictions.
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
-    }
-
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        // The business profile without the sign-in chain behind it (which would
-        // rebuild the API session from a secure storage that holds no token here).
-        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
         server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 120); });
-        setConnected(true);
     }
 
     std::unique_ptr<SalesListScreenDesktop> openList(SalesListKind kind)

@@ -34,6 +34,7 @@
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
 #include "features/permissions_profile/profile_override.h"
+#include "workflow_screens_fixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -150,38 +151,13 @@ inline QList<SalesListItem> items(int from, int count)
 
 // ---------------------------------------------------------------------------
 // Screens: a signed-in client against the sandbox, with a local database.
-class SellsScreensTest : public SandboxTest
+class SellsScreensTest : public WorkflowScreensTest
 {
 protected:
-    SellsScreensTest()
-    {
-        setup_.schema = app_schema::schema();
-        setup_.signIn = true;
-        setup_.testOwnsSession = true;
-    }
-
-    void configure(ProviderContainer& container) override
-    {
-        auto registry = std::make_unique<SyncRegistry>();
-        registerSalesWorkflowSync(*registry);
-        container.overrideWith(syncRegistryProvider, std::move(registry));
-        provideSignInGateway(container);
-        container.overrideWith(userAuthProfileSourceProvider,
-                               std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
-                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); }}));
-    }
-
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-        setConnected(true);
-    }
-
     void TearDown() override
     {
         pages_.releaseAll();
-        SandboxTest::TearDown();
+        WorkflowScreensTest::TearDown();
     }
 
     void useProfile(const QJsonObject& profile)
