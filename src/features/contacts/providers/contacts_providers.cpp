@@ -1,5 +1,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 
+#include "core/database/core_dao_providers.h"
+
 #include <QHash>
 #include <QPointer>
 

@@ -7,7 +7,6 @@
 #include "features/contacts/models/contact.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/contacts/service/contact_service.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QList>
 #include <QPointer>

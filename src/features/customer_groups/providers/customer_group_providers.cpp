@@ -1,5 +1,7 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/database/core_dao_providers.h"
 #include "core/logging/logger.h"
 
 CustomerGroupListNotifier::CustomerGroupListNotifier(CustomerGroupRepository& repository) : repository_(repository)

@@ -2,11 +2,9 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
-#include "core/connectivity/connectivity_service.h"
 #include "features/customer_groups/database/customer_group_dao.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
 #include "features/customer_groups/service/customer_group_service.h"
-#include "core/database/core_dao_providers.h"
 
 #include <QList>
 

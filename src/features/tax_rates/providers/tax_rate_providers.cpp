@@ -1,5 +1,7 @@
 #include "features/tax_rates/providers/tax_rate_providers.h"
 
+#include "core/logging/logger.h"
+
 const MemberProvider<TaxRateDao> taxRateDaoProvider = databaseMemberProvider<TaxRateDao>(QStringLiteral("taxRateDao"));
 
 const Provider<TaxRateRepository> taxRateRepositoryProvider{

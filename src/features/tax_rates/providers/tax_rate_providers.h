@@ -5,7 +5,6 @@
 #include "features/tax_rates/database/tax_rate_dao.h"
 #include "features/tax_rates/repositories/tax_rate_repository.h"
 #include "features/tax_rates/service/tax_rate_service.h"
-#include "core/logging/logger.h"
 
 // The DAO member of the database, and the repository over it and the service
 // (rebuilt when either is).

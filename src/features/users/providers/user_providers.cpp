@@ -1,6 +1,12 @@
 #include "features/users/providers/user_providers.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/database/core_dao_providers.h"
+#include "core/http/base_service.h"
 #include "core/logging/logger.h"
+#include "core/secrets/secret_providers.h"
+#include "core/session/auth_provider.h"
+#include "core/sync/sync_service.h"
 #include "features/roles/database/role_dao.h"
 #include "features/roles/providers/role_providers.h"
 

@@ -1,13 +1,7 @@
 #pragma once
 
-#include "core/connectivity/connectivity_service.h"
-#include "core/database/core_dao_providers.h"
 #include "core/database/database_providers.h"
-#include "core/http/base_service.h"
 #include "core/providers/notifier.h"
-#include "core/secrets/secret_providers.h"
-#include "core/session/auth_provider.h"
-#include "core/sync/sync_service.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/repositories/user_repository.h"
 #include "features/users/service/user_service.h"
