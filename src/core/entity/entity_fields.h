@@ -33,6 +33,7 @@
 #include "core/json/json_fields.h"
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,22 @@ To convertValue(const From& in)
     return out;
 }
 
+// --- Hash of one model member ----------------------------------------------
+
+// Consistent with the model's ==: dates by instant, an unset optional apart
+// from any value. An entity's own types give a `hashField` overload next to them.
+template <class T>
+size_t hashField(size_t seed, const T& v)
+{
+    return qHashMulti(seed, v);
+}
+inline size_t hashField(size_t seed, const QDateTime& v) { return qHashMulti(seed, v.isValid() ? v.toMSecsSinceEpoch() : -1); }
+template <class T>
+size_t hashField(size_t seed, const std::optional<T>& v)
+{
+    return v ? hashField(qHashMulti(seed, true), *v) : qHashMulti(seed, false);
+}
+
 // Whether a model written with every key ("nulls included") or only the set ones.
 enum class JsonWrite { allKeys, setOnly };
 
@@ -139,9 +156,30 @@ enum class JsonWrite { allKeys, setOnly };
 #define ENTITY_KIT_TEXT(member, ModelT)                                                                                \
     parts.append(QStringLiteral(#member ": ") + jsonfields::text(jsonFieldValue(m.member)));
 
+#define ENTITY_KIT_HASH_BOTH(member, sql, RowT, ModelT) seed = hashField(seed, m.member);
+#define ENTITY_KIT_HASH(member, ModelT) seed = hashField(seed, m.member);
+
 // The model's members, in the order of the field list.
 #define ENTITY_MODEL_MEMBERS(FIELDS)                                                                                   \
     FIELDS(ENTITY_KIT_MODEL_MEMBER_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_MODEL_MEMBER, ENTITY_KIT_MODEL_MEMBER)
+
+// Inside the model: its JSON reading (throws JsonReadError) and writing, its
+// text for logs and its equality, defined by ENTITY_MODEL_JSON.
+#define ENTITY_MODEL_FUNCTIONS(Model)                                                                                  \
+    static Model fromJson(const QJsonObject& json);                                                                    \
+    QJsonObject toJson() const;                                                                                        \
+    QString toString() const;                                                                                          \
+    bool operator==(const Model&) const = default;
+
+// Defines `size_t qHash(const Model&, size_t seed)` over every member of the
+// list; the model's header declares it.
+#define ENTITY_MODEL_HASH(Model, FIELDS)                                                                               \
+    size_t qHash(const Model& m, size_t seed)                                                                          \
+    {                                                                                                                  \
+        using namespace entity_fields;                                                                                 \
+        FIELDS(ENTITY_KIT_HASH_BOTH, ENTITY_KIT_IGNORE_4, ENTITY_KIT_HASH, ENTITY_KIT_HASH)                            \
+        return seed;                                                                                                   \
+    }
 
 // Defines `Model Model::fromJson(const QJsonObject&)` (throws JsonReadError),
 // `QJsonObject Model::toJson() const` and `QString Model::toString() const`

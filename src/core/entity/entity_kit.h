@@ -725,9 +725,12 @@ public:
     using Row = typename E::Row;
     using Companion = typename E::Companion;
 
-    // startSync asks the sync service for a queue pass, without waiting.
-    LocalFirstRepository(EntityService<E>& service, EntityDao<E>& dao, QueuedOperationDao& queue, std::function<void()> startSync)
-        : service_(service), dao_(dao), queue_(queue), startSync_(std::move(startSync))
+    // startSync asks the sync service for a queue pass, without waiting;
+    // isOnline is asked at each online-first deletion (the connectivity of
+    // that moment; none: offline).
+    LocalFirstRepository(EntityService<E>& service, EntityDao<E>& dao, QueuedOperationDao& queue, std::function<void()> startSync,
+                         std::function<bool()> isOnline = {})
+        : service_(service), dao_(dao), queue_(queue), startSync_(std::move(startSync)), isOnline_(std::move(isOnline))
     {
     }
     virtual ~LocalFirstRepository() = default;
@@ -837,6 +840,10 @@ public:
         logger().info(QStringLiteral("[%1Repo] Deleted %2 %3 on the server and here.").arg(n.entity, n.noun).arg(localId));
     }
 
+    // As above, online when isOnline says so now: a record that other
+    // records still use is refused at once in the server's words and stays.
+    QCoro::Task<void> removeOnlineFirst(Model model) { return removeOnlineFirst(std::move(model), isOnline_ && isOnline_()); }
+
     // Not deleted here, in the entity's order.
     QCoro::Task<QList<Model>> getAll()
     {
@@ -893,6 +900,7 @@ private:
     EntityDao<E>& dao_;
     QueuedOperationDao& queue_;
     std::function<void()> startSync_;
+    std::function<bool()> isOnline_;
 };
 
 // An entity written online only, kept here as a copy of the server's list:

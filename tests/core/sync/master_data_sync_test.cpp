@@ -5,11 +5,10 @@
 // sub-category whose parent has not reached the server yet.
 
 #include "core/database/queued_operation_dao.h"
-#include "features/brands/providers/brand_form.h"
+#include "features/brands/repositories/brand_repository.h"
+#include "features/master_data/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
-#include "features/brands/service/brand_service.h"
-#include "features/brands/sync/brand_sync_handler.h"
 #include "features/categories/providers/category_form.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
@@ -146,7 +145,7 @@ protected:
             break;
         }
         case Kind::brand: {
-            BrandForm form(*brands_, std::nullopt);
+            CatalogueForm form = brandForm(std::nullopt);
             EXPECT_EQ(awaitTask(form.submit({name, QStringLiteral("made here")})), FormSubmitResult::saved);
             break;
         }
@@ -182,10 +181,9 @@ protected:
         }
         case Kind::brand: {
             const Brand b = brandOf(localId);
-            BrandForm form(*brands_, b);
-            BrandFormValues v = BrandForm::initialValues(b);
-            v.name = name;
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            CatalogueForm form = brandForm(b);
+            EXPECT_EQ(awaitTask(form.submit({name, b.description.value_or(QString())})), FormSubmitResult::saved)
+                << form.error().detail.toStdString();
             break;
         }
         case Kind::warranty: {
@@ -335,6 +333,16 @@ protected:
         ADD_FAILURE() << "unit " << localId << " is not listed";
         return {};
     }
+    // The brand list's form: its name and its note, saved through the repository.
+    CatalogueForm brandForm(std::optional<Brand> brand)
+    {
+        BrandRepository* repository = brands_.get();
+        return CatalogueForm(QStringLiteral("Brand"), {{QStringLiteral("name"), true}, {QStringLiteral("description")}},
+                             brand.has_value(), [repository, brand](QJsonObject data) {
+                                 return catalogue::saveRecord<BrandRepository, Brand>(repository, brand, std::move(data));
+                             });
+    }
+
     Brand brandOf(qint64 localId)
     {
         for (const Brand& b : awaitTask(brands_->getAll()))

@@ -5,9 +5,8 @@
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
-#include "features/brands/database/brand_dao.h"
 #include "features/brands/models/brand.h"
-#include "features/brands/providers/brand_form.h"
+#include "features/brands/repositories/brand_repository.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -45,7 +44,7 @@ protected:
     {
         auto s = std::make_shared<Schema>(29);
         s->table(brandsTable);
-        s->index(QStringLiteral("brand_server_id_idx"), kBrandServerIdIndexSql);
+        s->index(QStringLiteral("brand_server_id_idx"), entityServerIdIndexSql("brand_server_id_idx", brandsTable));
         return s;
     }
 
@@ -87,8 +86,9 @@ TEST_F(BrandDaoTest, CachingUpdatesARowInPlaceKeepingItsLocalId)
 
 TEST_F(BrandDaoTest, LocalEditsCarryTheirFlagsThroughSyncAndDeletion)
 {
-    // Made here: needs sync even when the companion says otherwise; no repair flag given stays null.
-    BrandsTableCompanion made = BrandsTableCompanion::insert(QStringLiteral("Made"), std::optional<QString>(QStringLiteral("d")));
+    // Made here (the form's record as a row): needs sync even when the
+    // companion says otherwise; no repair flag given stays null.
+    BrandsTableCompanion made = BrandEntity::fromForm(obj(R"({"name": "Made", "description": "d"})"));
     made.needsSync = false;
     const BrandDbEntity row = awaitTask(dao_.insertLocal(made));
     EXPECT_TRUE(row.needsSync);
@@ -121,7 +121,7 @@ TEST_F(BrandDaoTest, LocalEditsCarryTheirFlagsThroughSyncAndDeletion)
 TEST_F(BrandDaoTest, ClearingKeepsUnsentRowsAndListsSortByName)
 {
     awaitTask(dao_.cache({downloaded(1, QStringLiteral("zeta")), downloaded(2, QStringLiteral("Alpha"))}));
-    awaitTask(dao_.insertLocal(BrandsTableCompanion::insert(QStringLiteral("Beta"))));
+    awaitTask(dao_.insertLocal(BrandEntity::fromForm(obj(R"({"name": "Beta"})"))));
     EXPECT_EQ(names(awaitTask(dao_.all())), (QStringList{"Alpha", "Beta", "zeta"}));
     EXPECT_EQ(awaitTask(dao_.clearAllSynced()), 2);
     EXPECT_EQ(names(awaitTask(dao_.all())), (QStringList{"Beta"}));
@@ -137,18 +137,3 @@ TEST_F(BrandDaoTest, ClearingKeepsUnsentRowsAndListsSortByName)
 }
 
 } // namespace
-
-TEST(BrandFormTest, OpensWithTheBrandAndSendsABlankDescriptionAsNull)
-{
-    Brand b;
-    b.name = QStringLiteral("Acme");
-    EXPECT_EQ(BrandForm::initialValues(b).name, QStringLiteral("Acme"));
-    EXPECT_TRUE(BrandForm::initialValues(b).description.isEmpty());
-    EXPECT_TRUE(BrandForm::initialValues(std::nullopt).name.isEmpty());
-    for (const char* blank : {"", "   "})
-        EXPECT_EQ(BrandForm::dataMap({QStringLiteral(" Acme "), QString::fromLatin1(blank)}),
-                  obj(R"({"name": "Acme", "description": null})"));
-    EXPECT_EQ(BrandForm::dataMap({QStringLiteral("Acme"), QStringLiteral(" Tools ")}).value(QStringLiteral("description")),
-              QJsonValue(QStringLiteral("Tools")));
-    EXPECT_TRUE(BrandForm::nameError(QStringLiteral("  ")));
-}

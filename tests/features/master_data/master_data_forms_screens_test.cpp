@@ -101,12 +101,12 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
 {
     auto brands = open<BrandListScreenDesktop>();
     brands->navigateToForm(std::nullopt);
-    auto* brand = brands->findChild<BrandFormScreenDesktop*>();
+    auto* brand = brands->findChild<CatalogueFormDialog*>();
     ASSERT_NE(brand, nullptr);
     QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return brand->nameBox()->errorText().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return brand->box(0)->errorText().has_value(); }));
     EXPECT_EQ(brand->errorText(), ""); // the brand form shows no error of its own
-    QTest::keyClicks(brand->nameBox()->lineEdit(), "Acme");
+    QTest::keyClicks(brand->box(0)->lineEdit(), "Acme");
     QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         for (const Brand& b : brands->table()->rows())
@@ -207,10 +207,13 @@ TEST_F(MasterDataScreensTest, Screenshots)
 
         auto brands = open<BrandListScreenDesktop>();
         shoot(brands.get(), "brands", theme, lang);
-        BrandFormScreenDesktop brand(container(), std::nullopt);
-        brand.show();
-        QTest::mouseClick(brand.submitButton(), Qt::LeftButton);
-        shoot(&brand, "brand_form", theme, lang);
+        brands->navigateToForm(std::nullopt);
+        QPointer<CatalogueFormDialog> brand = brands->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(brand && waitUntil([&] { return brand->isVisible(); }));
+        QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
+        shoot(brand, "brand_form", theme, lang);
+        brand->reject();
+        delete brand;
 
         auto warranties = open<WarrantyListScreenDesktop>();
         shoot(warranties.get(), "warranties", theme, lang);

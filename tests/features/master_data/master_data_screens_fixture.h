@@ -15,7 +15,6 @@
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/brands/sync/brand_sync_steps.h"
-#include "features/brands/views/brand_form_screen_desktop.h"
 #include "features/brands/views/brand_list_screen_desktop.h"
 #include "features/categories/providers/category_form.h"
 #include "features/categories/providers/category_providers.h"
@@ -23,6 +22,7 @@
 #include "features/categories/sync/category_sync_steps.h"
 #include "features/categories/views/category_form_screen_desktop.h"
 #include "features/categories/views/category_list_screen_desktop.h"
+#include "features/master_data/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "core/database/queued_operation_dao.h"
@@ -116,6 +116,11 @@ protected:
     template <class Screen, class Form>
     void checkFirstFocus(CustomTextFormBox* (Form::*firstBox)() const)
     {
+        checkFirstFocusOf<Screen, Form>([firstBox](const Form& f) { return (f.*firstBox)(); });
+    }
+    template <class Screen, class Form>
+    void checkFirstFocusOf(std::function<CustomTextFormBox*(const Form&)> firstBox)
+    {
         SCOPED_TRACE(typeid(Form).name());
         auto screen = open<Screen>();
         screen->navigateToForm(std::nullopt);
@@ -123,9 +128,9 @@ protected:
         ASSERT_TRUE(form);
         ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
         QWidget* focused = form->focusWidget();
-        ASSERT_EQ(focused, ((*form).*firstBox)()->lineEdit());
+        ASSERT_EQ(focused, firstBox(*form)->lineEdit());
         QTest::keyClicks(focused, "Typed");
-        EXPECT_EQ(((*form).*firstBox)()->text(), "Typed");
+        EXPECT_EQ(firstBox(*form)->text(), "Typed");
         EXPECT_EQ(form->cancelButton()->nextInFocusChain(), form->submitButton());
         bool cancelled = false;
         QObject::connect(form.data(), &QDialog::rejected, [&cancelled] { cancelled = true; });

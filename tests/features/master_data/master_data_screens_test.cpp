@@ -75,7 +75,7 @@ TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
 {
     checkFirstFocus<CategoryListScreenDesktop>(&CategoryFormScreenDesktop::nameBox);
     checkFirstFocus<UnitListScreenDesktop>(&UnitFormScreenDesktop::actualNameBox);
-    checkFirstFocus<BrandListScreenDesktop>(&BrandFormScreenDesktop::nameBox);
+    checkFirstFocusOf<BrandListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocus<WarrantyListScreenDesktop>(&WarrantyFormScreenDesktop::nameBox);
 }
 

@@ -36,7 +36,8 @@ struct Brands {
     static const auto& table() { return brandsTable; }
     static BrandsTableCompanion downloaded(const QString& name, std::optional<qint64> serverId)
     {
-        BrandsTableCompanion c = BrandsTableCompanion::insert(name);
+        BrandsTableCompanion c;
+        c.name = name;
         c.serverId = serverId;
         c.needsSync = false;
         return c;

@@ -6,12 +6,10 @@
 
 ENTITY_TABLE(brandsTable, BrandDbEntity, BrandsTableCompanion, "brands_table", BRAND_FIELDS)
 
-const QString kBrandServerIdIndexSql = entityServerIdIndexSql("brand_server_id_idx", brandsTable);
-
 POS_SCHEMA(feature_brands)
 {
     parts.table(19, brandsTable);
-    parts.index(80, QStringLiteral("brand_server_id_idx"), kBrandServerIdIndexSql);
+    parts.index(80, QStringLiteral("brand_server_id_idx"), entityServerIdIndexSql("brand_server_id_idx", brandsTable));
     // Files written at this version before the master-data tables were
     // registered lack them; the other master-data tables share the hook, and
     // the unique index follows with the missing named indexes.

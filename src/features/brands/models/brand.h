@@ -2,12 +2,6 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QString>
-
-#include <optional>
-
 // The brand's fields: the model, "brands_table" and both JSON forms follow from this list.
 #define BRAND_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                          \
     MODEL(localId, std::optional<int>)                                                                                 \
@@ -22,16 +16,11 @@
     MODEL(needsSync, bool)                                                                                             \
     MODEL(isDeletedLocally, bool)
 
-// A brand of the catalogue; products nest it.
+// A brand of the catalogue; products nest it. "name" is required; all ten
+// keys are written, nulls included.
 struct Brand {
     ENTITY_MODEL_MEMBERS(BRAND_FIELDS)
-
-    // "name" is required; dates are ISO-8601 texts. Throws JsonReadError.
-    static Brand fromJson(const QJsonObject& json);
-    // All ten keys, nulls included.
-    QJsonObject toJson() const;
-    QString toString() const;
-    bool operator==(const Brand&) const = default;
+    ENTITY_MODEL_FUNCTIONS(Brand)
 };
 
 size_t qHash(const Brand& brand, size_t seed = 0);

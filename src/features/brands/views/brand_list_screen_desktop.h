@@ -1,22 +1,12 @@
 #pragma once
 
 #include "features/brands/models/brand.h"
-#include "features/master_data/views/master_data_list_screen.h"
+#include "features/master_data/views/catalogue_list_screen.h"
 
-// "Manage Brands": the brands of the local table.
-class BrandListScreenDesktop : public MasterDataListScreen<Brand>
+// "Manage Brands": the brands of the local table, each with its name and a
+// short note, added and edited in a form of those two.
+class BrandListScreenDesktop : public CatalogueListScreen<Brand>
 {
-    Q_OBJECT
 public:
     explicit BrandListScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
-
-protected:
-    QString titleText() const override;
-    QString addText() const override;
-    AsyncValue<std::vector<Brand>> rowsState() const override;
-    void reloadRows() override;
-    QCoro::Task<void> downloadRows() override;
-    QCoro::Task<void> removeRow(Brand row) override;
-    QDialog* makeForm(std::optional<Brand> row) override;
-    MasterDataDeleteTexts deleteTexts(const Brand& row) const override;
 };

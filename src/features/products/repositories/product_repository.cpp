@@ -9,7 +9,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/pos_settings.h"
 #include "features/products/models/price_text.h"
-#include "features/brands/database/brand_dao.h"
+#include "features/brands/repositories/brand_repository.h"
 #include "features/categories/database/category_dao.h"
 #include "features/products/service/products_service.h"
 #include "features/tax_rates/database/tax_rate_dao.h"
