@@ -3,15 +3,16 @@
 // The offline-first entity kit: what every downloaded entity that can also be
 // made, changed and deleted here (and sent later) has in common.
 //
-// How a new entity is written
+// How a new entity is written (src/features/brands is the whole of one)
 // ---------------------------
 // 1. Field list (models/<name>.h): one macro, see entity_fields.h. The model
-//    struct takes its members from ENTITY_MODEL_MEMBERS(FIELDS) and its
-//    fromJson / toJson / toString from ENTITY_MODEL_JSON in the .cpp.
+//    struct takes its members from ENTITY_MODEL_MEMBERS(FIELDS) and declares
+//    ENTITY_MODEL_FUNCTIONS(Model); the .cpp defines them with
+//    ENTITY_MODEL_JSON and its qHash with ENTITY_MODEL_HASH.
 // 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and
 //    ENTITY_TABLE_DECLARATION over the same list (see entity_table.h); the
 //    schema part (database/<names>_schema.cpp) defines it with ENTITY_TABLE,
-//    and its server-id index.
+//    and its server-id index (entityServerIdIndexSql).
 // 3. Descriptor (database/<name>_entity.h): a struct with
 //      ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
 //      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
@@ -38,21 +39,30 @@
 //    and, in the classes, LocalFirstRepository::prepareCreate (what the
 //    create adds from the session) and EntitySyncHandler::resolvePayload /
 //    afterCreate (a payload naming records not sent yet, what follows a create).
-// 4. Classes: `class BrandDao : public EntityDao<BrandEntity>`, and the same
-//    one-liners for EntityService, LocalFirstRepository and EntitySyncHandler;
-//    add only what is special (a lookup of its own, a rule of its form). Each
-//    header declares its kit class extern (`extern template class
-//    EntityDao<BrandEntity>;`) and the entity's sync steps source instantiates
-//    them (`template class EntityDao<BrandEntity>;`): the kit's code for the
-//    entity is then compiled once, not in every unit that includes a header.
-//    That source is heavy: the library's CMake call lists it among the light
-//    sources (schema, registration, model), so that no batch holds it and
-//    the list screen together.
-// 5. Providers and sync steps (providers/, sync/): the DAO, service and
-//    repository providers (declared extern in the header, defined in the
-//    providers source), the list notifier, the handler under the entity's
-//    queue name and its initial-sync download (registerEntitySyncSteps).
-// 6. Tests: the field list's JSON (required keys, a round trip), what is
+// 4. Classes (repositories/<name>_repository.h): an entity with nothing of
+//    its own names the kit's classes (`using BrandDao = EntityDao<BrandEntity>;`,
+//    the same for EntityService, LocalFirstRepository and EntitySyncHandler);
+//    one with a lookup or a rule of its own derives from the kit's class and
+//    adds only that. Either way the header declares the kit's classes extern
+//    (`extern template class EntityDao<BrandEntity>;`) and the entity's sync
+//    steps source instantiates them (`template class EntityDao<BrandEntity>;`):
+//    the kit's code for the entity is then compiled once, not in every unit
+//    that includes a header. That source is heavy: the library's CMake call
+//    lists it among the light sources (schema, registration, model), so that
+//    no batch holds it and the list screen together.
+// 5. Providers (providers/): the DAO, service and repository providers and
+//    the list notifier, declared extern in the header (with the kit's classes
+//    from entity_kit_fwd.h) and defined in the providers source, the
+//    repository and the list by entity_kit::localFirstRepositoryProvider and
+//    entity_kit::localListProvider (entity_providers.h).
+// 6. Sync steps (sync/): registerEntitySyncSteps<BrandEntity>(registry,
+//    service, DAO and repository providers, the initial-sync step) registers
+//    the kit's handler under the entity's queue name and its download
+//    (entity_sync_steps.h).
+// 7. Screens: a catalogue entity whose list and form are columns and text
+//    fields declares them (CatalogueList, features/master_data); one with a
+//    form of its own derives from MasterDataListScreen.
+// 8. Tests: the field list's JSON (required keys, a round trip), what is
 //    special, and the entity in the master-data replay table of cases. The
 //    kit's own tests (tests/core/entity) cover the download, the queue and
 //    the replay guard once for all.

@@ -23,8 +23,6 @@
 #include "features/warranties/providers/warranty_form.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
-#include "features/warranties/service/warranty_service.h"
-#include "features/warranties/sync/warranty_sync_handler.h"
 #include "test_support/sandbox_fixture.h"
 #include "core/database/core_dao_providers.h"
 

@@ -4,7 +4,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
-#include "features/warranties/database/warranty_dao.h"
+#include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/models/warranty.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "generated/l10n/s.h"

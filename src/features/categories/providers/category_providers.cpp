@@ -1,20 +1,11 @@
 #include "features/categories/providers/category_providers.h"
 
-#include "core/connectivity/connectivity_service.h"
-#include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
-#include "core/sync/sync_service.h"
 #include "features/categories/service/category_service.h"
-#include "core/database/core_dao_providers.h"
+#include "core/entity/entity_providers.h"
 
-const Provider<CategoryRepository> categoryRepositoryProvider{
-    QStringLiteral("categoryRepository"), [](Ref& ref) {
-        ProviderContainer& container = ref.container();
-        return std::make_unique<CategoryRepository>(ref.watch(categoryServiceProvider), ref.watch(categoryDaoProvider),
-                                                    ref.watch(queuedOperationDaoProvider),
-                                                    [&container]() { container.read(syncServiceProvider).startSync(); },
-                                                    [&container]() { return container.read(isConnectedProvider).value(); });
-    }};
+const Provider<CategoryRepository> categoryRepositoryProvider = entity_kit::localFirstRepositoryProvider<CategoryRepository>(
+    QStringLiteral("categoryRepository"), categoryServiceProvider, categoryDaoProvider);
 
 const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider{
     QStringLiteral("taxonomyList"),

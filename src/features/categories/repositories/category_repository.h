@@ -16,7 +16,7 @@ public:
     // `isOnline` is asked at each deletion (the connectivity of that moment).
     CategoryRepository(CategoryService& service, CategoryDao& dao, QueuedOperationDao& queue, std::function<void()> startSync,
                        std::function<bool()> isOnline = {})
-        : LocalFirstRepository(service, dao, queue, std::move(startSync)), dao_(dao), isOnline_(std::move(isOnline))
+        : LocalFirstRepository(service, dao, queue, std::move(startSync), std::move(isOnline)), dao_(dao)
     {
     }
 
@@ -24,7 +24,7 @@ public:
     // is refused at once with the server's message (RefusedException) and
     // stays. Offline it is hidden and its deletion queued, the refusal coming
     // with the replay.
-    QCoro::Task<void> removeCategory(Category category) { return removeOnlineFirst(std::move(category), isOnline_ && isOnline_()); }
+    QCoro::Task<void> removeCategory(Category category) { return removeOnlineFirst(std::move(category)); }
 
     // As the kit's writes, but a parent named by its negated local id is
     // named by its server id when it has one by now: the form's list of
@@ -48,5 +48,4 @@ private:
     QCoro::Task<QJsonObject> withCurrentParent(QJsonObject data);
 
     CategoryDao& dao_;
-    std::function<bool()> isOnline_;
 };

@@ -24,15 +24,15 @@ public:
     };
 
     UnitRepository(UnitService& service, UnitDao& dao, QueuedOperationDao& queue, Context context)
-        : LocalFirstRepository(service, dao, queue, std::move(context.startSync)),
-          signedInUser_(std::move(context.signedInUser)), isOnline_(std::move(context.isOnline))
+        : LocalFirstRepository(service, dao, queue, std::move(context.startSync), std::move(context.isOnline)),
+          signedInUser_(std::move(context.signedInUser))
     {
     }
 
     // Online, the server deletes it first, so a unit that products use (or
     // that is another unit's base) is refused at once in the server's words
     // and stays; offline the deletion is queued.
-    QCoro::Task<void> removeUnit(Unit unit) { return removeOnlineFirst(std::move(unit), isOnline_ && isOnline_()); }
+    QCoro::Task<void> removeUnit(Unit unit) { return removeOnlineFirst(std::move(unit)); }
 
     // The units not deleted here, by actual name, each with its base unit when
     // that one has a server id and is listed.
@@ -44,5 +44,4 @@ protected:
 
 private:
     std::function<std::optional<SignedInUser>()> signedInUser_;
-    std::function<bool()> isOnline_;
 };

@@ -5,7 +5,7 @@
 
 #include <QJsonDocument>
 
-WarrantyForm::WarrantyForm(WarrantyRepository& repository, std::optional<Warranty> warranty, QObject* parent)
+WarrantyForm::WarrantyForm(LocalFirstRepository<WarrantyEntity>& repository, std::optional<Warranty> warranty, QObject* parent)
     : FormSubmission(parent), repository_(repository), warranty_(std::move(warranty))
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/entity/entity_kit_fwd.h"
 #include "core/forms/form_submission.h"
 #include "features/warranties/models/warranty.h"
 
@@ -7,7 +8,7 @@
 
 #include <optional>
 
-class WarrantyRepository;
+struct WarrantyEntity;
 
 // What the warranty form holds while it is open; the duration as typed.
 struct WarrantyFormValues {
@@ -24,7 +25,7 @@ class WarrantyForm : public FormSubmission
 public:
     enum class FieldError { nameRequired, durationRequired, durationInvalid };
 
-    WarrantyForm(WarrantyRepository& repository, std::optional<Warranty> warranty, QObject* parent = nullptr);
+    WarrantyForm(LocalFirstRepository<WarrantyEntity>& repository, std::optional<Warranty> warranty, QObject* parent = nullptr);
 
     const std::optional<Warranty>& warranty() const { return warranty_; }
     bool editing() const { return warranty_.has_value(); }
@@ -43,6 +44,6 @@ public:
     QCoro::Task<FormSubmitResult> submit(WarrantyFormValues values);
 
 private:
-    WarrantyRepository& repository_;
+    LocalFirstRepository<WarrantyEntity>& repository_;
     std::optional<Warranty> warranty_;
 };

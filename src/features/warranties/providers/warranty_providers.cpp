@@ -1,21 +1,13 @@
 #include "features/warranties/providers/warranty_providers.h"
 
-#include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
-#include "core/sync/sync_service.h"
 #include "features/warranties/repositories/warranty_repository.h"
-#include "core/database/core_dao_providers.h"
+#include "core/entity/entity_providers.h"
 
 const MemberProvider<WarrantyDao> warrantyDaoProvider = databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
 const Provider<WarrantyService> warrantyServiceProvider{QStringLiteral("warrantyService"), &createService<WarrantyService>};
-
-const Provider<WarrantyRepository> warrantyRepositoryProvider{
-    QStringLiteral("warrantyRepository"), [](Ref& ref) {
-        ProviderContainer& container = ref.container();
-        return std::make_unique<WarrantyRepository>(ref.watch(warrantyServiceProvider), ref.watch(warrantyDaoProvider),
-                                                    ref.watch(queuedOperationDaoProvider),
-                                                    [&container]() { container.read(syncServiceProvider).startSync(); });
-    }};
+const Provider<WarrantyRepository> warrantyRepositoryProvider = entity_kit::localFirstRepositoryProvider<WarrantyRepository>(
+    QStringLiteral("warrantyRepository"), warrantyServiceProvider, warrantyDaoProvider);
 
 const Provider<FetchNotifier<WarrantyList>> warrantyListProvider{
     QStringLiteral("warrantyList"),

@@ -1,21 +1,18 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/entity/entity_kit_fwd.h"
 #include "core/providers/notifier.h"
 #include "features/warranties/models/warranty.h"
 
 #include <QList>
 #include <QPair>
 
-class WarrantyDao;
-class WarrantyRepository;
-class WarrantyService;
+struct WarrantyEntity;
 
-extern const MemberProvider<WarrantyDao> warrantyDaoProvider;
-extern const Provider<WarrantyService> warrantyServiceProvider;
-
-// Kept for the run.
-extern const Provider<WarrantyRepository> warrantyRepositoryProvider;
+extern const MemberProvider<EntityDao<WarrantyEntity>> warrantyDaoProvider;
+extern const Provider<EntityService<WarrantyEntity>> warrantyServiceProvider;
+extern const Provider<LocalFirstRepository<WarrantyEntity>> warrantyRepositoryProvider;
 
 // The warranties of the local table. Warranties have no value equality, so a
 // fresh read always counts as a change.

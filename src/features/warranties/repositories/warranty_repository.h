@@ -1,13 +1,15 @@
 #pragma once
 
-#include "features/warranties/database/warranty_dao.h"
-#include "features/warranties/service/warranty_service.h"
+#include "features/warranties/database/warranty_entity.h"
 
-extern template class LocalFirstRepository<WarrantyEntity>; // compiled once, in warranty_sync_steps.cpp
+// Warranties have nothing of their own in the kit's classes. Compiled once,
+// in warranty_sync_steps.cpp.
+extern template class EntityDao<WarrantyEntity>;
+extern template class EntityService<WarrantyEntity>;
+extern template class LocalFirstRepository<WarrantyEntity>;
+extern template class EntitySyncHandler<WarrantyEntity>;
 
-// The one way to the warranties (see LocalFirstRepository).
-class WarrantyRepository : public LocalFirstRepository<WarrantyEntity>
-{
-public:
-    using LocalFirstRepository::LocalFirstRepository;
-};
+using WarrantyDao = EntityDao<WarrantyEntity>;
+using WarrantyService = EntityService<WarrantyEntity>;
+using WarrantyRepository = LocalFirstRepository<WarrantyEntity>;
+using WarrantySyncHandler = EntitySyncHandler<WarrantyEntity>;
