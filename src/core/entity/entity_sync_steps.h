@@ -7,8 +7,6 @@
 #include <memory>
 
 template <class E>
-class LocalFirstRepository;
-template <class E>
 class EntitySyncHandler;
 
 // Registers an entity's sync handler under its queued entity type and its
@@ -39,16 +37,17 @@ void registerEntitySyncSteps(SyncRegistry& registry, const QString& entity, cons
         registry, entity, [](Ref& ref) { return std::make_unique<Handler>(ref); }, repository, std::move(step), download);
 }
 
-// An entity with nothing of its own in its classes: the kit's handler over
-// its service and DAO, under the descriptor's entity type.
-template <class E, class ServiceProvider, class DaoProvider>
+// An entity whose handler is the kit's own, over its service and DAO, under
+// the descriptor's entity type.
+template <class E, class ServiceProvider, class DaoProvider, class Repository>
 void registerEntitySyncSteps(SyncRegistry& registry, const ServiceProvider& service, const DaoProvider& dao,
-                             const Provider<LocalFirstRepository<E>>& repository, InitialSyncStep step)
+                             const Provider<Repository>& repository, InitialSyncStep step,
+                             QCoro::Task<void> (Repository::*download)() = &Repository::syncAndCache)
 {
     const ServiceProvider* s = &service;
     const DaoProvider* d = &dao;
-    registerEntitySyncStepsWith<LocalFirstRepository<E>>(
+    registerEntitySyncStepsWith<Repository>(
         registry, E::names().entity,
         [s, d](Ref& ref) { return std::make_unique<EntitySyncHandler<E>>(ref.read(*s), ref.read(*d)); }, repository,
-        std::move(step));
+        std::move(step), download);
 }

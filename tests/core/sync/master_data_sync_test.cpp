@@ -19,7 +19,6 @@
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 #include "features/units/service/unit_service.h"
-#include "features/units/sync/unit_sync_handler.h"
 #include "features/warranties/providers/warranty_form.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"

@@ -5,10 +5,6 @@
 extern template class EntityService<CategoryEntity>; // compiled once, in category_sync_steps.cpp
 
 // "/categories" on the server; only the repository's download and the sync handler call it.
-class CategoryService : public EntityService<CategoryEntity>
-{
-public:
-    using EntityService::EntityService;
-};
+using CategoryService = EntityService<CategoryEntity>;
 
 extern const Provider<CategoryService> categoryServiceProvider;

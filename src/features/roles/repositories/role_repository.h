@@ -6,6 +6,7 @@
 #include "features/roles/service/role_service.h"
 
 extern template class ServerFirstRepository<RoleEntity>; // compiled once, in role_sync_steps.cpp
+extern template class EntitySyncHandler<RoleEntity>;     // the same
 
 // The one way to the roles (see ServerFirstRepository) and to the role
 // form's data: from the server while connected, its permission catalogue

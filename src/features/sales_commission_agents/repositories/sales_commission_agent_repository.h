@@ -5,6 +5,7 @@
 #include "features/sales_commission_agents/service/sales_commission_agent_service.h"
 
 extern template class ServerFirstRepository<SalesCommissionAgentEntity>; // compiled once, in sales_commission_agent_sync_steps.cpp
+extern template class EntitySyncHandler<SalesCommissionAgentEntity>; // the same
 
 // The one way to the commission agents (see ServerFirstRepository): the
 // agent screens and the point of sale read the local table, which works offline.

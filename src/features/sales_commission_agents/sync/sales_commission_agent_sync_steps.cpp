@@ -3,7 +3,6 @@
 #include "core/entity/entity_sync_steps.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/sync/sales_commission_agent_sync_handler.h"
 
 // The kit's classes for this entity, compiled here once: the headers that
 // derive from them declare them extern, so the other units that include them
@@ -13,18 +12,9 @@ template class ServerFirstRepository<SalesCommissionAgentEntity>;
 template class EntityService<SalesCommissionAgentEntity>;
 template class EntitySyncHandler<SalesCommissionAgentEntity>;
 
-SalesCommissionAgentSyncHandler::SalesCommissionAgentSyncHandler(Ref& ref)
-    : SalesCommissionAgentSyncHandler(ref.read(salesCommissionAgentServiceProvider), ref.read(salesCommissionAgentDaoProvider))
-{
-}
-
 void registerSalesCommissionAgentSyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep step;
-    step.phase = InitialSyncPhase::FirstGroup;
-    step.key = QStringLiteral("sync_step_fetching_agents");
-    step.pct = 0.38;
-    step.rights = {QStringLiteral("user.create")};
-    registerEntitySyncSteps<SalesCommissionAgentSyncHandler>(registry, QStringLiteral("SalesCommissionAgent"),
-                                                             salesCommissionAgentRepositoryProvider, std::move(step));
+    registerEntitySyncSteps<SalesCommissionAgentEntity>(
+        registry, salesCommissionAgentServiceProvider, salesCommissionAgentDaoProvider, salesCommissionAgentRepositoryProvider,
+        {.key = QStringLiteral("sync_step_fetching_agents"), .pct = 0.38, .rights = {QStringLiteral("user.create")}});
 }

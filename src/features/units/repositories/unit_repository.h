@@ -4,6 +4,10 @@
 #include "features/units/service/unit_service.h"
 
 extern template class LocalFirstRepository<UnitEntity>; // compiled once, in unit_sync_steps.cpp
+extern template class EntitySyncHandler<UnitEntity>;    // the same
+
+// Units replay as the kit does.
+using UnitSyncHandler = EntitySyncHandler<UnitEntity>;
 
 // The one way to the units (see LocalFirstRepository). A unit made here
 // belongs to the signed-in user's business: its create carries "business_id".

@@ -5,10 +5,6 @@
 extern template class EntityService<UnitEntity>; // compiled once, in unit_sync_steps.cpp
 
 // "/unit" on the server; only the repository's download and the sync handler call it.
-class UnitService : public EntityService<UnitEntity>
-{
-public:
-    using EntityService::EntityService;
-};
+using UnitService = EntityService<UnitEntity>;
 
 extern const Provider<UnitService> unitServiceProvider;

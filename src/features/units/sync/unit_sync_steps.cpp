@@ -3,7 +3,6 @@
 #include "core/entity/entity_sync_steps.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/sync/unit_sync_handler.h"
 
 // The kit's classes for this entity, compiled here once: the headers that
 // derive from them declare them extern, so the other units that include them
@@ -13,16 +12,11 @@ template class LocalFirstRepository<UnitEntity>;
 template class EntityService<UnitEntity>;
 template class EntitySyncHandler<UnitEntity>;
 
-UnitSyncHandler::UnitSyncHandler(Ref& ref) : UnitSyncHandler(ref.read(unitServiceProvider), ref.read(unitDaoProvider)) {}
-
 void registerUnitSyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep step;
-    step.phase = InitialSyncPhase::FirstGroup;
-    step.key = QStringLiteral("sync_step_fetching_units");
-    step.pct = 0.20;
-    step.rights = {QStringLiteral("unit.view")};
-    registerEntitySyncSteps<UnitSyncHandler>(registry, QStringLiteral("Unit"), unitRepositoryProvider, std::move(step));
+    registerEntitySyncSteps<UnitEntity>(registry, unitServiceProvider, unitDaoProvider, unitRepositoryProvider,
+                                        {.key = QStringLiteral("sync_step_fetching_units"), .pct = 0.20,
+                                         .rights = {QStringLiteral("unit.view")}});
 
     // Second in the full refresh, after the catalogue: the same download every time.
     FullRefreshPart refresh;
