@@ -44,8 +44,9 @@
 //    the same for EntityService, LocalFirstRepository and EntitySyncHandler);
 //    one with a lookup or a rule of its own derives from the kit's class and
 //    adds only that. Either way the header declares the kit's classes extern
-//    (`extern template class EntityDao<BrandEntity>;`) and the entity's sync
-//    steps source instantiates them (`template class EntityDao<BrandEntity>;`):
+//    (ENTITY_KIT_EXTERN(BrandEntity), or `extern template class ...;` for
+//    each) and the entity's sync steps source instantiates them
+//    (ENTITY_KIT_INSTANTIATION(BrandEntity)):
 //    the kit's code for the entity is then compiled once, not in every unit
 //    that includes a header. That source is heavy: the library's CMake call
 //    lists it among the light sources (schema, registration, model), so that
@@ -1238,3 +1239,17 @@ private:
     EntityService<E>& service_;
     EntityDao<E>& dao_;
 };
+
+// The kit's classes of a local-first entity, declared in its repository
+// header: compiled once, where ENTITY_KIT_INSTANTIATION stands (the entity's
+// sync steps source), not in every unit that includes a header.
+#define ENTITY_KIT_EXTERN(E)                                                                                           \
+    extern template class EntityDao<E>;                                                                                \
+    extern template class EntityService<E>;                                                                            \
+    extern template class LocalFirstRepository<E>;                                                                     \
+    extern template class EntitySyncHandler<E>;
+#define ENTITY_KIT_INSTANTIATION(E)                                                                                    \
+    template class EntityDao<E>;                                                                                       \
+    template class EntityService<E>;                                                                                   \
+    template class LocalFirstRepository<E>;                                                                            \
+    template class EntitySyncHandler<E>;

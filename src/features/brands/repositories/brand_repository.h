@@ -4,10 +4,7 @@
 
 // Brands have nothing of their own in the kit's classes. Compiled once, in
 // brand_sync_steps.cpp.
-extern template class EntityDao<BrandEntity>;
-extern template class EntityService<BrandEntity>;
-extern template class LocalFirstRepository<BrandEntity>;
-extern template class EntitySyncHandler<BrandEntity>;
+ENTITY_KIT_EXTERN(BrandEntity)
 
 using BrandDao = EntityDao<BrandEntity>;
 using BrandService = EntityService<BrandEntity>;

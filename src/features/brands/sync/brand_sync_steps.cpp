@@ -5,10 +5,7 @@
 #include "features/brands/repositories/brand_repository.h"
 
 // The kit's classes for brands, compiled here once.
-template class EntityDao<BrandEntity>;
-template class LocalFirstRepository<BrandEntity>;
-template class EntityService<BrandEntity>;
-template class EntitySyncHandler<BrandEntity>;
+ENTITY_KIT_INSTANTIATION(BrandEntity)
 
 void registerBrandSyncSteps(SyncRegistry& registry)
 {

@@ -4,10 +4,7 @@
 
 // Warranties have nothing of their own in the kit's classes. Compiled once,
 // in warranty_sync_steps.cpp.
-extern template class EntityDao<WarrantyEntity>;
-extern template class EntityService<WarrantyEntity>;
-extern template class LocalFirstRepository<WarrantyEntity>;
-extern template class EntitySyncHandler<WarrantyEntity>;
+ENTITY_KIT_EXTERN(WarrantyEntity)
 
 using WarrantyDao = EntityDao<WarrantyEntity>;
 using WarrantyService = EntityService<WarrantyEntity>;

@@ -5,10 +5,7 @@
 #include "features/warranties/repositories/warranty_repository.h"
 
 // The kit's classes for warranties, compiled here once.
-template class EntityDao<WarrantyEntity>;
-template class LocalFirstRepository<WarrantyEntity>;
-template class EntityService<WarrantyEntity>;
-template class EntitySyncHandler<WarrantyEntity>;
+ENTITY_KIT_INSTANTIATION(WarrantyEntity)
 
 void registerWarrantySyncSteps(SyncRegistry& registry)
 {
