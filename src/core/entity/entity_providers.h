@@ -30,20 +30,23 @@ Provider<Repository> localFirstRepositoryProvider(QString name, const Provider<S
     });
 }
 
-// The records of the local table (the repository's getAll); dropped when no
-// screen watches it.
+// The records of the local table as `read` gives them (the repository's
+// getAll unless the entity reads them its own way); dropped when no screen
+// watches it.
 template <class Repository>
-Provider<FetchNotifier<QList<typename Repository::Model>>> localListProvider(QString name, const Provider<Repository>& repository)
+Provider<FetchNotifier<QList<typename Repository::Model>>> localListProvider(
+    QString name, const Provider<Repository>& repository,
+    QCoro::Task<QList<typename Repository::Model>> (Repository::*read)() = &Repository::getAll)
 {
     using Notifier = FetchNotifier<QList<typename Repository::Model>>;
     const Provider<Repository>* r = &repository;
     return Provider<Notifier>(
         name,
-        [r, name](Ref& ref) {
+        [r, name, read](Ref& ref) {
             Repository* repo = &ref.watch(*r);
-            return std::make_unique<Notifier>([repo, name] {
+            return std::make_unique<Notifier>([repo, name, read] {
                 logger().info(QStringLiteral("[%1] Reading the local table...").arg(name));
-                return repo->getAll();
+                return (repo->*read)();
             });
         },
         ProviderOptions{.autoDispose = true});

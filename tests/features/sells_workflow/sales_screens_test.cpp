@@ -3,7 +3,6 @@
 // sandbox (query, pager, delete sent once); and screenshots on request.
 
 #include "features/business_locations/providers/business_location_providers.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/info_bar.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "core/sync/sync_registry.h"
@@ -17,6 +16,7 @@
 #include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/desktop/sell_details_screen_desktop.h"
 #include "sandbox_server/routes/sells_workflow.h"
+#include "test_support/list_screens.h"
 #include "test_support/controls_in_view.h"
 #include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"
@@ -304,43 +304,31 @@ TEST_F(SalesScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
-            QLocale::setDefault(locale);
-            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            auto shoot = [&](QWidget& w, const QString& name) {
-                w.setLocale(locale);
-                w.setLayoutDirection(locale.textDirection());
-                waitUntil([] { return false; }, 400);
-                w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
-            };
-            auto list = openList(SalesListKind::allSales);
-            list->setDatePreset("all");
-            list->filtersButton()->setChecked(true);
-            list->fetch();
-            waitUntil([&] { return !list->isLoading() && list->total() > 2; }, 15000);
-            list->resize(1366, 768);
-            shoot(*list, "sales_list");
-            auto drafts = openList(SalesListKind::drafts);
-            drafts->setDatePreset("all");
-            drafts->fetch();
-            waitUntil([&] { return !drafts->isLoading() && !drafts->rows().empty(); }, 15000);
-            shoot(*drafts, "drafts_list");
-            SellDetailsScreenDesktop details(container(), saleId);
-            details.resize(1200, 900);
-            details.show();
-            waitUntil([&] { return details.sale().has_value(); }, 15000);
-            shoot(details, "sell_details");
-            AddPaymentDialog dialog(container(), 42.5, salesMoneyFormat(container()));
-            dialog.show();
-            shoot(dialog, "add_payment");
-        }
-    }
-    AppTheme::apply(*app, false);
+    forEachLook([&](const QString& theme, const char* lang) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
+        auto shoot = [&](QWidget& w, const QString& name) { saveScreenshot(&w, out, name, theme, lang); };
+        auto list = openList(SalesListKind::allSales);
+        list->setDatePreset("all");
+        list->filtersButton()->setChecked(true);
+        list->fetch();
+        waitUntil([&] { return !list->isLoading() && list->total() > 2; }, 15000);
+        list->resize(1366, 768);
+        shoot(*list, "sales_list");
+        auto drafts = openList(SalesListKind::drafts);
+        drafts->setDatePreset("all");
+        drafts->fetch();
+        waitUntil([&] { return !drafts->isLoading() && !drafts->rows().empty(); }, 15000);
+        shoot(*drafts, "drafts_list");
+        SellDetailsScreenDesktop details(container(), saleId);
+        details.resize(1200, 900);
+        details.show();
+        waitUntil([&] { return details.sale().has_value(); }, 15000);
+        shoot(details, "sell_details");
+        AddPaymentDialog dialog(container(), 42.5, salesMoneyFormat(container()));
+        dialog.show();
+        shoot(dialog, "add_payment");
+    });
     QLocale::setDefault(QLocale(QLocale::English));
 }
 

@@ -2,6 +2,7 @@
 // status and rights, the tax of the lines, adding a payment, and screenshots.
 
 #include "sells_screens_fixture.h"
+#include "test_support/list_screens.h"
 
 namespace {
 
@@ -314,55 +315,46 @@ TEST_F(SellsScreensTest, Screenshots)
     server().database().transaction([](SQLite::Database& d) { sandbox::seedWorkflowSales(d, 60); });
     addCustomers({{41, QStringLiteral("Ada Brandt")}, {42, QStringLiteral("Ben Okafor")}});
     useProfile(QJsonObject{{"roles", QJsonArray{"Admin"}}});
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
-            QLocale::setDefault(locale);
-            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            auto prepare = [&](QWidget& w, QSize size) {
-                w.setLocale(locale);
-                w.setLayoutDirection(locale.textDirection());
-                w.resize(size);
-                w.show();
-            };
-            auto shoot = [&](QWidget& w, const QString& name) {
-                waitUntil([] { return false; }, 400);
-                w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, suffix));
-            };
-            {
-                SellsScreenDesktop sells(container());
-                prepare(sells, QSize(1200, 760));
-                waitUntil([&] { return sells.contentKind() == "rows"; }, 15000);
-                shoot(sells, "sells_screen");
-            }
-            {
-                SellFilter filter;
-                filter.locationId = 1;
-                filter.contactId = QStringLiteral("41");
-                filter.paymentStatus = QStringLiteral("due");
-                filter.startDate = QStringLiteral("2026-01-01");
-                filter.endDate = QStringLiteral("2026-01-31");
-                SellsFilterDialogDesktop dialog(container(), filter);
-                prepare(dialog, QSize(440, 460));
-                waitUntil([&] { return !dialog.customers().isEmpty(); }, 5000);
-                shoot(dialog, "sells_filter_dialog");
-            }
-            for (const DraftListType type : {DraftListType::drafts, DraftListType::quotations}) {
-                DraftListScreenDesktop drafts(container(), type);
-                prepare(drafts, QSize(1000, 640));
-                waitUntil([&] { return !drafts.rowButtons().isEmpty() || !drafts.messageText().isEmpty(); }, 15000);
-                shoot(drafts, type == DraftListType::drafts ? "drafts_screen" : "quotations_screen");
-            }
-            SellDetailsScreenDesktop details(container(), saleId);
-            prepare(details, QSize(1200, 900));
-            waitUntil([&] { return details.sale().has_value(); }, 15000);
-            shoot(details, "sell_details");
+    forEachLook([&](const QString& theme, const char* lang) {
+        const QLocale locale{QString::fromLatin1(lang)};
+        QLocale::setDefault(locale);
+        auto prepare = [&](QWidget& w, QSize size) {
+            w.setLocale(locale);
+            w.setLayoutDirection(locale.textDirection());
+            w.resize(size);
+            w.show();
+        };
+        auto shoot = [&](QWidget& w, const QString& name) { saveScreenshot(&w, out, name, theme, lang); };
+        {
+            SellsScreenDesktop sells(container());
+            prepare(sells, QSize(1200, 760));
+            waitUntil([&] { return sells.contentKind() == "rows"; }, 15000);
+            shoot(sells, "sells_screen");
         }
-    }
-    AppTheme::apply(*app, false);
+        {
+            SellFilter filter;
+            filter.locationId = 1;
+            filter.contactId = QStringLiteral("41");
+            filter.paymentStatus = QStringLiteral("due");
+            filter.startDate = QStringLiteral("2026-01-01");
+            filter.endDate = QStringLiteral("2026-01-31");
+            SellsFilterDialogDesktop dialog(container(), filter);
+            prepare(dialog, QSize(440, 460));
+            waitUntil([&] { return !dialog.customers().isEmpty(); }, 5000);
+            shoot(dialog, "sells_filter_dialog");
+        }
+        for (const DraftListType type : {DraftListType::drafts, DraftListType::quotations}) {
+            DraftListScreenDesktop drafts(container(), type);
+            prepare(drafts, QSize(1000, 640));
+            waitUntil([&] { return !drafts.rowButtons().isEmpty() || !drafts.messageText().isEmpty(); }, 15000);
+            shoot(drafts, type == DraftListType::drafts ? "drafts_screen" : "quotations_screen");
+        }
+        SellDetailsScreenDesktop details(container(), saleId);
+        prepare(details, QSize(1200, 900));
+        waitUntil([&] { return details.sale().has_value(); }, 15000);
+        shoot(details, "sell_details");
+    });
     QLocale::setDefault(QLocale(QLocale::English));
 }
 

@@ -1,5 +1,6 @@
 #include "features/tax_rates/providers/tax_rate_providers.h"
 
+#include "core/entity/entity_providers.h"
 #include "core/logging/logger.h"
 
 const MemberProvider<TaxRateDao> taxRateDaoProvider = databaseMemberProvider<TaxRateDao>(QStringLiteral("taxRateDao"));
@@ -9,13 +10,8 @@ const Provider<TaxRateRepository> taxRateRepositoryProvider{
         return std::make_unique<TaxRateRepository>(ref.watch(taxRateServiceProvider), ref.watch(taxRateDaoProvider));
     }};
 
-const Provider<FetchNotifier<QList<TaxRate>>> taxListProvider{
-    QStringLiteral("taxList"),
-    [](Ref& ref) {
-        TaxRateRepository* repository = &ref.watch(taxRateRepositoryProvider);
-        return std::make_unique<FetchNotifier<QList<TaxRate>>>([repository] { return repository->getAllTaxesForDropdown(); });
-    },
-    ProviderOptions{.autoDispose = true}};
+const Provider<FetchNotifier<QList<TaxRate>>> taxListProvider =
+    entity_kit::localListProvider(QStringLiteral("taxList"), taxRateRepositoryProvider, &TaxRateRepository::getAllTaxesForDropdown);
 
 const Provider<TaxRateFilterNotifier> taxRateFilterProvider{
     QStringLiteral("taxRateFilter"), [](Ref&) { return std::make_unique<TaxRateFilterNotifier>(); }};

@@ -6,6 +6,7 @@
 #include "core/session/auth_provider.h"
 #include "features/units/repositories/unit_repository.h"
 #include "core/database/core_dao_providers.h"
+#include "core/entity/entity_providers.h"
 
 const MemberProvider<UnitDao> unitDaoProvider = databaseMemberProvider<UnitDao>(QStringLiteral("unitDao"));
 
@@ -30,10 +31,5 @@ const Provider<UnitRepository> unitRepositoryProvider{
                                                 ref.watch(queuedOperationDaoProvider), std::move(context));
     }};
 
-const Provider<FetchNotifier<QList<Unit>>> unitsProvider{
-    QStringLiteral("units"),
-    [](Ref& ref) {
-        UnitRepository* repository = &ref.watch(unitRepositoryProvider);
-        return std::make_unique<FetchNotifier<QList<Unit>>>([repository] { return repository->getUnits(); });
-    },
-    ProviderOptions{.autoDispose = true}};
+const Provider<FetchNotifier<QList<Unit>>> unitsProvider =
+    entity_kit::localListProvider(QStringLiteral("units"), unitRepositoryProvider, &UnitRepository::getUnits);
