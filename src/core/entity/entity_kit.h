@@ -222,6 +222,18 @@ void formValue(const QJsonObject& data, const char* key, Value<T>& slot)
     slot = std::move(v);
 }
 
+// What a create sent under `key` as the server keeps a text (trimmed, empty
+// as none), and a listed record's text the same way: for isSameRecord.
+inline QString sentText(const QJsonObject& payload, const char* key)
+{
+    const QJsonValue v = payload.value(QLatin1String(key));
+    return v.isString() ? v.toString().trimmed() : QString();
+}
+inline QString keptText(const QString& v) { return v.trimmed(); }
+inline QString keptText(const std::optional<QString>& v) { return v.value_or(QString()).trimmed(); }
+// A number a create sent, as a number or its text; 0 when absent.
+inline double sentNumber(const QJsonObject& payload, const char* key) { return payload.value(QLatin1String(key)).toVariant().toDouble(); }
+
 // A create that may have been booked with its answer lost, found among the
 // records the server lists: `list()` a task of them, `isOurs(record)` whether
 // one holds what the create sent, `heldByEarlierRow(serverId)` a task of
@@ -629,6 +641,16 @@ private:
 
 namespace entity_kit {
 
+// Every record the server lists, as rows (a tree sent nested, flattened).
+template <class E>
+QCoro::Task<QList<typename E::Model>> listedRecords(EntityService<E>& service)
+{
+    QList<typename E::Model> records = co_await service.list();
+    if constexpr (requires { E::downloadedRecords(records); })
+        records = E::downloadedRecords(std::move(records));
+    co_return records;
+}
+
 // Downloads every record and stores the rows through `write` (one of the
 // DAO's replacing writers) once the whole list has arrived. Logged and
 // rethrown; a failed download leaves the table as it was.
@@ -637,9 +659,7 @@ QCoro::Task<void> download(EntityService<E>& service, EntityDao<E>& dao,
                            QCoro::Task<int> (EntityDao<E>::*write)(QList<typename E::Companion>))
 {
     try {
-        QList<typename E::Model> records = co_await service.list();
-        if constexpr (requires { E::downloadedRecords(records); })
-            records = E::downloadedRecords(std::move(records));
+        const QList<typename E::Model> records = co_await listedRecords<E>(service);
         QList<typename E::Companion> rows;
         rows.reserve(records.size());
         for (const typename E::Model& m : records)
@@ -1226,7 +1246,8 @@ private:
         EntityService<E>* service = &service_;
         EntityDao<E>* dao = &dao_;
         const qint64 localId = op.localEntityId;
-        auto list = [service]() { return service->list(); };
+        // A record made under a parent is listed inside it: looked for among all.
+        auto list = [service]() { return entity_kit::listedRecords<E>(*service); };
         auto isOurs = [versions](const Model& m) {
             return std::any_of(versions.cbegin(), versions.cend(), [&m](const QJsonObject& v) { return E::isSameRecord(m, v); });
         };

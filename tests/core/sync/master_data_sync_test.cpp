@@ -429,6 +429,62 @@ TEST_F(MasterDataSyncTest, OfflineCreateEditAndDeleteAreReplayedInOrderOnceTheSe
     }
 }
 
+// The program stops (or the answer is lost) after the server has booked a
+// create and before the row has its server id: the next pass must find the
+// record, not post it again.
+TEST_F(MasterDataSyncTest, ACreateWhoseAnswerWasLostIsBookedOnce)
+{
+    const std::map<Kind, std::string> paths{
+        {Kind::category, "/categories"}, {Kind::unit, "/unit"}, {Kind::brand, "/brands"}, {Kind::warranty, "/warranties"}};
+    QueuedOperationDao& queue = container().read(queuedOperationDaoProvider);
+    // The pass that posts the create of `localId` and loses the answer.
+    const auto loseAnswer = [&](const Entity& e, qint64 localId) {
+        std::optional<QueuedOperation> op;
+        for (const QueuedOperation& o : openOperations(e))
+            if (o.localEntityId == localId)
+                op = o;
+        ASSERT_TRUE(op);
+        server_->addFault(sandbox::FaultRule::dropAfterRead(1, paths.at(e.kind)).onlyFor("POST"));
+        awaitTask(queue.claimOperation(op->id));
+        EXPECT_ANY_THROW(awaitTask(handlerFor(e)->handle(*awaitTask(queue.getOperation(op->id)))));
+        awaitTask(queue.incrementRetryCount(op->id));
+        server_->clearFaults();
+    };
+    for (const Entity& e : kEntities) {
+        SCOPED_TRACE(e.type.toStdString());
+        const QString name = QStringLiteral("Lost ") + e.type;
+        goOffline();
+        const qint64 local = create(e, name);
+        goOnline();
+        loseAnswer(e, local);
+        ASSERT_EQ(serverIds(e, name).size(), 1) << "the server booked it";
+
+        EXPECT_EQ(replay(e), 1);
+        EXPECT_EQ(serverIds(e, name).size(), 1) << "booked once";
+        ASSERT_TRUE(localRow(e, local));
+        EXPECT_EQ(localRow(e, local)->serverId, serverIds(e, name).value(0));
+    }
+
+    // A sub-category is listed inside its parent: it is found there.
+    const Entity& category = kEntities[0];
+    const qint64 parentId = create(category, QStringLiteral("Lost parent"));
+    ASSERT_EQ(replay(category), 1);
+    CategoryForm form(*categories_, std::nullopt);
+    CategoryFormValues v;
+    v.name = QStringLiteral("Lost child");
+    v.addAsSubCategory = true;
+    v.parent = categoryOf(parentId);
+    goOffline();
+    ASSERT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+    goOnline();
+    const qint64 childId = localIdOf(category, QStringLiteral("Lost child"));
+    loseAnswer(category, childId);
+    ASSERT_EQ(serverIds(category, QStringLiteral("Lost child")).size(), 1);
+    EXPECT_EQ(replay(category), 1);
+    EXPECT_EQ(serverIds(category, QStringLiteral("Lost child")).size(), 1) << "booked once";
+    EXPECT_EQ(localRow(category, childId)->serverId, serverIds(category, QStringLiteral("Lost child")).value(0));
+}
+
 TEST_F(MasterDataSyncTest, ADeleteTheServerNoLongerKnowsCountsAsDone)
 {
     for (const Entity& e : kEntities) {

@@ -22,5 +22,13 @@ struct BrandEntity {
         return c;
     }
 
+    // A create whose answer was lost is found in the server's list by its
+    // name and note.
+    static bool isSameRecord(const Model& listed, const QJsonObject& payload)
+    {
+        using namespace entity_kit;
+        return keptText(listed.name) == sentText(payload, "name") && keptText(listed.description) == sentText(payload, "description");
+    }
+
     ENTITY_MAPPING(BRAND_FIELDS)
 };

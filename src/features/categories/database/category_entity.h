@@ -40,5 +40,14 @@ struct CategoryEntity {
         return c;
     }
 
+    // A create whose answer was lost is found in the server's list (every
+    // level) by its name under its parent (the top level: none or 0).
+    static bool isSameRecord(const Model& listed, const QJsonObject& payload)
+    {
+        using namespace entity_kit;
+        return keptText(listed.name) == sentText(payload, "name")
+               && qint64(listed.parentId.value_or(0)) == qint64(sentNumber(payload, "parent_id"));
+    }
+
     ENTITY_MAPPING(CATEGORY_FIELDS)
 };

@@ -36,15 +36,12 @@ struct SalesCommissionAgentEntity {
     // server keeps them (trimmed, empty as none).
     static bool isSameRecord(const Model& listed, const QJsonObject& payload)
     {
-        const auto sent = [&payload](const char* key) {
-            const QJsonValue v = payload.value(QLatin1String(key));
-            return v.isString() ? v.toString().trimmed() : QString();
-        };
-        const auto kept = [](const std::optional<QString>& v) { return v.value_or(QString()).trimmed(); };
+        using entity_kit::keptText;
+        const auto sent = [&payload](const char* key) { return entity_kit::sentText(payload, key); };
         const QJsonValue percent = payload.value(QStringLiteral("cmmsn_percent"));
-        return listed.firstName.trimmed() == sent("first_name") && kept(listed.lastName) == sent("last_name")
-               && kept(listed.surname) == sent("surname") && kept(listed.email) == sent("email")
-               && kept(listed.contactNo) == sent("contact_no") && percent.isDouble()
+        return listed.firstName.trimmed() == sent("first_name") && keptText(listed.lastName) == sent("last_name")
+               && keptText(listed.surname) == sent("surname") && keptText(listed.email) == sent("email")
+               && keptText(listed.contactNo) == sent("contact_no") && percent.isDouble()
                && qAbs(listed.cmmsnPercent - percent.toDouble()) < 1e-6;
     }
 

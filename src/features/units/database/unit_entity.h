@@ -33,6 +33,14 @@ struct UnitEntity {
             payload.insert(QStringLiteral("business_id"), *current.businessId);
     }
 
+    // A create whose answer was lost is found in the server's list by its names.
+    static bool isSameRecord(const Model& listed, const QJsonObject& payload)
+    {
+        using namespace entity_kit;
+        return keptText(listed.actualName) == sentText(payload, "actual_name")
+               && keptText(listed.shortName) == sentText(payload, "short_name");
+    }
+
     // The deletion time: an ISO text in the model, a date in the row (a text
     // that does not read as one is not stored).
     static void mapMore(const Row& row, Model& m)

@@ -33,5 +33,14 @@ struct WarrantyEntity {
         return c;
     }
 
+    // A create whose answer was lost is found in the server's list by its
+    // name and duration.
+    static bool isSameRecord(const Model& listed, const QJsonObject& payload)
+    {
+        using namespace entity_kit;
+        return keptText(listed.name) == sentText(payload, "name") && listed.duration == qint64(sentNumber(payload, "duration"))
+               && durationTypeName(listed.durationType) == sentText(payload, "duration_type");
+    }
+
     ENTITY_MAPPING(WARRANTY_FIELDS)
 };
