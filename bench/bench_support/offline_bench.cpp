@@ -5,6 +5,8 @@
 #include "core/connectivity/network_status_source.h"
 #include "core/database/database_providers.h"
 #include "core/http/http_cache_store.h"
+#include "core/http/api_client.h"
+#include "core/http/api_session.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
@@ -39,6 +41,29 @@ void prepareContainer(ProviderContainer& container, const QString& databasePath)
                                QList<ConnectivityResult>{ConnectivityResult::none})));
     container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
     container.overrideWith(localDatabaseProvider, app_schema::createDatabase(databasePath));
+}
+
+void signInToSandbox(ProviderContainer& container, const QString& url, const QString& secret, const QString& databasePath)
+{
+    auto config = std::make_unique<BenchConfig>();
+    config->set({{ConfigService::kBaseUrl, url}, {ConfigService::kClientId, QStringLiteral("1")},
+                 {ConfigService::kClientSecret, secret}});
+    container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
+    container.overrideWith(connectivityInstanceProvider,
+                           std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
+                               QList<ConnectivityResult>{ConnectivityResult::ethernet})));
+    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
+    container.overrideWith(localDatabaseProvider, app_schema::createDatabase(databasePath));
+    container.read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
+    const ApiResponse tokens = wait(container.read(dioProvider).post(
+        QStringLiteral("/oauth/token"),
+        ApiBody::form({{QStringLiteral("grant_type"), QStringLiteral("password")},
+                       {QStringLiteral("client_id"), QStringLiteral("1")},
+                       {QStringLiteral("client_secret"), secret},
+                       {QStringLiteral("username"), QStringLiteral("admin")},
+                       {QStringLiteral("password"), QStringLiteral("admin-demo")},
+                       {QStringLiteral("scope"), QStringLiteral("*")}})));
+    wait(container.read(apiSessionProvider).tokens().setToken(tokens.data.toObject().value(QStringLiteral("access_token")).toString()));
 }
 
 int run(int argc, char** argv)

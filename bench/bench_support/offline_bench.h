@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
+
+#include <cstdio>
+#include <cstdlib>
 
 class ProviderContainer;
 
@@ -14,5 +18,29 @@ void prepareContainer(ProviderContainer& container, const QString& databasePath)
 // The benchmark program's main: a headless widget application with its
 // logger, then every registered benchmark.
 int run(int argc, char** argv);
+
+// A container signed in to a sandbox server at `url` as the demo
+// administrator (client 1 with `secret`), online, over a fresh local
+// database at `databasePath`. Exits the program when the sign-in fails.
+void signInToSandbox(ProviderContainer& container, const QString& url, const QString& secret, const QString& databasePath);
+
+// Waits for a task; a failed one stops the program with its message
+// (QCoro's wait would never return).
+template <class T>
+QCoro::Task<T> orAbort(QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark task failed: %s\n", e.what());
+        std::abort();
+    }
+}
+
+template <class T>
+T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(orAbort(std::move(task)));
+}
 
 } // namespace offline_bench

@@ -37,6 +37,7 @@
 #include "features/products/database/variations_fts_table.h"
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_provider.h"
+#include "features/schema/app_schema.h"
 #include "features/products/views/desktop/screens/product_add_dialog_desktop.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
@@ -65,42 +66,11 @@ namespace {
 constexpr int kProducts = 100000;
 constexpr int kVariationsPerProduct = 3;
 
-std::shared_ptr<const Schema> catalogueSchema()
-{
-    auto s = std::make_shared<Schema>(29);
-    s->table(productsTable).table(variationsTable).table(variationLocationDetailsTable);
-    s->table(queuedOperationsTable).table(productsFts).table(variationsFts).table(appSettingsTable);
-    s->table(productLocationsTable);
-    s->table(brandsTable).table(categoriesTable).table(unitsTable).table(warrantiesTable).table(taxRatesTable);
-    s->index(QStringLiteral("product_name_idx"), QStringLiteral("CREATE INDEX product_name_idx ON products_table (name)"));
-    s->index(QStringLiteral("product_sku_idx"), QStringLiteral("CREATE INDEX product_sku_idx ON products_table (sku)"));
-    s->index(QStringLiteral("variation_sub_sku_idx"), QStringLiteral("CREATE INDEX variation_sub_sku_idx ON variations (sub_sku)"));
-    s->index(QStringLiteral("variation_product_local_idx"),
-             QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
-    s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
-                                "(product_local_id, location_id, qty_available)"));
-    s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
-    s->onOpen(QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
-    return s;
-}
+// The application's own schema: its indexes are what the list and the
+// search are measured with.
+std::shared_ptr<const Schema> catalogueSchema() { return app_schema::schema(); }
 
-// A failed task stops the run with its message (waiting on it would never end).
-template <class T>
-QCoro::Task<T> orAbort(QCoro::Task<T> task)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "benchmark task failed: %s\n", e.what());
-        std::abort();
-    }
-}
-
-template <class T>
-T wait(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(orAbort(std::move(task)));
-}
+using offline_bench::wait;
 
 const char* const kAdjectives[] = {"Classic", "Fresh", "Organic", "Roasted", "Spiced", "Golden", "Smoky",
                                    "Crispy",  "Silky", "Wild",    "Honey",   "Royal",  "Rustic", "Zesty"};
@@ -404,7 +374,7 @@ void BM_ListPage(benchmark::State& state)
 void BM_ListFirstPageUnfiltered(benchmark::State& state)
 {
     ProductRepository& repository = benchRepository();
-    static const QString orders[] = {QStringLiteral("newest"), QStringLiteral("product_name")};
+    static const QString orders[] = {QStringLiteral("newest"), QStringLiteral("product_name"), QStringLiteral("sku")};
     const QString order = orders[state.range(0)];
     int rows = 0;
     for (auto _ : state) {
@@ -501,12 +471,6 @@ void BM_FormDialogOpen100Variations(benchmark::State& state)
     state.SetLabel(variationsTab ? "then the variations tab" : "first tab");
 }
 
-class BenchConfig : public ConfigService
-{
-public:
-    void set(ConfigMap map) { setState(std::move(map)); }
-};
-
 // A full download from the sandbox server, outside Google Benchmark (it runs once).
 void fullDownloadFromSandbox(int products)
 {
@@ -520,30 +484,9 @@ void fullDownloadFromSandbox(int products)
     sandbox::generateProductCatalogue(server.database(), 1, products, {1});
 
     ProviderContainer container;
-    auto config = std::make_unique<BenchConfig>();
-    config->set({{ConfigService::kBaseUrl, QString::fromStdString(server.baseUrl())},
-                 {ConfigService::kClientId, QStringLiteral("1")},
-                 {ConfigService::kClientSecret, secret}});
-    container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(std::move(config)));
-    container.overrideWith(connectivityInstanceProvider,
-                           std::unique_ptr<NetworkStatusSource>(std::make_unique<ManualNetworkStatusSource>(
-                               QList<ConnectivityResult>{ConnectivityResult::ethernet})));
-    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
-    container.overrideWith(localDatabaseProvider,
-                           std::make_unique<AppDatabase>(DatabaseOptions{dir.filePath(QStringLiteral("client.sqlite")),
-                                                                         catalogueSchema()}));
-    container.read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
+    offline_bench::signInToSandbox(container, QString::fromStdString(server.baseUrl()), secret,
+                                   dir.filePath(QStringLiteral("client.sqlite")));
     ApiClient& client = container.read(dioProvider);
-    const ApiResponse tokens = wait(client.post(
-        QStringLiteral("/oauth/token"),
-        ApiBody::form({{QStringLiteral("grant_type"), QStringLiteral("password")},
-                       {QStringLiteral("client_id"), QStringLiteral("1")},
-                       {QStringLiteral("client_secret"), secret},
-                       {QStringLiteral("username"), QStringLiteral("admin")},
-                       {QStringLiteral("password"), QStringLiteral("admin-demo")},
-                       {QStringLiteral("scope"), QStringLiteral("*")}})));
-    ApiSession& session = container.read(apiSessionProvider);
-    wait(session.tokens().setToken(tokens.data.toObject().value(QStringLiteral("access_token")).toString()));
 
     ProductDownloadGate gate;
     ProductRepositoryContext context;
@@ -638,7 +581,7 @@ int main(int argc, char** argv)
         ->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ListPage/20+count", BM_ListPage)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)
         ->Repetitions(5)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("ListFirstPage/unfiltered", BM_ListFirstPageUnfiltered)->Arg(0)->Arg(1)->UseRealTime()
+    benchmark::RegisterBenchmark("ListFirstPage/unfiltered", BM_ListFirstPageUnfiltered)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()
         ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     // Runs on the calling thread: its CPU time is the measure.
     benchmark::RegisterBenchmark("FormOpen/100variations", BM_FormOpen100Variations)->Unit(benchmark::kMillisecond)

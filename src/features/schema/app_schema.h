@@ -13,7 +13,7 @@
 // depend on core_database.
 namespace app_schema {
 
-inline constexpr int kSchemaVersion = 29;
+inline constexpr int kSchemaVersion = 30;
 
 // Built once, then shared.
 std::shared_ptr<const Schema> schema();

@@ -10,6 +10,8 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/products/service/products_service.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
@@ -234,6 +236,38 @@ TEST_F(PosSandboxSaleTest, ASaleKeptOfflineIsReplayedOnceAfterReconnecting)
         EXPECT_EQ(localServerId(-kept.id), std::optional<qint64>(booked->value("id").toInteger()));
         server().clearFaults();
     }
+}
+
+// The catalogue downloaded while an offline sale waits for its replay: the
+// local stock keeps the sale, and agrees with the server's after it.
+TEST_F(PosSandboxSaleTest, ACatalogueDownloadBeforeTheReplayKeepsTheOfflineSalesStock)
+{
+    ProductDownloadGate gate;
+    ProductRepositoryContext context;
+    context.online = [] { return true; };
+    context.locations = []() -> QCoro::Task<QList<BusinessLocation>> {
+        BusinessLocation main;
+        main.id = 1;
+        co_return QList<BusinessLocation>{main};
+    };
+    ProductRepository catalogue(container().read(productServiceProvider), db(), gate, context);
+    awaitTask(catalogue.forceFullProductSync());
+    const double server = serverRow("SELECT qty_available AS q FROM variation_location_details WHERE variation_id = 1 AND "
+                                    "location_id = 1")
+                              ->value("q")
+                              .toDouble();
+    ASSERT_DOUBLE_EQ(localStock(), server);
+    PosRepository offline = repository(false);
+    awaitTask(offline.createSell(sale()));
+    awaitTask(catalogue.forceFullProductSync());
+    EXPECT_DOUBLE_EQ(localStock(), server - 2) << "the download keeps what the queued sale took";
+    EXPECT_EQ(replayQueue("Sell"), 1);
+    // The sandbox books a sale without moving its stock; the server takes
+    // the sold goods out of it.
+    server().database().exec("UPDATE variation_location_details SET qty_available = qty_available - 2 WHERE "
+                             "variation_id = 1 AND location_id = 1");
+    awaitTask(catalogue.forceFullProductSync());
+    EXPECT_DOUBLE_EQ(localStock(), server - 2) << "counted once after the replay, as the server counts it";
 }
 
 // The server's copy of a sale is stored by one routine, whichever path

@@ -1,4 +1,7 @@
 #include "core/database/database_exception.h"
+#include "core/database/queued_operation_dao.h"
+#include "features/products/database/pending_stock.h"
+#include "features/schema/app_schema.h"
 #include "features/products/products_test_support.h"
 
 using namespace producttest;
@@ -606,6 +609,181 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_fts WHERE catalogue_search_fts MATCH "
                                     "'\"old\" AND \"gre\" AND \"ree\"'")),
               1);
+}
+
+// Stock moved here by records still queued (a purchase, an adjustment, a
+// transfer, a sale) and a download of the server's stock in between.
+class PendingStockTest : public CacheTest
+{
+protected:
+    // Product 1 with variation 10: 20 at location 1 and 8 at location 2 on the server.
+    ProductCacheEntry serverCopy(double at1, double at2)
+    {
+        ProductCacheEntry e = entry(1, QStringLiteral("A"), {10});
+        e.stock = {stockRow(0, 10, std::nullopt, 1, at1, 100), stockRow(0, 10, std::nullopt, 2, at2, 101)};
+        e.locationIds = {1, 2};
+        return e;
+    }
+    double stockAt(qint64 location)
+    {
+        return db_->runBlocking([location](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT SUM(qty_available) FROM variation_location_details_table WHERE "
+                                           "variation_server_id = 10 AND location_id = ?"),
+                            {location})
+                ->toDouble();
+        });
+    }
+    // Moves made for record (entity, id) and its operation queued, in one transaction.
+    qint64 record(const QString& entity, qint64 id, const QList<std::pair<qint64, double>>& moves, bool asSale)
+    {
+        return db_->runBlocking([=](Connection& c) {
+            return c.transaction([&] {
+                {
+                    const StockMoveOwner owner(c, entity, id);
+                    for (const auto& [location, quantity] : moves) {
+                        if (asSale)
+                            ProductDao::decreaseStockForSaleIn(c, {{10, location, -quantity}});
+                        else
+                            VariationDao::moveStockIn(c, 10, location, quantity);
+                    }
+                }
+                return QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
+                                                                 QStringLiteral("create") + entity, entity, id, QStringLiteral("{}")));
+            });
+        });
+    }
+    void setStatus(qint64 operation, const QString& status)
+    {
+        exec(QStringLiteral("UPDATE queued_operations_table SET status = ? WHERE id = ?"), {status, operation});
+    }
+};
+
+TEST_F(PendingStockTest, ADownloadKeepsWhatRecordsStillToBeSentMoveAndAgreesWithTheServerOnceTheyAreSent)
+{
+    struct Case {
+        const char* entity;
+        QList<std::pair<qint64, double>> moves; // (location, quantity)
+        bool asSale;
+    };
+    const Case cases[] = {
+        {"Purchase", {{1, 5.0}}, false},
+        {"StockAdjustment", {{1, -2.0}}, false},
+        {"StockTransfer", {{1, -3.0}, {2, 3.0}}, false},
+        {"Sell", {{1, -1.0}, {2, -4.0}}, true},
+    };
+    qint64 id = 0;
+    for (const Case& k : cases) {
+        await(dao().cacheProducts({serverCopy(20, 8)}, {}));
+        double d1 = 0, d2 = 0;
+        for (const auto& [location, quantity] : k.moves)
+            (location == 1 ? d1 : d2) += quantity;
+        const qint64 op = record(QString::fromLatin1(k.entity), ++id, k.moves, k.asSale);
+        EXPECT_DOUBLE_EQ(stockAt(1), 20 + d1) << k.entity;
+
+        // The server has not got the record yet: its figures come down unchanged.
+        await(dao().cacheProducts({serverCopy(20, 8)}, {}));
+        EXPECT_DOUBLE_EQ(stockAt(1), 20 + d1) << k.entity << ": the record's move is kept";
+        EXPECT_DOUBLE_EQ(stockAt(2), 8 + d2) << k.entity;
+        setStatus(op, QueuedOperation::kStatusFailed);
+        await(dao().cacheProducts({serverCopy(20, 8)}, {}));
+        EXPECT_DOUBLE_EQ(stockAt(1), 20 + d1) << k.entity << ": a failed record is still not on the server";
+
+        // Sent: the server's figures hold it, and count it once.
+        setStatus(op, QueuedOperation::kStatusCompleted);
+        await(dao().cacheProducts({serverCopy(20 + d1, 8 + d2)}, {}));
+        EXPECT_DOUBLE_EQ(stockAt(1), 20 + d1) << k.entity;
+        EXPECT_DOUBLE_EQ(stockAt(2), 8 + d2) << k.entity;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pending_stock_moves")), 0) << k.entity;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 2) << k.entity;
+    }
+}
+
+TEST_F(PendingStockTest, ARecordSentAndChangedAgainCountsOnlyTheChange)
+{
+    await(dao().cacheProducts({serverCopy(20, 8)}, {}));
+    setStatus(record(QStringLiteral("Purchase"), 1, {{1, 5.0}}, false), QueuedOperation::kStatusCompleted);
+    // A minute later the purchase is edited offline from 5 to 8.
+    exec(QStringLiteral("UPDATE pending_stock_moves SET recorded_at = recorded_at - 120"));
+    record(QStringLiteral("Purchase"), 1, {{1, -5.0}, {1, 8.0}}, false);
+    EXPECT_DOUBLE_EQ(stockAt(1), 28.0);
+    await(dao().cacheProducts({serverCopy(25, 8)}, {}));
+    EXPECT_DOUBLE_EQ(stockAt(1), 28.0) << "the server's 25 and the edit's 3";
+    // Stock written for no record moves nothing a download keeps.
+    await(variations().incrementStockForPurchase(localIdOfVariation(10), 1, 4.0));
+    await(dao().cacheProducts({serverCopy(25, 8)}, {}));
+    EXPECT_DOUBLE_EQ(stockAt(1), 28.0);
+}
+
+// A product made here has its stock rows before the server knows it; the
+// download that brings the server's rows takes those rows over.
+TEST_F(PendingStockTest, ADownloadAdoptsTheStockRowMadeHereForEachVariationAndLocation)
+{
+    const ProductDbEntity made = await(dao().insertLocalProductWithDetails(
+        productRow(QStringLiteral("Made here"), QStringLiteral("A"), 0), {{1, 4.0}, {2, 0.0}},
+        {variationRow(0, QStringLiteral("Default"), QStringLiteral("A-1"), std::nullopt)}));
+    exec(QStringLiteral("UPDATE products_table SET server_id = NULL WHERE local_id = ?"), {made.localId});
+    EXPECT_TRUE(await(dao().applyCreatedProduct(made.localId, 1, {ProductDao::CreatedVariation{10, QStringLiteral("A-1")}})));
+    await(dao().cacheProducts({serverCopy(4, 0)}, {}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table WHERE server_id IS NULL")), 0);
+    EXPECT_DOUBLE_EQ(stockAt(1), 4.0);
+    const auto product = await(dao().getProductByServerId(1));
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->localId, made.localId);
+    const QList<VariationLocationDetailDbEntity> rows =
+        await(dao().getStockForVariations({10}, {localIdOfVariation(10)}, std::nullopt));
+    EXPECT_EQ(rows.size(), 2) << "one row per location for the counting";
+}
+
+// A file written before the adoption can hold two rows of one variation at
+// one location: the upgrade keeps the server's.
+TEST(StockUpgradeTest, DoubledStockRowsAreMergedOnUpgrade)
+{
+    ensureLogging();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("client.sqlite"));
+    auto db = std::make_unique<AppDatabase>(DatabaseOptions{path, app_schema::schema()});
+    db->runBlocking([](Connection& c) {
+        const qint64 p = productsTable.insert(c, productRow(QStringLiteral("A"), QStringLiteral("A"), 1));
+        const qint64 v = variationsTable.insert(c, variationRow(p, QStringLiteral("V"), QStringLiteral("A-1"), 10));
+        variationLocationDetailsTable.insert(c, stockRow(p, 10, v, 1, 4.0));             // made here
+        variationLocationDetailsTable.insert(c, stockRow(p, 10, std::nullopt, 1, 3.0, 100)); // the server's
+        variationLocationDetailsTable.insert(c, stockRow(p, std::nullopt, v, 2, 1.0));   // the only one at 2
+        c.setUserVersion(29);
+    });
+    db.reset();
+    db = std::make_unique<AppDatabase>(DatabaseOptions{path, app_schema::schema()});
+    const auto rows = db->runBlocking([](Connection& c) {
+        return c.select(QStringLiteral("SELECT location_id, server_id, qty_available, variation_local_id IS NOT NULL "
+                                       "FROM variation_location_details_table ORDER BY location_id"));
+    });
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).at(1).toInt64(), 100);
+    EXPECT_DOUBLE_EQ(rows.at(0).at(2).toDouble(), 3.0);
+    EXPECT_EQ(rows.at(0).at(3).toInt64(), 1) << "the kept row knows its variation's local id";
+    EXPECT_DOUBLE_EQ(rows.at(1).at(2).toDouble(), 1.0);
+}
+
+// Every order of the product list is read from an index, not sorted.
+TEST(ListOrderTest, EveryOrderIsServedByAnIndex)
+{
+    ensureLogging();
+    QTemporaryDir dir;
+    AppDatabase db(DatabaseOptions{dir.filePath(QStringLiteral("client.sqlite")), app_schema::schema()});
+    for (const char* order : {"sku", "product_name", "newest"})
+        for (const bool ascending : {true, false}) {
+            const QString sql = QStringLiteral("EXPLAIN QUERY PLAN SELECT p.local_id FROM products_table p WHERE "
+                                               "p.is_deleted_locally = 0")
+                                + productListOrderSql(QString::fromLatin1(order), ascending) + QStringLiteral(" LIMIT 20");
+            const QString plan = db.runBlocking([sql](Connection& c) {
+                QStringList lines;
+                for (const SqlRow& row : c.select(sql))
+                    lines << row.at(3).toString();
+                return lines.join(QLatin1Char('\n'));
+            });
+            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << order << ascending << "\n" << plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX"))) << order << ascending << "\n" << plan.toStdString();
+        }
 }
 
 } // namespace

@@ -39,6 +39,22 @@ TEST_F(DownloadTest, FullDownloadStoresEveryLocationsCatalogue)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table")), 8);
 }
 
+// A user of one location sees that location's stock, also of a product the
+// server offers at both.
+TEST_F(DownloadTest, AUserOfOneLocationSeesThatLocationsStockOnly)
+{
+    locations_ = {location(1)};
+    await(repository().forceFullProductSync());
+    const auto product = await(repository().getProductDetailsById(1));
+    ASSERT_TRUE(product);
+    EXPECT_DOUBLE_EQ(product->totalQuantity(), 40.0);
+    for (const VariationLocationDetail& d : product->firstVariation()->variationLocationDetails)
+        EXPECT_EQ(d.locationId, 1);
+    const auto listed = await(repository().getProductsDetailsByIds({1}));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_DOUBLE_EQ(listed.first().totalQuantity(), 40.0);
+}
+
 TEST_F(DownloadTest, AFailingLocationKeepsTheStoredCatalogue)
 {
     await(repository().forceFullProductSync());
@@ -221,7 +237,7 @@ TEST_F(SlowAnswerTest, ASlowChangesAnswerIsAskedForAgainWithALongerWait)
     server_->addFault(sandbox::FaultRule::delay(timeBoundMs(800), path, 1));
     const auto changed = await(service().getUpdatedProductsSince(since, 1));
     ASSERT_TRUE(changed.has_value()) << "the second, longer wait got the answer";
-    EXPECT_EQ(changed->size(), 1);
+    EXPECT_EQ(changed->records.size(), 1);
     // The server counts a request once it has answered it, also one given up on.
     EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 2; }, timeBoundMs(5000)));
 

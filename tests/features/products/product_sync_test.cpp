@@ -58,6 +58,32 @@ TEST_F(ProductEditsTest, CreateStoresQueuesAndReplays)
     EXPECT_EQ(serverScalar("SELECT COUNT(*) FROM products WHERE name = 'Oat Milk'"), 1);
 }
 
+// A product made here is found by every search of the catalogue at once, and
+// after its create is sent and the catalogue downloaded it still holds one
+// stock row per variation and location (the row made here, taken over).
+TEST_F(ProductEditsTest, AProductMadeHereIsFoundAtOnceAndCountedOnceAfterADownload)
+{
+    QJsonObject data = single(QStringLiteral("Day Candle"), QStringLiteral("DAY001"));
+    const Product created = await(repository().createProduct(data));
+    for (const QString& term : {QStringLiteral("candle"), QStringLiteral("DAY001")}) {
+        EXPECT_EQ(await(repository().searchProductsToBuy(1, term)).size(), 1) << term.toStdString();
+        EXPECT_EQ(await(repository().getProductsForPurchases(1, 20, term)).size(), 1) << term.toStdString();
+    }
+    EXPECT_TRUE(replay(queue().first()));
+    const qint64 variation = serverScalar("SELECT id FROM variations WHERE sub_sku = 'DAY001'");
+    server_->database().exec("UPDATE variation_location_details SET qty_available = 4 WHERE variation_id = ? AND location_id = 1",
+                             {variation});
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table WHERE product_local_id = ?"),
+                     {*created.localId}),
+              2);
+    const auto details = await(repository().getProductDetailsByLocalId(*created.localId));
+    ASSERT_TRUE(details);
+    EXPECT_DOUBLE_EQ(details->totalQuantityForLocation(1), 4.0);
+    EXPECT_DOUBLE_EQ(details->totalQuantity(), 4.0);
+    EXPECT_EQ(details->firstVariation()->variationLocationDetails.size(), 2);
+}
+
 // What the server makes of an add and an edit reaches both stores: the SKU
 // it gives a product added without one, the purchase price with tax as
 // typed, the group name of variable values, and prices and values edited later.

@@ -17,6 +17,7 @@
 #include "core/database/app_settings_table.h"
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
@@ -88,6 +89,10 @@ inline std::shared_ptr<const Schema> catalogueSchema()
         s->addColumnStep(29, productsTable, QStringLiteral("sub_unit_ids"));
         s->onOpenSql(QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON "
                                     "variation_location_details_table (product_local_id, location_id, qty_available)"));
+        s->onOpen(QStringLiteral("pending stock moves"), [](Connection& c) {
+            for (const QString& sql : pending_stock::tableStatements())
+                c.executeScript(sql);
+        });
         s->onOpen(QStringLiteral("product search index"), &ensureProductSearchIndex);
         s->onOpen(QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
         return s;

@@ -5,6 +5,8 @@
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/sync/sync_registry.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/products/service/products_service.h"
 #include "features/purchases/providers/purchase_providers.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
@@ -133,6 +135,48 @@ TEST_F(PurchaseSandboxTest, AReplayedPurchaseIsBookedOnceWithItsStockWhateverBec
         EXPECT_DOUBLE_EQ(serverStock(1, 1) - serverBefore, 5.0) << c.name;
         EXPECT_DOUBLE_EQ(serverStock(5, 1), stock(5, 1)) << c.name << ": the dozens agree on both sides";
     }
+}
+
+// The catalogue downloaded while an offline purchase waits for its replay:
+// the local stock keeps the purchase, and agrees with the server's after it.
+TEST_F(PurchaseSandboxTest, ACatalogueDownloadBeforeTheReplayKeepsTheOfflinePurchasesStock)
+{
+    ProductDownloadGate gate;
+    ProductRepositoryContext context;
+    context.online = [] { return true; };
+    context.locations = []() -> QCoro::Task<QList<BusinessLocation>> {
+        QList<BusinessLocation> both;
+        for (int id : {1, 2}) {
+            BusinessLocation l;
+            l.id = id;
+            both.append(l);
+        }
+        co_return both;
+    };
+    ProductRepository catalogue(container().read(productServiceProvider), db(), gate, context);
+    awaitTask(catalogue.forceFullProductSync());
+    const double server = serverStock(1, 1);
+    ASSERT_DOUBLE_EQ(stock(1, 1), server);
+
+    online_ = false;
+    const PurchaseCreateModel m = purchaseModel({purchaseLine(1, 1, 5, 11.0)});
+    save(m);
+    awaitTask(catalogue.forceFullProductSync());
+    EXPECT_DOUBLE_EQ(stock(1, 1), server + 5) << "the download keeps what the queued purchase added";
+    EXPECT_EQ(db().runBlocking([](Connection& c) {
+                  return c.scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table d JOIN variations v "
+                                                 "ON v.local_id = d.variation_local_id WHERE v.server_id = 1 AND "
+                                                 "d.location_id = 1"))
+                      ->toInt64();
+              }),
+              1);
+
+    online_ = true;
+    EXPECT_EQ(replayQueue("Purchase"), 1);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), server + 5);
+    EXPECT_DOUBLE_EQ(stock(1, 1), serverStock(1, 1));
+    awaitTask(catalogue.forceFullProductSync());
+    EXPECT_DOUBLE_EQ(stock(1, 1), serverStock(1, 1)) << "counted once after the replay";
 }
 
 TEST_F(PurchaseSandboxTest, EditsWaitForTheServerIdAndDeletesOfGonePurchasesAreDone)

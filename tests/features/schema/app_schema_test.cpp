@@ -64,6 +64,7 @@ const QStringList kTables = {
     QStringLiteral("expense_categories"),
     QStringLiteral("expenses_table"),
     QStringLiteral("http_cache"),
+    QStringLiteral("pending_stock_moves"),
     QStringLiteral("permissions_table"),
     QStringLiteral("product_locations"),
     QStringLiteral("products_fts"),
@@ -110,8 +111,10 @@ const QStringList kIndexes = {
     QStringLiteral("brand_server_id_idx"),        QStringLiteral("category_server_id_idx"),
     QStringLiteral("customers_type_name_idx"),    QStringLiteral("expense_date_idx"),
     QStringLiteral("expense_for_idx"),            QStringLiteral("expense_location_idx"),
-    QStringLiteral("expense_server_id_idx"),      QStringLiteral("product_name_idx"),
-    QStringLiteral("product_sku_idx"),
+    QStringLiteral("expense_server_id_idx"),      QStringLiteral("pending_stock_moves_owner_idx"),
+    QStringLiteral("product_name_idx"),           QStringLiteral("product_name_nocase_idx"),
+    QStringLiteral("product_newest_idx"),         QStringLiteral("product_sku_idx"),
+    QStringLiteral("product_unsent_idx"),
     QStringLiteral("purchase_lines_transaction_idx"), QStringLiteral("purchases_contact_idx"),
     QStringLiteral("purchases_needs_sync_idx"),   QStringLiteral("purchases_server_id_idx"),
     QStringLiteral("s_adjustment_local_id_idx"),  QStringLiteral("s_adjustment_server_id_idx"),
@@ -133,13 +136,13 @@ const QStringList kIndexes = {
     QStringLiteral("wf_sales_token_idx"),
 };
 
-TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)
+TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion30)
 {
     Connection c(file());
     app_schema::schema()->open(c);
     EXPECT_EQ(names(c, QStringLiteral("table")), kTables);
     EXPECT_EQ(names(c, QStringLiteral("index")), kIndexes);
-    EXPECT_EQ(c.userVersion(), 29);
+    EXPECT_EQ(c.userVersion(), 30);
     EXPECT_EQ(c.columnNames(QStringLiteral("wf_sales")).size(), 29);
     EXPECT_EQ(c.columnNames(QStringLiteral("wf_purchases")).size(), 17);
     EXPECT_EQ(c.columnNames(QStringLiteral("http_cache")),
@@ -150,7 +153,7 @@ TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion29)
     EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 11);
 }
 
-TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion29)
+TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion30)
 {
     for (int version : {20, 24, 28, 35}) {
         SCOPED_TRACE(version);
@@ -158,7 +161,7 @@ TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion29)
         writeOldFile(version);
         Connection c(file());
         app_schema::schema()->open(c);
-        EXPECT_EQ(c.userVersion(), 29);
+        EXPECT_EQ(c.userVersion(), 30);
         EXPECT_EQ(names(c, QStringLiteral("table")), kTables);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = 'app_locale'"))->toString(),
                   QStringLiteral("fr"));
@@ -272,7 +275,7 @@ TEST_F(AppSchemaTest, AFileOfThisVersionWithoutTheMasterDataTablesGetsThemWithTh
             if (!master.contains(t->name()))
                 c.executeScript(t->createSql());
         c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('app_locale', 'fr')"));
-        c.setUserVersion(29);
+        c.setUserVersion(30);
     }
     Connection c(file());
     app_schema::schema()->open(c);
@@ -290,8 +293,8 @@ TEST_F(AppSchemaTest, AFileOfThisVersionWithoutTheMasterDataTablesGetsThemWithTh
 TEST_F(AppSchemaTest, TheDatabaseOpensThroughTheSchemaAtTheGivenPath)
 {
     auto db = app_schema::createDatabase(file());
-    EXPECT_EQ(db->schemaVersion(), 29);
-    EXPECT_EQ(db->runBlocking([](Connection& c) { return c.userVersion(); }), 29);
+    EXPECT_EQ(db->schemaVersion(), 30);
+    EXPECT_EQ(db->runBlocking([](Connection& c) { return c.userVersion(); }), 30);
 }
 
 TEST_F(AppSchemaTest, BusinessLocationDefaultsAndChecks)

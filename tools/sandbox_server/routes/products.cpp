@@ -253,9 +253,28 @@ void updatedSince(Call& call)
         sql += " AND EXISTS (SELECT 1 FROM product_locations pl WHERE pl.product_id = p.id AND pl.location_id = ?)";
         args.push_back(location);
     }
-    const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id", args);
+    // Paged like the catalogue when the client asks for pages; whole otherwise.
+    if (!call.param("per_page")) {
+        const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id", args);
+        sendLargeJson(call, QJsonObject{{QStringLiteral("success"), true},
+                                        {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)}});
+        return;
+    }
+    const long long page = std::clamp(call.intParam("page", 1), 1LL, 1000000LL);
+    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 1000LL);
+    const long long total =
+        intOf(call.ctx.db().row("SELECT COUNT(*) AS n FROM (" + sql + ")", args)->value(QStringLiteral("n")));
+    SqlArgs pageArgs = args;
+    pageArgs.push_back(perPage);
+    pageArgs.push_back((page - 1) * perPage);
+    const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id LIMIT ? OFFSET ?", pageArgs);
+    const QJsonObject meta{{QStringLiteral("current_page"), page},
+                           {QStringLiteral("per_page"), perPage},
+                           {QStringLiteral("total"), total},
+                           {QStringLiteral("last_page"), std::max<long long>(1, (total + perPage - 1) / perPage)}};
     sendLargeJson(call, QJsonObject{{QStringLiteral("success"), true},
-                                    {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)}});
+                                    {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)},
+                                    {QStringLiteral("meta"), meta}});
 }
 
 // Text fields of a multipart form, repeated names kept in order.

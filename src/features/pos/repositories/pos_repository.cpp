@@ -13,6 +13,7 @@
 #include "features/pos/database/pos_sale_dao.h"
 #include "features/pos/models/sale_request.h"
 #include "features/pos/service/pos_service.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/database/sell_payment_line_dao.h"
@@ -391,7 +392,10 @@ QCoro::Task<SellDetailsModel> PosRepository::createSellOfflineAndQueue(SaleReque
                 p.localSellId = localId;
             if (!rows.payments.isEmpty())
                 SellPaymentLineDao::batchInsertIn(c, rows.payments);
-            PosSaleDao::decreaseStock(c, rows.stock);
+            {
+                const StockMoveOwner stockOwner(c, kEntityType, localId);
+                PosSaleDao::decreaseStock(c, rows.stock);
+            }
             QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
                 kCreateSell, kEntityType, localId, std::optional<QString>(payloadText));
             op.createdAt = time;

@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/logging/logger.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/database/product_search_index.h"
 
 #include <QRegularExpression>
@@ -112,9 +113,16 @@ int removeUnseen(Connection& c, QList<qint64> kept, const CatalogueSeen& seen)
     c.execute(QStringLiteral("DELETE FROM variations WHERE product_local_id ") + notKept
               + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
                                "NULL OR server_id NOT IN (SELECT id FROM temp_seen_variations))"));
+    // A row that only records still to be sent have moved (a purchase at a
+    // location the server holds no stock of yet) stays with them.
+    pending_stock::unsentMoves(c);
     c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id ") + notKept
               + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
-                               "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock))"));
+                               "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock)) AND NOT (server_id IS NULL AND "
+                               "product_local_id IN (SELECT id FROM temp_seen_products) AND EXISTS (SELECT 1 FROM "
+                               "pending_stock_moves m WHERE m.variation_local_id = "
+                               "variation_location_details_table.variation_local_id AND m.location_id = "
+                               "variation_location_details_table.location_id))"));
     c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id NOT IN (SELECT server_id FROM "
                              "products_table WHERE server_id IS NOT NULL)"));
     return removed;
@@ -398,6 +406,20 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     co_return co_await db_.run(work);
 }
 
+QString productListOrderSql(const QString& orderBy, bool ascending)
+{
+    // Each order has an index that gives it (product_name_nocase_idx,
+    // product_newest_idx, product_sku_idx with the row id), so a page reads
+    // its rows in order instead of sorting the catalogue.
+    const QString dir = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    if (orderBy == QLatin1String("product_name"))
+        return QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
+    if (orderBy == QLatin1String("newest"))
+        return QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir
+               + QStringLiteral(", p.local_id") + dir;
+    return QStringLiteral(" ORDER BY p.sku") + dir + QStringLiteral(", p.local_id") + dir;
+}
+
 namespace {
 
 // The conditions of the product list: its filters, without the search.
@@ -443,18 +465,10 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
 {
     const SqlExpr where = listViewConditions(f);
     auto work = [where, f](Connection& c) {
-        const QString dir = f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-        QString order;
+        const QString order = productListOrderSql(f.orderBy, f.ascending);
         PageOrder kind;
-        if (f.orderBy == QLatin1String("product_name"))
-            order = QStringLiteral(" ORDER BY p.name COLLATE NOCASE") + dir + QStringLiteral(", p.local_id") + dir;
-        else if (f.orderBy == QLatin1String("newest"))
-            order = QStringLiteral(" ORDER BY (p.server_id IS NULL)") + dir + QStringLiteral(", p.server_id") + dir +
-                    QStringLiteral(", p.local_id") + dir;
-        else {
-            order = QStringLiteral(" ORDER BY p.sku") + dir + QStringLiteral(", p.local_id") + dir;
+        if (f.orderBy != QLatin1String("product_name") && f.orderBy != QLatin1String("newest"))
             kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
-        }
         return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset);
     };
     co_return co_await db_.run(work);
@@ -589,6 +603,12 @@ int decreaseOne(Connection& c, qint64 variationId, qint64 locationId, double qua
         s.bind(4, -variationId);
     }
     const int n = s.exec();
+    if (n > 0 && StockMoveOwner::current()) {
+        const std::optional<qint64> local =
+            variationId < 0 ? std::optional<qint64>(-variationId) : localIdBy(c, QStringLiteral("variations"), variationId);
+        if (local)
+            pending_stock::record(c, *local, locationId, -quantity);
+    }
     return n;
 }
 
@@ -644,10 +664,65 @@ QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations kee
     co_await db_.transaction(work);
 }
 
+namespace {
+
+// The server's stock of one variation at one location, on the one row kept
+// for that pair: the row with the server's id, else the row made here for
+// the variation (a product or a purchase made here before the server knew
+// it), else a new one. Its figure is the server's plus what records still
+// to be sent move; any second row of the pair goes.
+void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, const QHash<qint64, qint64>& variationLocalIds,
+                      const QHash<pending_stock::Key, double>& unsent)
+{
+    const std::optional<qint64> variationServerId = s.variationServerId.present() ? s.variationServerId.value() : std::nullopt;
+    std::optional<qint64> variationLocalId;
+    if (variationServerId) {
+        const auto it = variationLocalIds.constFind(*variationServerId);
+        variationLocalId = it != variationLocalIds.constEnd() ? std::optional<qint64>(*it)
+                                                              : localIdBy(c, QStringLiteral("variations"), *variationServerId);
+    }
+    const qint64 locationId = s.locationId.value();
+    if (variationLocalId) {
+        s.variationLocalId = variationLocalId;
+        s.qtyAvailable = s.qtyAvailable.value() + unsent.value({*variationLocalId, locationId}, 0.0);
+    }
+    std::optional<qint64> row;
+    if (s.serverId.present() && s.serverId.value())
+        row = localIdBy(c, QStringLiteral("variation_location_details_table"), *s.serverId.value());
+    if (!row && variationLocalId) {
+        Statement& find = c.cached(QStringLiteral(
+            "SELECT local_id FROM variation_location_details_table WHERE location_id = ?1 AND "
+            "(variation_local_id = ?2 OR variation_server_id = ?3) ORDER BY (server_id IS NOT NULL) DESC, local_id LIMIT 1"));
+        find.bindAll({locationId, *variationLocalId, *variationServerId});
+        if (find.step())
+            row = find.int64(0);
+        find.reset();
+    }
+    const auto& t = variationLocationDetailsTable;
+    if (!row) {
+        t.insert(c, s);
+        return;
+    }
+    t.update(c, s, t.col(&VariationLocationDetailDbEntity::localId) == *row);
+    if (variationLocalId) {
+        Statement& doubles = c.cached(QStringLiteral(
+            "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
+            "(variation_local_id = ?2 OR variation_server_id = ?3)"));
+        doubles.bindAll({locationId, *variationLocalId, *variationServerId, *row});
+        doubles.exec();
+    }
+}
+
+} // namespace
+
 QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options)
 {
     auto work = [entries, options](Connection& c) {
         ProductCacheResult result;
+        // The search docs are written once per product below, not by the
+        // triggers at each product and variation row.
+        std::optional<ProductSearchHold> searchHold(std::in_place);
+        QList<qint64> refreshed;
         QSet<qint64> kept;
         if (!options.overwriteLocalEdits) {
             const QList<qint64> k = keptProductIds(c, UnsentOperations::read(c));
@@ -673,16 +748,24 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             if (existing) {
                 productsTable.update(c, comp, productsTable.col(&ProductDbEntity::localId) == *existing);
                 result.localIds.insert(e.serverId, *existing);
+                refreshed.append(*existing);
             } else {
                 productsTable.validateInsert(comp);
-                result.localIds.insert(e.serverId, productsTable.insert(c, comp));
+                const qint64 local = productsTable.insert(c, comp);
+                result.localIds.insert(e.serverId, local);
+                refreshed.append(local);
             }
         }
-        // 2. Variations, stock, locations and prices of every entry.
+        // 2. Variations, stock, locations and prices of every entry. A
+        //    product's further copies (the same product listed at another
+        //    location) bring only their stock: the variations were written
+        //    with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         QSet<qint64> locationsRewritten;
+        const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
+        QHash<qint64, qint64> variationLocalIds; // server id to local id
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd()) {
@@ -693,25 +776,31 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
             const qint64 productLocalId = *localIt;
             const bool productKept = skipped.contains(e.serverId);
-            if (!productKept) {
+            if (!productKept && e.writeVariations) {
                 for (VariationsCompanion v : e.variations) {
                     v.productLocalId = productLocalId;
                     const std::optional<qint64> sid = v.serverId.value();
                     const std::optional<qint64> existing =
                         sid ? localIdBy(c, QStringLiteral("variations"), *sid) : std::nullopt;
-                    if (existing)
+                    qint64 local = 0;
+                    if (existing) {
                         variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
-                    else
-                        variationsTable.insert(c, v);
-                    if (sid)
+                        local = *existing;
+                    } else {
+                        local = variationsTable.insert(c, v);
+                    }
+                    if (sid) {
                         seenVariations.append(*sid);
+                        variationLocalIds.insert(*sid, local);
+                    }
                 }
+                refreshed.append(productLocalId);
             }
             for (VariationLocationDetailsTableCompanion s : e.stock) {
                 s.productLocalId = productLocalId;
                 if (s.serverId.present() && s.serverId.value())
                     seenStock.append(*s.serverId.value());
-                variationLocationDetailsTable.insert(c, s, InsertMode::InsertOrReplace);
+                storeServerStock(c, s, variationLocalIds, unsent);
             }
             if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
                 if (!locationsRewritten.contains(e.serverId)) {
@@ -731,6 +820,8 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                               {p.serverId, p.variationServerId, p.priceGroupId, p.priceIncTax, p.priceType});
             }
         }
+        refreshProductSearchDocs(c, refreshed);
+        searchHold.reset();
         // 3. A whole catalogue: what the server no longer has goes, except the
         //    rows whose local changes are unsent (and their variations and stock).
         if (options.replaceCatalogue) {

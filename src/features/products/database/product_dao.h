@@ -56,6 +56,9 @@ struct ProductCacheEntry {
     qint64 serverId = 0;
     // Whether this entry writes the product row (one entry per SKU does).
     bool writeProductRow = true;
+    // Whether it writes the variations (not for a product's further copies,
+    // listed at another location, whose variations the first one wrote).
+    bool writeVariations = true;
     ProductsTableCompanion product;
     QList<VariationsCompanion> variations;
     // Stock rows, each with the server id of its variation in variationServerId.
@@ -208,6 +211,10 @@ public:
 private:
     AppDatabase& db_;
 };
+
+// The product list's ORDER BY clause (products_table aliased "p") for one of
+// its orders ("sku", "product_name", "newest") and directions.
+QString productListOrderSql(const QString& orderBy, bool ascending);
 
 // Ids in pieces small enough for SQLite's limit on bound parameters.
 QList<QList<qint64>> idChunks(const QList<qint64>& ids, qsizetype size = 500);

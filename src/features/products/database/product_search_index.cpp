@@ -2,6 +2,7 @@
 
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
+#include "core/database/statement.h"
 
 #include <sqlite3.h>
 
@@ -87,8 +88,25 @@ fts5_api* ftsApi(sqlite3* db)
 
 } // namespace
 
+namespace {
+
+thread_local int searchHolds = 0;
+
+// The triggers' condition: false while a bulk write holds them.
+void searchLive(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int(context, searchHolds == 0 ? 1 : 0); }
+
+} // namespace
+
+ProductSearchHold::ProductSearchHold() { ++searchHolds; }
+ProductSearchHold::~ProductSearchHold() { --searchHolds; }
+bool ProductSearchHold::held() { return searchHolds > 0; }
+
 void registerProductSearchTokenizer(Connection& c)
 {
+    const int fn = sqlite3_create_function_v2(c.handle(), "catalogue_search_live", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
+                                              &searchLive, nullptr, nullptr, nullptr);
+    if (fn != SQLITE_OK)
+        throw DatabaseException(QStringLiteral("The search index's condition cannot be registered"), fn, fn);
     fts5_api* api = ftsApi(c.handle());
     if (!api)
         throw DatabaseException(QStringLiteral("The full-text module is missing"), SQLITE_ERROR, SQLITE_ERROR);
@@ -142,20 +160,20 @@ QStringList statements()
         QStringLiteral("CREATE TABLE IF NOT EXISTS catalogue_search_docs (local_id INTEGER PRIMARY KEY, doc TEXT NOT NULL)"),
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS catalogue_search_fts USING fts5(doc, content='catalogue_search_docs', "
                        "content_rowid='local_id', tokenize='") + QLatin1String(kTokenizer) + QStringLiteral("', detail='none')"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ai AFTER INSERT ON products_table BEGIN ")
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ai AFTER INSERT ON products_table WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("new.local_id")) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_au AFTER UPDATE OF name, sku ON "
-                       "products_table BEGIN ")
+                       "products_table WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("new.local_id")) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ad AFTER DELETE ON products_table BEGIN ")
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ad AFTER DELETE ON products_table WHEN catalogue_search_live() BEGIN ")
             + removal(QStringLiteral("old.local_id")) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_ai AFTER INSERT ON variations BEGIN ")
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_ai AFTER INSERT ON variations WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("new.product_local_id")) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_au AFTER UPDATE OF name, sub_sku, "
-                       "product_local_id ON variations BEGIN ")
+                       "product_local_id ON variations WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("old.product_local_id")) + refresh(QStringLiteral("new.product_local_id"))
             + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_ad AFTER DELETE ON variations BEGIN ")
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_ad AFTER DELETE ON variations WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("old.product_local_id")) + QStringLiteral(" END"),
         // Stock lookups by variation (sales, the sub-SKU stock check, the assembly).
         QStringLiteral("CREATE INDEX IF NOT EXISTS vld_variation_server_idx ON variation_location_details_table "
@@ -187,8 +205,16 @@ void ensureProductSearchIndex(Connection& c)
                                  .value_or(SqlValue(QString()))
                                  .toString();
     const bool olderIndex = !indexSql.contains(QLatin1String(kTokenizer));
-    if (noDocs || olderIndex)
+    if (noDocs || olderIndex) {
         dropOlderIndex(c);
+    } else if (!c.scalar(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'catalogue_search_product_ai'"))
+                    .value_or(SqlValue(QString()))
+                    .toString()
+                    .contains(QLatin1String("catalogue_search_live"))) {
+        // Triggers made before a bulk write could hold them: made anew.
+        for (const char* trigger : kTriggers)
+            c.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
+    }
     for (const QString& sql : statements())
         c.executeScript(sql);
     if (noDocs)
@@ -196,6 +222,30 @@ void ensureProductSearchIndex(Connection& c)
                   + QStringLiteral(" FROM products_table p"));
     if (noDocs || olderIndex)
         c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('rebuild')"));
+}
+
+void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalIds)
+{
+    if (productLocalIds.isEmpty())
+        return;
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS temp_search_refresh (id INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("DELETE FROM temp_search_refresh"));
+    Statement& add = c.cached(QStringLiteral("INSERT OR IGNORE INTO temp_search_refresh (id) VALUES (?)"));
+    for (qint64 id : productLocalIds) {
+        add.bind(1, id);
+        add.exec();
+    }
+    const QString ids = QStringLiteral("(SELECT id FROM temp_search_refresh)");
+    c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts, rowid, doc) SELECT 'delete', local_id, "
+                             "doc FROM catalogue_search_docs WHERE local_id IN ")
+              + ids);
+    c.execute(QStringLiteral("DELETE FROM catalogue_search_docs WHERE local_id IN ") + ids);
+    c.execute(QStringLiteral("INSERT INTO catalogue_search_docs (local_id, doc) SELECT p.local_id, ") + documentOf()
+              + QStringLiteral(" FROM products_table p WHERE p.local_id IN ") + ids);
+    c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (rowid, doc) SELECT local_id, doc FROM catalogue_search_docs "
+                             "WHERE local_id IN ")
+              + ids);
+    c.execute(QStringLiteral("DELETE FROM temp_search_refresh"));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,3 +40,20 @@ QString productSearchIndexQuery(const QStringList& words);
 
 // Whether the index decides `word` alone (no check on the doc needed).
 bool productSearchIndexDecides(const QString& word);
+
+// While one is alive on this thread, the index's triggers leave the docs
+// alone: a bulk write (a page of a download) writes its products and
+// variations, then brings each product's doc up to date once with
+// refreshProductSearchDocs, in the same transaction.
+class ProductSearchHold
+{
+public:
+    ProductSearchHold();
+    ~ProductSearchHold();
+    ProductSearchHold(const ProductSearchHold&) = delete;
+    ProductSearchHold& operator=(const ProductSearchHold&) = delete;
+    static bool held();
+};
+
+// Rewrites the docs and index entries of the products (local ids).
+void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalIds);

@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/schema_parts.h"
 #include "core/logging/logger.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/database/product_locations_table.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/database/products_fts_table.h"
@@ -143,6 +144,31 @@ void seedVariationTemplates(Connection& c)
     logger().info(QStringLiteral("[Database] onCreate: Default templates seeded successfully."));
 }
 
+// Files written before a download adopted the stock row made here can hold
+// two rows for one variation at one location (one without a server id, one
+// with): the one with the server's id stays, the others go.
+void mergeDoubleStockRows(Connection& c)
+{
+    // Each row's variation by its local id, whichever of its ids the row holds.
+    c.execute(QStringLiteral("DROP TABLE IF EXISTS temp.stock_row_keys"));
+    c.execute(QStringLiteral(
+        "CREATE TEMP TABLE stock_row_keys AS SELECT s.local_id AS id, COALESCE(s.variation_local_id, v.local_id) AS "
+        "variation, s.location_id AS location, (s.server_id IS NOT NULL) AS listed FROM "
+        "variation_location_details_table s LEFT JOIN variations v ON v.server_id = s.variation_server_id AND "
+        "s.variation_server_id <> 0"));
+    const int removed = c.execute(QStringLiteral(
+        "DELETE FROM variation_location_details_table WHERE local_id IN (SELECT k.id FROM stock_row_keys k WHERE "
+        "k.variation IS NOT NULL AND EXISTS (SELECT 1 FROM stock_row_keys o WHERE o.variation = k.variation AND "
+        "o.location = k.location AND o.id <> k.id AND (o.listed > k.listed OR (o.listed = k.listed AND o.id > k.id))))"));
+    // The rows that stay know their variation's local id.
+    c.execute(QStringLiteral(
+        "UPDATE variation_location_details_table SET variation_local_id = (SELECT k.variation FROM stock_row_keys k "
+        "WHERE k.id = variation_location_details_table.local_id) WHERE variation_local_id IS NULL"));
+    c.execute(QStringLiteral("DROP TABLE temp.stock_row_keys"));
+    if (removed > 0)
+        logger().info(QStringLiteral("[Database] Removed %1 doubled stock rows.").arg(removed));
+}
+
 } // namespace
 
 POS_SCHEMA(feature_products)
@@ -163,15 +189,31 @@ POS_SCHEMA(feature_products)
     parts.index(40, QStringLiteral("variation_product_local_idx"),
                 QStringLiteral("CREATE INDEX variation_product_local_idx ON variations (product_local_id)"));
     parts.index(140, QStringLiteral("variation_template_name_idx"), kVariationTemplateNameIndexSql);
+    // The product list's orders: "newest" (products not on the server yet
+    // first, then by server id) and the name as the list sorts it.
+    parts.index(41, QStringLiteral("product_newest_idx"),
+                QStringLiteral("CREATE INDEX product_newest_idx ON products_table ((server_id IS NULL), server_id, local_id)"));
+    parts.index(42, QStringLiteral("product_name_nocase_idx"),
+                QStringLiteral("CREATE INDEX product_name_nocase_idx ON products_table (name COLLATE NOCASE, local_id)"));
+    // The products whose local changes are unsent, read at every page a download stores.
+    parts.index(43, QStringLiteral("product_unsent_idx"),
+                QStringLiteral("CREATE INDEX product_unsent_idx ON products_table (local_id) WHERE needs_sync = 1 OR "
+                               "is_deleted_locally = 1"));
 
     parts.addColumnStep(25, 3, variationLocationDetailsTable, QStringLiteral("variation_local_id"));
     parts.addColumnStep(29, 1, productsTable, QStringLiteral("sub_unit_ids"));
+    parts.step(30, 1, QStringLiteral("merge doubled stock rows"), &mergeDoubleStockRows);
 
     parts.onCreate(10, QStringLiteral("default variation templates"), &seedVariationTemplates);
 
     // The stock table's index by product and location.
     parts.onOpenSql(10, QStringLiteral("CREATE INDEX IF NOT EXISTS vld_product_location_idx ON variation_location_details_table "
                                        "(product_local_id, location_id, qty_available)"));
+    // The stock moved by records still to be sent.
+    parts.onOpen(25, QStringLiteral("pending stock moves"), [](Connection& c) {
+        for (const QString& sql : pending_stock::tableStatements())
+            c.executeScript(sql);
+    });
     // The word search's trigram index and the variations' later column.
     parts.onOpen(30, QStringLiteral("product search index"), &ensureProductSearchIndex);
     parts.onOpen(40, QStringLiteral("variations.product_variation_name"), &ensureVariationColumns);
@@ -188,6 +230,7 @@ POS_SCHEMA(feature_products)
     // The sale lines stay: lines of sales not yet sent must survive (the
     // sales' own reset removes the lines of the sales it removes).
     parts.clearOnReset(ResetPhase::BeforeSales, 30, variationLocationDetailsTable.name());
+    parts.clearOnReset(ResetPhase::BeforeSales, 35, QStringLiteral("pending_stock_moves"), pending_stock::resetCondition());
     parts.clearOnReset(ResetPhase::BeforeSales, 40, variationsTable.name());
     parts.clearOnReset(ResetPhase::BeforeSales, 50, productsTable.name());
 }

@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/logging/logger.h"
+#include "features/products/database/pending_stock.h"
 
 namespace {
 
@@ -102,15 +103,28 @@ void VariationDao::incrementStockForPurchaseIn(Connection& c, qint64 variationLo
         return;
     }
     const auto& t = variationLocationDetailsTable;
-    const SqlExpr at = t.col(&VariationLocationDetailDbEntity::locationId) == locationId;
-    auto row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationLocalId) == variationLocalId));
-    if (!row && variation->serverId)
-        row = single(c, t, at && (t.col(&VariationLocationDetailDbEntity::variationServerId) == *variation->serverId));
+    // One row per variation and location; should a file still hold two, the
+    // one with the server's id is the one counted.
+    Statement& find = c.cached(QStringLiteral(
+        "SELECT local_id, qty_available FROM variation_location_details_table WHERE location_id = ?1 AND "
+        "(variation_local_id = ?2 OR (?3 IS NOT NULL AND variation_server_id = ?3)) "
+        "ORDER BY (server_id IS NOT NULL) DESC, local_id LIMIT 1"));
+    find.bind(1, locationId);
+    find.bind(2, variationLocalId);
+    if (variation->serverId)
+        find.bind(3, *variation->serverId);
+    else
+        find.bindNull(3);
+    std::optional<std::pair<qint64, double>> row;
+    if (find.step())
+        row = std::pair<qint64, double>(find.int64(0), find.real(1));
+    find.reset();
+    pending_stock::record(c, variationLocalId, locationId, quantity);
     if (row) {
         VariationLocationDetailsTableCompanion change;
-        change.qtyAvailable = row->qtyAvailable + quantity;
+        change.qtyAvailable = row->second + quantity;
         change.variationLocalId = std::optional<qint64>(variationLocalId);
-        t.update(c, change, t.col(&VariationLocationDetailDbEntity::localId) == row->localId);
+        t.update(c, change, t.col(&VariationLocationDetailDbEntity::localId) == row->first);
         return;
     }
     VariationLocationDetailsTableCompanion s;

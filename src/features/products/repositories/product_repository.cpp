@@ -401,6 +401,9 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
     if (!variations.isEmpty()) {
         const auto stockRows = co_await productDao_.getStockForVariations(variationServerIds, variationLocalIds, locationId);
         for (const VariationLocationDetailDbEntity& s : stockRows) {
+            // Stock is shown for the locations the user may work in only.
+            if (!locationById.isEmpty() && !locationById.contains(s.locationId))
+                continue;
             const VariationDbEntity* v = nullptr;
             if (s.variationServerId && localByServer.contains(*s.variationServerId))
                 v = byLocal.value(localByServer.value(*s.variationServerId));
@@ -463,7 +466,15 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
     QHash<qint64, QList<VariationLocationDetail>> stock;
     if (!variations.isEmpty()) {
         const auto stockRows = co_await productDao_.getStockForVariations(serverIds, localIds, std::nullopt);
+        QSet<qint64> visible;
+        if (context_.locations) {
+            const QList<BusinessLocation> permitted = co_await context_.locations();
+            for (const BusinessLocation& l : permitted)
+                visible.insert(l.id);
+        }
         for (const VariationLocationDetailDbEntity& s : stockRows) {
+            if (!visible.isEmpty() && !visible.contains(s.locationId))
+                continue;
             const VariationDbEntity* match = nullptr;
             for (const VariationDbEntity& v : variations) {
                 if ((s.variationLocalId && *s.variationLocalId == v.localId)

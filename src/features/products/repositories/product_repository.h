@@ -131,6 +131,9 @@ public:
     // Those of `serverIds` still in the catalogue here (stored, not deleted), in order.
     QCoro::Task<QList<qint64>> listedProductIds(QList<qint64> serverIds) { return productDao_.listedServerIds(std::move(serverIds)); }
     QCoro::Task<QList<Product>> searchLocalProducts(qint64 locationId, QString searchTerm, int limit = 25);
+    // The products a purchase may buy that match the search, whatever their
+    // stock (a product just made here has none yet), with the stock of the location.
+    QCoro::Task<QList<Product>> searchProductsToBuy(qint64 locationId, QString searchTerm, int limit = 25);
     QCoro::Task<QList<ProductWithVariation>> searchProductsAndVariationsForStockTransfer(qint64 locationId,
                                                                                         QString searchTerm);
 
@@ -191,6 +194,8 @@ private:
         QList<qint64> unreadable; // server ids of the records left out
         QStringList skipped;
         int keptUnsent = 0;
+        // The newest change the server reported (its products' updatedAt).
+        QDateTime newestChange;
     };
     QCoro::Task<void> downloadLocation(int locationId, FullDownload& download);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);

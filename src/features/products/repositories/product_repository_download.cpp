@@ -16,6 +16,13 @@ namespace {
 
 const QString kSyncDoneKey = QStringLiteral("initial_product_sync_done_v1");
 const QString kTimestampKey = QStringLiteral("last_full_product_sync_timestamp_v1");
+// Where the next change pull starts: the newest change the server reported
+// to the last complete download or pull, but never after that run's start
+// (a change made while it ran may be older than one it reported).
+const QString kChangesSinceKey = QStringLiteral("product_changes_since_v1");
+// A change pull whose first page says it brings more than this share of the
+// stored catalogue is left to the whole download, which writes it faster.
+constexpr double kMostOfTheCatalogue = 0.5;
 // Set by a full download that stored the selling-price group prices; a
 // catalogue downloaded before they were kept lacks them, and is downloaded
 // once more in full instead of by changes.
@@ -59,6 +66,27 @@ QDateTime parsedTime(const std::optional<QString>& text)
     if (!t.isValid())
         t = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return t;
+}
+
+void noteNewestChange(QDateTime& newest, const QList<Product>& products)
+{
+    for (const Product& p : products) {
+        const QDateTime t = parsedTime(p.updatedAt);
+        if (t.isValid() && (!newest.isValid() || t > newest))
+            newest = t;
+    }
+}
+
+// The start of the next pull's window (ms since the epoch), or none when
+// nothing was reported: the second after the newest change reported (the
+// server is asked by whole seconds, from the given one on), unless the run
+// started before that.
+std::optional<qint64> nextWindowStart(const QDateTime& newest, qint64 runStartMs)
+{
+    if (!newest.isValid())
+        return std::nullopt;
+    const qint64 afterNewest = (newest.toMSecsSinceEpoch() / 1000 + 1) * 1000;
+    return std::min(afterNewest, runStartMs);
 }
 
 } // namespace
@@ -161,6 +189,7 @@ QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>
                                  .arg(p.id));
         } else {
             e.writeProductRow = false; // the same product again (another location's copy)
+            e.writeVariations = false;
         }
         if (e.writeProductRow)
             e.product = productToDbCompanion(p);
@@ -254,6 +283,7 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
         }
         if (products.isEmpty())
             continue;
+        noteNewestChange(download.newestChange, products);
         // Stored as it arrives, so that a large catalogue is never held whole;
         // what the download did not name is removed only once it is complete.
         ProductCacheOptions options;
@@ -299,6 +329,7 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
     FullDownload download;
     QStringList failed;
     QStringList why;
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
 
     for (const BusinessLocation& location : locations) {
         try {
@@ -344,6 +375,8 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
     try {
         co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
         co_await settings_.setValue(kPriceGroupsStoredKey, QStringLiteral("true"));
+        if (const std::optional<qint64> since = nextWindowStart(download.newestChange, startMs))
+            co_await settings_.setIntValue(kChangesSinceKey, *since);
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("ProductRepository: Warning - Could not set sync flag after sync attempt: %1")
                              .arg(QString::fromUtf8(e.what())));
@@ -370,42 +403,77 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
                                      "download is needed."));
         co_return std::nullopt;
     }
-    const QDateTime since = QDateTime::fromMSecsSinceEpoch(*stored - 600 * 1000);
+    // From the newest change the last run was told of; a catalogue stored
+    // before that was kept asks from ten minutes before the last download.
+    const std::optional<qint64> reported = co_await settings_.getIntValue(kChangesSinceKey);
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(reported ? *reported : *stored - 600 * 1000);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QList<BusinessLocation> locations;
     if (given)
         locations = *given;
     else if (context_.locations)
         locations = co_await context_.locations();
+    const int pageSize = std::max(1, context_.cataloguePageSize);
+    const qint64 stockedProducts = co_await productDao_.countProducts(false, std::nullopt, std::nullopt, false);
+    QDateTime newest;
     int count = 0;
     for (const BusinessLocation& location : locations) {
-        const auto changed = co_await service_.getUpdatedProductsSince(since, location.id);
-        if (!changed) {
-            logger().warning(QStringLiteral("ProductRepository: incremental sync failed for location %1; a full download is "
-                                            "needed.")
-                                 .arg(location.id));
-            co_return std::nullopt;
-        }
-        if (!changed->isEmpty()) {
+        // Page by page, each page stored as it arrives: a bulk change on the
+        // server is never held whole.
+        PagedDownload walk(QStringLiteral("the changed products of location %1").arg(location.id),
+                           {pageSize, std::max(1, context_.maxCataloguePages)});
+        for (int page = 1; !walk.finished(); ++page) {
             QList<Product> products;
-            for (const QJsonValue& v : *changed) {
-                try {
-                    products.append(Product::fromJson(v.toObject()));
-                } catch (const std::exception& e) {
-                    const QString problem = ProductService::recordName(v) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            {
+                const std::optional<ProductPage> answer =
+                    co_await service_.getUpdatedProductsSince(since, location.id, page, pageSize);
+                if (!answer) {
+                    logger().warning(QStringLiteral("ProductRepository: incremental sync failed for location %1; a full "
+                                                    "download is needed.")
+                                         .arg(location.id));
+                    co_return std::nullopt;
+                }
+                const qint64 total = answer->meta.value(QStringLiteral("total")).toInteger(-1);
+                if (page == 1 && stockedProducts > 0 && total > pageSize
+                    && double(total) > kMostOfTheCatalogue * double(stockedProducts)) {
+                    logger().info(QStringLiteral("ProductRepository: %1 products changed at location %2, most of the %3 "
+                                                 "stored; the whole catalogue is downloaded instead.")
+                                      .arg(total)
+                                      .arg(location.id)
+                                      .arg(stockedProducts));
+                    co_return std::nullopt;
+                }
+                for (qsizetype i : walk.take(page, answer->keys(), answer->meta)) {
+                    const ProductPage::Record& record = answer->records.at(i);
+                    if (record.product) {
+                        products.append(*record.product);
+                        continue;
+                    }
                     logger().warning(QStringLiteral("ProductRepository: a changed product of location %1 could not be "
                                                     "read and was left out: %2")
                                          .arg(location.id)
-                                         .arg(problem));
-                    if (skipped && !skipped->contains(problem))
-                        skipped->append(problem);
+                                         .arg(record.problem));
+                    if (skipped && !skipped->contains(record.problem))
+                        skipped->append(record.problem);
                 }
             }
-            co_await cacheApiProducts(products);
+            if (products.isEmpty())
+                continue;
+            noteNewestChange(newest, products);
             count += int(products.size());
+            co_await cacheApiProducts(std::move(products));
+        }
+        if (!walk.complete()) {
+            logger().warning(QStringLiteral("ProductRepository: the changes of location %1 did not arrive whole (%2); a "
+                                            "full download is needed.")
+                                 .arg(location.id)
+                                 .arg(walk.reason()));
+            co_return std::nullopt;
         }
     }
     co_await settings_.setIntValue(kTimestampKey, now);
+    if (const std::optional<qint64> next = nextWindowStart(newest, now))
+        co_await settings_.setIntValue(kChangesSinceKey, *next);
     logger().info(QStringLiteral("ProductRepository: incremental sync stored %1 changed products across %2 locations.")
                       .arg(count)
                       .arg(locations.size()));

@@ -214,6 +214,21 @@ QCoro::Task<QList<Product>> ProductRepository::searchLocalProducts(qint64 locati
     }
 }
 
+QCoro::Task<QList<Product>> ProductRepository::searchProductsToBuy(qint64 locationId, QString searchTerm, int limit)
+{
+    if (searchTerm.trimmed().isEmpty())
+        co_return {};
+    try {
+        const auto rows = co_await productDao_.getAllProductsForPurchases(limit, 0, searchTerm);
+        if (rows.isEmpty())
+            co_return {};
+        co_return co_await buildProductsFromDbEntities(rows, locationId);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("ProductRepository: the purchase search failed: %1").arg(QString::fromUtf8(e.what())));
+        co_return {};
+    }
+}
+
 QCoro::Task<QList<ProductWithVariation>> ProductRepository::searchProductsAndVariationsForStockTransfer(
     qint64 locationId, QString searchTerm)
 {

@@ -164,26 +164,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         // One record the client cannot read (a field of a kind it does not
         // expect) is left out and named; it does not cost the page, and so
         // the location's whole catalogue.
-        for (const QJsonValue& e : data.toArray()) {
-            ProductPage::Record record;
-            const QJsonValue id = e.toObject().value(QStringLiteral("id"));
-            if (id.isDouble())
-                record.key = QString::number(qint64(id.toDouble()));
-            else if (id.isString())
-                record.key = id.toString().trimmed();
-            try {
-                if (!e.isObject())
-                    throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map"));
-                record.product = Product::fromJson(e.toObject());
-            } catch (const std::exception& failure) {
-                record.problem = recordName(e) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
-                logger().warning(QStringLiteral("[ProductService] Left out of page %1 of location %2, unreadable: %3")
-                                     .arg(page)
-                                     .arg(locationId)
-                                     .arg(record.problem));
-            }
-            answer.records.append(std::move(record));
-        }
+        answer.records = readRecords(data.toArray(), QStringLiteral("page %1 of location %2").arg(page).arg(locationId));
         co_return answer;
     }
     if (r.statusCode == 200 && (data.isUndefined() || data.isNull()) && body.contains(QStringLiteral("meta"))) {
@@ -195,12 +176,41 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         "An unexpected error occurred fetching products: Exception: Invalid product list format received or error status."));
 }
 
-QCoro::Task<std::optional<QJsonArray>> ProductService::getUpdatedProductsSince(QDateTime since, int locationId)
+QList<ProductPage::Record> ProductService::readRecords(const QJsonArray& data, const QString& where)
 {
-    const ApiQuery query{
+    QList<ProductPage::Record> records;
+    records.reserve(data.size());
+    for (const QJsonValue& e : data) {
+        ProductPage::Record record;
+        const QJsonValue id = e.toObject().value(QStringLiteral("id"));
+        if (id.isDouble())
+            record.key = QString::number(qint64(id.toDouble()));
+        else if (id.isString())
+            record.key = id.toString().trimmed();
+        try {
+            if (!e.isObject())
+                throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map"));
+            record.product = Product::fromJson(e.toObject());
+        } catch (const std::exception& failure) {
+            record.problem = recordName(e) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+            logger().warning(QStringLiteral("[ProductService] Left out of %1, unreadable: %2").arg(where, record.problem));
+        }
+        records.append(std::move(record));
+    }
+    return records;
+}
+
+QCoro::Task<std::optional<ProductPage>> ProductService::getUpdatedProductsSince(QDateTime since, int locationId, int page,
+                                                                                 int perPage)
+{
+    ApiQuery query{
         {QStringLiteral("last_sync_timestamp"), since.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"))},
         {QStringLiteral("include_details"), QStringLiteral("true")},
         {QStringLiteral("location_id"), QString::number(locationId)}};
+    if (perPage > 0) {
+        query.append({QStringLiteral("page"), QString::number(page)});
+        query.append({QStringLiteral("per_page"), QString::number(perPage)});
+    }
     ApiClient& client = dio();
     ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/products-updated-since"), query);
     // The changes of a large catalogue can take the server longer than the
@@ -211,8 +221,14 @@ QCoro::Task<std::optional<QJsonArray>> ProductService::getUpdatedProductsSince(Q
         try {
             const ApiResponse r = co_await client.fetch(request);
             const QJsonObject body = bodyObject(r);
-            if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isArray())
-                co_return body.value(QStringLiteral("data")).toArray();
+            if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isArray()) {
+                ProductPage answer;
+                answer.records = readRecords(body.value(QStringLiteral("data")).toArray(),
+                                             QStringLiteral("the changes of location %1").arg(locationId));
+                if (body.value(QStringLiteral("meta")).isObject())
+                    answer.meta = body.value(QStringLiteral("meta")).toObject();
+                co_return answer;
+            }
             logger().warning(QStringLiteral("[ProductService] Failed to get updated products. Status: %1, Message: %2")
                                  .arg(r.statusCode)
                                  .arg(valueText(body.value(QStringLiteral("msg")))));

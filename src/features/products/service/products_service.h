@@ -45,9 +45,14 @@ public:
     // What a record that cannot be read is called: "product <id> '<name>'
     // (SKU <sku>)", each part as far as the record holds it.
     static QString recordName(const QJsonValue& record);
-    // The products changed since a time at one location; none when the server
-    // did not answer them (a time-out is asked once more with a longer wait).
-    QCoro::Task<std::optional<QJsonArray>> getUpdatedProductsSince(QDateTime since, int locationId);
+    // The products changed since a time at one location, one page of
+    // `perPage` (0: the whole list in one answer), read like a catalogue page;
+    // none when the server did not answer them (a time-out is asked once more
+    // with a longer wait).
+    QCoro::Task<std::optional<ProductPage>> getUpdatedProductsSince(QDateTime since, int locationId, int page = 1,
+                                                                    int perPage = 0);
+    // The records of a list answer's "data", each read or named with why not.
+    static QList<ProductPage::Record> readRecords(const QJsonArray& data, const QString& where);
     static constexpr int kUpdatedSinceAttempts = 2;
     static constexpr int kSlowAnswerTimeoutFactor = 4;
 

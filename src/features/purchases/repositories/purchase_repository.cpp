@@ -6,6 +6,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "features/products/database/pending_stock.h"
 #include "features/purchases/database/purchase_dao.h"
 #include "features/purchases/database/purchase_writes.h"
 #include "features/purchases/models/purchase_totals.h"
@@ -84,6 +85,8 @@ qint64 createIn(Connection& c, const CreateInput& in)
     const qint64 id = PurchaseDao::insertIn(c, row);
     if (!PurchaseDao::byIdIn(c, id))
         throw AppException(QStringLiteral("Failed to retrieve purchase after insertion."));
+    // The stock it adds stays through downloads until its create is sent.
+    const StockMoveOwner stockOwner(c, kEntity, id);
     applyLinesIn(c, id, m.locationId, lines);
     QueuedOperationDao::addOperationIn(
         c, QueuedOperationsTableCompanion::insert(QStringLiteral("createPurchase"), kEntity, id,
@@ -117,6 +120,7 @@ qint64 updateIn(Connection& c, const UpdateInput& in)
     const QList<purchase_writes::ResolvedLine> lines = purchase_writes::resolveLinesIn(c, m.purchases);
     const PurchaseTotals totals = purchaseTotals(m, purchase_writes::orderTaxPercentIn(c, m.taxId));
 
+    const StockMoveOwner stockOwner(c, kEntity, id);
     purchase_writes::moveStockIn(c, PurchaseLineDao::linesOfIn(c, id), stored->locationId, -1.0);
     logger().info(QStringLiteral("Reversed old stock for purchase local ID: %1").arg(id));
 

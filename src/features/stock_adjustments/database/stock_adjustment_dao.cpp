@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/unsent_operations.h"
 #include "core/utils/app_exception.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/database/variation_dao.h"
 
 #include <QHash>
@@ -109,6 +110,7 @@ void setCountedIn(Connection& c, qint64 localId, bool counted)
     const std::optional<AR> row = A.selectOne(c, Query(A.col(&AR::localId) == localId));
     if (!row || row->stockApplied == counted)
         return;
+    const StockMoveOwner stockOwner(c, StockAdjustmentDao::kEntity, localId);
     SqlExpr ownLines = L.col(&LR::localAdjustmentId) == row->localId;
     if (row->serverId)
         ownLines = ownLines || L.col(&LR::adjustmentServerId) == *row->serverId;

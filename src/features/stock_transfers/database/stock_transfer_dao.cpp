@@ -7,6 +7,7 @@
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "features/products/database/pending_stock.h"
 #include "features/products/database/variation_dao.h"
 #include "features/stock_adjustments/sync/stock_booking.h"
 #include "features/stock_transfers/models/stock_transfer.h"
@@ -48,6 +49,7 @@ void setCountedIn(Connection& c, qint64 localId, bool counted)
     const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
     if (!row || row->stockApplied == counted)
         return;
+    const StockMoveOwner stockOwner(c, StockTransferDao::kEntity, localId);
     const double sign = counted ? 1.0 : -1.0;
     const bool arrived = stock_transfer_text::isCompleted(row->status);
     for (const LR& l : L.select(c, Query(L.col(&LR::localStockTransferId) == localId))) {

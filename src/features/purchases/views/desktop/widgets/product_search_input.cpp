@@ -34,7 +34,7 @@ ProductSearchInput::ProductSearchInput(ProviderContainer& container,
     completer_->setWidget(box_);
     completer_->setMaxVisibleItems(10);
     search_ = [&container](qint64 locationId, QString term, int limit) {
-        return container.read(productRepositoryProvider).searchLocalProducts(locationId, std::move(term), limit);
+        return container.read(productRepositoryProvider).searchProductsToBuy(locationId, std::move(term), limit);
     };
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);

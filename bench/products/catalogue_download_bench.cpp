@@ -1,0 +1,183 @@
+// The catalogue's first download and a restart after a bulk change, as whole
+// processes for farm-bench (which times them and reads their peak memory),
+// against a sandbox server running as a program of its own (so that its
+// work and memory are not counted here):
+//
+//   sandbox_server --data DIR --catalogue 100000 --client-secret S &
+//   catalogue_download_bench client URL S DB      the first sign-in's download of
+//                                                 both locations into a new DB
+//   catalogue_download_bench pull URL S DB        a restart: the change pull over
+//                                                 DB, or the whole download when the
+//                                                 pull leaves it to that
+//   catalogue_download_bench fetch URL S          every page of both locations read
+//                                                 and thrown away: the time spent
+//                                                 waiting on the server
+//   catalogue_download_bench sqlite SANDBOX_DB DB the same rows (taken from the
+//                                                 sandbox's own store) written by
+//                                                 SQLite in one transaction, with
+//                                                 the search index: the yardstick
+//
+// Each mode prints one line with what it stored and its own time.
+
+#include "bench_support/offline_bench.h"
+#include "core/database/app_database.h"
+#include "core/database/app_settings_dao.h"
+#include "core/database/connection.h"
+#include "core/database/database_providers.h"
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "features/products/database/product_search_index.h"
+#include "features/products/repositories/product_repository.h"
+#include "features/products/service/products_service.h"
+#include "features/schema/app_schema.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using offline_bench::signInToSandbox;
+using offline_bench::wait;
+
+QList<BusinessLocation> bothLocations()
+{
+    QList<BusinessLocation> both;
+    for (int id : {1, 2}) {
+        BusinessLocation l;
+        l.id = id;
+        both.append(l);
+    }
+    return both;
+}
+
+qint64 storedProducts(AppDatabase& db)
+{
+    return db.runBlocking(
+        [](Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"))->toInt64(); });
+}
+
+// The first download, or (`pull`) the restart's change pull with the whole
+// download as its fallback, as the start-up runs them.
+int download(const QString& url, const QString& secret, const QString& dbPath, bool pull)
+{
+    ProviderContainer container;
+    signInToSandbox(container, url, secret, dbPath);
+    ProductDownloadGate gate;
+    ProductRepositoryContext context;
+    context.online = [] { return true; };
+    context.locations = []() -> QCoro::Task<QList<BusinessLocation>> {
+        const QList<BusinessLocation> list = bothLocations();
+        co_return list;
+    };
+    AppDatabase& db = container.read(localDatabaseProvider);
+    ProductRepository repository(container.read(productServiceProvider), db, gate, context);
+    AppSettingsDao& settings = db.appSettingsDao();
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+    std::optional<int> changed;
+    if (pull)
+        changed = wait(repository.pullProductChanges());
+    if (!changed) {
+        wait(repository.forceFullProductSync());
+        wait(settings.setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"), startMs));
+    }
+    std::printf("%s: %lld products stored (%s) in %lld ms\n", pull ? "restart" : "first download",
+                storedProducts(db), changed ? qPrintable(QStringLiteral("%1 changes pulled").arg(*changed)) : "whole download",
+                timer.elapsed());
+    return 0;
+}
+
+// Every page of both locations asked for and thrown away.
+int fetch(const QString& url, const QString& secret)
+{
+    QTemporaryDir dir;
+    ProviderContainer container;
+    signInToSandbox(container, url, secret, dir.filePath(QStringLiteral("unused.sqlite")));
+    ProductService& service = container.read(productServiceProvider);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 records = 0;
+    for (const BusinessLocation& l : bothLocations())
+        for (int page = 1;; ++page) {
+            const ProductPage answer = wait(service.getProducts(l.id, page, 1000));
+            records += answer.records.size();
+            if (answer.records.size() < 1000)
+                break;
+        }
+    std::printf("fetch: %lld records read in %lld ms\n", records, timer.elapsed());
+    return 0;
+}
+
+// The rows the download stores, taken straight from the sandbox's store and
+// written in one transaction with prepared statements, the search docs and
+// their index included.
+int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
+{
+    auto db = app_schema::createDatabase(dbPath);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 written = db->runBlocking([sandboxDb](Connection& c) {
+        c.execute(QStringLiteral("ATTACH DATABASE ? AS server"), {QStringLiteral("file:") + sandboxDb + QStringLiteral("?mode=ro")});
+        qint64 n = 0;
+        c.transaction([&] {
+            const ProductSearchHold hold;
+            n = c.execute(QStringLiteral(
+                "INSERT INTO products_table (server_id, name, sku, type, enable_stock, business_id, unit_id, brand_id, "
+                "category_id, sub_category_id, tax_id, tax_type, alert_quantity, barcode_type, is_inactive, "
+                "not_for_selling, is_synced, needs_sync, is_deleted_locally, last_modified_offline) SELECT id, name, sku, "
+                "type, enable_stock, business_id, unit_id, brand_id, category_id, sub_category_id, tax, tax_type, "
+                "alert_quantity, barcode_type, is_inactive, not_for_selling, 1, 0, 0, strftime('%s', 'now') FROM "
+                "server.products WHERE business_id = 1"));
+            c.execute(QStringLiteral(
+                "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, "
+                "sub_sku, default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, sell_price_inc_tax) "
+                "SELECT v.id, p.local_id, v.product_id, v.product_variation_id, v.name, v.sub_sku, "
+                "v.default_purchase_price, v.dpp_inc_tax, v.profit_percent, v.default_sell_price, v.sell_price_inc_tax "
+                "FROM server.variations v JOIN products_table p ON p.server_id = v.product_id"));
+            c.execute(QStringLiteral(
+                "INSERT INTO variation_location_details_table (server_id, product_id, product_local_id, "
+                "product_variation_id, variation_server_id, variation_local_id, location_id, qty_available, created_at) "
+                "SELECT d.id, d.product_id, p.local_id, d.product_variation_id, d.variation_id, v.local_id, "
+                "d.location_id, d.qty_available, strftime('%s', 'now') FROM server.variation_location_details d JOIN "
+                "products_table p ON p.server_id = d.product_id JOIN variations v ON v.server_id = d.variation_id"));
+            c.execute(QStringLiteral("INSERT INTO product_locations (product_id, location_id) SELECT product_id, "
+                                     "location_id FROM server.product_locations"));
+            QList<qint64> all;
+            c.forEachRow(QStringLiteral("SELECT local_id FROM products_table"), {}, [&](Statement& s) { all.append(s.int64(0)); });
+            refreshProductSearchDocs(c, all);
+        });
+        c.execute(QStringLiteral("DETACH DATABASE server"));
+        return n;
+    });
+    std::printf("sqlite: %lld products written in one transaction in %lld ms\n", written, timer.elapsed());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if ((mode == QLatin1String("client") || mode == QLatin1String("pull")) && args.size() == 4)
+        return download(args.at(1), args.at(2), args.at(3), mode == QLatin1String("pull"));
+    if (mode == QLatin1String("fetch") && args.size() == 3)
+        return fetch(args.at(1), args.at(2));
+    if (mode == QLatin1String("sqlite") && args.size() == 3)
+        return sqliteYardstick(args.at(1), args.at(2));
+    std::fprintf(stderr, "usage: catalogue_download_bench client|pull URL SECRET DB | fetch URL SECRET | sqlite SANDBOX_DB DB\n");
+    return 2;
+}
