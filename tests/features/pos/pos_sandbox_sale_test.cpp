@@ -252,22 +252,22 @@ TEST_F(PosSandboxSaleTest, ACatalogueDownloadBeforeTheReplayKeepsTheOfflineSales
     };
     ProductRepository catalogue(container().read(productServiceProvider), db(), gate, context);
     awaitTask(catalogue.forceFullProductSync());
-    const double server = serverRow("SELECT qty_available AS q FROM variation_location_details WHERE variation_id = 1 AND "
+    const double booked = serverRow("SELECT qty_available AS q FROM variation_location_details WHERE variation_id = 1 AND "
                                     "location_id = 1")
                               ->value("q")
                               .toDouble();
-    ASSERT_DOUBLE_EQ(localStock(), server);
+    ASSERT_DOUBLE_EQ(localStock(), booked);
     PosRepository offline = repository(false);
     awaitTask(offline.createSell(sale()));
     awaitTask(catalogue.forceFullProductSync());
-    EXPECT_DOUBLE_EQ(localStock(), server - 2) << "the download keeps what the queued sale took";
+    EXPECT_DOUBLE_EQ(localStock(), booked - 2) << "the download keeps what the queued sale took";
     EXPECT_EQ(replayQueue("Sell"), 1);
     // The sandbox books a sale without moving its stock; the server takes
     // the sold goods out of it.
     server().database().exec("UPDATE variation_location_details SET qty_available = qty_available - 2 WHERE "
                              "variation_id = 1 AND location_id = 1");
     awaitTask(catalogue.forceFullProductSync());
-    EXPECT_DOUBLE_EQ(localStock(), server - 2) << "counted once after the replay, as the server counts it";
+    EXPECT_DOUBLE_EQ(localStock(), booked - 2) << "counted once after the replay, as the server counts it";
 }
 
 // The server's copy of a sale is stored by one routine, whichever path

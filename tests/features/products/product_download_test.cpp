@@ -206,6 +206,31 @@ TEST_F(DownloadTest, IncrementalPullStoresChangesSinceTheLastTime)
     EXPECT_FALSE(await(repository().syncProductChanges()));
 }
 
+// The change pull reads page after page, starts where the newest change it
+// was told of ends, and leaves a change of most of the catalogue to the
+// whole download.
+TEST_F(DownloadTest, TheChangePullIsPagedAndStartsAfterTheNewestChangeReported)
+{
+    locations_ = {location(1)};
+    context_.cataloguePageSize = 1;
+    rebuild();
+    await(repository().forceFullProductSync());
+    await(db().appSettingsDao().setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"),
+                                            QDateTime::currentMSecsSinceEpoch()));
+    const std::string path = "/products-updated-since";
+    // A few seconds ago: the server is asked by whole seconds.
+    const std::string changed = QDateTime::currentDateTimeUtc().addSecs(-3).toString(Qt::ISODateWithMs).toStdString();
+    server_->database().exec("UPDATE products SET name = name || ' 2', updated_at = ? WHERE id IN (1, 2)", {changed});
+    EXPECT_EQ(await(repository().pullProductChanges()), 2);
+    EXPECT_EQ(server_->stats().requestCount(path), 2) << "one page of one product each";
+    EXPECT_EQ(await(repository().getProductDetailsById(2))->name, QStringLiteral("Harbour T-Shirt 2"));
+    EXPECT_EQ(await(repository().pullProductChanges()), 0) << "the changes already pulled are not asked for again";
+
+    const std::string later = QDateTime::currentDateTimeUtc().addSecs(2).toString(Qt::ISODateWithMs).toStdString();
+    server_->database().exec("UPDATE products SET updated_at = ? WHERE id IN (1, 2, 3)", {later});
+    EXPECT_FALSE(await(repository().pullProductChanges()).has_value()) << "three of four products: the whole download's job";
+}
+
 // A client that waits 400 ms for an answer, so that a slow one shows soon
 // (longer under the sanitizers, whose sign-in alone can take that long; the
 // test's delays scale with it).
