@@ -1,5 +1,6 @@
 #include "core/feature_registry/feature_registry.h"
 
+#include "core/http/offline_read_paths.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 
@@ -7,6 +8,11 @@ void FeatureRegistry::startProcess() const
 {
     for (const auto& start : processStarts_)
         start();
+}
+
+void FeatureRegistry::addOfflineReads(QStringList cached, QStringList warmup)
+{
+    onProcessStart([cached = std::move(cached), warmup = std::move(warmup)] { offline_read_paths::add(cached, warmup); });
 }
 
 void FeatureRegistry::registerSync(SyncRegistry& registry) const

@@ -25,6 +25,7 @@
 #include "core/navigation/pane_entry_def.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -55,6 +56,10 @@ public:
     void addScreens(std::function<void(NavigationScreens&)> registration) { screenRoutines_.push_back(std::move(registration)); }
     // The pane entry that opens one of the feature's screens.
     void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
+    // The feature's server reads answered from the offline read cache while
+    // the server cannot be reached (patterns of the path behind the API
+    // prefix), and the lists whose first page the warm-up fetches.
+    void addOfflineReads(QStringList cached, QStringList warmup = {});
     // What the list of queued operations calls the operations the feature
     // queues: catalogue texts, or texts that read the same in every language.
     void addOperationTexts(std::initializer_list<std::pair<QString, OperationTexts::CatalogueText>> texts);

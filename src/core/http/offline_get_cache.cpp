@@ -5,6 +5,7 @@
 #include "core/http/api_session.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/http/http_cache_store_provider.h"
+#include "core/http/offline_read_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,9 +16,15 @@
 #include <algorithm>
 
 namespace {
+// The HTTP layer's own paths and those the features registered.
 const QList<QRegularExpression>& patterns()
 {
-    static const QList<QRegularExpression> list = [] {
+    static int builtFor = -1;
+    static QList<QRegularExpression> list;
+    if (builtFor == offline_read_paths::generation())
+        return list;
+    builtFor = offline_read_paths::generation();
+    list = [] {
         const QStringList tails{
             QStringLiteral("dashboard"),
             QStringLiteral("reports"),
@@ -54,7 +61,7 @@ const QList<QRegularExpression>& patterns()
             QStringLiteral("retrieve-order/\\d+/queue/history"),
         };
         QList<QRegularExpression> out;
-        for (const QString& tail : tails)
+        for (const QString& tail : tails + offline_read_paths::cached())
             out.append(QRegularExpression(QStringLiteral("^/desktopapi/api/") + tail));
         return out;
     }();

@@ -1,5 +1,6 @@
 #include "core/http/offline_warmup.h"
 
+#include "core/http/offline_read_paths.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/http/api_client.h"
@@ -132,16 +133,16 @@ QCoro::Task<void> warmReport(Fetcher& fetcher, const QString& reportPath, const 
 }
 } // namespace
 
-const QStringList& OfflineWarmup::listPaths()
+QStringList OfflineWarmup::listPaths()
 {
-    static const QStringList paths{
+    static const QStringList own{
         QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),    QStringLiteral("/attendance"),
         QStringLiteral("/holidays"),       QStringLiteral("/leave-types"),  QStringLiteral("/leaves"),
         QStringLiteral("/payrolls"),       QStringLiteral("/shifts"),       QStringLiteral("/todos"),
         QStringLiteral("/messages"),       QStringLiteral("/sales-targets"), QStringLiteral("/settings/Essentials"),
         QStringLiteral("/crm/leads"),      QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
     };
-    return paths;
+    return own + offline_read_paths::warmup();
 }
 
 bool OfflineWarmup::running() { return runningFlag; }

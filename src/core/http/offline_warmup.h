@@ -26,14 +26,14 @@ extern const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSetting
 
 // Fills the offline read cache in the background: every web report with
 // today's filters, its panels and the first page of its tables, then the
-// first page of fifteen lists. Runs at most about once a day, preferably
-// outside business hours or while the user is away; one run at a time.
+// first page of the lists (its own and those the features registered). Runs
+// at most about once a day, preferably outside business hours or while the user is away; one run at a time.
 class OfflineWarmup
 {
 public:
     static inline const QString kRecordKey = QStringLiteral("__offline_warmup__");
-    // The fifteen lists fetched after the reports.
-    static const QStringList& listPaths();
+    // The lists fetched after the reports.
+    static QStringList listPaths();
 
     // Never fails; returns when the run, or the decision not to run, is over.
     static QCoro::Task<void> maybeRun(ProviderContainer& container);

@@ -8,5 +8,7 @@ bool PaneEntryRule::shows(const NavigationConfig& config) const
         return false;
     if (!module.isEmpty() && !config.isModuleEnabled(module))
         return false;
+    if (adminOnly && !config.isUserAdmin())
+        return false;
     return !onlineOnly || config.isConnected();
 }

@@ -32,6 +32,8 @@ struct PaneEntryRule {
     QString module{};
     // Only while the server is reachable.
     bool onlineOnly = false;
+    // Only for a user with the role "Admin".
+    bool adminOnly = false;
 
     bool shows(const NavigationConfig& config) const;
 };

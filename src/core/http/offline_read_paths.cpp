@@ -1,0 +1,35 @@
+#include "core/http/offline_read_paths.h"
+
+namespace {
+struct RegisteredReads {
+    QStringList cached;
+    QStringList warmup;
+    int generation = 0;
+};
+
+RegisteredReads& registeredReads()
+{
+    static RegisteredReads reads;
+    return reads;
+}
+} // namespace
+
+namespace offline_read_paths {
+
+void add(const QStringList& cached, const QStringList& warmup)
+{
+    RegisteredReads& reads = registeredReads();
+    for (const QString& c : cached)
+        if (!reads.cached.contains(c))
+            reads.cached.append(c);
+    for (const QString& w : warmup)
+        if (!reads.warmup.contains(w))
+            reads.warmup.append(w);
+    ++reads.generation;
+}
+
+QStringList cached() { return registeredReads().cached; }
+QStringList warmup() { return registeredReads().warmup; }
+int generation() { return registeredReads().generation; }
+
+} // namespace offline_read_paths

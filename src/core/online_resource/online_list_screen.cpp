@@ -1,0 +1,129 @@
+#include "core/online_resource/online_list_screen.h"
+
+#include "core/l10n/tr.h"
+#include "core/list_table/date_range_filter_box.h"
+#include "core/logging/logger.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/info_bar.h"
+
+#include <QLocale>
+
+namespace online_list {
+
+namespace {
+constexpr char16_t kOnlineAddGlyph = 0xe145;
+}
+
+std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy& copy)
+{
+    const S& s = S::of(place);
+    const QString time = copy.savedAt ? QLocale().toString(*copy.savedAt, QLocale::ShortFormat) : QString();
+    return {s.online_offlineCopy(time), copy.approximate ? s.online_offlineCopyApprox() : QString()};
+}
+
+QPushButton* addButton(QWidget* parent)
+{
+    auto* add = new QPushButton(WidgetIcons::glyph(kOnlineAddGlyph), QString(), parent);
+    add->setProperty("accent", true);
+    add->setObjectName(QStringLiteral("addButton"));
+    return add;
+}
+
+void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    QPointer<QWidget> self(page);
+    QObject::connect(dialog, &QDialog::finished, page, [self, reload, dialog](int result) {
+        if (!self)
+            return;
+        if (result == QDialog::Accepted) {
+            logger().info(QStringLiteral("[OnlineList] %1 saved; reading the list again.").arg(dialog->objectName()));
+            reload();
+        } else if (result == OnlineFormDialog::kMaybeSaved) {
+            // Read what the server holds instead of sending the record again.
+            reload();
+            const S& s = S::of(self);
+            showInfoBar(self, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
+        }
+    });
+    dialog->open();
+}
+
+QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
+                                   std::function<void()> reload)
+{
+    QPointer<QWidget> self(page);
+    const S& s = S::of(page);
+    const bool confirmed = co_await showConfirmDialog(page, texts.title, texts.question,
+                                                      texts.confirm.isEmpty() ? s.common_delete() : texts.confirm, true,
+                                                      s.common_cancel());
+    if (!self || !confirmed)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        co_await remove();
+    } catch (const std::exception& e) {
+        const auto* app = dynamic_cast<const AppException*>(&e);
+        failure = app ? app->message() : QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showInfoBar(self, s.common_error(), *failure, InfoBarSeverity::error);
+        co_return;
+    }
+    showInfoBar(self, s.common_success(), texts.success, InfoBarSeverity::success);
+    reload();
+}
+
+QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent,
+                     std::function<void()> changed)
+{
+    if (filter.kind == OnlineFilter::Kind::dateRange) {
+        auto* box = new DateRangeFilterBox(filter.datePreset, parent);
+        QObject::connect(box, &DateRangeFilterBox::rangeChanged, parent, [changed] { changed(); });
+        return box;
+    }
+    auto* box = new QComboBox(parent);
+    box->setMinimumWidth(180);
+    box->addItem(l10n::tr(parent, QStringLiteral("All")), QVariant());
+    const S& s = S::of(parent);
+    for (const OnlineChoice& c : filter.choices)
+        box->addItem(c.label ? (s.*c.label)() : c.value.toVariant().toString(), c.value.toVariant());
+    if (filter.load) {
+        QPointer<QComboBox> guard(box);
+        [](QPointer<QComboBox> box, OnlineChoiceLoader load, ProviderContainer* c) -> QCoro::Task<void> {
+            OnlineChoiceItems items;
+            try {
+                items = co_await load(*c);
+            } catch (const std::exception& e) {
+                logger().warning(QStringLiteral("[OnlineList] A filter's choices could not be read: ")
+                                 + QString::fromUtf8(e.what()));
+            }
+            if (!box)
+                co_return;
+            const QSignalBlocker block(box);
+            for (const auto& [value, text] : items)
+                box->addItem(text, value.toVariant());
+        }(guard, filter.load, &container);
+    }
+    QObject::connect(box, &QComboBox::currentIndexChanged, parent, [changed] { changed(); });
+    return box;
+}
+
+void filterValues(const OnlineFilter& filter, QWidget* input, OnlineFilterValues& into)
+{
+    if (filter.kind == OnlineFilter::Kind::dateRange) {
+        const auto* box = static_cast<DateRangeFilterBox*>(input);
+        const std::optional<date_range_preset::Range> range = box->range();
+        // The range's end is exclusive: the last day is the one before it.
+        into.insert(QStringLiteral("start_date"), range ? online_query::date(range->from.date()) : QJsonValue());
+        into.insert(QStringLiteral("end_date"), range ? online_query::date(range->to.addMSecs(-1).date()) : QJsonValue());
+        return;
+    }
+    const auto* box = static_cast<QComboBox*>(input);
+    into.insert(filter.key, QJsonValue::fromVariant(box->currentData()));
+}
+
+} // namespace online_list

@@ -1,0 +1,318 @@
+#pragma once
+
+// A list of a server-only resource, declared whole: its columns, where its
+// rows come from (the whole list, or the server's pages read as the user
+// pages), its filters, the rights of each action, its row actions, the add
+// button, its form and the texts of a deletion.
+//
+// - Rights are named per action: `add`, `edit` and `remove` each list the
+//   permissions that grant them (the role "Admin" holds every one); an
+//   empty list offers no such action. A right to view never grants a write.
+// - Actions that change data are offered only while the server can be
+//   reached; Refresh always.
+// - A page answered from the offline read cache shows "Offline copy of"
+//   with the time it was saved (and when it was the closest match), never
+//   passing for the live list.
+// - Every page of a paged list is read from the server when the user goes
+//   there: a list never stops at its first page.
+// - The rights come from the module (`access`): core knows no profile.
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/l10n/retranslate.h"
+#include "core/list_table/list_shell.h"
+#include "core/online_resource/online_form.h"
+#include "core/online_resource/online_service.h"
+#include "core/widgets/widget_icons.h"
+#include "generated/l10n/s.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+// How the module reads the signed-in user's rights.
+struct OnlineAccess {
+    // The profile's failure, if it failed; `loading` tells it is still read.
+    std::function<std::optional<QString>(ProviderContainer&, bool* loading)> problem;
+    // Whether the user holds one of these permissions (the role "Admin" holds all).
+    std::function<bool(ProviderContainer&, const QStringList& anyOf)> holds;
+    // Calls `changed` whenever the profile changes, while `owner` lives.
+    std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> onChange;
+};
+
+// A filter of the shared set: a choice (a location, a status, a contact or a
+// user) or a date range ("start_date" and "end_date").
+struct OnlineFilter {
+    enum class Kind { choice, dateRange };
+    Kind kind = Kind::choice;
+    QString key; // the query key of a choice
+    QString (S::*label)() const = nullptr;
+    std::vector<OnlineChoice> choices = {};
+    OnlineChoiceLoader load = {};
+    QString datePreset = QStringLiteral("this_year"); // a date range's first choice
+};
+
+// The filters' values by key (a choice's key, "start_date", "end_date"); null for none.
+using OnlineFilterValues = QJsonObject;
+
+// The texts of one deletion.
+struct OnlineDeleteTexts {
+    QString title;
+    QString question;
+    QString success;
+    QString confirm; // the red button
+};
+
+// An action of the row menu beyond Edit and Delete.
+template <class Row>
+struct OnlineRowAction {
+    QString text; // an English phrase of the shared tables
+    char16_t glyph = 0;
+    QStringList rights; // any of them grants it; empty: nobody
+    std::function<bool(const Row&)> applies = {};
+    // Runs with the list page; `reload` reads the list again.
+    std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
+    bool danger = false;
+};
+
+// The add or edit form of a list.
+template <class Row>
+struct OnlineForm {
+    QString objectName;
+    QString (S::*addTitle)() const = nullptr;
+    QString (S::*editTitle)() const = nullptr;
+    QString (S::*addButton)() const = nullptr;
+    QString (S::*editButton)() const = nullptr; // none: "Save Changes"
+    QString (S::*added)() const = nullptr;
+    QString (S::*updated)() const = nullptr;
+    std::vector<OnlineField> fields;
+    QJsonObject defaults;                                  // a new record's values
+    std::function<QJsonObject(const Row&)> values;        // a record's values
+    std::function<std::optional<QString>(const S&, const QJsonObject&)> refusal = {};
+    std::function<QJsonObject(const QJsonObject&)> body;   // the request body of the values
+    std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject body)> save;
+    int maxWidth = 500;
+};
+
+template <class Row>
+struct OnlineList {
+    QString phrase; // the export's title and the key of the kept choices
+    QString (S::*title)() const = nullptr;
+    std::vector<ListColumn<Row>> columns;
+    // The rows: the whole list, or one page of the server's.
+    std::function<QCoro::Task<OnlineRows<Row>>(ProviderContainer&, OnlineFilterValues)> whole = {};
+    std::function<QCoro::Task<OnlinePage<Row>>(ProviderContainer&, ListRequest, OnlineFilterValues)> paged = {};
+    int serverPageSize = 0; // a paged list whose server pages hold a fixed number of rows
+    std::vector<OnlineFilter> filters = {};
+    OnlineAccess access;
+    QStringList view = {}; // any of them shows the list; empty: whoever sees the pane entry
+    QStringList add = {};
+    QStringList edit = {};
+    QStringList remove = {};
+    QString (S::*addText)() const = nullptr;
+    std::optional<OnlineForm<Row>> form = {};
+    std::function<QCoro::Task<void>(ProviderContainer&, Row)> destroy = {};
+    std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
+    std::vector<OnlineRowAction<Row>> actions = {};
+    double actionsWidth = 190;
+};
+
+// What the screens of every resource share, untyped.
+namespace online_list {
+// "Offline copy of <time>" and, for the closest match, the line saying so.
+std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy& copy);
+QPushButton* addButton(QWidget* parent);
+// Opens the form over `page`; `ended(result)` when it closes while the page is there.
+void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload);
+QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
+                                   std::function<void()> reload);
+// A filter's input in the filters card; `changed` runs with each choice.
+QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent,
+                     std::function<void()> changed);
+// The filters' values as their inputs stand.
+void filterValues(const OnlineFilter& filter, QWidget* input, OnlineFilterValues& into);
+} // namespace online_list
+
+template <class Row>
+class OnlineListScreen : public ListShell<Row>
+{
+public:
+    OnlineListScreen(ProviderContainer& container, OnlineList<Row> list, QWidget* parent = nullptr)
+        : ListShell<Row>(list.phrase, {list.phrase.toLower().replace(QLatin1Char(' '), QLatin1Char('_')),
+                                       list.phrase.toLower().replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral("_hidden_cols")},
+                         parent),
+          container_(container), list_(std::move(list))
+    {
+        this->setColumns(list_.columns);
+        add_ = online_list::addButton(this);
+        this->addHeaderWidget(add_);
+        QObject::connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+        for (const OnlineFilter& f : list_.filters) {
+            QWidget* input = online_list::filterInput(container_, f, this, [this] {
+                if (list_.paged)
+                    this->restart();
+                else
+                    readAgain();
+            });
+            filterInputs_.push_back(input);
+            const auto label = f.label;
+            this->addFilter([this, label] { return label ? (S::of(this).*label)() : QString(); }, input);
+        }
+        if (list_.serverPageSize > 0)
+            this->setFixedPageSize(list_.serverPageSize);
+        this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
+        this->setOnRowDoubleTap([this](const Row& r) {
+            if (may(list_.edit) && list_.form)
+                openForm(r);
+        });
+        if (list_.paged) {
+            this->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Row>> {
+                QPointer<QWidget> self(this);
+                auto read = list_.paged;
+                OnlinePage<Row> page = co_await read(container_, std::move(r), filterValues());
+                if (self)
+                    noteCopy(page.copy);
+                co_return ListPage<Row>{std::vector<Row>(page.data.cbegin(), page.data.cend()), page.total(),
+                                        page.lastPage(), page.copy.offline()};
+            });
+        } else {
+            // The whole list is read at once and paged, searched and sorted here.
+            this->setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await readWhole(); });
+        }
+        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); }, false);
+        if (list_.access.onChange)
+            list_.access.onChange(container_, this, [this] { render(); });
+        l10n::onLanguageChange(this, [this] { render(); });
+        render();
+        this->start();
+    }
+
+    QPushButton* addButton() const { return add_; }
+    OnlineFormDialog* openDialog() const { return dialog_; }
+    // Where the rows on show came from.
+    const OnlineCopy& copy() const { return copy_; }
+    bool online() const { return container_.read(isConnectedProvider).value(); }
+    // An action needing `rights` is offered: the user holds one and the server is reachable.
+    bool may(const QStringList& rights) const
+    {
+        return !rights.isEmpty() && online() && list_.access.holds && list_.access.holds(container_, rights);
+    }
+    OnlineFilterValues filterValues() const
+    {
+        OnlineFilterValues values;
+        for (size_t i = 0; i < list_.filters.size(); ++i)
+            online_list::filterValues(list_.filters[i], filterInputs_[i], values);
+        return values;
+    }
+    const std::vector<QWidget*>& filterInputs() const { return filterInputs_; }
+
+    void openForm(std::optional<Row> row)
+    {
+        if (!list_.form || !may(row ? list_.edit : list_.add))
+            return;
+        const OnlineForm<Row>& f = *list_.form;
+        OnlineFormSpec spec;
+        spec.objectName = f.objectName;
+        spec.title = row ? f.editTitle : f.addTitle;
+        spec.button = row ? f.editButton : f.addButton;
+        spec.saved = row ? f.updated : f.added;
+        spec.fields = f.fields;
+        spec.values = row && f.values ? f.values(*row) : f.defaults;
+        spec.refusal = f.refusal;
+        spec.body = f.body;
+        ProviderContainer* c = &container_;
+        spec.save = [c, save = f.save, row](QJsonObject body) { return save(*c, row, std::move(body)); };
+        spec.maxWidth = f.maxWidth;
+        dialog_ = new OnlineFormDialog(container_, std::move(spec), this);
+        online_list::openForm(this, dialog_, [this] { readAgain(); });
+    }
+    QCoro::Task<void> deleteRow(Row row)
+    {
+        if (!list_.destroy || !may(list_.remove))
+            co_return;
+        ProviderContainer* c = &container_;
+        std::function<QCoro::Task<void>()> remove = [c, destroy = list_.destroy, row]() { return destroy(*c, row); };
+        co_await online_list::confirmAndDelete(this, list_.deleteTexts(S::of(this), row), std::move(remove),
+                                               [this] { readAgain(); });
+    }
+    // Reads the list again from the server (past the offline copy).
+    void readAgain() { this->reload(true); }
+
+protected:
+    QString titleText() const override { return list_.title ? (S::of(this).*list_.title)() : list_.phrase; }
+
+private:
+    void render()
+    {
+        add_->setVisible(bool(list_.form) && may(list_.add));
+        if (list_.addText)
+            add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
+        bool loading = false;
+        if (list_.access.problem) {
+            if (const std::optional<QString> problem = list_.access.problem(container_, &loading)) {
+                this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+                return;
+            }
+        }
+        if (!loading && !list_.view.isEmpty() && !(list_.access.holds && list_.access.holds(container_, list_.view))) {
+            this->showNotice(QStringLiteral("Access Denied"));
+            return;
+        }
+        this->clearNotice();
+        // The row menus follow the rights and the connection of now.
+        this->rebuildRows();
+    }
+    std::vector<ListRowAction<Row>> rowActions()
+    {
+        using Action = ListRowAction<Row>;
+        std::vector<Action> out;
+        if (list_.form)
+            out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
+                           [this](const Row& r) { openForm(r); }});
+        for (const OnlineRowAction<Row>& a : list_.actions) {
+            out.push_back({a.text, a.glyph, [this, rights = a.rights] { return may(rights); },
+                           [this, run = a.run](const Row& r) { run(container_, this, r, [this] { readAgain(); }); }, a.danger});
+        }
+        if (list_.destroy)
+            out.push_back({QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(list_.remove); },
+                           [this](const Row& r) { deleteRow(r); }, true});
+        return out;
+    }
+    void noteCopy(const OnlineCopy& copy)
+    {
+        copy_ = copy;
+        if (copy.offline()) {
+            const auto [title, detail] = online_list::offlineTexts(this, copy);
+            this->setOfflineText(title, detail);
+        }
+    }
+    QCoro::Task<void> readWhole()
+    {
+        QPointer<QWidget> self(this);
+        auto read = list_.whole;
+        this->beginLoading();
+        std::optional<OnlineRows<Row>> rows;
+        QString failure;
+        try {
+            rows = co_await read(container_, filterValues());
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        if (!rows) {
+            this->finishWithError(failure);
+            co_return;
+        }
+        noteCopy(rows->copy);
+        this->showAllRows(std::vector<Row>(rows->data.cbegin(), rows->data.cend()), rows->copy.offline());
+    }
+
+    ProviderContainer& container_;
+    OnlineList<Row> list_;
+    QPushButton* add_ = nullptr;
+    QPointer<OnlineFormDialog> dialog_;
+    std::vector<QWidget*> filterInputs_;
+    OnlineCopy copy_;
+};

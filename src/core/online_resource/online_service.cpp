@@ -1,0 +1,178 @@
+#include "core/online_resource/online_service.h"
+
+#include "core/http/offline_get_cache.h"
+#include "core/json/json_readers.h"
+
+#include <cmath>
+
+namespace online_query {
+
+QJsonValue date(const std::optional<QDate>& day)
+{
+    // Server dates are English digits whatever the user's language.
+    return day && day->isValid() ? QJsonValue(day->toString(QStringLiteral("yyyy-MM-dd"))) : QJsonValue();
+}
+
+ApiQuery sent(const OnlineQuery& query)
+{
+    ApiQuery out;
+    for (const auto& [key, value] : query) {
+        switch (value.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            break;
+        case QJsonValue::Bool:
+            out.append({key, value.toBool() ? QStringLiteral("true") : QStringLiteral("false")});
+            break;
+        case QJsonValue::Double: {
+            const double d = value.toDouble();
+            out.append({key, std::floor(d) == d && std::fabs(d) < 9007199254740992.0 ? QString::number(qint64(d))
+                                                                                  : QString::number(d, 'g', 17)});
+            break;
+        }
+        default:
+            out.append({key, jsonValueText(value)});
+        }
+    }
+    return out;
+}
+
+} // namespace online_query
+
+namespace online_page {
+std::optional<int> metaInt(const QJsonValue& meta, const char* snake, const char* camel)
+{
+    const QJsonObject m = meta.toObject();
+    for (const char* key : {snake, camel}) {
+        const QJsonValue v = m.value(QLatin1String(key));
+        if (v.isDouble())
+            return int(v.toDouble());
+        if (v.isString()) {
+            bool ok = false;
+            const int n = v.toString().trimmed().toInt(&ok);
+            if (ok)
+                return n;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace online_page
+
+OnlineCopy OnlineCopy::of(const ApiResponse& response)
+{
+    return {offlineCopyTime(response), isApproximateCopy(response)};
+}
+
+namespace {
+// A refused answer as the transport error the failure path maps; reads give
+// it no message of their own, writes the server's "message" or their fixed text.
+[[noreturn]] void refuse(const ApiResponse& answer, const QString& fixedText = {})
+{
+    QString message;
+    if (!fixedText.isEmpty())
+        message = BaseService::answerMessageOr(ApiError(ApiError::Kind::BadResponse, answer.request, answer, {}), fixedText);
+    throw ApiError(ApiError::Kind::BadResponse, answer.request, answer, message);
+}
+
+bool isWrite(const QByteArray& method) { return method != "GET" && method != "HEAD"; }
+
+// A write that went out and got no answer: it may have been stored.
+bool answerLost(const ApiError& e)
+{
+    if (e.response())
+        return false;
+    switch (e.kind()) {
+    case ApiError::Kind::Cancel:
+    case ApiError::Kind::BadCertificate:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray method, QString path, OnlineQuery query,
+                                             std::optional<QJsonObject> body) const
+{
+    const ApiRequest request = dio().request(method, path, online_query::sent(query),
+                                             body ? ApiBody::json(*body) : ApiBody());
+    std::optional<AppException> failure;
+    bool lost = false;
+    try {
+        co_return co_await dio().fetch(request);
+    } catch (const ApiError& e) {
+        lost = isWrite(method) && answerLost(e);
+        failure = handleException(operation, e);
+    } catch (const std::exception& e) {
+        failure = handleException(operation, e);
+    }
+    if (lost)
+        throw LostAnswerError(failure->message());
+    throw *failure;
+}
+
+QCoro::Task<void> OnlineService::write(QString operation, QByteArray method, QString path,
+                                       std::optional<QJsonObject> body, QString fixedText) const
+{
+    const ApiResponse answer = co_await send(operation, method, path, {}, std::move(body));
+    mapped(operation, [&] {
+        // 201 (created) and 204 (no content) are successes as much as 200 is.
+        if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
+            refuse(answer, fixedText);
+        return 0;
+    });
+}
+
+QCoro::Task<QJsonObject> OnlineService::map(QString operation, QString path, QString listKey, OnlineQuery query) const
+{
+    const ApiResponse answer = co_await send(operation, "GET", path, std::move(query), std::nullopt);
+    co_return mapped(operation, [&] {
+        if (answer.statusCode != 200 || !answer.data.isObject() || !answer.data.toObject().value(listKey).isArray())
+            refuse(answer);
+        return camel(answer.data);
+    });
+}
+
+QJsonArray OnlineService::listShape(const ApiResponse& answer)
+{
+    if (answer.statusCode == 200) {
+        if (answer.data.isArray())
+            return answer.data.toArray();
+        if (answer.data.isObject() && answer.data.toObject().value(QStringLiteral("data")).isArray())
+            return answer.data.toObject().value(QStringLiteral("data")).toArray();
+    }
+    refuse(answer);
+}
+
+QJsonObject OnlineService::pageShape(const ApiResponse& answer)
+{
+    if (answer.statusCode != 200 || !answer.data.isObject())
+        refuse(answer);
+    QJsonObject body = answer.data.toObject();
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    if (data.isNull() || data.isUndefined())
+        body.insert(QStringLiteral("data"), QJsonArray());
+    else if (!data.isArray())
+        refuse(answer);
+    return body;
+}
+
+QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString& fixedText)
+{
+    // A stored record may come back as 201 (created).
+    const bool statusOk = answer.statusCode == 200 || (!fixedText.isEmpty() && answer.statusCode == 201);
+    if (!statusOk || !answer.data.isObject())
+        refuse(answer, fixedText);
+    const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
+    if (data.isNull() || data.isUndefined())
+        refuse(answer, fixedText);
+    return answer.data.toObject();
+}
+
+QJsonObject OnlineService::camel(const QJsonValue& element) const
+{
+    const QJsonValue converted = withCamelKeys(element, keys_);
+    if (!converted.isObject())
+        throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(converted)));
+    return converted.toObject();
+}

@@ -1,0 +1,237 @@
+// A declared list of a server-only resource on screen: every page of a paged
+// list read as the user pages, a page from the offline read cache marked with
+// its time and without the actions that change data, the rights of each
+// action, a form sent once per press, and a lost answer that reads the list
+// again instead of sending the record twice.
+
+#include "fake_resource_server.h"
+
+#include "core/online_resource/online_list_screen.h"
+#include "core/widgets/info_bar.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace online_resource_records {
+
+#define ITEM_FIELDS(F)                                                                                                 \
+    F(id, int)                                                                                                         \
+    F(name, QString)
+
+struct Item {
+    ONLINE_RECORD(Item, ITEM_FIELDS)
+};
+size_t qHash(const Item& r, size_t seed = 0);
+ONLINE_RECORD_DEFINITIONS(Item, ITEM_FIELDS)
+} // namespace online_resource_records
+using namespace online_resource_records;
+
+namespace {
+
+const JsonKeyTypes& itemKeys()
+{
+    static const JsonKeyTypes keys{.numbers = {QStringLiteral("id")}, .texts = {}, .flags = {}};
+    return keys;
+}
+
+// Page `page` of `pages`, two items a page.
+FakeAnswer itemPage(int page, int pages, ApiHeaders headers = {})
+{
+    QJsonArray data;
+    for (int i = 1; i <= 2; ++i) {
+        const int id = (page - 1) * 2 + i;
+        data.append(QJsonObject{{"id", id}, {"name", QStringLiteral("Item %1").arg(id)}});
+    }
+    FakeAnswer a = FakeAnswer::json(QJsonObject{{"data", data},
+                                                {"links", QJsonObject{}},
+                                                {"meta", QJsonObject{{"current_page", page}, {"last_page", pages}, {"total", pages * 2}}}});
+    a.headers = std::move(headers);
+    return a;
+}
+
+class OnlineListScreenTest : public SandboxTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        container.overrideWith(dioProvider, fakeResourceClient(server_));
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+        client(); // builds the fake client and its server
+        service_ = std::make_unique<OnlineService>(container().read(dioProvider), itemKeys());
+    }
+
+    OnlineList<Item> declaration()
+    {
+        OnlineList<Item> list;
+        list.phrase = QStringLiteral("Items");
+        list.columns = {listColumn<Item>("name", "Name", 200, [](const Item& i) { return i.name; })};
+        OnlineService* service = service_.get();
+        list.paged = [service](ProviderContainer&, ListRequest r, OnlineFilterValues) {
+            return service->page<Item>(QStringLiteral("listItems"), QStringLiteral("/items"),
+                                       {{QStringLiteral("per_page"), 2}, {QStringLiteral("page"), r.page}});
+        };
+        list.serverPageSize = 2;
+        list.access.holds = [this](ProviderContainer&, const QStringList& anyOf) {
+            return std::any_of(anyOf.cbegin(), anyOf.cend(), [this](const QString& p) { return rights_.contains(p); });
+        };
+        list.add = {QStringLiteral("item.create")};
+        list.edit = {QStringLiteral("item.update")};
+        OnlineForm<Item> form;
+        form.objectName = QStringLiteral("ItemForm");
+        form.fields = {{.key = QStringLiteral("name")}};
+        form.values = [](const Item& i) { return QJsonObject{{"name", i.name}}; };
+        form.body = [](const QJsonObject& v) { return QJsonObject{{"name", v.value("name").toString().trimmed()}}; };
+        form.save = [service](ProviderContainer&, std::optional<Item> row, QJsonObject body) -> QCoro::Task<void> {
+            const QString path = row ? QStringLiteral("/items/%1").arg(row->id) : QStringLiteral("/items");
+            co_await service->writeRecord<Item>(QStringLiteral("storeItem"), row ? "PUT" : "POST", path, body,
+                                                QStringLiteral("Failed to store item"));
+        };
+        list.form = form;
+        return list;
+    }
+
+    std::unique_ptr<OnlineListScreen<Item>> open()
+    {
+        auto screen = std::make_unique<OnlineListScreen<Item>>(container(), declaration());
+        screen->resize(1366, 768);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasLoaded(); }));
+        return screen;
+    }
+
+    int gets() const
+    {
+        return int(std::count_if(server_->sent().cbegin(), server_->sent().cend(),
+                                 [](const FakeResourceServer::Sent& s) { return s.method == "GET"; }));
+    }
+
+    FakeResourceServer* server_ = nullptr;
+    std::unique_ptr<OnlineService> service_;
+    QStringList rights_{QStringLiteral("item.create"), QStringLiteral("item.update")};
+};
+
+TEST_F(OnlineListScreenTest, EveryPageIsReadAsTheUserPagesAndTheLastOneEndsIt)
+{
+    server_->on("GET", "/items", [](const ApiRequest& r) {
+        int page = 1;
+        for (const auto& [k, v] : r.query)
+            if (k == QLatin1String("page"))
+                page = v.toInt();
+        return itemPage(page, 3);
+    });
+    auto screen = open();
+    ASSERT_EQ(screen->rows().size(), 2u);
+    EXPECT_EQ(screen->lastPage(), 3);
+    EXPECT_EQ(screen->total(), 6);
+
+    screen->goToPage(2);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->page() == 2; }));
+    EXPECT_EQ(screen->rows().front().name, QStringLiteral("Item 3"));
+    EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("2"));
+
+    screen->nextButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->page() == 3; }));
+    EXPECT_EQ(screen->rows().back().name, QStringLiteral("Item 6"));
+    EXPECT_FALSE(screen->nextButton()->isEnabled()) << "the last page ends the paging";
+    EXPECT_EQ(gets(), 3);
+}
+
+TEST_F(OnlineListScreenTest, APageFromTheOfflineCopyShowsItsTimeAndOffersNoChange)
+{
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    setConnected(false);
+    auto screen = open();
+    EXPECT_TRUE(screen->isOffline());
+    EXPECT_TRUE(screen->copy().offline());
+    EXPECT_TRUE(screen->offlineBar()->isVisibleTo(screen.get()));
+    QString offlineText;
+    for (const QLabel* label : screen->offlineBar()->findChildren<QLabel*>())
+        offlineText += label->text() + QLatin1Char('|');
+    EXPECT_TRUE(offlineText.contains(QStringLiteral("Offline copy of "))) << offlineText.toStdString();
+    EXPECT_TRUE(offlineText.contains(QStringLiteral("17:45")) || offlineText.contains(QStringLiteral("5:45")))
+        << offlineText.toStdString();
+    EXPECT_FALSE(screen->addButton()->isVisible()) << "adding needs the server";
+    EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "so does editing";
+
+    setConnected(true);
+    EXPECT_TRUE(waitUntil([&] { return screen->addButton()->isVisible(); }));
+    EXPECT_EQ(screen->rowMenu(screen->rows().front()).size(), 1u);
+}
+
+TEST_F(OnlineListScreenTest, EachActionAsksForItsOwnRight)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    rights_ = {QStringLiteral("item.update")};
+    auto screen = open();
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_EQ(screen->rowMenu(screen->rows().front()).size(), 1u);
+    screen->openForm(std::nullopt);
+    EXPECT_EQ(screen->openDialog(), nullptr) << "no form opens without the right to add";
+
+    rights_ = {QStringLiteral("item.view")};
+    EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "a right to view grants no write";
+}
+
+TEST_F(OnlineListScreenTest, SaveSendsOncePerPressAndAFailureKeepsTheForm)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    auto screen = open();
+    server_->on("POST", "/items", FakeAnswer{422, R"({"errors":{"name":["The name has already been taken."]}})"}.later(200));
+    screen->openForm(std::nullopt);
+    OnlineFormDialog* dialog = screen->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setValue(QStringLiteral("name"), QStringLiteral(" Tea "));
+    dialog->saveButton()->click();
+    EXPECT_TRUE(dialog->saving());
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    dialog->submit(); // a second press while the first runs
+    ASSERT_TRUE(waitUntil([&] { return !dialog->saving(); }));
+    EXPECT_EQ(dialog->sends(), 1);
+    const int posts = int(std::count_if(server_->sent().cbegin(), server_->sent().cend(),
+                                        [](const FakeResourceServer::Sent& s) { return s.method == "POST"; }));
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(server_->sent().back().body, (QJsonObject{{"name", "Tea"}}));
+    EXPECT_TRUE(dialog->isVisible()) << "a failed save keeps the form";
+    EXPECT_EQ(dialog->errorText(), QStringLiteral("Validation Error: name - The name has already been taken."));
+    EXPECT_EQ(dialog->values().value("name"), QJsonValue(" Tea ")) << "with everything typed";
+
+    // Created (201) is a success: the form closes and the list is read again.
+    server_->on("POST", "/items", FakeAnswer{201, R"({"data":{"id":9,"name":"Tea"}})"});
+    const int before = gets();
+    QPointer<OnlineFormDialog> guard(dialog);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return gets() == before + 1; }));
+}
+
+TEST_F(OnlineListScreenTest, ALostAnswerReadsTheListAgainInsteadOfSendingTwice)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    auto screen = open();
+    server_->on("POST", "/items", FakeAnswer::noAnswer());
+    screen->openForm(std::nullopt);
+    QPointer<OnlineFormDialog> dialog = screen->openDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setValue(QStringLiteral("name"), QStringLiteral("Tea"));
+    const int before = gets();
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return gets() == before + 1; })) << "the list is read again";
+    const int posts = int(std::count_if(server_->sent().cbegin(), server_->sent().cend(),
+                                        [](const FakeResourceServer::Sent& s) { return s.method == "POST"; }));
+    EXPECT_EQ(posts, 1) << "and the record is not sent again";
+    bool warned = false;
+    for (InfoBar* bar : screen->window()->findChildren<InfoBar*>())
+        warned = warned || bar->severity() == InfoBarSeverity::warning;
+    EXPECT_TRUE(warned);
+}
+
+} // namespace
