@@ -136,11 +136,8 @@ QCoro::Task<void> warmReport(Fetcher& fetcher, const QString& reportPath, const 
 QStringList OfflineWarmup::listPaths()
 {
     static const QStringList own{
-        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),    QStringLiteral("/attendance"),
-        QStringLiteral("/holidays"),       QStringLiteral("/leave-types"),  QStringLiteral("/leaves"),
-        QStringLiteral("/payrolls"),       QStringLiteral("/shifts"),       QStringLiteral("/todos"),
-        QStringLiteral("/messages"),       QStringLiteral("/sales-targets"), QStringLiteral("/settings/Essentials"),
-        QStringLiteral("/crm/leads"),      QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
+        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),      QStringLiteral("/crm/leads"),
+        QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
     };
     return own + offline_read_paths::warmup();
 }

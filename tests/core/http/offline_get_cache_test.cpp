@@ -139,9 +139,9 @@ TEST_F(OfflineGetCacheTest, OnlyListedJsonAnswersAreStored)
     answerOnline(get("/desktopapi/api/dashboard"), "plain text");
     answerOnline(get("/desktopapi/api/dashboard", {}, "POST"), R"({"a":1})");
     answerOnline(get("/desktopapi/api/products"), R"({"a":1})");
-    answerOnline(get("/desktopapi/api/holidays"), R"([1,2])", 201);
+    answerOnline(get("/desktopapi/api/discounts"), R"([1,2])", 201);
     EXPECT_TRUE(store_->rows().isEmpty());
-    answerOnline(get("/desktopapi/api/holidays"), R"([1,2])");
+    answerOnline(get("/desktopapi/api/discounts"), R"([1,2])");
     EXPECT_EQ(store_->rows().size(), 1);
 }
 
@@ -158,7 +158,7 @@ TEST_F(OfflineGetCacheTest, CopiesBelongToTheSignedInUser)
 
     // Nobody signed in: nothing is stored or answered.
     container_.read(apiSessionProvider).setCacheOwner(QString());
-    answerOnline(get("/desktopapi/api/holidays"), R"({"x":1})");
+    answerOnline(get("/desktopapi/api/discounts"), R"({"x":1})");
     EXPECT_EQ(store_->rows().size(), 2);
     EXPECT_EQ(askOffline(get("/desktopapi/api/dashboard")).action, RequestStep::Action::Reject);
 }

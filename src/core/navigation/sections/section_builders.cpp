@@ -279,27 +279,9 @@ PaneEntries EssentialsCrmSectionBuilder::build() const
     if (!online())
         return {};
 
+    // The human-resources entries are declared by the module (modules/essentials).
     PaneEntries out = items_.buildSection(u'\uEEFC', s_.essentials(), [this] {
-        std::vector<PlacedEntry> own;
-        if (any({"essentials.add_allowance_and_deduction", "essentials.view_allowance_and_deduction"}))
-            own.push_back({10, item(QStringLiteral("ess_allowances"), s_.home_pane_allowances(), u'\uEA6B')});
-        if (any({"essentials.crud_all_attendance", "essentials.view_own_attendance"}))
-            own.push_back({20, item(QStringLiteral("ess_attendance"), s_.home_pane_attendance(), u'\uEA47')});
-        own.push_back({30, item(QStringLiteral("ess_holidays"), s_.home_pane_holidays(), u'\uEA38')});
-        if (any({"essentials.crud_all_leave", "essentials.crud_own_leave"}))
-            own.push_back({40, item(QStringLiteral("ess_leaves"), s_.home_pane_leaveRequests(), u'\uED3D')});
-        if (has("essentials.crud_leave_type"))
-            own.push_back({50, item(QStringLiteral("ess_leave_types"), s_.leaveTypeList_title(), u'\uED3D')});
-        if (any({"essentials.view_message", "essentials.create_message"}))
-            own.push_back({60, item(QStringLiteral("ess_messages"), s_.home_pane_messages(), u'\uED96')});
-        if (has("essentials.view_all_payroll"))
-            own.push_back({70, item(QStringLiteral("ess_payrolls"), s_.home_pane_payrolls(), u'\uF0A9')});
-        if (has("essentials.access_sales_target"))
-            own.push_back({80, item(QStringLiteral("ess_sales_targets"), s_.home_pane_salesTargets(), u'\uEE75')});
-        if (config_.isUserAdmin())
-            own.push_back({90, item(QStringLiteral("ess_shifts"), s_.home_pane_shifts(), u'\uEAB1')});
-        own.push_back({100, item(QStringLiteral("ess_todos"), s_.home_pane_todos(), u'\uEFE3')});
-        return entriesOf(PaneSection::essentials, std::move(own));
+        return entriesOf(PaneSection::essentials, {});
     }, module("essentials") && config_.hasAnyPermission(NavigationConfig::essentialsPermissions()));
 
     PaneEntries crm = items_.buildSection(u'\uEAE7', s_.home_pane_header_crm(), [this] {
