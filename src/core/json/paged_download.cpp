@@ -1,25 +1,11 @@
 #include "core/json/paged_download.h"
 
+#include "core/json/page_meta.h"
+
 #include <cmath>
 
 namespace {
-
-std::optional<int> metaInt(const QJsonObject& meta, const char* snake, const char* camel)
-{
-    QJsonValue v = meta.value(QLatin1String(snake));
-    if (v.isUndefined() || v.isNull())
-        v = meta.value(QLatin1String(camel));
-    if (v.isDouble())
-        return int(std::trunc(v.toDouble()));
-    if (v.isString()) {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
+const auto metaInt = pageMetaInt;
 } // namespace
 
 PagedDownload::PagedDownload(QString what, Options options) : what_(std::move(what)), options_(options) {}

@@ -7,6 +7,7 @@
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
+#include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -86,21 +87,10 @@ void OnlineFormDialog::build()
     title_ = dialogTitleLabel(QString(), this);
     column->addWidget(title_);
 
-    errorBar_ = new QFrame(this);
-    errorBar_->setObjectName(QStringLiteral("formErrorBar"));
-    errorBar_->setProperty("severity", QStringLiteral("error"));
-    auto* bar = new QHBoxLayout(errorBar_);
-    bar->setContentsMargins(10, 6, 6, 6);
-    error_ = new QLabel(errorBar_);
-    error_->setProperty("role", "error");
-    error_->setWordWrap(true);
-    errorClose_ = new QToolButton(errorBar_);
-    errorClose_->setText(QStringLiteral("\u2715"));
-    errorClose_->setAutoRaise(true);
-    bar->addWidget(error_, 1);
-    bar->addWidget(errorClose_, 0, Qt::AlignTop);
-    errorBar_->hide();
-    column->addWidget(errorBar_);
+    const FormErrorBar errorBar = addFormErrorBar(this, column);
+    errorBar_ = errorBar.bar;
+    error_ = errorBar.text;
+    errorClose_ = errorBar.close;
     connect(errorClose_, &QToolButton::clicked, errorBar_, &QWidget::hide);
 
     grid_ = new QGridLayout();
@@ -196,22 +186,10 @@ void OnlineFormDialog::build()
     grid_->setColumnStretch(1, 1);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    cancel_->setAutoDefault(false);
-    save_ = new QPushButton(this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    save_->setMinimumWidth(110);
-    ring_ = new ProgressRing(save_, 20);
-    ring_->hide();
-    auto* inside = new QHBoxLayout(save_);
-    inside->setContentsMargins(0, 0, 0, 0);
-    inside->addWidget(ring_, 0, Qt::AlignCenter);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
+    const FormButtons buttons = addFormButtons(this, column);
+    cancel_ = buttons.cancel;
+    save_ = buttons.submit;
+    ring_ = buttons.ring;
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submit(); });
 }
@@ -418,12 +396,8 @@ void OnlineFormDialog::setSaving(bool saving)
         else
             in->widget->setEnabled(!saving);
     }
-    cancel_->setEnabled(!saving);
-    save_->setEnabled(!saving);
-    ring_->setVisible(saving);
-    if (saving)
-        save_->setText(QString());
-    else
+    FormButtons{cancel_, save_, ring_}.setBusy(saving, save_->text());
+    if (!saving)
         retranslate();
 }
 

@@ -4,15 +4,12 @@
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
 
 #include <QLocale>
 
 namespace online_list {
-
-namespace {
-constexpr char16_t kOnlineAddGlyph = 0xe145;
-}
 
 std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy& copy)
 {
@@ -21,13 +18,7 @@ std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy&
     return {s.online_offlineCopy(time), copy.approximate ? s.online_offlineCopyApprox() : QString()};
 }
 
-QPushButton* addButton(QWidget* parent)
-{
-    auto* add = new QPushButton(WidgetIcons::glyph(kOnlineAddGlyph), QString(), parent);
-    add->setProperty("accent", true);
-    add->setObjectName(QStringLiteral("addButton"));
-    return add;
-}
+QPushButton* addButton(QWidget* parent) { return listAddButton(parent); }
 
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload)
 {

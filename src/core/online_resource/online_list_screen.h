@@ -1,20 +1,51 @@
 #pragma once
 
-// A list of a server-only resource, declared whole: its columns, where its
-// rows come from (the whole list, or the server's pages read as the user
-// pages), its filters, the rights of each action, its row actions, the add
-// button, its form and the texts of a deletion.
+// The online resource kit: a server-only resource (nothing stored locally,
+// nothing queued) listed with paging and filters and written back through a
+// form, declared rather than written. modules/essentials/leave_types is the
+// whole of one.
 //
+// How a new server-only list with a form is written
+// --------------------------------------------------
+// 1. Record (<feature>/<name>.h): its field list and ONLINE_RECORD (see
+//    online_record.h); the source has ONLINE_RECORD_DEFINITIONS. The reader,
+//    writer, ==, qHash and text form follow from the list.
+// 2. Operations: one line each on the module's OnlineService (rows, page,
+//    record, writeRecord, write), named as the server's operation, with the
+//    path, the query and a write's fixed failure text; the repository
+//    forwards them. The frame does the rest (online_service.h): null query
+//    entries dropped, statuses and shapes, withCamelKeys before the reader,
+//    the failure texts, 201 and 204 as successes, a lost answer.
+// 3. List: a function returning OnlineList<Row>: the title, the columns
+//    (listColumn, list_shell.h), `whole` (the list at once) or `paged` (one
+//    server page per ListRequest, so every page is reached), the filters of
+//    the shared set, the rights of add, edit and remove named one by one
+//    (a right to view never grants a write), the row actions, the texts of
+//    a delete.
+// 4. Form: an OnlineForm<Row> in the list: its typed fields (OnlineField:
+//    text, multi-line, number with its input pattern, choice, multi-choice,
+//    date, time, switch), a record's values, the refusal (the first rule
+//    broken, as its message), the request body and the save. The frame
+//    gives the error bar, the footer, the success bar, one send per press
+//    and the on-screen keyboard (online_form.h).
+// 5. Registration, in the feature's own source: the screen under its pane
+//    key (a screen is OnlineListScreen<Row> over the declaration), its pane
+//    entry (FeatureRegistry::addPaneEntry: section, place, title, glyph,
+//    rights, module, online only) and its offline reads and warm-up
+//    (FeatureRegistry::addOfflineReads). No central file lists it.
+// 6. Tests: what is special about the record and the form (what it sends
+//    for each case, what it refuses); the frame, the paging, the offline
+//    copy and the rights are the kit's own tests (tests/core/online_resource).
+//
+// The list itself:
 // - Rights are named per action: `add`, `edit` and `remove` each list the
 //   permissions that grant them (the role "Admin" holds every one); an
-//   empty list offers no such action. A right to view never grants a write.
+//   empty list offers no such action.
 // - Actions that change data are offered only while the server can be
 //   reached; Refresh always.
 // - A page answered from the offline read cache shows "Offline copy of"
 //   with the time it was saved (and when it was the closest match), never
 //   passing for the live list.
-// - Every page of a paged list is read from the server when the user goes
-//   there: a list never stops at its first page.
 // - The rights come from the module (`access`): core knows no profile.
 
 #include "core/connectivity/connectivity_service.h"
@@ -180,7 +211,12 @@ public:
             // The whole list is read at once and paged, searched and sorted here.
             this->setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await readWhole(); });
         }
-        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); }, false);
+        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
+            render();
+            // Back online: the live list replaces the offline copy at once.
+            if (online() && copy_.offline() && !this->isLoading())
+                readAgain();
+        }, false);
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });

@@ -209,11 +209,9 @@ size_t hashOf(size_t seed, const std::optional<T>& v)
 
 // Inside the record's struct: its members and functions.
 #define ONLINE_RECORD(Name, FIELDS)                                                                                    \
-    FIELDS(ONLINE_RECORD_MEMBER)                                                                                       \
+    ONLINE_VALUE(Name, FIELDS)                                                                                         \
     static Name fromJson(const QJsonObject& o);                                                                        \
-    QJsonObject toJson() const;                                                                                        \
-    QString toString() const;                                                                                          \
-    bool operator==(const Name&) const = default;
+    QJsonObject toJson() const;
 
 // In the record's source.
 #define ONLINE_RECORD_DEFINITIONS(Name, FIELDS)                                                                        \
@@ -231,20 +229,7 @@ size_t hashOf(size_t seed, const std::optional<T>& v)
         FIELDS(ONLINE_RECORD_WRITE)                                                                                    \
         return o;                                                                                                      \
     }                                                                                                                  \
-    QString Name::toString() const                                                                                     \
-    {                                                                                                                  \
-        using namespace online_record;                                                                                 \
-        QStringList parts;                                                                                             \
-        FIELDS(ONLINE_RECORD_TEXT)                                                                                     \
-        return QStringLiteral(#Name "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');                        \
-    }                                                                                                                  \
-    size_t qHash(const Name& r, size_t seed)                                                                           \
-    {                                                                                                                  \
-        using namespace online_record;                                                                                 \
-        seed = qHashMulti(seed, QLatin1StringView(#Name));                                                             \
-        FIELDS(ONLINE_RECORD_HASH)                                                                                     \
-        return seed;                                                                                                   \
-    }
+    ONLINE_VALUE_DEFINITIONS(Name, FIELDS)
 
 // A filter (or any value without JSON): members, equality, hash and text form.
 #define ONLINE_VALUE(Name, FIELDS)                                                                                     \

@@ -2,6 +2,7 @@
 
 #include "core/http/offline_get_cache.h"
 #include "core/json/json_readers.h"
+#include "core/json/page_meta.h"
 
 #include <cmath>
 
@@ -42,19 +43,7 @@ ApiQuery sent(const OnlineQuery& query)
 namespace online_page {
 std::optional<int> metaInt(const QJsonValue& meta, const char* snake, const char* camel)
 {
-    const QJsonObject m = meta.toObject();
-    for (const char* key : {snake, camel}) {
-        const QJsonValue v = m.value(QLatin1String(key));
-        if (v.isDouble())
-            return int(v.toDouble());
-        if (v.isString()) {
-            bool ok = false;
-            const int n = v.toString().trimmed().toInt(&ok);
-            if (ok)
-                return n;
-        }
-    }
-    return std::nullopt;
+    return pageMetaInt(meta.toObject(), snake, camel);
 }
 } // namespace online_page
 

@@ -7,6 +7,7 @@
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
+#include "core/widgets/form_frame.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "generated/l10n/s.h"
@@ -32,21 +33,10 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     title_ = dialogTitleLabel(QString(), this);
     column->addWidget(title_);
 
-    errorBar_ = new QFrame(this);
-    errorBar_->setObjectName(QStringLiteral("formErrorBar"));
-    errorBar_->setProperty("severity", QStringLiteral("error"));
-    auto* bar = new QHBoxLayout(errorBar_);
-    bar->setContentsMargins(10, 6, 6, 6);
-    error_ = new QLabel(errorBar_);
-    error_->setProperty("role", "error");
-    error_->setWordWrap(true);
-    errorClose_ = new QToolButton(errorBar_);
-    errorClose_->setText(QStringLiteral("\u2715"));
-    errorClose_->setAutoRaise(true);
-    bar->addWidget(error_, 1);
-    bar->addWidget(errorClose_, 0, Qt::AlignTop);
-    errorBar_->hide();
-    column->addWidget(errorBar_);
+    const FormErrorBar errorBar = addFormErrorBar(this, column);
+    errorBar_ = errorBar.bar;
+    error_ = errorBar.text;
+    errorClose_ = errorBar.close;
     connect(errorClose_, &QToolButton::clicked, this, [this] {
         if (form_)
             form_->dismissError();
@@ -57,24 +47,10 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     column->addLayout(body_);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    // Focused (as it is while the form is still loading) it would become the
-    // default button and be drawn as the primary one.
-    cancel_->setAutoDefault(false);
-    submit_ = new QPushButton(this);
-    submit_->setProperty("accent", true);
-    submit_->setDefault(true);
-    submit_->setMinimumWidth(110);
-    ring_ = new ProgressRing(submit_, 20);
-    ring_->hide();
-    auto* inside = new QHBoxLayout(submit_);
-    inside->setContentsMargins(0, 0, 0, 0);
-    inside->addWidget(ring_, 0, Qt::AlignCenter);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(submit_);
-    column->addLayout(buttons);
+    const FormButtons buttons = addFormButtons(this, column);
+    cancel_ = buttons.cancel;
+    submit_ = buttons.submit;
+    ring_ = buttons.ring;
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(submit_, &QPushButton::clicked, this, [this] {
         // Taking the focus away closes the on-screen keyboard first.
@@ -168,10 +144,7 @@ void MasterDataFormDialog::showState()
     if (!form_)
         return;
     const bool busy = form_->submitting();
-    cancel_->setEnabled(!busy);
-    submit_->setEnabled(!busy);
-    submit_->setText(busy ? QString() : submitText_);
-    ring_->setVisible(busy);
+    FormButtons{cancel_, submit_, ring_}.setBusy(busy, submitText_);
     const FormError& error = form_->error();
     errorBar_->setVisible(error.isSet());
     if (error.isSet())

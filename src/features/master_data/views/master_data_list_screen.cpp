@@ -3,6 +3,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_run.h"
+#include "core/widgets/form_frame.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
@@ -12,10 +13,6 @@
 #include <QPointer>
 
 namespace master_data {
-
-namespace {
-constexpr char16_t kAddGlyph = 0xe145;
-} // namespace
 
 bool allowed(ProviderContainer& container, const QString& permission)
 {
@@ -61,13 +58,7 @@ QString stateName(const QString& shellState, bool denied)
     return QStringLiteral("table");
 }
 
-QPushButton* addButton(QWidget* parent)
-{
-    auto* add = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), parent);
-    add->setProperty("accent", true);
-    add->setObjectName(QStringLiteral("addButton"));
-    return add;
-}
+QPushButton* addButton(QWidget* parent) { return listAddButton(parent); }
 
 void openForm(QWidget* page, QDialog* dialog, std::function<void()> saved)
 {
