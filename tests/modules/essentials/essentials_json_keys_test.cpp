@@ -49,4 +49,40 @@ TEST(EssentialsJsonKeys, RecordsReadWithTheirTypes)
     EXPECT_EQ(target["month"], QJsonValue("11"));
 }
 
+// One key at a time: what withCamelKeys makes of it.
+TEST(EssentialsJsonKeys, EachKeyAsATableOfCases)
+{
+    struct Case {
+        const char* in;
+        const char* key;
+        QJsonValue expected;
+    };
+    const Case cases[] = {
+        {R"({"user_id":"5"})", "userId", 5},
+        {R"({"user_id":" 5 "})", "userId", 5},
+        {R"({"user_id":"five"})", "userId", QJsonValue()},
+        {R"({"user_id":"5","userId":9})", "userId", 9},
+        {R"({"user_id":"5"})", "user_id", "5"},
+        {R"({"amount":"12.50"})", "amount", 12.5},
+        {R"({"leave_type":12})", "leaveType", "12"},
+        {R"({"status":false})", "status", "false"},
+        {R"({"is_allowed_auto_clockout":1})", "isAllowedAutoClockout", true},
+        {R"({"is_allowed_auto_clockout":"1"})", "isAllowedAutoClockout", true},
+        {R"({"is_allowed_auto_clockout":"true"})", "isAllowedAutoClockout", true},
+        {R"({"is_allowed_auto_clockout":0})", "isAllowedAutoClockout", false},
+        {R"({"is_allowed_auto_clockout":false})", "isAllowedAutoClockout", false},
+        {R"({"employee_ids":["1"," 2","x"]})", "employeeIds", QJsonArray{1, 2, "x"}},
+        {R"({"line_2":"a"})", "line2", "a"},
+        {R"({"note":null})", "note", QJsonValue()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(read(c.in).value(QLatin1String(c.key)), c.expected);
+    }
+    // Nested records and lists are converted the same way.
+    const QJsonObject nested = read(R"({"transactions":[{"transaction_id":"4"}],"achieved_target":{"target_end":"9"}})");
+    EXPECT_EQ(nested["transactions"].toArray()[0].toObject()["transactionId"], QJsonValue(4));
+    EXPECT_EQ(nested["achievedTarget"].toObject()["targetEnd"], QJsonValue(9));
+}
+
 } // namespace
