@@ -6,7 +6,6 @@
 #include "core/logging/logger.h"
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/dialog_title.h"
 #include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
@@ -81,16 +80,12 @@ void OnlineFormDialog::build()
 {
     setMaximumWidth(spec_.maxWidth);
     setMinimumWidth(std::min(spec_.maxWidth, 420));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(10);
-    title_ = dialogTitleLabel(QString(), this);
-    column->addWidget(title_);
-
-    const FormErrorBar errorBar = addFormErrorBar(this, column);
-    errorBar_ = errorBar.bar;
-    error_ = errorBar.text;
-    errorClose_ = errorBar.close;
+    const FormTop top = addFormTop(this);
+    QBoxLayout* column = top.column;
+    title_ = top.title;
+    errorBar_ = top.error.bar;
+    error_ = top.error.text;
+    errorClose_ = top.error.close;
     connect(errorClose_, &QToolButton::clicked, errorBar_, &QWidget::hide);
 
     grid_ = new QGridLayout();

@@ -1,5 +1,6 @@
 #include "core/widgets/form_frame.h"
 
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
@@ -28,6 +29,19 @@ FormErrorBar addFormErrorBar(QWidget* form, QBoxLayout* column)
     e.bar->hide();
     column->addWidget(e.bar);
     return e;
+}
+
+FormTop addFormTop(QWidget* form)
+{
+    FormTop top;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(10);
+    top.column = column;
+    top.title = dialogTitleLabel(QString(), form);
+    column->addWidget(top.title);
+    top.error = addFormErrorBar(form, column);
+    return top;
 }
 
 FormButtons addFormButtons(QWidget* form, QBoxLayout* column)

@@ -23,6 +23,14 @@ struct FormErrorBar {
 // The bar, added to `column`.
 FormErrorBar addFormErrorBar(QWidget* form, QBoxLayout* column);
 
+// The form's column with its title and, under it, the error bar.
+struct FormTop {
+    QBoxLayout* column = nullptr;
+    QLabel* title = nullptr;
+    FormErrorBar error;
+};
+FormTop addFormTop(QWidget* form);
+
 struct FormButtons {
     QPushButton* cancel = nullptr;
     QPushButton* submit = nullptr;

@@ -6,7 +6,6 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/dialog_title.h"
 #include "core/widgets/form_frame.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -26,17 +25,13 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
 {
     setMaximumSize(368, 756);
     setMinimumWidth(340);
-    auto* column = new QVBoxLayout(this);
+    const FormTop top = addFormTop(this);
+    auto* column = static_cast<QVBoxLayout*>(top.column);
     column_ = column;
-    column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(10);
-    title_ = dialogTitleLabel(QString(), this);
-    column->addWidget(title_);
-
-    const FormErrorBar errorBar = addFormErrorBar(this, column);
-    errorBar_ = errorBar.bar;
-    error_ = errorBar.text;
-    errorClose_ = errorBar.close;
+    title_ = top.title;
+    errorBar_ = top.error.bar;
+    error_ = top.error.text;
+    errorClose_ = top.error.close;
     connect(errorClose_, &QToolButton::clicked, this, [this] {
         if (form_)
             form_->dismissError();
