@@ -3,6 +3,8 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/http/offline_get_cache.h"
+#include "core/http/offline_read_paths.h"
+#include "core/http/offline_warmup.h"
 #include "services_test_support.h"
 
 #include <QCoroTask>
@@ -190,9 +192,21 @@ TEST_F(OfflineGetCacheTest, TransientFailuresOnlineFallBackToTheCopy)
     EXPECT_EQ(certificate.action, ErrorStep::Action::Next);
 }
 
+// A feature's reads join the listed ones when it registers them.
+TEST(OfflineGetCacheRules, FeaturesRegisterTheirReads)
+{
+    EXPECT_FALSE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "GET")));
+    offline_read_paths::add({QStringLiteral("probe-records")}, {QStringLiteral("/probe-records")});
+    EXPECT_TRUE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "GET")));
+    EXPECT_TRUE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records/3", {}, "GET")));
+    EXPECT_FALSE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "POST")));
+    EXPECT_TRUE(OfflineWarmup::listPaths().contains(QStringLiteral("/probe-records")));
+    EXPECT_TRUE(OfflineWarmup::listPaths().contains(QStringLiteral("/discounts"))) << "beside the listed ones";
+}
+
 TEST_F(OfflineGetCacheTest, BestScoreThenLatestCopyWins)
 {
-    const QString path = "/desktopapi/api/leaves";
+    const QString path = "/desktopapi/api/stock-transfers";
     awaitTask(store_->put({OfflineGetCache::scopedKey("7", path + "?page=1&status=open"), R"({"n":"old"})",
                                 "2026-01-01T10:00:00.000"}));
     awaitTask(store_->put({OfflineGetCache::scopedKey("7", path + "?page=1&status=open&user=3"), R"({"n":"new"})",
