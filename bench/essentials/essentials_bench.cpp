@@ -14,6 +14,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "modules/essentials/repositories/essentials_repository.h"
+#include "modules/essentials/service/essentials_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,6 +99,20 @@ void BM_ReadAndShowAPageOf500(benchmark::State& state)
         state.SkipWithError("the page did not show 500 rows");
 }
 BENCHMARK(BM_ReadAndShowAPageOf500)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAPageOf500(benchmark::State& state)
+{
+    FakeResourceServer* server = nullptr;
+    std::unique_ptr<ApiClient> client = fakeResourceClient(server);
+    server->on("GET", "/attendance", FakeAnswer{200, attendancePage(500)});
+    const EssentialsService service(*client);
+    for (auto _ : state) {
+        OnlinePage<Attendance> page;
+        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await service.listAttendance(1); }());
+        benchmark::DoNotOptimize(page.data.size());
+    }
+}
+BENCHMARK(BM_ReadAPageOf500)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFromTheOfflineCopy(benchmark::State& state)
 {

@@ -192,7 +192,9 @@ public:
         }
         if (list_.serverPageSize > 0)
             this->setFixedPageSize(list_.serverPageSize);
-        this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
+        // A list without actions has no action column: no cell is made per row.
+        if (list_.form || list_.destroy || !list_.actions.empty())
+            this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
