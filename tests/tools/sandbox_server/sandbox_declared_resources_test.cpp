@@ -99,7 +99,7 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
     const std::vector<std::pair<std::string, long long>> expected{
         {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 44}, {"retrieve_queue", 0},
         {"currencies", 2}, {"business", 2}, {"accounts", 4}, {"payment_methods", 9}, {"business_locations", 3},
-        {"permissions", 71}, {"roles", 5}, {"role_has_permissions", 153}, {"users", 7}, {"user_locations", 6},
+        {"permissions", 85}, {"roles", 5}, {"role_has_permissions", 181}, {"users", 7}, {"user_locations", 6},
         {"user_profiles", 2}, {"oauth_access_tokens", 0}, {"oauth_refresh_tokens", 0}, {"password_resets", 0},
         {"res_tables", 5}, {"tax_rates", 3}, {"units", 5}, {"brands", 3}, {"categories", 8}, {"warranties", 4},
         {"products", 5}, {"product_locations", 7}, {"product_variations", 5}, {"variations", 7},
@@ -111,12 +111,13 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
         {"expenses", 3}, {"test_entities", 0}, {"discounts", 8}, {"discount_variations", 3},
         {"discount_scripted_answers", 0}, {"selling_price_groups", 3}, {"stock_adjustments", 3},
         {"stock_adjustment_lines", 3}, {"stock_transfers", 2}, {"stock_transfer_lines", 2}, {"barcodes", 5},
-        {"barcode_scripted_answers", 0}, {"module_seeds", 4}, {"essentials_leave_types", 4}, {"essentials_leaves", 42},
+        {"barcode_scripted_answers", 0}, {"module_seeds", 5}, {"essentials_leave_types", 4}, {"essentials_leaves", 42},
         {"essentials_holidays", 10}, {"essentials_shifts", 4}, {"essentials_attendances", 246},
         {"essentials_payroll_groups", 29}, {"essentials_payrolls", 71}, {"essentials_payroll_payments", 63},
         {"essentials_allowances_and_deductions", 5}, {"essentials_user_allowances_and_deductions", 10},
         {"essentials_messages", 9}, {"essentials_user_sales_targets", 5}, {"essentials_todos", 47},
-        {"essentials_todo_users", 56}, {"essentials_todo_comments", 46}
+        {"essentials_todo_users", 56}, {"essentials_todo_comments", 46}, {"crm_lead_categories", 0},
+        {"crm_lead_users", 0}, {"crm_schedules", 0}, {"crm_schedule_users", 0}, {"crm_call_logs", 0}
     };
     EXPECT_EQ(tableCounts(server().database()), expected);
 

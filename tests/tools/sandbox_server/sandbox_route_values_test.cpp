@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-using namespace sandbox;
-
+// Inside the sandbox's namespace rather than under a using-directive, which
+// would follow this file into the sources batched after it.
+namespace sandbox {
 namespace {
 
 struct NumberCase
@@ -97,3 +98,4 @@ TEST(SandboxRouteValues, TheClockIsWrittenInTheServersForms)
 }
 
 } // namespace
+} // namespace sandbox

@@ -1,0 +1,291 @@
+// The dashboard and the reports: their figures agree with the records booked in
+// the sandbox (a sale rung here moves them by its own amounts), per location and
+// range; the shapes the client reads; server-described reports with their
+// tables paged, searched and sorted here; and the reports' rights.
+
+#include "sandbox_module_test.h"
+
+#include <QRegularExpression>
+
+using namespace sandbox;
+using namespace sandbox::testing;
+
+namespace {
+
+constexpr const char* kAllTime = "start_date=2000-01-01&end_date=2100-01-01";
+
+class SandboxReportsTest : public SandboxModuleTest
+{
+protected:
+    // A final sale of two espresso bags (bought at 12.00 each) for 32.10 at a location.
+    void ringSale(int location, double paid)
+    {
+        const QJsonObject sale{{"location_id", location}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
+                               {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
+                                                                   {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
+                               {"payments", QJsonArray{QJsonObject{{"amount", paid}, {"method", "cash"}}}}};
+        const Answer a = call("POST", "/sell", {{"sells", QJsonArray{sale}}});
+        ASSERT_EQ(a.status, 200) << a.body;
+    }
+
+    QJsonObject dashboard(const std::string& query = {})
+    {
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        const Answer a = call("GET", "/dashboard?totals_start_date=" + today + "&totals_end_date=" + today + "&dues_days=7" + query);
+        EXPECT_EQ(a.status, 200) << a.body;
+        return a.data().toObject();
+    }
+
+    QJsonObject profitLoss(const std::string& query)
+    {
+        const Answer a = call("GET", "/profit-loss-report?" + query);
+        EXPECT_EQ(a.status, 200) << a.body;
+        return a.data().toObject();
+    }
+};
+
+double lastOf(const QJsonObject& chart)
+{
+    return chart.value("datasets").toArray().first().toObject().value("data").toArray().last().toDouble();
+}
+
+TEST_F(SandboxReportsTest, DashboardCarriesEveryListAndFollowsASaleRungToday)
+{
+    const QJsonObject before = dashboard();
+    for (const char* key : {"sellsLast30Days", "sellsCurrentFy", "totals", "currency"})
+        EXPECT_TRUE(before.value(QLatin1String(key)).isObject()) << key;
+    for (const char* key : {"stockAlerts", "purchasePaymentDues", "salesPaymentDues", "salesOrders", "pendingShipments", "locations"})
+        EXPECT_TRUE(before.value(QLatin1String(key)).isArray()) << key;
+    EXPECT_EQ(before.value("locations").toArray().size(), 2);
+    EXPECT_EQ(before.value("sellsLast30Days").toObject().value("labels").toArray().size(), 30);
+    EXPECT_EQ(before.value("sellsCurrentFy").toObject().value("labels").toArray().size(), 12);
+    EXPECT_EQ(before.value("sellsLast30Days").toObject().value("datasets").toArray().first().toObject().value("label"),
+              "All locations");
+    // The T-shirt's third size stands at 0 against an alert quantity of 2.
+    const QJsonArray alerts = before.value("stockAlerts").toArray();
+    ASSERT_FALSE(alerts.isEmpty());
+    const QJsonObject alert = alerts.first().toObject();
+    EXPECT_EQ(alert.value("variationId"), 4);
+    EXPECT_EQ(alert.value("currentStock"), 0);
+    EXPECT_EQ(alert.value("alertQuantity"), 2);
+    EXPECT_EQ(alert.value("location"), "Main Store");
+    EXPECT_TRUE(alert.value("productDisplayName").toString().startsWith("Harbour T-Shirt - "));
+
+    ringSale(1, 10);
+    const QJsonObject after = dashboard();
+    const QJsonObject t0 = before.value("totals").toObject(), t1 = after.value("totals").toObject();
+    EXPECT_NEAR(t1.value("totalSell").toDouble() - t0.value("totalSell").toDouble(), 32.1, 1e-9);
+    EXPECT_NEAR(t1.value("invoiceDue").toDouble() - t0.value("invoiceDue").toDouble(), 22.1, 1e-9);
+    EXPECT_NEAR(t1.value("netIncome").toDouble() - t0.value("netIncome").toDouble(), 32.1, 1e-9);
+    EXPECT_NEAR(lastOf(after.value("sellsLast30Days").toObject()) - lastOf(before.value("sellsLast30Days").toObject()), 32.1, 1e-9);
+    bool listed = false;
+    for (const QJsonValue& v : after.value("salesPaymentDues").toArray())
+        listed = listed || (v.toObject().value("customer") == "Jamie Rivera" && std::abs(v.toObject().value("dueAmount").toDouble() - 22.1) < 1e-9);
+    EXPECT_TRUE(listed);
+
+    // The other location saw none of it.
+    const QJsonObject kiosk = dashboard("&location_id=2");
+    EXPECT_EQ(kiosk.value("sellsLast30Days").toObject().value("datasets").toArray().first().toObject().value("label"), "Airport Kiosk");
+    EXPECT_EQ(kiosk.value("totals").toObject().value("totalSell"), 0);
+    for (const QJsonValue& v : kiosk.value("stockAlerts").toArray())
+        EXPECT_EQ(v.toObject().value("locationId"), 2);
+    EXPECT_EQ(call("GET", "/dashboard?location_id=3").status, 422) << "another business's location";
+}
+
+TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
+{
+    ASSERT_EQ(call("GET", "/purchases").status, 200); // the purchases' tables and rows are made at their first use
+    struct Case
+    {
+        std::string query;
+        double sell, expense, purchase, adjustment, recovered;
+    };
+    const Case cases[] = {
+        {kAllTime, 52.98, 195.5, 147.12, 43, 1.5},
+        {std::string(kAllTime) + "&location_id=2", 16.05, 75, 18, 3, 1.5},
+        {"start_date=2001-01-01&end_date=2001-12-31", 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const QJsonObject pl = profitLoss(c.query);
+        EXPECT_NEAR(pl.value("totalSell").toDouble(), c.sell, 1e-9);
+        EXPECT_NEAR(pl.value("totalExpense").toDouble(), c.expense, 1e-9);
+        EXPECT_NEAR(pl.value("totalPurchase").toDouble(), c.purchase, 1e-9);
+        EXPECT_NEAR(pl.value("totalAdjustment").toDouble(), c.adjustment, 1e-9);
+        EXPECT_NEAR(pl.value("totalRecovered").toDouble(), c.recovered, 1e-9);
+        for (const char* key : {"openingStock", "closingStock", "grossProfit", "netProfit", "totalSellReturn"})
+            EXPECT_TRUE(pl.value(QLatin1String(key)).isDouble()) << key;
+        const Answer sar = call("GET", "/reports/stock-adjustment-report?" + c.query);
+        ASSERT_EQ(sar.status, 200) << sar.body;
+        EXPECT_EQ(sar.object().value("success"), true);
+        const QJsonObject s = sar.data().toObject();
+        EXPECT_NEAR(s.value("totalAdjustmentAmount").toDouble(), c.adjustment, 1e-9);
+        EXPECT_NEAR(s.value("netAdjustmentAmount").toDouble(), c.adjustment - c.recovered, 1e-9);
+        EXPECT_NEAR(s.value("totalNormalAdjustment").toDouble() + s.value("totalAbnormalAdjustment").toDouble(), c.adjustment, 1e-9);
+    }
+
+    // A sale rung now adds its total to the sales and what it earned over its cost to the profit.
+    const QJsonObject before = profitLoss(kAllTime);
+    ringSale(1, 32.1);
+    const QJsonObject after = profitLoss(kAllTime);
+    EXPECT_NEAR(after.value("totalSell").toDouble() - before.value("totalSell").toDouble(), 32.1, 1e-9);
+    EXPECT_NEAR(after.value("grossProfit").toDouble() - before.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
+    EXPECT_NEAR(after.value("netProfit").toDouble() - before.value("netProfit").toDouble(), 32.1 - 24.0, 1e-9);
+    EXPECT_EQ(call("GET", "/profit-loss-report?start_date=2026-01-01").status, 422);
+}
+
+TEST_F(SandboxReportsTest, TrendingProductsRankWhatSoldAndHonourTheirFilters)
+{
+    struct Case
+    {
+        std::string query;
+        QStringList names; // in rank order
+    };
+    ringSale(2, 32.1);
+    const Case cases[] = {
+        {kAllTime, {"Espresso Beans 1kg (SKU: MH0001)", "Butter Croissant (SKU: MH0003)"}},
+        {std::string(kAllTime) + "&limit=1", {"Espresso Beans 1kg (SKU: MH0001)"}},
+        {std::string(kAllTime) + "&category_id=2", {"Butter Croissant (SKU: MH0003)"}},
+        {std::string(kAllTime) + "&location_id=2", {"Espresso Beans 1kg (SKU: MH0001)"}},
+        {std::string(kAllTime) + "&brand_id=2", {}},
+        {std::string(kAllTime) + "&limit=150", {"Espresso Beans 1kg (SKU: MH0001)", "Butter Croissant (SKU: MH0003)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const Answer a = call("GET", "/reports/trending-products?" + c.query);
+        ASSERT_EQ(a.status, 200) << a.body;
+        QStringList names;
+        for (const QJsonValue& v : a.data().toArray())
+            names << v.toObject().value("productNameToDisplay").toString();
+        EXPECT_EQ(names, c.names);
+    }
+    const QJsonObject top = call("GET", std::string("/reports/trending-products?") + kAllTime).data().toArray().first().toObject();
+    EXPECT_EQ(top.value("totalUnitSold"), 5); // 2 and 1 seeded, 2 just now
+    EXPECT_EQ(top.value("productId"), 1);
+    EXPECT_TRUE(top.value("unitShortName").isString());
+}
+
+TEST_F(SandboxReportsTest, ExpenseReportPagesItsRowsByLocationAndCategory)
+{
+    const Answer filters = call("GET", "/reports/expense-report-filters");
+    ASSERT_EQ(filters.status, 200);
+    const QJsonObject data = filters.data().toObject();
+    const QJsonArray locations = data.value("business_locations").toArray();
+    ASSERT_EQ(locations.size(), 3);
+    EXPECT_EQ(locations.first().toObject().value("id"), "") << "the entry for all locations has no id";
+    EXPECT_EQ(locations.at(1).toObject().value("name"), "Main Store");
+    EXPECT_EQ(data.value("expense_categories").toArray().at(1).toObject().value("parent_id"), 1);
+
+    struct Case
+    {
+        std::string query;
+        int total;
+    };
+    const Case cases[] = {{kAllTime, 3}, {std::string(kAllTime) + "&location_id=2", 2}, {std::string(kAllTime) + "&category_id=1", 2},
+                          {std::string(kAllTime) + "&category_id=3", 1}, {"start_date=2024-02-02&end_date=2024-02-04", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const Answer a = call("GET", "/reports/expense-report?" + c.query + "&page=1&per_page=2");
+        ASSERT_EQ(a.status, 200) << a.body;
+        EXPECT_EQ(a.object().value("success"), true);
+        const QJsonObject meta = a.object().value("meta").toObject();
+        EXPECT_EQ(meta.value("total").toInt(), c.total);
+        EXPECT_EQ(meta.value("lastPage").toInt(), std::max(1, (c.total + 1) / 2));
+        EXPECT_TRUE(a.object().value("links").isObject());
+        EXPECT_EQ(a.data().toArray().size(), std::min(2, c.total));
+    }
+    const QJsonObject row = call("GET", std::string("/reports/expense-report?") + kAllTime).data().toArray().first().toObject();
+    EXPECT_EQ(row.value("refNo"), "EP2024/0003");
+    EXPECT_EQ(row.value("transactionDate"), "2024-02-05T11:30:00");
+    EXPECT_EQ(row.value("finalTotal"), 30);
+    EXPECT_EQ(row.value("expenseCategory").toObject().value("name"), "Utilities");
+    EXPECT_EQ(row.value("location").toObject().value("name"), "Airport Kiosk");
+}
+
+TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
+{
+    ringSale(1, 32.1);
+    const auto described = [this](const char* path) {
+        const Answer a = call("GET", std::string("/web-report?path=") + path);
+        EXPECT_EQ(a.status, 200) << path << a.body;
+        return a.data().toObject();
+    };
+    const QJsonObject profit = described("/reports/profit-loss");
+    EXPECT_TRUE(profit.value("tables").toArray().isEmpty());
+    ASSERT_EQ(profit.value("panels").toArray().size(), 2);
+    EXPECT_EQ(profit.value("filters").toArray().first().toObject().value("kind"), "daterange");
+    const QJsonObject sales = described("/reports/purchase-sell");
+    ASSERT_EQ(sales.value("tables").toArray().size(), 2);
+    const QJsonObject tax = described("/reports/tax-report");
+    EXPECT_TRUE(tax.value("tables").toArray().isEmpty());
+    EXPECT_TRUE(tax.value("html").toString().contains("<table"));
+    EXPECT_EQ(call("GET", "/web-report?path=/reports/nothing").status, 404);
+    EXPECT_EQ(call("GET", "/web-report").data().toArray().size(), 3);
+
+    // The sales table, in the DataTables protocol, over the columns the description names.
+    std::string columns;
+    const QJsonArray sellColumns = sales.value("tables").toArray().at(1).toObject().value("columns").toArray();
+    for (qsizetype i = 0; i < sellColumns.size(); ++i)
+        columns += "&columns[" + std::to_string(i) + "][data]=" + sellColumns.at(i).toObject().value("key").toString().toStdString() +
+                   "&columns[" + std::to_string(i) + "][searchable]=true";
+    const std::string table = std::string("/web-report-data?path=/reports/purchase-sell/sells&") + kAllTime + "&draw=1" + columns;
+    struct Case
+    {
+        std::string query;
+        int filtered, rows;
+        const char* firstInvoice;
+    };
+    const Case cases[] = {
+        {"&start=0&length=10&order[0][column]=4&order[0][dir]=asc", 3, 3, "0002"},
+        {"&start=0&length=1&order[0][column]=4&order[0][dir]=desc", 3, 1, "0001"},
+        {"&start=0&length=10&search[value]=jamie&order[0][column]=0&order[0][dir]=asc", 2, 2, "0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const Answer a = call("GET", table + c.query);
+        ASSERT_EQ(a.status, 200) << a.body;
+        EXPECT_EQ(a.object().value("recordsTotal").toInt(), 3);
+        EXPECT_EQ(a.object().value("recordsFiltered").toInt(), c.filtered);
+        const QJsonArray rows = a.data().toArray();
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.first().toObject().value("invoice_no"), c.firstInvoice);
+    }
+    const QJsonObject first = call("GET", table + "&start=0&length=1&order[0][column]=4&order[0][dir]=asc").data().toArray().first().toObject();
+    EXPECT_TRUE(first.value("final_total").toString().contains("data-orig-value=\"16.0500\""));
+
+    // The figures panel holds what the profit and loss report says for the same filters.
+    const Answer figures = call("GET", std::string("/web-report-data?path=/reports/profit-loss/figures&") + kAllTime);
+    ASSERT_EQ(figures.status, 200);
+    EXPECT_NEAR(figures.object().value("sales").toObject().value("total").toDouble(),
+                profitLoss(kAllTime).value("totalSell").toDouble(), 1e-9);
+    for (const QJsonValue& path : profit.value("panels").toArray().first().toObject().value("fill").toObject()) {
+        QJsonValue at = figures.object();
+        for (const QString& part : path.toString().split('.'))
+            at = at.toObject().value(part);
+        EXPECT_TRUE(at.isDouble()) << path.toString().toStdString();
+    }
+    const Answer cards = call("GET", std::string("/web-report-data?path=/reports/profit-loss/locations&as=sections&") + kAllTime);
+    ASSERT_EQ(cards.status, 200);
+    const QJsonArray sections = cards.object().value("sections").toArray();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections.first().toObject().value("title"), "Main Store");
+    EXPECT_EQ(call("GET", "/web-report-data?path=/reports/nothing").status, 404);
+}
+
+TEST_F(SandboxReportsTest, ReportsNeedTheirRights)
+{
+    rawSignIn("cashier", "cashier-demo");
+    for (const std::string& path :
+         {std::string("/profit-loss-report?") + kAllTime, std::string("/reports/stock-adjustment-report?") + kAllTime,
+          std::string("/reports/stock-adjustment-report-filters"), std::string("/reports/trending-products?") + kAllTime,
+          std::string("/reports/expense-report-filters"), std::string("/reports/expense-report?") + kAllTime,
+          std::string("/web-report?path=/reports/profit-loss"),
+          std::string("/web-report-data?path=/reports/purchase-sell/sells&") + kAllTime}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(call("GET", path).status, 403);
+    }
+    EXPECT_EQ(call("GET", "/dashboard").status, 200);
+    EXPECT_TRUE(call("GET", "/web-report").data().toArray().isEmpty());
+}
+
+} // namespace
