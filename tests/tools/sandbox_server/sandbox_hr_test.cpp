@@ -257,7 +257,14 @@ TEST_F(SandboxHrTest, AMissingOrWrongFieldIsA422NamingItAndStoresNothing)
 
 TEST_F(SandboxHrTest, RightsAreCheckedForEachAction)
 {
+    // The cashier's role holds none of the module's rights until given these.
+    for (const char* right : {"essentials.crud_own_leave", "essentials.view_holidays", "essentials.view_own_attendance",
+                              "essentials.view_message"})
+        server().database().exec("INSERT INTO role_has_permissions (role_id, permission_id) SELECT 2, id FROM permissions "
+                                 "WHERE name = ?",
+                                 {std::string(right)});
     rawSignIn("cashier", "cashier-demo");
+    EXPECT_EQ(call("GET", "/leave-types").status, 200) << "every user reads the leave types";
     struct Case
     {
         const char* method;

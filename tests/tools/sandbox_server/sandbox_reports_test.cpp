@@ -272,6 +272,45 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
     EXPECT_EQ(call("GET", "/web-report-data?path=/reports/nothing").status, 404);
 }
 
+TEST_F(SandboxReportsTest, ALedgerCarriesTheSalesAndPaymentsBookedForTheContact)
+{
+    const auto ledger = [this](const std::string& query) {
+        const Answer a = call("GET", "/contacts/2/ledger" + query);
+        EXPECT_EQ(a.status, 200) << a.body;
+        return a.data().toObject();
+    };
+    const auto lineOf = [](const QJsonArray& lines, const QString& type, const QString& ref) {
+        for (const QJsonValue& v : lines)
+            if (v.toObject().value("type") == type && v.toObject().value("refNo") == ref)
+                return v.toObject();
+        return QJsonObject{};
+    };
+    const QJsonObject before = ledger("");
+    // The seeded sale of yesterday, paid in full.
+    EXPECT_EQ(lineOf(before.value("ledger").toArray(), "Sell", "0001").value("debit"), 36.93);
+    EXPECT_EQ(lineOf(before.value("ledger").toArray(), "Payment", "SP2024/0003").value("credit"), 36.93);
+
+    ringSale(1, 10);
+    const QJsonObject after = ledger("");
+    EXPECT_NEAR(after.value("balanceDue").toDouble() - before.value("balanceDue").toDouble(), 22.1, 1e-9);
+    const QJsonArray lines = after.value("ledger").toArray();
+    ASSERT_GE(lines.size(), 2);
+    const QJsonObject sale = lines.at(lines.size() - 2).toObject(), payment = lines.last().toObject();
+    EXPECT_EQ(sale.value("type"), "Sell");
+    EXPECT_EQ(sale.value("debit"), 32.1);
+    EXPECT_EQ(sale.value("location"), "Main Store");
+    EXPECT_EQ(payment.value("type"), "Payment");
+    EXPECT_EQ(payment.value("credit"), 10);
+    EXPECT_EQ(payment.value("paymentMethod"), "cash");
+    EXPECT_EQ(payment.value("balance"), after.value("balanceDue"));
+
+    // Yesterday alone holds the seeded sale and not today's.
+    const std::string yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate).toStdString();
+    const QJsonArray dayLines = ledger("?start_date=" + yesterday + "&end_date=" + yesterday).value("ledger").toArray();
+    EXPECT_FALSE(lineOf(dayLines, "Sell", "0001").isEmpty());
+    EXPECT_TRUE(lineOf(dayLines, "Sell", sale.value("refNo").toString()).isEmpty());
+}
+
 TEST_F(SandboxReportsTest, ReportsNeedTheirRights)
 {
     rawSignIn("cashier", "cashier-demo");

@@ -1,5 +1,6 @@
 #include "sandbox_server/routes/business_figures.h"
 
+#include "sandbox_server/routes/module_lists.h"
 #include "sandbox_server/routes/presenters.h"
 
 #include <QJsonObject>
@@ -33,6 +34,17 @@ std::string daysClause(const FigureRange& range, const std::string& column, SqlA
     return " AND date(" + column + ") BETWEEN ? AND ?";
 }
 
+// The rows of a table of documents that fall in the range: "<alias>business_id = ?",
+// the days of "<alias>transaction_date" and the location "<alias>location_id".
+std::string rangeWhere(const FigureRange& range, const std::string& alias, SqlArgs& args)
+{
+    args.push_back(range.businessId);
+    std::string where = alias + "business_id = ?";
+    where += daysClause(range, alias + "transaction_date", args);
+    where += locationClause(range, (alias + "location_id").c_str(), args);
+    return where;
+}
+
 // The discount of a document: a fixed amount, or a percentage of its total before tax.
 const char* const kDiscountSql = "CASE WHEN discount_type = 'percentage' THEN total_before_tax * discount_amount / 100 "
                                  "ELSE discount_amount END";
@@ -49,13 +61,27 @@ std::string locationClause(const FigureRange& range, const char* column, SqlArgs
 
 std::string countedSalesWhere(const FigureRange& range, const char* alias, SqlArgs& args)
 {
-    const std::string a(alias);
-    args.push_back(range.businessId);
-    std::string where = a + ".business_id = ? AND " + a + ".type = 'sell' AND " + a + ".status = 'final' AND " + a +
-                        ".is_quotation = 0 AND " + a + ".deleted_at IS NULL";
-    where += daysClause(range, a + ".transaction_date", args);
-    where += locationClause(range, (a + ".location_id").c_str(), args);
-    return where;
+    const std::string a = std::string(alias) + ".";
+    return rangeWhere(range, a, args) + " AND " + a + "type = 'sell' AND " + a + "status = 'final' AND " + a +
+           "is_quotation = 0 AND " + a + "deleted_at IS NULL";
+}
+
+FigureRange requestedRange(const Call& call, const char* fromParam, const char* toParam, bool required)
+{
+    FigureRange range;
+    range.businessId = call.me().businessId;
+    const auto day = [&](const char* param) {
+        const std::optional<QDate> date = dateParam(call, param);
+        if (!date && required)
+            throw HttpError::validation(param, "The " + QString::fromLatin1(param).replace(QLatin1Char('_'), QLatin1Char(' ')).toStdString() +
+                                                   " field is required.");
+        return date.value_or(QDate::currentDate());
+    };
+    range.from = day(fromParam);
+    range.to = day(toParam);
+    if (const auto location = idParam(call, "location_id"))
+        range.locationId = checkedLocation(call, *location, "location_id");
+    return range;
 }
 
 BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
@@ -83,18 +109,14 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
                               costArgs);
     }
     {
-        SqlArgs args{range.businessId};
-        std::string where = "business_id = ? AND type = 'sell_return' AND deleted_at IS NULL";
-        where += daysClause(range, "transaction_date", args);
-        where += locationClause(range, "location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "", args) + " AND type = 'sell_return' AND deleted_at IS NULL";
         f.totalSellReturn = sumOf(db, "SELECT COALESCE(SUM(final_total), 0) AS s FROM transactions WHERE " + where, args);
     }
     double purchasedValue = 0;
     if (tableThere(db, "purchases")) {
-        SqlArgs args{range.businessId};
-        std::string where = "pu.business_id = ?";
-        where += daysClause(range, "pu.transaction_date", args);
-        where += locationClause(range, "pu.location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "pu.", args);
         const auto row = db.row("SELECT COALESCE(SUM(final_total), 0) AS total, COALESCE(SUM(" + std::string(kDiscountSql) +
                                     "), 0) AS discount, COALESCE(SUM(shipping_charges), 0) AS shipping, "
                                     "COALESCE(SUM(MAX(final_total - COALESCE((SELECT SUM(amount) FROM purchase_payments p "
@@ -110,27 +132,22 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
     }
     if (tableThere(db, "purchase_returns_booked")) {
         // The returns booked here, not the list's seeded rows.
-        SqlArgs args{range.businessId};
-        std::string where = "business_id = ? AND type = 'purchase_return' AND id IN (SELECT return_row_id FROM purchase_returns_booked)";
-        where += daysClause(range, "transaction_date", args);
-        where += locationClause(range, "location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "", args) +
+                                  " AND type = 'purchase_return' AND id IN (SELECT return_row_id FROM purchase_returns_booked)";
         f.totalPurchaseReturn = sumOf(db, "SELECT COALESCE(SUM(final_total), 0) AS s FROM purchase_list_rows WHERE " + where, args);
     }
     if (tableThere(db, "expenses")) {
-        SqlArgs args{range.businessId};
-        std::string where = "business_id = ?";
-        where += daysClause(range, "transaction_date", args);
-        where += locationClause(range, "location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "", args);
         f.totalExpense = sumOf(db,
                                "SELECT COALESCE(SUM(CASE WHEN type = 'expense_refund' THEN -final_total ELSE final_total END), 0) "
                                "AS s FROM expenses WHERE " + where,
                                args);
     }
     if (tableThere(db, "stock_adjustments")) {
-        SqlArgs args{range.businessId};
-        std::string where = "business_id = ?";
-        where += daysClause(range, "transaction_date", args);
-        where += locationClause(range, "location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "", args);
         const auto row = db.row("SELECT COALESCE(SUM(final_total), 0) AS total, COALESCE(SUM(total_amount_recovered), 0) AS "
                                 "recovered, COALESCE(SUM(CASE WHEN adjustment_type = 'normal' THEN final_total END), 0) AS normal, "
                                 "COALESCE(SUM(CASE WHEN adjustment_type = 'abnormal' THEN final_total END), 0) AS abnormal "
@@ -142,10 +159,8 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
         f.abnormalAdjustment = row->value(QStringLiteral("abnormal")).toDouble();
     }
     if (tableThere(db, "stock_transfers")) {
-        SqlArgs args{range.businessId};
-        std::string where = "business_id = ?";
-        where += daysClause(range, "transaction_date", args);
-        where += locationClause(range, "location_id", args);
+        SqlArgs args;
+        const std::string where = rangeWhere(range, "", args);
         f.transferShipping = sumOf(db, "SELECT COALESCE(SUM(shipping_charges), 0) AS s FROM stock_transfers WHERE " + where, args);
     }
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox_server/sandbox_context.h"
 #include "sandbox_server/sandbox_database.h"
 
 #include <QDate>
@@ -39,6 +40,10 @@ struct BusinessFigures
 };
 
 BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range);
+
+// The range a request asks for: its two day parameters ("yyyy-MM-dd"; today when
+// absent, or a 422 when `required`) and "location_id", a location of the business.
+FigureRange requestedRange(const Call& call, const char* fromParam, const char* toParam, bool required);
 
 // " AND <column> = ?" with the location bound into `args`, or nothing for every location.
 std::string locationClause(const FigureRange& range, const char* column, SqlArgs& args);

@@ -1,5 +1,7 @@
 // Contacts: the paged list, the list of the contacts screen, create (web form
-// and REST), update, delete, payments and the ledger.
+// and REST), update, delete, payments and the ledger (its opening, what the
+// stored balance says was owed before, and the payments, sales, their payments
+// and returns booked here, in date order).
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
@@ -8,7 +10,9 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sandbox {
 
@@ -467,16 +471,69 @@ void ledger(Call& call)
                                    {QStringLiteral("credit"), 0},
                                    {QStringLiteral("balance"), balance}});
     }
-    for (const QJsonValue& v : call.ctx.db().rows("SELECT * FROM contact_payments" + where + " ORDER BY paid_on, id", args)) {
-        const QJsonObject p = v.toObject();
-        balance -= p.value(QStringLiteral("amount")).toDouble();
-        entries.append(QJsonObject{{QStringLiteral("transactionDate"), p.value(QStringLiteral("paid_on"))},
-                                   {QStringLiteral("refNo"), p.value(QStringLiteral("payment_ref_no"))},
-                                   {QStringLiteral("type"), QStringLiteral("Payment")},
-                                   {QStringLiteral("debit"), 0},
-                                   {QStringLiteral("credit"), p.value(QStringLiteral("amount"))},
-                                   {QStringLiteral("balance"), balance},
-                                   {QStringLiteral("paymentMethod"), p.value(QStringLiteral("method"))}});
+    // The dated lines: the contact's payments, and the sales booked here with their
+    // payments and returns, in the order they happened.
+    struct Line
+    {
+        QString date;
+        long long order;
+        QJsonObject entry;
+        double change;
+    };
+    std::vector<Line> lines;
+    // A payment, of the contact's own or of a sale, credits the contact.
+    const auto paymentLine = [](const QJsonObject& p, long long order) {
+        return Line{p.value(QStringLiteral("paid_on")).toString(), order,
+                    QJsonObject{{QStringLiteral("transactionDate"), p.value(QStringLiteral("paid_on"))},
+                                {QStringLiteral("refNo"), p.value(QStringLiteral("payment_ref_no"))},
+                                {QStringLiteral("type"), QStringLiteral("Payment")},
+                                {QStringLiteral("debit"), 0},
+                                {QStringLiteral("credit"), p.value(QStringLiteral("amount"))},
+                                {QStringLiteral("paymentMethod"), p.value(QStringLiteral("method"))}},
+                    -p.value(QStringLiteral("amount")).toDouble()};
+    };
+    for (const QJsonValue& v : call.ctx.db().rows("SELECT * FROM contact_payments" + where + " ORDER BY paid_on, id", args))
+        lines.push_back(paymentLine(v.toObject(), 0));
+    std::string saleWhere = " WHERE t.contact_id = ? AND t.business_id = ? AND t.deleted_at IS NULL AND "
+                            "((t.type = 'sell' AND t.status = 'final' AND t.is_quotation = 0) OR t.type = 'sell_return')";
+    SqlArgs saleArgs{id, call.me().businessId};
+    if (!start.empty()) {
+        saleWhere += " AND substr(t.transaction_date, 1, 10) >= ?";
+        saleArgs.emplace_back(start);
+    }
+    if (!end.empty()) {
+        saleWhere += " AND substr(t.transaction_date, 1, 10) <= ?";
+        saleArgs.emplace_back(end);
+    }
+    for (const QJsonValue& v : call.ctx.db().rows("SELECT t.id, t.type, t.invoice_no, t.transaction_date, t.final_total, l.name AS "
+                                                  "location FROM transactions t LEFT JOIN business_locations l ON l.id = "
+                                                  "t.location_id" + saleWhere,
+                                                  saleArgs)) {
+        const QJsonObject t = v.toObject();
+        const bool sale = t.value(QStringLiteral("type")).toString() == QLatin1String("sell");
+        const double total = t.value(QStringLiteral("final_total")).toDouble();
+        lines.push_back({t.value(QStringLiteral("transaction_date")).toString(), t.value(QStringLiteral("id")).toInteger(),
+                         QJsonObject{{QStringLiteral("transactionDate"), t.value(QStringLiteral("transaction_date"))},
+                                     {QStringLiteral("refNo"), t.value(QStringLiteral("invoice_no"))},
+                                     {QStringLiteral("type"), sale ? QStringLiteral("Sell") : QStringLiteral("Sell Return")},
+                                     {QStringLiteral("location"), t.value(QStringLiteral("location"))},
+                                     {QStringLiteral("debit"), sale ? total : 0},
+                                     {QStringLiteral("credit"), sale ? 0 : total}},
+                         sale ? total : -total});
+        if (!sale)
+            continue;
+        for (const QJsonValue& pv : call.ctx.db().rows("SELECT * FROM transaction_payments WHERE transaction_id = ? AND is_return = 0 "
+                                                       "ORDER BY paid_on, id",
+                                                       {t.value(QStringLiteral("id")).toInteger()}))
+            lines.push_back(paymentLine(pv.toObject(), t.value(QStringLiteral("id")).toInteger()));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.date.left(19) != b.date.left(19) ? a.date.left(19) < b.date.left(19) : a.order < b.order;
+    });
+    for (Line& line : lines) {
+        balance += line.change;
+        line.entry.insert(QStringLiteral("balance"), balance);
+        entries.append(line.entry);
     }
     call.json(200, QJsonObject{{QStringLiteral("data"),
                                 QJsonObject{{QStringLiteral("ledger"), entries},

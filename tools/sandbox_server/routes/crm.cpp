@@ -222,23 +222,10 @@ void listFollowUps(Call& call)
         assignedTo(call.me().id);
     if (const auto user = idParam(call, "assigned_to"))
         assignedTo(*user);
-    if (const auto contact = idParam(call, "contact_id")) {
-        sql += " AND contact_id = ?";
-        args.push_back(*contact);
-    }
-    for (const auto& [param, column] : {std::pair{"status", "status"}, {"follow_up_type", "schedule_type"}})
-        if (const auto value = call.param(param); value && !value->empty()) {
-            sql += std::string(" AND ") + column + " = ?";
-            args.push_back(*value);
-        }
-    if (const auto from = dateParam(call, "start_date")) {
-        sql += " AND date(start_datetime) >= ?";
-        args.push_back(from->toString(Qt::ISODate).toStdString());
-    }
-    if (const auto to = dateParam(call, "end_date")) {
-        sql += " AND date(start_datetime) <= ?";
-        args.push_back(to->toString(Qt::ISODate).toStdString());
-    }
+    narrowToId(call, sql, args, "contact_id", "contact_id");
+    narrowToText(call, sql, args, "status", "status");
+    narrowToText(call, sql, args, "follow_up_type", "schedule_type");
+    narrowToDays(call, sql, args, "date(start_datetime)", "date(start_datetime)");
     const std::string order = orderOf(call, {"start_datetime", "created_at", "id", "title"}, "start_datetime", "desc");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + order, args))
@@ -342,10 +329,7 @@ void listCallLogs(Call& call)
     const PageRequest page = pageRequest(call, 15);
     std::string sql = "SELECT * FROM crm_call_logs WHERE business_id = ?";
     SqlArgs args{call.me().businessId};
-    if (const auto contact = idParam(call, "contact_id")) {
-        sql += " AND contact_id = ?";
-        args.push_back(*contact);
-    }
+    narrowToId(call, sql, args, "contact_id", "contact_id");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + " ORDER BY id", args))
         rows.append(callLogJson(v.toObject()));

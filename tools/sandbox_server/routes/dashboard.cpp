@@ -87,12 +87,7 @@ QJsonArray duesOf(SandboxDatabase& db, const std::string& sql, const SqlArgs& ar
 void dashboard(Call& call)
 {
     SandboxDatabase& db = call.ctx.db();
-    FigureRange range;
-    range.businessId = call.me().businessId;
-    range.from = dateParam(call, "totals_start_date").value_or(QDate::currentDate());
-    range.to = dateParam(call, "totals_end_date").value_or(QDate::currentDate());
-    if (const auto location = idParam(call, "location_id"))
-        range.locationId = checkedLocation(call, *location, "location_id");
+    const FigureRange range = requestedRange(call, "totals_start_date", "totals_end_date", false);
     const int duesDays = static_cast<int>(call.intParam("dues_days", 7));
 
     const BusinessFigures f = businessFigures(db, range);

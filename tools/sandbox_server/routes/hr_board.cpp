@@ -263,23 +263,13 @@ void listTodos(Call& call)
     const PageRequest page = pageRequest(call, 15);
     SqlArgs args;
     std::string sql = "SELECT t.* FROM essentials_todos t WHERE " + visibleTodos(call, args);
-    for (const char* key : {"status", "priority"})
-        if (const auto value = call.param(key); value && !value->empty()) {
-            sql += std::string(" AND t.") + key + " = ?";
-            args.push_back(*value);
-        }
+    narrowToText(call, sql, args, "status", "t.status");
+    narrowToText(call, sql, args, "priority", "t.priority");
     if (const auto user = idParam(call, "user_id")) {
         sql += " AND EXISTS (SELECT 1 FROM essentials_todo_users x WHERE x.todo_id = t.id AND x.user_id = ?)";
         args.push_back(*user);
     }
-    if (const auto from = dateParam(call, "start_date")) {
-        sql += " AND date(t.date) >= ?";
-        args.push_back(from->toString(Qt::ISODate).toStdString());
-    }
-    if (const auto to = dateParam(call, "end_date")) {
-        sql += " AND date(t.date) <= ?";
-        args.push_back(to->toString(Qt::ISODate).toStdString());
-    }
+    narrowToDays(call, sql, args, "date(t.date)", "date(t.date)");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + " ORDER BY t.date DESC, t.id DESC", args))
         rows.append(todoJson(call, v.toObject(), false));
@@ -390,7 +380,6 @@ void declareHrBoard(Resource& r)
         grantModulePermissions(ctx.db(), {"essentials.view_message", "essentials.create_message",
                                           "essentials.access_sales_target", "essentials.add_todos", "essentials.edit_todos",
                                           "essentials.delete_todos", "essentials.assign_todos"});
-        grantModulePermissions(ctx.db(), {"essentials.view_message"}, {"Cashier"});
     });
     r.get("/messages", Access::User, listMessages);
     r.post("/messages", Access::User, storeMessage);

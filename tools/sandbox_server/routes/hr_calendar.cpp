@@ -79,14 +79,7 @@ void listHolidays(Call& call)
         sql += " AND (h.location_id = ? OR h.location_id IS NULL)";
         args.push_back(*location);
     }
-    if (const auto from = dateParam(call, "start_date")) {
-        sql += " AND h.end_date >= ?";
-        args.push_back(from->toString(Qt::ISODate).toStdString());
-    }
-    if (const auto to = dateParam(call, "end_date")) {
-        sql += " AND h.start_date <= ?";
-        args.push_back(to->toString(Qt::ISODate).toStdString());
-    }
+    narrowToDays(call, sql, args, "h.start_date", "h.end_date");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + " ORDER BY h.start_date, h.id", args))
         rows.append(presentHoliday(v.toObject()));
@@ -317,18 +310,8 @@ void listAttendance(Call& call)
         sql += " AND a.user_id = ?";
         args.push_back(call.me().id);
     }
-    if (const auto user = idParam(call, "user_id")) {
-        sql += " AND a.user_id = ?";
-        args.push_back(*user);
-    }
-    if (const auto from = dateParam(call, "start_date")) {
-        sql += " AND date(a.clock_in_time) >= ?";
-        args.push_back(from->toString(Qt::ISODate).toStdString());
-    }
-    if (const auto to = dateParam(call, "end_date")) {
-        sql += " AND date(a.clock_in_time) <= ?";
-        args.push_back(to->toString(Qt::ISODate).toStdString());
-    }
+    narrowToId(call, sql, args, "user_id", "a.user_id");
+    narrowToDays(call, sql, args, "date(a.clock_in_time)", "date(a.clock_in_time)");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + " ORDER BY a.clock_in_time DESC, a.id DESC", args))
         rows.append(presentAttendance(v.toObject()));
@@ -407,7 +390,6 @@ void declareHrCalendar(Resource& r)
         grantModulePermissions(ctx.db(), {"essentials.view_holidays", "essentials.crud_holidays", "essentials.view_shifts",
                                           "essentials.crud_shifts", "essentials.crud_all_attendance",
                                           "essentials.view_own_attendance"});
-        grantModulePermissions(ctx.db(), {"essentials.view_holidays", "essentials.view_own_attendance"}, {"Cashier"});
     });
     r.get("/holidays", Access::User, listHolidays);
     r.post("/holidays", Access::User, storeHoliday);

@@ -126,26 +126,10 @@ void listLeaves(Call& call)
         sql += " AND l.user_id = ?";
         args.push_back(call.me().id);
     }
-    if (const auto status = call.param("status"); status && !status->empty()) {
-        sql += " AND l.status = ?";
-        args.push_back(*status);
-    }
-    if (const auto user = idParam(call, "user_id")) {
-        sql += " AND l.user_id = ?";
-        args.push_back(*user);
-    }
-    if (const auto type = idParam(call, "essentials_leave_type_id")) {
-        sql += " AND l.essentials_leave_type_id = ?";
-        args.push_back(*type);
-    }
-    if (const auto from = dateParam(call, "start_date")) {
-        sql += " AND l.end_date >= ?";
-        args.push_back(from->toString(Qt::ISODate).toStdString());
-    }
-    if (const auto to = dateParam(call, "end_date")) {
-        sql += " AND l.start_date <= ?";
-        args.push_back(to->toString(Qt::ISODate).toStdString());
-    }
+    narrowToText(call, sql, args, "status", "l.status");
+    narrowToId(call, sql, args, "user_id", "l.user_id");
+    narrowToId(call, sql, args, "essentials_leave_type_id", "l.essentials_leave_type_id");
+    narrowToDays(call, sql, args, "l.start_date", "l.end_date");
     QJsonArray rows;
     for (const QJsonValue& v : call.ctx.db().rows(sql + " ORDER BY l.start_date DESC, l.id DESC", args))
         rows.append(presentLeave(v.toObject()));
@@ -247,11 +231,8 @@ void declareHrLeave(Resource& r)
 {
     r.onStart([](SandboxContext& ctx) {
         ensureModuleTables(ctx.db(), "hr_leave", kLeaveTables, seedLeaves);
-        grantModulePermissions(ctx.db(),
-                               {"essentials.crud_leave_type", "essentials.crud_all_leave", "essentials.crud_own_leave",
-                                "essentials.approve_leave"},
-                               {});
-        grantModulePermissions(ctx.db(), {"essentials.crud_own_leave"}, {"Cashier"});
+        grantModulePermissions(ctx.db(), {"essentials.crud_leave_type", "essentials.crud_all_leave", "essentials.crud_own_leave",
+                                          "essentials.approve_leave"});
     });
     r.get("/leave-types", Access::User, listLeaveTypes);
     r.post("/leave-types", Access::User, storeLeaveType);

@@ -110,8 +110,7 @@ void ensureModuleTables(SandboxDatabase& db, const char* module, const char* tab
     });
 }
 
-void grantModulePermissions(SandboxDatabase& db, std::initializer_list<const char*> permissions,
-                            std::initializer_list<const char*> alsoTo)
+void grantModulePermissions(SandboxDatabase& db, std::initializer_list<const char*> permissions)
 {
     for (const char* p : permissions) {
         db.exec("INSERT OR IGNORE INTO permissions (id, name) VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM permissions), ?)",
@@ -122,13 +121,6 @@ INSERT INTO role_has_permissions (role_id, permission_id)
   AND NOT EXISTS (SELECT 1 FROM role_has_permissions x WHERE x.role_id = r.id AND x.permission_id = p.id))SQL",
                 {std::string(p)});
     }
-    for (const char* role : alsoTo)
-        for (const char* p : permissions)
-            db.exec(R"SQL(
-INSERT INTO role_has_permissions (role_id, permission_id)
-  SELECT r.id, p.id FROM roles r, permissions p WHERE r.name = ? AND r.business_id = 1 AND p.name = ?
-  AND NOT EXISTS (SELECT 1 FROM role_has_permissions x WHERE x.role_id = r.id AND x.permission_id = p.id))SQL",
-                    {std::string(role), std::string(p)});
 }
 
 std::string requiredText(const QJsonObject& body, const char* key)
@@ -246,6 +238,34 @@ std::optional<long long> idParam(const Call& call, const char* name)
     if (!text || text->empty())
         return std::nullopt;
     return call.intParam(name, 0);
+}
+
+void narrowToText(const Call& call, std::string& sql, SqlArgs& args, const char* param, const std::string& column)
+{
+    if (const auto value = call.param(param); value && !value->empty()) {
+        sql += " AND " + column + " = ?";
+        args.push_back(*value);
+    }
+}
+
+void narrowToId(const Call& call, std::string& sql, SqlArgs& args, const char* param, const std::string& column)
+{
+    if (const auto id = idParam(call, param)) {
+        sql += " AND " + column + " = ?";
+        args.push_back(*id);
+    }
+}
+
+void narrowToDays(const Call& call, std::string& sql, SqlArgs& args, const std::string& firstDay, const std::string& lastDay)
+{
+    if (const auto from = dateParam(call, "start_date")) {
+        sql += " AND " + lastDay + " >= ?";
+        args.push_back(from->toString(Qt::ISODate).toStdString());
+    }
+    if (const auto to = dateParam(call, "end_date")) {
+        sql += " AND " + firstDay + " <= ?";
+        args.push_back(to->toString(Qt::ISODate).toStdString());
+    }
 }
 
 std::string fullNameSql(const char* alias)

@@ -43,9 +43,9 @@ void ensureModuleTables(SandboxDatabase& db, const char* module, const char* tab
                         const std::function<void(SQLite::Database&)>& seed);
 
 // Adds `permissions` to the catalogue and grants them to every role named
-// "Admin", and to the roles named in `alsoTo` (of business 1, the demo's own).
-void grantModulePermissions(SandboxDatabase& db, std::initializer_list<const char*> permissions,
-                            std::initializer_list<const char*> alsoTo = {});
+// "Admin". Other roles gain none, so that their users' screens stay as they
+// were; a test or an administrator grants them through the roles.
+void grantModulePermissions(SandboxDatabase& db, std::initializer_list<const char*> permissions);
 
 // Checks of a write's fields, each failing with the framework's 422
 // {"message", "errors": {field: [message]}} naming the field as sent.
@@ -70,6 +70,17 @@ long long checkedUser(const Call& call, long long id, const char* key);
 std::optional<QDate> dateParam(const Call& call, const char* name);
 // An integer query parameter; absent or empty gives nothing, a non-number a 422.
 std::optional<long long> idParam(const Call& call, const char* name);
+
+// Narrowings of a list's SQL by its query parameters, each added as
+// " AND ..." with its value bound into `args`; an absent or empty parameter adds nothing.
+// `column` equals the text of the parameter.
+void narrowToText(const Call& call, std::string& sql, SqlArgs& args, const char* param, const std::string& column);
+// `column` equals the integer of the parameter.
+void narrowToId(const Call& call, std::string& sql, SqlArgs& args, const char* param, const std::string& column);
+// The records whose days, from `firstDay` to `lastDay` (SQL expressions giving
+// "yyyy-MM-dd"; the same one for a record of one day), meet the days from
+// "start_date" to "end_date".
+void narrowToDays(const Call& call, std::string& sql, SqlArgs& args, const std::string& firstDay, const std::string& lastDay);
 
 // The SQL text of a user's full name (surname, first and last name, the ones
 // there joined by blanks) for the users table under `alias`.

@@ -32,22 +32,10 @@ namespace sandbox {
 
 namespace {
 
-// The range of a report: both days required ("yyyy-MM-dd"), a location of the business.
+// The range of a report: both days required.
 FigureRange reportRange(const Call& call)
 {
-    FigureRange range;
-    range.businessId = call.me().businessId;
-    const auto from = dateParam(call, "start_date");
-    const auto to = dateParam(call, "end_date");
-    if (!from)
-        throw HttpError::validation("start_date", "The start date field is required.");
-    if (!to)
-        throw HttpError::validation("end_date", "The end date field is required.");
-    range.from = *from;
-    range.to = *to;
-    if (const auto location = idParam(call, "location_id"))
-        range.locationId = checkedLocation(call, *location, "location_id");
-    return range;
+    return requestedRange(call, "start_date", "end_date", true);
 }
 
 QJsonObject succeeded(const QJsonValue& data)

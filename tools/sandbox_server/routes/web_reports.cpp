@@ -198,13 +198,7 @@ void webReport(Call& call)
 
 FigureRange rangeOf(const Call& call)
 {
-    FigureRange range;
-    range.businessId = call.me().businessId;
-    range.from = dateParam(call, "start_date").value_or(QDate::currentDate());
-    range.to = dateParam(call, "end_date").value_or(QDate::currentDate());
-    if (const auto location = idParam(call, "location_id"))
-        range.locationId = checkedLocation(call, *location, "location_id");
-    return range;
+    return requestedRange(call, "start_date", "end_date", false);
 }
 
 QJsonObject figuresJson(const BusinessFigures& f)
