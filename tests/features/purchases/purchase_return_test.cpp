@@ -1,6 +1,7 @@
 // Purchase returns: the line and purchase records, the return's figures and
 // request, and the service's answers and failures against the sandbox.
 
+#include "features/purchases/models/purchase_details.h"
 #include "features/purchases/models/purchase_return.h"
 
 #include <QJsonArray>
@@ -44,6 +45,64 @@ TEST(PurchaseReturnTest, TotalsOfAReturn)
         EXPECT_DOUBLE_EQ(t.finalTotal, c.total);
         EXPECT_TRUE(std::isfinite(t.finalTotal));
     }
+}
+
+// A purchase of `quantity` units at `price` each including the line's tax
+// (`itemTax` of it a unit), with its totals as the server keeps them.
+PurchaseData purchaseOf(double quantity, double price, double itemTax, double taxAmount, double finalTotal, double shipping)
+{
+    PurchaseData p;
+    PurchaseLine l;
+    l.quantity = quantity;
+    l.purchasePriceIncTax = QString::number(price, 'f', 4);
+    l.itemTax = itemTax;
+    p.purchaseLines = {l};
+    p.taxAmount = taxAmount;
+    p.finalTotal = finalTotal;
+    p.shippingCharges = QString::number(shipping, 'f', 4);
+    return p;
+}
+
+// A unit goes back at what was paid for it: after the line's and the order's
+// discount, with its tax; shipping is not paid back.
+TEST(PurchaseReturnTest, AUnitGoesBackAtWhatWasPaidForIt)
+{
+    struct Case {
+        const char* name;
+        PurchaseData purchase;
+        double price;   // the line's price including tax, as the return form gives it
+        double unitTax; // the line's tax a unit
+        double unit, tax, total; // a unit's price and tax, and the total of two
+    };
+    const Case cases[] = {
+        // 4 jars at 5.00; 10 % off the order (2.00), 7 % order tax on 18.00 (1.26): 19.26.
+        {"10 % order discount, 7 % order tax", purchaseOf(4, 5, 0, 1.26, 19.26, 0), 5, 0, 4.815, 0.315, 9.63},
+        // The same paid on the line: 5.00 less 10 % is 4.50, with 7 % tax 4.815.
+        {"10 % line discount, 7 % line tax", purchaseOf(4, 4.815, 0.315, 1.26, 19.26, 0), 4.815, 0.315, 4.815, 0.315, 9.63},
+        {"nothing taken off or added", purchaseOf(4, 5, 0, 0, 20, 0), 5, 0, 5, 0, 10},
+        {"shipping is not paid back", purchaseOf(4, 5, 0, 0, 27.5, 7.5), 5, 0, 5, 0, 10},
+        // 126.00 of goods, 10.00 off, 7 % of 116.00, 5.00 shipping: 129.12.
+        {"fixed order discount, order tax and shipping", purchaseOf(10.5, 12, 0, 8.12, 129.12, 5), 12, 0, 11.821,
+         0.7733, 23.642},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseReturnLine line = returnLine(c.purchase.purchaseLines[0].quantity, c.unitTax * c.purchase.purchaseLines[0].quantity,
+                                             c.price);
+        line.returnQuantity = 2;
+        const QList<PurchaseReturnLine> priced = withOrderTerms({line}, purchaseOrderTerms(c.purchase));
+        EXPECT_NEAR(priced[0].returnUnitPrice(), c.unit, 1e-4);
+        EXPECT_NEAR(priced[0].returnUnitTax(), c.tax, 1e-4);
+        const PurchaseReturnTotals t = purchaseReturnTotals(priced);
+        EXPECT_NEAR(t.finalTotal, c.total, 1e-4);
+        EXPECT_NEAR(t.totalBeforeTax + t.taxAmount, t.finalTotal, 1e-9);
+        const QJsonObject request = purchaseReturnRequest(9, QDateTime::currentDateTime(), QString(), priced, std::nullopt);
+        EXPECT_NEAR(request.value("returns").toArray()[0].toObject().value("unit_price").toDouble(), c.unit, 1e-4);
+        EXPECT_NEAR(request.value("final_total").toDouble(), c.total, 1e-4);
+    }
+    // Without its purchase a line keeps its price; a purchase without lines changes nothing.
+    EXPECT_DOUBLE_EQ(purchaseOrderTerms(PurchaseData{}).priceShare, 1.0);
+    EXPECT_DOUBLE_EQ(returnLine(1, 0, 5).returnUnitPrice(), 5.0);
 }
 
 TEST(PurchaseReturnTest, ReturnableQuantity)

@@ -251,7 +251,7 @@ TEST_F(PurchaseSandboxTest, AReturnTakesTheGoodsOutOfBothStocksInTheUnitTheyWere
     const double here = stock(5, 1);
     const double there = serverStock(5, 1);
     const QJsonObject request = purchaseReturnRequest(1, QDateTime::currentDateTime(), QStringLiteral("RET-DZ"), lines, original.taxId);
-    awaitTask(returns.createPurchaseReturn(request, original.locationId, lines));
+    awaitTask(returns.createPurchaseReturn(request, original.refNo, original.locationId, lines));
     EXPECT_DOUBLE_EQ(serverStock(5, 1), there - 12);
     EXPECT_DOUBLE_EQ(stock(5, 1), here - 12);
 }

@@ -2,6 +2,8 @@
 
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
+#include "core/utils/formatters.h"
+#include "features/purchases/models/purchase_details.h"
 
 #include <QJsonArray>
 
@@ -107,6 +109,10 @@ double PurchaseReturnLine::unitTax() const
         return 0.0;
     return itemTax.value_or(0.0) / ordered;
 }
+
+double PurchaseReturnLine::returnUnitPrice() const { return Formatters::round4(paidUnitPrice.value_or(purchasePriceIncTax)); }
+
+double PurchaseReturnLine::returnUnitTax() const { return Formatters::round4(paidUnitTax.value_or(unitTax())); }
 
 PurchaseReturnLine PurchaseReturnLine::fromJson(const QJsonObject& o)
 {
@@ -236,18 +242,48 @@ QJsonObject PurchaseReturn::toJson() const
     return o;
 }
 
+PurchaseOrderTerms purchaseOrderTerms(const PurchaseData& p)
+{
+    const auto amount = [](const std::optional<QString>& text) {
+        return text ? Formatters::parseDecimal(*text).value_or(0.0) : 0.0;
+    };
+    double gross = 0.0;
+    double lineTax = 0.0;
+    for (const PurchaseLine& l : p.purchaseLines) {
+        gross += l.quantity * amount(l.purchasePriceIncTax);
+        lineTax += l.quantity * l.itemTax.value_or(0.0);
+    }
+    PurchaseOrderTerms terms;
+    if (!(gross > 0.0))
+        return terms;
+    const double goods = std::max(0.0, p.finalTotal - amount(p.shippingCharges));
+    terms.priceShare = goods / gross;
+    terms.orderTaxShare = std::max(0.0, p.taxAmount - lineTax) / gross;
+    return terms;
+}
+
+QList<PurchaseReturnLine> withOrderTerms(QList<PurchaseReturnLine> lines, const PurchaseOrderTerms& terms)
+{
+    for (PurchaseReturnLine& l : lines) {
+        l.paidUnitPrice = l.purchasePriceIncTax * terms.priceShare;
+        l.paidUnitTax = l.unitTax() + l.purchasePriceIncTax * terms.orderTaxShare;
+    }
+    return lines;
+}
+
 PurchaseReturnTotals purchaseReturnTotals(const QList<PurchaseReturnLine>& lines)
 {
     double gross = 0.0;
     double tax = 0.0;
     for (const PurchaseReturnLine& l : lines) {
-        gross += l.returnQuantity * l.purchasePriceIncTax;
-        tax += l.unitTax() * l.returnQuantity;
+        gross += l.returnQuantity * l.returnUnitPrice();
+        tax += l.returnQuantity * l.returnUnitTax();
     }
+    // What the server books is the sum of quantity x unit price as sent.
     PurchaseReturnTotals t;
-    t.taxAmount = tax;
-    t.totalBeforeTax = gross - tax;
-    t.finalTotal = t.totalBeforeTax + tax;
+    t.taxAmount = Formatters::round4(tax);
+    t.finalTotal = Formatters::round4(gross);
+    t.totalBeforeTax = Formatters::round4(t.finalTotal - t.taxAmount);
     return t;
 }
 
@@ -260,7 +296,7 @@ QJsonObject purchaseReturnRequest(qint64 purchaseId, const QDateTime& date, cons
             continue;
         returns.append(QJsonObject{{QStringLiteral("purchase_line_id"), double(*l.id)},
                                    {QStringLiteral("quantity"), l.returnQuantity},
-                                   {QStringLiteral("unit_price"), l.purchasePriceIncTax}});
+                                   {QStringLiteral("unit_price"), l.returnUnitPrice()}});
     }
     const PurchaseReturnTotals t = purchaseReturnTotals(lines);
     const QString ref = refNo.trimmed();

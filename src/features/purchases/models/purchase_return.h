@@ -33,12 +33,20 @@ struct PurchaseReturnLine {
     std::optional<QString> mfgDate;
     std::optional<QString> expDate;
     double returnQuantity = 0.0; // what the user sends back; never in JSON
+    // What one unit cost once the order's discount and tax are counted (set
+    // from the purchase by withOrderTerms); never in JSON. Without them a unit
+    // is worth its price including tax.
+    std::optional<double> paidUnitPrice;
+    std::optional<double> paidUnitTax;
 
     // The server's figure, else ordered - sold - adjusted - returned before (may be 0 or less).
     double calculatedQuantityReturnable() const;
     // The tax of one unit: the line's tax over the quantity ordered; none
     // ordered (or 0) gives no tax rather than a division by zero.
     double unitTax() const;
+    // What goes back per unit: the price paid (four decimals) and the tax in it.
+    double returnUnitPrice() const;
+    double returnUnitTax() const;
 
     // Throws JsonReadError without "productId", "variationId" or "purchasePriceIncTax".
     static PurchaseReturnLine fromJson(const QJsonObject& json);
@@ -82,7 +90,31 @@ struct PurchaseReturn {
     bool operator==(const PurchaseReturn&) const = default;
 };
 
-// The totals of a return over its lines' return quantities.
+// A return as the returns list shows it, found by its reference.
+struct BookedPurchaseReturn {
+    qint64 id = 0;
+    QString refNo;
+    std::optional<QString> parentPurchase; // the purchase's reference
+    std::optional<double> finalTotal;
+};
+
+struct PurchaseData;
+
+// How the order as a whole changed what its lines cost: a unit's price
+// including tax times `priceShare` is what was paid for it (the order's
+// discount taken off, its order tax added), of which `orderTaxShare` times
+// that price is order tax. Both from the purchase's own totals: what was paid
+// for the goods (the total less shipping) over the lines' prices, and the
+// order tax (the purchase's tax less its lines' tax) over the same.
+struct PurchaseOrderTerms {
+    double priceShare = 1.0;
+    double orderTaxShare = 0.0;
+};
+PurchaseOrderTerms purchaseOrderTerms(const PurchaseData& purchase);
+// The lines with their paid unit prices and taxes set from `terms`.
+QList<PurchaseReturnLine> withOrderTerms(QList<PurchaseReturnLine> lines, const PurchaseOrderTerms& terms);
+
+// The totals of a return over its lines' return quantities, at what each unit cost.
 struct PurchaseReturnTotals {
     double totalBeforeTax = 0.0;
     double taxAmount = 0.0;
@@ -90,7 +122,8 @@ struct PurchaseReturnTotals {
 };
 PurchaseReturnTotals purchaseReturnTotals(const QList<PurchaseReturnLine>& lines);
 
-// The request of a return: the lines with a quantity above 0, the totals,
-// the date ("yyyy-MM-dd HH:mm:ss") and the reference (trimmed; null when blank).
+// The request of a return: the lines with a quantity above 0 at what a unit
+// cost, the totals, the date ("yyyy-MM-dd HH:mm:ss") and the reference
+// (trimmed; null when blank).
 QJsonObject purchaseReturnRequest(qint64 purchaseId, const QDateTime& date, const QString& refNo,
                                   const QList<PurchaseReturnLine>& lines, std::optional<qint64> taxId);

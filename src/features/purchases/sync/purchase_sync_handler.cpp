@@ -11,6 +11,8 @@
 #include "features/purchases/models/purchase_create_model.h"
 #include "features/purchases/models/purchase_with_details.h"
 #include "features/purchases/providers/purchase_providers.h"
+#include "features/purchases/providers/purchase_return_providers.h"
+#include "features/purchases/repositories/purchase_return_repository.h"
 #include "features/purchases/repositories/purchase_repository.h"
 #include "features/purchases/service/purchase_api_service.h"
 
@@ -234,6 +236,21 @@ void registerPurchaseSyncSteps(SyncRegistry& registry)
         }
     };
     registry.addInitialSyncStep(std::move(step));
+    // Purchase returns whose answer was lost (the program may have been
+    // stopped under the post): each is looked up by its reference, and one the
+    // server booked takes its goods out of the local stock here too. Before
+    // the downloads, whose stock then is the server's, the return counted.
+    InitialSyncStep returns;
+    returns.phase = InitialSyncPhase::FirstGroup;
+    returns.key = QStringLiteral("sync_step_caching_purchases");
+    returns.pct = 0.30;
+    returns.rights = {QStringLiteral("purchase.update")};
+    returns.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
+        const QList<PurchaseReturnOutcome> found = co_await ref.read(purchaseReturnRepositoryProvider).resolveUnconfirmed();
+        for (const PurchaseReturnOutcome& o : found)
+            logger().info(QStringLiteral("[Refresher] Purchase return %1, whose answer was lost, is booked on the server.").arg(o.refNo));
+    };
+    registry.addInitialSyncStep(std::move(returns));
 }
 
 QCoro::Task<void> cacheLatestPurchases(Ref& ref)

@@ -86,6 +86,11 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
+        prepareClient();
+    }
+    // The rights, the connection and the downloads a client starts with.
+    void prepareClient()
+    {
         setRights({QStringLiteral("purchase.create"), QStringLiteral("purchase.update"), QStringLiteral("purchase.delete")});
         setConnected(true);
         awaitTask(container().read(businessDetailsRepositoryProvider).fetchBusinessDetails());

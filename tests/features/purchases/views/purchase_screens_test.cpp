@@ -4,6 +4,10 @@
 
 #include "purchase_screens_fixture.h"
 
+#include "test_support/answer_timeout.h"
+#include "features/purchases/providers/purchase_return_providers.h"
+#include "features/purchases/repositories/purchase_return_repository.h"
+
 namespace {
 
 TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfterIt)
@@ -317,8 +321,8 @@ TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(page.lines()[0].returnQuantity, 2);
-    EXPECT_EQ(page.totalLabel()->text(), page.money(24.0));
-    EXPECT_TRUE(page.totalLabel()->text().contains(QStringLiteral("24"))); // the business currency, not "$ "
+    EXPECT_EQ(page.totalLabel()->text(), page.money(23.642));
+    EXPECT_TRUE(page.totalLabel()->text().contains(QStringLiteral("23"))); // the business currency, not "$ "
     EXPECT_FALSE(page.totalLabel()->text().startsWith(QStringLiteral("$ ")));
     page.refBox()->setText(QStringLiteral("  RET-77  "));
     EXPECT_TRUE(submitReturn(page));
@@ -328,6 +332,142 @@ TEST_F(PurchaseScreensTest, AReturnClampsQuantitiesSubmitsAndIsListed)
     waitReload(*returns, [&] { returns->searchBox()->setText(QStringLiteral("RET-77")); });
     ASSERT_EQ(returns->total(), 1);
     EXPECT_EQ(returns->rows()[0].value(QStringLiteral("parent_purchase")).toString(), QStringLiteral("PO2024/0001"));
+}
+
+// A unit goes back at what was paid for it: purchase 1 paid 129.12 for
+// 126.00 of goods, of which 5.00 shipping (a fixed discount of 10.00 and
+// VAT 7% on the rest), so a unit of 12.00 cost 12 x 124.12 / 126.
+TEST_F(PurchaseScreensTest, AReturnRefundsWhatAUnitCost)
+{
+    PurchaseReturnAddScreenDesktop page(container(), 1);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.lines().isEmpty(); }, 10000));
+    const PurchaseReturnLine first = page.lines()[0];
+    ASSERT_TRUE(first.id);
+    page.setReturnQuantity(*first.id, 2);
+    const double unit = 12.0 * 124.12 / 126.0;
+    EXPECT_NEAR(page.totals().finalTotal, 2 * unit, 1e-3);
+    EXPECT_NEAR(page.totals().taxAmount, 2 * 12.0 * 8.12 / 126.0, 1e-3);
+    EXPECT_EQ(page.totalLabel()->text(), page.money(23.642));
+    EXPECT_TRUE(submitReturn(page));
+    const auto booked = serverRow("SELECT unit_price, quantity FROM purchase_returns_booked ORDER BY id DESC LIMIT 1");
+    ASSERT_TRUE(booked);
+    EXPECT_NEAR(booked->value("unit_price").toDouble(), unit, 1e-4);
+}
+
+// A client that gives up on an answer after a second.
+class PurchaseReturnLostAnswerTest : public PurchaseScreensTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        PurchaseScreensTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1000));
+    }
+    // The local stock of variation 1 at location 1 (a downloaded row names the
+    // variation by its server id, one written here by its local id too).
+    double returnedStock()
+    {
+        settleLocalWrites();
+        return db().runBlocking([](Connection& c) {
+            const auto v = c.scalar(QStringLiteral("SELECT COALESCE(SUM(qty_available), 0) FROM variation_location_details_table "
+                                                   "WHERE location_id = 1 AND (variation_server_id = 1 OR variation_local_id = "
+                                                   "(SELECT local_id FROM variations WHERE server_id = 1))"));
+            return v ? v->toDouble() : 0.0;
+        });
+    }
+    qint64 bookedReturns()
+    {
+        // The sandbox makes its returns table with the first return form it serves.
+        if (serverRow("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'purchase_returns_booked'")->value("n").toInteger() == 0)
+            return 0;
+        return serverRow("SELECT COUNT(DISTINCT return_row_id) AS n FROM purchase_returns_booked WHERE purchase_id = 1")
+            ->value("n")
+            .toInteger();
+    }
+};
+
+// A return whose answer was cut, could not be read or came too late was
+// booked by the server; submitted again, it is found by its reference and
+// not booked a second time, also when the first look-up failed too. The
+// goods leave the local stock once.
+TEST_F(PurchaseReturnLostAnswerTest, AReturnWhoseAnswerWasLostIsBookedOnce)
+{
+    struct Case {
+        const char* name;
+        sandbox::FaultRule post;
+        std::optional<sandbox::FaultRule> lookUp;
+    };
+    const Case cases[] = {
+        {"cut", sandbox::FaultRule::dropAfterRead(1, "/purchase-returns").onlyFor("POST"), std::nullopt},
+        {"malformed 201", sandbox::FaultRule::malformed(1, "/purchase-returns").onlyFor("POST"), std::nullopt},
+        {"late", sandbox::FaultRule::slowAfterRead(2500, 1, "/purchase-returns").onlyFor("POST"), std::nullopt},
+        {"cut, and the look-up failing", sandbox::FaultRule::dropAfterRead(1, "/purchase-returns").onlyFor("POST"),
+         sandbox::FaultRule::fail(500, 1, "/purchases-list")},
+        {"late, and the look-up cut", sandbox::FaultRule::slowAfterRead(2500, 1, "/purchase-returns").onlyFor("POST"),
+         sandbox::FaultRule::malformed(1, "/purchases-list")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().faults().clear();
+        const qint64 before = bookedReturns();
+        const double stockBefore = returnedStock();
+        PurchaseReturnAddScreenDesktop page(container(), 1);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return !page.lines().isEmpty(); }, 10000));
+        page.setReturnQuantity(*page.lines()[0].id, 1);
+        server().addFault(c.post);
+        if (c.lookUp)
+            server().addFault(*c.lookUp);
+        bool closed = submitReturn(page);
+        EXPECT_EQ(bookedReturns(), before + 1) << "booked, whatever became of the answer";
+        if (!closed) {
+            EXPECT_TRUE(page.submitButton()->isEnabled());
+            closed = submitReturn(page);
+        }
+        EXPECT_TRUE(closed) << "the return was made, and the page says so";
+        EXPECT_EQ(bookedReturns(), before + 1) << "once";
+        EXPECT_DOUBLE_EQ(returnedStock(), stockBefore - 1);
+    }
+}
+
+// A program that stops between the post and its answer (the answer lost and
+// the look-up failing, as when killed) finds the return on its next start.
+TEST_F(PurchaseReturnLostAnswerTest, TheNextStartFindsAReturnWhoseAnswerNeverCame)
+{
+    const qint64 before = bookedReturns();
+    const double stockBefore = returnedStock();
+    {
+        PurchaseReturnAddScreenDesktop page(container(), 1);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return !page.lines().isEmpty(); }, 10000));
+        page.setReturnQuantity(*page.lines()[0].id, 2);
+        page.refBox()->setText(QStringLiteral("RET-KILL-1"));
+        server().addFault(sandbox::FaultRule::dropAfterRead(1, "/purchase-returns").onlyFor("POST"));
+        server().addFault(sandbox::FaultRule::fail(503, 1, "/purchases-list"));
+        EXPECT_FALSE(submitReturn(page));
+        EXPECT_TRUE(page.noticeLabel()->isVisibleTo(&page));
+        EXPECT_TRUE(page.noticeLabel()->text().contains(QStringLiteral("RET-KILL-1")));
+    }
+    EXPECT_EQ(bookedReturns(), before + 1);
+    // The next start looks before it downloads the catalogue.
+    restartClient();
+    signIn();
+    PurchaseReturnRepository& repository = container().read(purchaseReturnRepositoryProvider);
+    ASSERT_EQ(awaitTask(repository.unconfirmedReferences()), QStringList{QStringLiteral("RET-KILL-1")});
+    const QList<PurchaseReturnOutcome> found = awaitTask(repository.resolveUnconfirmed());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].refNo, QStringLiteral("RET-KILL-1"));
+    EXPECT_TRUE(awaitTask(repository.unconfirmedReferences()).isEmpty());
+    EXPECT_DOUBLE_EQ(returnedStock(), stockBefore - 2);
+    prepareClient();
+    EXPECT_DOUBLE_EQ(returnedStock(), stockBefore - 2) << "as the server has it";
+    // The page opened again sends nothing twice and says nothing of it any more.
+    PurchaseReturnAddScreenDesktop again(container(), 1);
+    again.show();
+    ASSERT_TRUE(waitUntil([&] { return !again.lines().isEmpty(); }, 10000));
+    EXPECT_FALSE(again.noticeLabel()->isVisibleTo(&again));
+    EXPECT_EQ(bookedReturns(), before + 1);
 }
 
 TEST_F(PurchaseScreensTest, AReturnNeedsTheRightToEditPurchases)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -36,6 +37,12 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     : QWidget(parent), container_(container), purchaseId_(purchaseId)
 {
     setObjectName(QStringLiteral("purchaseReturnAddScreen"));
+    // The page's own reference for a return typed without one: the server
+    // keeps it, and a return whose answer was lost is found by it.
+    ownReference_ = QStringLiteral("PR%1-%2")
+                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")))
+                        .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'))
+                        .toUpper();
     const S& s = S::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
@@ -69,13 +76,20 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     stack_->addWidget(form_);
     column->addWidget(stack_, 1);
     connect(back, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(retry_, &QPushButton::clicked, this, [this] { container_.read(originalPurchaseForReturnProvider(purchaseId_)).reload(); });
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        container_.read(originalPurchaseForReturnProvider(purchaseId_)).reload();
+        if (container_.read(purchaseDetailsProvider(purchaseId_)).state().hasError())
+            container_.read(purchaseDetailsProvider(purchaseId_)).reload();
+    });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
     container_.listen<OriginalPurchaseForReturnNotifier>(originalPurchaseForReturnProvider(purchaseId_), this,
                                                          [this](OriginalPurchaseForReturnNotifier&) { onState(); }, true);
+    // The purchase's own totals: what its order discount and tax made of a unit's price.
+    container_.listen<PurchaseDetailsNotifier>(purchaseDetailsProvider(purchaseId_), this,
+                                               [this](PurchaseDetailsNotifier&) { onState(); }, true);
 }
 
 void PurchaseReturnAddScreenDesktop::buildForm()
@@ -167,6 +181,12 @@ void PurchaseReturnAddScreenDesktop::buildForm()
     side->setWidget(sideWidget);
     row->addWidget(side, 3);
     column->addLayout(row, 1);
+    notice_ = new QLabel(form_);
+    notice_->setObjectName(QStringLiteral("returnNotice"));
+    notice_->setWordWrap(true);
+    notice_->setProperty("warning", true);
+    notice_->hide();
+    column->addWidget(notice_);
     submit_ = new QPushButton(s.leaveForm_submitButton(), form_);
     submit_->setObjectName(QStringLiteral("returnSubmit"));
     submit_->setProperty("accent", true);
@@ -184,14 +204,16 @@ void PurchaseReturnAddScreenDesktop::onState()
 {
     const S& s = S::of(this);
     const AsyncValue<PurchaseReturn>& state = container_.read(originalPurchaseForReturnProvider(purchaseId_)).state();
-    if (state.hasValue() && !state.isLoading()) {
+    const AsyncValue<PurchaseDetails>& details = container_.read(purchaseDetailsProvider(purchaseId_)).state();
+    if (state.hasValue() && !state.isLoading() && details.hasValue() && !details.isLoading()) {
         if (!taken_ || taken_->id != state.value().id)
-            take(state.value());
+            take(state.value(), details.value().data);
         stack_->setCurrentWidget(form_);
         return;
     }
-    if (state.hasError()) {
-        message_->setText(s.purchaseReturns_errorLoadingOriginal(QStringLiteral("Exception: ") + state.error()));
+    if (state.hasError() || (details.hasError() && !details.isLoading())) {
+        message_->setText(s.purchaseReturns_errorLoadingOriginal(QStringLiteral("Exception: ")
+                                                                 + (state.hasError() ? state.error() : details.error())));
         retry_->show();
         ring_->hide();
     } else {
@@ -203,17 +225,59 @@ void PurchaseReturnAddScreenDesktop::onState()
         stack_->setCurrentIndex(0);
 }
 
-void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase)
+QString PurchaseReturnAddScreenDesktop::reference() const
+{
+    const QString typed = ref_->text().trimmed();
+    return typed.isEmpty() ? ownReference_ : typed;
+}
+
+void PurchaseReturnAddScreenDesktop::showNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<void> PurchaseReturnAddScreenDesktop::checkUnconfirmed()
+{
+    QPointer<PurchaseReturnAddScreenDesktop> self(this);
+    ProviderContainer* container = &container_;
+    const qint64 purchaseId = purchaseId_;
+    PurchaseReturnRepository& repository = container->read(purchaseReturnRepositoryProvider);
+    const QStringList pending = co_await repository.unconfirmedReferences(purchaseId);
+    if (pending.isEmpty() || !self)
+        co_return;
+    showNotice(S::of(this).purchaseReturns_form_mayHaveBeenMade(pending.join(QStringLiteral(", "))));
+    const QList<PurchaseReturnOutcome> found = co_await repository.resolveUnconfirmed(purchaseId);
+    if (!self)
+        co_return;
+    const QStringList still = co_await repository.unconfirmedReferences(purchaseId);
+    if (!self)
+        co_return;
+    showNotice(still.isEmpty() ? QString() : S::of(this).purchaseReturns_form_mayHaveBeenMade(still.join(QStringLiteral(", "))));
+    for (const PurchaseReturnOutcome& o : found)
+        AppUtils::showInfoBar(this, S::of(this).purchaseReturns_form_foundBooked(o.refNo), InfoBarSeverity::success);
+    // What is left to return has changed.
+    if (!found.isEmpty())
+        container->read(originalPurchaseForReturnProvider(purchaseId)).reload();
+}
+
+void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const PurchaseData& details)
 {
     const S& s = S::of(this);
+    const bool first = !taken_;
     taken_ = purchase;
     taxId_ = purchase.taxId;
-    lines_.clear();
+    purchaseRefNo_ = purchase.refNo ? purchase.refNo : details.refNo;
+    QList<PurchaseReturnLine> copies;
     for (const PurchaseReturnLine& l : purchase.originalPurchaseLinesForReturn.value_or(QList<PurchaseReturnLine>{})) {
         PurchaseReturnLine copy = PurchaseReturnLine::fromJson(l.toJson());
         copy.returnQuantity = 0.0;
-        lines_.append(copy);
+        copies.append(copy);
     }
+    // A unit goes back at what was paid for it, not at its list price.
+    lines_ = withOrderTerms(copies, purchaseOrderTerms(details));
+    if (first)
+        checkUnconfirmed();
     // Reference and date each in their own order, also between Arabic texts.
     original_->setText(bidi::embed(purchase.refNo.value_or(QStringLiteral("N/A")), this) + QStringLiteral("  -  ")
                        + bidi::embed(locale().toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));
@@ -312,33 +376,50 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
     submitting_ = true;
     submit_->setEnabled(false);
     const QDateTime when(date_->date(), QTime::currentTime());
-    const QJsonObject request = purchaseReturnRequest(purchaseId_, when, ref_->text(), lines_, taxId_);
+    const QJsonObject request = purchaseReturnRequest(purchaseId_, when, reference(), lines_, taxId_);
     logger().info(QStringLiteral("Submitting Purchase Return Form Data: ")
                   + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     // Where the goods were received and what goes back: they leave the local stock once booked.
     const std::optional<qint64> location = taken_ ? taken_->locationId : std::nullopt;
+    const std::optional<QString> purchaseRef = purchaseRefNo_;
     const QList<PurchaseReturnLine> returned = lines_;
+    std::optional<PurchaseReturnOutcome> outcome;
+    std::optional<QString> unconfirmed;
+    QString failure;
     try {
-        co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request, location, returned);
+        outcome = co_await container_.read(purchaseReturnRepositoryProvider).createPurchaseReturn(request, purchaseRef, location, returned);
+    } catch (const PurchaseReturnUnconfirmed& e) {
+        logger().error(QStringLiteral("Error submitting purchase return form: ") + e.message());
+        unconfirmed = e.refNo();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Error submitting purchase return form: ") + QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
+    }
+    if (outcome) {
         // What is left to return has changed: whoever shows this purchase next
         // reads it again from the server.
         container->invalidate(originalPurchaseForReturnProvider(purchaseId));
         if (!self)
             co_return;
-        AppUtils::showInfoBar(window(), s.purchaseReturns_form_success_add(), InfoBarSeverity::success);
+        const QString text = outcome->foundAfterLostAnswer ? s.purchaseReturns_form_foundBooked(outcome->refNo)
+                                                           : s.purchaseReturns_form_success_add();
+        AppUtils::showInfoBar(window(), text, InfoBarSeverity::success);
         submitting_ = false;
         finish(true);
         co_return;
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("Error submitting purchase return form: ") + QString::fromUtf8(e.what()));
-        if (self)
-            AppUtils::showInfoBar(this, S::of(this).purchaseReturns_form_error_submitting(QString::fromUtf8(e.what())),
-                                  InfoBarSeverity::error);
     }
-    if (self) {
-        submitting_ = false;
-        submit_->setEnabled(true);
+    if (!self)
+        co_return;
+    if (unconfirmed) {
+        // Submit stays open: pressed again, it looks the return up before sending anything.
+        const QString text = s.purchaseReturns_form_mayHaveBeenMade(*unconfirmed);
+        showNotice(text);
+        AppUtils::showInfoBar(this, text, InfoBarSeverity::warning);
+    } else {
+        AppUtils::showInfoBar(this, s.purchaseReturns_form_error_submitting(failure), InfoBarSeverity::error);
     }
+    submitting_ = false;
+    submit_->setEnabled(true);
 }
 
 void PurchaseReturnAddScreenDesktop::finish(bool done)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "features/purchases/models/purchase_details.h"
 #include "features/purchases/models/purchase_return.h"
 
 #include <QDateTime>
@@ -20,7 +21,11 @@ class QVBoxLayout;
 // The page on which goods of one purchase go back to its supplier: the
 // lines with what may still be returned, a quantity per line, the date and
 // an optional reference, the return's totals, and the submit (online only).
-// It closes with true after a return was made.
+// A unit goes back at what was paid for it, the order's discount and tax
+// counted (from the purchase's details). A return is sent under a reference
+// of its own (typed, else made here once per page), so that one whose answer
+// was lost is looked up rather than sent twice; the page says when it may
+// have been made. It closes with true after a return was made.
 class PurchaseReturnAddScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -45,6 +50,10 @@ public:
     QLabel* totalLabel() const { return total_; }
     QLabel* itemsMessage() const { return noItems_; }
     QLabel* messageLabel() const { return message_; }
+    // What the page says of a return whose answer was lost (hidden otherwise).
+    QLabel* noticeLabel() const { return notice_; }
+    // The reference the next submit sends: the typed one, else the page's own.
+    QString reference() const;
     QWidget* loadingRing() const { return ring_; }
     bool isSubmitting() const { return submitting_; }
 
@@ -53,7 +62,9 @@ Q_SIGNALS:
 
 private:
     void onState();
-    void take(const PurchaseReturn& purchase);
+    void take(const PurchaseReturn& purchase, const PurchaseData& details);
+    QCoro::Task<void> checkUnconfirmed();
+    void showNotice(const QString& text);
     void buildForm();
     void updateTotals();
     void finish(bool done);
@@ -61,6 +72,8 @@ private:
     ProviderContainer& container_;
     qint64 purchaseId_;
     std::optional<PurchaseReturn> taken_;
+    std::optional<QString> purchaseRefNo_;
+    QString ownReference_;
     QList<PurchaseReturnLine> lines_;
     std::optional<qint64> taxId_;
     bool submitting_ = false;
@@ -71,6 +84,7 @@ private:
     QWidget* form_ = nullptr;
     QVBoxLayout* items_ = nullptr;
     QLabel* noItems_ = nullptr;
+    QLabel* notice_ = nullptr;
     QLabel* original_ = nullptr;
     QDateEdit* date_ = nullptr;
     QLineEdit* ref_ = nullptr;
