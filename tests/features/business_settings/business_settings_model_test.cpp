@@ -12,6 +12,8 @@
 
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -321,6 +323,44 @@ TEST(WebFormModel, PairsOfASave)
     EXPECT_TRUE(names.contains("racks=1"));
     EXPECT_EQ(names.count("modules=b"), 0);
     EXPECT_EQ(WebFormModel::pairsJson({{"a", "1"}}), (QJsonArray{QJsonArray{"a", "1"}}));
+}
+
+// A form read back holds a save when every field it sends back has the saved
+// value, in any order; hidden pairs (a new token each time) and passwords,
+// which a server need not show again, do not count.
+TEST(WebFormModel, AFormReadBackHoldsASave)
+{
+    WebFormModel model;
+    model.apply(formDefinition());
+    const QList<std::pair<QString, QString>> saved = model.pairs();
+    const auto with = [&saved](const QString& name, const std::optional<QString>& value) {
+        QList<std::pair<QString, QString>> out;
+        for (const auto& p : saved)
+            if (p.first != name)
+                out.append(p);
+        if (value)
+            out.append({name, *value});
+        return out;
+    };
+    QList<std::pair<QString, QString>> reversed = saved;
+    std::reverse(reversed.begin(), reversed.end());
+    const struct {
+        const char* name;
+        QList<std::pair<QString, QString>> save;
+        bool held;
+    } cases[] = {
+        {"the same", saved, true},
+        {"in another order", reversed, true},
+        {"another hidden value", with("_form", QStringLiteral("other")), true},
+        {"another hidden field", with("version", QStringLiteral("4")), true},
+        {"another password", with("mail_password", QStringLiteral("new")), true},
+        {"another name", with("name", QStringLiteral("Shop Two")), false},
+        {"a box unchecked", with("brand", std::nullopt), false},
+        {"a field the form lacks", with("extra", QStringLiteral("1")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebFormModel::definitionHolds(formDefinition(), c.save), c.held) << c.name;
+    EXPECT_THROW(WebFormModel::definitionHolds(QJsonObject{{"tabs", "none"}}, saved), std::exception);
 }
 
 TEST(WebFormModel, SearchTabsAndBadDefinitions)

@@ -6,6 +6,9 @@
 #include "business_settings_fixture.h"
 
 #include "core/feature_registry/feature_registry.h"
+#include "test_support/answer_timeout.h"
+#include "core/widgets/info_bar.h"
+#include "generated/l10n/s.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_date_picker.h"
@@ -65,6 +68,12 @@ protected:
             if (screen.model().field(i).name() == name)
                 return i;
         return -1;
+    }
+    // The text of the newest info bar over the screen.
+    static QString lastInfoBar(QWidget& screen)
+    {
+        const QList<InfoBar*> bars = screen.window()->findChildren<InfoBar*>();
+        return bars.isEmpty() ? QString() : bars.last()->message();
     }
     void grab(QWidget& w, const QString& name)
     {
@@ -137,26 +146,100 @@ TEST_F(SettingsScreensTest, FormShowsEveryKindAndSavesOnline)
     grab(*screen, "web_form_light");
 }
 
-TEST_F(SettingsScreensTest, TransientSaveIsQueuedOnceAndReplayed)
+// Only a server that cannot be reached leaves a save queued, and the queued
+// save is sent once it can.
+TEST_F(SettingsScreensTest, ASaveWithoutTheServerIsQueuedOnceAndReplayed)
 {
     auto screen = openForm();
     const int host = fieldNumber(*screen, "mail_host");
     const int password = fieldNumber(*screen, "mail_password");
     screen->control<QLineEdit>(host)->setText("smtp.queued");
     screen->control<QLineEdit>(password)->setText("queued-secret");
-    server().faults().add(sandbox::FaultRule::fail(503, 1, "/web-form").onlyFor("POST"));
+    stopServer();
     screen->save();
     ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }));
+    EXPECT_EQ(lastInfoBar(*screen), S::of(screen.get()).webForm_savedOffline());
     const QList<QueuedOperation> ops = queued("WebForm");
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, "save");
     EXPECT_EQ(ops[0].localEntityId, 0);
+    EXPECT_FALSE(ops[0].failureReason) << "it surely never reached the server";
     EXPECT_FALSE(ops[0].payload->contains("queued-secret"));
     EXPECT_TRUE(ops[0].payload->contains("smtp.queued"));
     EXPECT_EQ(profileRefetches_, 0);
+    startServer();
     EXPECT_EQ(replayQueue("WebForm"), 1);
     EXPECT_EQ(serverSettings().value("emailSettings").toObject().value("mail_password"), "queued-secret");
     EXPECT_EQ(profileRefetches_, 1) << "the replayed settings reach the other screens";
+}
+
+// A client that gives up on an answer after a second.
+class SettingsSaveLostAnswerTest : public SettingsScreensTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        SettingsScreensTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1000));
+    }
+};
+
+// A save whose answer was lost is looked up (the form read back) and never
+// posted twice: found, it is saved; not found while the server answers, the
+// user is told it was not saved; not readable for want of a connection, it
+// waits in the queue and its replay looks again before it posts.
+TEST_F(SettingsSaveLostAnswerTest, ASaveWhoseAnswerWasLostIsPostedOnce)
+{
+    using sandbox::FaultRule;
+    struct Case {
+        const char* name;
+        FaultRule post;
+        std::optional<FaultRule> readBack;
+        bool saved;  // the server holds the save
+        bool queued; // kept here, its replay posting nothing
+    };
+    const Case cases[] = {
+        {"cut", FaultRule::dropAfterRead(1, "/web-form").onlyFor("POST"), std::nullopt, true, false},
+        {"late", FaultRule::slowAfterRead(2500, 1, "/web-form").onlyFor("POST"), std::nullopt, true, false},
+        {"cut, the read-back cut too", FaultRule::dropAfterRead(1, "/web-form").onlyFor("POST"),
+         FaultRule::drop(-1, "/web-form").onlyFor("GET"), true, true},
+        {"unavailable", FaultRule::fail(503, 1, "/web-form").onlyFor("POST"), std::nullopt, false, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().faults().clear();
+        auto screen = openForm();
+        const QString name = QStringLiteral("Harbour %1").arg(++round);
+        screen->control<QLineEdit>(fieldNumber(*screen, "name"))->setText(name);
+        const int postsBefore = requests("/web-form/business-settings", "POST");
+        server().faults().add(c.post);
+        if (c.readBack)
+            server().faults().add(*c.readBack);
+        screen->save();
+        ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }, 15000));
+        // A late answer is counted once the sandbox has sent it.
+        waitUntil([&] { return requests("/web-form/business-settings", "POST") > postsBefore; }, 5000);
+        EXPECT_EQ(requests("/web-form/business-settings", "POST"), postsBefore + 1);
+        EXPECT_EQ(serverSettings().value("name").toString() == name, c.saved);
+        const S& s = S::of(screen.get());
+        const QString said = lastInfoBar(*screen);
+        if (c.queued)
+            EXPECT_EQ(said, s.webForm_savedOffline());
+        else if (c.saved)
+            EXPECT_EQ(said, s.webForm_savedAnswerLost());
+        else
+            EXPECT_EQ(said, s.webForm_notSavedAnswerLost());
+        QList<QueuedOperation> ops = queued("WebForm");
+        ops.removeIf([](const QueuedOperation& op) { return op.status == QueuedOperation::kStatusCompleted; });
+        ASSERT_EQ(ops.size(), c.queued ? 1 : 0);
+        if (c.queued) {
+            EXPECT_TRUE(ops[0].failureReason) << "marked as possibly saved";
+            server().faults().clear();
+            EXPECT_EQ(replayQueue("WebForm"), 1);
+            EXPECT_EQ(requests("/web-form/business-settings", "POST"), postsBefore + 1) << "the replay found it saved";
+        }
+    }
 }
 
 TEST_F(SettingsScreensTest, StoredCopyServesWhenTheServerCannotBeReached)

@@ -228,6 +228,27 @@ QStringList WebFormModel::passwordNames() const
     return out;
 }
 
+bool WebFormModel::definitionHolds(const QJsonObject& definition, const QList<std::pair<QString, QString>>& saved)
+{
+    WebFormModel now;
+    now.apply(definition);
+    QStringList left = now.passwordNames();
+    for (const QJsonValue& v : definition.value(QStringLiteral("hidden")).toArray())
+        left.append(webValueText(v.toObject().value(QStringLiteral("name"))));
+    for (const Tab& t : now.tabs_)
+        for (const Entry& e : t.entries)
+            if (e.number >= 0 && e.field.type() == QStringLiteral("hidden"))
+                left.append(e.field.name());
+    const auto kept = [&left](QList<std::pair<QString, QString>> pairs) {
+        pairs.removeIf([&left](const std::pair<QString, QString>& p) { return left.contains(p.first); });
+        for (auto& p : pairs)
+            p.second = p.second.trimmed();
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    return kept(now.pairs()) == kept(saved);
+}
+
 QJsonArray WebFormModel::pairsJson(const QList<std::pair<QString, QString>>& pairs)
 {
     QJsonArray out;

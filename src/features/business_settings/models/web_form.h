@@ -121,6 +121,11 @@ public:
     // The names of the password fields, whose values are secrets.
     QStringList passwordNames() const;
     static QJsonArray pairsJson(const QList<std::pair<QString, QString>>& pairs);
+    // Whether the form as the server now defines it holds the values of
+    // `saved` (a save's pairs): every field the form sends back, in any
+    // order. Hidden pairs (a fresh "_token" each time) and passwords, which
+    // the server need not show again, are left out. Throws as apply does.
+    static bool definitionHolds(const QJsonObject& definition, const QList<std::pair<QString, QString>>& saved);
 
 private:
     QJsonObject definition_;

@@ -74,7 +74,8 @@ QCoro::Task<std::optional<QJsonObject>> WebFormStore::storedDefinition(QString p
     });
 }
 
-QCoro::Task<qint64> WebFormStore::queueSave(QString pageKey, WebFormPairs pairs, QStringList secretNames)
+QCoro::Task<qint64> WebFormStore::queueSave(QString pageKey, WebFormPairs pairs, QStringList secretNames,
+                                            std::optional<QString> lostAnswer)
 {
     QJsonArray fields;
     QJsonArray sealed;
@@ -95,6 +96,8 @@ QCoro::Task<qint64> WebFormStore::queueSave(QString pageKey, WebFormPairs pairs,
     auto row = QueuedOperationsTableCompanion::insert(QStringLiteral("save"), QStringLiteral("WebForm"), 0,
                                                       std::optional<QString>(compact(payload)));
     row.createdAt = QDateTime::currentDateTime();
+    if (lostAnswer)
+        row.failureReason = lostAnswer;
     co_return co_await queue_.addOperation(row);
 }
 

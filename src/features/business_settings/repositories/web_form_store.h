@@ -38,8 +38,12 @@ public:
     QCoro::Task<std::optional<QJsonObject>> storedDefinition(QString pageKey);
 
     // Queues a save; the values of the pairs named in `secretNames` are sealed
-    // and listed by position under "sealed". Returns the queue row's id.
-    QCoro::Task<qint64> queueSave(QString pageKey, WebFormPairs pairs, QStringList secretNames);
+    // and listed by position under "sealed". `lostAnswer`: why an earlier post
+    // of it may have been saved with its answer lost (the operation's failure
+    // reason, so that its replay reads the form back before it posts).
+    // Returns the queue row's id.
+    QCoro::Task<qint64> queueSave(QString pageKey, WebFormPairs pairs, QStringList secretNames,
+                                  std::optional<QString> lostAnswer = std::nullopt);
 
     // The pairs of a queued payload, sealed values opened. Throws on a
     // payload that is not an object or a "fields" element that is not a list.

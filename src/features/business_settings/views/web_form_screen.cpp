@@ -351,22 +351,17 @@ QCoro::Task<void> WebFormScreen::save()
     const QStringList secretNames = model_.passwordNames();
     const QList<std::pair<QString, QString>> files = model_.fileList();
 
-    std::optional<QJsonObject> reply;
-    bool transient = false;
-    QString failure;
-    try {
-        reply = co_await web_form_calls::save(*c, page, WebFormModel::pairsJson(pairs), files);
-    } catch (const std::exception& e) {
-        transient = isTransientSyncError(e);
-        failure = withoutExceptionPrefix(messageOf(e));
-    }
-    if (reply) {
-        if (!self)
-            co_return;
-        const S& s = S::of(self);
-        const QJsonValue msg = reply->value(QStringLiteral("msg"));
-        showInfoBar(self, s.common_success(), msg.isUndefined() || msg.isNull() ? s.webForm_saved() : webValueText(msg),
-                    InfoBarSeverity::success);
+    const web_form_calls::SaveOutcome outcome = co_await web_form_calls::saveOrQueue(*c, page, pairs, secretNames, files);
+    if (!self)
+        co_return;
+    const S& s = S::of(self);
+    using Result = web_form_calls::SaveOutcome::Result;
+    if (outcome.result == Result::Saved) {
+        const QJsonValue msg = outcome.reply ? outcome.reply->value(QStringLiteral("msg")) : QJsonValue();
+        const QString text = outcome.foundAfterLostAnswer ? s.webForm_savedAnswerLost()
+                             : msg.isUndefined() || msg.isNull() ? s.webForm_saved()
+                                                                 : webValueText(msg);
+        showInfoBar(self, s.common_success(), text, InfoBarSeverity::success);
         model_.forgetFiles();
         saving_ = false;
         // The other screens read the new settings from the business profile.
@@ -375,31 +370,19 @@ QCoro::Task<void> WebFormScreen::save()
         load();
         co_return;
     }
-    if (transient) {
-        // Kept here and sent by the next sync; a queued save carries no files.
-        QString queueFailure;
-        try {
-            co_await c->read(webFormStoreProvider).queueSave(page, pairs, secretNames);
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[WebForm] The save could not be queued"), e);
-            queueFailure = messageOf(e);
-        }
-        if (!self)
-            co_return;
-        const S& s = S::of(self);
-        if (!queueFailure.isEmpty()) {
-            showInfoBar(self, s.common_error(), s.webForm_queueFailed(queueFailure), InfoBarSeverity::error);
+    if (outcome.result == Result::Queued) {
+        if (!outcome.message.isEmpty()) {
+            showInfoBar(self, s.common_error(), s.webForm_queueFailed(outcome.message), InfoBarSeverity::error);
         } else if (!files.isEmpty()) {
             showInfoBar(self, s.common_success(), s.webForm_savedOffline() + QLatin1Char(' ') + s.webForm_filesNotQueued(),
                         InfoBarSeverity::warning);
         } else {
             showInfoBar(self, s.common_success(), s.webForm_savedOffline(), InfoBarSeverity::success);
         }
-    } else if (self) {
-        showInfoBar(self, S::of(self).common_error(), failure, InfoBarSeverity::error);
+    } else {
+        const QString text = outcome.lostAndNotHeld ? s.webForm_notSavedAnswerLost() : withoutExceptionPrefix(outcome.message);
+        showInfoBar(self, s.common_error(), text, InfoBarSeverity::error);
     }
-    if (!self)
-        co_return;
     saving_ = false;
     renderHeader();
 }
