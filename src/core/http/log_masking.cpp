@@ -21,6 +21,8 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("repair_security_pwd"), QStringLiteral("repairsecuritypwd"),
         // The sales-return password.
         QStringLiteral("pass"),
+        // A form's hidden request-forgery token.
+        QStringLiteral("_token"),
         // The business settings' mail and SMS gateway secrets.
         QStringLiteral("mail_password"), QStringLiteral("mailpassword"), QStringLiteral("nexmo_api_secret"),
         QStringLiteral("nexmoapisecret"), QStringLiteral("twilio_token"), QStringLiteral("twiliotoken"),
@@ -42,8 +44,13 @@ QJsonValue mask(const QJsonValue& value)
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), isSensitiveKey(it.key()) ? QJsonValue(QStringLiteral("***")) : mask(it.value()));
+        // A named item of a form ({"name": "_token", "value": "..."}): its value is the secret's.
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        const bool namedSecret = name.isString() && isSensitiveKey(name.toString());
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const bool secret = isSensitiveKey(it.key()) || (namedSecret && it.key() == QStringLiteral("value"));
+            out.insert(it.key(), secret ? QJsonValue(QStringLiteral("***")) : mask(it.value()));
+        }
         return out;
     }
     if (value.isArray()) {
@@ -82,7 +89,26 @@ QString maskedText(const QByteArray& bytes)
         if (!fields.isEmpty())
             return maskedFields(fields);
     }
-    return QString::fromUtf8(bytes);
+    // A page's form fields: the value of an input named as a secret.
+    const QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression tag(QStringLiteral("<input\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("\\bname\\s*=\\s*[\"']([^\"']*)[\"']"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression valued(QStringLiteral("(\\bvalue\\s*=\\s*)([\"'])[^\"']*\\2"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRegularExpressionMatch name = named.match(m.captured(0));
+        if (!name.hasMatch() || !isSensitiveKey(name.captured(1)))
+            continue;
+        QString masked = m.captured(0);
+        masked.replace(valued, QStringLiteral("\\1\\2***\\2"));
+        out += text.mid(at, m.capturedStart() - at) + masked;
+        at = m.capturedEnd();
+    }
+    return at == 0 ? text : out + text.mid(at);
 }
 
 namespace {

@@ -91,6 +91,30 @@ TEST(LogMasking, IdProofNumberAndBankDetailsOfUsers)
         << "the whole map goes";
 }
 
+// A form's hidden "_token" wherever the form travels: its definition (a
+// named item with its value), a save's pairs, form fields and an HTML page.
+TEST(LogMasking, TheFormsHiddenToken)
+{
+    const char* token = "Zq81sEcReT";
+    const QString definition = log_masking::maskedText(
+        R"({"data":{"hidden":[{"name":"_token","value":"Zq81sEcReT"},{"name":"_form","value":"business-settings"}],)"
+        R"("tabs":[{"items":[{"type":"password","name":"mail_password","value":"m41l"},{"type":"text","name":"name","value":"Shop"}]}]}})");
+    const QString pairs = log_masking::maskedFields({{"fields", R"([["_token","Zq81sEcReT"],["name","Shop"]])"}});
+    const QString form = log_masking::maskedText("_token=Zq81sEcReT&email=a%40b.test");
+    const QString html = log_masking::maskedText(
+        R"(<form><input type="hidden" name="_token" value="Zq81sEcReT"><input name="email" value="a@b.test"></form>)");
+    for (const QString& logged : {definition, pairs, form, html}) {
+        SCOPED_TRACE(logged.toStdString());
+        EXPECT_FALSE(logged.contains(QLatin1String(token)));
+    }
+    EXPECT_FALSE(definition.contains("m41l"));
+    EXPECT_TRUE(definition.contains("business-settings"));
+    EXPECT_TRUE(definition.contains(R"("value":"Shop")"));
+    EXPECT_TRUE(pairs.contains(R"(\"name\",\"Shop\")")) << pairs.toStdString();
+    EXPECT_TRUE(form.contains("a@b.test"));
+    EXPECT_TRUE(html.contains("a@b.test"));
+}
+
 TEST(LogMasking, FormBodiesAndPlainText)
 {
     const QString form = log_masking::maskedText("grant_type=refresh_token&refresh_token=abc%2Fdef&client_secret=s");
