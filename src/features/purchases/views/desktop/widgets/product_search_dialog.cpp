@@ -182,13 +182,17 @@ void ProductSearchDialog::loadMore() { fetch(true); }
 
 QCoro::Task<void> ProductSearchDialog::fetch(bool next)
 {
-    if (loading_)
+    // A first page of this search already on its way, or a next page while
+    // one loads; a new search does not wait for the page of the one before.
+    if (loading_ && (next || loadingGeneration_ == generation_))
         co_return;
     if (next && (loadingMore_ || !hasMore_))
         co_return;
     QPointer<ProductSearchDialog> self(this);
     const quint64 generation = generation_;
     (next ? loadingMore_ : loading_) = true;
+    if (!next)
+        loadingGeneration_ = generation;
     error_.reset();
     const int page = next ? page_ + 1 : 1;
     render();
@@ -201,11 +205,10 @@ QCoro::Task<void> ProductSearchDialog::fetch(bool next)
     }
     if (!self)
         co_return;
-    // A page of an earlier search never joins the list of a new one.
-    if (generation != generation_) {
-        (next ? loadingMore_ : loading_) = false;
+    // A page of an earlier search never joins the list of a new one, nor
+    // ends the loading of the page that search waits for.
+    if (generation != generation_)
         co_return;
-    }
     loading_ = false;
     loadingMore_ = false;
     if (failure) {

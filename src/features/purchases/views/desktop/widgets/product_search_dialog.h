@@ -84,6 +84,8 @@ private:
     bool hasMore_ = true;
     // Each new search starts a new generation; a page of an older one is dropped.
     quint64 generation_ = 0;
+    // The search whose first page is loading.
+    quint64 loadingGeneration_ = 0;
     std::optional<PurchaseProductChoice> choice_;
     QList<PurchaseProductChoice> rowChoices_;
 };
