@@ -81,6 +81,7 @@ TEST(PurchaseReturnTest, AUnitGoesBackAtWhatWasPaidForIt)
         {"10 % line discount, 7 % line tax", purchaseOf(4, 4.815, 0.315, 1.26, 19.26, 0), 4.815, 0.315, 4.815, 0.315, 9.63},
         {"nothing taken off or added", purchaseOf(4, 5, 0, 0, 20, 0), 5, 0, 5, 0, 10},
         {"shipping is not paid back", purchaseOf(4, 5, 0, 0, 27.5, 7.5), 5, 0, 5, 0, 10},
+        {"nor other charges in the total", purchaseOf(4, 5, 0, 1.4, 30, 0), 5, 0, 5.35, 0.35, 10.7},
         // 126.00 of goods, 10.00 off, 7 % of 116.00, 5.00 shipping: 129.12.
         {"fixed order discount, order tax and shipping", purchaseOf(10.5, 12, 0, 8.12, 129.12, 5), 12, 0, 11.821,
          0.7733, 23.642},

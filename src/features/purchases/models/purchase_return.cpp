@@ -257,8 +257,10 @@ PurchaseOrderTerms purchaseOrderTerms(const PurchaseData& p)
     if (!(gross > 0.0))
         return terms;
     const double goods = std::max(0.0, p.finalTotal - amount(p.shippingCharges));
-    terms.priceShare = goods / gross;
     terms.orderTaxShare = std::max(0.0, p.taxAmount - lineTax) / gross;
+    // The order adds nothing to a unit but its tax: whatever else its total
+    // holds is not paid back with the goods.
+    terms.priceShare = std::min(goods / gross, 1.0 + terms.orderTaxShare);
     return terms;
 }
 

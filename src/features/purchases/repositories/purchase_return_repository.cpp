@@ -141,6 +141,21 @@ QCoro::Task<std::optional<BookedPurchaseReturn>> PurchaseReturnRepository::lookU
     co_return booked;
 }
 
+QCoro::Task<std::optional<BookedPurchaseReturn>> PurchaseReturnRepository::lookUpOrTell(QJsonObject trace, bool* unreadable)
+{
+    QString failure;
+    try {
+        co_return co_await lookUp(trace);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    logger().error(QStringLiteral("[PRRepo] Could not tell whether purchase return %1 was booked: ")
+                       .arg(trace.value(QStringLiteral("refNo")).toString())
+                   + failure);
+    *unreadable = true;
+    co_return std::nullopt;
+}
+
 QCoro::Task<PurchaseReturnOutcome> PurchaseReturnRepository::settleBooked(QJsonObject trace, BookedPurchaseReturn booked)
 {
     logger().info(QStringLiteral("[PRRepo] Purchase return %1 is booked on the server as %2.").arg(booked.refNo).arg(booked.id));
@@ -189,14 +204,10 @@ QCoro::Task<PurchaseReturnOutcome> PurchaseReturnRepository::createPurchaseRetur
         if (!traceOf(earlier, purchaseId))
             continue;
         const QString earlierRef = earlier.value(QStringLiteral("refNo")).toString();
-        std::optional<BookedPurchaseReturn> booked;
-        try {
-            booked = co_await lookUp(earlier);
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[PRRepo] Could not tell whether purchase return %1 was booked: ").arg(earlierRef)
-                           + QString::fromUtf8(e.what()));
+        bool unreadable = false;
+        const std::optional<BookedPurchaseReturn> booked = co_await lookUpOrTell(earlier, &unreadable);
+        if (unreadable)
             throw PurchaseReturnUnconfirmed(unconfirmedText(earlierRef), earlierRef);
-        }
         if (booked)
             co_return co_await settleBooked(earlier, *booked);
         logger().info(QStringLiteral("[PRRepo] Purchase return %1 was not booked; it is sent now.").arg(earlierRef));
@@ -235,13 +246,8 @@ QCoro::Task<PurchaseReturnOutcome> PurchaseReturnRepository::createPurchaseRetur
     }
     if (lost) {
         // The answer was lost: the server may have booked the return.
-        std::optional<BookedPurchaseReturn> booked;
-        try {
-            booked = co_await lookUp(trace);
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[PRRepo] Could not tell whether purchase return %1 was booked: ").arg(refNo)
-                           + QString::fromUtf8(e.what()));
-        }
+        bool unreadable = false;
+        const std::optional<BookedPurchaseReturn> booked = co_await lookUpOrTell(trace, &unreadable);
         if (booked)
             co_return co_await settleBooked(trace, *booked);
         throw PurchaseReturnUnconfirmed(unconfirmedText(refNo), refNo);
@@ -268,17 +274,15 @@ QCoro::Task<QList<PurchaseReturnOutcome>> PurchaseReturnRepository::resolveUncon
         if (!traceOf(trace, purchaseId))
             continue;
         const QString refNo = trace.value(QStringLiteral("refNo")).toString();
-        try {
-            const std::optional<BookedPurchaseReturn> booked = co_await lookUp(trace);
-            if (booked) {
-                found.append(co_await settleBooked(trace, *booked));
-            } else {
-                logger().warning(QStringLiteral("[PRRepo] Purchase return %1, whose answer was lost, was not booked.").arg(refNo));
-                co_await forget(refNo);
-            }
-        } catch (const std::exception& e) {
-            logger().warning(QStringLiteral("[PRRepo] Could not tell yet whether purchase return %1 was booked: ").arg(refNo)
-                             + QString::fromUtf8(e.what()));
+        bool unreadable = false;
+        const std::optional<BookedPurchaseReturn> booked = co_await lookUpOrTell(trace, &unreadable);
+        if (unreadable)
+            continue;
+        if (booked) {
+            found.append(co_await settleBooked(trace, *booked));
+        } else {
+            logger().warning(QStringLiteral("[PRRepo] Purchase return %1, whose answer was lost, was not booked.").arg(refNo));
+            co_await forget(refNo);
         }
     }
     co_return found;

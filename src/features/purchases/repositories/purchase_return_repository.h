@@ -80,6 +80,8 @@ private:
     QCoro::Task<void> forget(QString refNo);
     // The return a trace names, booked; none when a readable list has none.
     QCoro::Task<std::optional<BookedPurchaseReturn>> lookUp(QJsonObject trace);
+    // lookUp, a failure logged and said through `unreadable` (none is then answered).
+    QCoro::Task<std::optional<BookedPurchaseReturn>> lookUpOrTell(QJsonObject trace, bool* unreadable);
     // A trace found booked: forgotten, its goods out of the local stock.
     QCoro::Task<PurchaseReturnOutcome> settleBooked(QJsonObject trace, BookedPurchaseReturn booked);
     QCoro::Task<void> takeOutOfStock(std::optional<qint64> locationId, QList<PurchaseReturnLine> lines);
