@@ -523,11 +523,32 @@ public:
         try {
             logRequest(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun), data);
             const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
-            if ((r.statusCode != 200 && r.statusCode != 201) || !service_answers::wellFormedObject(r))
+            if (r.statusCode != 200 && r.statusCode != 201)
                 throw handleError(r, QStringLiteral("Invalid create %1 response.").arg(n.noun));
-            co_return service_answers::dataRecord<Model>(r);
+            // Taken, but the answer cannot be read: the record may well be
+            // booked, so this is a lost answer (looked up before it is sent
+            // again), not a refusal to be tried again by hand.
+            std::optional<Model> created;
+            std::optional<QString> unreadable;
+            try {
+                if (!service_answers::wellFormedObject(r))
+                    throw AppException(QStringLiteral("Invalid create %1 response.").arg(n.noun));
+                created = service_answers::dataRecord<Model>(r);
+            } catch (const std::exception& e) {
+                unreadable = entity_kit::failureText(e);
+            }
+            if (!created) {
+                logger().error(QStringLiteral("[%1Service] The server took the %2 (status %3); its answer could not be read: ")
+                                   .arg(n.entity, n.noun)
+                                   .arg(r.statusCode)
+                               + unreadable.value_or(QString()));
+                throw UnjudgedCallError(QStringLiteral("The server's answer to the new %1 could not be read.").arg(n.noun), true);
+            }
+            co_return *created;
         } catch (const ApiError& e) {
             throwTransport(e, QStringLiteral("Failed to create ") + n.noun);
+        } catch (const UnjudgedCallError&) {
+            throw;
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error creating %1.").arg(n.noun));
         }

@@ -826,6 +826,31 @@ TEST_F(ServerFirstReplayTest, ACreateWhoseAnswerWasLostIsBookedOnceAndStoredOnce
     }
 }
 
+// Online, the server books the create but its answer cannot be read: the
+// record is kept here and queued as a lost answer, not refused (a second
+// try by hand would book it again), and the replay finds it.
+TEST_F(ServerFirstReplayTest, AnOnlineCreateWhoseAnswerCannotBeReadIsKeptAndBookedOnce)
+{
+    for (const ServerFirstCase& c : kServerFirst) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Unread ") + c.type;
+        server_->addFault(sandbox::FaultRule::malformed(1, c.path).onlyFor("POST"));
+        if (c.type == QStringLiteral("CustomerGroup"))
+            EXPECT_LT(*awaitTask(container().read(customerGroupRepositoryProvider).createCustomerGroup(c.form(name))).id, 0);
+        else
+            EXPECT_LT(*awaitTask(container().read(salesCommissionAgentRepositoryProvider).createAgent(c.form(name))).id, 0);
+        server_->clearFaults();
+        ASSERT_EQ(serverCount(c, name), 1) << "the server booked it";
+        ASSERT_EQ(open(c).size(), 1) << "kept here and queued";
+        EXPECT_TRUE(open(c).first().failureReason) << "as an answer that was lost";
+
+        EXPECT_EQ(replay(c), 1);
+        EXPECT_EQ(serverCount(c, name), 1) << "booked once";
+        ASSERT_EQ(localRows(c, name).size(), 1);
+        EXPECT_TRUE(localRows(c, name).first().has_value());
+    }
+}
+
 // The server keeps the commission of 4 as "4.00": the lookup still tells the
 // agent it booked, by what it keeps.
 TEST_F(ServerFirstReplayTest, AnAgentWhoseAnswerWasLostIsAdoptedWhenTheServerKeepsItsCommissionAsText)

@@ -19,4 +19,10 @@ void registerCustomerGroupsSync(SyncRegistry& registry)
     registerEntitySyncSteps<CustomerGroupEntity>(
         registry, customerGroupServiceProvider, customerGroupDaoProvider, customerGroupRepositoryProvider,
         {.key = QStringLiteral("sync_step_fetching_customer_groups"), .pct = 0.50, .rights = {QStringLiteral("customer.view")}});
+    // A group sent by the queue (or found booked, its downloaded copy merged
+    // into it) is shown as the server has it by a list that is open.
+    registry.events.onStatusChanged(CustomerGroupEntity::names().entity, [](Ref& ref, qint64, SyncStatus status) {
+        if (status == SyncStatus::success && ref.container().exists(customerGroupListProvider))
+            ref.container().invalidate(customerGroupListProvider);
+    });
 }
