@@ -105,21 +105,33 @@ QCoro::Task<int> QueuedOperationDao::deleteAllCompletedOperations()
         [](Connection& c) { return t.deleteWhere(c, statusColumn() == QueuedOperation::kStatusCompleted); });
 }
 
-QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations()
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations() { return getPendingOperations({}); }
+
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations(QList<qint64> passed)
 {
-    co_return co_await db_.run([](Connection& c) {
+    auto work = [](Connection& c, const QList<qint64>& passed) {
+        SqlExpr pending = statusColumn() == QueuedOperation::kStatusPending;
+        if (!passed.isEmpty())
+            pending = pending && idColumn().notIn(passed);
         // created_at has whole seconds; the id keeps rows of one second in the order they were queued.
-        return t.select(c, Query(statusColumn() == QueuedOperation::kStatusPending)
+        return t.select(c, Query(pending)
                                .orderBy(t.col(&QueuedOperation::createdAt).asc())
                                .orderBy(idColumn().asc())
                                .limit(kPendingBatchSize));
-    });
+    };
+    co_return co_await db_.run(work, passed);
 }
 
 QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getProcessingOperations()
 {
     co_return co_await db_.run(
         [](Connection& c) { return t.select(c, Query(statusColumn() == QueuedOperation::kStatusProcessing)); });
+}
+
+QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getFailedOperations()
+{
+    co_return co_await db_.run(
+        [](Connection& c) { return t.select(c, Query(statusColumn() == QueuedOperation::kStatusFailed)); });
 }
 
 QCoro::Task<bool> QueuedOperationDao::hasPendingOperations()

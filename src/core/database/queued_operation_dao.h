@@ -45,7 +45,11 @@ public:
 
     // At most 10 "pending" rows, oldest first; rows of one second in the order queued.
     QCoro::Task<QList<QueuedOperation>> getPendingOperations();
+    // The same, passing over the rows of `passed` (those a pass leaves for a later one).
+    QCoro::Task<QList<QueuedOperation>> getPendingOperations(QList<qint64> passed);
     QCoro::Task<QList<QueuedOperation>> getProcessingOperations();
+    // Every "failed" row.
+    QCoro::Task<QList<QueuedOperation>> getFailedOperations();
     QCoro::Task<bool> hasPendingOperations();
     QCoro::Task<bool> hasFailedOperations();
     // Rows that are "pending", "failed" or "processing".

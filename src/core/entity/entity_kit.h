@@ -98,6 +98,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <optional>
@@ -231,8 +232,28 @@ inline QString sentText(const QJsonObject& payload, const char* key)
 }
 inline QString keptText(const QString& v) { return v.trimmed(); }
 inline QString keptText(const std::optional<QString>& v) { return v.value_or(QString()).trimmed(); }
-// A number a create sent, as a number or its text; 0 when absent.
-inline double sentNumber(const QJsonObject& payload, const char* key) { return payload.value(QLatin1String(key)).toVariant().toDouble(); }
+// A number a create sent, as a number or its text ("4.00"); none when
+// absent, null or not a number.
+inline std::optional<double> sentOptionalNumber(const QJsonObject& payload, const char* key)
+{
+    const QJsonValue v = payload.value(QLatin1String(key));
+    if (v.isDouble())
+        return v.toDouble();
+    if (!v.isString())
+        return std::nullopt;
+    bool ok = false;
+    const double number = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+// The same, 0 when there is none.
+inline double sentNumber(const QJsonObject& payload, const char* key) { return sentOptionalNumber(payload, key).value_or(0.0); }
+// A number the server keeps against one sent: the same number, whatever
+// decimals either is written with (4 and "4.00").
+inline bool sameNumber(double kept, double sent) { return std::abs(kept - sent) <= 1e-9 * std::max(1.0, std::abs(sent)); }
+inline bool sameNumber(std::optional<double> kept, std::optional<double> sent)
+{
+    return kept && sent ? sameNumber(*kept, *sent) : kept.has_value() == sent.has_value();
+}
 
 // A create that may have been booked with its answer lost, found among the
 // records the server lists: `list()` a task of them, `isOurs(record)` whether
@@ -458,8 +479,10 @@ public:
     using Model = typename E::Model;
     using BaseService::BaseService;
 
-    // Every record, in one page of up to 1000.
-    QCoro::Task<QList<Model>> list()
+    // Every record, in one page of up to 1000. `asKept`: each read as the
+    // server keeps it (a number kept as text read as that number), for the
+    // lookup of a record by what it holds; a download reads strictly.
+    QCoro::Task<QList<Model>> list(bool asKept = false)
     {
         const EntityNames n = E::names();
         try {
@@ -468,7 +491,7 @@ public:
             const ApiResponse r = co_await dio().get(n.path, query);
             if (r.statusCode != 200 || !isList(r))
                 throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
-            const QList<Model> records = service_answers::dataList<Model>(r);
+            const QList<Model> records = service_answers::dataList<Model>(r, asKept);
             logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
             co_return records;
         } catch (const ApiError& e) {
@@ -500,11 +523,32 @@ public:
         try {
             logRequest(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun), data);
             const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
-            if ((r.statusCode != 200 && r.statusCode != 201) || !service_answers::wellFormedObject(r))
+            if (r.statusCode != 200 && r.statusCode != 201)
                 throw handleError(r, QStringLiteral("Invalid create %1 response.").arg(n.noun));
-            co_return service_answers::dataRecord<Model>(r);
+            // Taken, but the answer cannot be read: the record may well be
+            // booked, so this is a lost answer (looked up before it is sent
+            // again), not a refusal to be tried again by hand.
+            std::optional<Model> created;
+            std::optional<QString> unreadable;
+            try {
+                if (!service_answers::wellFormedObject(r))
+                    throw AppException(QStringLiteral("Invalid create %1 response.").arg(n.noun));
+                created = service_answers::dataRecord<Model>(r);
+            } catch (const std::exception& e) {
+                unreadable = entity_kit::failureText(e);
+            }
+            if (!created) {
+                logger().error(QStringLiteral("[%1Service] The server took the %2 (status %3); its answer could not be read: ")
+                                   .arg(n.entity, n.noun)
+                                   .arg(r.statusCode)
+                               + unreadable.value_or(QString()));
+                throw UnjudgedCallError(QStringLiteral("The server's answer to the new %1 could not be read.").arg(n.noun), true);
+            }
+            co_return *created;
         } catch (const ApiError& e) {
             throwTransport(e, QStringLiteral("Failed to create ") + n.noun);
+        } catch (const UnjudgedCallError&) {
+            throw;
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error creating %1.").arg(n.noun));
         }
@@ -641,11 +685,12 @@ private:
 
 namespace entity_kit {
 
-// Every record the server lists, as rows (a tree sent nested, flattened).
+// Every record the server lists, as rows (a tree sent nested, flattened);
+// `asKept` as EntityService::list reads them.
 template <class E>
-QCoro::Task<QList<typename E::Model>> listedRecords(EntityService<E>& service)
+QCoro::Task<QList<typename E::Model>> listedRecords(EntityService<E>& service, bool asKept = false)
 {
-    QList<typename E::Model> records = co_await service.list();
+    QList<typename E::Model> records = co_await service.list(asKept);
     if constexpr (requires { E::downloadedRecords(records); })
         records = E::downloadedRecords(std::move(records));
     co_return records;
@@ -1247,7 +1292,7 @@ private:
         EntityDao<E>* dao = &dao_;
         const qint64 localId = op.localEntityId;
         // A record made under a parent is listed inside it: looked for among all.
-        auto list = [service]() { return entity_kit::listedRecords<E>(*service); };
+        auto list = [service]() { return entity_kit::listedRecords<E>(*service, true); };
         auto isOurs = [versions](const Model& m) {
             return std::any_of(versions.cbegin(), versions.cend(), [&m](const QJsonObject& v) { return E::isSameRecord(m, v); });
         };

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 // Reading and logging the server's answers the way the master-data services
@@ -78,16 +79,37 @@ T dataRecordOr(const ApiResponse& r, const QString& logLine, const QString& fail
     }
 }
 
-// The "data" array read as records; an entry that is not an object is a
-// JsonReadError.
+// A record read as the server keeps it, for telling a record by what it
+// holds: a number it keeps as text ("4.00") reads as that number. Only the
+// keys the record's own reader refuses are read so, one after the other; a
+// text that is no number still fails.
 template <typename T>
-QList<T> dataList(const ApiResponse& r)
+T recordAsKept(QJsonObject o)
+{
+    for (qsizetype converted = 0;; ++converted) {
+        try {
+            return T::fromJson(o);
+        } catch (const JsonReadError& e) {
+            const QJsonValue v = o.value(e.key());
+            bool ok = false;
+            const double number = v.isString() ? v.toString().trimmed().toDouble(&ok) : 0.0;
+            if (!ok || !std::isfinite(number) || converted >= o.size())
+                throw;
+            o.insert(e.key(), number);
+        }
+    }
+}
+
+// The "data" array read as records; an entry that is not an object is a
+// JsonReadError. `asKept`: each read by recordAsKept.
+template <typename T>
+QList<T> dataList(const ApiResponse& r, bool asKept = false)
 {
     QList<T> records;
     for (const QJsonValue& e : r.data.toObject().value(QStringLiteral("data")).toArray()) {
         if (!e.isObject())
             throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map, got %1").arg(jsonTypeName(e)));
-        records.append(T::fromJson(e.toObject()));
+        records.append(asKept ? recordAsKept<T>(e.toObject()) : T::fromJson(e.toObject()));
     }
     return records;
 }

@@ -8,7 +8,11 @@
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "core/database/core_dao_providers.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/http/api_error.h"
+#include "core/http/connectivity_probe.h"
 
+#include <QHash>
 #include <QTimer>
 
 QueueProcessor::QueueProcessor(Ref& ref, const SyncHandlerMap& handlers, const SyncEvents& events,
@@ -22,31 +26,79 @@ void QueueProcessor::tellStatus(const QueuedOperation& op, SyncStatus status)
     events_.statusChanged(ref_, op.entityType, op.localEntityId, status);
 }
 
+namespace {
+
+// The record an operation is about: its operations go in the order they were queued.
+QString recordOf(const QueuedOperation& op) { return op.entityType + QLatin1Char('/') + QString::number(op.localEntityId); }
+
+} // namespace
+
+QCoro::Task<bool> QueueProcessor::serverOutOfReach(bool answered)
+{
+    ProviderContainer& container = ref_.container();
+    // Asked again now: a check of one record that met a fault says nothing of
+    // the others. Where nothing probes, a call that got no answer at all
+    // counts as the server out of reach.
+    const bool probed = container.exists(connectivityServiceProvider);
+    if (probed)
+        co_await container.read(connectivityServiceProvider).probe();
+    const auto& state = container.read(connectivityProvider).state();
+    const bool online = state.isData() && state.value() != ConnectivityResult::none;
+    co_return !online || (!probed && !answered);
+}
+
 QCoro::Task<void> QueueProcessor::process()
 {
     waitingForConnection_ = false;
+    leftForLaterRun_ = false;
     QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
 
     co_await resetAbandonedOperations();
 
+    // The records held back, each from the operation of theirs that waits,
+    // failed for good (in this run or before) or could not be sent yet: their
+    // later operations may depend on it (an update of a record whose create
+    // is not booked), so they keep their order behind it. The other records
+    // go on.
+    QHash<QString, qint64> heldFrom;
+    const auto hold = [&heldFrom](const QueuedOperation& op) {
+        const QString record = recordOf(op);
+        if (!heldFrom.contains(record) || heldFrom.value(record) > op.id)
+            heldFrom.insert(record, op.id);
+    };
+    for (const QueuedOperation& failed : co_await dao.getFailedOperations())
+        hold(failed);
+    // The operations this run leaves for a later one.
+    QList<qint64> passed;
     while (true) {
         if (isCancelled_()) {
             logger().warning(QStringLiteral("QueueProcessor: Processing cancelled before the next batch."));
             co_return;
         }
-        const QList<QueuedOperation> batch = co_await dao.getPendingOperations();
+        const QList<QueuedOperation> batch = co_await dao.getPendingOperations(passed);
         if (batch.isEmpty()) {
             logger().info(QStringLiteral("QueueProcessor: No pending operations. Run finished."));
             co_return;
         }
         logger().info(QStringLiteral("QueueProcessor: Processing batch of %1 pending/failed operations.")
                           .arg(batch.size()));
+        // A failed attempt that is tried again later in this run: the
+        // record's later operations of this batch wait for it.
+        QSet<QString> retrying;
 
         for (const QueuedOperation& op : batch) {
             if (isCancelled_()) {
                 logger().warning(QStringLiteral("QueueProcessor: Processing cancelled before operation %1.").arg(op.id));
                 co_return;
             }
+            const QString record = recordOf(op);
+            if (heldFrom.contains(record) && heldFrom.value(record) < op.id) {
+                logger().info(QStringLiteral("QueueProcessor: Operation %1 waits behind an earlier operation of its record.").arg(op.id));
+                passed.append(op.id);
+                continue;
+            }
+            if (retrying.contains(record))
+                continue;
             logger().debug(QStringLiteral("QueueProcessor: Processing operation ID: %1, Type: %2, Entity: %3")
                                .arg(op.id)
                                .arg(op.operationType, op.entityType));
@@ -61,11 +113,19 @@ QCoro::Task<void> QueueProcessor::process()
                 inFlight_.remove(op.id);
 
                 if (outcome == OpResult::waitingForConnection) {
-                    waitingForConnection_ = true;
                     tellStatus(op, SyncStatus::idle);
-                    logger().warning(
-                        QStringLiteral("QueueProcessor: Operation %1 is waiting for a connection. Run stopped.").arg(op.id));
-                    endRun = true;
+                    hold(op);
+                    passed.append(op.id);
+                    if (co_await serverOutOfReach(lastWaitAnswered_)) {
+                        waitingForConnection_ = true;
+                        logger().warning(
+                            QStringLiteral("QueueProcessor: Operation %1 is waiting for a connection. Run stopped.").arg(op.id));
+                        endRun = true;
+                    } else {
+                        leftForLaterRun_ = true;
+                        logger().warning(QStringLiteral("QueueProcessor: Operation %1 waits for a later pass; the other records go on.")
+                                             .arg(op.id));
+                    }
                 } else if (isCancelled_()) {
                     if (outcome == OpResult::success)
                         co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusCompleted);
@@ -88,6 +148,10 @@ QCoro::Task<void> QueueProcessor::process()
                         });
                     }
                 } else {
+                    if (outcome == OpResult::retryLater)
+                        retrying.insert(record);
+                    else
+                        hold(op);
                     logger().warning(QStringLiteral("QueueProcessor: Operation ID %1 failed sync attempt (handler "
                                                     "returned false). Status is handled by retry logic.")
                                          .arg(op.id));
@@ -109,6 +173,7 @@ QCoro::Task<void> QueueProcessor::process()
                 co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusFailed, reason);
                 co_await dao.incrementRetryCount(op.id);
                 tellStatus(op, SyncStatus::failed);
+                hold(op);
                 continue;
             }
             if (endRun)
@@ -154,6 +219,9 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
     } catch (const std::exception& e) {
         if (isTransientSyncError(e)) {
             transient = errorText(e);
+            // A check the server could not settle, or an answer saying to try later.
+            const auto* api = dynamic_cast<const ApiError*>(&e);
+            lastWaitAnswered_ = dynamic_cast<const TransientSyncError*>(&e) != nullptr || (api && api->response());
         } else {
             failedWithError = true;
             logger().error(
@@ -180,6 +248,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
                           .arg(attempts)
                           .arg(kMaxRetries));
         tellStatus(op, SyncStatus::idle);
+        co_return OpResult::retryLater;
     } else {
         co_await dao.updateOperationStatus(
             op.id, QueuedOperation::kStatusFailed,

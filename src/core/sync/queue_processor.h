@@ -19,8 +19,11 @@ using SyncHandlerMap = std::map<QString, std::unique_ptr<ISyncHandler>>;
 
 // Replays the operation queue oldest first, one operation at a time, through
 // the handler of each entity type, and records every outcome in the row.
-// A non-transient failure is tried three times in a row within one run and then
-// left "failed"; a transient one ends the run with the operation still pending.
+// A non-transient failure is tried three times within one run and then left
+// "failed"; a transient one leaves the operation pending for a later run, and
+// ends the run when the server is out of reach. An operation that is not sent
+// holds back the later operations of its record in that run, never those of
+// other records.
 class QueueProcessor
 {
 public:
@@ -39,18 +42,30 @@ public:
 
     // The last run ended for want of a connection.
     bool waitingForConnection() const { return waitingForConnection_; }
+    // The last run left an operation for a later one while the server answered
+    // (a check of it met a fault): a later pass is due.
+    bool leftForLaterRun() const { return leftForLaterRun_; }
 
 private:
-    enum class OpResult { success, failed, waitingForConnection };
+    // failed: not sent, for good or until a later run; retryLater: tried
+    // again in this run.
+    enum class OpResult { success, failed, retryLater, waitingForConnection };
 
     QCoro::Task<OpResult> syncOperationWithRetries(QueuedOperationDao& dao, const QueuedOperation& op);
     void tellStatus(const QueuedOperation& op, SyncStatus status);
+    // After an operation could not be sent for want of an answer (`answered`:
+    // the server answered, but not with a verdict): whether the server is out
+    // of reach (probed again where the probes run), so that the run stops, or
+    // answers, so that the other records go on.
+    QCoro::Task<bool> serverOutOfReach(bool answered);
 
     Ref& ref_;
     const SyncHandlerMap& handlers_;
     const SyncEvents& events_;
     std::function<bool()> isCancelled_;
     bool waitingForConnection_ = false;
+    bool leftForLaterRun_ = false;
+    bool lastWaitAnswered_ = false;
     // The operations a pass of this processor is sending right now. A pass
     // cut short by a cancellation may still be awaiting the server while the
     // next pass starts: its operation is not abandoned.

@@ -8,6 +8,7 @@
 #include "core/providers/running_work.h"
 #include "core/http/api_session.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/http/connectivity_probe.h"
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "core/database/core_dao_providers.h"
@@ -227,11 +228,22 @@ QCoro::Task<void> SyncService::startSync(bool force)
         logger().warning(QStringLiteral("SyncService: Full refresh in progress; unforced sync skipped."));
         co_return;
     }
+    QPointer<SyncService> self(this);
+    if (!online() && force && ref_.container().exists(connectivityServiceProvider)) {
+        // Asked for now (the Sync button): the server is asked whether it can
+        // be reached instead of waiting for the next probe or pass.
+        co_await ref_.read(connectivityServiceProvider).probe();
+        if (!self)
+            co_return;
+        if (isSyncing_) {
+            logger().warning(QStringLiteral("SyncService: Sync already in progress; request skipped."));
+            co_return;
+        }
+    }
     if (!online()) {
         setStatus(SyncStatus::offline);
         co_return;
     }
-    QPointer<SyncService> self(this);
     // Claimed before the first suspension, so that no second pass starts meanwhile.
     isSyncing_ = true;
     const bool signedIn = co_await isSignedIn();
@@ -252,6 +264,11 @@ QCoro::Task<void> SyncService::startSync(bool force)
             co_return;
         if (queueProcessor_->waitingForConnection()) {
             setStatus(SyncStatus::offline);
+            scheduleRetry();
+        } else if (queueProcessor_->leftForLaterRun() && isSyncing_) {
+            // The rest went through; what waits is tried again by the next pass.
+            QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+            setStatus(co_await dao.hasFailedOperations() ? SyncStatus::failed : SyncStatus::idle);
             scheduleRetry();
         } else if (isSyncing_) {
             QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);

@@ -48,6 +48,40 @@ TEST(EntityKitJson, TheFieldListReadsAndWritesTheModel)
         EXPECT_THROW(TestRecord::fromJson(obj(bad)), JsonReadError) << bad;
 }
 
+// What a create sent against what the server keeps of it: numbers as
+// numbers whatever their writing, texts trimmed.
+TEST(EntityKitComparison, ARecordIsToldByWhatTheServerKeeps)
+{
+    using namespace entity_kit;
+    struct Sent {
+        QJsonValue value;
+        std::optional<double> number;
+    };
+    for (const Sent& c : {Sent{4, 4.0}, Sent{"4.00", 4.0}, Sent{" 4 ", 4.0}, Sent{"2.5", 2.5}, Sent{"four", std::nullopt},
+                          Sent{QJsonValue(), std::nullopt}, Sent{true, std::nullopt}, Sent{"nan", std::nullopt},
+                          Sent{"", std::nullopt}}) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(sentOptionalNumber(QJsonObject{{"n", c.value}}, "n"), c.number);
+    }
+    EXPECT_EQ(sentOptionalNumber(QJsonObject{}, "n"), std::nullopt);
+    EXPECT_TRUE(sameNumber(4.0, 4.0));
+    EXPECT_TRUE(sameNumber(0.1 + 0.2, 0.3));
+    EXPECT_FALSE(sameNumber(4.01, 4.0));
+    EXPECT_TRUE(sameNumber(std::optional<double>(), std::optional<double>()));
+    EXPECT_FALSE(sameNumber(std::optional<double>(0.0), std::optional<double>()));
+    EXPECT_EQ(sentText(QJsonObject{{"t", "  Ann "}}, "t"), QStringLiteral("Ann"));
+    EXPECT_EQ(keptText(std::optional<QString>()), QString());
+
+    // A listed record read as kept: a number the server keeps as text reads
+    // as that number; a text that is a text stays one; no number still fails.
+    const TestRecord kept = service_answers::recordAsKept<TestRecord>(obj(R"({"id": "4", "clientKey": "0123", "rank": "7.00"})"));
+    EXPECT_EQ(kept.id, 4);
+    EXPECT_EQ(kept.clientKey, QStringLiteral("0123"));
+    EXPECT_EQ(kept.rank, 7);
+    EXPECT_THROW(service_answers::recordAsKept<TestRecord>(obj(R"({"clientKey": "k", "rank": "seven"})")), JsonReadError);
+    EXPECT_THROW(service_answers::recordAsKept<TestRecord>(obj(R"({"clientKey": 5})")), JsonReadError);
+}
+
 TEST(EntityKitTable, TheRowFollowsTheFieldListWithTheBookkeepingAround)
 {
     EXPECT_EQ(testRecordsTable.columnNames(),

@@ -2,9 +2,17 @@
 // server cannot be reached, through their forms and offline-first
 // repositories, and replayed in order by their sync handlers once it can;
 // downloads that meet unsent changes; a delete the server no longer knows; a
-// sub-category whose parent has not reached the server yet.
+// sub-category whose parent has not reached the server yet. Customer groups
+// and commission agents, written server first, whose create was booked with
+// its answer lost.
 
 #include "core/database/queued_operation_dao.h"
+#include "core/http/api_client.h"
+#include "core/http/api_interceptor.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/customer_groups/repositories/customer_group_repository.h"
+#include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
+#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/master_data/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
@@ -25,6 +33,7 @@
 #include "test_support/sandbox_fixture.h"
 #include "core/database/core_dao_providers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -649,4 +658,210 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))
         << edit.error().detail.toStdString();
     EXPECT_FALSE(edit.submitting());
+}
+
+namespace {
+
+// A server that keeps its decimals as text: every number under `key` of a
+// listed record reaches the client as "4.00".
+class DecimalsAsText : public ApiInterceptor
+{
+public:
+    explicit DecimalsAsText(QString key) : key_(std::move(key)) {}
+
+    QCoro::Task<ResponseStep> onResponse(ApiResponse response) override
+    {
+        const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
+        if (data.isArray()) {
+            QJsonArray rows;
+            for (const QJsonValue& v : data.toArray()) {
+                QJsonObject row = v.toObject();
+                if (row.value(key_).isDouble())
+                    row.insert(key_, QString::number(row.value(key_).toDouble(), 'f', 2));
+                rows.append(row);
+            }
+            QJsonObject body = response.data.toObject();
+            body.insert(QStringLiteral("data"), rows);
+            response.setBody(QJsonDocument(body).toJson(QJsonDocument::Compact));
+        }
+        co_return ResponseStep::pass(std::move(response));
+    }
+
+private:
+    QString key_;
+};
+
+// A record written server first: made while the server cannot be reached,
+// then replayed.
+struct ServerFirstCase {
+    const char* name;
+    QString type;                // queued entity type
+    std::string path;            // its resource
+    const char* serverTable;
+    const char* serverName;
+    QString localTable;
+    QString localName;
+    QJsonObject (*form)(const QString& name); // the form's body
+};
+
+const ServerFirstCase kServerFirst[] = {
+    {"customer group", QStringLiteral("CustomerGroup"), "/customer-groups", "customer_groups", "name",
+     QStringLiteral("customer_groups_table"), QStringLiteral("name"),
+     [](const QString& name) {
+         return QJsonObject{{"name", name}, {"price_calculation_type", "percentage"}, {"amount", 4}, {"selling_price_group_id", QJsonValue()}};
+     }},
+    {"commission agent", QStringLiteral("SalesCommissionAgent"), "/sales-commission-agents", "sales_commission_agents", "first_name",
+     QStringLiteral("sales_commission_agents_table"), QStringLiteral("first_name"),
+     [](const QString& name) { return QJsonObject{{"first_name", name}, {"email", QJsonValue()}, {"cmmsn_percent", 4.0}}; }},
+};
+
+class ServerFirstReplayTest : public MasterDataSyncTest
+{
+protected:
+    void create(const ServerFirstCase& c, const QString& name)
+    {
+        setConnected(false);
+        if (c.type == QStringLiteral("CustomerGroup"))
+            awaitTask(container().read(customerGroupRepositoryProvider).createCustomerGroup(c.form(name)));
+        else
+            awaitTask(container().read(salesCommissionAgentRepositoryProvider).createAgent(c.form(name)));
+        setConnected(true);
+    }
+    void download(const ServerFirstCase& c)
+    {
+        if (c.type == QStringLiteral("CustomerGroup"))
+            awaitTask(container().read(customerGroupRepositoryProvider).syncAndCacheCustomerGroups());
+        else
+            awaitTask(container().read(salesCommissionAgentRepositoryProvider).syncAndCacheAgents());
+    }
+    std::unique_ptr<ISyncHandler> handler(const ServerFirstCase& c)
+    {
+        if (c.type == QStringLiteral("CustomerGroup"))
+            return std::make_unique<EntitySyncHandler<CustomerGroupEntity>>(container().read(customerGroupServiceProvider),
+                                                                            container().read(customerGroupDaoProvider));
+        return std::make_unique<EntitySyncHandler<SalesCommissionAgentEntity>>(container().read(salesCommissionAgentServiceProvider),
+                                                                               container().read(salesCommissionAgentDaoProvider));
+    }
+    QList<QueuedOperation> open(const ServerFirstCase& c)
+    {
+        QList<QueuedOperation> ops;
+        for (const QueuedOperation& op : awaitTask(container().read(queuedOperationDaoProvider).getPendingOperations()))
+            if (op.entityType == c.type)
+                ops.append(op);
+        return ops;
+    }
+    // One pass over the entity's pending operations; the number handled.
+    int replay(const ServerFirstCase& c)
+    {
+        QueuedOperationDao& queue = container().read(queuedOperationDaoProvider);
+        const std::unique_ptr<ISyncHandler> h = handler(c);
+        int handled = 0;
+        for (const QueuedOperation& op : open(c)) {
+            awaitTask(queue.claimOperation(op.id));
+            if (awaitTask(h->handle(*awaitTask(queue.getOperation(op.id))))) {
+                awaitTask(queue.updateOperationStatus(op.id, QueuedOperation::kStatusCompleted));
+                ++handled;
+            }
+        }
+        return handled;
+    }
+    // The pass that posts the create and loses the answer.
+    void loseAnswer(const ServerFirstCase& c)
+    {
+        const QList<QueuedOperation> ops = open(c);
+        ASSERT_EQ(ops.size(), 1);
+        QueuedOperationDao& queue = container().read(queuedOperationDaoProvider);
+        server_->addFault(sandbox::FaultRule::dropAfterRead(1, c.path).onlyFor("POST"));
+        awaitTask(queue.claimOperation(ops.first().id));
+        EXPECT_ANY_THROW(awaitTask(handler(c)->handle(*awaitTask(queue.getOperation(ops.first().id)))));
+        awaitTask(queue.updateOperationStatus(ops.first().id, QueuedOperation::kStatusPending));
+        server_->clearFaults();
+    }
+    long long serverCount(const ServerFirstCase& c, const QString& name)
+    {
+        const std::string sql = std::string("SELECT COUNT(*) AS n FROM ") + c.serverTable + " WHERE " + c.serverName + " = ?";
+        return server_->database().row(sql, {name.toStdString()})->value("n").toInteger();
+    }
+    // The local rows of that name: their server ids.
+    QList<std::optional<qint64>> localRows(const ServerFirstCase& c, const QString& name)
+    {
+        const QString sql = QStringLiteral("SELECT server_id FROM %1 WHERE %2 = ?").arg(c.localTable, c.localName);
+        QList<std::optional<qint64>> ids;
+        for (const SqlRow& row : db().runBlocking([sql, name](Connection& conn) { return conn.select(sql, {name}); }))
+            ids.append(row.values.at(0).toOptionalInt64());
+        return ids;
+    }
+};
+
+} // namespace
+
+// The download between the lost answer and the next pass stores the server's
+// copy as a row of its own: the replay finds the booked record, takes it for
+// the row made here and drops the copy, instead of posting it again or
+// failing on the copy's server id.
+TEST_F(ServerFirstReplayTest, ACreateWhoseAnswerWasLostIsBookedOnceAndStoredOnceAcrossADownload)
+{
+    for (const ServerFirstCase& c : kServerFirst) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Lost ") + c.type;
+        create(c, name);
+        ASSERT_EQ(open(c).size(), 1) << "kept here and queued";
+        loseAnswer(c);
+        ASSERT_EQ(serverCount(c, name), 1) << "the server booked it";
+
+        download(c);
+        EXPECT_EQ(localRows(c, name).size(), 2) << "the download stored the server's copy beside the row made here";
+
+        EXPECT_EQ(replay(c), 1);
+        EXPECT_TRUE(open(c).isEmpty());
+        EXPECT_EQ(serverCount(c, name), 1) << "booked once";
+        const qint64 serverId = server_->database()
+                                    .row(std::string("SELECT id FROM ") + c.serverTable + " WHERE " + c.serverName + " = ?",
+                                         {name.toStdString()})
+                                    ->value("id")
+                                    .toInteger();
+        EXPECT_EQ(localRows(c, name), (QList<std::optional<qint64>>{serverId})) << "stored once, as the server's record";
+        download(c);
+        EXPECT_EQ(localRows(c, name), (QList<std::optional<qint64>>{serverId}));
+    }
+}
+
+// Online, the server books the create but its answer cannot be read: the
+// record is kept here and queued as a lost answer, not refused (a second
+// try by hand would book it again), and the replay finds it.
+TEST_F(ServerFirstReplayTest, AnOnlineCreateWhoseAnswerCannotBeReadIsKeptAndBookedOnce)
+{
+    for (const ServerFirstCase& c : kServerFirst) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Unread ") + c.type;
+        server_->addFault(sandbox::FaultRule::malformed(1, c.path).onlyFor("POST"));
+        if (c.type == QStringLiteral("CustomerGroup"))
+            EXPECT_LT(*awaitTask(container().read(customerGroupRepositoryProvider).createCustomerGroup(c.form(name))).id, 0);
+        else
+            EXPECT_LT(*awaitTask(container().read(salesCommissionAgentRepositoryProvider).createAgent(c.form(name))).id, 0);
+        server_->clearFaults();
+        ASSERT_EQ(serverCount(c, name), 1) << "the server booked it";
+        ASSERT_EQ(open(c).size(), 1) << "kept here and queued";
+        EXPECT_TRUE(open(c).first().failureReason) << "as an answer that was lost";
+
+        EXPECT_EQ(replay(c), 1);
+        EXPECT_EQ(serverCount(c, name), 1) << "booked once";
+        ASSERT_EQ(localRows(c, name).size(), 1);
+        EXPECT_TRUE(localRows(c, name).first().has_value());
+    }
+}
+
+// The server keeps the commission of 4 as "4.00": the lookup still tells the
+// agent it booked, by what it keeps.
+TEST_F(ServerFirstReplayTest, AnAgentWhoseAnswerWasLostIsAdoptedWhenTheServerKeepsItsCommissionAsText)
+{
+    const ServerFirstCase& agent = kServerFirst[1];
+    create(agent, QStringLiteral("Decimal"));
+    loseAnswer(agent);
+    client().addInterceptor(std::make_unique<DecimalsAsText>(QStringLiteral("cmmsnPercent")));
+
+    EXPECT_EQ(replay(agent), 1);
+    EXPECT_EQ(serverCount(agent, QStringLiteral("Decimal")), 1) << "adopted, not posted again";
+    ASSERT_EQ(localRows(agent, QStringLiteral("Decimal")).size(), 1);
+    EXPECT_TRUE(localRows(agent, QStringLiteral("Decimal")).first().has_value());
 }

@@ -111,36 +111,92 @@ TEST_F(QueueProcessorTest, FailureReasonsOfEarlierAttemptsAndLongMessagesAreCut)
     EXPECT_EQ(*reasons[1], QStringLiteral("Attempt 2/3 failed: ") + longMessage.left(200));
 }
 
-TEST_F(QueueProcessorTest, ATransientErrorEndsTheRunAndLeavesEverythingPending)
+// A failure that says nothing against the operation leaves it pending and
+// uncounted. When the server is out of reach (the connectivity says so, or,
+// where nothing probes, the call got no answer at all) the run ends there;
+// when it answers, only the failing record waits: its later operation keeps
+// its place behind it, the other records go through.
+TEST_F(QueueProcessorTest, ATransientErrorWaitsAndEndsTheRunOnlyWhenTheServerIsOutOfReach)
 {
-    const std::vector<std::function<void()>> throwers = {
-        [] { throw connectionError(); },
-        [] { throw rejection(503, R"({"message":"down"})"); },
-        [] { throw rejection(429, "{}"); },
-        [] { throw AppException(QStringLiteral("SocketException: Failed host lookup")); },
-        [] { throw TransientSyncError(QStringLiteral("The server could not confirm whether the sale is booked")); },
+    struct Thrower {
+        std::function<void()> fail;
+        bool answered; // the server answered, without a verdict
     };
-    for (const auto& thrower : throwers) {
-        container_.invalidate(processorProvider_);
-        QCoro::waitFor(db().run([](Connection& c) { return queuedOperationsTable.deleteAll(c); }));
-        seen_.clear();
-        use(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
-            thrower();
-            co_return true;
-        });
-        const qint64 first = queue(QStringLiteral("Unit"), 1);
-        const qint64 second = queue(QStringLiteral("Unit"), 2);
-        run();
-        EXPECT_TRUE(processor().waitingForConnection());
-        EXPECT_EQ(seen_, QList<qint64>{first}) << "the run ends at the first transient failure";
-        const QueuedOperation op = row(first);
-        EXPECT_EQ(op.status, QueuedOperation::kStatusPending);
-        EXPECT_EQ(op.retryCount, 0);
-        EXPECT_TRUE(op.failureReason.value_or(QString()).startsWith(QStringLiteral("Waiting for connection: ")));
-        EXPECT_LE(op.failureReason->size(), int(QStringLiteral("Waiting for connection: ").size() + 180));
-        EXPECT_EQ(row(second).status, QueuedOperation::kStatusPending);
-        EXPECT_FALSE(row(second).failureReason.has_value());
+    const std::vector<Thrower> throwers = {
+        {[] { throw connectionError(); }, false},
+        {[] { throw rejection(503, R"({"message":"down"})"); }, true},
+        {[] { throw rejection(429, "{}"); }, true},
+        {[] { throw AppException(QStringLiteral("SocketException: Failed host lookup")); }, false},
+        {[] { throw TransientSyncError(QStringLiteral("The server could not confirm whether the sale is booked")); }, true},
+    };
+    for (const bool connectionLost : {true, false}) {
+        for (const Thrower& thrower : throwers) {
+            const bool outOfReach = connectionLost || !thrower.answered;
+            SCOPED_TRACE(std::string(connectionLost ? "connection lost, " : "still connected, ")
+                         + (thrower.answered ? "answered" : "no answer"));
+            container_.invalidate(processorProvider_);
+            QCoro::waitFor(db().run([](Connection& c) { return queuedOperationsTable.deleteAll(c); }));
+            setConnectivity(ConnectivityResult::wifi);
+            seen_.clear();
+            use(QStringLiteral("Unit"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+                if (op.localEntityId == 1) {
+                    if (connectionLost)
+                        setConnectivity(ConnectivityResult::none);
+                    thrower.fail();
+                }
+                co_return true;
+            });
+            const qint64 first = queue(QStringLiteral("Unit"), 1);
+            const qint64 laterOfFirst = queue(QStringLiteral("Unit"), 1, QStringLiteral("update"));
+            const qint64 other = queue(QStringLiteral("Unit"), 2);
+            run();
+            const QueuedOperation op = row(first);
+            EXPECT_EQ(op.status, QueuedOperation::kStatusPending);
+            EXPECT_EQ(op.retryCount, 0);
+            EXPECT_TRUE(op.failureReason.value_or(QString()).startsWith(QStringLiteral("Waiting for connection: ")));
+            EXPECT_LE(op.failureReason->size(), int(QStringLiteral("Waiting for connection: ").size() + 180));
+            EXPECT_EQ(row(laterOfFirst).status, QueuedOperation::kStatusPending);
+            EXPECT_FALSE(row(laterOfFirst).failureReason.has_value());
+            EXPECT_EQ(processor().waitingForConnection(), outOfReach);
+            EXPECT_EQ(processor().leftForLaterRun(), !outOfReach);
+            if (outOfReach) {
+                EXPECT_EQ(seen_, QList<qint64>{first}) << "the run ends at the first transient failure";
+                EXPECT_EQ(row(other).status, QueuedOperation::kStatusPending);
+            } else {
+                EXPECT_EQ(seen_, (QList<qint64>{first, other})) << "the record behind it waits, the others go on";
+                EXPECT_EQ(row(other).status, QueuedOperation::kStatusCompleted);
+            }
+        }
     }
+}
+
+// An operation that failed for good, at the head of the queue, lets the
+// records behind it through; a later operation of its own record keeps its
+// place behind it, in this run and the next.
+TEST_F(QueueProcessorTest, AFailedOperationAtTheHeadHoldsBackOnlyItsOwnRecord)
+{
+    use(QStringLiteral("User"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+        if (op.localEntityId == 1 && op.operationType == QStringLiteral("create"))
+            throw rejection(422, R"({"message":"The username has already been taken."})");
+        co_return true;
+    });
+    const qint64 head = queue(QStringLiteral("User"), 1);
+    const qint64 headsUpdate = queue(QStringLiteral("User"), 1, QStringLiteral("update"));
+    QList<qint64> behind;
+    for (qint64 localId = 2; localId <= 12; ++localId)
+        behind << queue(QStringLiteral("User"), localId);
+    run();
+    EXPECT_EQ(row(head).status, QueuedOperation::kStatusFailed);
+    EXPECT_EQ(row(headsUpdate).status, QueuedOperation::kStatusPending);
+    for (const qint64 id : behind)
+        EXPECT_EQ(row(id).status, QueuedOperation::kStatusCompleted) << id;
+    EXPECT_FALSE(processor().waitingForConnection());
+
+    // The next pass: the failed one stays failed and still holds its record.
+    seen_.clear();
+    run();
+    EXPECT_TRUE(seen_.isEmpty());
+    EXPECT_EQ(row(headsUpdate).status, QueuedOperation::kStatusPending);
 }
 
 TEST_F(QueueProcessorTest, NotReadyYetStaysProcessingUntilTheNextRunResetsIt)

@@ -1,4 +1,5 @@
 #include "core/config/config_service.h"
+#include "core/http/connectivity_probe.h"
 #include "core/sync/initial_sync_manager.h"
 #include "core/sync/full_data_refresher.h"
 #include "core/sync/queued_operations_provider.h"
@@ -496,6 +497,51 @@ TEST_F(AbandonedOperationTest, OneStillBeingSentIsNotSentASecondTime)
         return rows.isEmpty() || rows.first().status == QueuedOperation::kStatusCompleted;
     }));
     EXPECT_EQ(seen_.size(), 1);
+}
+
+// A server that answers the connectivity probe as the test says.
+class SwitchedProbe : public ServerProbe
+{
+public:
+    explicit SwitchedProbe(bool* answers) : answers_(answers) {}
+    QCoro::Task<bool> reach(Kind) override { co_return *answers_; }
+
+private:
+    bool* answers_;
+};
+
+// The app bar says Offline (the last probe found no server); the server is
+// back before the next probe is due. Pressing Sync asks the server at once
+// and sends the queue; a pass that is not asked for waits for the probe.
+TEST_F(SyncServiceTest, AForcedPassWhileOfflineProbesTheServerAndRunsWhenItAnswers)
+{
+    bool answers = false;
+    container_.overrideWithBuild<ConnectivityService>(connectivityServiceProvider, [&answers](Ref& ref) {
+        return std::make_unique<ConnectivityService>(ref.container(), ConnectivityService::Options{1h, 1h},
+                                                     std::make_shared<SwitchedProbe>(&answers));
+    });
+    container_.read(connectivityServiceProvider);
+    ASSERT_TRUE(waitUntil([this] { return status() == SyncStatus::offline; }, 5000)) << "no server: Offline";
+    addHandler(QStringLiteral("Unit"), succeed(), &seen_);
+    queue(QStringLiteral("Unit"));
+
+    answers = true;
+    sync(false);
+    EXPECT_TRUE(seen_.isEmpty()) << "an unforced pass does not ask";
+    EXPECT_EQ(status(), SyncStatus::offline);
+    sync(true);
+    EXPECT_EQ(seen_.size(), 1) << "the pass ran at once";
+    EXPECT_EQ(status(), SyncStatus::success);
+
+    // Still no server: the button says so and sends nothing.
+    answers = false;
+    container_.read(connectivityServiceProvider).reportApiResult(true);
+    container_.read(connectivityServiceProvider).reportApiResult(true);
+    container_.read(connectivityServiceProvider).reportApiResult(true);
+    queue(QStringLiteral("Unit"), 2);
+    sync(true);
+    EXPECT_EQ(seen_.size(), 1);
+    EXPECT_EQ(status(), SyncStatus::offline);
 }
 
 TEST_F(SyncServiceTest, StatusFollowsConnectivityAndPrintsItsName)

@@ -58,14 +58,17 @@ TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
     setConnected(false);
     const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Draft")));
     setConnected(true);
-    // Online, a group the server does not have yet is changed locally only.
+    // Online, a group the server does not have yet is changed locally only:
+    // its pending create takes the new values, so it reaches the server once.
     awaitTask(groups().updateCustomerGroup(*made.id, groupRequest("Final", 9)));
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups", "PUT"), 0);
     const QList<QueuedOperation> ops = queued("CustomerGroup");
-    ASSERT_EQ(ops.size(), 2);
-    EXPECT_FALSE(ops.at(1).serverEntityId);
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops.at(0).operationType, "createGroup");
+    EXPECT_TRUE(ops.at(0).payload->contains("\"Final\""));
 
-    EXPECT_EQ(replayQueue("CustomerGroup"), 2);
+    EXPECT_EQ(replayQueue("CustomerGroup"), 1);
+    EXPECT_FALSE(serverRow("SELECT * FROM customer_groups WHERE name = 'Draft'"));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Final' AND amount = 9"));
     const auto row = awaitTask(groupDao().findByLocalId(-*made.id));
     ASSERT_TRUE(row && row->serverId);

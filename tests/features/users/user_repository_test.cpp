@@ -46,9 +46,11 @@ TEST_F(UsersTest, ACreateIsStoredAndQueuedWithItsSecretsSealed)
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, QStringLiteral("createUser"));
     EXPECT_EQ(ops[0].localEntityId, created.localId);
-    // No secret waits in the queue in the clear.
+    // No secret waits in the queue in the clear, and the ID-proof number is
+    // not kept in the row at all.
     for (const char* secret : {"nia-secret-1", "P-123456", "GB00 1234"})
         EXPECT_FALSE(ops[0].payload->contains(QLatin1String(secret))) << secret;
+    EXPECT_EQ(stored[0].idProofNumber, std::nullopt);
     const QJsonObject payload = QJsonDocument::fromJson(ops[0].payload->toUtf8()).object();
     EXPECT_EQ(payload.value("business_id"), 1);
     EXPECT_TRUE(payload.value("password").toString().startsWith(SecretProtector::kPrefix));
@@ -63,6 +65,26 @@ TEST_F(UsersTest, ACreateIsStoredAndQueuedWithItsSecretsSealed)
     EXPECT_FALSE(synced->needsSync);
     // A registered user can sign in with it.
     rawSignIn("nia.okafor", "nia-secret-1");
+    EXPECT_EQ(serverRow("SELECT json_extract(p.data, '$.idProofNumber') AS n FROM user_profiles p JOIN users u ON u.id = p.user_id "
+                        "WHERE u.username = 'nia.okafor'")
+                  ->value("n")
+                  .toString(),
+              QStringLiteral("P-123456"))
+        << "the server has the number the form sent";
+}
+
+// An ID-proof number is not kept on this computer: a download keeps none, and
+// one a file stored before is gone once the file is opened again.
+TEST_F(UsersTest, IdProofNumbersAreNotKeptInTheLocalStore)
+{
+    server_->database().exec("INSERT OR REPLACE INTO user_profiles (user_id, data) VALUES (6, '{\"idProofNumber\": \"P-777\"}')");
+    awaitTask(users().syncAndCacheAllUsers());
+    ASSERT_TRUE(rowOfServer(6));
+    EXPECT_EQ(rowOfServer(6)->idProofNumber, std::nullopt);
+
+    awaitTask(db().run([](Connection& c) { c.execute(QStringLiteral("UPDATE users SET id_proof_number = 'P-OLD'")); }));
+    restartClient();
+    EXPECT_EQ(rowOfServer(6)->idProofNumber, std::nullopt);
 }
 
 TEST_F(UsersTest, AnEditOfAnUnsentUserRewritesItsCreateAndADeleteCancelsIt)
@@ -253,6 +275,38 @@ TEST_F(UsersTest, ACreateWhoseAnswerWasLostIsAdoptedNotPostedTwice)
     EXPECT_EQ(serverCount("username = 'nia.okafor'"), 1);
     const qint64 serverId = serverRow("SELECT id FROM users WHERE username = 'nia.okafor'")->value("id").toInteger();
     EXPECT_EQ(awaitTask(userDao().getUserByLocalId(created.localId))->serverId, serverId);
+}
+
+// A download stores the booked user as a row of its own before the replay
+// finds it: the replay links the row made here and drops
+// the copy, instead of failing on the copy's server id for ever.
+TEST_F(UsersTest, ACreateWhoseAnswerWasLostAndThenDownloadedIsStoredOnce)
+{
+    setConnected(false);
+    const User created = awaitTask(users().createUser(newUser("nia.okafor", "nia@harbour-store.test")));
+    setConnected(true);
+    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/user-registration"));
+    EXPECT_THROW(replayQueue(QStringLiteral("User")), TransientSyncError);
+    ASSERT_EQ(serverCount("username = 'nia.okafor'"), 1);
+    awaitTask(users().syncAndCacheAllUsers());
+    const auto nias = [this] {
+        QList<UserDbEntity> found;
+        for (const UserDbEntity& r : rows())
+            if (r.username == QStringLiteral("nia.okafor"))
+                found.append(r);
+        return found;
+    };
+    ASSERT_EQ(nias().size(), 2) << "the download stored the server's copy beside the row made here";
+
+    EXPECT_EQ(replayQueue(QStringLiteral("User")), 1);
+    EXPECT_EQ(requests("/user-registration", "POST"), 1);
+    EXPECT_EQ(serverCount("username = 'nia.okafor'"), 1);
+    const qint64 serverId = serverRow("SELECT id FROM users WHERE username = 'nia.okafor'")->value("id").toInteger();
+    ASSERT_EQ(nias().size(), 1) << "stored once";
+    EXPECT_EQ(nias().first().id, created.localId) << "the row made here keeps its local id";
+    EXPECT_EQ(nias().first().serverId, serverId);
+    awaitTask(users().syncAndCacheAllUsers());
+    EXPECT_EQ(nias().size(), 1);
 }
 
 TEST_F(UsersTest, ACreateWhoseRowIsGoneStoresTheServersUser)

@@ -1,8 +1,8 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/database/core_dao_providers.h"
 #include "core/logging/logger.h"
+#include "features/customer_groups/repositories/customer_group_repository.h"
 
 CustomerGroupListNotifier::CustomerGroupListNotifier(CustomerGroupRepository& repository) : repository_(repository)
 {
@@ -19,12 +19,13 @@ QCoro::Task<void> CustomerGroupListNotifier::reload()
 
 const MemberProvider<CustomerGroupDao> customerGroupDaoProvider =
     databaseMemberProvider<CustomerGroupDao>(QStringLiteral("customerGroupDao"));
+const Provider<CustomerGroupService> customerGroupServiceProvider{
+    QStringLiteral("customerGroupService"), &createService<CustomerGroupService>};
 
 const Provider<CustomerGroupRepository> customerGroupRepositoryProvider{
     QStringLiteral("customerGroupRepository"), [](Ref& ref) {
-        return std::make_unique<CustomerGroupRepository>(
-            ref.watch(customerGroupServiceProvider), ref.watch(customerGroupDaoProvider),
-            ref.watch(queuedOperationDaoProvider), ref.watch(connectivityInstanceProvider));
+        return std::make_unique<CustomerGroupRepository>(ref.watch(customerGroupServiceProvider), ref.watch(customerGroupDaoProvider),
+                                                         ref.watch(connectivityInstanceProvider));
     }};
 
 const Provider<CustomerGroupListNotifier> customerGroupListProvider{

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
-#include "features/customer_groups/database/customer_group_dao.h"
-#include "features/customer_groups/repositories/customer_group_repository.h"
-#include "features/customer_groups/service/customer_group_service.h"
+#include "features/customer_groups/models/customer_group.h"
 
 #include <QList>
 
-extern const MemberProvider<CustomerGroupDao> customerGroupDaoProvider;
+class CustomerGroupDao;
+class CustomerGroupRepository;
+class CustomerGroupService;
 
+extern const MemberProvider<CustomerGroupDao> customerGroupDaoProvider;
+extern const Provider<CustomerGroupService> customerGroupServiceProvider;
+// Kept for the run.
 extern const Provider<CustomerGroupRepository> customerGroupRepositoryProvider;
 
 // The groups of the local table, refreshed from the server first when connected.

@@ -1,48 +1,30 @@
 #pragma once
 
-#include "core/database/queued_operation_dao.h"
-#include "core/connectivity/network_status_source.h"
+#include "core/entity/server_first_repository.h"
 #include "features/customer_groups/database/customer_group_dao.h"
-#include "features/customer_groups/models/customer_group.h"
 #include "features/customer_groups/service/customer_group_service.h"
 
-#include <QCoroTask>
-#include <QJsonObject>
-#include <QList>
+extern template class ServerFirstRepository<CustomerGroupEntity>; // compiled once, in customer_group_sync_steps.cpp
+extern template class EntitySyncHandler<CustomerGroupEntity>; // the same
 
-// Customer groups, server first: online writes go to the server and its answer
-// is cached; when the server cannot be reached the change is saved in the
-// local table and queued ("CustomerGroup"). A refusal on the merits reaches
-// the caller. Lists always come from the local table.
-class CustomerGroupRepository
+// The one way to the customer groups (see ServerFirstRepository): the group
+// screens, the contacts and the point of sale read the local table, which
+// works offline.
+class CustomerGroupRepository : public ServerFirstRepository<CustomerGroupEntity>
 {
 public:
-    static inline const QString kEntityType = QStringLiteral("CustomerGroup");
+    using ServerFirstRepository::ServerFirstRepository;
 
-    CustomerGroupRepository(CustomerGroupService& service, CustomerGroupDao& dao, QueuedOperationDao& queue,
-                            NetworkStatusSource& network);
+    QCoro::Task<void> syncAndCacheCustomerGroups() { return syncAndCache(); }
+    // The stored groups, downloaded first while connected (a failed download is logged).
+    QCoro::Task<QList<CustomerGroup>> getCustomerGroups() { return getAll(); }
+    QCoro::Task<QList<CustomerGroup>> getCachedCustomerGroups() { return getCached(); }
+    // `data` is the form's body; `id` as the model carries it.
+    QCoro::Task<CustomerGroup> createCustomerGroup(QJsonObject data) { return create(std::move(data)); }
+    QCoro::Task<CustomerGroup> updateCustomerGroup(qint64 id, QJsonObject data) { return update(id, std::move(data)); }
+    QCoro::Task<void> deleteCustomerGroup(qint64 id) { return remove(id); }
 
-    // Downloads every group and caches it; failures are raised again.
-    QCoro::Task<void> syncAndCacheCustomerGroups();
-    // The cached groups, refreshed first when connected (a failed refresh is logged).
-    QCoro::Task<QList<CustomerGroup>> getCustomerGroups();
-    QCoro::Task<QList<CustomerGroup>> getCachedCustomerGroups();
-    QCoro::Task<CustomerGroup> createCustomerGroup(QJsonObject data);
-    QCoro::Task<CustomerGroup> updateCustomerGroup(qint64 id, QJsonObject data);
-    QCoro::Task<void> deleteCustomerGroup(qint64 id);
-
-    static bool isConnected(const QList<ConnectivityResult>& kinds);
-    // Throws when the group has no id.
-    static CustomerGroupsTableCompanion mapModelToCompanionForSync(const CustomerGroup& group);
-    static CustomerGroup mapDbEntityToModel(const CustomerGroupDbEntity& row);
-
-private:
-    QCoro::Task<bool> connected();
-    // The four group columns of a request map; throws on a value of the wrong kind.
-    static CustomerGroupsTableCompanion companionFromRequest(const QJsonObject& data);
-
-    CustomerGroupService& service_;
-    CustomerGroupDao& dao_;
-    QueuedOperationDao& queue_;
-    NetworkStatusSource& network_;
+    // No kind of connection listed counts as connected.
+    static bool isConnected(const QList<ConnectivityResult>& kinds) { return !kinds.contains(ConnectivityResult::none); }
+    static CustomerGroup mapDbEntityToModel(const CustomerGroupDbEntity& row) { return entity_kit::toModel<CustomerGroupEntity>(row); }
 };

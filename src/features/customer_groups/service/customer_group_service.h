@@ -1,33 +1,20 @@
 #pragma once
 
-#include "core/http/base_service.h"
-#include "features/customer_groups/models/customer_group.h"
+#include "features/customer_groups/database/customer_group_entity.h"
 
-#include <QCoroTask>
-#include <QJsonObject>
-#include <QList>
+extern template class EntityService<CustomerGroupEntity>; // compiled once, in customer_group_sync_steps.cpp
 
-// The server's answer 404 to a delete: the group is gone there already.
-class CustomerGroupNotFound : public AppException
+// "/customer-groups" on the server. Every failure is an AppException with the
+// message a screen or the queue shows; a group the server does not have (404)
+// is a NotFoundException, one still given to contacts (409) a RefusedException.
+class CustomerGroupService : public EntityService<CustomerGroupEntity>
 {
 public:
-    using AppException::AppException;
+    using EntityService::EntityService;
+
+    // Every group in one answer ("per_page" = 1000), in the server's order.
+    QCoro::Task<QList<CustomerGroup>> listCustomerGroups() { return list(); }
+    QCoro::Task<CustomerGroup> createCustomerGroup(QJsonObject data) { return create(std::move(data)); }
+    QCoro::Task<CustomerGroup> updateCustomerGroup(qint64 id, QJsonObject data) { return update(id, std::move(data)); }
+    QCoro::Task<void> deleteCustomerGroup(qint64 id) { return remove(id); }
 };
-
-// "/customer-groups": list, create, update, delete, with this feature's own messages.
-class CustomerGroupService : public BaseService
-{
-public:
-    using BaseService::BaseService;
-
-    QCoro::Task<QList<CustomerGroup>> listCustomerGroups();
-    QCoro::Task<CustomerGroup> createCustomerGroup(QJsonObject data);
-    QCoro::Task<CustomerGroup> updateCustomerGroup(qint64 id, QJsonObject data);
-    QCoro::Task<void> deleteCustomerGroup(qint64 id);
-
-    // The values of "errors" joined with "; " (field names left out), else
-    // "message", else the failure's own message, else `fallback`.
-    static QString parseTransportError(const ApiError& error, const QString& fallback);
-};
-
-extern const Provider<CustomerGroupService> customerGroupServiceProvider;

@@ -33,16 +33,17 @@ struct SalesCommissionAgentEntity {
 
     // A create whose answer was lost is found in the server's list by what it
     // sent: the names, the commission, e-mail and phone, compared as the
-    // server keeps them (trimmed, empty as none).
+    // server keeps them (texts trimmed, empty as none; the commission as a
+    // number, 4 and "4.00" alike). The address is left out: the server may
+    // reformat it.
     static bool isSameRecord(const Model& listed, const QJsonObject& payload)
     {
-        using entity_kit::keptText;
-        const auto sent = [&payload](const char* key) { return entity_kit::sentText(payload, key); };
-        const QJsonValue percent = payload.value(QStringLiteral("cmmsn_percent"));
-        return listed.firstName.trimmed() == sent("first_name") && keptText(listed.lastName) == sent("last_name")
+        using namespace entity_kit;
+        const auto sent = [&payload](const char* key) { return sentText(payload, key); };
+        const std::optional<double> percent = sentOptionalNumber(payload, "cmmsn_percent");
+        return keptText(listed.firstName) == sent("first_name") && keptText(listed.lastName) == sent("last_name")
                && keptText(listed.surname) == sent("surname") && keptText(listed.email) == sent("email")
-               && keptText(listed.contactNo) == sent("contact_no") && percent.isDouble()
-               && qAbs(listed.cmmsnPercent - percent.toDouble()) < 1e-6;
+               && keptText(listed.contactNo) == sent("contact_no") && percent && sameNumber(listed.cmmsnPercent, *percent);
     }
 
     ENTITY_MAPPING(SALES_COMMISSION_AGENT_FIELDS)

@@ -120,6 +120,30 @@ QCoro::Task<int> UserDao::updateByLocalId(qint64 localId, UsersTableCompanion co
     co_return co_await db_.run(work);
 }
 
+QCoro::Task<int> UserDao::linkServerId(qint64 localId, qint64 serverId)
+{
+    auto work = [localId, serverId](Connection& c) {
+        const QSet<qint64> unsent = unsentLocalIdsIn(c);
+        const auto id = usersTable.col(&UserDbEntity::id);
+        for (const UserDbEntity& copy :
+             usersTable.select(c, Query(usersTable.col(&UserDbEntity::serverId) == serverId && id > localId))) {
+            if (unsent.contains(copy.id))
+                continue;
+            deleteByLocalIdIn(c, copy.id);
+            logger().info(QStringLiteral("[UserDao] The downloaded copy (localId: %1) of user %2 is merged into local user %3.")
+                              .arg(copy.id)
+                              .arg(serverId)
+                              .arg(localId));
+        }
+        UsersTableCompanion mark;
+        mark.serverId = std::optional<qint64>(serverId);
+        mark.isSynced = true;
+        mark.needsSync = false;
+        return updateByLocalIdIn(c, localId, mark);
+    };
+    co_return co_await db_.transaction(work);
+}
+
 QCoro::Task<int> UserDao::deleteByLocalId(qint64 localId)
 {
     co_return co_await db_.run([localId](Connection& c) { return deleteByLocalIdIn(c, localId); });

@@ -35,6 +35,13 @@ public:
     // Rows deleted.
     QCoro::Task<int> clearUsers();
     QCoro::Task<int> updateByLocalId(qint64 localId, UsersTableCompanion companion);
+    // The server booked the user made here as `serverId`: the row gets the id,
+    // nothing left to send, in one transaction. When the answer to its create
+    // was lost, a download may have stored the server's copy meanwhile as a
+    // row of its own: that plain copy (stored later, nothing of its own to
+    // send) goes, so the user is stored once. Any other row holding the id
+    // makes it fail. Answers the rows changed.
+    QCoro::Task<int> linkServerId(qint64 localId, qint64 serverId);
     QCoro::Task<int> deleteByLocalId(qint64 localId);
 
     static int clearUsers(Connection& c);

@@ -59,4 +59,7 @@ POS_SCHEMA(feature_users)
     parts.table(15, usersTable);
     // A customer user's contact and the users' location access, kept since.
     parts.addColumnsOnOpen(230, usersTable, kUserColumnsAddedLater);
+    // ID-proof numbers are not kept on this computer (only the queue holds
+    // one, sealed, until it is sent): a file written before keeps none.
+    parts.onOpenSql(235, QStringLiteral("UPDATE users SET id_proof_number = NULL WHERE id_proof_number IS NOT NULL"));
 }

@@ -438,7 +438,10 @@ QJsonObject UserFormNotifier::buildPayload(const UserFormState& s, bool isEdit, 
     put("custom_field_4", s.customField4);
     put("guardian_name", s.guardianName);
     put("id_proof_name", s.idProofName);
-    put("id_proof_number", s.idProofNumber);
+    // Not kept on this computer, so an edit shows it empty: only a number
+    // typed in is sent, and an empty box leaves the server's as it is.
+    if (s.idProofNumber && !s.idProofNumber->trimmed().isEmpty())
+        p.insert(QStringLiteral("id_proof_number"), *s.idProofNumber);
     put("permanent_address", s.permanentAddress);
     put("current_address", s.currentAddress);
     QJsonObject bank;

@@ -521,7 +521,8 @@ UsersTableCompanion UserRepository::toCompanion(const User& user, std::optional<
     c.currentAddress = user.currentAddress;
     c.guardianName = user.guardianName;
     c.idProofName = user.idProofName;
-    c.idProofNumber = user.idProofNumber;
+    // Not kept here: an ID-proof number stays on the server.
+    c.idProofNumber = std::optional<QString>();
     c.customField1 = user.customField1;
     c.customField2 = user.customField2;
     c.customField3 = user.customField3;
@@ -580,7 +581,6 @@ UsersTableCompanion UserRepository::companionFromPayload(const QJsonObject& p, b
     textColumn(p, "current_address", c.currentAddress, create);
     textColumn(p, "guardian_name", c.guardianName, create);
     textColumn(p, "id_proof_name", c.idProofName, create);
-    textColumn(p, "id_proof_number", c.idProofNumber, create);
     textColumn(p, "custom_field_1", c.customField1, create);
     textColumn(p, "custom_field_2", c.customField2, create);
     textColumn(p, "custom_field_3", c.customField3, create);

@@ -70,8 +70,13 @@ std::optional<QString> fieldErrors(const QJsonObject& body)
     return fields.join(QStringLiteral("; "));
 }
 
+// The answer's body by key; an answer without a body holds no key (it is
+// then refused by its rule, in the words of an answer without them). A body
+// that is not an object cannot be read by key.
 QJsonObject answerObject(const ApiResponse& r)
 {
+    if (r.body.trimmed().isEmpty())
+        return {};
     if (!r.data.isObject())
         throw AppException(QStringLiteral("The answer is not a JSON object."));
     return r.data.toObject();

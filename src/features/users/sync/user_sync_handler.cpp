@@ -214,11 +214,7 @@ QCoro::Task<bool> UserSyncHandler::createUser(const QueuedOperation& op)
     logger().info(QStringLiteral("API 'createUser' success. Server ID: %1").arg(created->id));
     const std::optional<UserDbEntity> current = co_await dao.getUserByLocalId(op.localEntityId);
     if (current) {
-        UsersTableCompanion mark;
-        mark.serverId = std::optional<qint64>(created->id);
-        mark.isSynced = true;
-        mark.needsSync = false;
-        co_await dao.updateByLocalId(op.localEntityId, mark);
+        co_await dao.linkServerId(op.localEntityId, created->id);
         logger().info(QStringLiteral("Updated local user %1 with server ID %2").arg(op.localEntityId).arg(created->id));
     } else {
         co_await dao.upsertUser(UserRepository::toCompanion(*created));

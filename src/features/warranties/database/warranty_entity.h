@@ -34,11 +34,11 @@ struct WarrantyEntity {
     }
 
     // A create whose answer was lost is found in the server's list by its
-    // name and duration.
+    // name and duration (a number, 6 and "6" alike).
     static bool isSameRecord(const Model& listed, const QJsonObject& payload)
     {
         using namespace entity_kit;
-        return keptText(listed.name) == sentText(payload, "name") && listed.duration == qint64(sentNumber(payload, "duration"))
+        return keptText(listed.name) == sentText(payload, "name") && sameNumber(double(listed.duration), sentNumber(payload, "duration"))
                && durationTypeName(listed.durationType) == sentText(payload, "duration_type");
     }
 

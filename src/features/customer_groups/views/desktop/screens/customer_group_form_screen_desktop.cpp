@@ -10,6 +10,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/customer_groups/repositories/customer_group_repository.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>

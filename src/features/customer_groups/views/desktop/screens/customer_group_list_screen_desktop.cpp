@@ -8,6 +8,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/widget_icons.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/customer_groups/repositories/customer_group_repository.h"
 #include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"

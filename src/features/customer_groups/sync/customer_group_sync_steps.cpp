@@ -1,0 +1,28 @@
+#include "features/customer_groups/sync/customer_group_sync_steps.h"
+
+#include "core/entity/entity_sync_steps.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
+#include "features/customer_groups/repositories/customer_group_repository.h"
+
+// The kit's classes for this entity, compiled here once: the headers that
+// derive from them declare them extern, so the other units that include them
+// do not compile them again.
+template class EntityDao<CustomerGroupEntity>;
+template class ServerFirstRepository<CustomerGroupEntity>;
+template class EntityService<CustomerGroupEntity>;
+template class EntitySyncHandler<CustomerGroupEntity>;
+
+void registerCustomerGroupsSync(SyncRegistry& registry)
+{
+    // The download replaces the synced groups only once it has them, so a
+    // failed one leaves the groups there are.
+    registerEntitySyncSteps<CustomerGroupEntity>(
+        registry, customerGroupServiceProvider, customerGroupDaoProvider, customerGroupRepositoryProvider,
+        {.key = QStringLiteral("sync_step_fetching_customer_groups"), .pct = 0.50, .rights = {QStringLiteral("customer.view")}});
+    // A group sent by the queue (or found booked, its downloaded copy merged
+    // into it) is shown as the server has it by a list that is open.
+    registry.events.onStatusChanged(CustomerGroupEntity::names().entity, [](Ref& ref, qint64, SyncStatus status) {
+        if (status == SyncStatus::success && ref.container().exists(customerGroupListProvider))
+            ref.container().invalidate(customerGroupListProvider);
+    });
+}
