@@ -25,9 +25,13 @@ constexpr KindName kKindNames[] = {
     {FaultRule::Kind::Malformed, "malformed"},
     {FaultRule::Kind::Unauthorized, "unauthorized"},
     {FaultRule::Kind::IgnorePage, "ignore_page"},
+    {FaultRule::Kind::SamePage, "same_page"},
+    {FaultRule::Kind::Html, "html"},
+    {FaultRule::Kind::Mistyped, "mistyped"},
 };
 
 thread_local bool tlPageIgnored = false;
+thread_local AnswerRewrite tlAnswerRewrite;
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {
@@ -132,9 +136,34 @@ FaultRule FaultRule::ignorePage(int count, std::string pathPrefix)
     return r;
 }
 
+FaultRule FaultRule::samePage(int count, std::string pathPrefix)
+{
+    FaultRule r = ignorePage(count, std::move(pathPrefix));
+    r.kind = Kind::SamePage;
+    return r;
+}
+
+FaultRule FaultRule::html(int count, std::string pathPrefix, int status)
+{
+    FaultRule r = fail(status, count, std::move(pathPrefix));
+    r.kind = Kind::Html;
+    return r;
+}
+
+FaultRule FaultRule::mistyped(int count, std::string pathPrefix)
+{
+    FaultRule r = malformed(count, std::move(pathPrefix));
+    r.kind = Kind::Mistyped;
+    return r;
+}
+
 void setPageIgnoredOnThisThread(bool ignored) { tlPageIgnored = ignored; }
 
 bool pageIgnoredOnThisThread() { return tlPageIgnored; }
+
+void setAnswerRewriteOnThisThread(AnswerRewrite rewrite) { tlAnswerRewrite = rewrite; }
+
+AnswerRewrite answerRewriteOnThisThread() { return tlAnswerRewrite; }
 
 FaultRule FaultRule::onlyFor(std::string requestMethod) const
 {
@@ -143,11 +172,19 @@ FaultRule FaultRule::onlyFor(std::string requestMethod) const
     return r;
 }
 
+FaultRule FaultRule::after(int requests) const
+{
+    FaultRule r = *this;
+    r.skip = requests;
+    return r;
+}
+
 FaultRule FaultRule::fromJson(const QJsonObject& json)
 {
     const QJsonValue kindValue = json.value(QLatin1String("kind"));
     if (!kindValue.isString())
-        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, slow_after_read, status, rate_limit, malformed, unauthorized, ignore_page");
+        throw std::invalid_argument("\"kind\" must be one of delay, drop, drop_after_read, slow_after_read, status, rate_limit, "
+                                    "malformed, unauthorized, ignore_page, same_page, html, mistyped");
     FaultRule r;
     bool known = false;
     for (const KindName& k : kKindNames) {
@@ -171,11 +208,15 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
             throw std::invalid_argument("\"method\" must be a text");
         r.method = method.toString().toUpper().toStdString();
     }
-    r.remaining = intField(json, "count", r.kind == Kind::Delay || r.kind == Kind::IgnorePage ? -1 : 1, -1, 1000000);
+    r.remaining = intField(json, "count", r.kind == Kind::Delay || r.kind == Kind::IgnorePage || r.kind == Kind::SamePage ? -1 : 1, -1, 1000000);
     r.delayMs = intField(json, "delay_ms", 0, 0, 120000);
+    r.skip = intField(json, "after", 0, 0, 1000000);
     switch (r.kind) {
     case Kind::Status:
         r.status = intField(json, "status", 500, 100, 599);
+        break;
+    case Kind::Html:
+        r.status = intField(json, "status", 200, 100, 599);
         break;
     case Kind::RateLimit:
         r.status = 429;
@@ -209,12 +250,14 @@ QJsonObject FaultRule::toJson() const
     json.insert(QStringLiteral("count"), remaining);
     if (!method.empty())
         json.insert(QStringLiteral("method"), QString::fromStdString(method));
-    if (kind == Kind::Status || kind == Kind::RateLimit || kind == Kind::Unauthorized)
+    if (kind == Kind::Status || kind == Kind::RateLimit || kind == Kind::Unauthorized || kind == Kind::Html)
         json.insert(QStringLiteral("status"), status);
     if (kind == Kind::RateLimit)
         json.insert(QStringLiteral("retry_after"), QString::fromStdString(retryAfter));
     if (kind == Kind::Delay || kind == Kind::SlowAfterRead)
         json.insert(QStringLiteral("delay_ms"), delayMs);
+    if (skip > 0)
+        json.insert(QStringLiteral("after"), skip);
     return json;
 }
 
@@ -226,6 +269,10 @@ bool FaultRule::matches(const std::string& fullPath, const std::string& apiPath,
         return false;
     if (pathPrefix.empty())
         return true;
+    if (pathPrefix.back() == '$') {
+        const std::string exact = pathPrefix.substr(0, pathPrefix.size() - 1);
+        return fullPath == exact || (!apiPath.empty() && apiPath == exact);
+    }
     return startsWith(fullPath, pathPrefix) || (!apiPath.empty() && startsWith(apiPath, pathPrefix));
 }
 
@@ -298,6 +345,10 @@ FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string
     for (FaultRule& rule : rules_) {
         if (!rule.matches(fullPath, apiPath, requestMethod))
             continue;
+        if (rule.skip > 0) {
+            --rule.skip;
+            continue;
+        }
         switch (rule.kind) {
         case FaultRule::Kind::Delay:
             decision.delayMs += rule.delayMs;
@@ -310,8 +361,16 @@ FaultDecision FaultSwitches::take(const std::string& fullPath, const std::string
             }
             break;
         case FaultRule::Kind::IgnorePage:
+        case FaultRule::Kind::SamePage:
             if (!decision.ignorePage) {
                 decision.ignorePage = true;
+                decision.samePage = rule.kind == FaultRule::Kind::SamePage;
+                consume(rule);
+            }
+            break;
+        case FaultRule::Kind::Mistyped:
+            if (!decision.mistyped && !decision.terminal) {
+                decision.mistyped = true;
                 consume(rule);
             }
             break;

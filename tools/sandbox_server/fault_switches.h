@@ -24,12 +24,16 @@ struct FaultRule
         Malformed,    // answer as usual, but with the JSON body cut in half
         Unauthorized, // answer 401 "Unauthenticated." whatever the token
         IgnorePage,   // serve as usual, but as if the request named no "page": every page is the first
+        SamePage,     // every page is the first, and its paging meta claims the page asked for, of many
+        Html,         // answer `status` (200 unless given) with an HTML page instead of JSON
+        Mistyped,     // answer as usual, but with the body's "data" turned into a text
     };
 
     Kind kind = Kind::Status;
     // Matches a request whose path starts with it, either the full path
     // ("/desktopapi/api/business-details") or the API-relative one
-    // ("/business-details"). Empty matches every request.
+    // ("/business-details"). Empty matches every request; one that ends in
+    // "$" matches that path only ("/user$": the user list, not "/user/loggedin").
     std::string pathPrefix;
     // How many matching requests it still applies to; negative means no limit.
     int remaining = 1;
@@ -38,6 +42,9 @@ struct FaultRule
     int status = 500;
     std::string retryAfter;
     int delayMs = 0;
+    // Matching requests let through untouched before it applies (a download
+    // whose third page fails: after(2)).
+    int skip = 0;
 
     static FaultRule delay(int ms, std::string pathPrefix = {}, int count = -1);
     static FaultRule drop(int count = 1, std::string pathPrefix = {});
@@ -52,12 +59,22 @@ struct FaultRule
     static FaultRule unauthorized(int count = 1, std::string pathPrefix = {});
     // A server that does not page: lists answer their first page whatever page is asked for.
     static FaultRule ignorePage(int count = -1, std::string pathPrefix = {});
+    // A server that serves one page whatever is asked and says each time that it
+    // is the page asked for, of many ("current_page" the page asked,
+    // "last_page" 1000, "total" 100000): only the records themselves show the repeat.
+    static FaultRule samePage(int count = -1, std::string pathPrefix = {});
+    // A proxy's or a crashed server's HTML page, with `status` (200 by default).
+    static FaultRule html(int count = 1, std::string pathPrefix = {}, int status = 200);
+    // A well-formed answer of the wrong shape: "data" is a text.
+    static FaultRule mistyped(int count = 1, std::string pathPrefix = {});
     // The same rule, limited to requests of one method.
     FaultRule onlyFor(std::string requestMethod) const;
+    // The same rule, applying only once `requests` matching ones have passed.
+    FaultRule after(int requests) const;
 
     // The control endpoint's JSON form: {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|
-    // malformed|unauthorized|ignore_page", "path": "...", "count": n, "status": s,
-    // "retry_after": "...", "delay_ms": ms, "method": "GET"}. Throws std::invalid_argument.
+    // malformed|unauthorized|ignore_page|same_page|html|mistyped", "path": "...", "count": n, "status": s,
+    // "retry_after": "...", "delay_ms": ms, "method": "GET", "after": n}. Throws std::invalid_argument.
     static FaultRule fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 
@@ -68,15 +85,27 @@ struct FaultRule
 struct FaultDecision
 {
     int delayMs = 0;
-    std::optional<FaultRule> terminal; // Drop, DropAfterRead, Status, RateLimit or Unauthorized
+    std::optional<FaultRule> terminal; // Drop, DropAfterRead, Status, RateLimit, Unauthorized or Html
     bool malformed = false;
-    bool ignorePage = false;
+    bool ignorePage = false; // also set for SamePage
+    bool samePage = false;
+    bool mistyped = false;
 };
 
 // Whether the request served on this thread is to be answered as if it named
 // no "page" (an IgnorePage fault decided so); set before its route runs.
 void setPageIgnoredOnThisThread(bool ignored);
 bool pageIgnoredOnThisThread();
+
+// How the answer of the request served on this thread is rewritten once its
+// route has run (a SamePage or Mistyped fault decided so); set before it runs.
+struct AnswerRewrite
+{
+    bool samePage = false;
+    bool mistyped = false;
+};
+void setAnswerRewriteOnThisThread(AnswerRewrite rewrite);
+AnswerRewrite answerRewriteOnThisThread();
 
 // The active fault rules, shared by the server threads and the test.
 class FaultSwitches

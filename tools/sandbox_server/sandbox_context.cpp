@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -236,11 +237,68 @@ void answerFault(const FaultRule& rule, httplib::Response& res)
     case FaultRule::Kind::Unauthorized:
         sendMessage(res, 401, "Unauthenticated.");
         break;
+    case FaultRule::Kind::Html:
+        res.status = rule.status;
+        res.set_content("<!DOCTYPE html>\n<html><head><title>Service Unavailable</title></head>"
+                        "<body><h1>Please wait</h1><p>The site is being updated.</p></body></html>\n",
+                        "text/html; charset=UTF-8");
+        break;
     default:
         sendMessage(res, rule.status, faultMessage(rule.status));
         break;
     }
 }
+
+namespace {
+
+// The first page, passed off as the page asked for of a list of many: the
+// paging meta (the answer's "meta", else the answer itself when it pages at
+// its top, else a "meta" added) names the asked page as current.
+void passOffAsPage(const httplib::Request& req, httplib::Response& res)
+{
+    QJsonParseError error{};
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res.body), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    QJsonObject body = doc.object();
+    // A list that says only whether more follows always has more.
+    if (body.contains(QStringLiteral("has_more"))) {
+        body.insert(QStringLiteral("has_more"), true);
+        res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+        return;
+    }
+    int asked = 1;
+    if (req.has_param("page"))
+        asked = std::max(1, std::atoi(req.get_param_value("page").c_str()));
+    const bool topLevel = !body.value(QStringLiteral("meta")).isObject() && body.contains(QStringLiteral("last_page"));
+    QJsonObject meta = topLevel ? body : body.value(QStringLiteral("meta")).toObject();
+    meta.insert(QStringLiteral("current_page"), asked);
+    meta.insert(QStringLiteral("last_page"), 1000);
+    meta.insert(QStringLiteral("total"), 100000);
+    if (meta.contains(QStringLiteral("currentPage")))
+        meta.insert(QStringLiteral("currentPage"), asked);
+    if (meta.contains(QStringLiteral("lastPage")))
+        meta.insert(QStringLiteral("lastPage"), 1000);
+    if (topLevel)
+        body = meta;
+    else
+        body.insert(QStringLiteral("meta"), meta);
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+// A well-formed answer whose "data" is not what the client reads.
+void mistype(httplib::Response& res)
+{
+    QJsonParseError error{};
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res.body), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    QJsonObject body = doc.object();
+    body.insert(QStringLiteral("data"), QStringLiteral("unexpected"));
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+} // namespace
 
 httplib::Server::Handler Routes::wrap(Access access, RouteHandler handler)
 {
@@ -280,6 +338,12 @@ httplib::Server::Handler Routes::wrap(Access access, RouteHandler handler)
                                     *row};
             }
             handler(call);
+            // Rewritten here, before the server compresses the answer.
+            const AnswerRewrite rewrite = answerRewriteOnThisThread();
+            if (rewrite.samePage && res.status == 200)
+                passOffAsPage(req, res);
+            if (rewrite.mistyped && res.status >= 200 && res.status < 300)
+                mistype(res);
         } catch (const HttpError& e) {
             sendJson(res, e.status(), e.body());
         } catch (const std::exception& e) {

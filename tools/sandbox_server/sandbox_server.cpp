@@ -78,6 +78,7 @@ void setBody(httplib::Response& res, std::string body)
     res.set_header("Content-Length", std::to_string(res.body.size()));
 }
 
+
 } // namespace
 
 SandboxServer::SandboxServer(SandboxOptions options)
@@ -246,6 +247,7 @@ void SandboxServer::installHandlers()
         tlDropped = false;
         tlDropAfterRead = false;
         tlSlowAfterReadMs = 0;
+        setAnswerRewriteOnThisThread({});
         pendingFault() = PendingFault{};
         setPageIgnoredOnThisThread(false);
         if (isControlPath(req.path))
@@ -256,6 +258,7 @@ void SandboxServer::installHandlers()
             ctx->faults().sleep(decision.delayMs);
         tlMalformed = decision.malformed;
         setPageIgnoredOnThisThread(decision.ignorePage);
+        setAnswerRewriteOnThisThread({decision.samePage, decision.mistyped});
         if (!decision.terminal)
             return httplib::Server::HandlerResponse::Unhandled;
 

@@ -84,6 +84,7 @@
 #include "core/http/base_service.h"
 #include "core/http/service_answers.h"
 #include "core/json/json_fields.h"
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider.h"
 #include "core/sync/master_data_replay.h"
@@ -479,26 +480,43 @@ public:
     using Model = typename E::Model;
     using BaseService::BaseService;
 
-    // Every record, in one page of up to 1000. `asKept`: each read as the
+    // Every record, in pages of up to 1000 (one as a rule). Every page the
+    // server names (a record listed twice kept once); a list that does not
+    // come whole (a server repeating its pages, the bound of pages) fails, so
+    // that no part of it replaces what is stored. `asKept`: each read as the
     // server keeps it (a number kept as text read as that number), for the
     // lookup of a record by what it holds; a download reads strictly.
     QCoro::Task<QList<Model>> list(bool asKept = false)
     {
         const EntityNames n = E::names();
+        QList<Model> records;
+        PagedDownload walk(QStringLiteral("the ") + n.plural, {pageSizeOf(listQuery()), kMaxListPages});
         try {
             logger().info(QStringLiteral("[%1Service] Fetching %2. Page: null, PerPage: 1000, Search: null").arg(n.entity, n.plural));
-            const ApiQuery query = listQuery();
-            const ApiResponse r = co_await dio().get(n.path, query);
-            if (r.statusCode != 200 || !isList(r))
-                throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
-            const QList<Model> records = service_answers::dataList<Model>(r, asKept);
+            for (int page = 1; !walk.finished(); ++page) {
+                ApiQuery query = listQuery();
+                if (page > 1)
+                    query.append({QStringLiteral("page"), QString::number(page)});
+                const ApiResponse r = co_await dio().get(n.path, query);
+                if (r.statusCode != 200 || !isList(r))
+                    throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
+                const QList<Model> listed = service_answers::dataList<Model>(r, asKept);
+                const QJsonObject body = r.data.toObject();
+                const QStringList keys = PagedDownload::keysOf(body.value(QStringLiteral("data")).toArray());
+                for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(body)))
+                    records.append(listed.at(i));
+            }
             logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
-            co_return records;
         } catch (const ApiError& e) {
             throwTransport(e, QStringLiteral("Failed to load ") + n.plural);
         } catch (const std::exception& e) {
             throw handleGenericError(e, QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural));
         }
+        if (!walk.complete()) {
+            logger().warning(QStringLiteral("[%1Service] ").arg(n.entity) + walk.reason());
+            throw AppException(walk.reason());
+        }
+        co_return records;
     }
     QCoro::Task<Model> get(qint64 id)
     {
@@ -669,6 +687,17 @@ private:
             if (E::serverWordsOnNotFound)
                 return service_answers::answerMessage(e).value_or(ours);
         return ours;
+    }
+    // Past it a list is taken for one that never ends.
+    static constexpr int kMaxListPages = 100;
+    // The records asked for per page; 0 when the query asks for no number
+    // (the server's own page size) or for all of them.
+    static int pageSizeOf(const ApiQuery& query)
+    {
+        for (const auto& [key, value] : query)
+            if (key == QLatin1String("per_page"))
+                return std::max(0, value.toInt());
+        return 0;
     }
     static ApiQuery listQuery()
     {

@@ -16,6 +16,22 @@ QJsonObject PagedDownload::metaOf(const QJsonObject& answer)
     return meta.isObject() ? meta.toObject() : answer;
 }
 
+QStringList PagedDownload::keysOf(const QJsonArray& records, QLatin1String key)
+{
+    QStringList keys;
+    keys.reserve(records.size());
+    for (const QJsonValue& record : records) {
+        const QJsonValue id = record.toObject().value(key);
+        if (id.isDouble())
+            keys.append(QString::number(qint64(std::trunc(id.toDouble()))));
+        else if (id.isString())
+            keys.append(id.toString());
+        else
+            keys.append(QString());
+    }
+    return keys;
+}
+
 void PagedDownload::finish(bool complete, QString reason)
 {
     finished_ = true;

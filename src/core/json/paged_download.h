@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -57,6 +58,9 @@ public:
     // A page's paging meta: the answer's "meta" map, else the answer itself
     // (some lists put "last_page" at the top).
     static QJsonObject metaOf(const QJsonObject& answer);
+    // The keys of a page's records: each record's `key` as text (a whole
+    // number without its fraction), empty for a record without one.
+    static QStringList keysOf(const QJsonArray& records, QLatin1String key = QLatin1String("id"));
 
 private:
     void finish(bool complete, QString reason);

@@ -199,13 +199,8 @@ QCoro::Task<void> FullDataRefresher::cacheRecentRecords(const RecentRecordsDownl
             const QJsonObject answer =
                 co_await h.fetchPage(ref_, dayText(start), dayText(current), page, kPerPage);
             const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
-            QStringList keys;
-            for (const QJsonValue& v : data) {
-                const QJsonValue id = v.toObject().value(QStringLiteral("id"));
-                keys.append(id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString());
-            }
             QJsonArray fresh;
-            for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(answer)))
+            for (qsizetype i : walk.take(page, PagedDownload::keysOf(data), PagedDownload::metaOf(answer)))
                 fresh.append(data.at(i));
             if (full && h.replaceSynced) {
                 for (const QJsonValue& v : fresh)

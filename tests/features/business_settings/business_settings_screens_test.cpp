@@ -255,6 +255,32 @@ TEST_F(SettingsScreensTest, StoredCopyServesWhenTheServerCannotBeReached)
     server().faults().clear();
 }
 
+// The stored form stands in for one the server could not give, and the
+// label says why: no answer, or an answer that is no form.
+TEST_F(SettingsScreensTest, TheStoredCopySaysWhyItIsShown)
+{
+    {
+        auto first = openForm();
+    }
+    const std::pair<const char*, sandbox::FaultRule> cases[] = {
+        {"no answer", sandbox::FaultRule::drop(-1, "/web-form")},
+        {"an HTML page", sandbox::FaultRule::html(-1, "/web-form")},
+        {"malformed JSON", sandbox::FaultRule::malformed(-1, "/web-form")},
+        {"status 500", sandbox::FaultRule::fail(500, -1, "/web-form")},
+    };
+    const QString prefix = QStringLiteral("Offline copy: ");
+    for (const auto& [name, rule] : cases) {
+        SCOPED_TRACE(name);
+        server().faults().add(rule);
+        auto screen = openForm();
+        EXPECT_TRUE(screen->offlineCopy());
+        const QString text = screen->offlineLabel()->text();
+        EXPECT_TRUE(text.startsWith(prefix) && text.size() > prefix.size() + 3) << text.toStdString();
+        EXPECT_FALSE(screen->offlineLabel()->toolTip().isEmpty());
+        server().faults().clear();
+    }
+}
+
 TEST_F(SettingsScreensTest, MissingFormFallsBackOnlyWithoutAStoredCopy)
 {
     // A transient failure with nothing stored offers a retry.

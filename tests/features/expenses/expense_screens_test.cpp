@@ -14,6 +14,7 @@
 #include "features/expenses/views/desktop/widgets/add_edit_expense_dialog_desktop.h"
 #include "features/expenses/views/desktop/widgets/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"
+#include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
 
@@ -260,6 +261,28 @@ TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
     EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
     EXPECT_TRUE(waitUntil([&] { return screen.allowed(QStringLiteral("expense.edit")); }));
     EXPECT_TRUE(screen.addButton()->isVisible());
+}
+
+// The server answers, badly: the list says so and keeps the stored tree.
+TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
+{
+    setConnected(true);
+    ExpenseCategoriesScreenDesktop screen(container());
+    screen.resize(1366, 700);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
+    const std::size_t shown = screen.table()->rows().size();
+    ASSERT_EQ(shown, 4u);
+    for (const bad_answers::Case& c : bad_answers::forPath("/expense-categories")) {
+        SCOPED_TRACE(c.name);
+        bad_answers::dismissBars(&screen);
+        server().addFault(c.rule);
+        screen.refreshButton()->click();
+        EXPECT_TRUE(bad_answers::showsErrorBar(&screen));
+        server().clearFaults();
+        EXPECT_EQ(screen.stateName(), QStringLiteral("rows"));
+        EXPECT_EQ(screen.table()->rows().size(), shown);
+    }
 }
 
 TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)

@@ -136,6 +136,7 @@ struct FakeServer {
     QList<std::optional<QString>> sinces;
     QList<int> pages;
     std::variant<QJsonObject, std::exception_ptr> list;
+    int lists = 0; // list pages asked for
     // Runs while a pack is on its way, before it is answered.
     std::function<QCoro::Task<void>()> duringPack;
 };
@@ -164,9 +165,12 @@ protected:
             co_return std::get<QJsonObject>(answer);
         };
         calls.list = [this](QJsonObject) -> QCoro::Task<QJsonObject> {
+            ++server_.lists;
             if (std::holds_alternative<std::exception_ptr>(server_.list))
                 std::rethrow_exception(std::get<std::exception_ptr>(server_.list));
-            co_return std::get<QJsonObject>(server_.list);
+            // A copy: the same answer serves every call.
+            const QJsonObject answer = std::get<QJsonObject>(server_.list);
+            co_return answer;
         };
         calls.action = [](qint64, QString, std::optional<QJsonObject>) -> QCoro::Task<QJsonObject> {
             co_return QJsonObject{{QStringLiteral("success"), true}};
@@ -263,6 +267,59 @@ TEST_F(PurchaseListRepositoryTest, ARowDeletedWhileItsPageWasOnItsWayIsNotStored
     EXPECT_EQ(awaitTask(repository_->page(QStringLiteral("purchase"), {}, 1, 50)).rows.size(), 2);
     ASSERT_TRUE(waitUntil([&] { return query({}).total == 1; }));
     EXPECT_EQ(ids(query({})), (QList<qint64>{3}));
+}
+
+// A server that does not page sends the same rows for every page and says
+// there are more: the refresh stops at the repeat and fails, the mark stays
+// (the next refresh asks again from it); an export stops too, and fails
+// rather than pass a part for the whole.
+TEST_F(PurchaseListRepositoryTest, AServerThatRepeatsItsPagesStopsTheRefreshAndTheExport)
+{
+    awaitTask(db_->appSettingsDao().setValue(PurchaseListRepository::sinceKey(QStringLiteral("purchase")), QStringLiteral("OLD")));
+    for (int i = 0; i < 45; ++i)
+        server_.packs << pack(7, true, QStringLiteral("NEW"));
+    EXPECT_THROW(awaitTask(repository_->refreshOfflineCopy(QStringLiteral("purchase"))), AppException);
+    EXPECT_EQ(server_.pages, (QList<int>{1, 2}));
+    EXPECT_EQ(mark(), QStringLiteral("OLD"));
+    EXPECT_EQ(query({}).total, 1);
+
+    QJsonArray page;
+    for (int i = 1; i <= PurchaseListRepository::kExportPageSize; ++i)
+        page.append(row(i, QStringLiteral("purchase"), QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("R"), 1));
+    server_.list = QJsonObject{{QStringLiteral("data"), page},
+                               {QStringLiteral("meta"), QJsonObject{{QStringLiteral("total"), 100000}, {QStringLiteral("last_page"), 200}}}};
+    try {
+        awaitTask(repository_->allRows(QStringLiteral("purchase"), {}, false));
+        ADD_FAILURE() << "an export of a part passed for the whole";
+    } catch (const AppException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("does not page"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(server_.lists, 2);
+}
+
+// A row the list cannot read (not a record, no whole id, a text or an amount
+// of another type) is left out of the page and counted, never shown blank.
+TEST_F(PurchaseListRepositoryTest, MistypedRowsOfAPageAreLeftOutAndCounted)
+{
+    auto good = [](qint64 id) { return row(id, QStringLiteral("purchase"), QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("R"), 5); };
+    QJsonObject noId = good(3);
+    noId.insert(QStringLiteral("id"), QStringLiteral("x"));
+    QJsonObject objectTotal = good(4);
+    objectTotal.insert(QStringLiteral("final_total"), QJsonObject{{QStringLiteral("amount"), 5}});
+    QJsonObject listSupplier = good(5);
+    listSupplier.insert(QStringLiteral("supplier"), QJsonArray{QStringLiteral("A")});
+    QJsonObject textTotal = good(6);
+    textTotal.insert(QStringLiteral("final_total"), QStringLiteral("12.50")); // a numeric text is read
+    server_.list = QJsonObject{{QStringLiteral("data"), QJsonArray{good(1), QStringLiteral("row"), noId, objectTotal, listSupplier, textTotal, QJsonValue()}},
+                               {QStringLiteral("meta"), QJsonObject{{QStringLiteral("total"), 7}, {QStringLiteral("last_page"), 1}}}};
+    const PurchaseListPage page = awaitTask(repository_->page(QStringLiteral("purchase"), {}, 1, 50));
+    QList<qint64> shown;
+    for (const QJsonObject& r : page.rows)
+        shown << r.value(QStringLiteral("id")).toInteger();
+    EXPECT_EQ(shown, (QList<qint64>{1, 6}));
+    EXPECT_EQ(page.unreadable, (QStringList{QStringLiteral("2"), QStringLiteral("#x"), QStringLiteral("#4"), QStringLiteral("#5"),
+                                            QStringLiteral("7")}));
+    ASSERT_TRUE(waitUntil([&] { return query({}).total == 2; })) << "only the readable rows are kept offline";
 }
 
 } // namespace

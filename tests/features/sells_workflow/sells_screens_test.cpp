@@ -90,6 +90,28 @@ TEST(PaginatedSellsNotifierTest, MorePagesAppendAndKeepStatuses)
     EXPECT_EQ(n.state().syncStatuses.keys(), QList<qint64>{500});
 }
 
+// A server that does not page sends the rows on show again for page 2 (as
+// page 1, or passed off as page 2 of many): they are not listed twice, and
+// the list asks for no further page.
+TEST(PaginatedSellsNotifierTest, APageThatRepeatsTheRowsOnShowEndsTheList)
+{
+    const QJsonObject metas[] = {{{"total", 100000}, {"last_page", 1000}, {"current_page", 1}},
+                                 {{"total", 100000}, {"last_page", 1000}, {"current_page", 2}}};
+    for (const QJsonObject& second : metas) {
+        FakePages pages;
+        PaginatedSellsNotifier n(pages.sellsSource());
+        n.fetchInitial(SellFilter());
+        pages.answer(0, pageOf(items(1, 25), {{"total", 100000}, {"last_page", 1000}, {"current_page", 1}}));
+        ASSERT_TRUE(n.state().hasMore);
+        n.fetchMore();
+        pages.answer(1, pageOf(items(1, 25), second));
+        EXPECT_EQ(n.state().sells.size(), 25);
+        EXPECT_FALSE(n.state().hasMore);
+        n.fetchMore();
+        EXPECT_EQ(pages.calls.size(), 2) << "no page after the repeat";
+    }
+}
+
 TEST(PaginatedSellsNotifierTest, FailuresKeepWhatIsShown)
 {
     FakePages pages;

@@ -23,6 +23,7 @@
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
+#include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
 
@@ -223,6 +224,25 @@ TEST_F(StockAdjustmentScreensTest, AnOpenListFollowsTheConnectionAndTheQueue)
     EXPECT_FALSE(shows(77));
     status.set(SyncStatus::success);
     EXPECT_TRUE(waitUntil([&] { return shows(77) && !shows(made.id); }, 10000));
+}
+
+// The server answers, badly: the list says so and keeps the stored rows.
+TEST_F(StockAdjustmentScreensTest, ABadAnswerIsSaidOnScreenAndTheListKeepsItsRows)
+{
+    auto screen = openList();
+    const qsizetype shown = screen->items().size();
+    const qsizetype stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments()).size();
+    for (const bad_answers::Case& c : bad_answers::forPath("/stock-adjustments")) {
+        SCOPED_TRACE(c.name);
+        bad_answers::dismissBars(screen.get());
+        server().addFault(c.rule);
+        screen->refreshButton()->click();
+        EXPECT_TRUE(bad_answers::showsErrorBar(screen.get()));
+        EXPECT_TRUE(waitUntil([&] { return !screen->syncing(); }));
+        server().clearFaults();
+        EXPECT_EQ(screen->items().size(), shown);
+        EXPECT_EQ(awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments()).size(), stored);
+    }
 }
 
 TEST_F(StockAdjustmentScreensTest, RightsGateAddAndDeleteAndNothingIsGrantedWithoutAProfile)

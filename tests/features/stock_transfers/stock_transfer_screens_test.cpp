@@ -20,6 +20,7 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
+#include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
 
@@ -96,6 +97,53 @@ TEST_F(StockTransferScreensTest, TheListFiltersByLocationsStatusAndDate)
     screen->toBox()->setCurrentIndex(screen->toBox()->findData(1));
     ASSERT_EQ(screen->shownItems().size(), 1);
     EXPECT_EQ(screen->fromName(screen->shownItems()[0]), QStringLiteral("Airport Kiosk"));
+}
+
+// The server answers, badly: the list says so and keeps what it showed; it
+// is not the copy of "offline", since the server answers.
+TEST_F(StockTransferScreensTest, ABadAnswerIsSaidOnScreenAndTheListKeepsItsRows)
+{
+    auto screen = openList();
+    const qsizetype shown = screen->items().size();
+    for (const bad_answers::Case& c : bad_answers::forPath("/stock-transfers")) {
+        SCOPED_TRACE(c.name);
+        bad_answers::dismissBars(screen.get());
+        server().addFault(c.rule);
+        screen->refreshButton()->click();
+        EXPECT_TRUE(bad_answers::showsErrorBar(screen.get()));
+        server().clearFaults();
+        EXPECT_EQ(screen->items().size(), shown);
+        EXPECT_FALSE(screen->isOffline());
+    }
+    // Opened on a bad answer, it shows the failure itself, not an empty "offline" list.
+    server().addFault(sandbox::FaultRule::html(-1, "/stock-transfers"));
+    auto fresh = std::make_unique<StockTransfersScreenDesktop>(container());
+    fresh->show();
+    EXPECT_TRUE(waitUntil([&] { return fresh->stateName() == QStringLiteral("error"); }, 10000)) << fresh->stateName().toStdString();
+    EXPECT_FALSE(fresh->isOffline());
+}
+
+// A server that does not page: each transfer is listed once, and the list
+// says that it is not the whole.
+TEST_F(StockTransferScreensTest, AServerThatRepeatsItsPagesListsEachTransferOnce)
+{
+    for (int i = 0; i < 150; ++i)
+        server().database().exec("INSERT INTO stock_transfers (business_id, location_id, transfer_location_id, status, ref_no, "
+                                 "transaction_date, final_total, created_by, created_at, updated_at) VALUES (1, 1, 2, 'completed', ?, "
+                                 "'2023-01-01 10:00:00', 1, 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z')",
+                                 {"BULK" + std::to_string(i)});
+    server().addFault(sandbox::FaultRule::samePage(-1, "/stock-transfers"));
+    auto screen = std::make_unique<StockTransfersScreenDesktop>(container());
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->hasLoaded() && !screen->items().isEmpty(); }, 10000));
+    EXPECT_EQ(screen->items().size(), StockTransferRepository::kListPageSize);
+    EXPECT_LE(server().stats().requestCount("/stock-transfers", "GET"), 2);
+    EXPECT_TRUE(waitUntil([&] {
+        for (InfoBar* bar : screen->findChildren<InfoBar*>())
+            if (bar->severity() == InfoBarSeverity::warning && bar->message().contains(QStringLiteral("does not page")))
+                return true;
+        return false;
+    }));
 }
 
 // An open list shows the server's list again when the connection comes back,

@@ -139,6 +139,67 @@ TEST_F(SandboxFaultsTest, MalformedAnswerKeepsItsStatusButNotItsJson)
     EXPECT_TRUE(rawClient().login("admin", "admin-demo").json().isObject());
 }
 
+// A server that does not page, as the lists meet it: the first page whatever
+// page is asked for, its meta naming the asked page as current of many, at
+// the top of the answer or under "meta" alike; other paths page as usual.
+TEST_F(SandboxFaultsTest, SamePageServesTheFirstPageAsThePageAskedForOfMany)
+{
+    const Answer first = rawClient().api("GET", "/user?per_page=1&page=1");
+    ASSERT_EQ(first.status, 200) << first.body;
+    const QJsonArray firstData = first.object().value(QStringLiteral("data")).toArray();
+    ASSERT_EQ(firstData.size(), 1);
+
+    server().addFault(FaultRule::samePage(-1, "/user$"));
+    EXPECT_FALSE(rawClient().api("GET", "/user/loggedin").object().contains(QStringLiteral("meta"))) << "another path";
+    for (int page : {2, 7}) {
+        const Answer answer = rawClient().api("GET", "/user?per_page=1&page=" + std::to_string(page));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        const QJsonObject body = answer.object();
+        EXPECT_EQ(body.value(QStringLiteral("data")).toArray(), firstData) << page;
+        const QJsonObject meta = body.value(QStringLiteral("meta")).toObject();
+        EXPECT_EQ(meta.value(QStringLiteral("current_page")).toInt(), page);
+        EXPECT_EQ(meta.value(QStringLiteral("last_page")).toInt(), 1000);
+    }
+    // A list without paging meta gets one.
+    server().addFault(FaultRule::samePage(-1, "/roles"));
+    const QJsonObject roles = rawClient().api("GET", "/roles?page=3").object();
+    EXPECT_EQ(roles.value(QStringLiteral("meta")).toObject().value(QStringLiteral("current_page")).toInt(), 3);
+    EXPECT_FALSE(roles.value(QStringLiteral("data")).toArray().isEmpty());
+
+    const Answer other = rawClient().api("GET", "/stock-adjustments?per_page=1&page=2");
+    EXPECT_EQ(other.object().value(QStringLiteral("meta")).toObject().value(QStringLiteral("current_page")).toInt(), 2);
+}
+
+TEST_F(SandboxFaultsTest, HtmlAndMistypedAnswersReplaceTheJson)
+{
+    server().addFault(FaultRule::html(1, "/roles"));
+    const Answer html = rawClient().api("GET", "/roles");
+    EXPECT_EQ(html.status, 200);
+    EXPECT_EQ(html.header("Content-Type").rfind("text/html", 0), 0u) << html.header("Content-Type");
+    EXPECT_TRUE(html.json().isUndefined());
+    EXPECT_NE(html.body.find("<html>"), std::string::npos);
+
+    server().addFault(FaultRule::html(1, "/roles", 503));
+    EXPECT_EQ(rawClient().api("GET", "/roles").status, 503);
+
+    server().addFault(FaultRule::mistyped(1, "/roles"));
+    const Answer mistyped = rawClient().api("GET", "/roles");
+    EXPECT_EQ(mistyped.status, 200);
+    EXPECT_TRUE(mistyped.object().value(QStringLiteral("data")).isString()) << mistyped.body;
+    EXPECT_TRUE(rawClient().api("GET", "/roles").object().value(QStringLiteral("data")).isArray()) << "used up";
+
+    // The control endpoint knows them by name.
+    const Answer set = control("POST", "/__sandbox/faults",
+                               R"({"faults":[{"kind":"same_page","path":"/user"},{"kind":"html","status":502,"path":"/roles"}]})");
+    ASSERT_EQ(set.status, 200) << set.body;
+    const QJsonArray listed = set.object().value(QStringLiteral("faults")).toArray();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("same_page"));
+    EXPECT_EQ(listed[0].toObject().value(QStringLiteral("count")).toInt(), -1);
+    EXPECT_EQ(listed[1].toObject().value(QStringLiteral("status")).toInt(), 502);
+    EXPECT_EQ(rawClient().api("GET", "/roles").status, 502);
+}
+
 TEST_F(SandboxFaultsTest, DelayHoldsOnlyMatchingRequests)
 {
     server().addFault(FaultRule::delay(300, "/table"));

@@ -3,8 +3,9 @@
 // POST "/__sandbox/faults" takes one fault object or
 //   {"faults": [fault...], "replace": bool, "clear": bool, "expire_tokens": bool,
 //    "sale_reference_guard": bool, "purchase_reference_guard": bool}
-// where a fault is {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|malformed|unauthorized",
-//   "path": prefix, "count": n (-1 no limit), "status": s, "retry_after": text, "delay_ms": ms}.
+// where a fault is {"kind": "delay|drop|drop_after_read|slow_after_read|status|rate_limit|malformed|unauthorized|
+//   ignore_page|same_page|html|mistyped", "path": prefix, "count": n (-1 no limit), "status": s,
+//   "retry_after": text, "delay_ms": ms, "after": n (matching requests let through first)}.
 // The body is checked as a whole first; a bad one changes nothing.
 
 #include "sandbox_server/resource.h"

@@ -247,6 +247,11 @@ void WebFormScreen::renderHeader()
 {
     const bool connected = container_.read(isConnectedProvider).value();
     offline_->setVisible(offlineCopy_ || !connected);
+    // The stored form is on show because the server's could not be had: the
+    // label says why (a server that answered badly is not "offline").
+    const S& s = S::of(this);
+    offline_->setText(offlineCopy_ && !copyReason_.isEmpty() ? s.webForm_offlineCopy() + QStringLiteral(": ") + copyReason_ : s.webForm_offlineCopy());
+    offline_->setToolTip(offlineCopy_ ? copyReason_ : QString());
     reload_->setEnabled(!loading_);
     save_->setEnabled(!loading_ && !saving_ && model_.applied());
     save_->setVisible(!saving_);
@@ -332,6 +337,7 @@ QCoro::Task<void> WebFormScreen::load()
     try {
         model_.apply(*definition);
         offlineCopy_ = fromStore;
+        copyReason_ = fromStore ? failure.left(200) : QString();
         rebuildFields();
     } catch (const std::exception& e) {
         error_ = messageOf(e);

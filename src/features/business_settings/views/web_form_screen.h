@@ -91,6 +91,7 @@ private:
     bool loading_ = true;
     bool saving_ = false;
     bool offlineCopy_ = false;
+    QString copyReason_; // why the stored form is shown, when it is
     bool useFallback_ = false;
     QString error_;
     QString gateState_;

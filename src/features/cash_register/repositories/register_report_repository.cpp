@@ -1,5 +1,7 @@
 #include "features/cash_register/repositories/register_report_repository.h"
 
+#include "core/json/paged_download.h"
+#include "core/utils/app_exception.h"
 #include "features/cash_register/service/cash_register_service.h"
 
 #include <algorithm>
@@ -21,15 +23,20 @@ QCoro::Task<CashRegisterPage> RegisterReportRepository::getRegisterPage(int page
 QCoro::Task<QList<CashRegister>> RegisterReportRepository::getAllRegisters(Filter filter)
 {
     QList<CashRegister> all;
-    int page = 1;
-    int last = 1;
-    do {
-        const CashRegisterPage answer = co_await service_.getCashRegisters(page, 100, filter.status, filter.userIds,
+    // An export of part of the list would pass for the whole: it fails instead.
+    PagedDownload walk(QStringLiteral("the cash registers"), {kAllPageSize, kAllMaxPages});
+    for (int page = 1; !walk.finished(); ++page) {
+        const CashRegisterPage answer = co_await service_.getCashRegisters(page, kAllPageSize, filter.status, filter.userIds,
                                                                            filter.startDate, filter.endDate);
-        all.append(answer.data);
-        last = lastPageOf(answer.meta);
-        ++page;
-    } while (page <= last);
+        QStringList keys;
+        keys.reserve(answer.data.size());
+        for (const CashRegister& r : answer.data)
+            keys.append(QString::number(r.id));
+        for (qsizetype i : walk.take(page, keys, answer.meta))
+            all.append(answer.data.at(i));
+    }
+    if (!walk.complete())
+        throw AppException(walk.reason());
     co_return all;
 }
 

@@ -28,7 +28,10 @@ public:
     explicit RegisterReportRepository(CashRegisterService& service) : service_(service) {}
 
     QCoro::Task<CashRegisterPage> getRegisterPage(int page, int perPage, Filter filter);
-    // Every register that matches, read page after page (100 a page).
+    static constexpr int kAllPageSize = 100;
+    static constexpr int kAllMaxPages = 500;
+    // Every register that matches, read page after page (100 a page); a list
+    // that does not come whole (a repeated page, the bound) fails.
     QCoro::Task<QList<CashRegister>> getAllRegisters(Filter filter);
     // The server's page of one register; empty when its answer holds none.
     QCoro::Task<QString> getRegisterDetailsHtml(qint64 id);

@@ -67,13 +67,15 @@ ExpenseCategoryRepository::ExpenseCategoryRepository(ExpenseCategoryService& ser
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getExpenseCategoriesTree()
 {
     const running_work::Scope running = running_work::enter(this);
+    downloadFailure_.reset();
     if (isConnected_()) {
         std::optional<QList<ExpenseCategory>> downloaded;
+        QString failure;
         try {
             downloaded = co_await service_.getExpenseCategories();
         } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[ExpenseCategoryRepo] Fetching categories failed: ")
-                           + service_answers::errorText(e));
+            failure = service_answers::errorText(e);
+            logger().error(QStringLiteral("[ExpenseCategoryRepo] Fetching categories failed: ") + failure);
         }
         if (downloaded) {
             QList<ExpenseCategory> flat;
@@ -81,10 +83,11 @@ QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryRepository::getExpenseCategor
             try {
                 co_await dao_.syncAndCacheCategories(flat);
             } catch (const std::exception& e) {
-                logger().error(QStringLiteral("[ExpenseCategoryRepo] Caching categories failed: ")
-                               + service_answers::errorText(e));
+                failure = service_answers::errorText(e);
+                logger().error(QStringLiteral("[ExpenseCategoryRepo] Caching categories failed: ") + failure);
             }
         }
+        downloadFailure_ = failure.isEmpty() ? std::nullopt : std::optional<QString>(failure);
     }
     co_return co_await dao_.getAllCategoriesAsTree();
 }

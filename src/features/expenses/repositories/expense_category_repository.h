@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ExpenseCategoryService;
 
@@ -26,8 +27,11 @@ public:
     ExpenseCategoryRepository(ExpenseCategoryService& service, ExpenseCategoryDao& dao, std::function<bool()> isConnected,
                               std::function<std::optional<qint64>()> businessId = {});
 
-    // A failed download is logged; the table answers in every case.
+    // A failed download is logged and kept for takeDownloadFailure(); the
+    // table answers in every case.
     QCoro::Task<QList<ExpenseCategory>> getExpenseCategoriesTree();
+    // Why the last download of the tree failed, once (nothing after a good one).
+    std::optional<QString> takeDownloadFailure() { return std::exchange(downloadFailure_, std::nullopt); }
     // Online the server's list (not cached); else, or when it fails, the table's.
     QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);
     QCoro::Task<QList<ExpenseCategory>> getParentCategoriesForDropdown();
@@ -53,4 +57,5 @@ private:
     ExpenseCategoryDao& dao_;
     std::function<bool()> isConnected_;
     std::function<std::optional<qint64>()> businessId_;
+    std::optional<QString> downloadFailure_;
 };

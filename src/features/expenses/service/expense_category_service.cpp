@@ -1,6 +1,7 @@
 #include "features/expenses/service/expense_category_service.h"
 
 #include "core/http/service_answers.h"
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 
@@ -54,13 +55,28 @@ ExpenseCategory recordOf(const ApiResponse& r)
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryService::getExpenseCategories()
 {
     try {
-        const ApiQuery query{{QStringLiteral("include_subcategories"), QStringLiteral("true")},
-                             {QStringLiteral("per_page"), QStringLiteral("1000")}};
-        const ApiResponse r = co_await dio().get(kPath, query);
-        const QString invalid = QStringLiteral("Invalid expense categories list response.");
-        if (r.statusCode != 200 || !r.data.isObject() || !r.data.toObject().value(QStringLiteral("data")).isArray())
-            throw AppException(invalid);
-        co_return categoriesOf(r.data.toObject().value(QStringLiteral("data")).toArray(), invalid);
+        // Every page the server names; a list that does not come whole fails,
+        // so that no part of it replaces the stored tree.
+        QList<ExpenseCategory> all;
+        PagedDownload walk(QStringLiteral("the expense categories"), {kListPageSize, kMaxListPages});
+        for (int page = 1; !walk.finished(); ++page) {
+            ApiQuery query{{QStringLiteral("include_subcategories"), QStringLiteral("true")},
+                           {QStringLiteral("per_page"), QString::number(kListPageSize)}};
+            if (page > 1)
+                query.append({QStringLiteral("page"), QString::number(page)});
+            const ApiResponse r = co_await dio().get(kPath, query);
+            const QString invalid = QStringLiteral("Invalid expense categories list response.");
+            if (r.statusCode != 200 || !r.data.isObject() || !r.data.toObject().value(QStringLiteral("data")).isArray())
+                throw AppException(invalid);
+            const QJsonObject body = r.data.toObject();
+            const QJsonArray data = body.value(QStringLiteral("data")).toArray();
+            const QList<ExpenseCategory> listed = categoriesOf(data, invalid);
+            for (qsizetype i : walk.take(page, PagedDownload::keysOf(data), PagedDownload::metaOf(body)))
+                all.append(listed.at(i));
+        }
+        if (!walk.complete())
+            throw AppException(walk.reason());
+        co_return all;
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseCategoryService] Error fetching categories: ") + errorText(e));
         throw;

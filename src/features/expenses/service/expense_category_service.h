@@ -14,7 +14,11 @@ class ExpenseCategoryService : public BaseService
 public:
     using BaseService::BaseService;
 
-    // Every category in one page, sub-categories nested as the server sends them.
+    static constexpr int kListPageSize = 1000;
+    static constexpr int kMaxListPages = 100;
+
+    // Every category, page by page (one page of 1000 as a rule), sub-categories
+    // nested as the server sends them; a list that did not come whole fails.
     QCoro::Task<QList<ExpenseCategory>> getExpenseCategories();
     // "/expense-categories/sub-categories/{id}": a list as the whole body, or under "data".
     QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);

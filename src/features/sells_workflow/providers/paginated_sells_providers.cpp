@@ -11,12 +11,32 @@
 
 #include <QJsonValue>
 #include <QPointer>
+#include <QSet>
 
 #include <cmath>
 
 namespace {
 
 QString flag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// The rows of a later page that the list does not show yet: a server that
+// does not page sends the rows on show again, which are left out. `repeated`
+// is set when the page brought rows but none new (the list then ends there).
+QList<SalesListItem> unseenSalesItems(const QList<SalesListItem>& shown, const QList<SalesListItem>& page, bool& repeated)
+{
+    QSet<qint64> ids;
+    ids.reserve(shown.size());
+    for (const SalesListItem& item : shown)
+        ids.insert(item.id);
+    QList<SalesListItem> fresh;
+    for (const SalesListItem& item : page)
+        if (!ids.contains(item.id)) {
+            ids.insert(item.id);
+            fresh.append(item);
+        }
+    repeated = !page.isEmpty() && fresh.isEmpty();
+    return fresh;
+}
 
 // A paging fact of the answer's "meta": none when absent; anything but a
 // whole number fails the page.
@@ -107,18 +127,25 @@ QCoro::Task<void> PaginatedSellsNotifier::fetchPage(int page, SellFilter filter,
         const int current = metaInt(answer->meta, "current_page").value_or(page);
 
         PaginatedSellsState next = state();
+        bool repeated = false;
         if (isInitial) {
             next.syncStatuses.clear();
             next.sells = items;
         } else {
-            next.sells.append(items);
+            const QList<SalesListItem> fresh = unseenSalesItems(next.sells, items, repeated);
+            next.sells.append(fresh);
         }
         for (const SalesListItem& item : items)
             next.syncStatuses.insert(item.id, item.id < 0 ? SyncStatus::idle : SyncStatus::success);
         next.currentPage = current;
         next.lastPage = last;
         next.totalItems = total;
-        next.hasMore = current < last;
+        next.hasMore = current < last && current >= page && !repeated;
+        if (repeated || current < page)
+            logger().warning(QStringLiteral("[Notifier Sells] The server answered page %1 when asked for page %2 with rows on "
+                                            "show already; the list ends there.")
+                                 .arg(current)
+                                 .arg(page));
         next.isLoading = false;
         setState(next);
         logger().info(QStringLiteral("[Notifier Sells] Fetch Success - Page: %1/%2, Total: %3, Added: %4, HasMore: %5")
@@ -191,14 +218,15 @@ QCoro::Task<void> PaginatedDraftsNotifier::fetchPage(int page, DraftFilter filte
         const int last = metaInt(answer->meta, "last_page").value_or(1);
         const int current = metaInt(answer->meta, "current_page").value_or(page);
         PaginatedDraftsState next = state();
+        bool repeated = false;
         if (isInitial)
             next.items = answer->data;
         else
-            next.items.append(answer->data);
+            next.items.append(unseenSalesItems(next.items, answer->data, repeated));
         next.currentPage = current;
         next.lastPage = last;
         next.totalItems = total;
-        next.hasMore = current < last;
+        next.hasMore = current < last && current >= page && !repeated;
         next.isLoading = false;
         setState(next);
     } catch (const std::exception& e) {

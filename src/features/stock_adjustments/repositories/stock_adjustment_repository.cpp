@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/formatters.h"
@@ -55,17 +56,23 @@ QCoro::Task<void> StockAdjustmentRepository::downloadAll()
 {
     QList<StockAdjustment> all;
     QJsonArray listed;
-    for (int page = 1, last = 1; page <= last; ++page) {
-        const ApiQuery query{{QStringLiteral("per_page"), QStringLiteral("100")}, {QStringLiteral("page"), QString::number(page)}};
+    PagedDownload walk(QStringLiteral("the stock adjustments"), {kPageSize, kMaxPages});
+    for (int page = 1; !walk.finished(); ++page) {
+        const ApiQuery query{{QStringLiteral("per_page"), QString::number(kPageSize)}, {QStringLiteral("page"), QString::number(page)}};
         const QJsonObject body = co_await service_.getPaginatedAdjustments(query);
-        for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
+        const QJsonArray data = body.value(QStringLiteral("data")).toArray();
+        for (const QJsonValue& v : data)
             if (!v.isObject())
                 throw AppException(QStringLiteral("The server listed a stock adjustment that is not an object."));
-            all.append(StockAdjustment::fromJson(v.toObject()));
-            listed.append(v);
+        for (qsizetype i : walk.take(page, PagedDownload::keysOf(data), PagedDownload::metaOf(body))) {
+            all.append(StockAdjustment::fromJson(data.at(i).toObject()));
+            listed.append(data.at(i));
         }
-        last = stock_answers::lastPageOf(body);
     }
+    logger().info(QStringLiteral("[StockAdjustmentRepo] ") + walk.reason());
+    // The stored copy is replaced as a whole: a part of the list would remove the rest.
+    if (!walk.complete())
+        throw AppException(walk.reason() + QStringLiteral(" The stored stock adjustments were kept."));
     // Read after the list: a create the list holds was sent before it, so its
     // queued operation shows it may have reached the server.
     const QList<QueuedOperation> creates = co_await dao_.unsentCreates();

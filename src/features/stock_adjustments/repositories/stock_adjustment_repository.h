@@ -21,8 +21,13 @@ public:
     StockAdjustmentRepository(StockAdjustmentService& service, StockAdjustmentDao& dao, std::function<bool()> isConnected,
                               std::function<void()> startSync);
 
+    static constexpr int kPageSize = 100;
+    // Past it the download is taken for a server that never ends its list.
+    static constexpr int kMaxPages = 200;
+
     // Every page of 100, then the local copy replaced in one go. A failure on
-    // any page leaves the store as it was; rethrown. An adjustment made here
+    // any page, and a list that did not come whole (a server repeating its
+    // pages, the bound of pages), leave the store as it was; rethrown. An adjustment made here
     // whose create reached the server but whose answer was lost is the listed
     // record it matches (as its replay would find it): it takes that record's
     // id, so that the list never shows it twice.

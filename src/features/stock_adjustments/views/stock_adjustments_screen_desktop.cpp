@@ -252,11 +252,24 @@ QCoro::Task<void> StockAdjustmentsScreenDesktop::load(bool sync)
     render();
     if (!sync)
         co_return;
+    // Offline the stored list is all there is; online a download that fails
+    // keeps it too, and says why.
+    if (!container_.read(isConnectedProvider).value())
+        co_return;
     syncing_ = true;
     refreshButton()->setEnabled(false);
-    co_await repository->syncAndCacheAdjustments(); // never fails: the store stays as it was
+    QString refreshFailure;
+    try {
+        co_await repository->downloadAll();
+    } catch (const std::exception& e) {
+        refreshFailure = QString::fromUtf8(e.what());
+        logger().error(QStringLiteral("Failed to sync adjustments, will serve from cache: ") + refreshFailure);
+    }
     if (!self)
         co_return;
+    if (!refreshFailure.isEmpty())
+        AppUtils::showInfoBar(this, S::of(this).pos_refreshDataFailed(refreshFailure), InfoBarSeverity::error,
+                              S::of(this).common_error());
     try {
         QList<StockAdjustment> read = co_await repository->getCachedAdjustments();
         if (self) {

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
 
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/formatters.h"
@@ -97,6 +98,7 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
             const QJsonObject body = co_await service_.getStockTransfers(page, 100, search);
             Page out;
             out.lastPage = stock_answers::lastPageOf(body);
+            out.meta = PagedDownload::metaOf(body);
             if (page == 1 && search.trimmed().isEmpty()) {
                 // A transfer made here whose create the server booked but
                 // whose answer was lost is the listed record it matches (the
@@ -110,22 +112,56 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
                 for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
                     if (!r.serverId)
                         out.transfers.append(fromRow(r)); // not on the server yet
+                out.localCount = out.transfers.size();
             }
             for (const QJsonValue& v : body.value(QStringLiteral("data")).toArray()) {
+                if (!v.isObject())
+                    throw AppException(QStringLiteral("The server listed a stock transfer that is not an object."));
                 const StockTransfer t = StockTransfer::fromJson(v.toObject());
                 if (!deleted.contains(t.id))
                     out.transfers.append(t);
             }
             co_return out;
-        } catch (const std::exception& e) {
+        } catch (const StockTransfersUnreachable& e) {
             failure = QString::fromUtf8(e.what());
         }
-        logger().warning(QStringLiteral("[StockTransferRepo] The server's list failed, showing the local transfers: ") + failure);
+        logger().warning(QStringLiteral("[StockTransferRepo] The server could not be reached, showing the local transfers: ") + failure);
     }
     Page out;
     out.offline = true;
     for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
         out.transfers.append(fromRow(r));
+    co_return out;
+}
+
+QCoro::Task<StockTransferRepository::Listing> StockTransferRepository::getAllStockTransfers()
+{
+    Listing out;
+    PagedDownload walk(QStringLiteral("the stock transfers"), {kListPageSize, kMaxListPages});
+    for (int page = 1; !walk.finished(); ++page) {
+        const Page p = co_await getStockTransfers(page);
+        if (p.offline) {
+            if (page == 1) {
+                out.transfers = p.transfers;
+                out.offline = true;
+                co_return out;
+            }
+            // The server went away on the way: what came is listed, and said to be a part.
+            out.incomplete = QStringLiteral("The list of stock transfers stopped at page %1: the server could not be reached.").arg(page);
+            co_return out;
+        }
+        out.transfers.append(p.transfers.mid(0, p.localCount));
+        const QList<StockTransfer> listed = p.transfers.mid(p.localCount);
+        QStringList keys;
+        keys.reserve(listed.size());
+        for (const StockTransfer& t : listed)
+            keys.append(QString::number(t.id));
+        for (qsizetype i : walk.take(page, keys, p.meta))
+            out.transfers.append(listed.at(i));
+    }
+    logger().info(QStringLiteral("[StockTransferRepo] ") + walk.reason());
+    if (!walk.complete())
+        out.incomplete = walk.reason();
     co_return out;
 }
 

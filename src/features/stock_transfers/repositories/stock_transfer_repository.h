@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QJsonObject>
 
 #include <functional>
 #include <optional>
@@ -16,7 +17,8 @@ struct StockTransferWithLines;
 // Where the screens read and write stock transfers. Every write is local
 // first: stored and queued, the sync service asked to start; lists come from
 // the server while it answers (with the transfers made here and not sent
-// yet, and without those deleted here), else from the local table. A
+// yet, and without those deleted here), from the local table only when no
+// answer comes at all (a bad answer is a failure with its reason). A
 // transfer made here that the server's list already holds (its answer was
 // lost) is never listed beside it: the list adopts it as that record.
 class StockTransferRepository
@@ -26,7 +28,20 @@ public:
         QList<StockTransfer> transfers;
         int lastPage = 1;
         bool offline = false;
+        // The server's paging meta, and how many of `transfers` (the first)
+        // are the ones stored here and not on the server yet.
+        QJsonObject meta;
+        qsizetype localCount = 0;
     };
+    // The whole list as the screen shows it.
+    struct Listing {
+        QList<StockTransfer> transfers;
+        bool offline = false;
+        // Why the server's list did not come whole (the transfers that came are listed).
+        std::optional<QString> incomplete;
+    };
+    static constexpr int kListPageSize = 100;
+    static constexpr int kMaxListPages = 20;
     struct Input {
         qint64 fromLocationId = 0;
         qint64 toLocationId = 0;
@@ -44,7 +59,12 @@ public:
     StockTransferRepository(StockTransferService& service, StockTransferDao& dao, std::function<bool()> isConnected,
                             std::function<void()> startSync, std::function<qint64()> userId, LineNames lineNames = {});
 
+    // One page: the server's while it answers (a bad answer fails with its
+    // reason); the transfers stored here only when no answer came.
     QCoro::Task<Page> getStockTransfers(int page, QString search = {});
+    // Every page of the server's list, a page that repeats what came before
+    // left out and the download ended there (a server that does not page).
+    QCoro::Task<Listing> getAllStockTransfers();
     QCoro::Task<StockTransfer> getStockTransferDetails(qint64 id);
     // Answers the message to show.
     QCoro::Task<QString> createStockTransfer(Input input);

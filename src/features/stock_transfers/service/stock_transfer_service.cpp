@@ -32,6 +32,8 @@ QCoro::Task<QJsonObject> StockTransferService::getStockTransfers(int page, int p
             throw handleError(r, QStringLiteral("Invalid response format for paginated data."));
         co_return body;
     } catch (const ApiError& e) {
+        if (!e.response())
+            throw StockTransfersUnreachable(handleDioError(e, QStringLiteral("Failed to load stock transfers")).message());
         throw handleDioError(e, QStringLiteral("Failed to load stock transfers"));
     }
 }

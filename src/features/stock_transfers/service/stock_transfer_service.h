@@ -1,9 +1,19 @@
 #pragma once
 
 #include "core/http/base_service.h"
+#include "core/utils/app_exception.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
+
+// A list asked for while no answer came at all (no connection, a time-out):
+// the one failure for which the transfers stored here stand in for the
+// server's list. Any answer, bad as it may be, is the server's.
+class StockTransfersUnreachable : public AppException
+{
+public:
+    using AppException::AppException;
+};
 
 // "/stock-transfers" on the server. Every failure is an AppException whose
 // message a screen shows; a 404 is a NotFoundException.
@@ -12,7 +22,7 @@ class StockTransferService : public BaseService
 public:
     using BaseService::BaseService;
 
-    // One page ({"data", "links", "meta"}).
+    // One page ({"data", "links", "meta"}); StockTransfersUnreachable when no answer came.
     QCoro::Task<QJsonObject> getStockTransfers(int page, int perPage, QString searchTerm = {});
     QCoro::Task<QJsonObject> getTransferDetails(qint64 id);
     // Accepted with 200 or 201 and "success" 1 or true; answers the body.

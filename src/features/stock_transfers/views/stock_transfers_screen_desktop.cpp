@@ -278,32 +278,31 @@ QCoro::Task<void> StockTransfersScreenDesktop::load()
     QPointer<StockTransfersScreenDesktop> self(this);
     StockTransferRepository* repository = &container_.read(stockTransferRepositoryProvider);
     QString failure;
-    QList<StockTransfer> all;
-    bool offline = false;
+    StockTransferRepository::Listing listing;
     try {
         // Every page of the server's list (the filters work on the whole list).
-        for (int page = 1, last = 1; page <= last && page <= 20; ++page) {
-            const StockTransferRepository::Page p = co_await repository->getStockTransfers(page);
-            all.append(p.transfers);
-            last = p.lastPage;
-            offline = p.offline;
-            if (p.offline)
-                break;
-        }
+        listing = co_await repository->getAllStockTransfers();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
     if (failure.isEmpty()) {
-        items_ = std::move(all);
-        offline_ = offline;
+        items_ = std::move(listing.transfers);
+        offline_ = listing.offline;
         loaded_ = true;
         error_.reset();
+    } else if (loaded_) {
+        // A list on show stays; the failure is said above it.
+        AppUtils::showInfoBar(this, S::of(this).pos_refreshDataFailed(failure), InfoBarSeverity::error,
+                              S::of(this).common_error());
     } else {
-        error_ = failure; // a list on show stays
+        error_ = failure;
     }
     render();
+    if (failure.isEmpty() && listing.incomplete)
+        AppUtils::showInfoBar(this, S::of(this).pos_refreshDataFailed(*listing.incomplete), InfoBarSeverity::warning,
+                              S::of(this).common_error());
 }
 
 void StockTransfersScreenDesktop::open(const StockTransfer& transfer)

@@ -235,8 +235,10 @@ QCoro::Task<QList<User>> UserRepository::fetchAllUsersFromApi()
                           .arg(page)
                           .arg(users.size()));
     }
+    // A part of the list would replace the whole table, and the offline
+    // pickers would lose the rest: only a whole list is stored.
     if (!walk.complete())
-        logger().warning(QStringLiteral("[UserRepository] ") + walk.reason());
+        throw AppException(walk.reason() + QStringLiteral(" The stored users were kept."));
     logger().info(QStringLiteral("[UserRepository] Finished API fetch loop. Total fetched: %1").arg(users.size()));
     co_return users;
 }

@@ -2,23 +2,74 @@
 
 #include "core/database/app_settings_dao.h"
 #include "core/json/json_readers.h"
+#include "core/json/paged_download.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "features/purchases/list/database/purchase_offline_store.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 
 namespace {
 
-QList<QJsonObject> rowsOf(const QJsonObject& answer)
+// Whether a listed row holds what the list shows in the types it reads: a
+// whole-number "id", texts (or numbers) where it shows text, numbers (or
+// numeric texts) where it counts money. Null stands for an empty field.
+bool purchaseRowReadable(const QJsonValue& value)
 {
+    if (!value.isObject())
+        return false;
+    const QJsonObject row = value.toObject();
+    const QJsonValue id = row.value(QStringLiteral("id"));
+    bool whole = false;
+    if (id.isDouble())
+        whole = std::trunc(id.toDouble()) == id.toDouble() && id.toDouble() > 0;
+    else if (id.isString())
+        whole = id.toString().trimmed().toLongLong() > 0;
+    if (!whole)
+        return false;
+    for (const char* key : {"ref_no", "transaction_date", "location_name", "supplier", "status", "payment_status", "added_by"}) {
+        const QJsonValue v = row.value(QLatin1String(key));
+        if (v.isObject() || v.isArray() || v.isBool())
+            return false;
+    }
+    for (const char* key : {"final_total", "payment_due"}) {
+        const QJsonValue v = row.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull() || v.isDouble())
+            continue;
+        bool ok = false;
+        if (!v.isString() || (v.toString().trimmed().toDouble(&ok), !ok))
+            return false;
+    }
+    return true;
+}
+
+struct ReadRows {
     QList<QJsonObject> rows;
-    for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray())
-        rows.append(v.toObject());
-    return rows;
+    QStringList unreadable; // each by its id, or its place on the page
+};
+
+// The readable rows of a page; the others are counted and named in the log,
+// never shown as blank rows.
+ReadRows readRowsOf(const QJsonObject& answer)
+{
+    ReadRows out;
+    const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (purchaseRowReadable(data.at(i))) {
+            out.rows.append(data.at(i).toObject());
+            continue;
+        }
+        const QJsonValue id = data.at(i).toObject().value(QStringLiteral("id"));
+        out.unreadable.append(id.isDouble() || id.isString() ? QStringLiteral("#") + jsonValueText(id) : QStringLiteral("%1").arg(i + 1));
+        logger().warning(QStringLiteral("[PurchasesList] Row %1 of the page could not be read and is left out: %2")
+                             .arg(i + 1)
+                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{data.at(i)}).toJson(QJsonDocument::Compact)).left(300)));
+    }
+    return out;
 }
 
 int wholeNumber(const QJsonObject& meta, const QString& key)
@@ -60,7 +111,9 @@ QCoro::Task<PurchaseListPage> PurchaseListRepository::page(QString list, QJsonOb
             throw AppException(QStringLiteral("The server's list answer has no \"meta\"."));
         const QJsonObject meta = metaValue.toObject();
         PurchaseListPage out;
-        out.rows = rowsOf(answer);
+        ReadRows read = readRowsOf(answer);
+        out.rows = std::move(read.rows);
+        out.unreadable = read.unreadable;
         out.total = wholeNumber(meta, QStringLiteral("total"));
         out.lastPage = std::max(1, wholeNumber(meta, QStringLiteral("last_page")));
         out.grandSum = doubleFromString(meta.value(QStringLiteral("grand_total"))).value_or(0.0);
@@ -92,16 +145,24 @@ QCoro::Task<QList<QJsonObject>> PurchaseListRepository::allRows(QString list, QJ
         co_return copy.rows;
     }
     QList<QJsonObject> all;
-    int lastPage = 1;
-    for (int p = 1; p <= lastPage; ++p) {
+    // An export of part of the list would pass for the whole: it fails instead.
+    PagedDownload walk(QStringLiteral("the list to export"), {kExportPageSize, kExportMaxPages});
+    for (int p = 1; !walk.finished(); ++p) {
         QJsonObject q = query;
         q.insert(QStringLiteral("page"), p);
         q.insert(QStringLiteral("per_page"), kExportPageSize);
         q.remove(QStringLiteral("fresh"));
         const QJsonObject answer = co_await calls_.list(q);
-        all.append(rowsOf(answer));
-        lastPage = wholeNumber(answer.value(QStringLiteral("meta")).toObject(), QStringLiteral("last_page"));
+        const QJsonObject meta = answer.value(QStringLiteral("meta")).toObject();
+        wholeNumber(meta, QStringLiteral("last_page")); // an answer without its paging is no page
+        const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+        const QList<qsizetype> fresh = walk.take(p, PagedDownload::keysOf(data), meta);
+        for (qsizetype i : fresh)
+            if (purchaseRowReadable(data.at(i)))
+                all.append(data.at(i).toObject());
     }
+    if (!walk.complete())
+        throw AppException(walk.reason());
     co_return all;
 }
 
@@ -110,14 +171,30 @@ QCoro::Task<void> PurchaseListRepository::refreshOfflineCopy(QString list)
     const QString key = sinceKey(list);
     const std::optional<QString> mark = co_await settings_.getValue(key);
     std::optional<QString> serverTime;
-    for (int page = 1; page <= kRefreshMaxPages; ++page) {
+    // The pack says only whether more follows: that page is named the last
+    // when nothing does. A server that repeats its pages stops it at once.
+    PagedDownload walk(QStringLiteral("the offline copy of ") + list, {0, kRefreshMaxPages});
+    for (int page = 1; !walk.finished(); ++page) {
         const QJsonObject answer = co_await calls_.offlinePack(list, page, mark);
         const QJsonValue time = answer.value(QStringLiteral("server_time"));
         if (!serverTime && time.isString())
             serverTime = time.toString();
-        co_await store_.upsert(withoutRemoved(rowsOf(answer)));
-        if (!answer.value(QStringLiteral("has_more")).toBool())
-            break;
+        const bool more = answer.value(QStringLiteral("has_more")).toBool();
+        const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+        const QJsonObject meta{{QStringLiteral("last_page"), more ? page + 1 : page}};
+        QList<QJsonObject> rows;
+        for (qsizetype i : walk.take(page, PagedDownload::keysOf(data), meta))
+            if (purchaseRowReadable(data.at(i)))
+                rows.append(data.at(i).toObject());
+        co_await store_.upsert(withoutRemoved(rows));
+    }
+    // The bound of pages is this refresh's own limit (the mark moves past it
+    // as before); a server that repeats its pages leaves the mark where it
+    // was, so that the next refresh asks again from there.
+    if (!walk.complete()) {
+        logger().warning(QStringLiteral("[PurchasesList] ") + walk.reason());
+        if (!walk.atBound())
+            throw AppException(walk.reason());
     }
     if (serverTime)
         co_await settings_.setValue(key, *serverTime);

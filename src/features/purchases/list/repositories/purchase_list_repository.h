@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ struct PurchaseListPage {
     int lastPage = 1;
     double grandSum = 0.0; // "final_total" over every matching row
     bool offline = false;  // from the copy on this computer
+    QStringList unreadable; // rows of the server's page that could not be read, left out (by id or place)
 };
 
 // The server calls the purchases lists make (through the sales workflow
@@ -38,18 +40,22 @@ class PurchaseListRepository
 public:
     static constexpr int kRefreshMaxPages = 40;
     static constexpr int kExportPageSize = 500;
+    static constexpr int kExportMaxPages = 400;
     static constexpr int kOfflineExportRows = 100000;
 
     PurchaseListRepository(PurchaseListCalls calls, PurchaseOfflineStore& store, AppSettingsDao& settings);
 
-    // The server's page, stored in the copy without waiting; on a transient
+    // The server's page, stored in the copy without waiting (a row that
+    // cannot be read is left out and named in `unreadable`); on a transient
     // failure the copy's page (last page at least 1). Any other failure, or an
     // answer without a readable "meta", throws.
     QCoro::Task<PurchaseListPage> page(QString list, QJsonObject query, int page, int perPage);
-    // Every matching row: the copy's while `offline`, else the server's pages of 500.
+    // Every matching row: the copy's while `offline`, else the server's pages
+    // of 500; a list that did not come whole fails.
     QCoro::Task<QList<QJsonObject>> allRows(QString list, QJsonObject query, bool offline);
     // Downloads the list's recent rows into the copy ("/purchases-offline",
-    // at most 40 pages, one since-mark per list, stored only once done).
+    // at most 40 pages, one since-mark per list, stored once done; a server
+    // that repeats its pages fails it and leaves the mark).
     QCoro::Task<void> refreshOfflineCopy(QString list);
 
     QCoro::Task<QJsonObject> updateStatus(qint64 id, QString status);

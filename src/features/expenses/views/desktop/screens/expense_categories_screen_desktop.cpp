@@ -96,6 +96,10 @@ void ExpenseCategoriesScreenDesktop::render()
     if (const QList<ExpenseCategory>* list = tree.valueOrNull()) {
         const QList<ExpenseCategoryRow> rows = expenseCategoryRows(*list);
         showAllRows(std::vector<ExpenseCategoryRow>(rows.cbegin(), rows.cend()));
+        // The stored tree is on show; a download that failed on the way says so.
+        if (const std::optional<QString> failure = container_.read(expensecategoryRepositoryProvider).takeDownloadFailure())
+            AppUtils::showInfoBar(this, S::of(this).pos_refreshDataFailed(*failure), InfoBarSeverity::error,
+                                  S::of(this).common_error());
     } else if (tree.hasError()) {
         showState(AsyncValue<ListPage<ExpenseCategoryRow>>::error(tree.error()));
     } else {

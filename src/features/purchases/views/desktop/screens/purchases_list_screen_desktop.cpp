@@ -7,6 +7,7 @@
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -24,6 +25,7 @@
 #include "features/purchases/views/desktop/screens/purchase_form_screen.h"
 #include "features/sells_workflow/models/sale_list_row.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "generated/l10n/s.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -181,8 +183,12 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
         const int page_ = r.page;
         const int per = r.perPage;
         const PurchaseListPage page = co_await repository.page(list, q, page_, per);
-        if (self)
+        if (self) {
             grandSum_ = page.grandSum;
+            if (!page.unreadable.isEmpty())
+                AppUtils::showInfoBar(self, S::of(self).pos_refreshDataSkipped(int(page.unreadable.size()), page.unreadable.join(QStringLiteral(", "))),
+                                      InfoBarSeverity::warning);
+        }
         co_return ListPage<Row>{std::vector<Row>(page.rows.begin(), page.rows.end()), page.total, page.lastPage, page.offline};
     });
     // The export: every matching row, the offline copy's while it is shown.
