@@ -279,16 +279,17 @@ void fillCart()
         scanCode(none, QStringLiteral("GEN%1").arg(90001 + n));
 }
 
-void BM_ScanToLaidOutCartRow(benchmark::State& state)
+// Times `once` round by round (a negative time stops the run), with `undo`
+// run between the rounds, untimed.
+template <class Once, class Undo>
+void timeRounds(benchmark::State& state, Once once, Undo undo)
 {
-    CartNotifier& cart = host->providers().read(cartProvider);
-    fillCart();
     Samples samples;
     PaintWatch watch;
     qApp->installEventFilter(&watch);
     int n = 0;
     for (auto _ : state) {
-        const double ms = scanOnce(watch, ++n);
+        const double ms = once(watch, ++n);
         if (ms < 0) {
             state.SkipWithError("row not laid out or never painted");
             break;
@@ -296,37 +297,26 @@ void BM_ScanToLaidOutCartRow(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         samples.ms.push_back(ms);
         state.PauseTiming();
-        cart.removeItem(cart.state().items.last().variationId());
+        undo();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     qApp->removeEventFilter(&watch);
     samples.report(state);
 }
+
+void BM_ScanToLaidOutCartRow(benchmark::State& state)
+{
+    CartNotifier& cart = host->providers().read(cartProvider);
+    fillCart();
+    timeRounds(state, scanOnce, [&] { cart.removeItem(cart.state().items.last().variationId()); });
+}
 BENCHMARK(BM_ScanToLaidOutCartRow)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_PlainQtRowAppend(benchmark::State& state)
 {
     PlainCart plain;
-    Samples samples;
-    PaintWatch watch;
-    qApp->installEventFilter(&watch);
-    int n = 0;
-    for (auto _ : state) {
-        const double ms = plainOnce(plain, watch, ++n);
-        if (ms < 0) {
-            state.SkipWithError("row not laid out or never painted");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        samples.ms.push_back(ms);
-        state.PauseTiming();
-        plain.dropLast();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    qApp->removeEventFilter(&watch);
-    samples.report(state);
+    timeRounds(state, [&](PaintWatch& watch, int n) { return plainOnce(plain, watch, n); }, [&] { plain.dropLast(); });
 }
 BENCHMARK(BM_PlainQtRowAppend)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
