@@ -2,7 +2,10 @@
 // screen (offscreen) over a local catalogue of 100,000 products: the code
 // lookup on the database worker, the cart change, the row, the totals, the
 // action bar and the notice, laid out and painted into the window (the
-// paint pass that draws the row draws every part the scan changed).
+// paint pass that draws the row draws every part the scan changed), on a
+// cart of 49 lines that the scan makes 50; beside it the same row widgets in
+// plain Qt (a scroll area of rows of the same labels, boxes and buttons, one
+// appended per scan), the two taking turns so that both meet the same load.
 // Run: build/bench/pos_screen/pos_screen_bench [--benchmark_repetitions=3]
 
 #include "features/pos/views/desktop/pos_screen_fixture.h"
@@ -17,9 +20,16 @@
 #include "features/products/database/variations_table.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,7 +42,7 @@
 namespace {
 
 constexpr int kProducts = 100000;
-constexpr int kLinesPerCart = 25;
+constexpr int kLinesPerCart = 50;
 
 class Host : public PosScreenTest
 {
@@ -114,54 +124,235 @@ bool rowPainted(const PaintWatch& watch, QWidget* row)
     return false;
 }
 
-void BM_ScanToLaidOutCartRow(benchmark::State& state)
+// Waits until `row` or one of its children was painted; false after 5 s.
+bool waitForPaint(const PaintWatch& watch, QWidget* row)
+{
+    QElapsedTimer patience;
+    patience.start();
+    while (!rowPainted(watch, row) && patience.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return rowPainted(watch, row);
+}
+
+// The same widgets as a cart row, in plain Qt: name and detail labels, the
+// quantity's buttons, box and unit choice, the price box, margin, total and
+// the remove button, in one grid.
+QFrame* plainRow(QWidget* parent, int n)
+{
+    auto* row = new QFrame(parent);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    auto* info = new QWidget(row);
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(0, 0, 0, 0);
+    infoColumn->setSpacing(1);
+    infoColumn->addWidget(new QLabel(QStringLiteral("Product %1").arg(n), info));
+    auto* details = new QHBoxLayout;
+    details->addWidget(new QLabel(QStringLiteral("GEN%1").arg(n), info));
+    details->addStretch();
+    infoColumn->addLayout(details);
+    auto* qty = new QWidget(row);
+    auto* qtyColumn = new QVBoxLayout(qty);
+    qtyColumn->setContentsMargins(0, 0, 0, 0);
+    auto* qtyRow = new QHBoxLayout;
+    qtyRow->addWidget(new QToolButton(qty));
+    auto* box = new QLineEdit(QStringLiteral("1"), qty);
+    box->setFixedWidth(68);
+    qtyRow->addWidget(box);
+    qtyRow->addWidget(new QToolButton(qty));
+    qtyColumn->addLayout(qtyRow);
+    auto* unit = new QComboBox(qty);
+    unit->addItem(QStringLiteral("Pc"));
+    unit->hide();
+    qtyColumn->addWidget(unit);
+    qty->setFixedWidth(150);
+    auto* price = new QLineEdit(QStringLiteral("%1.00").arg(1 + n % 97), row);
+    price->setFixedWidth(120);
+    auto* margin = new QLabel(QStringLiteral("N/A"), row);
+    margin->setFixedWidth(95);
+    auto* total = new QLabel(QStringLiteral("%1.00").arg(1 + n % 97), row);
+    auto* remove = new QToolButton(row);
+    remove->setFixedWidth(40);
+    grid->addWidget(info, 0, 0);
+    grid->addWidget(qty, 0, 1);
+    grid->addWidget(price, 0, 2);
+    grid->addWidget(margin, 0, 3);
+    grid->addWidget(total, 0, 4);
+    grid->addWidget(remove, 0, 5);
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(4, 3);
+    return row;
+}
+
+// A window of the screen's size whose right part is a scroll area of plain rows.
+struct PlainCart {
+    QWidget window;
+    QVBoxLayout* rows = nullptr;
+    QList<QFrame*> lines;
+
+    PlainCart()
+    {
+        auto* columns = new QHBoxLayout(&window);
+        columns->addWidget(new QWidget(&window), 9);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* host = new QWidget;
+        rows = new QVBoxLayout(host);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        rows->addStretch();
+        scroll->setWidget(host);
+        columns->addWidget(scroll, 11);
+        window.resize(1366, 768);
+        window.show();
+        for (int n = 1; n < kLinesPerCart; ++n)
+            append(n);
+        QCoreApplication::processEvents();
+    }
+    QFrame* append(int n)
+    {
+        QFrame* row = plainRow(rows->parentWidget(), n);
+        rows->insertWidget(rows->count() - 1, row);
+        lines.append(row);
+        return row;
+    }
+    void dropLast() { delete lines.takeLast(); }
+};
+
+struct Samples {
+    std::vector<double> ms;
+    void report(benchmark::State& state)
+    {
+        std::sort(ms.begin(), ms.end());
+        if (!ms.empty()) {
+            state.counters["median_ms"] = ms[ms.size() / 2];
+            state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+        }
+    }
+};
+
+// One scan of a product not yet in the cart, on a cart of 49 lines (filled
+// first, then the scanned line removed after each round, untimed).
+double scanCode(PaintWatch& watch, const QString& code)
 {
     PosScreenDesktop& screen = host->screen();
     QLineEdit* field = screen.searchField();
     CartNotifier& cart = host->providers().read(cartProvider);
-    std::vector<double> samples;
+    field->setText(code);
+    const qsizetype before = cart.state().items.size();
+    watch.painted.clear();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(field, Qt::Key_Return);
+    while (screen.cartList()->rows().size() <= before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The new row has its place: the pending layout requests are done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    CartTableRowDesktop* row = screen.cartList()->rows().last();
+    if (row->geometry().isEmpty() || !waitForPaint(watch, row))
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The rounds scan products 1 to 90,000; the filled lines are of the rest.
+double scanOnce(PaintWatch& watch, int n) { return scanCode(watch, QStringLiteral("GEN%1").arg(1 + (n * 7919) % 90000)); }
+
+double plainOnce(PlainCart& plain, PaintWatch& watch, int n)
+{
+    watch.painted.clear();
+    QElapsedTimer timer;
+    timer.start();
+    QFrame* row = plain.append(n);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (row->geometry().isEmpty() || !waitForPaint(watch, row))
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The cart holds kLinesPerCart - 1 lines (distinct products, no scan code of the rounds).
+void fillCart()
+{
+    CartNotifier& cart = host->providers().read(cartProvider);
+    PaintWatch none;
+    for (int n = 0; cart.state().items.size() < kLinesPerCart - 1; ++n)
+        scanCode(none, QStringLiteral("GEN%1").arg(90001 + n));
+}
+
+// Times `once` round by round (a negative time stops the run), with `undo`
+// run between the rounds, untimed.
+template <class Once, class Undo>
+void timeRounds(benchmark::State& state, Once once, Undo undo)
+{
+    Samples samples;
     PaintWatch watch;
     qApp->installEventFilter(&watch);
     int n = 0;
     for (auto _ : state) {
-        if (cart.state().items.size() >= kLinesPerCart) {
-            cart.clearCartItems();
-            QCoreApplication::processEvents();
+        const double ms = once(watch, ++n);
+        if (ms < 0) {
+            state.SkipWithError("row not laid out or never painted");
+            break;
         }
-        ++n;
-        const QString code = QStringLiteral("GEN%1").arg(1 + (n * 7919) % kProducts);
-        field->setText(code);
-        const qsizetype before = cart.state().items.size();
-        watch.painted.clear();
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(field, Qt::Key_Return);
-        while (screen.cartList()->rows().size() <= before)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        // The new row has its place: the pending layout requests are done.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        CartTableRowDesktop* row = screen.cartList()->rows().last();
-        if (row->geometry().isEmpty())
-            state.SkipWithError("row not laid out");
-        // The window's next paint pass draws it (and the totals with it).
-        QElapsedTimer patience;
-        patience.start();
-        while (!rowPainted(watch, row) && patience.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!rowPainted(watch, row))
-            state.SkipWithError("row never painted");
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
+        samples.ms.push_back(ms);
+        state.PauseTiming();
+        undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     qApp->removeEventFilter(&watch);
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) {
-        state.counters["median_ms"] = samples[samples.size() / 2];
-        state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
-    }
+    samples.report(state);
+}
+
+void BM_ScanToLaidOutCartRow(benchmark::State& state)
+{
+    CartNotifier& cart = host->providers().read(cartProvider);
+    fillCart();
+    timeRounds(state, scanOnce, [&] { cart.removeItem(cart.state().items.last().variationId()); });
 }
 BENCHMARK(BM_ScanToLaidOutCartRow)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_PlainQtRowAppend(benchmark::State& state)
+{
+    PlainCart plain;
+    timeRounds(state, [&](PaintWatch& watch, int n) { return plainOnce(plain, watch, n); }, [&] { plain.dropLast(); });
+}
+BENCHMARK(BM_PlainQtRowAppend)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Both sides in turn, one round each, so that both meet the same load; the
+// medians and their ratio are printed at the end.
+void compareWithPlainQt(int rounds)
+{
+    CartNotifier& cart = host->providers().read(cartProvider);
+    fillCart();
+    PlainCart plain;
+    host->screen().window()->activateWindow();
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    std::vector<double> scans, plains;
+    for (int n = 1; n <= rounds; ++n) {
+        const double s = scanOnce(watch, n);
+        cart.removeItem(cart.state().items.last().variationId());
+        QCoreApplication::processEvents();
+        const double p = plainOnce(plain, watch, n);
+        plain.dropLast();
+        QCoreApplication::processEvents();
+        if (s >= 0)
+            scans.push_back(s);
+        if (p >= 0)
+            plains.push_back(p);
+    }
+    qApp->removeEventFilter(&watch);
+    std::sort(scans.begin(), scans.end());
+    std::sort(plains.begin(), plains.end());
+    if (scans.empty() || plains.empty())
+        return;
+    const double s = scans[scans.size() / 2], p = plains[plains.size() / 2];
+    std::printf("scan to laid-out row on a %d-line cart, %d rounds alternating (median ms): screen %.2f, plain Qt "
+                "rows %.2f, ratio %.2f\n",
+                kLinesPerCart, rounds, s, p, s / p);
+}
 
 } // namespace
 
@@ -178,7 +369,14 @@ int main(int argc, char** argv)
     Host h;
     h.start();
     host = &h;
-    benchmark::RunSpecifiedBenchmarks();
+    int rounds = 0;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--compare-rounds="))
+            rounds = QByteArray(argv[i]).mid(17).toInt();
+    if (rounds > 0)
+        compareWithPlainQt(rounds);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     host = nullptr;
     h.stop();
     benchmark::Shutdown();

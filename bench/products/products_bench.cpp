@@ -1,7 +1,8 @@
 // The catalogue's hot paths on a generated catalogue of 100,000 products with
 // 300,000 variations stocked at 2 locations:
 //  - the point-of-sale word search (the search index) against the plain
-//    LIKE scan of the same conditions building the same rows, term by term,
+//    LIKE scan of the same conditions building the same rows (each column
+//    LIKE'd as it is, LIKE itself ignoring case), term by term,
 //    after checking that both find the same products and the same page;
 //  - the exact sub-SKU lookup of a scanned code;
 //  - the stock decrease of a 20-line sale;
@@ -51,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QStandardPaths>
@@ -191,11 +193,27 @@ QList<qint64> allMatches(Connection& c, const SqlExpr& where)
     return ids;
 }
 
+// Each word LIKE'd field by field as SQLite's own scan would be written:
+// LIKE already ignores the case of ASCII letters, so no column is wrapped in
+// lower() (which would only slow the scan down, and fold no other letter).
+SqlExpr fairScanCondition(const QString& term)
+{
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    SqlExpr all;
+    for (const QString& w : term.toLower().split(kSpaces, Qt::SkipEmptyParts)) {
+        const QString pattern = QLatin1Char('%') + w + QLatin1Char('%');
+        all = all && SqlExpr(QStringLiteral("(p.name LIKE ? OR p.sku LIKE ? OR EXISTS (SELECT 1 FROM variations v WHERE "
+                                            "v.product_local_id = p.local_id AND (v.name LIKE ? OR v.sub_sku LIKE ?)))"),
+                             {pattern, pattern, pattern, pattern});
+    }
+    return all;
+}
+
 // The point-of-sale page of two through a plain LIKE scan, built into the
 // same rows the DAO returns: the baseline of the search.
 QList<ProductDbEntity> plainScanPage(Connection& c, const QString& term)
 {
-    const SqlExpr where = productWordSearch(term, WordSearchMode::plain);
+    const SqlExpr where = fairScanCondition(term);
     SqlArgs args = where.args();
     args << qint64(2) << qint64(0);
     QList<ProductDbEntity> rows;
@@ -222,7 +240,7 @@ void checkSameResults()
     Catalogue& cat = catalogue();
     for (const QString& term : cat.terms) {
         const auto both = cat.db->runBlocking([term](Connection& c) {
-            return std::make_pair(allMatches(c, productWordSearch(term)), allMatches(c, productWordSearch(term, WordSearchMode::plain)));
+            return std::make_pair(allMatches(c, productWordSearch(term)), allMatches(c, fairScanCondition(term)));
         });
         std::printf("term %-16s: %6lld matches (index) %6lld (scan) %s\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')),
                     qint64(both.first.size()), qint64(both.second.size()), both.first == both.second ? "same" : "DIFFERENT");
@@ -272,7 +290,7 @@ void compareSearchTerms(int rounds)
         slower = slower || i > p;
         std::printf("%-18s %10.3f %10.3f %7.1fx\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')), i, p, p / i);
     }
-    std::printf("slowest term through the index: %.3f ms; %s\n\n", worst,
+    std::printf("slowest term through the index: %.3f ms (%s 2 ms); %s\n\n", worst, worst < 2.0 ? "under" : "over",
                 slower ? "some term is slower than its scan" : "no term slower than its scan");
 }
 

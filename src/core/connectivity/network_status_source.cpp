@@ -1,7 +1,14 @@
 #include "core/connectivity/network_status_source.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QNetworkInformation>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 QString connectivityResultName(ConnectivityResult result)
 {
@@ -59,7 +66,31 @@ QList<ConnectivityResult> QtNetworkStatusSource::current() const
     return {ConnectivityResult::other};
 }
 
+namespace {
+// A program with windows none of which is on the screen yet.
+bool firstWindowPending()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWindow* w) { return w->isExposed(); });
+}
+} // namespace
+
 QCoro::Task<QList<ConnectivityResult>> QtNetworkStatusSource::checkConnectivity()
+{
+    if (!QNetworkInformation::instance() && !waitingForWindow_) {
+        if (firstWindowPending()) {
+            waitingForWindow_ = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        } else {
+            loadBackend();
+        }
+    }
+    co_return current();
+}
+
+void QtNetworkStatusSource::loadBackend()
 {
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadDefaultBackend();
@@ -69,7 +100,24 @@ QCoro::Task<QList<ConnectivityResult>> QtNetworkStatusSource::checkConnectivity(
         connect(info, &QNetworkInformation::reachabilityChanged, this, [this] { Q_EMIT changed(current()); });
         connect(info, &QNetworkInformation::transportMediumChanged, this, [this] { Q_EMIT changed(current()); });
     }
-    co_return current();
+}
+
+bool QtNetworkStatusSource::eventFilter(QObject* watched, QEvent* event)
+{
+    if (waitingForWindow_ && event->type() == QEvent::Expose && watched->isWindowType()) {
+        // After this pass, once the window has been drawn.
+        QTimer::singleShot(0, this, [this] {
+            if (!waitingForWindow_ || firstWindowPending())
+                return;
+            waitingForWindow_ = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            const QList<ConnectivityResult> before = current();
+            loadBackend();
+            if (const QList<ConnectivityResult> now = current(); now != before)
+                Q_EMIT changed(now);
+        });
+    }
+    return false;
 }
 
 #include "moc_network_status_source.cpp"

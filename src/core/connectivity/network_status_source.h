@@ -29,16 +29,24 @@ Q_SIGNALS:
 };
 
 // QNetworkInformation. Without a backend on this platform the adapter state is
-// unknown ("other"), and the server probes alone decide.
+// unknown ("other"), and the server probes alone decide. The backend is a
+// module that brings a dozen libraries with it: asked for before the first
+// window is on the screen, it is loaded once that window is drawn, and the
+// state is "other" until then (`changed` tells what it finds).
 class QtNetworkStatusSource : public NetworkStatusSource
 {
     Q_OBJECT
 public:
     QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QList<ConnectivityResult> current() const;
+    void loadBackend();
     bool subscribed_ = false;
+    bool waitingForWindow_ = false;
 };
 
 // An adapter list set by hand (tests, platforms without any status).

@@ -577,10 +577,6 @@ void ListShellBase::updatePager()
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < lastPage_);
     pageCount_->setText(QStringLiteral("%1 / %2").arg(page_).arg(lastPage_));
-    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     // The first and last pages and two either side of the current one.
     QList<int> pages{1, lastPage_};
     for (int p = page_ - 2; p <= page_ + 2; ++p)
@@ -588,6 +584,13 @@ void ListShellBase::updatePager()
             pages.append(p);
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (pageButtons_->count() > 0 && shownPageButtons_ == std::pair(pages, page_))
+        return;
+    shownPageButtons_ = {pages, page_};
+    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     int previous = 0;
     for (int p : pages) {
         if (previous && p - previous > 1)

@@ -364,6 +364,9 @@ private:
     QLabel* pagerText_ = nullptr;
     QPushButton* previous_ = nullptr;
     QHBoxLayout* pageButtons_ = nullptr;
+    // The pages the buttons offer and the current one: the buttons are made
+    // again only when these change (not at every keystroke of a search).
+    std::pair<QList<int>, int> shownPageButtons_;
     QPushButton* next_ = nullptr;
     QLabel* pageCount_ = nullptr;
     QFrame* card_ = nullptr;
@@ -483,6 +486,7 @@ public:
     void showAllRows(std::vector<Row> rows, bool offline = false)
     {
         all_ = std::move(rows);
+        forgetHeldTexts();
         local_ = true;
         allOffline_ = offline;
         showLocalPage(request());
@@ -503,6 +507,7 @@ public:
     }
     void rebuildRows() override
     {
+        forgetHeldTexts(); // made in the language before
         if (!rows_.empty())
             table_->setRows(rows_);
     }
@@ -629,6 +634,7 @@ protected:
 
     void rebuildColumns() override
     {
+        forgetHeldTexts();
         using Column = typename AppDataTable<Row>::Column;
         std::vector<Column> cols;
         if (actions_) {
@@ -684,9 +690,32 @@ private:
                 sortColumn = int(i);
         }
         const int per = perPage() == -1 && r.perPage == rowsPerPage() ? -1 : r.perPage;
-        const auto text = [this, &shown](int row, int column) {
-            const ListColumn<Row>& c = shown[size_t(column)];
-            return c.text ? c.text(all_[size_t(row)]) : QString();
+        QStringList keys;
+        for (const ListColumn<Row>& c : shown)
+            keys << c.key;
+        const size_t width = shown.size();
+        if (held_.keys != keys || held_.cells.size() != all_.size() * width) {
+            held_.keys = keys;
+            held_.cells.assign(all_.size() * width, std::nullopt);
+            held_.lines.assign(all_.size(), std::nullopt);
+        }
+        const std::function<QString(int, int)> text = [this, &shown, width](int row, int column) {
+            std::optional<QString>& cell = held_.cells[size_t(row) * width + size_t(column)];
+            if (!cell) {
+                const ListColumn<Row>& c = shown[size_t(column)];
+                cell = c.text ? c.text(all_[size_t(row)]) : QString();
+            }
+            return *cell;
+        };
+        const auto searchLine = [this, &text, width](int row) {
+            std::optional<QString>& line = held_.lines[size_t(row)];
+            if (!line) {
+                QStringList texts;
+                for (size_t c = 0; c < width; ++c)
+                    texts << text(row, int(c));
+                line = localListSearchLine(texts);
+            }
+            return *line;
         };
         std::function<QString(int)> sortText;
         if (sortColumn >= 0 && shown[size_t(sortColumn)].sortText)
@@ -695,8 +724,9 @@ private:
         if (sortColumn >= 0 && shown[size_t(sortColumn)].sortNumber)
             sortNumber = [this, &by = shown[size_t(sortColumn)].sortNumber](int row) { return by(all_[size_t(row)]); };
         return computeLocalListView(int(all_.size()), int(shown.size()), text, numeric, r.search, sortColumn, r.ascending,
-                                    per, r.page, sortText, sortNumber);
+                                    per, r.page, sortText, sortNumber, searchLine);
     }
+    void forgetHeldTexts() { held_ = {}; }
     void showLocalPage(const ListRequest& r)
     {
         const LocalListView view = localView(r);
@@ -744,6 +774,16 @@ private:
     QString footerLabel_;
     bool footerUnderActions_ = true;
     std::vector<Row> all_;
+    // The shown columns' texts of the rows held whole (row * columns +
+    // column) and the line the search reads of each row: made when first
+    // asked, kept until the rows, the columns or the language change, so
+    // that a keystroke formats no row again.
+    struct HeldTexts {
+        QStringList keys; // the shown columns they are of
+        std::vector<std::optional<QString>> cells;
+        std::vector<std::optional<QString>> lines;
+    };
+    mutable HeldTexts held_;
     bool local_ = false;
     bool allOffline_ = false;
 };

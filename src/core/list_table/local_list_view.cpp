@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+QString localListSearchLine(const QStringList& texts) { return texts.join(QLatin1Char(' ')).toLower(); }
+
 LocalListView computeLocalListView(const std::vector<QStringList>& texts, const std::vector<bool>& numeric,
                                    const QString& query, int sortColumn, bool ascending, int perPage, int page)
 {
@@ -19,7 +21,8 @@ LocalListView computeLocalListView(int rowCount, int columns, const std::functio
                                    const std::vector<bool>& numeric, const QString& query, int sortColumn,
                                    bool ascending, int perPage, int page,
                                    const std::function<QString(int row)>& sortText,
-                                   const std::function<double(int row)>& sortNumber)
+                                   const std::function<double(int row)>& sortNumber,
+                                   const std::function<QString(int row)>& searchLine)
 {
     static const QRegularExpression kSpace(QStringLiteral("\\s+"));
     const QStringList terms = query.trimmed().toLower().split(kSpace, Qt::SkipEmptyParts);
@@ -29,10 +32,15 @@ LocalListView computeLocalListView(int rowCount, int columns, const std::functio
     QStringList line;
     for (int i = 0; i < rowCount; ++i) {
         if (!terms.isEmpty()) {
-            line.clear();
-            for (int c = 0; c < columns; ++c)
-                line << text(i, c);
-            const QString haystack = line.join(QLatin1Char(' ')).toLower();
+            QString haystack;
+            if (searchLine) {
+                haystack = searchLine(i);
+            } else {
+                line.clear();
+                for (int c = 0; c < columns; ++c)
+                    line << text(i, c);
+                haystack = localListSearchLine(line);
+            }
             const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString& t) { return haystack.contains(t); });
             if (!all)
                 continue;

@@ -30,8 +30,15 @@ LocalListView computeLocalListView(const std::vector<QStringList>& texts, const 
 // formats only what it searches, sorts and shows. `sortText`, when given,
 // stands in for the sort column's text (a date sorted by its ISO form);
 // `sortNumber`, when given, for both: the rows sort by that number.
+// `searchLine`, when given, is what the search reads of a row: its column
+// texts joined by single spaces and lower-cased (a list that keeps it makes
+// it once per row, not once per keystroke).
 LocalListView computeLocalListView(int rowCount, int columns, const std::function<QString(int row, int column)>& text,
                                    const std::vector<bool>& numeric, const QString& query, int sortColumn,
                                    bool ascending, int perPage, int page,
                                    const std::function<QString(int row)>& sortText = {},
-                                   const std::function<double(int row)>& sortNumber = {});
+                                   const std::function<double(int row)>& sortNumber = {},
+                                   const std::function<QString(int row)>& searchLine = {});
+
+// The line the search reads of a row: its texts joined by single spaces, lower-cased.
+QString localListSearchLine(const QStringList& texts);

@@ -1,3 +1,4 @@
+#include "core/connectivity/network_status_source.h"
 #include "core/database/app_database.h"
 #include "core/database/schema.h"
 #include "core/http/http_cache_dao.h"
@@ -5,6 +6,13 @@
 #include "core/http/offline_get_cache.h"
 #include "services_test_support.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/await_task.h"
+#include "test_support/wait.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QNetworkInformation>
+#include <QWidget>
 
 // The test plays the sign-in feature's part: it owns the session's cache and
 // counts the sign-outs the pipeline asks for.
@@ -126,4 +134,25 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 2);
     EXPECT_FALSE(OfflineWarmup::running());
+}
+
+// The system's network backend and the libraries it brings are not loaded
+// before a window is on the screen: a program's first window does not wait
+// for them. Until then the adapters are "other".
+TEST(SystemNetworkStatus, TheBackendWaitsForTheFirstWindowOnTheScreen)
+{
+    const auto backendMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/networkinformation");
+    };
+    if (QNetworkInformation::instance() || backendMapped() || !QGuiApplication::topLevelWindows().isEmpty())
+        GTEST_SKIP() << "an earlier test of this program loaded the backend or showed a window";
+    QtNetworkStatusSource source;
+    EXPECT_EQ(awaitTask(source.checkConnectivity()), QList<ConnectivityResult>{ConnectivityResult::other});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(backendMapped());
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    EXPECT_TRUE(waitUntil(backendMapped));
 }

@@ -382,6 +382,62 @@ TEST_F(ListShellTest, AListHeldWholeIsPagedHere)
     EXPECT_TRUE(source_.requests.empty());
 }
 
+// A list held whole whose texts are counted as they are made: "code" is
+// searched but not drawn, so only the shell asks for it.
+class CountedList : public ListShell<Item>
+{
+public:
+    CountedList() : ListShell<Item>(QStringLiteral("Customers"), {QStringLiteral("counted_size"), QStringLiteral("counted_hidden")})
+    {
+        ListColumn<Item> code = listColumn<Item>(QStringLiteral("code"), QStringLiteral("Code"), 80, [this](const Item& i) {
+            ++made;
+            return QStringLiteral("C%1").arg(i.id);
+        });
+        code.inTable = false;
+        setColumns({listColumn<Item>(QStringLiteral("name"), QStringLiteral("Name"), 200, [](const Item& i) { return i.name; },
+                                     QStringLiteral("name")),
+                    code});
+    }
+    int made = 0;
+};
+
+// A keystroke formats no row again: each row's texts are made once and kept
+// until the rows or the columns change; the results are those of texts made anew.
+TEST_F(ListShellTest, AListHeldWholeMakesEachRowsTextsOnce)
+{
+    CountedList list;
+    list.setHiddenColumns({});
+    list.showAllRows(items(120));
+    auto search = [&](const QString& text) {
+        list.searchBox()->setText(text);
+        list.reload();
+        return list.total();
+    };
+    EXPECT_EQ(search(QStringLiteral("c11")), 11); // C11, C110 … C119
+    EXPECT_EQ(list.made, 120);
+    EXPECT_EQ(search(QStringLiteral("c1")), 32);
+    const QList<QPushButton*> buttons = list.pageButtons();
+    EXPECT_EQ(search(QStringLiteral("item 00 c")), 10); // Item 001 … 009 and Item 100
+    EXPECT_EQ(list.made, 120);
+    EXPECT_EQ(list.pageButtons(), buttons) << "the same pages: the same buttons";
+    EXPECT_EQ(search(QStringLiteral("item")), 120);
+    EXPECT_EQ(buttonTexts(list.pageButtons()), (QStringList{"1", "2", "3"}));
+
+    // New rows are read anew.
+    std::vector<Item> renamed = items(120);
+    for (Item& i : renamed)
+        i.id += 1000;
+    list.showAllRows(renamed);
+    EXPECT_EQ(search(QStringLiteral("c11")), 21); // C1100 … C1120
+    EXPECT_EQ(list.made, 240);
+
+    // A hidden column is no longer searched.
+    list.setHiddenColumns({QStringLiteral("name")});
+    EXPECT_EQ(search(QStringLiteral("item")), 0);
+    list.setHiddenColumns({});
+    EXPECT_EQ(search(QStringLiteral("item")), 120);
+}
+
 TEST_F(ListShellTest, RowMenuLeavesOutWhatTheUserHasNoRightTo)
 {
     auto list = open();

@@ -5,6 +5,11 @@
 
 #include "register_fixture.h"
 
+#include <QSemaphore>
+#include <QTimer>
+
+#include <utility>
+
 namespace {
 
 using sandbox::FaultRule;
@@ -176,6 +181,83 @@ TEST_F(RegisterRepositoryTest, ACheckAnsweredBeforeTheRegisterWasClosedHereLeave
     EXPECT_EQ(registerRows(), 1);
     EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("close"));
     EXPECT_EQ(queued().size(), 1);
+}
+
+// The server's "no open register" arrives; before the check has settled
+// what it means here, the opening of a register the server has just made
+// is stored (the cashier's own opening, answered meanwhile). The check must
+// not close that register: it was read before the register existed.
+class CheckMeetsAnOpeningStoredMeanwhile : public RegisterRepositoryTest
+{
+protected:
+    // The service hands its answer on through `afterAnswer` first, once.
+    class HookedService : public CashRegisterService
+    {
+    public:
+        using CashRegisterService::CashRegisterService;
+        QCoro::Task<std::optional<CashRegister>> checkMyOpenRegister() override
+        {
+            std::optional<CashRegister> answer = co_await CashRegisterService::checkMyOpenRegister();
+            if (afterAnswer)
+                std::exchange(afterAnswer, {})();
+            co_return answer;
+        }
+        std::function<void()> afterAnswer;
+    };
+
+    void configure(ProviderContainer& container) override
+    {
+        RegisterRepositoryTest::configure(container);
+        container.overrideWithBuild(cashRegisterServiceProvider, [](Ref& ref) { return createService<HookedService>(ref); });
+    }
+    HookedService& service() { return static_cast<HookedService&>(container().read(cashRegisterServiceProvider)); }
+};
+
+TEST_F(CheckMeetsAnOpeningStoredMeanwhile, TheRegisterStaysOpen)
+{
+    // The database's worker does one job after another: held here, the
+    // check's next step waits behind this job, and the opening's write is
+    // put in behind that step, so it lands between that step and the next.
+    QSemaphore gate;
+    QSemaphore* held = &gate;
+    std::vector<QCoro::Task<void>> jobs;
+    service().afterAnswer = [&] {
+        jobs.push_back(db().run([held](Connection&) { held->acquire(); }));
+        QTimer::singleShot(0, [&] {
+            jobs.push_back(db().transaction([](Connection& c) {
+                CashRegistersTableCompanion r;
+                r.serverId = std::optional<qint64>(77);
+                r.businessId = qint64(1);
+                r.locationId = qint64(1);
+                r.userId = qint64(1);
+                r.status = QStringLiteral("open");
+                r.openedAt = QDateTime::currentDateTime();
+                r.isSynced = true;
+                r.needsSync = false;
+                cashRegistersTable.insert(c, r);
+                AppSettingsDao::setValueIn(c, QStringLiteral("lastRegisterStatus"), QStringLiteral("open"));
+                AppSettingsDao::setValueIn(c, QStringLiteral("lastOpenRegisterId"), QStringLiteral("77"));
+                AppSettingsDao::setValueIn(c, QStringLiteral("lastOpenRegisterLocationId"), QStringLiteral("1"));
+                AppSettingsDao::setValueIn(c, QStringLiteral("lastOpenUserId"), QStringLiteral("1"));
+            }));
+            held->release();
+        });
+    };
+    awaitTask(repo().checkOpenRegister());
+    for (QCoro::Task<void>& job : jobs)
+        awaitTask(std::move(job));
+    ASSERT_EQ(jobs.size(), 2);
+
+    const auto stored = db().runBlocking([](Connection& c) {
+        return cashRegistersTable.selectOne(c, Query(cashRegistersTable.col(&CashRegisterDbEntity::serverId) == qint64(77)));
+    });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, QStringLiteral("open"));
+    EXPECT_EQ(setting("lastRegisterStatus"), QStringLiteral("open"));
+    online_ = false;
+    const auto local = awaitTask(repo().checkOpenRegister());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->id, 77);
 }
 
 TEST_F(RegisterRepositoryTest, TheOfflineAnswerIsTheSignedInUsersOwnRegisterOnly)

@@ -90,18 +90,6 @@ QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findAnyOpenReg
     co_return row;
 }
 
-QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findOpenRegisterKnownToServer(qint64 userId)
-{
-    auto work = [userId](Connection& c) { return openRowsOfUser(c, userId, true); };
-    co_return co_await db_.run(work);
-}
-
-QCoro::Task<std::optional<CashRegisterDbEntity>> CashRegisterDao::findQueuedOpenRegister(qint64 userId)
-{
-    auto work = [userId](Connection& c) { return queuedOpenOfUser(c, userId); };
-    co_return co_await db_.run(work);
-}
-
 QCoro::Task<QList<RefusedRegisterOpening>> CashRegisterDao::closeRefusedOpenRegisters(qint64 userId)
 {
     auto work = [userId](Connection& c) {
@@ -137,6 +125,32 @@ QString CashRegisterDao::registersOfUserIn(Connection& c, qint64 userId)
                        "ifnull(server_id, '') AS entry FROM cash_registers_table WHERE user_id = ? ORDER BY local_id)"),
         {userId});
     return registers && !registers->isNull() ? registers->toString() : QString();
+}
+
+QCoro::Task<std::optional<CashRegisterDao::ServerHoldsNone>> CashRegisterDao::settleServerHoldsNone(
+    qint64 userId, QString registersAtMark,
+    std::function<void(Connection&, const std::optional<CashRegisterDbEntity>& queued)> alsoIn)
+{
+    auto work = [userId, registersAtMark, alsoIn](Connection& c) -> std::optional<ServerHoldsNone> {
+        if (registersOfUserIn(c, userId) != registersAtMark)
+            return std::nullopt;
+        ServerHoldsNone out;
+        // A register opened here whose opening still waits in the queue is
+        // unknown to the server: its silence does not close it.
+        out.closed = openRowsOfUser(c, userId, true);
+        if (out.closed) {
+            CashRegistersTableCompanion changes;
+            changes.status = QStringLiteral("close");
+            changes.needsSync = false;
+            changes.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+            cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == out.closed->localId);
+        }
+        out.queued = queuedOpenOfUser(c, userId);
+        if (alsoIn)
+            alsoIn(c, out.queued);
+        return out;
+    };
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<qint64> CashRegisterDao::upsertRegister(CashRegistersTableCompanion companion,
@@ -331,12 +345,6 @@ QCoro::Task<CashRegisterDetailsDao::FiguresMark> CashRegisterDetailsDao::figures
         return FiguresMark{userId, figuresOfUserIn(c, userId), CashRegisterDao::registersOfUserIn(c, userId)};
     };
     co_return co_await db_.run(work);
-}
-
-QCoro::Task<bool> CashRegisterDetailsDao::registersChangedSince(FiguresMark mark)
-{
-    auto work = [](Connection& c, const FiguresMark& m) { return CashRegisterDao::registersOfUserIn(c, m.userId) != m.registers; };
-    co_return co_await db_.run(work, mark);
 }
 
 QCoro::Task<void> CashRegisterDetailsDao::upsertServerDetails(CashRegisterDetailsTableCompanion companion, FiguresMark mark)

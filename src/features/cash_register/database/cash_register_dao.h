@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -19,13 +20,6 @@ public:
     QCoro::Task<std::optional<CashRegisterDbEntity>> getRegisterByServerId(qint64 serverId);
     // The user's newest "open" row (by opened_at).
     QCoro::Task<std::optional<CashRegisterDbEntity>> findAnyOpenRegisterForUser(qint64 userId);
-    // Like findAnyOpenRegisterForUser, but a register the server has not seen
-    // yet while its "openRegister" operation still waits in the queue is
-    // passed over: the server cannot know it, so its silence says nothing.
-    QCoro::Task<std::optional<CashRegisterDbEntity>> findOpenRegisterKnownToServer(qint64 userId);
-    // Whether the user has an open register whose opening is still queued
-    // (pending or being sent; a failed opening waits for nothing).
-    QCoro::Task<std::optional<CashRegisterDbEntity>> findQueuedOpenRegister(qint64 userId);
     // A register opened here whose queued opening the queue gave up on (the
     // server refused it) is not open: each such open row of the user is
     // closed, with nothing to send. Answers what was closed and why.
@@ -41,6 +35,20 @@ public:
                                        std::optional<QString> onlyIfRegistersAre = std::nullopt);
     // Each register of the user here with its status, as one text.
     static QString registersOfUserIn(Connection& c, qint64 userId);
+    // What the server's "no open register" did here.
+    struct ServerHoldsNone {
+        std::optional<CashRegisterDbEntity> closed; // the open register it closed, known to the server
+        std::optional<CashRegisterDbEntity> queued; // the open register whose opening still waits in the queue
+    };
+    // The server said the user has no open register, in an answer read since
+    // `registersAtMark` (registersOfUserIn) was taken. In one transaction:
+    // unless a register of the user was opened or closed here since then
+    // (the answer is out of date: nothing is written and none answered), the
+    // open register the server knows is closed with nothing to send, and
+    // `alsoIn` writes what follows from the register still queued, if any.
+    QCoro::Task<std::optional<ServerHoldsNone>> settleServerHoldsNone(
+        qint64 userId, QString registersAtMark,
+        std::function<void(Connection&, const std::optional<CashRegisterDbEntity>& queued)> alsoIn);
     // A plain insert with the server id left out; the new local id.
     QCoro::Task<qint64> insertNewRegister(CashRegistersTableCompanion companion);
     // Sets status "close", needs_sync, last_modified_offline now and each
@@ -91,9 +99,6 @@ public:
         QString registers;
     };
     QCoro::Task<FiguresMark> figuresMark(qint64 userId);
-    // Whether a register of the mark's user was opened or closed here since
-    // the mark was taken.
-    QCoro::Task<bool> registersChangedSince(FiguresMark mark);
     // The server's figures, read after `mark` was taken: they replace the
     // totals here only if nothing (a sale, a return, an expense) has added to
     // them since, for the server may have answered before it counted that.

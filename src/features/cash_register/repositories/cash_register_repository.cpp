@@ -64,22 +64,31 @@ QCoro::Task<void> CashRegisterRepository::updateRegisterState(QString status, st
                                                               std::optional<qint64> userId)
 {
     try {
-        co_await settings_.setValue(kStatusKey, status);
-        if (status == CashRegister::kStatusOpen && registerId && locationId && userId) {
-            co_await settings_.setIntValue(kRegisterIdKey, *registerId);
-            co_await settings_.setIntValue(kLocationIdKey, *locationId);
-            co_await settings_.setIntValue(kUserIdKey, *userId);
+        auto work = [](Connection& c, const QString& s, std::optional<qint64> r, std::optional<qint64> l,
+                       std::optional<qint64> u) { writeRegisterStateIn(c, s, r, l, u); };
+        co_await registers_.database().transaction(work, status, registerId, locationId, userId);
+        if (status == CashRegister::kStatusOpen && registerId && locationId && userId)
             logger().info(kTag + QStringLiteral("Updated DB AppSettings: status=open, regId=%1, locId=%2, userId=%3")
                                      .arg(*registerId)
                                      .arg(*locationId)
                                      .arg(*userId));
-        } else if (status == CashRegister::kStatusClose) {
-            co_await settings_.deleteValue(kRegisterIdKey);
-            co_await settings_.deleteValue(kLocationIdKey);
-            co_await settings_.deleteValue(kUserIdKey);
-        }
     } catch (const std::exception& e) {
         logger().error(kTag + QStringLiteral("Error updating AppSettings in DB: ") + exceptionMessage(e));
+    }
+}
+
+void CashRegisterRepository::writeRegisterStateIn(Connection& c, const QString& status, std::optional<qint64> registerId,
+                                                  std::optional<qint64> locationId, std::optional<qint64> userId)
+{
+    AppSettingsDao::setValueIn(c, kStatusKey, status);
+    if (status == CashRegister::kStatusOpen && registerId && locationId && userId) {
+        AppSettingsDao::setValueIn(c, kRegisterIdKey, AppSettingsDao::intText(*registerId));
+        AppSettingsDao::setValueIn(c, kLocationIdKey, AppSettingsDao::intText(*locationId));
+        AppSettingsDao::setValueIn(c, kUserIdKey, AppSettingsDao::intText(*userId));
+    } else if (status == CashRegister::kStatusClose) {
+        AppSettingsDao::deleteValueIn(c, kRegisterIdKey);
+        AppSettingsDao::deleteValueIn(c, kLocationIdKey);
+        AppSettingsDao::deleteValueIn(c, kUserIdKey);
     }
 }
 
@@ -158,24 +167,28 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterRepository::checkOpenRegist
         // longer true: what is stored here stands until the next check. An
         // "open" answer is held to that where it is stored (adoptServerRegister).
         if (!server) {
-            if (co_await details_.registersChangedSince(mark)) {
+            // Compared with the mark, closed and recorded in one step: a
+            // register stored here meanwhile (an opening answered while this
+            // check waited) is never closed by an answer older than it.
+            const qint64 user = userId_;
+            auto record = [user](Connection& c, const std::optional<CashRegisterDbEntity>& queued) {
+                if (queued)
+                    writeRegisterStateIn(c, CashRegister::kStatusOpen, -queued->localId, queued->locationId, user);
+                else
+                    writeRegisterStateIn(c, CashRegister::kStatusClose);
+            };
+            const std::optional<CashRegisterDao::ServerHoldsNone> settled =
+                co_await registers_.settleServerHoldsNone(userId_, mark.registers, record);
+            if (!settled) {
                 logger().info(kTag + QStringLiteral("A register changed here while the server was asked; keeping the local state."));
                 co_return co_await localAnswer();
             }
-            // A register opened here whose opening still waits in the queue
-            // is unknown to the server: its silence does not close it.
-            if (const auto row = co_await registers_.findOpenRegisterKnownToServer(userId_)) {
+            if (settled->closed)
                 logger().warning(kTag + QStringLiteral("State Mismatch: API says closed, but local DB has an open register "
-                                                       "(LocalID: %1). Forcing it to close.")
-                                            .arg(row->localId));
-                co_await registers_.updateRegisterStatusAndSync(row->localId, false);
-            }
-            if (const auto queued = co_await registers_.findQueuedOpenRegister(userId_)) {
-                CashRegister mapped = co_await mapRow(*queued);
-                co_await updateRegisterState(CashRegister::kStatusOpen, -queued->localId, queued->locationId, userId_);
-                co_return mapped;
-            }
-            co_await updateRegisterState(CashRegister::kStatusClose);
+                                                       "(LocalID: %1). Forced it to close.")
+                                            .arg(settled->closed->localId));
+            if (settled->queued)
+                co_return co_await mapRow(*settled->queued);
             co_return std::nullopt;
         }
         logger().info(kTag + QStringLiteral("API Source: Found open register ID %1. Updating local state to match.").arg(server->id));

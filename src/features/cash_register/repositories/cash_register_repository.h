@@ -15,6 +15,7 @@
 #include <utility>
 
 class AppSettingsDao;
+class Connection;
 class CashRegisterDao;
 class CashRegisterService;
 class QueuedOperationDao;
@@ -64,6 +65,9 @@ public:
     // logged and swallowed.
     QCoro::Task<void> updateRegisterState(QString status, std::optional<qint64> registerId = {},
                                           std::optional<qint64> locationId = {}, std::optional<qint64> userId = {});
+    // The same record, written inside the caller's transaction.
+    static void writeRegisterStateIn(Connection& c, const QString& status, std::optional<qint64> registerId = {},
+                                     std::optional<qint64> locationId = {}, std::optional<qint64> userId = {});
 
     // Queue payloads (JSON text; whole amounts with ".0").
     static QString openPayload(qint64 locationId, double initialAmount);

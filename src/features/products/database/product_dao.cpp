@@ -168,12 +168,13 @@ QStringList indexedWords(const QStringList& words)
 
 // The word in one of the product's fields, field by field: the meaning of
 // the search, and the only form that keeps a LIKE wildcard inside its field.
+// LIKE itself ignores the case of ASCII letters (all that SQLite's lower()
+// folds): the columns are compared as they are.
 SqlExpr perFieldCondition(const QString& word)
 {
     const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
-    return SqlExpr(QStringLiteral("(lower(p.name) LIKE ? OR lower(p.sku) LIKE ? OR EXISTS (SELECT 1 FROM variations v "
-                                  "WHERE v.product_local_id = p.local_id AND (lower(v.name) LIKE ? OR "
-                                  "lower(v.sub_sku) LIKE ?)))"),
+    return SqlExpr(QStringLiteral("(p.name LIKE ? OR p.sku LIKE ? OR EXISTS (SELECT 1 FROM variations v "
+                                  "WHERE v.product_local_id = p.local_id AND (v.name LIKE ? OR v.sub_sku LIKE ?)))"),
                    {pattern, pattern, pattern, pattern});
 }
 

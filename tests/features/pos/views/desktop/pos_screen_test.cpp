@@ -72,6 +72,28 @@ TEST_F(PosScreenTest, AScannerAddsASkuWithoutEnterAndTheBoxIsReadyForTheNext)
     EXPECT_EQ(screen.cartList()->rows()[0]->quantityBox()->text(), QStringLiteral("2"));
 }
 
+// A notice after a notice is told in the bar already on show, not in a new window.
+TEST_F(PosScreenTest, ANoticeAfterANoticeTakesTheBarOnShow)
+{
+    PosScreenDesktop& screen = openScreen();
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("Cola 330ml (COLA330) added to cart"); }));
+    QPointer<PosInfoBar> first = screen.infoBar();
+    ASSERT_TRUE(first && first->isVisible());
+    scan(QStringLiteral("999000111"), true);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText().contains(QStringLiteral("999000111")); }));
+    EXPECT_EQ(screen.infoBar(), first.data());
+    EXPECT_EQ(first->severity(), PosSeverity::warning);
+    EXPECT_EQ(first->title(), QStringLiteral("Warning"));
+    // Closed, the next notice comes in a bar of its own.
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return infoBarText().contains(QStringLiteral("added to cart")); }));
+    EXPECT_TRUE(screen.infoBar()->isVisible());
+    EXPECT_EQ(screen.infoBar()->severity(), PosSeverity::success);
+}
+
 TEST_F(PosScreenTest, ASubSkuAddsThatVariationAndAScaleLabelItsWeight)
 {
     PosScreenDesktop& screen = openScreen();

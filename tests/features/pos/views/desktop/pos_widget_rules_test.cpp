@@ -8,6 +8,12 @@
 #include "features/pos/views/desktop/widgets/product_search_box.h"
 #include "features/pos/views/desktop/widgets/variation_choice_list.h"
 
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +121,90 @@ TEST(CartRowMargin, ComparesPricesWithoutTax)
     CartItem boxes(untaxed, v, 1, 130.0);
     boxes.unitMultiplier = 12; // a box of 12 costs 120
     EXPECT_NEAR(*CartTableRowDesktop::profitMargin(boxes), 130.0 / 120.0 * 100 - 100, 1e-9);
+}
+
+// A cart line of its own product, sold in pieces or boxes of them.
+CartItem cartLine(int id, double quantity)
+{
+    Product p;
+    p.name = QStringLiteral("Product %1").arg(id);
+    p.sku = QStringLiteral("P%1").arg(id);
+    p.type = QStringLiteral("single");
+    p.unitId = 1;
+    VariationDetail v;
+    v.id = id;
+    v.defaultPurchasePrice = QStringLiteral("2");
+    return CartItem(p, v, quantity, 2.5);
+}
+
+// Counts the restyles and the unit choice's refills of a row.
+struct RowWatch : QObject {
+    int restyles = 0;
+    int refills = 0;
+    explicit RowWatch(CartTableRowDesktop* row)
+    {
+        row->marginBadge()->installEventFilter(this);
+        connect(row->unitBox()->model(), &QAbstractItemModel::rowsInserted, this, [this] { ++refills; });
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        restyles += e->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+
+// A scan changes one line or appends one: the other rows are left as drawn,
+// the changed one is drawn once, without refilling its unit choice or
+// restyling its margin; other inputs draw every row again.
+TEST(CartRows, AScanTouchesOnlyTheRowOfItsLine)
+{
+    PosCartItemsListDesktop list;
+    list.resize(900, 600);
+    PosCartItemsListDesktop::Inputs in;
+    in.canViewPurchasePrice = true;
+    in.allUnits = {unit(1, "Piece"), unit(2, "Box", 1)};
+    QList<CartItem> cart{cartLine(1, 1), cartLine(2, 1)};
+    list.setItems(cart, in);
+    const QList<CartTableRowDesktop*> rows = list.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1]->unitBox()->count(), 2);
+    for (CartTableRowDesktop* row : rows)
+        row->totalLabel()->setText(QStringLiteral("as drawn"));
+    RowWatch second(rows[1]);
+
+    cart.append(cartLine(3, 1));
+    list.setItems(cart, in);
+    ASSERT_EQ(list.rows().size(), 3);
+    EXPECT_EQ(list.rows().mid(0, 2), rows);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[1]->totalLabel()->text(), QStringLiteral("as drawn"));
+
+    cart[1] = cart[1].copyWith([](CartItem& i) { i.quantity = 2; });
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[1]->quantityBox()->text(), QStringLiteral("2"));
+    EXPECT_EQ(rows[1]->totalLabel()->text(), in.money.format(5.0));
+    EXPECT_EQ(second.refills, 0);
+    EXPECT_EQ(second.restyles, 0);
+    EXPECT_EQ(rows[1]->unitBox()->count(), 2);
+
+    // Sold in boxes now: the choice follows without being filled again.
+    cart[1] = cart[1].copyWith([](CartItem& i) { i.selectedSubUnitId = 2; });
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[1]->unitBox()->currentIndex(), 1);
+    EXPECT_EQ(second.refills, 0);
+
+    // Another money format is every row's.
+    in.money.precision = 3;
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), in.money.format(2.5));
+
+    // A line gone: the rows after it show the lines now at their places.
+    cart.removeAt(0);
+    list.setItems(cart, in);
+    ASSERT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.rows()[0]->item().variationId(), 2);
+    EXPECT_EQ(list.rows()[1]->item().variationId(), 3);
 }
 
 TEST(VariationChoices, StockLeftAfterTheCartDecides)

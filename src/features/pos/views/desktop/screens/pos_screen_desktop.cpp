@@ -640,10 +640,15 @@ QString PosScreenDesktop::severityTitle(PosSeverity severity) const
 void PosScreenDesktop::showPosInfoBar(const QString& message, PosSeverity severity, int durationMs)
 {
     sound_->play(severity);
-    if (infoBar_)
-        delete infoBar_.data();
     QWidget* host = window();
-    infoBar_ = new PosInfoBar(host, severityTitle(severity), message, severity, durationMs);
+    // The bar on show takes the new notice (a scan after a scan shows no new window).
+    if (infoBar_ && infoBar_->isVisible() && infoBar_->parentWidget() == host) {
+        infoBar_->showNotice(severityTitle(severity), message, severity, durationMs);
+    } else {
+        if (infoBar_)
+            delete infoBar_.data();
+        infoBar_ = new PosInfoBar(host, severityTitle(severity), message, severity, durationMs);
+    }
     if (isVisible())
         infoBar_->show();
 }

@@ -175,6 +175,19 @@ void CartTableRowDesktop::setInputs(Inputs inputs)
 
 void CartTableRowDesktop::setItem(CartItem item)
 {
+    takeItem(std::move(item));
+    refresh();
+}
+
+void CartTableRowDesktop::update(CartItem item, Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    takeItem(std::move(item));
+    refresh();
+}
+
+void CartTableRowDesktop::takeItem(CartItem item)
+{
     const CartItem previous = std::move(item_);
     item_ = std::move(item);
     if (!editingPrice_ && std::abs(item_.unitPrice - previous.unitPrice) > 0.001) {
@@ -187,7 +200,6 @@ void CartTableRowDesktop::setItem(CartItem item)
     }
     if (!editingQty_ && (std::abs(item_.quantity - previous.quantity) > 0.0001 || previous.variationId() != item_.variationId()))
         qty_->setText(posview::quantityText(item_.quantity));
-    refresh();
 }
 
 double CartTableRowDesktop::maxQuantity() const
@@ -272,36 +284,48 @@ void CartTableRowDesktop::refresh()
     const bool showUnits = inputs_.units && !inputs_.units->isEmpty();
     unit_->setVisible(showUnits);
     if (showUnits) {
-        unit_->blockSignals(true);
-        unit_->clear();
+        QStringList labels;
         int current = 0;
         for (int i = 0; i < inputs_.units->size(); ++i) {
             const Unit& u = inputs_.units->at(i);
-            unit_->addItem(unitLabel(u));
+            labels << unitLabel(u);
             if (selectedUnit_ && u.id == selectedUnit_->id)
                 current = i;
         }
-        unit_->setCurrentIndex(current);
+        unit_->blockSignals(true);
+        if (labels != unitLabels_) {
+            unit_->clear();
+            unit_->addItems(labels);
+            unitLabels_ = labels;
+            unitIndex_ = -1;
+        }
+        if (current != unitIndex_ || unit_->currentIndex() != current) {
+            unit_->setCurrentIndex(current);
+            unitIndex_ = current;
+        }
         unit_->setEnabled(inputs_.unitChoice);
         unit_->blockSignals(false);
     }
     total_->setText(inputs_.money.format(item_.lineSubtotal()));
 
+    QString style;
     if (!inputs_.canViewPurchasePrice) {
         margin_->clear();
         margin_->setToolTip(QString());
-        margin_->setStyleSheet(QString());
     } else if (const auto m = profitMargin(item_)) {
         const bool low = *m < kMinimumMargin;
         margin_->setText(QString::fromUtf8(low ? "\u2198 " : "\u2197 ") + QString::number(*m, 'f', 1) + QLatin1Char('%'));
         margin_->setToolTip(low ? S::of(this).cart_marginBelowMinimum(QString::number(int(kMinimumMargin)))
                                 : S::of(this).cart_marginTooltip());
-        margin_->setStyleSheet(low ? QStringLiteral("color: #c42b1c; font-weight: 600;")
-                                   : QStringLiteral("color: #107c10; font-weight: 600;"));
+        style = low ? QStringLiteral("color: #c42b1c; font-weight: 600;") : QStringLiteral("color: #107c10; font-weight: 600;");
     } else {
         margin_->setText(S::of(this).common_notApplicable());
         margin_->setToolTip(S::of(this).cart_purchasePriceNotSet());
-        margin_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        style = QStringLiteral("font-weight: 600;");
+    }
+    if (style != marginStyle_) {
+        margin_->setStyleSheet(style);
+        marginStyle_ = style;
     }
 }
 

@@ -57,6 +57,8 @@ public:
     // A new line (after a cart change): the boxes follow unless being edited.
     void setItem(CartItem item);
     void setInputs(Inputs inputs);
+    // Both at once, drawn once.
+    void update(CartItem item, Inputs inputs);
     const CartItem& item() const { return item_; }
 
     // The most the line may hold in its unit; infinite without a limit.
@@ -84,6 +86,7 @@ protected:
 private:
     void arrange(bool wide);
     void refresh();
+    void takeItem(CartItem item);
     void commitQuantity();
     void commitPrice();
 
@@ -110,4 +113,9 @@ private:
     QLabel* total_ = nullptr;
     QToolButton* remove_ = nullptr;
     QList<QLabel*> narrowLabels_;
+    // What the unit choice and the margin badge show now: set again only
+    // when they change (a style sheet set again restyles the badge).
+    QStringList unitLabels_;
+    int unitIndex_ = -1;
+    QString marginStyle_;
 };

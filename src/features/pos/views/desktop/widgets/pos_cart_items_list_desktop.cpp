@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -189,23 +190,58 @@ int PosCartItemsListDesktop::lineToShow(const QList<CartItem>& before, const QLi
     return raised;
 }
 
+bool PosCartItemsListDesktop::sameLine(const CartItem& before, const CartItem& after)
+{
+    return before.product == after.product && before.variation == after.variation && before.quantity == after.quantity
+           && before.unitPrice == after.unitPrice && before.lineDiscountType == after.lineDiscountType
+           && before.lineDiscountValue == after.lineDiscountValue && before.lineNote == after.lineNote
+           && before.selectedSubUnitId == after.selectedSubUnitId && before.unitMultiplier == after.unitMultiplier;
+}
+
+bool PosCartItemsListDesktop::sameShownInputs(const Inputs& a, const Inputs& b)
+{
+    return a.money == b.money && a.locationId == b.locationId && a.allowOverselling == b.allowOverselling
+           && a.canEditPrice == b.canEditPrice && a.canViewPurchasePrice == b.canViewPurchasePrice
+           && a.allUnits == b.allUnits && bool(a.maxQuantity) == bool(b.maxQuantity) && bool(a.setUnit) == bool(b.setUnit);
+}
+
+namespace {
+// Base units of each variation over all its lines: a line's stock limit
+// counts what the variation's other lines hold.
+QHash<int, double> baseQuantitiesOfCart(const QList<CartItem>& items)
+{
+    QHash<int, double> out;
+    for (const CartItem& i : items)
+        out[i.variationId()] += i.baseQuantity();
+    return out;
+}
+} // namespace
+
 void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Inputs& inputs)
 {
     const int show = lineToShow(shown_, items);
-    shown_ = items;
+    const bool sameInputs = shownInputs_ && sameShownInputs(*shownInputs_, inputs);
+    const QHash<int, double> baseBefore = baseQuantitiesOfCart(shown_);
+    const QHash<int, double> baseAfter = baseQuantitiesOfCart(items);
     clear_->setEnabled(!items.isEmpty());
     while (rows_.size() > items.size())
         delete rows_.takeLast();
     for (int i = 0; i < items.size(); ++i) {
         if (i < rows_.size()) {
-            rows_[i]->setInputs(rowInputs(items[i], inputs));
-            rows_[i]->setItem(items[i]);
+            // A row whose line, inputs and stock share are as drawn stays as it is.
+            const int variation = items[i].variationId();
+            if (sameInputs && i < shown_.size() && sameLine(shown_[i], items[i])
+                && baseBefore.value(variation) == baseAfter.value(variation))
+                continue;
+            rows_[i]->update(items[i], rowInputs(items[i], inputs));
         } else {
             auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
             rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
             rows_.append(row);
         }
     }
+    shown_ = items;
+    shownInputs_ = inputs;
     body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
     if (show >= 0 && show < rows_.size()) {
         // The line just added or raised stays in view, once the rows are laid out.

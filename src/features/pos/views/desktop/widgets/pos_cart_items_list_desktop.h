@@ -42,7 +42,9 @@ public:
     // units based on it), each once.
     static QList<Unit> availableUnits(const CartItem& item, const QList<Unit>& allUnits);
 
-    // Rebuilds the rows; a line just added (or raised by a scan) is scrolled into view.
+    // Updates the rows whose line changed and appends or drops the rest (a
+    // scan touches one row); a line just added (or raised by a scan) is
+    // scrolled into view.
     void setItems(const QList<CartItem>& items, const Inputs& inputs);
     QList<CartTableRowDesktop*> rows() const { return rows_; }
     QScrollArea* rowsArea() const { return scroll_; }
@@ -51,6 +53,9 @@ public:
     // `before` to `after`: a new last line, or the one line whose quantity
     // grew; -1 for anything else (a removal, an edit of price, a restore).
     static int lineToShow(const QList<CartItem>& before, const QList<CartItem>& after);
+    // Whether a row drawn from `before` shows `after` as it is: the same
+    // product and variation records and the same figures.
+    static bool sameLine(const CartItem& before, const CartItem& after);
     QToolButton* clearButton() const { return clear_; }
 
 Q_SIGNALS:
@@ -58,6 +63,8 @@ Q_SIGNALS:
 
 private:
     CartTableRowDesktop::Inputs rowInputs(const CartItem& item, const Inputs& inputs) const;
+    // The parts of the inputs a row shows (the callbacks do the same each time).
+    static bool sameShownInputs(const Inputs& a, const Inputs& b);
 
     QToolButton* clear_ = nullptr;
     QStackedWidget* body_ = nullptr;
@@ -66,4 +73,5 @@ private:
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<CartTableRowDesktop*> rows_;
     QList<CartItem> shown_;
+    std::optional<Inputs> shownInputs_;
 };

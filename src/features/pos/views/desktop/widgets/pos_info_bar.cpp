@@ -40,17 +40,10 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     long_ = message.size() > kLongAfter;
-    const QColor accent = colorOf(severity);
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    setStyleSheet(QStringLiteral("#posInfoBar { background: %1; border: 1px solid %2; border-left: 4px solid %2;"
-                                 " border-radius: 6px; } QLabel { background: transparent; color: %3; }")
-                      .arg(dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#ffffff"), accent.name(),
-                           dark ? QStringLiteral("#f0f0f0") : QStringLiteral("#1b1b1b")));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 8, 10);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(posview::icon(glyphOf(severity), accent, 18).pixmap(18, 18));
-    row->addWidget(icon, 0, Qt::AlignTop);
+    icon_ = new QLabel(this);
+    row->addWidget(icon_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     title_ = new QLabel(title, this);
     QFont bold = title_->font();
@@ -70,11 +63,42 @@ PosInfoBar::PosInfoBar(QWidget* window, const QString& title, const QString& mes
     row->addWidget(close, 0, Qt::AlignTop);
     setMaximumWidth(kMaxWidth);
 
+    applySeverity();
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &QWidget::close);
     timer_.start(durationMs);
     if (window)
         window->installEventFilter(this);
+    fit();
+}
+
+void PosInfoBar::showNotice(const QString& title, const QString& message, PosSeverity severity, int durationMs)
+{
+    title_->setText(title);
+    message_->setText(message);
+    long_ = message.size() > kLongAfter;
+    message_->setWordWrap(long_);
+    if (severity != severity_) {
+        severity_ = severity;
+        applySeverity();
+    }
+    timer_.start(durationMs);
+    fit();
+}
+
+void PosInfoBar::applySeverity()
+{
+    const QColor accent = colorOf(severity_);
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    setStyleSheet(QStringLiteral("#posInfoBar { background: %1; border: 1px solid %2; border-left: 4px solid %2;"
+                                 " border-radius: 6px; } QLabel { background: transparent; color: %3; }")
+                      .arg(dark ? QStringLiteral("#2b2b2b") : QStringLiteral("#ffffff"), accent.name(),
+                           dark ? QStringLiteral("#f0f0f0") : QStringLiteral("#1b1b1b")));
+    icon_->setPixmap(posview::icon(glyphOf(severity_), accent, 18).pixmap(18, 18));
+}
+
+void PosInfoBar::fit()
+{
     adjustSize();
     if (width() > kMaxWidth)
         resize(kMaxWidth, heightForWidth(kMaxWidth) > 0 ? heightForWidth(kMaxWidth) : height());

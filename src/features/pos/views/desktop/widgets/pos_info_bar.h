@@ -22,6 +22,9 @@ public:
     PosInfoBar(QWidget* window, const QString& title, const QString& message, PosSeverity severity, int durationMs);
     ~PosInfoBar() override;
 
+    // Another notice in the same bar: its texts, look and time from now.
+    void showNotice(const QString& title, const QString& message, PosSeverity severity, int durationMs);
+
     PosSeverity severity() const { return severity_; }
     QString title() const;
     QString message() const;
@@ -37,8 +40,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applySeverity();
+    void fit();
+
     QPointer<QWidget> window_;
     PosSeverity severity_;
+    QLabel* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
     QTimer timer_;
