@@ -281,8 +281,10 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
 
     dialog.recoveredBox()->setText(QStringLiteral("12,5"));
     dialog.typeBox()->setCurrentIndex(1);
+    setConnected(false);
     awaitTask(dialog.save());
     EXPECT_EQ(saved, 1);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
     const QList<StockAdjustment> stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_LT(stored[0].id, 0);

@@ -160,6 +160,7 @@ TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)
     dialog.chooseTo(2);
     dialog.shippingBox()->setText(QStringLiteral("2,5"));
     awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Stock transfer saved successfully!"));
     const QList<StockTransferDbEntity> rows = awaitTask(container().read(stockTransferDaoProvider).getAllLocalTransfers(10, 0));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0].shippingCharges, 2.5);
@@ -179,6 +180,8 @@ TEST_F(StockTransferScreensTest, ATransferMadeOfflineLeavesLessForTheNext)
         first.chooseTo(2);
         ASSERT_EQ(first.addWithQuantity(beans(), QStringLiteral("30")), QString()); // 40 at the Main Store
         awaitTask(first.save());
+        // Kept, not said to be done: in the words of every offline write.
+        EXPECT_EQ(first.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
     }
     CreateStockTransferDialogDesktop second(container(), std::nullopt);
     second.chooseFrom(1);

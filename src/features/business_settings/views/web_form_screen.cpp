@@ -10,7 +10,6 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/text_lines.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/providers/web_form_calls.h"
@@ -390,10 +389,10 @@ QCoro::Task<void> WebFormScreen::save()
         if (!queueFailure.isEmpty()) {
             showInfoBar(self, s.common_error(), s.webForm_queueFailed(queueFailure), InfoBarSeverity::error);
         } else if (!files.isEmpty()) {
-            showInfoBar(self, s.common_success(), s.webForm_savedOffline() + QLatin1Char(' ') + s.webForm_filesNotQueued(),
+            showInfoBar(self, s.common_success(), s.common_savedForLater() + QLatin1Char(' ') + s.webForm_filesNotQueued(),
                         InfoBarSeverity::warning);
         } else {
-            showInfoBar(self, s.common_success(), s.webForm_savedOffline(), InfoBarSeverity::success);
+            showInfoBar(self, s.common_success(), s.common_savedForLater(), InfoBarSeverity::success);
         }
     } else if (self) {
         showInfoBar(self, S::of(self).common_error(), failure, InfoBarSeverity::error);
@@ -451,8 +450,6 @@ void WebFormScreen::rebuildFields()
                 headingWidgets_.append({t, w});
         }
     }
-    // The form scrolls under the wheel; a choice passed over keeps its value.
-    wheel_guard::guardAllIn(fieldsArea_);
     refreshTabList();
     refreshShown();
     fieldsArea_->setUpdatesEnabled(true);

@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
@@ -310,6 +311,8 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
     QPointer<CreateAdjustmentDialogDesktop> self(this);
     StockAdjustmentRepository* repository = &container_.read(stockAdjustmentRepositoryProvider);
     QString failure;
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     try {
         co_await repository->createStockAdjustment(*chosenLocation_, type_->currentData().toString(), lines_, notes, recovered);
     } catch (const std::exception& e) {
@@ -325,7 +328,10 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    message(s.stockAdjustment_success_created(), 2);
+    const QString done = AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created());
+    message(done, 2);
+    // The dialog closes: the success is told on the screen it goes back to.
+    AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
     if (onSaved_)
         onSaved_();
     accept();

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/font_scale.h"
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
@@ -342,12 +343,15 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
     cancel_->setEnabled(false);
     QPointer<CreateStockTransferDialogDesktop> self(this);
     StockTransferRepository* repository = &container_.read(stockTransferRepositoryProvider);
-    QString failure, done;
+    QString failure;
+    const bool editing = transfer_.has_value();
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     try {
-        if (transfer_)
-            done = co_await repository->updateStockTransfer(*transfer_, input);
+        if (editing)
+            co_await repository->updateStockTransfer(*transfer_, input);
         else
-            done = co_await repository->createStockTransfer(input);
+            co_await repository->createStockTransfer(input);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         logger().error(QStringLiteral("Failed to save transfer: ") + failure);
@@ -361,6 +365,9 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
+    const S& s = S::of(this);
+    const QString done = AppUtils::savedText(s, keptForLater,
+                                             editing ? s.stockTransfer_updateSuccess() : s.stockTransfer_createSuccess());
     lastMessage_ = done;
     // The dialog closes: the success is told on the screen it goes back to.
     AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);

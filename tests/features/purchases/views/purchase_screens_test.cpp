@@ -4,6 +4,10 @@
 
 #include "purchase_screens_fixture.h"
 
+#include "core/widgets/info_bar.h"
+
+#include <algorithm>
+
 namespace {
 
 TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfterIt)
@@ -65,10 +69,17 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
     EXPECT_EQ(form.state().payments[0].amount, QJsonValue(QStringLiteral("12.3")));
 
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM purchases_table"));
+    // Saved offline: kept here, and said so in the words of every offline write.
+    setConnected(false);
     QTest::mouseClick(screen.bottomSaveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000))
         << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table")), before + 1);
+    const QList<InfoBar*> bars = screen.window()->findChildren<InfoBar*>();
+    EXPECT_TRUE(std::any_of(bars.cbegin(), bars.cend(), [](const InfoBar* bar) {
+        return bar->message() == QStringLiteral("Saved on this computer. It will be sent when back online.");
+    }));
+    setConnected(true);
     EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Create New Purchase"));
     EXPECT_TRUE(screen.paymentWidgets().isEmpty());
 }

@@ -9,7 +9,6 @@
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -512,7 +511,6 @@ void PurchaseFormScreenDesktop::build()
     // The details grid follows the width of the scrolled content: a page
     // pushed over the whole window gets its final width only after this one.
     content_->installEventFilter(this);
-    wheel_guard::guardAllIn(content_);
 
     // Saving overlay.
     overlay_ = new QWidget(page_);
@@ -1001,6 +999,8 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
     PurchaseFormNotifier* form = &notifier();
     // Kept for the message: the reset after a save forgets it.
     const bool order = form->state().status == QStringLiteral("ordered");
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     const bool ok = co_await form->savePurchase();
     if (!self)
         co_return;
@@ -1013,8 +1013,9 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
             title_->setText(s.purchaseForm_title_create());
             save_->setText(s.purchaseScreens_save());
         }
-        AppUtils::showInfoBar(this, order ? s.purchaseForm_success_saveMessage() : s.purchaseForm_success_purchaseSaved(),
-                              InfoBarSeverity::success, s.commonSuccess());
+        const QString sent = order ? s.purchaseForm_success_saveMessage() : s.purchaseForm_success_purchaseSaved();
+        AppUtils::showInfoBar(this, AppUtils::savedText(s, keptForLater, sent), InfoBarSeverity::success,
+                              s.commonSuccess());
         co_return;
     }
     const std::optional<QString> error = notifier().state().errorMessage;
