@@ -390,3 +390,15 @@ TEST_F(HomeTest, NoProfileYetIsALoadingWindowAndDatabaseFailureAnErrorView)
     ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Failed; }));
     EXPECT_EQ(home->errorText(), QStringLiteral("database is locked"));
 }
+
+// The user card names the role as the business named it, not as the server
+// stores it ("Stock Clerk#1").
+TEST(HomeScreenRoleLabel, TheBusinessNumberIsNotShown)
+{
+    QWidget place;
+    const std::pair<const char*, const char*> cases[] = {{"Stock Clerk#1", "Stock Clerk"}, {"Admin#1", "Admin"},
+                                                         {"Admin", "Admin"},               {"Shift #2 lead", "Shift #2 lead"},
+                                                         {"#12", "#12"},                   {"", ""}};
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(HomeScreenDesktop::roleLabel(&place, QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+}

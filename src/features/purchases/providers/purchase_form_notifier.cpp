@@ -1,5 +1,7 @@
 #include "features/purchases/providers/purchase_form_notifier.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "core/http/api_error.h"
@@ -52,9 +54,8 @@ double numberOr(const std::optional<QString>& text, double fallback)
 
 QString lineCaption(const Product& product, const VariationDetail& variation)
 {
-    const QString name = variation.name ? *variation.name : QStringLiteral("Default");
     const QString sku = variation.subSku ? *variation.subSku : product.sku;
-    return product.name + QStringLiteral(" (") + name + QStringLiteral(") - SKU: ") + sku;
+    return productWithVariationName(product.name, variation.name) + QStringLiteral(" - SKU: ") + sku;
 }
 
 } // namespace

@@ -937,7 +937,7 @@ void ProductFormDialogDesktop::renderLists()
     if (const auto* list = taxes.state().valueOrNull())
         for (const TaxRate& t : *list)
             records.append({t.id, t.name});
-    fillChoice(tax_, records, st.taxId, true, s.taxes_noTaxesToShow(), select);
+    fillChoice(tax_, records, st.taxId, true, s.common_none(), select);
     if (const QString p = problemOf(taxes); !p.isEmpty())
         problems.append(QStringLiteral("Error loading taxes: ") + p);
 
