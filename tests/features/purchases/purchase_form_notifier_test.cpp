@@ -254,6 +254,27 @@ TEST_F(PurchaseFormNotifierTest, ANewPurchaseIsDatedWhenSavedUnlessADateWasChose
     EXPECT_EQ(created_.last().transactionDate, QStringLiteral("2025-03-01 08:00:00"));
 }
 
+// What the date picker shows follows the clock until a date is chosen, also
+// on the blank form a save leaves; a chosen date stays.
+TEST_F(PurchaseFormNotifierTest, TheShownDateFollowsTheClockUntilOneIsChosen)
+{
+    form_->initialize();
+    now_ = now_.addSecs(25 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, now_);
+    fill();
+    ASSERT_TRUE(awaitTask(form_->savePurchase()));
+    now_ = now_.addSecs(40 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, now_) << "the next purchase keeps a stale time";
+
+    const QDateTime chosen(QDate(2025, 3, 1), QTime(8, 0));
+    form_->setTransactionDate(chosen);
+    now_ = now_.addSecs(60 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, chosen);
+}
+
 TEST_F(PurchaseFormNotifierTest, TheFormChecksTheRightsItself)
 {
     rights_.remove(QStringLiteral("purchase.create"));

@@ -19,6 +19,7 @@
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
+#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -105,7 +106,7 @@ TEST(StockLineNames, ASingleProductsVariationIsNotNamed)
         VariationDetail v;
         v.name = c.name;
         v.subSku = QStringLiteral("RICE-1");
-        EXPECT_EQ(stock_line_text::lineTitle(QStringLiteral("Rice"), stock_line_text::variationName(v, QString())), c.title)
+        EXPECT_EQ(productWithVariationName(QStringLiteral("Rice"), stock_line_text::variationName(v, QString())), c.title)
             << c.name.value_or("none").toStdString();
     }
 }

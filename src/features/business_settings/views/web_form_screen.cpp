@@ -42,10 +42,17 @@
 
 namespace {
 
-QLabel* infoIcon(const QString& help, QWidget* parent)
+// Drawn in the palette's text colour each time it is painted: a picture made
+// once keeps the colour of the theme it was made in (dark on dark after a
+// switch).
+QToolButton* infoIcon(const QString& help, QWidget* parent)
 {
-    auto* icon = new QLabel(parent);
-    icon->setPixmap(WidgetIcons::glyph(glyphs::kInfo).pixmap(16, 16));
+    auto* icon = new QToolButton(parent);
+    icon->setIcon(WidgetIcons::glyph(glyphs::kInfo));
+    icon->setIconSize(QSize(16, 16));
+    icon->setAutoRaise(true);
+    icon->setFocusPolicy(Qt::NoFocus);
+    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     icon->setToolTip(help);
     icon->setObjectName(QStringLiteral("help"));
     return icon;

@@ -220,6 +220,16 @@ void PurchaseFormNotifier::setTransactionDate(const QDateTime& date)
     dateChosen_ = true;
     commit(state().copyWith([&](PurchaseFormState& s) { s.transactionDate = date; }), false);
 }
+void PurchaseFormNotifier::followClock()
+{
+    if (dateChosen_ || state().purchaseId || state().isLoading)
+        return;
+    const QDateTime now = context_.now();
+    if (state().transactionDate && state().transactionDate->toSecsSinceEpoch() / 60 == now.toSecsSinceEpoch() / 60)
+        return;
+    commit(state().copyWith([&](PurchaseFormState& s) { s.transactionDate = now; }), false);
+}
+
 void PurchaseFormNotifier::setContact(std::optional<Contact> contact)
 {
     commit(state().copyWith([&](PurchaseFormState& s) {

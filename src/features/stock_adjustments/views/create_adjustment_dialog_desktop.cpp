@@ -1,3 +1,4 @@
+#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
@@ -94,8 +95,10 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
         container_,
         [this](const ProductWithVariation& item) {
             const double stock = chosenLocation_ ? item.variation.quantityForLocation(*chosenLocation_) : 0;
-            return stock_line_text::lineTitle(item.product.name, stock_line_text::variationName(item.variation, QString()))
-                   + QStringLiteral(" | Stock: ") + QString::number(stock, 'g', 15);
+            const S& now = S::of(this);
+            return productWithVariationName(item.product.name, stock_line_text::variationName(item.variation, QString()))
+                   + QStringLiteral(" | ")
+                   + now.productSearch_variation_stockLabel(Formatters::formatQuantityText(stock, locale()));
         },
         form);
     fl->addWidget(search_);
@@ -253,7 +256,7 @@ void CreateAdjustmentDialogDesktop::renderLines()
     for (int i = 0; i < lines_.size(); ++i) {
         const AdjustmentLineItem& l = lines_[i];
         total += l.subtotal();
-        auto* name = new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName));
+        auto* name = new QTableWidgetItem(productWithVariationName(l.productName, l.variationName));
         name->setToolTip(name->text());
         table_->setItem(i, 0, name);
         auto* quantity = new QLineEdit(shortest(l.quantity), table_);

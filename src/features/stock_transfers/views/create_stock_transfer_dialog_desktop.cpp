@@ -1,3 +1,4 @@
+#include "features/products/models/variation_names.h"
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
@@ -85,7 +86,7 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     search_ = new VariationSearchBox(
         container_,
         [](const ProductWithVariation& item) {
-            return stock_line_text::lineTitle(item.product.name, stock_line_text::variationName(item.variation, QString())) + QStringLiteral(" - SKU: ")
+            return productWithVariationName(item.product.name, stock_line_text::variationName(item.variation, QString())) + QStringLiteral(" - SKU: ")
                    + (item.variation.subSku && !item.variation.subSku->isEmpty() ? *item.variation.subSku : item.product.sku);
         },
         this);
@@ -278,7 +279,7 @@ void CreateStockTransferDialogDesktop::renderLines()
         auto* row = new QWidget(list_);
         auto* layout = new QHBoxLayout(row);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(new QLabel(stock_line_text::lineTitle(l.productName, l.variationName), row));
+        texts->addWidget(new QLabel(productWithVariationName(l.productName, l.variationName), row));
         texts->addWidget(new QLabel(s.stockTransfer_item_subtitle(QString::number(l.quantity, 'f', 2), QString::number(l.unitPrice, 'f', 2)), row));
         layout->addLayout(texts, 1);
         auto* total = new QLabel(s.stockScreens_total() + QStringLiteral(": ") + QString::number(l.quantity * l.unitPrice, 'f', 2), row);

@@ -1,3 +1,4 @@
+#include "features/products/models/variation_names.h"
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "core/widgets/font_scale.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
@@ -182,7 +183,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
         lines_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         for (int i = 0; i < t.sellLines.size(); ++i) {
             const TransferSellLine& l = t.sellLines[i];
-            lines_->setItem(i, 0, new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName)));
+            lines_->setItem(i, 0, new QTableWidgetItem(productWithVariationName(l.productName, l.variationName)));
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);

@@ -39,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -251,6 +252,11 @@ void PurchaseFormScreenDesktop::build()
     title_->setFont(tf);
     refCaption_ = new QLabel(page_);
     refCaption_->setProperty("role", "caption");
+    // Its line is kept while it is hidden: typing the first character of a
+    // reference must not push the form down under the pointer.
+    QSizePolicy captionPolicy = refCaption_->sizePolicy();
+    captionPolicy.setRetainSizeWhenHidden(true);
+    refCaption_->setSizePolicy(captionPolicy);
     titles->addWidget(title_);
     titles->addWidget(refCaption_);
     header->addLayout(titles, 1);
@@ -576,6 +582,12 @@ void PurchaseFormScreenDesktop::build()
     };
     connect(date_, &QDateEdit::dateChanged, this, dateChosen);
     connect(time_, &QTimeEdit::timeChanged, this, dateChosen);
+    // Until a date is chosen the picker shows the time it is, not the time
+    // the form opened or was last saved.
+    auto* clock = new QTimer(this);
+    clock->setInterval(15000);
+    connect(clock, &QTimer::timeout, this, [this] { notifier().followClock(); });
+    clock->start();
     connect(payTerm_, &QLineEdit::textEdited, this, [this](const QString& t) {
         bool ok = false;
         const qint64 n = t.trimmed().toLongLong(&ok);

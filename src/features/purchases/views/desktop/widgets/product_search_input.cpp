@@ -3,6 +3,7 @@
 #include "features/products/models/variation_names.h"
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 
+#include "core/widgets/clear_button.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/json/json_readers.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -35,6 +36,7 @@ ProductSearchInput::ProductSearchInput(ProviderContainer& container,
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setWidget(box_);
     completer_->setMaxVisibleItems(10);
+    clear_button::reachThroughCompleter(box_, completer_);
     search_ = [&container](qint64 locationId, QString term, int limit) {
         return container.read(productRepositoryProvider).searchProductsToBuy(locationId, std::move(term), limit);
     };
