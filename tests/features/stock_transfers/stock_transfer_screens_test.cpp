@@ -199,6 +199,25 @@ TEST_F(StockTransferScreensTest, ATransferMadeOfflineLeavesLessForTheNext)
     EXPECT_DOUBLE_EQ(edit.lines()[0].quantity, 40);
 }
 
+// The badge tells the status by colour too: green done, orange waiting, red
+// cancelled, the accent for any other.
+TEST(StockTransferDetailsBadge, StatusColours)
+{
+    const std::pair<const char*, QColor> cases[] = {{"final", QColor(0x10, 0x7c, 0x10)},   {"Completed", QColor(0x10, 0x7c, 0x10)},
+                                                    {"pending", QColor(0xca, 0x50, 0x10)}, {"PENDING", QColor(0xca, 0x50, 0x10)},
+                                                    {"cancelled", QColor(0xd1, 0x34, 0x38)},
+                                                    {"in_transit", QApplication::palette().color(QPalette::Highlight)}};
+    for (const auto& [status, colour] : cases)
+        EXPECT_EQ(StockTransferDetailsScreenDesktop::statusColour(QString::fromLatin1(status)), colour) << status;
+    // The products card counts in words.
+    QWidget place;
+    const S& s = S::of(&place);
+    EXPECT_EQ(s.productCount_N(0), QStringLiteral("No products"));
+    EXPECT_EQ(s.productCount_N(1), QStringLiteral("One product"));
+    EXPECT_EQ(s.productCount_N(2), QStringLiteral("Two products"));
+    EXPECT_EQ(s.productCount_N(7), QStringLiteral("7 products"));
+}
+
 TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
 {
     struct Case {
@@ -215,6 +234,7 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
         SCOPED_TRACE(c.name);
         StockTransferDetailsScreenDesktop details(container(), c.id, c.update, c.remove);
         details.show();
+        EXPECT_EQ(details.loadingLabel()->text(), QStringLiteral("Loading data..."));
         ASSERT_TRUE(waitUntil([&] { return details.stateName() != QLatin1String("loading"); }));
         EXPECT_EQ(details.stateName(), QStringLiteral("details"));
         EXPECT_EQ(details.editButton()->isVisible(), c.edit);

@@ -1,4 +1,3 @@
-#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/views/variation_search_box.h"

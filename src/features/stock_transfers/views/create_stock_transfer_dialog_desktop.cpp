@@ -1,4 +1,3 @@
-#include "features/products/models/variation_names.h"
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/widget_icons.h"
+#include "features/products/models/variation_names.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
