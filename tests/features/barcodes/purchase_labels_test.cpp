@@ -26,6 +26,7 @@ BusinessDetails business(std::optional<QString> symbol)
 {
     BusinessDetails b;
     b.name = QStringLiteral("Harbour Coffee");
+    b.currencyPrecision = 2;
     if (symbol) {
         BusinessDetailsCurrency c;
         c.symbol = *symbol;

@@ -366,7 +366,6 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    const S& s = S::of(this);
     const QString done = AppUtils::savedText(s, keptForLater,
                                              editing ? s.stockTransfer_updateSuccess() : s.stockTransfer_createSuccess());
     lastMessage_ = done;

@@ -152,6 +152,23 @@ TEST_F(PurchaseScreensTest, AValueTypedIntoALineAndLeftWithTabIsTaken)
 // The back arrow belongs to a form pushed over another page (from a list),
 // not to the one the side menu shows, and stays while the form is filled.
 
+// Typing a reference shows it under the title in room kept for it: the form
+// below does not move under the pointer.
+TEST_F(PurchaseScreensTest, TypingAReferenceDoesNotMoveTheForm)
+{
+    PurchaseFormScreenDesktop screen(container());
+    screen.resize(1366, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.locationBox()->count() > 0; }, 10000));
+    QCoreApplication::processEvents();
+    const QPoint before = screen.refBox()->mapTo(&screen, QPoint(0, 0));
+    screen.refBox()->setFocus();
+    QTest::keyClicks(screen.refBox(), QStringLiteral("PO-7"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.notifier().state().refNo, QStringLiteral("PO-7"));
+    EXPECT_EQ(screen.refBox()->mapTo(&screen, QPoint(0, 0)), before);
+}
+
 TEST_F(PurchaseScreensTest, TheBackArrowShowsOnlyOnAPushedForm)
 {
     QStackedWidget host;
