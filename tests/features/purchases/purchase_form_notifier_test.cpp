@@ -164,7 +164,7 @@ TEST_F(PurchaseFormNotifierTest, AddingEdgeCases)
     ASSERT_EQ(form_->state().purchaseLines.size(), 1);
     EXPECT_DOUBLE_EQ(*form_->state().purchaseLines[0].purchasePrice, 0);
     EXPECT_DOUBLE_EQ(form_->state().purchaseLines[0].profitMargin, 0);
-    EXPECT_EQ(form_->state().purchaseLines[0].tempProductName, QStringLiteral("Coffee (Default) - SKU: SKU-12"));
+    EXPECT_EQ(form_->state().purchaseLines[0].tempProductName, QStringLiteral("Coffee - SKU: SKU-12"));
     // A new line's price with tax is its price and its own tax (none yet),
     // not the variation's price with the product's tax: that is what a
     // return of a line never edited refunds.

@@ -12,6 +12,7 @@
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/schema/app_schema.h"
+#include "generated/l10n/s.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"

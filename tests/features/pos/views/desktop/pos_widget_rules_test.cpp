@@ -203,7 +203,7 @@ TEST(CartRow, TheDetailsAreOneTextCutOnce)
     v.subSku = QStringLiteral("DAY002-R");
     v.sellPriceIncTax = QStringLiteral("6");
     CartTableRowDesktop row(CartItem(p, v, 1, 6.0), CartTableRowDesktop::Inputs{});
-    row.resize(260, 80);
+    row.resize(560, 80); // a cart column on a 1366-wide screen
     row.show();
     QCoreApplication::processEvents();
     auto* details = row.findChild<ElidedLabel*>(QStringLiteral("rowDetails"));

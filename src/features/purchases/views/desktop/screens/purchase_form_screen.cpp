@@ -132,6 +132,10 @@ QString PurchaseFormScreenDesktop::supplierAddress(const Contact& c)
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+const QString kLeftToRightMark = QString(QChar(0x200E));
+} // namespace
+
 PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& container, std::optional<qint64> id, QWidget* parent)
     : QWidget(parent), container_(container), id_(id)
 {
@@ -336,13 +340,17 @@ void PurchaseFormScreenDesktop::build()
     dc->setContentsMargins(0, 0, 0, 0);
     date_ = new QDateEdit();
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // Day, month, year and the time keep their order in a right-to-left screen.
+    // Day, month, year and the time keep their order in a right-to-left
+    // screen. The layout alone does not do it: the text of the box takes its
+    // direction from its first strong letter (the Arabic "م" of the time), so
+    // Arabic digits came out reversed ("30:03 م" for 03:30 PM). A left-to-right
+    // mark first settles it.
+    date_->setDisplayFormat(kLeftToRightMark + QStringLiteral("dd/MM/yyyy"));
     date_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(field(dateCell, l10n::tr(this, QStringLiteral("Purchase Date")), date_, true, &e));
     errors_.insert(QStringLiteral("transactionDate"), e);
     time_ = new QTimeEdit(dateCell);
-    time_->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    time_->setDisplayFormat(kLeftToRightMark + QStringLiteral("hh:mm AP"));
     time_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(time_);
     auto* payTermRow = new QWidget();
