@@ -11,6 +11,7 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/platform_helper.h"
 #include "core/widgets/table_prefs.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/core/views/desktop/error_app_screen_desktop.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/desktop_appearance.h"
@@ -153,6 +154,7 @@ int runApplication(int argc, char** argv)
     LoggingService::init();
     TablePrefs::init();
     UserActivity::init();
+    wheel_guard::guardApplication();
 
     FirstShowProbe probe(&clock);
     if (qEnvironmentVariable("MORQUENT_EXIT_AFTER_SHOWN") == QLatin1String("1"))

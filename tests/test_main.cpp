@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging/logging_service.h"
+#include "core/widgets/wheel_guard.h"
 
 int main(int argc, char** argv)
 {
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("MorquentTests"));
     // Code under test logs; the log goes to the test's own temporary home.
     LoggingService::init();
+    // Forms meet the mouse wheel as in the program.
+    wheel_guard::guardApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

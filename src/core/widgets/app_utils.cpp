@@ -1,6 +1,7 @@
 #include "core/widgets/app_utils.h"
 
 #include "core/l10n/tr.h"
+#include "generated/l10n/s.h"
 
 QString AppUtils::defaultSeverityTitle(InfoBarSeverity severity)
 {
@@ -23,4 +24,9 @@ InfoBar* AppUtils::showInfoBar(QWidget* context, const QString& message, InfoBar
                             message.size() > 80);
     bar->showOver(context->window(), InfoBar::Anchor::TopRight);
     return bar;
+}
+
+QString AppUtils::savedText(const S& s, bool keptForLater, const QString& sentText)
+{
+    return keptForLater ? s.common_savedForLater() : sentText;
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class S;
+
 // Shell-wide helpers of the screens.
 class AppUtils
 {
@@ -17,4 +19,9 @@ public:
                                 const std::optional<QString>& title = std::nullopt);
 
     static QString defaultSeverityTitle(InfoBarSeverity severity);
+
+    // What a screen says once a write is done: `sentText` when the server has
+    // it or is sent it at once; while it cannot be, every write, whatever it
+    // is, says the same: it is kept on this computer and sent later.
+    static QString savedText(const S& s, bool keptForLater, const QString& sentText);
 };

@@ -2,7 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QScrollBar>
@@ -10,7 +10,12 @@
 
 namespace {
 
-class WheelGuard : public QObject
+bool isGuardedBox(QObject* object)
+{
+    return qobject_cast<QAbstractSpinBox*>(object) || qobject_cast<QComboBox*>(object);
+}
+
+class ApplicationWheelGuard : public QObject
 {
 public:
     using QObject::QObject;
@@ -18,10 +23,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Wheel)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Wheel && type != QEvent::Polish)
             return false;
-        auto* box = qobject_cast<QWidget*>(watched);
-        if (!box || box->hasFocus())
+        if (!isGuardedBox(watched))
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        if (type == QEvent::Polish) {
+            // A wheel turned over the box must not give it the focus first,
+            // or the guard below would let that same turn through.
+            if (box->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus)
+                box->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (box->hasFocus())
             return false;
         // The page around the box scrolls. Sent to its scroll bar, not left to
         // propagate: Qt passes only a wheel event from the window system on to
@@ -37,33 +52,17 @@ protected:
     }
 };
 
-WheelGuard* guardFor()
-{
-    static WheelGuard* shared = new WheelGuard;
-    return shared;
-}
-
 } // namespace
 
 namespace wheel_guard {
 
-void guard(QWidget* box)
+void guardApplication()
 {
-    if (!box)
+    static ApplicationWheelGuard* installed = nullptr;
+    if (installed || !qApp)
         return;
-    box->setFocusPolicy(Qt::StrongFocus);
-    box->removeEventFilter(guardFor());
-    box->installEventFilter(guardFor());
-}
-
-void guardAllIn(QWidget* root)
-{
-    if (!root)
-        return;
-    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
-        guard(box);
-    for (QComboBox* box : root->findChildren<QComboBox*>())
-        guard(box);
+    installed = new ApplicationWheelGuard(qApp);
+    qApp->installEventFilter(installed);
 }
 
 } // namespace wheel_guard

@@ -26,6 +26,7 @@ BusinessDetails business(std::optional<QString> symbol)
 {
     BusinessDetails b;
     b.name = QStringLiteral("Harbour Coffee");
+    b.currencyPrecision = 2;
     if (symbol) {
         BusinessDetailsCurrency c;
         c.symbol = *symbol;
@@ -97,25 +98,38 @@ TEST(PurchaseLabels, OneLabelPerStartedUnitInLineOrder)
     EXPECT_EQ(labelsOf(firstLineOnly(p), nullptr).size(), 3);
     EXPECT_TRUE(build(purchaseWith({{"Nothing", "-", "NONE", 0, "1"}})).isEmpty());
     EXPECT_TRUE(build(purchaseWith({})).isEmpty());
+    // A single product's one variation ("DUMMY") has no name to print.
+    const QList<Label> single = labelsOf(purchaseWith({{"Day Candle", "DUMMY", "DAY001", 1, "9"}}), nullptr);
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_EQ(single[0].variationName, QString());
+    EXPECT_EQ(labels[0].variationName, QStringLiteral("250 g"));
 }
 
 TEST(PurchaseLabels, PriceAndCurrencyTexts)
 {
+    // Written as money is everywhere: the business precision, the symbol
+    // before the amount in English (never "9.0 €").
     struct Case {
         std::optional<QString> symbol;
-        QString price, expected;
+        QString price;
+        int precision;
+        QString expected;
     };
-    for (const Case& c : {Case{QStringLiteral("﷼"), "12.5", "12.5 QAR"}, Case{QStringLiteral(" ريال "), "7", "7.0 QAR"},
-                          Case{std::nullopt, "10", "10.0 $"}, Case{QStringLiteral("  "), "10.00", "10.0 $"},
-                          Case{QStringLiteral(" € "), "0.1", "0.1 €"}, Case{QStringLiteral("$"), "n/a", "0.0 $"}})
-        EXPECT_EQ(priceText(c.price, currencyText(c.symbol)), c.expected) << c.price.toStdString();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Case& c : {Case{QStringLiteral("﷼"), "12.5", 2, "QAR 12.50"}, Case{QStringLiteral(" ريال "), "7", 2, "QAR 7.00"},
+                          Case{std::nullopt, "10", 2, "$ 10.00"}, Case{QStringLiteral("  "), "10.00", 0, "$ 10"},
+                          Case{QStringLiteral(" € "), "9", 2, "€ 9.00"}, Case{QStringLiteral("€"), "0.125", 3, "€ 0.125"},
+                          Case{QStringLiteral("$"), "n/a", 2, "$ 0.00"}})
+        EXPECT_EQ(priceText(c.price, c.symbol, c.precision), c.expected) << c.price.toStdString();
 
     // The document prints it with the business's symbol.
     LabelPrintSettings withPrice;
     withPrice.showPrice = true;
     const QString page = Pdf(build(purchaseWith({{"Dates", "Box", "DT-1", 1, "12.5"}}), business(QStringLiteral("﷼")), withPrice))
                              .text(0);
-    EXPECT_TRUE(page.contains("12.5 QAR")) << page.toStdString();
+    EXPECT_TRUE(page.contains("QAR 12.50")) << page.toStdString();
+    QLocale::setDefault(before);
 }
 
 TEST(PurchaseLabels, TheSwitchesDecideTheLinesAndThePriceTakesTheGap)

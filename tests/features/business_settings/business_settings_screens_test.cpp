@@ -158,7 +158,7 @@ TEST_F(SettingsScreensTest, ASaveWithoutTheServerIsQueuedOnceAndReplayed)
     stopServer();
     screen->save();
     ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }));
-    EXPECT_EQ(lastInfoBar(*screen), S::of(screen.get()).webForm_savedOffline());
+    EXPECT_EQ(lastInfoBar(*screen), S::of(screen.get()).common_savedForLater());
     const QList<QueuedOperation> ops = queued("WebForm");
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, "save");
@@ -225,7 +225,7 @@ TEST_F(SettingsSaveLostAnswerTest, ASaveWhoseAnswerWasLostIsPostedOnce)
         const S& s = S::of(screen.get());
         const QString said = lastInfoBar(*screen);
         if (c.queued)
-            EXPECT_EQ(said, s.webForm_savedOffline());
+            EXPECT_EQ(said, s.common_savedForLater());
         else if (c.saved)
             EXPECT_EQ(said, s.webForm_savedAnswerLost());
         else

@@ -1,6 +1,7 @@
 #include "home_fixture.h"
 
 #include "core/l10n/interface_locale.h"
+#include "features/dashboard/views/desktop/widgets/welcome_overlay_widget_desktop.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/navigation_screens.h"
@@ -389,4 +390,38 @@ TEST_F(HomeTest, NoProfileYetIsALoadingWindowAndDatabaseFailureAnErrorView)
     container().invalidate(userAuthProfileProvider);
     ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Failed; }));
     EXPECT_EQ(home->errorText(), QStringLiteral("database is locked"));
+}
+
+// The user card names the role as the business named it, not as the server
+// stores it ("Stock Clerk#1").
+TEST(HomeScreenRoleLabel, TheBusinessNumberIsNotShown)
+{
+    QWidget place;
+    const std::pair<const char*, const char*> cases[] = {{"Stock Clerk#1", "Stock Clerk"}, {"Admin#1", "Admin"},
+                                                         {"Admin", "Admin"},               {"Shift #2 lead", "Shift #2 lead"},
+                                                         {"#12", "#12"},                   {"", ""}};
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(HomeScreenDesktop::roleLabel(&place, QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+}
+
+// The first-run welcome: its title wraps onto as many lines as it needs, in
+// English and in Arabic, instead of being cut after its first line.
+TEST(WelcomeOverlay, TheTitleIsShownWhole)
+{
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        QWidget host;
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
+        host.setLocale(locale);
+        host.setLayoutDirection(locale.textDirection());
+        host.resize(1366, 768);
+        auto* overlay = buildProfessionalWelcomeOverlayDesktop(&host);
+        host.show();
+        QCoreApplication::processEvents();
+        auto* title = overlay->findChild<QLabel*>(QStringLiteral("welcomeTitle"));
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->text().isEmpty());
+        EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
+        EXPECT_TRUE(overlay->rect().contains(QRect(title->mapTo(overlay, QPoint(0, 0)), title->size())));
+    }
 }

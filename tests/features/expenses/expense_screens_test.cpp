@@ -117,6 +117,9 @@ TEST_F(ExpenseScreensTest, TheDialogLoadsTheExpenseAndTakesItsOwnPaymentMethodIn
             methodsGate_.open();
         ASSERT_TRUE(waitUntil([&] { return form->paymentMethodsLoaded(); }));
         EXPECT_EQ(form->paymentMethod(), QStringLiteral("cheque"));
+        // The edit offers the payment method as the add form does.
+        ASSERT_EQ(form->paymentMethodBox()->count(), 2);
+        EXPECT_EQ(form->paymentMethodBox()->currentText(), QStringLiteral("Cheque"));
         EXPECT_EQ(form->amountEdit()->text(), QStringLiteral("42.50"));
         EXPECT_EQ(form->locationBox()->currentText(), QStringLiteral("Harbour Pier"));
         EXPECT_EQ(form->beneficiaryBox()->currentText(), QStringLiteral("Casey Lin"));
@@ -211,6 +214,19 @@ TEST_F(ExpenseScreensTest, AnExpenseWithoutAnEmployeeIsEditedWithoutOne)
     const std::optional<QJsonObject> p = form->buildPayload();
     ASSERT_TRUE(p) << form->errorText().toStdString();
     EXPECT_FALSE(p->contains(QStringLiteral("expense_for")));
+    // Not required, so not marked so.
+    QStringList labels;
+    for (const QLabel* l : form->findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Beneficiary (Employee)"))) << labels.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Beneficiary (Employee) *")));
+    // Another payment method chosen is the one sent.
+    const int cheque = form->paymentMethodBox()->findData(QStringLiteral("cheque"));
+    ASSERT_GE(cheque, 0);
+    form->paymentMethodBox()->setCurrentIndex(cheque);
+    Q_EMIT form->paymentMethodBox()->activated(cheque);
+    EXPECT_EQ(form->buildPayload()->value(QStringLiteral("payment"))[0][QStringLiteral("method")].toString(),
+              QStringLiteral("cheque"));
     // Once one is chosen it is sent.
     form->beneficiaryBox()->setCurrentIndex(0);
     EXPECT_EQ(form->buildPayload()->value(QStringLiteral("expense_for")).toInt(), 1);

@@ -208,6 +208,21 @@ TEST(ProductFormVariations, OperationsKeepTheirInvariantsAndMarkDirty)
     EXPECT_FALSE(emptied.purchasePrice);
     EXPECT_EQ(emptied.toJsonForApiVariationValue().value(QStringLiteral("default_purchase_price")).toString(),
               QStringLiteral("0"));
+
+    // A row typed here sends its selling price and the profit its prices
+    // make, not 0 beside 6.00; a loaded row keeps the server's own.
+    VariationFormData typed;
+    typed.purchasePrice = QStringLiteral("4");
+    typed.sellPrice = QStringLiteral("6,00");
+    const QJsonObject sent = typed.toJsonForApiVariationValue();
+    EXPECT_EQ(sent.value(QStringLiteral("default_sell_price")).toString(), QStringLiteral("6.00"));
+    EXPECT_EQ(sent.value(QStringLiteral("profit_percent")).toString(), QStringLiteral("50.00"));
+    VariationFormData loaded = typed;
+    loaded.defaultSellPrice = QStringLiteral("5.6075");
+    loaded.profitPercent = QStringLiteral("40.19");
+    EXPECT_EQ(loaded.toJsonForApiVariationValue().value(QStringLiteral("default_sell_price")).toString(),
+              QStringLiteral("5.6075"));
+    EXPECT_EQ(loaded.toJsonForApiVariationValue().value(QStringLiteral("profit_percent")).toString(), QStringLiteral("40.19"));
 }
 
 // --- payload -----------------------------------------------------------------
@@ -486,3 +501,19 @@ TEST_F(ProductFormSaveTest, FailedSaveKeepsTheInputAndShowsTheMessage)
 }
 
 } // namespace
+
+// Prices come from the server with four decimals; the form shows them at the
+// business precision without dropping a digit that counts.
+TEST(ProductFormPrices, LoadedPricesShowAtTheBusinessPrecision)
+{
+    struct Case {
+        const char* stored;
+        int precision;
+        const char* shown;
+    };
+    const Case cases[] = {{"5.0000", 2, "5.00"}, {"5.1250", 2, "5.125"}, {"5.0000", 0, "5"}, {"12,5000", 3, "12,500"},
+                          {"7", 2, "7"},         {"abc", 2, "abc"},      {"", 2, ""},       {"-3.5000", 2, "-3.50"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(product_form::shownPrice(QString::fromLatin1(c.stored), c.precision), QString::fromLatin1(c.shown))
+            << c.stored << " at " << c.precision;
+}

@@ -1,3 +1,4 @@
+#include "features/products/models/variation_names.h"
 #include "features/products/models/pos_search_result.h"
 #include "features/products/models/price_text.h"
 #include "features/products/models/product.h"
@@ -179,3 +180,22 @@ TEST(PosSearchResultRecord, EqualityAndText)
 }
 
 } // namespace
+
+// The one variation of a single product is named by the server only for its
+// own sake ("DUMMY", "Default"): a label, a search row or a till message names
+// the product alone.
+TEST(VariationNames, AProductWithItsVariationNamesAVariationWorthShowing)
+{
+    struct Case {
+        std::optional<QString> variation;
+        QString expected;
+    };
+    const Case cases[] = {{QStringLiteral("DUMMY"), QStringLiteral("Day Candle")},
+                          {QStringLiteral("Default"), QStringLiteral("Day Candle")},
+                          {QStringLiteral("  "), QStringLiteral("Day Candle")},
+                          {std::nullopt, QStringLiteral("Day Candle")},
+                          {QStringLiteral("Red"), QStringLiteral("Day Candle (Red)")}};
+    for (const Case& c : cases)
+        EXPECT_EQ(productWithVariationName(QStringLiteral("Day Candle"), c.variation), c.expected)
+            << c.variation.value_or(QStringLiteral("<none>")).toStdString();
+}

@@ -164,7 +164,7 @@ TEST_F(PurchaseFormNotifierTest, AddingEdgeCases)
     ASSERT_EQ(form_->state().purchaseLines.size(), 1);
     EXPECT_DOUBLE_EQ(*form_->state().purchaseLines[0].purchasePrice, 0);
     EXPECT_DOUBLE_EQ(form_->state().purchaseLines[0].profitMargin, 0);
-    EXPECT_EQ(form_->state().purchaseLines[0].tempProductName, QStringLiteral("Coffee (Default) - SKU: SKU-12"));
+    EXPECT_EQ(form_->state().purchaseLines[0].tempProductName, QStringLiteral("Coffee - SKU: SKU-12"));
     // A new line's price with tax is its price and its own tax (none yet),
     // not the variation's price with the product's tax: that is what a
     // return of a line never edited refunds.
@@ -252,6 +252,27 @@ TEST_F(PurchaseFormNotifierTest, ANewPurchaseIsDatedWhenSavedUnlessADateWasChose
     now_ = now_.addSecs(3600);
     ASSERT_TRUE(awaitTask(form_->savePurchase()));
     EXPECT_EQ(created_.last().transactionDate, QStringLiteral("2025-03-01 08:00:00"));
+}
+
+// What the date picker shows follows the clock until a date is chosen, also
+// on the blank form a save leaves; a chosen date stays.
+TEST_F(PurchaseFormNotifierTest, TheShownDateFollowsTheClockUntilOneIsChosen)
+{
+    form_->initialize();
+    now_ = now_.addSecs(25 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, now_);
+    fill();
+    ASSERT_TRUE(awaitTask(form_->savePurchase()));
+    now_ = now_.addSecs(40 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, now_) << "the next purchase keeps a stale time";
+
+    const QDateTime chosen(QDate(2025, 3, 1), QTime(8, 0));
+    form_->setTransactionDate(chosen);
+    now_ = now_.addSecs(60 * 60);
+    form_->followClock();
+    EXPECT_EQ(form_->state().transactionDate, chosen);
 }
 
 TEST_F(PurchaseFormNotifierTest, TheFormChecksTheRightsItself)

@@ -30,6 +30,7 @@ protected:
         auto texts = std::make_unique<OperationTexts>();
         texts->add(QStringLiteral("createSell"), &S::op_createSell);
         texts->addFixed(QStringLiteral("updateSell"), QStringLiteral("Edit sale"));
+        texts->add(QStringLiteral("createAdjustment"), &S::op_createAdjustment);
         container_.overrideWith(operationTextsProvider, std::move(texts));
     }
 
@@ -143,6 +144,19 @@ TEST_F(QueuedOperationsScreenTest, FailedRowsShowRetriesTheirReasonAndTheirActio
     EXPECT_FALSE(waitingRow->findChild<QLabel*>(QStringLiteral("caption"))->text().contains(QStringLiteral("Retries")));
     EXPECT_EQ(waitingRow->findChild<QLabel*>(QStringLiteral("operationLabel"))->text(), QStringLiteral("Edit sale"));
     EXPECT_NE(child<QPushButton>(QStringLiteral("retryAllButton")), nullptr);
+}
+
+// A row reads in the user's words: the operation's text and when it was
+// queued, never the program's own name of the entity ("StockAdjustment").
+TEST_F(QueuedOperationsScreenTest, ARowNamesItsOperationInTheUsersWords)
+{
+    const qint64 id = queue(QStringLiteral("StockAdjustment"), 4, QStringLiteral("createAdjustment"));
+    open();
+    auto* row = child<QFrame>(QStringLiteral("operationRow_%1").arg(id));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("operationLabel"))->text(), QStringLiteral("Create Stock Adjustment"));
+    for (QLabel* label : row->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("StockAdjustment"))) << label->text().toStdString();
 }
 
 TEST_F(QueuedOperationsScreenTest, RetryingOneOperationSendsItAgainKeepingItsCount)

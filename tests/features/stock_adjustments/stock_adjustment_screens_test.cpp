@@ -19,6 +19,7 @@
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
+#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -106,7 +107,7 @@ TEST(StockLineNames, ASingleProductsVariationIsNotNamed)
         VariationDetail v;
         v.name = c.name;
         v.subSku = QStringLiteral("RICE-1");
-        EXPECT_EQ(stock_line_text::lineTitle(QStringLiteral("Rice"), stock_line_text::variationName(v, QString())), c.title)
+        EXPECT_EQ(productWithVariationName(QStringLiteral("Rice"), stock_line_text::variationName(v, QString())), c.title)
             << c.name.value_or("none").toStdString();
     }
 }
@@ -301,8 +302,10 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
 
     dialog.recoveredBox()->setText(QStringLiteral("12,5"));
     dialog.typeBox()->setCurrentIndex(1);
+    setConnected(false);
     awaitTask(dialog.save());
     EXPECT_EQ(saved, 1);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
     const QList<StockAdjustment> stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_LT(stored[0].id, 0);

@@ -12,6 +12,7 @@
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
 #include "features/schema/app_schema.h"
+#include "generated/l10n/s.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
@@ -208,6 +209,7 @@ TEST_F(StockTransferScreensTest, TheDialogChecksItsInputAndTheSendingStock)
     dialog.chooseTo(2);
     dialog.shippingBox()->setText(QStringLiteral("2,5"));
     awaitTask(dialog.save());
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Stock transfer saved successfully!"));
     const QList<StockTransferDbEntity> rows = awaitTask(container().read(stockTransferDaoProvider).getAllLocalTransfers(10, 0));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0].shippingCharges, 2.5);
@@ -227,6 +229,8 @@ TEST_F(StockTransferScreensTest, ATransferMadeOfflineLeavesLessForTheNext)
         first.chooseTo(2);
         ASSERT_EQ(first.addWithQuantity(beans(), QStringLiteral("30")), QString()); // 40 at the Main Store
         awaitTask(first.save());
+        // Kept, not said to be done: in the words of every offline write.
+        EXPECT_EQ(first.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
     }
     CreateStockTransferDialogDesktop second(container(), std::nullopt);
     second.chooseFrom(1);
@@ -242,6 +246,25 @@ TEST_F(StockTransferScreensTest, ATransferMadeOfflineLeavesLessForTheNext)
     EXPECT_EQ(edit.addWithQuantity(beans(), QStringLiteral("10")), QString());
     ASSERT_EQ(edit.lines().size(), 1);
     EXPECT_DOUBLE_EQ(edit.lines()[0].quantity, 40);
+}
+
+// The badge tells the status by colour too: green done, orange waiting, red
+// cancelled, the accent for any other.
+TEST(StockTransferDetailsBadge, StatusColours)
+{
+    const std::pair<const char*, QColor> cases[] = {{"final", QColor(0x10, 0x7c, 0x10)},   {"Completed", QColor(0x10, 0x7c, 0x10)},
+                                                    {"pending", QColor(0xca, 0x50, 0x10)}, {"PENDING", QColor(0xca, 0x50, 0x10)},
+                                                    {"cancelled", QColor(0xd1, 0x34, 0x38)},
+                                                    {"in_transit", QApplication::palette().color(QPalette::Highlight)}};
+    for (const auto& [status, colour] : cases)
+        EXPECT_EQ(StockTransferDetailsScreenDesktop::statusColour(QString::fromLatin1(status)), colour) << status;
+    // The products card counts in words.
+    QWidget place;
+    const S& s = S::of(&place);
+    EXPECT_EQ(s.productCount_N(0), QStringLiteral("No products"));
+    EXPECT_EQ(s.productCount_N(1), QStringLiteral("One product"));
+    EXPECT_EQ(s.productCount_N(2), QStringLiteral("Two products"));
+    EXPECT_EQ(s.productCount_N(7), QStringLiteral("7 products"));
 }
 
 TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
@@ -260,6 +283,7 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
         SCOPED_TRACE(c.name);
         StockTransferDetailsScreenDesktop details(container(), c.id, c.update, c.remove);
         details.show();
+        EXPECT_EQ(details.loadingLabel()->text(), QStringLiteral("Loading data..."));
         ASSERT_TRUE(waitUntil([&] { return details.stateName() != QLatin1String("loading"); }));
         EXPECT_EQ(details.stateName(), QStringLiteral("details"));
         EXPECT_EQ(details.editButton()->isVisible(), c.edit);

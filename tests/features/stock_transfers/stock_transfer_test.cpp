@@ -130,8 +130,8 @@ TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
     EXPECT_EQ(rows()[0].transactionDate, date); // an edit keeps the date
     EXPECT_EQ(lines().size(), 1);
 
-    // Deleting it drops its operations without a call.
-    awaitTask(repository().deleteStockTransfer(localTransfer()));
+    // Deleting it drops its operations without a call, and says it is gone.
+    EXPECT_EQ(awaitTask(repository().deleteStockTransfer(localTransfer())), StockTransferRepository::Deleted::removedHere);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(queued().isEmpty());
@@ -150,7 +150,7 @@ TEST_F(StockTransferTest, TheQueueFollowsEditsAndDeletes)
     online_ = true;
     EXPECT_EQ(awaitTask(repository().getStockTransferDetails(2)).additionalNotes, QStringLiteral("Restock"));
     online_ = false;
-    awaitTask(repository().deleteStockTransfer(seeded));
+    EXPECT_EQ(awaitTask(repository().deleteStockTransfer(seeded)), StockTransferRepository::Deleted::queuedForServer);
     ASSERT_EQ(queued().size(), 1);
     EXPECT_EQ(queued()[0].operationType, QStringLiteral("deleteStockTransfer"));
     // Hidden from the server's list while its deletion waits.

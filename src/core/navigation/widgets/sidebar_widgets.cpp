@@ -1,3 +1,4 @@
+#include "core/widgets/clear_button.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
 
 #include "core/l10n/tr.h"
@@ -118,6 +119,7 @@ SidebarSearchBox::SidebarSearchBox(QWidget* parent)
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setWidget(edit_);
     completer_->popup()->setMaximumHeight(kMaxPopupHeight);
+    clear_button::reachThroughCompleter(edit_, completer_);
     connect(edit_, &QLineEdit::textEdited, this, &SidebarSearchBox::suggest);
     connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
         const QVariant value = index.data(kSidebarIndexRole);

@@ -4,6 +4,7 @@
 #include "features/business_details/models/business_details.h"
 #include "features/offline_invoice/pdf/barcode_painter.h"
 #include "features/offline_invoice/pdf/pdf_font_service.h"
+#include "features/products/models/variation_names.h"
 #include "features/purchases/models/purchase_details.h"
 
 #include <QBuffer>
@@ -40,28 +41,33 @@ QString currencyText(const std::optional<QString>& symbol)
     return s;
 }
 
-QString priceText(const QString& sellPriceIncTax, const QString& currency)
+QString priceText(const QString& sellPriceIncTax, const std::optional<QString>& symbol, int precision)
 {
     bool ok = false;
     double value = sellPriceIncTax.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         value = 0;
-    return Formatters::shortestDecimal(value) + QLatin1Char(' ') + currency;
+    MoneyFormat money;
+    money.symbol = currencyText(symbol);
+    money.precision = precision;
+    return money.format(value);
 }
 
 QList<Label> labelsOf(const PurchaseDetails& purchase, const BusinessDetails* business)
 {
     const std::optional<QString> symbol =
         business && business->currency ? std::optional<QString>(business->currency->symbol) : std::nullopt;
-    const QString currency = currencyText(symbol);
+    const int precision = MoneyFormat::of(business).precision;
     QList<Label> out;
     for (const PurchaseLine& line : purchase.data.purchaseLines) {
         Label label;
         label.businessName = business ? business->name : QString();
         label.productName = line.product.name;
-        label.variationName = line.variations.name;
+        // The one variation of a single product has no name of its own to print.
+        label.variationName =
+            isPlaceholderVariationName(std::optional<QString>(line.variations.name)) ? QString() : line.variations.name;
         label.locationName = purchase.data.location.name.value_or(QString());
-        label.priceText = priceText(line.variations.sellPriceIncTax, currency);
+        label.priceText = priceText(line.variations.sellPriceIncTax, symbol, precision);
         // Products saved by older clients may hold the text "null" for an
         // emptied sub-SKU: that is no code, so the label prints without bars.
         const QString subSku = line.variations.subSku.trimmed();

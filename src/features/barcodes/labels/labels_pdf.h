@@ -2,6 +2,7 @@
 
 #include "features/barcodes/models/label_print_settings.h"
 #include "features/business_details/models/business_details.h"
+#include "features/business_details/models/money_format.h"
 #include "features/purchases/models/purchase_details.h"
 
 #include <QByteArray>
@@ -48,9 +49,10 @@ int labelsForQuantity(double quantity);
 // The currency after a price: "$" when the symbol is missing or blank, "QAR"
 // for the riyal signs, else the symbol trimmed.
 QString currencyText(const std::optional<QString>& symbol);
-// The price as the label prints it: 10 is "10.0", 12.5 is "12.5"; a text that
-// does not read is 0.
-QString priceText(const QString& sellPriceIncTax, const QString& currency);
+// The price as the label prints it: written as money is everywhere (the
+// business precision, the symbol where the language puts it), with the
+// currency of currencyText; a text that does not read is 0.
+QString priceText(const QString& sellPriceIncTax, const std::optional<QString>& symbol, int precision);
 // Every label of the purchase, line after line in the stored order.
 QList<Label> labelsOf(const PurchaseDetails& purchase, const BusinessDetails* business);
 // The purchase with its first line only (the preview), or without lines.

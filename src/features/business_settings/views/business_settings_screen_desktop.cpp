@@ -5,7 +5,6 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/views/comms_settings_tab_desktop.h"
@@ -182,8 +181,6 @@ void BusinessSettingsScreenDesktop::buildTabs()
     tabs_->addTab(new TaxSettingsTabDesktop(container_, tabs_), WidgetIcons::glyph(0xe8b0), s.settings_tab_tax());
     tabs_->addTab(new CommsSettingsTabDesktop(container_, tabs_), WidgetIcons::glyph(0xe0be), s.settings_tab_comms());
     tabs_->addTab(new RpSettingsTabDesktop(container_, tabs_), WidgetIcons::glyph(0xe838), s.settings_tab_rp());
-    // Each tab scrolls under the wheel; a choice passed over keeps its value.
-    wheel_guard::guardAllIn(tabs_);
     tabs_->setCurrentIndex(selectedTab_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { selectedTab_ = index; });
     body_->addWidget(tabs_);

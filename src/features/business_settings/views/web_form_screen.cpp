@@ -10,7 +10,6 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/text_lines.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/providers/web_form_calls.h"
@@ -43,10 +42,17 @@
 
 namespace {
 
-QLabel* infoIcon(const QString& help, QWidget* parent)
+// Drawn in the palette's text colour each time it is painted: a picture made
+// once keeps the colour of the theme it was made in (dark on dark after a
+// switch).
+QToolButton* infoIcon(const QString& help, QWidget* parent)
 {
-    auto* icon = new QLabel(parent);
-    icon->setPixmap(WidgetIcons::glyph(glyphs::kInfo).pixmap(16, 16));
+    auto* icon = new QToolButton(parent);
+    icon->setIcon(WidgetIcons::glyph(glyphs::kInfo));
+    icon->setIconSize(QSize(16, 16));
+    icon->setAutoRaise(true);
+    icon->setFocusPolicy(Qt::NoFocus);
+    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     icon->setToolTip(help);
     icon->setObjectName(QStringLiteral("help"));
     return icon;
@@ -380,10 +386,10 @@ QCoro::Task<void> WebFormScreen::save()
         if (!outcome.message.isEmpty()) {
             showInfoBar(self, s.common_error(), s.webForm_queueFailed(outcome.message), InfoBarSeverity::error);
         } else if (!files.isEmpty()) {
-            showInfoBar(self, s.common_success(), s.webForm_savedOffline() + QLatin1Char(' ') + s.webForm_filesNotQueued(),
+            showInfoBar(self, s.common_success(), s.common_savedForLater() + QLatin1Char(' ') + s.webForm_filesNotQueued(),
                         InfoBarSeverity::warning);
         } else {
-            showInfoBar(self, s.common_success(), s.webForm_savedOffline(), InfoBarSeverity::success);
+            showInfoBar(self, s.common_success(), s.common_savedForLater(), InfoBarSeverity::success);
         }
     } else {
         const QString text = outcome.lostAndNotHeld ? s.webForm_notSavedAnswerLost() : withoutExceptionPrefix(outcome.message);
@@ -440,8 +446,6 @@ void WebFormScreen::rebuildFields()
                 headingWidgets_.append({t, w});
         }
     }
-    // The form scrolls under the wheel; a choice passed over keeps its value.
-    wheel_guard::guardAllIn(fieldsArea_);
     refreshTabList();
     refreshShown();
     fieldsArea_->setUpdatesEnabled(true);

@@ -69,6 +69,9 @@ struct Expense : ExpenseFields {
     std::optional<ExpenseCategory> category;
     std::optional<ExpenseCategory> subCategory;
     QList<ExpensePaymentLine> paymentLines;
+    // A copy kept here with a change the server has not had yet (it waits in
+    // the queue); never read from or written to JSON.
+    bool pendingSync = false;
 
     // camelCase keys. Throws JsonReadError.
     static Expense fromJson(const QJsonObject& json);

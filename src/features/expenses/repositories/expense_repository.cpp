@@ -64,6 +64,7 @@ Expense ExpenseRepository::fromDbEntity(const ExpenseDbEntity& row)
 {
     Expense e;
     e.id = row.serverId ? *row.serverId : -row.localId;
+    e.pendingSync = row.needsSync;
     e.businessId = row.businessId;
     e.locationId = row.locationId;
     e.paymentStatus = row.paymentStatus;

@@ -149,13 +149,16 @@ void MasterDataFormDialog::showState()
 QCoro::Task<FormSubmitResult> MasterDataFormDialog::submitWith(QCoro::Task<FormSubmitResult> running, QString success)
 {
     QPointer<MasterDataFormDialog> self(this);
+    // Offline the write waits in the queue, and the dialog says so.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     const FormSubmitResult result = co_await std::move(running);
     if (!self)
         co_return FormSubmitResult::closed;
     if (result == FormSubmitResult::saved) {
         QWidget* behind = parentWidget();
         accept();
-        AppUtils::showInfoBar(behind ? behind : this, success, InfoBarSeverity::success);
+        AppUtils::showInfoBar(behind ? behind : this, AppUtils::savedText(S::of(this), keptForLater, success),
+                              InfoBarSeverity::success);
     } else if (result == FormSubmitResult::failed) {
         AppUtils::showInfoBar(this, errorMessage(form_->error()), InfoBarSeverity::error);
     }

@@ -1,5 +1,7 @@
 #include "features/pos/providers/cart_notifier.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
 #include "core/utils/pos_settings.h"
@@ -23,13 +25,6 @@ double clampDiscount(const QString& type, double value)
     if (type == CartItem::kPercentage)
         return std::clamp(value, 0.0, 100.0);
     return std::clamp(value, 0.0, std::numeric_limits<double>::max());
-}
-
-QString variationLabel(const VariationDetail& v)
-{
-    if (v.name && !v.name->isEmpty())
-        return *v.name;
-    return v.subSku.value_or(QString());
 }
 
 // Stores or deletes the saved cart. Failures are ignored: the cart itself is
@@ -132,8 +127,8 @@ void CartNotifier::addItem(const Product& product, const VariationDetail& variat
         const double requested = cart.baseQuantityOf(variation.id) + multiplier * quantity;
         if (requested > available) {
             throw CartStockError(QStringLiteral("The requested quantity (") + quantityText(requested)
-                                 + QStringLiteral(") for product \"") + product.name + QStringLiteral(" (")
-                                 + variationLabel(variation) + QStringLiteral(")\" exceeds the available stock (")
+                                 + QStringLiteral(") for product \"") + productWithVariationName(product.name, variation.name)
+                                 + QStringLiteral("\" exceeds the available stock (")
                                  + quantityText(available) + QStringLiteral(")."));
         }
     }

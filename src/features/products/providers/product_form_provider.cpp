@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/running_work.h"
 #include "core/utils/app_exception.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/repositories/product_repository.h"
 
@@ -51,8 +52,9 @@ std::vector<std::pair<QString, QList<VariationFormData>>> groupRows(const QList<
 } // namespace
 
 ProductFormNotifier::ProductFormNotifier(std::function<ProductRepository&()> repository, std::optional<Product> product,
-                                         std::function<void()> afterSave)
-    : repository_(std::move(repository)), product_(std::move(product)), afterSave_(std::move(afterSave))
+                                         std::function<void()> afterSave, int pricePrecision)
+    : repository_(std::move(repository)), product_(std::move(product)), afterSave_(std::move(afterSave)),
+      pricePrecision_(pricePrecision)
 {
     auto field = [this](TextController& c, auto apply, void (ProductFormNotifier::*profit)() = nullptr) {
         connect(&c, &TextController::textChanged, this, [this, apply, profit](const QString& text) {
@@ -123,9 +125,9 @@ void ProductFormNotifier::initializeState()
         if (p.type == QLatin1String("single") && !p.productVariations.isEmpty() &&
             !p.productVariations.first().variations.isEmpty()) {
             const VariationDetail& d = p.productVariations.first().variations.first();
-            s.singlePurchasePriceExTax = d.defaultPurchasePrice;
-            s.singlePurchasePriceIncTax = d.dppIncTax;
-            s.singleSellPriceIncTax = d.sellPriceIncTax;
+            s.singlePurchasePriceExTax = product_form::shownPrice(d.defaultPurchasePrice, pricePrecision_);
+            s.singlePurchasePriceIncTax = product_form::shownPrice(d.dppIncTax, pricePrecision_);
+            s.singleSellPriceIncTax = product_form::shownPrice(d.sellPriceIncTax, pricePrecision_);
             s.singleProfitPercent = d.profitPercent;
         }
         if (p.type == QLatin1String("variable")) {
@@ -137,8 +139,8 @@ void ProductFormNotifier::initializeState()
                     row.templateName = group.name.value_or(QStringLiteral("Unknown"));
                     row.valueName = d.name.value_or(QStringLiteral("Unknown"));
                     row.subSku = d.subSku;
-                    row.purchasePrice = d.defaultPurchasePrice;
-                    row.sellPrice = d.sellPriceIncTax;
+                    row.purchasePrice = product_form::shownPrice(d.defaultPurchasePrice, pricePrecision_);
+                    row.sellPrice = product_form::shownPrice(d.sellPriceIncTax, pricePrecision_);
                     row.profitPercent = d.profitPercent;
                     row.dppIncTax = d.dppIncTax;
                     row.defaultSellPrice = d.defaultSellPrice;
@@ -488,6 +490,7 @@ const ProviderFamily<ProductFormNotifier, ProductFormArg> productFormProvider{
             [container] {
                 auto& edits = container->read(productCatalogueEditsProvider);
                 edits.set(edits.state() + 1);
-            });
+            },
+            currentMoneyFormat(*container).precision);
     },
     ProviderOptions{.autoDispose = true}};

@@ -58,8 +58,10 @@ class ProductFormNotifier : public Notifier<ProductFormState>
 public:
     // `repository` is asked for at each save, so that a change of
     // connectivity during the dialog never rebuilds the form under the user.
+    // `pricePrecision`: the business currency's decimals, which the loaded
+    // prices are shown with.
     ProductFormNotifier(std::function<ProductRepository&()> repository, std::optional<Product> product,
-                        std::function<void()> afterSave = {});
+                        std::function<void()> afterSave = {}, int pricePrecision = 2);
     ~ProductFormNotifier() override;
 
     const std::optional<Product>& product() const { return product_; }
@@ -105,6 +107,7 @@ private:
     std::function<ProductRepository&()> repository_;
     std::optional<Product> product_;
     std::function<void()> afterSave_;
+    int pricePrecision_ = 2;
 };
 
 // The argument of the form's provider: the product being edited, or none;

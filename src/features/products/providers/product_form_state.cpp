@@ -1,9 +1,11 @@
 #include "features/products/providers/product_form_state.h"
 
 #include <QHashFunctions>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,6 +42,26 @@ QString decimalPointText(const QString& text)
     if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.')))
         return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
     return text;
+}
+
+QString shownPrice(const QString& text, int precision)
+{
+    static const QRegularExpression number(QStringLiteral("^-?\\d*[.,]\\d+$"));
+    if (!number.match(text).hasMatch())
+        return text;
+    const qsizetype point = std::max(text.indexOf(QLatin1Char('.')), text.indexOf(QLatin1Char(',')));
+    const qsizetype keep = point + 1 + std::max(precision, 0);
+    QString out = text;
+    while (out.size() > keep && out.endsWith(QLatin1Char('0')))
+        out.chop(1);
+    if (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(',')))
+        out.chop(1);
+    return out;
+}
+
+std::optional<QString> shownPrice(const std::optional<QString>& text, int precision)
+{
+    return text ? std::optional<QString>(shownPrice(*text, precision)) : std::nullopt;
 }
 
 QString profitPercentText(const std::optional<QString>& purchase, const std::optional<QString>& selling)
@@ -93,8 +115,11 @@ QJsonObject VariationFormData::toJsonForApiVariationValue() const
     else
         dpp = QStringLiteral("0");
     o.insert(QStringLiteral("dpp_inc_tax"), dpp);
-    o.insert(QStringLiteral("profit_percent"), priceOrZero(profitPercent));
-    o.insert(QStringLiteral("default_sell_price"), priceOrZero(defaultSellPrice));
+    // A row typed here has neither of its own: they follow its prices, as the
+    // single product's do, instead of telling the server 0.
+    o.insert(QStringLiteral("profit_percent"),
+             blank(profitPercent) ? product_form::profitPercentText(purchasePrice, sellPrice) : priceOrZero(profitPercent));
+    o.insert(QStringLiteral("default_sell_price"), priceOrZero(blank(defaultSellPrice) ? sellPrice : defaultSellPrice));
     o.insert(QStringLiteral("sell_price_inc_tax"), priceOrZero(sellPrice));
     if (id && *id > 0)
         o.insert(QStringLiteral("id"), *id);

@@ -106,5 +106,10 @@ QString decimalPointText(const QString& text);
 // (selling - purchase) / purchase * 100, two decimals, halves away from zero;
 // "0.00" when the purchase price is not above 0. Unreadable texts count as 0.
 QString profitPercentText(const std::optional<QString>& purchase, const std::optional<QString>& selling);
+// A stored price as the form shows it: zeros past the business's `precision`
+// dropped ("5.0000" is "5.00" at 2), no digit that counts lost ("5.1250" is
+// "5.125"); other texts unchanged.
+QString shownPrice(const QString& text, int precision);
+std::optional<QString> shownPrice(const std::optional<QString>& text, int precision);
 
 } // namespace product_form

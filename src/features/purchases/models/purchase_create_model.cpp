@@ -1,5 +1,7 @@
 #include "features/purchases/models/purchase_create_model.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/json/json_fields.h"
 #include "features/purchases/models/purchase_details.h"
 #include "features/purchases/models/purchase_model_json.h"
@@ -103,8 +105,8 @@ PurchaseLineInput PurchaseLineInput::fromPurchaseLine(const PurchaseLine& line)
     l.tempId = QString::number(line.id);
     l.productId = line.product.id;
     l.variationId = line.variations.id;
-    l.tempProductName = line.product.name + QStringLiteral(" (") + line.variations.name + QStringLiteral(") - SKU: ")
-                        + line.variations.subSku;
+    l.tempProductName = productWithVariationName(line.product.name, std::optional<QString>(line.variations.name))
+                        + QStringLiteral(" - SKU: ") + line.variations.subSku;
     l.quantity = line.quantity;
     l.purchasePrice = priceOf(line.purchasePrice);
     l.purchasePriceIncTax = priceOf(line.purchasePriceIncTax);

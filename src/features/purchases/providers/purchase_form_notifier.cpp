@@ -1,5 +1,7 @@
 #include "features/purchases/providers/purchase_form_notifier.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "core/http/api_error.h"
@@ -52,9 +54,8 @@ double numberOr(const std::optional<QString>& text, double fallback)
 
 QString lineCaption(const Product& product, const VariationDetail& variation)
 {
-    const QString name = variation.name ? *variation.name : QStringLiteral("Default");
     const QString sku = variation.subSku ? *variation.subSku : product.sku;
-    return product.name + QStringLiteral(" (") + name + QStringLiteral(") - SKU: ") + sku;
+    return productWithVariationName(product.name, variation.name) + QStringLiteral(" - SKU: ") + sku;
 }
 
 } // namespace
@@ -219,6 +220,16 @@ void PurchaseFormNotifier::setTransactionDate(const QDateTime& date)
     dateChosen_ = true;
     commit(state().copyWith([&](PurchaseFormState& s) { s.transactionDate = date; }), false);
 }
+void PurchaseFormNotifier::followClock()
+{
+    if (dateChosen_ || state().purchaseId || state().isLoading)
+        return;
+    const QDateTime now = context_.now();
+    if (state().transactionDate && state().transactionDate->toSecsSinceEpoch() / 60 == now.toSecsSinceEpoch() / 60)
+        return;
+    commit(state().copyWith([&](PurchaseFormState& s) { s.transactionDate = now; }), false);
+}
+
 void PurchaseFormNotifier::setContact(std::optional<Contact> contact)
 {
     commit(state().copyWith([&](PurchaseFormState& s) {

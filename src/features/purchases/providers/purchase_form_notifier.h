@@ -40,6 +40,9 @@ public:
     void setStatus(const QString& status);
     void setRefNo(const QString& refNo);
     void setTransactionDate(const QDateTime& date);
+    // A new purchase whose date was not chosen shows the time it is now (it
+    // is dated when saved): the screen calls this as the clock moves.
+    void followClock();
     void setContact(std::optional<Contact> contact);
     void setLocation(std::optional<Location> location);
     void setPayTermNumber(std::optional<qint64> number);

@@ -1,5 +1,6 @@
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -93,8 +95,10 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
         container_,
         [this](const ProductWithVariation& item) {
             const double stock = chosenLocation_ ? item.variation.quantityForLocation(*chosenLocation_) : 0;
-            return stock_line_text::lineTitle(item.product.name, stock_line_text::variationName(item.variation, QString()))
-                   + QStringLiteral(" | Stock: ") + QString::number(stock, 'g', 15);
+            const S& now = S::of(this);
+            return productWithVariationName(item.product.name, stock_line_text::variationName(item.variation, QString()))
+                   + QStringLiteral(" | ")
+                   + now.productSearch_variation_stockLabel(Formatters::formatQuantityText(stock, locale()));
         },
         form);
     fl->addWidget(search_);
@@ -252,7 +256,7 @@ void CreateAdjustmentDialogDesktop::renderLines()
     for (int i = 0; i < lines_.size(); ++i) {
         const AdjustmentLineItem& l = lines_[i];
         total += l.subtotal();
-        auto* name = new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName));
+        auto* name = new QTableWidgetItem(productWithVariationName(l.productName, l.variationName));
         name->setToolTip(name->text());
         table_->setItem(i, 0, name);
         auto* quantity = new QLineEdit(shortest(l.quantity), table_);
@@ -310,6 +314,8 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
     QPointer<CreateAdjustmentDialogDesktop> self(this);
     StockAdjustmentRepository* repository = &container_.read(stockAdjustmentRepositoryProvider);
     QString failure;
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     try {
         co_await repository->createStockAdjustment(*chosenLocation_, type_->currentData().toString(), lines_, notes, recovered);
     } catch (const std::exception& e) {
@@ -325,7 +331,10 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    message(s.stockAdjustment_success_created(), 2);
+    const QString done = AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created());
+    message(done, 2);
+    // The dialog closes: the success is told on the screen it goes back to.
+    AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
     if (onSaved_)
         onSaved_();
     accept();

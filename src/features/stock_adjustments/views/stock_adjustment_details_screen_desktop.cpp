@@ -177,8 +177,9 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
         lines_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         for (int i = 0; i < a.products.size(); ++i) {
             const StockAdjustmentLine& l = a.products[i];
-            const QString variation = isPlaceholderVariationName(l.variationName) ? QString() : *l.variationName;
-            lines_->setItem(i, 0, new QTableWidgetItem(stock_line_text::lineTitle(l.productName.value_or(QStringLiteral("N/A")), variation)));
+            // Without a variation name of its own the line says which by its sub-SKU.
+            const std::optional<QString> variation = isPlaceholderVariationName(l.variationName) ? l.subSku : l.variationName;
+            lines_->setItem(i, 0, new QTableWidgetItem(productWithVariationName(l.productName.value_or(QStringLiteral("N/A")), variation)));
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);

@@ -24,13 +24,6 @@ QString variationName(const VariationDetail& v, const QString& fallback)
     return fallback;
 }
 
-QString lineTitle(const QString& productName, const QString& variationName)
-{
-    if (isPlaceholderVariationName(variationName))
-        return productName;
-    return productName + QStringLiteral(" (") + variationName + QLatin1Char(')');
-}
-
 double price(const std::optional<QString>& text)
 {
     if (!text)

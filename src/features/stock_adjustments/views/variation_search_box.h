@@ -58,8 +58,6 @@ private:
 namespace stock_line_text {
 // The variation's name, else `fallback` (a single product's variation has none worth showing).
 QString variationName(const VariationDetail& v, const QString& fallback);
-// "Product (Variation)", or the product's name alone when the variation has no name of its own.
-QString lineTitle(const QString& productName, const QString& variationName);
 // A price text of the catalogue as a number, 0 when it is none or not a number.
 double price(const std::optional<QString>& text);
 } // namespace stock_line_text

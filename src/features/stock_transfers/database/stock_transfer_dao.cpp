@@ -167,18 +167,18 @@ QCoro::Task<void> StockTransferDao::updateOfflineTransfer(qint64 localId, StockT
     co_await db_.transaction(work, transfer, lines, payload);
 }
 
-QCoro::Task<void> StockTransferDao::deleteTransfer(qint64 localId)
+QCoro::Task<bool> StockTransferDao::deleteTransfer(qint64 localId)
 {
     auto work = [localId](Connection& c) {
         const std::optional<TR> row = T.selectOne(c, Query(T.col(&TR::localId) == localId));
         QueuedOperationDao::deleteOperationsIn(c, kEntity, localId);
         if (!row)
-            return;
+            return false;
         setCountedIn(c, localId, false);
         if (!row->serverId) {
             removeWithLines(c, localId);
             logger().info(QStringLiteral("DAO: Deleted local-only stock transfer %1; nothing to send.").arg(localId));
-            return;
+            return false;
         }
         logger().info(QStringLiteral("DAO: Marking stock transfer as deleted locally (localId: %1)").arg(localId));
         StockTransfersTableCompanion flags;
@@ -188,8 +188,9 @@ QCoro::Task<void> StockTransferDao::deleteTransfer(qint64 localId)
         QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(QStringLiteral("deleteStockTransfer"), kEntity, localId,
                                                                                       std::nullopt,
                                                                                       std::optional<QString>(QString::number(*row->serverId))));
+        return true;
     };
-    co_await db_.transaction(work);
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<qint64> StockTransferDao::storeServerCopy(StockTransfersTableCompanion transfer,

@@ -39,7 +39,9 @@ public:
                                             QList<StockTransferLinesTableCompanion> lines, QJsonObject payload);
     // One the server never had goes with its lines and operations, without a
     // call; one it has is hidden and its "deleteStockTransfer" queued.
-    QCoro::Task<void> deleteTransfer(qint64 localId);
+    // True when the server is to be told (it knows the transfer), false when
+    // the transfer was only here and is gone.
+    QCoro::Task<bool> deleteTransfer(qint64 localId);
     // A transfer the server has (`transfer.serverId` set), stored or
     // refreshed as synced with its lines, and counted in the stock stored
     // here as the server's figures count it; unknown lines (none given)

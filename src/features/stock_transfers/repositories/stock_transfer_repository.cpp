@@ -306,10 +306,11 @@ QCoro::Task<QString> StockTransferRepository::updateStockTransfer(StockTransfer 
     co_return QStringLiteral("Stock transfer updated successfully!");
 }
 
-QCoro::Task<void> StockTransferRepository::deleteStockTransfer(StockTransfer transfer)
+QCoro::Task<StockTransferRepository::Deleted> StockTransferRepository::deleteStockTransfer(StockTransfer transfer)
 {
     const qint64 localId = co_await localIdFor(transfer);
-    co_await dao_.deleteTransfer(localId);
+    const bool queued = co_await dao_.deleteTransfer(localId);
     if (startSync_)
         startSync_();
+    co_return queued ? Deleted::queuedForServer : Deleted::removedHere;
 }

@@ -70,7 +70,10 @@ public:
     QCoro::Task<QString> createStockTransfer(Input input);
     // Keeps the transfer's transaction date.
     QCoro::Task<QString> updateStockTransfer(StockTransfer transfer, Input input);
-    QCoro::Task<void> deleteStockTransfer(StockTransfer transfer);
+    // What a delete did: the transfer was only here (its create never sent)
+    // and is gone, or it is marked deleted and its deletion queued.
+    enum class Deleted { removedHere, queuedForServer };
+    QCoro::Task<Deleted> deleteStockTransfer(StockTransfer transfer);
 
     static StockTransfer fromRow(const StockTransferDbEntity& row);
 

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/font_scale.h"
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/widget_icons.h"
+#include "features/products/models/variation_names.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -84,7 +86,7 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     search_ = new VariationSearchBox(
         container_,
         [](const ProductWithVariation& item) {
-            return stock_line_text::lineTitle(item.product.name, stock_line_text::variationName(item.variation, QString())) + QStringLiteral(" - SKU: ")
+            return productWithVariationName(item.product.name, stock_line_text::variationName(item.variation, QString())) + QStringLiteral(" - SKU: ")
                    + (item.variation.subSku && !item.variation.subSku->isEmpty() ? *item.variation.subSku : item.product.sku);
         },
         this);
@@ -277,7 +279,7 @@ void CreateStockTransferDialogDesktop::renderLines()
         auto* row = new QWidget(list_);
         auto* layout = new QHBoxLayout(row);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(new QLabel(stock_line_text::lineTitle(l.productName, l.variationName), row));
+        texts->addWidget(new QLabel(productWithVariationName(l.productName, l.variationName), row));
         texts->addWidget(new QLabel(s.stockTransfer_item_subtitle(QString::number(l.quantity, 'f', 2), QString::number(l.unitPrice, 'f', 2)), row));
         layout->addLayout(texts, 1);
         auto* total = new QLabel(s.stockScreens_total() + QStringLiteral(": ") + QString::number(l.quantity * l.unitPrice, 'f', 2), row);
@@ -342,12 +344,15 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
     cancel_->setEnabled(false);
     QPointer<CreateStockTransferDialogDesktop> self(this);
     StockTransferRepository* repository = &container_.read(stockTransferRepositoryProvider);
-    QString failure, done;
+    QString failure;
+    const bool editing = transfer_.has_value();
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     try {
-        if (transfer_)
-            done = co_await repository->updateStockTransfer(*transfer_, input);
+        if (editing)
+            co_await repository->updateStockTransfer(*transfer_, input);
         else
-            done = co_await repository->createStockTransfer(input);
+            co_await repository->createStockTransfer(input);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         logger().error(QStringLiteral("Failed to save transfer: ") + failure);
@@ -361,6 +366,8 @@ QCoro::Task<void> CreateStockTransferDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
+    const QString done = AppUtils::savedText(s, keptForLater,
+                                             editing ? s.stockTransfer_updateSuccess() : s.stockTransfer_createSuccess());
     lastMessage_ = done;
     // The dialog closes: the success is told on the screen it goes back to.
     AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);

@@ -1,5 +1,6 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "core/widgets/font_scale.h"
+#include "features/products/models/variation_names.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
 #include "features/stock_adjustments/views/variation_search_box.h"
@@ -17,6 +18,7 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 #include "generated/l10n/s.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +32,18 @@
 #include <cmath>
 
 using namespace stock_cards;
+
+QColor StockTransferDetailsScreenDesktop::statusColour(const QString& status)
+{
+    const QString s = status.toLower();
+    if (stock_transfer_text::isCompleted(status))
+        return QColor(0x10, 0x7c, 0x10);
+    if (s == QLatin1String("pending"))
+        return QColor(0xca, 0x50, 0x10);
+    if (s == QLatin1String("cancelled"))
+        return QColor(0xd1, 0x34, 0x38);
+    return QApplication::palette().color(QPalette::Highlight);
+}
 
 StockTransferDetailsScreenDesktop::StockTransferDetailsScreenDesktop(ProviderContainer& container, qint64 transferId, bool canUpdate,
                                                                      bool canDelete, QWidget* parent)
@@ -69,7 +83,13 @@ StockTransferDetailsScreenDesktop::StockTransferDetailsScreenDesktop(ProviderCon
     pages_ = new QStackedWidget(this);
     auto* loading = new QWidget(pages_);
     auto* ll = new QVBoxLayout(loading);
+    ll->addStretch(1);
     ll->addWidget(new ProgressRing(loading), 0, Qt::AlignCenter);
+    loadingText_ = new QLabel(S::of(this).purchaseDetails_loading(), loading);
+    loadingText_->setObjectName(QStringLiteral("loadingText"));
+    loadingText_->setAlignment(Qt::AlignCenter);
+    ll->addWidget(loadingText_);
+    ll->addStretch(1);
     pages_->addWidget(loading);
     errorLabel_ = new QLabel(pages_);
     errorLabel_->setAlignment(Qt::AlignCenter);
@@ -139,11 +159,9 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     auto* top = new QHBoxLayout(topHost);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(24);
-    const bool completed = stock_transfer_text::isCompleted(t.status);
     QVBoxLayout* summary = nullptr;
     QFrame* summaryCard = card(content_, s.stockTransferDetails_summaryTitle(), summary,
-                               badge(stockTransferStatusText(content_, t.status),
-                                     completed ? QColor(0x10, 0x7c, 0x10) : QColor(0x00, 0x67, 0xc0), content_));
+                               badge(stockTransferStatusText(content_, t.status), statusColour(t.status), content_));
     infoRow(summary, s.stockScreens_referenceNo(), t.refNo && !t.refNo->isEmpty() ? *t.refNo : QStringLiteral("N/A"), content_);
     infoRow(summary, s.stockScreens_date(), locale().toString(t.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, s.stockTransferDetails_fromLocation(), nameOf(t.location), content_);
@@ -166,7 +184,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     contentLayout_->addWidget(topHost);
     QVBoxLayout* products = nullptr;
     QFrame* productsCard = card(content_, s.stockTransferDetails_transferredProducts(), products,
-                                badge(s.stockTransferDetails_productCountLabel(int(t.sellLines.size())), QColor(0x60, 0x60, 0x60), content_));
+                                badge(s.productCount_N(int(t.sellLines.size())), QColor(0x60, 0x60, 0x60), content_));
     lines_ = nullptr;
     if (t.sellLines.isEmpty()) {
         auto* none = new QLabel(s.stockTransferDetails_noProductsInTransfer(), content_);
@@ -182,7 +200,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
         lines_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         for (int i = 0; i < t.sellLines.size(); ++i) {
             const TransferSellLine& l = t.sellLines[i];
-            lines_->setItem(i, 0, new QTableWidgetItem(stock_line_text::lineTitle(l.productName, l.variationName)));
+            lines_->setItem(i, 0, new QTableWidgetItem(productWithVariationName(l.productName, l.variationName)));
             auto* q = new QTableWidgetItem(QString::number(l.quantity, 'f', 2));
             q->setTextAlignment(Qt::AlignCenter);
             lines_->setItem(i, 1, q);
@@ -213,8 +231,9 @@ QCoro::Task<void> StockTransferDetailsScreenDesktop::confirmAndDelete()
     if (!self || !yes)
         co_return;
     QString failure;
+    StockTransferRepository::Deleted done = StockTransferRepository::Deleted::removedHere;
     try {
-        co_await container_.read(stockTransferRepositoryProvider).deleteStockTransfer(*transfer_);
+        done = co_await container_.read(stockTransferRepositoryProvider).deleteStockTransfer(*transfer_);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -224,6 +243,12 @@ QCoro::Task<void> StockTransferDetailsScreenDesktop::confirmAndDelete()
         AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, s.common_error());
         co_return;
     }
+    // Which of the two happened: gone for good, or waiting to be sent.
+    const S& now = S::of(this);
+    AppUtils::showInfoBar(window(),
+                          done == StockTransferRepository::Deleted::queuedForServer ? now.stockTransfer_deleteQueued()
+                                                                                      : now.stockTransfer_deletedHere(),
+                          InfoBarSeverity::success, now.common_success());
     close();
 }
 

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QColor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -28,6 +29,10 @@ public:
     QTableWidget* linesTable() const { return lines_; }
     QCoro::Task<void> reload();
     QCoro::Task<void> confirmAndDelete();
+    QLabel* loadingLabel() const { return loadingText_; }
+    // The status badge's colour: green when completed, orange while pending,
+    // red when cancelled, the accent colour for any other status.
+    static QColor statusColour(const QString& status);
 
 Q_SIGNALS:
     void closed();
@@ -43,6 +48,7 @@ private:
     std::optional<StockTransfer> transfer_;
     QStackedWidget* pages_ = nullptr;
     QLabel* errorLabel_ = nullptr;
+    QLabel* loadingText_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
     QWidget* content_ = nullptr;

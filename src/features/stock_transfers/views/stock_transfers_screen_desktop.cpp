@@ -361,8 +361,9 @@ QCoro::Task<void> StockTransfersScreenDesktop::remove(StockTransfer transfer)
     if (!self || !yes)
         co_return;
     QString failure;
+    StockTransferRepository::Deleted done = StockTransferRepository::Deleted::removedHere;
     try {
-        co_await container_.read(stockTransferRepositoryProvider).deleteStockTransfer(transfer);
+        done = co_await container_.read(stockTransferRepositoryProvider).deleteStockTransfer(transfer);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -372,6 +373,12 @@ QCoro::Task<void> StockTransfersScreenDesktop::remove(StockTransfer transfer)
         AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, s.common_error());
         co_return;
     }
+    // Which of the two happened: gone for good, or waiting to be sent.
+    const S& now = S::of(this);
+    AppUtils::showInfoBar(window(),
+                          done == StockTransferRepository::Deleted::queuedForServer ? now.stockTransfer_deleteQueued()
+                                                                                      : now.stockTransfer_deletedHere(),
+                          InfoBarSeverity::success, now.common_success());
     co_await load();
 }
 

@@ -14,7 +14,6 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/text_lines.h"
 #include "core/widgets/virtual_keyboard_focus.h"
-#include "core/widgets/wheel_guard.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/users/providers/user_form_provider.h"
@@ -165,8 +164,6 @@ UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& co
     // The state is filled from the user again now that the dialog stands.
     notifier_->initialize();
     build();
-    // The steps scroll under the wheel; a choice passed over keeps its value.
-    wheel_guard::guardAllIn(this);
     // Roles and locations of the role step, the customers of the contact step.
     subscriptions_.push_back(container_.listen<FetchNotifier<QList<Role>>>(roleListProvider, [self](auto&) {
         if (self)

@@ -1,6 +1,7 @@
 #include "features/users/views/user_list_screen_desktop.h"
 
 #include "core/l10n/tr.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
@@ -141,8 +142,10 @@ QDialog* UserListScreenDesktop::makeForm(std::optional<User> row)
         if (!self)
             return;
         const S& s = S::of(self);
-        AppUtils::showInfoBar(self, adding ? s.users_createSuccess() : s.users_updateSuccess(), InfoBarSeverity::success,
-                              s.commonSuccess());
+        const bool keptForLater = !self->container_.read(isConnectedProvider).state();
+        AppUtils::showInfoBar(self,
+                              AppUtils::savedText(s, keptForLater, adding ? s.users_createSuccess() : s.users_updateSuccess()),
+                              InfoBarSeverity::success, s.commonSuccess());
     });
     return dialog;
 }

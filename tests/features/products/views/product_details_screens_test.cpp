@@ -91,6 +91,24 @@ TEST_F(ProductScreensTest, ALongStockHistoryRendersQuicklyWithDateAndTimeInFull)
     EXPECT_GE(table->columnWidth(0), std::max(metrics.horizontalAdvance(when[0]), metrics.horizontalAdvance(when[1])));
 }
 
+// Low is what the product's alert quantity says (4 in stock is not low when
+// the alert is at 0); only a product without one falls back to 10.
+TEST(ProductDetailsLowStock, TheAlertQuantityDecides)
+{
+    struct Case {
+        double quantity;
+        std::optional<QString> alert;
+        bool low;
+    };
+    const Case cases[] = {{4, QStringLiteral("0"), false},  {0, QStringLiteral("0"), true},
+                          {5, QStringLiteral("5"), true},   {5.5, QStringLiteral("5,0"), false},
+                          {10, std::nullopt, true},         {10.4, std::nullopt, false},
+                          {3, QStringLiteral(""), true},    {12, QStringLiteral("abc"), false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductDetailsScreenDesktop::isLowStock(c.quantity, c.alert), c.low)
+            << c.quantity << " alert " << c.alert.value_or(QStringLiteral("<none>")).toStdString();
+}
+
 TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
 {
     downloadCatalogue();

@@ -4,9 +4,12 @@
 
 #include "purchase_screens_fixture.h"
 
-#include "test_support/answer_timeout.h"
+#include "core/widgets/info_bar.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
+#include "test_support/answer_timeout.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -69,10 +72,17 @@ TEST_F(PurchaseScreensTest, ANewPurchaseWithAPaymentIsSavedAndTheFormIsBlankAfte
     EXPECT_EQ(form.state().payments[0].amount, QJsonValue(QStringLiteral("12.3")));
 
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM purchases_table"));
+    // Saved offline: kept here, and said so in the words of every offline write.
+    setConnected(false);
     QTest::mouseClick(screen.bottomSaveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form.state().purchaseLines.isEmpty() && !form.state().isLoading; }, 10000))
         << form.state().errorMessage.value_or(QString()).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM purchases_table")), before + 1);
+    const QList<InfoBar*> bars = screen.window()->findChildren<InfoBar*>();
+    EXPECT_TRUE(std::any_of(bars.cbegin(), bars.cend(), [](const InfoBar* bar) {
+        return bar->message() == QStringLiteral("Saved on this computer. It will be sent when back online.");
+    }));
+    setConnected(true);
     EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Create New Purchase"));
     EXPECT_TRUE(screen.paymentWidgets().isEmpty());
 }
@@ -144,6 +154,23 @@ TEST_F(PurchaseScreensTest, AValueTypedIntoALineAndLeftWithTabIsTaken)
 
 // The back arrow belongs to a form pushed over another page (from a list),
 // not to the one the side menu shows, and stays while the form is filled.
+
+// Typing a reference shows it under the title in room kept for it: the form
+// below does not move under the pointer.
+TEST_F(PurchaseScreensTest, TypingAReferenceDoesNotMoveTheForm)
+{
+    PurchaseFormScreenDesktop screen(container());
+    screen.resize(1366, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.locationBox()->count() > 0; }, 10000));
+    QCoreApplication::processEvents();
+    const QPoint before = screen.refBox()->mapTo(&screen, QPoint(0, 0));
+    screen.refBox()->setFocus();
+    QTest::keyClicks(screen.refBox(), QStringLiteral("PO-7"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.notifier().state().refNo, QStringLiteral("PO-7"));
+    EXPECT_EQ(screen.refBox()->mapTo(&screen, QPoint(0, 0)), before);
+}
 
 TEST_F(PurchaseScreensTest, TheBackArrowShowsOnlyOnAPushedForm)
 {

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QSettings>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -64,17 +65,21 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children)
     layout->addStretch();
     return page;
 }
-
-// The role under the user's name. The built-in administrator role is named
-// "Admin" on the server (a business's copy may carry "#" and its id); people
-// read it in their own language. Roles the business named itself stay as named.
-QString roleLabel(const QWidget* place, const QString& role)
-{
-    if (role == QLatin1String("Admin") || role.startsWith(QLatin1String("Admin#")))
-        return l10n::tr(place, QStringLiteral("Admin"));
-    return role;
-}
 } // namespace
+
+// The built-in administrator role is named "Admin" on the server; people read
+// it in their own language. Roles the business named itself stay as named.
+QString HomeScreenDesktop::roleLabel(const QWidget* place, const QString& role)
+{
+    static const QRegularExpression businessSuffix(QStringLiteral("#\\d+$"));
+    QString shown = role;
+    shown.remove(businessSuffix);
+    if (shown.isEmpty())
+        return role;
+    if (shown == QLatin1String("Admin"))
+        return l10n::tr(place, QStringLiteral("Admin"));
+    return shown;
+}
 
 HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, QWidget* parent)
     : HomeScreenDesktop(container, Timings{}, parent)

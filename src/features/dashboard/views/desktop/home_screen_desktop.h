@@ -40,6 +40,10 @@ public:
     };
 
     static inline const QString kFirstSessionKey = QStringLiteral("isFirstSession");
+    // The user card's words for the signed-in user's role: the server's name
+    // without the business number it appends ("Stock Clerk#1" is "Stock
+    // Clerk"), the administrator's in the screen's language.
+    static QString roleLabel(const QWidget* place, const QString& role);
 
     explicit HomeScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
     HomeScreenDesktop(ProviderContainer& container, Timings timings, QWidget* parent = nullptr);

@@ -12,7 +12,6 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/searchable_multi_select_chips.h"
 #include "core/widgets/virtual_keyboard_focus.h"
-#include "core/widgets/wheel_guard.h"
 #include "generated/l10n/s.h"
 
 #include <QButtonGroup>
@@ -309,11 +308,6 @@ void DiscountFormScreenDesktop::build()
     outer->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] { submit(); });
-
-    // The wheel scrolls the form past a choice (the location, say) the user
-    // never looked at while scrolling by.
-    for (QComboBox* box : {location_, type_, brand_, category_, priceGroup_})
-        wheel_guard::guard(box);
 }
 
 void DiscountFormScreenDesktop::fillInitialValues()

@@ -349,8 +349,9 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         line->addWidget(del);
     }
     l->addLayout(line);
-    QString caption = op.entityType + QStringLiteral(" · ") +
-                      QLocale(s.localeName()).toString(op.createdAt.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
+    // The operation's own text above says what it is; the entity type is the
+    // program's name for it, not the user's.
+    QString caption = QLocale(s.localeName()).toString(op.createdAt.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
     if (op.retryCount >= 1)
         caption += QStringLiteral(" · ") + s.queuedOperations_card_retries() + QStringLiteral(": ") +
                    QString::number(op.retryCount);

@@ -2,6 +2,7 @@
 // typed amounts, units of a line, the margin, the variation choices and the
 // invoice page and file name checks.
 #include "features/pos/views/desktop/screens/pos_invoice_safety.h"
+#include "core/widgets/elided_label.h"
 #include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
@@ -276,3 +277,30 @@ TEST(InvoiceSafety, AnInvoiceNumberBecomesAPlainFileName)
 }
 
 } // namespace
+
+// A variation's line under a narrow cart column: its SKU, variation and
+// sub-SKU are one text cut once at its end, never three pieces each cut to a
+// few letters ("DAY00  Re  SKU: DAY002-I").
+TEST(CartRow, TheDetailsAreOneTextCutOnce)
+{
+    Product p;
+    p.name = QStringLiteral("Day Candle");
+    p.sku = QStringLiteral("DAY002");
+    p.type = QStringLiteral("variable");
+    VariationDetail v;
+    v.id = 7;
+    v.name = QStringLiteral("Red");
+    v.subSku = QStringLiteral("DAY002-R");
+    v.sellPriceIncTax = QStringLiteral("6");
+    CartTableRowDesktop row(CartItem(p, v, 1, 6.0), CartTableRowDesktop::Inputs{});
+    row.resize(560, 80); // a cart column on a 1366-wide screen
+    row.show();
+    QCoreApplication::processEvents();
+    auto* details = row.findChild<ElidedLabel*>(QStringLiteral("rowDetails"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->text().startsWith(QStringLiteral("DAY002  \u00B7  Red  \u00B7  "))) << details->text().toStdString();
+    EXPECT_TRUE(details->text().contains(QStringLiteral("DAY002-R")));
+    const QStringList shown = details->visibleLines();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("DAY002"))) << shown[0].toStdString();
+}

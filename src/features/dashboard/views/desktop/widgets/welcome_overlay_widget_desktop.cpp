@@ -12,6 +12,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kWelcomeCardWidth = 450;
+constexpr int kWelcomeCardMargin = 32;
+} // namespace
+
 WelcomeOverlayDesktop::WelcomeOverlayDesktop(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("welcomeOverlay"));
@@ -20,9 +25,9 @@ WelcomeOverlayDesktop::WelcomeOverlayDesktop(QWidget* parent) : QWidget(parent)
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("welcomeCard"));
     card->setProperty("card", true);
-    card->setMaximumWidth(450);
+    card->setFixedWidth(kWelcomeCardWidth);
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setContentsMargins(kWelcomeCardMargin, kWelcomeCardMargin, kWelcomeCardMargin, kWelcomeCardMargin);
     layout->setSpacing(12);
     auto* icon = new QLabel(card);
     const QColor accent = palette().color(QPalette::Highlight);
@@ -59,6 +64,11 @@ void WelcomeOverlayDesktop::retranslate()
     const S& s = S::of(this);
     title_->setText(s.home_welcome_title());
     description_->setText(s.home_welcome_desc());
+    // A centred card is given the height of its unwrapped texts: each text
+    // asks for the lines it needs at the card's width, so that a title that
+    // wraps is not cut after its first line.
+    for (QLabel* text : {title_, description_})
+        text->setMinimumHeight(text->heightForWidth(kWelcomeCardWidth - 2 * kWelcomeCardMargin));
 }
 
 void WelcomeOverlayDesktop::paintEvent(QPaintEvent*)

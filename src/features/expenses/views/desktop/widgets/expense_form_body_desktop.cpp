@@ -158,8 +158,21 @@ void ExpenseFormBodyDesktop::build()
 
     beneficiary_ = new QComboBox(form);
     contact_ = new QComboBox(form);
-    grid->addWidget(labelled(label([s] { return s().expenseDialog_beneficiaryLabel(); }), beneficiary_, form), 3, 0);
+    grid->addWidget(labelled(label([this, s] {
+                                 QString text = s().expenseDialog_beneficiaryLabel();
+                                 if (!beneficiaryNeeded() && text.endsWith(QLatin1Char('*')))
+                                     text = text.chopped(1).trimmed();
+                                 return text;
+                             }),
+                             beneficiary_, form),
+                    3, 0);
     grid->addWidget(labelled(label([s] { return s().expenseDialog_contactLabel(); }), contact_, form), 3, 1);
+
+    // The method it was paid with, as the add form offers it.
+    method_ = new QComboBox(form);
+    method_->setObjectName(QStringLiteral("expensePaymentMethod"));
+    connect(method_, &QComboBox::activated, this, [this](int i) { paymentMethod_ = method_->itemData(i).toString(); });
+    grid->addWidget(labelled(label([s] { return s().addExpense_paymentMethodLabel(); }), method_, form), 4, 0);
     column->addLayout(grid);
 
     refund_ = new QCheckBox(form);
@@ -268,6 +281,24 @@ QCoro::Task<void> ExpenseFormBodyDesktop::loadPaymentMethods()
     methods_ = methods;
     methodsLoaded_ = true;
     paymentMethod_ = chosenPaymentMethod(expenseMethod_.value_or(paymentMethod_), methods_, paymentMethod_);
+    showPaymentMethods();
+}
+
+void ExpenseFormBodyDesktop::showPaymentMethods()
+{
+    const QSignalBlocker quiet(method_);
+    method_->clear();
+    for (const auto& [key, label] : methods_)
+        method_->addItem(label, key);
+    method_->setCurrentIndex(method_->findData(paymentMethod_));
+}
+
+bool ExpenseFormBodyDesktop::beneficiaryNeeded() const
+{
+    // An expense recorded at the point of sale names no employee (that
+    // dialog never asks for one): its edit does not demand one either. One
+    // that names an employee keeps needing one.
+    return !expense_ || expense_->expenseForId.has_value();
 }
 
 QCoro::Task<void> ExpenseFormBodyDesktop::loadExpenseData()
@@ -362,6 +393,8 @@ void ExpenseFormBodyDesktop::fill(const Expense& e, const QList<ExpenseCategory>
         expenseMethod_ = e.paymentLines.first().method;
         paymentMethod_ = methodsLoaded_ ? chosenPaymentMethod(*expenseMethod_, methods_, paymentMethod_) : *expenseMethod_;
     }
+    showPaymentMethods();
+    retranslate();
     if (!missing.isEmpty())
         setError(S::of(this).expenseDialog_loadingError(QStringLiteral("not listed: ") + missing.join(QStringLiteral(", "))));
 }
@@ -409,11 +442,7 @@ std::optional<QJsonObject> ExpenseFormBodyDesktop::buildPayload()
     }
     const std::optional<qint64> beneficiary = chosenId(beneficiary_);
     const std::optional<qint64> location = chosenId(location_);
-    // An expense recorded at the point of sale names no employee (that
-    // dialog never asks for one): its edit does not demand one either. One
-    // that names an employee keeps needing one.
-    const bool beneficiaryNeeded = !expense_ || expense_->expenseForId.has_value();
-    if ((beneficiaryNeeded && !beneficiary) || !location) {
+    if ((beneficiaryNeeded() && !beneficiary) || !location) {
         setError(s.expenseDialog_validation_beneficiary());
         return std::nullopt;
     }

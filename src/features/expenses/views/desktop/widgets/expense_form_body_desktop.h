@@ -58,6 +58,7 @@ public:
     QComboBox* locationBox() const { return location_; }
     QComboBox* beneficiaryBox() const { return beneficiary_; }
     QComboBox* contactBox() const { return contact_; }
+    QComboBox* paymentMethodBox() const { return method_; }
     QCheckBox* refundCheck() const { return refund_; }
     QCheckBox* recurringCheck() const { return recurring_; }
     QLineEdit* intervalEdit() const { return interval_; }
@@ -76,6 +77,11 @@ private:
     void retranslate();
     void setError(const QString& text);
     void setSaving(bool saving);
+    // The method box offers the loaded methods with the one it is saved with chosen.
+    void showPaymentMethods();
+    // An expense that names no employee (one recorded at the point of sale)
+    // is saved without one: its box is then not marked as required.
+    bool beneficiaryNeeded() const;
     QCoro::Task<void> loadPaymentMethods();
     QCoro::Task<void> loadExpenseData();
     QCoro::Task<void> loadSubCategories(qint64 categoryId);
@@ -98,6 +104,7 @@ private:
     QLineEdit* amount_ = nullptr;
     CustomDatePicker* date_ = nullptr;
     QComboBox* category_ = nullptr;
+    QComboBox* method_ = nullptr;
     QWidget* subCategoryCell_ = nullptr;
     QComboBox* subCategory_ = nullptr;
     QComboBox* location_ = nullptr;

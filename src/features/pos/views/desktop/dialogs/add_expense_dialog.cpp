@@ -403,8 +403,10 @@ QCoro::Task<void> AddExpenseDialog::runSave(QJsonObject map)
     QPointer<AddExpenseDialog> self(this);
     ProviderContainer* c = &container_;
     std::optional<QString> failure;
+    bool keptForLater = false;
     try {
-        co_await c->read(expenseRepositoryProvider).createExpense(map);
+        const Expense saved = co_await c->read(expenseRepositoryProvider).createExpense(map);
+        keptForLater = saved.pendingSync;
     } catch (const std::exception& e) {
         failure = errorMessage(e);
     }
@@ -415,6 +417,7 @@ QCoro::Task<void> AddExpenseDialog::runSave(QJsonObject map)
         self->setMessage(S::of(self).addExpense_error_failedToAdd(*failure));
         co_return;
     }
+    self->keptForLater_ = keptForLater;
     self->accept();
 }
 

@@ -44,6 +44,8 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QString errorText() const;
     bool isSaving() const { return saving_; }
+    // Once saved: kept here and queued, for want of the server.
+    bool keptForLater() const { return keptForLater_; }
     QString paymentMethod() const { return paymentMethod_; }
     QDateTime transactionDate() const { return transactionDate_; }
     void setTransactionDate(const QDateTime& value);
@@ -74,6 +76,7 @@ private:
     bool loadingMethods_ = false;
     QList<QPair<QString, QString>> paymentMethods_;
     bool saving_ = false;
+    bool keptForLater_ = false;
 
     QLineEdit* amount_ = nullptr;
     QLineEdit* refNo_ = nullptr;

@@ -193,13 +193,17 @@ QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, 
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> addExpenseDialog(PosScreenDesktop& screen, int locationId)
+QCoro::Task<PosScreenHooks::ExpenseSaved> addExpenseDialog(PosScreenDesktop& screen, int locationId)
 {
     ProviderContainer& c = screen.container();
     auto* dialog = new AddExpenseDialog(c, locationId, screen.window());
     withKeyboard(dialog, c);
     const DialogRun<AddExpenseDialog> run = co_await runDialog(dialog);
-    co_return run.accepted();
+    if (!run.accepted())
+        co_return PosScreenHooks::ExpenseSaved::no;
+    const AddExpenseDialog* saved = run.answered();
+    co_return saved && saved->keptForLater() ? PosScreenHooks::ExpenseSaved::keptForLater
+                                             : PosScreenHooks::ExpenseSaved::sent;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/app_utils.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/views/desktop/screens/pos_screen_hooks.h"
@@ -119,11 +120,15 @@ QCoro::Task<void> PosScreenDesktop::showAddExpenseDialog(int locationId)
 {
     QPointer<PosScreenDesktop> self(this);
     auto hook = container_.read(posScreenHooksProvider).addExpense;
-    const bool saved = co_await hook(*this, locationId);
+    const PosScreenHooks::ExpenseSaved saved = co_await hook(*this, locationId);
     if (!self)
         co_return;
-    if (saved)
-        self->showPosInfoBar(S::of(self).pos_expenseAddedSuccess(), PosSeverity::success);
+    if (saved != PosScreenHooks::ExpenseSaved::no) {
+        const S& s = S::of(self);
+        self->showPosInfoBar(AppUtils::savedText(s, saved == PosScreenHooks::ExpenseSaved::keptForLater,
+                                                 s.pos_expenseAddedSuccess()),
+                             PosSeverity::success);
+    }
     self->requestFocusOnSearch();
 }
 

@@ -95,10 +95,10 @@ PosScreenHooks defaultPosScreenHooks()
         dialog->open();
         co_return;
     };
-    h.addExpense = [](PosScreenDesktop& screen, int) -> QCoro::Task<bool> {
+    h.addExpense = [](PosScreenDesktop& screen, int) -> QCoro::Task<PosScreenHooks::ExpenseSaved> {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posHeader_action_addExpense()),
                               PosSeverity::info);
-        co_return false;
+        co_return PosScreenHooks::ExpenseSaved::no;
     };
     h.registerDetails = [](PosScreenDesktop& screen) -> QCoro::Task<void> {
         screen.showPosInfoBar(S::of(&screen).pos_notAvailableYet(S::of(&screen).posHeader_action_shiftDetails()),

@@ -26,8 +26,9 @@ struct PosScreenHooks {
     // "method", "paid_on"), or none when it was closed without paying.
     std::function<QCoro::Task<std::optional<QList<QJsonObject>>>(PosScreenDesktop&, double total)> paymentDialog;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> calculator;
-    // True when an expense was saved.
-    std::function<QCoro::Task<bool>(PosScreenDesktop&, int locationId)> addExpense;
+    // How the expense dialog ended.
+    enum class ExpenseSaved { no, sent, keptForLater };
+    std::function<QCoro::Task<ExpenseSaved>(PosScreenDesktop&, int locationId)> addExpense;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> registerDetails;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> closeRegister;
     // The suspended sale chosen (its stored cart JSON and row id), or none.

@@ -1,5 +1,6 @@
 #include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
 
+#include "core/widgets/elided_label.h"
 #include "core/logging/logger.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/desktop/widgets/pos_view_helpers.h"
@@ -41,18 +42,16 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     f.setWeight(QFont::DemiBold);
     name_->setFont(f);
     name_->setWordWrap(true);
-    sku_ = small(info_, QStringLiteral("rowSku"));
-    variation_ = small(info_, QStringLiteral("rowVariation"));
-    subSku_ = small(info_, QStringLiteral("rowSubSku"));
     // The SKU, the variation and its sub-SKU share one line under the name:
     // a line stays two lines of text high, so a short screen shows more lines.
+    // One text, cut once at its end when the column is narrow (three boxes
+    // each cut its own piece to a few letters).
+    details_ = new ElidedLabel(QString(), info_);
+    details_->setObjectName(QStringLiteral("rowDetails"));
+    details_->setMaxLines(1);
+    details_->setMinimumWidth(10);
     infoColumn->addWidget(name_);
-    auto* details = new QHBoxLayout;
-    details->setSpacing(8);
-    for (QLabel* l : {sku_, variation_, subSku_})
-        details->addWidget(l);
-    details->addStretch();
-    infoColumn->addLayout(details);
+    infoColumn->addWidget(details_);
 
     qtyControls_ = new QWidget(this);
     auto* qtyColumn = new QVBoxLayout(qtyControls_);
@@ -263,16 +262,14 @@ void CartTableRowDesktop::refresh()
     name_->setText(name);
     name_->setToolTip(name);
     const QString sku = p ? p->sku : QString();
-    sku_->setText(sku.isEmpty() ? S::of(this).common_notApplicable() : sku);
-    sku_->setToolTip(sku);
-    const bool showVariation = p && p->type == QLatin1String("variable") && v && !posview::isHiddenVariationName(v->name);
-    variation_->setVisible(showVariation);
-    if (showVariation)
-        variation_->setText(*v->name);
+    QStringList details{sku.isEmpty() ? S::of(this).common_notApplicable() : sku};
+    if (p && p->type == QLatin1String("variable") && v && !posview::isHiddenVariationName(v->name))
+        details << *v->name;
     const QString subSku = v ? v->subSku.value_or(QString()) : QString();
-    subSku_->setVisible(!subSku.isEmpty() && subSku != sku);
-    subSku_->setText(S::of(this).cart_subSku(subSku));
-    subSku_->setToolTip(subSku);
+    if (!subSku.isEmpty() && subSku != sku)
+        details << S::of(this).cart_subSku(subSku);
+    details_->setText(details.join(QStringLiteral("  \u00B7  ")));
+    details_->setToolTip(details.join(QLatin1Char('\n')));
 
     const double max = maxQuantity();
     const bool atMax = item_.quantity >= max;

@@ -14,6 +14,7 @@
 class CartNotifier;
 class QComboBox;
 class QGridLayout;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -100,9 +101,7 @@ private:
     QGridLayout* grid_ = nullptr;
     QWidget* info_ = nullptr;
     QLabel* name_ = nullptr;
-    QLabel* sku_ = nullptr;
-    QLabel* variation_ = nullptr;
-    QLabel* subSku_ = nullptr;
+    ElidedLabel* details_ = nullptr;
     QWidget* qtyControls_ = nullptr;
     QToolButton* minus_ = nullptr;
     QLineEdit* qty_ = nullptr;

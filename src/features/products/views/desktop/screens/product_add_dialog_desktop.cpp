@@ -8,7 +8,6 @@
 #include "core/widgets/file_dialog.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/widget_icons.h"
 #include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
@@ -209,9 +208,6 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
 
-    // The wheel scrolls the form past a choice box the user has not picked.
-    for (QComboBox* box : findChildren<QComboBox*>())
-        wheel_guard::guard(box);
     listenToLists();
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
@@ -880,7 +876,6 @@ void ProductFormDialogDesktop::renderCombinations()
                                       Qt::QueuedConnection);
         });
         column->addWidget(add);
-        wheel_guard::guard(add);
         quietButtons(cardFrame, nullptr);
         optionCards_->addWidget(cardFrame);
     }
@@ -942,7 +937,7 @@ void ProductFormDialogDesktop::renderLists()
     if (const auto* list = taxes.state().valueOrNull())
         for (const TaxRate& t : *list)
             records.append({t.id, t.name});
-    fillChoice(tax_, records, st.taxId, true, s.taxes_noTaxesToShow(), select);
+    fillChoice(tax_, records, st.taxId, true, s.common_none(), select);
     if (const QString p = problemOf(taxes); !p.isEmpty())
         problems.append(QStringLiteral("Error loading taxes: ") + p);
 

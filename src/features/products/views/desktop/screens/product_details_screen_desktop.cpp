@@ -1,5 +1,6 @@
 #include "features/products/views/desktop/screens/product_details_screen_desktop.h"
 
+#include "core/utils/formatters.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/widget_icons.h"
@@ -277,6 +278,13 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
     pages_->setCurrentIndex(2);
 }
 
+bool ProductDetailsScreenDesktop::isLowStock(double quantity, const std::optional<QString>& alertQuantity)
+{
+    const std::optional<double> alert =
+        alertQuantity ? Formatters::parseDecimal(*alertQuantity) : std::optional<double>();
+    return quantity <= alert.value_or(kLowStock);
+}
+
 QWidget* ProductDetailsScreenDesktop::variationStock(const VariationDetail& v, QWidget* parent)
 {
     const S& s = S::of(this);
@@ -303,7 +311,7 @@ QWidget* ProductDetailsScreenDesktop::variationStock(const VariationDetail& v, Q
     heading->setProperty("role", "caption");
     column->addWidget(heading);
     for (const VariationLocationDetail& d : v.variationLocationDetails) {
-        const bool low = d.qtyAvailable <= kLowStock;
+        const bool low = isLowStock(d.qtyAvailable, product_ ? product_->alertQuantity : std::nullopt);
         auto* frame = new QFrame(box);
         frame->setObjectName(QStringLiteral("stockRow"));
         if (low)

@@ -37,6 +37,9 @@ public:
     // A quantity with no decimals, halves away from zero; a small negative
     // one keeps its minus sign ("-0").
     static QString quantityText(double quantity);
+    // Low at or under the product's alert quantity; a product without one
+    // (none, blank, unreadable) is low at 10 or less.
+    static bool isLowStock(double quantity, const std::optional<QString>& alertQuantity);
 
 Q_SIGNALS:
     void closed();

@@ -47,7 +47,9 @@ QCoro::Task<void> ProductListScreenDesktop::openForm(std::optional<Product> prod
     if (!self || !run.accepted())
         co_return;
     const S& s = S::of(this);
-    AppUtils::showInfoBar(this, editing ? s.productForm_success_updated() : s.productForm_success_created(),
+    AppUtils::showInfoBar(this,
+                          AppUtils::savedText(s, !connected(),
+                                              editing ? s.productForm_success_updated() : s.productForm_success_created()),
                           InfoBarSeverity::success);
     reload();
 }

@@ -1,5 +1,7 @@
 #include "features/purchases/views/desktop/screens/purchase_details_screen_desktop.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/widgets/font_scale.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
@@ -485,7 +487,10 @@ void PurchaseDetailsScreenDesktop::render()
     for (const PurchaseLine& l : p.purchaseLines) {
         const double price = toDouble(QJsonValue(l.purchasePrice));
         // Weighed goods have fractional quantities: 2.5 kg shows as 2.5 and counts as 2.5.
-        lineRows << QStringList{l.product.name, l.variations.name, Formatters::formatQuantityText(l.quantity, locale()),
+        // A single product's one variation has no name of its own to show.
+        const QString variation =
+            isPlaceholderVariationName(std::optional<QString>(l.variations.name)) ? QString() : l.variations.name;
+        lineRows << QStringList{l.product.name, variation, Formatters::formatQuantityText(l.quantity, locale()),
                                 money(price), money(price * l.quantity)};
     }
     table(lines, c,

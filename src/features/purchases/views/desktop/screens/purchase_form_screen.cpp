@@ -9,7 +9,6 @@
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
-#include "core/widgets/wheel_guard.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -40,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,6 +131,10 @@ QString PurchaseFormScreenDesktop::supplierAddress(const Contact& c)
             parts << p->trimmed();
     return parts.join(QStringLiteral(", "));
 }
+
+namespace {
+const QString kLeftToRightMark = QString(QChar(0x200E));
+} // namespace
 
 PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& container, std::optional<qint64> id, QWidget* parent)
     : QWidget(parent), container_(container), id_(id)
@@ -252,6 +256,11 @@ void PurchaseFormScreenDesktop::build()
     title_->setFont(tf);
     refCaption_ = new QLabel(page_);
     refCaption_->setProperty("role", "caption");
+    // Its line is kept while it is hidden: typing the first character of a
+    // reference must not push the form down under the pointer.
+    QSizePolicy captionPolicy = refCaption_->sizePolicy();
+    captionPolicy.setRetainSizeWhenHidden(true);
+    refCaption_->setSizePolicy(captionPolicy);
     titles->addWidget(title_);
     titles->addWidget(refCaption_);
     header->addLayout(titles, 1);
@@ -331,13 +340,17 @@ void PurchaseFormScreenDesktop::build()
     dc->setContentsMargins(0, 0, 0, 0);
     date_ = new QDateEdit();
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // Day, month, year and the time keep their order in a right-to-left screen.
+    // Day, month, year and the time keep their order in a right-to-left
+    // screen. The layout alone does not do it: the text of the box takes its
+    // direction from its first strong letter (the Arabic "م" of the time), so
+    // Arabic digits came out reversed ("30:03 م" for 03:30 PM). A left-to-right
+    // mark first settles it.
+    date_->setDisplayFormat(kLeftToRightMark + QStringLiteral("dd/MM/yyyy"));
     date_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(field(dateCell, l10n::tr(this, QStringLiteral("Purchase Date")), date_, true, &e));
     errors_.insert(QStringLiteral("transactionDate"), e);
     time_ = new QTimeEdit(dateCell);
-    time_->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    time_->setDisplayFormat(kLeftToRightMark + QStringLiteral("hh:mm AP"));
     time_->setLayoutDirection(Qt::LeftToRight);
     dc->addWidget(time_);
     auto* payTermRow = new QWidget();
@@ -512,7 +525,6 @@ void PurchaseFormScreenDesktop::build()
     // The details grid follows the width of the scrolled content: a page
     // pushed over the whole window gets its final width only after this one.
     content_->installEventFilter(this);
-    wheel_guard::guardAllIn(content_);
 
     // Saving overlay.
     overlay_ = new QWidget(page_);
@@ -578,6 +590,12 @@ void PurchaseFormScreenDesktop::build()
     };
     connect(date_, &QDateEdit::dateChanged, this, dateChosen);
     connect(time_, &QTimeEdit::timeChanged, this, dateChosen);
+    // Until a date is chosen the picker shows the time it is, not the time
+    // the form opened or was last saved.
+    auto* clock = new QTimer(this);
+    clock->setInterval(15000);
+    connect(clock, &QTimer::timeout, this, [this] { notifier().followClock(); });
+    clock->start();
     connect(payTerm_, &QLineEdit::textEdited, this, [this](const QString& t) {
         bool ok = false;
         const qint64 n = t.trimmed().toLongLong(&ok);
@@ -1001,6 +1019,8 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
     PurchaseFormNotifier* form = &notifier();
     // Kept for the message: the reset after a save forgets it.
     const bool order = form->state().status == QStringLiteral("ordered");
+    // Kept here and queued either way; sent at once only while connected.
+    const bool keptForLater = !container_.read(isConnectedProvider).state();
     const bool ok = co_await form->savePurchase();
     if (!self)
         co_return;
@@ -1013,8 +1033,9 @@ QCoro::Task<void> PurchaseFormScreenDesktop::handleSave()
             title_->setText(s.purchaseForm_title_create());
             save_->setText(s.purchaseScreens_save());
         }
-        AppUtils::showInfoBar(this, order ? s.purchaseForm_success_saveMessage() : s.purchaseForm_success_purchaseSaved(),
-                              InfoBarSeverity::success, s.commonSuccess());
+        const QString sent = order ? s.purchaseForm_success_saveMessage() : s.purchaseForm_success_purchaseSaved();
+        AppUtils::showInfoBar(this, AppUtils::savedText(s, keptForLater, sent), InfoBarSeverity::success,
+                              s.commonSuccess());
         co_return;
     }
     const std::optional<QString> error = notifier().state().errorMessage;

@@ -1,6 +1,5 @@
 #include "features/purchases/views/desktop/widgets/commit_spin_box.h"
 
-#include "core/widgets/wheel_guard.h"
 
 #include <QLineEdit>
 
@@ -10,7 +9,6 @@ CommitSpinBox::CommitSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     setRange(0.0, 1e12);
     setKeyboardTracking(false);
     setAccelerated(true);
-    wheel_guard::guard(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commitNow(); });
 }

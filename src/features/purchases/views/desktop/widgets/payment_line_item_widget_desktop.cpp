@@ -3,7 +3,6 @@
 #include "core/providers/provider_container.h"
 #include "core/widgets/widget_icons.h"
 #include "features/purchases/views/desktop/widgets/purchase_glyphs.h"
-#include "core/widgets/wheel_guard.h"
 #include "features/payments_methods/providers/payment_methods_providers.h"
 #include "generated/l10n/s.h"
 
@@ -30,7 +29,6 @@ PaymentLineItemWidget::PaymentLineItemWidget(ProviderContainer& container, int i
     grid->addWidget(amountHead, 0, 1);
     grid->addWidget(new QLabel(s.paymentLine_noteLabel(), this), 0, 2);
     method_ = new QComboBox(this);
-    wheel_guard::guard(method_);
     method_->setObjectName(QStringLiteral("paymentMethod"));
     amount_ = new QLineEdit(this);
     amount_->setObjectName(QStringLiteral("paymentAmount"));

@@ -1,5 +1,7 @@
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/json/json_readers.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/connectivity/connectivity_service.h"
@@ -264,8 +266,9 @@ void ProductSearchDialog::render()
         }
     };
     for (const Product& p : products_) {
-        addRow(s.productSearch_header_variable(p.name), std::nullopt, true);
-        if (p.type == QStringLiteral("variable"))
+        const bool variable = p.type == QStringLiteral("variable");
+        addRow(variable ? s.productSearch_header_variable(p.name) : p.name, std::nullopt, true);
+        if (variable)
             addRow(s.productSearch_selectAll() + QLatin1Char('\n') + s.productSearch_selectAll_desc(p.name),
                    PurchaseProductChoice{p, std::nullopt, std::nullopt});
         const QList<VariationLocationDetail> rows = variationsForLocation(p, locationId_);
@@ -273,7 +276,9 @@ void ProductSearchDialog::render()
             const VariationDetail* v = findParentVariation(p, row);
             if (!v)
                 continue;
-            const QString name = nonEmpty(row.name, v->name, QStringLiteral("Default"));
+            // The one variation of a single product goes by the product's name.
+            const QString named = nonEmpty(row.name, v->name, QString());
+            const QString name = isPlaceholderVariationName(named) ? p.name : named;
             const QString sku = nonEmpty(row.subSku, v->subSku, p.sku);
             addRow(name + QStringLiteral(" - SKU: ") + sku + QLatin1Char('\n') + s.productSearch_variation_priceLabel(priceText(*v)),
                    PurchaseProductChoice{p, *v, row});

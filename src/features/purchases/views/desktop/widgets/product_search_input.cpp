@@ -1,6 +1,9 @@
 #include "features/purchases/views/desktop/widgets/product_search_input.h"
+
+#include "features/products/models/variation_names.h"
 #include "features/purchases/views/desktop/widgets/product_search_dialog.h"
 
+#include "core/widgets/clear_button.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/json/json_readers.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -33,6 +36,7 @@ ProductSearchInput::ProductSearchInput(ProviderContainer& container,
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setWidget(box_);
     completer_->setMaxVisibleItems(10);
+    clear_button::reachThroughCompleter(box_, completer_);
     search_ = [&container](qint64 locationId, QString term, int limit) {
         return container.read(productRepositoryProvider).searchProductsToBuy(locationId, std::move(term), limit);
     };
@@ -167,9 +171,10 @@ QList<ProductSearchInput::Suggestion> ProductSearchInput::suggestions() const
                         found = &v;
             if (!found)
                 continue;
-            const QString name = row.name ? *row.name : found->name ? *found->name : s.productSearch_defaultVariationName();
+            const std::optional<QString> name = row.name ? row.name : found->name;
             const QString sku = row.subSku ? *row.subSku : found->subSku ? *found->subSku : p.sku;
-            out.append({p.name + QStringLiteral(" - ") + name + QStringLiteral(" (SKU: ") + sku + QLatin1Char(')'),
+            const QString title = isPlaceholderVariationName(name) ? p.name : p.name + QStringLiteral(" - ") + *name;
+            out.append({title + QStringLiteral(" (SKU: ") + sku + QLatin1Char(')'),
                         s.productSearch_variation_priceLabel(ProductSearchDialog::priceText(*found)), PurchaseProductChoice{p, *found, row}});
         }
     }

@@ -1,5 +1,7 @@
 #include "features/purchases/views/desktop/widgets/purchase_line_item_widget_desktop.h"
 
+#include "features/products/models/variation_names.h"
+
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/widget_icons.h"
@@ -122,8 +124,7 @@ void PurchaseLineItemWidget::commit(std::function<void(PurchaseLineInput&)> chan
         change_(index_, next);
 }
 
-PurchaseLineInput PurchaseLineItemWidget::withProduct(const PurchaseLineInput& line, const PurchaseProductChoice& choice,
-                                                      const QString& defaultName)
+PurchaseLineInput PurchaseLineItemWidget::withProduct(const PurchaseLineInput& line, const PurchaseProductChoice& choice)
 {
     const VariationDetail& v = *choice.variationDetail;
     return line.copyWith([&](PurchaseLineInput& l) {
@@ -135,8 +136,8 @@ PurchaseLineInput PurchaseLineItemWidget::withProduct(const PurchaseLineInput& l
         l.purchaseLineTaxId.reset();
         l.ppWithoutDiscount = Formatters::tryParseCurrency(v.defaultPurchasePrice);
         l.sellingPriceIncTax = Formatters::tryParseCurrency(v.sellPriceIncTax);
-        l.tempProductName = choice.product.name + QStringLiteral(" (") + (v.name ? *v.name : defaultName)
-                            + QStringLiteral(") - SKU: ") + (v.subSku ? *v.subSku : choice.product.sku);
+        l.tempProductName = productWithVariationName(choice.product.name, v.name) + QStringLiteral(" - SKU: ")
+                            + (v.subSku ? *v.subSku : choice.product.sku);
     });
 }
 
@@ -152,7 +153,7 @@ void PurchaseLineItemWidget::pickProduct()
             logger().error(QStringLiteral("[PurchaseLine] A product was chosen without a variation."));
             return;
         }
-        const PurchaseLineInput next = withProduct(self->line_, choice, S::of(self).productSearch_defaultVariationName());
+        const PurchaseLineInput next = withProduct(self->line_, choice);
         if (self->change_)
             self->change_(self->index_, next);
     });

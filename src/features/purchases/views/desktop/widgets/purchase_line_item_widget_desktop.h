@@ -41,8 +41,7 @@ public:
     void setProductPicker(ProductPicker picker) { picker_ = std::move(picker); }
 
     // The line with the product of `choice` (quantity 1, no discount, no tax).
-    static PurchaseLineInput withProduct(const PurchaseLineInput& line, const PurchaseProductChoice& choice,
-                                         const QString& defaultName);
+    static PurchaseLineInput withProduct(const PurchaseLineInput& line, const PurchaseProductChoice& choice);
     // "1,234.50": the money text of the shared formatter without its symbol.
     static QString plainMoney(double value);
 

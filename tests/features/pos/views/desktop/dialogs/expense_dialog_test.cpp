@@ -158,7 +158,10 @@ TEST_F(ExpenseDialogTest, OfflineTheExpenseIsKeptAndQueued)
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].operationType, QStringLiteral("createExpense"));
     EXPECT_FALSE(lastRecord("/expense"));
-    EXPECT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("Expense added successfully"); }));
+    // Not said to be done: said to be kept, in the words of every offline write.
+    EXPECT_TRUE(waitUntil([&] {
+        return infoBarText() == QStringLiteral("Saved on this computer. It will be sent when back online.");
+    })) << infoBarText().toStdString();
 }
 
 TEST(ExpenseDialogRules, PaymentMethodChoice)
