@@ -10,12 +10,15 @@ thread_local const StockMoveOwner* currentOwner = nullptr;
 
 const QString kQueueTable = QStringLiteral("queued_operations_table");
 
-// An open operation of the owner of the move row "m".
-QString openOperationOfMove()
+// An open operation of the owner of the move row named `move`.
+QString openOperationOf(const QString& move)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM queued_operations_table q WHERE q.entity_type = m.entity_type AND "
-                          "q.local_entity_id = m.local_entity_id AND q.status IN ('pending', 'processing', 'failed'))");
+    return QStringLiteral("EXISTS (SELECT 1 FROM queued_operations_table q WHERE q.entity_type = %1.entity_type AND "
+                          "q.local_entity_id = %1.local_entity_id AND q.status IN ('pending', 'processing', 'failed'))")
+        .arg(move);
 }
+
+QString openOperationOfMove() { return openOperationOf(QStringLiteral("m")); }
 
 // A write and the operation it queues are one transaction, far shorter than
 // this: a move older than it whose record has no open operation belongs to
@@ -53,14 +56,21 @@ void record(Connection& c, qint64 variationLocalId, qint64 locationId, double qu
     s.exec();
 }
 
-QHash<Key, double> unsentMoves(Connection& c)
+bool forgetSentMoves(Connection& c)
 {
-    QHash<Key, double> moves;
     if (!c.tableExists(kQueueTable))
-        return moves;
+        return false;
     // Every write before this one is committed: a move whose record has no
     // open operation is in the server's stock, or was never queued.
     c.execute(QStringLiteral("DELETE FROM pending_stock_moves AS m WHERE NOT ") + openOperationOfMove());
+    return true;
+}
+
+QHash<Key, double> unsentMoves(Connection& c)
+{
+    QHash<Key, double> moves;
+    if (!forgetSentMoves(c))
+        return moves;
     c.forEachRow(QStringLiteral("SELECT variation_local_id, location_id, SUM(quantity) FROM pending_stock_moves "
                                 "GROUP BY variation_local_id, location_id"),
                  {}, [&](Statement& s) {
@@ -81,9 +91,7 @@ QStringList tableStatements()
 
 QString resetCondition()
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM queued_operations_table q WHERE q.entity_type = "
-                          "pending_stock_moves.entity_type AND q.local_entity_id = pending_stock_moves.local_entity_id "
-                          "AND q.status IN ('pending', 'processing', 'failed'))");
+    return QStringLiteral("NOT ") + openOperationOf(QStringLiteral("pending_stock_moves"));
 }
 
 } // namespace pending_stock

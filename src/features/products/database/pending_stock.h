@@ -48,6 +48,10 @@ using Key = std::pair<qint64, qint64>;
 // Records a stock move of the current owner (none: nothing is recorded).
 void record(Connection& c, qint64 variationLocalId, qint64 locationId, double quantity);
 
+// Drops the moves of records none of whose operations is open (they are in
+// the server's stock, or were never queued); false when there is no queue.
+bool forgetSentMoves(Connection& c);
+
 // What the unsent records add to (or take from) each variation's stock at
 // each location. Moves of records with no open operation are dropped first.
 QHash<Key, double> unsentMoves(Connection& c);

@@ -115,7 +115,7 @@ int removeUnseen(Connection& c, QList<qint64> kept, const CatalogueSeen& seen)
                                "NULL OR server_id NOT IN (SELECT id FROM temp_seen_variations))"));
     // A row that only records still to be sent have moved (a purchase at a
     // location the server holds no stock of yet) stays with them.
-    pending_stock::unsentMoves(c);
+    pending_stock::forgetSentMoves(c);
     c.execute(QStringLiteral("DELETE FROM variation_location_details_table WHERE product_local_id ") + notKept
               + QStringLiteral(" AND (product_local_id NOT IN (SELECT id FROM temp_seen_products) OR server_id IS "
                                "NULL OR server_id NOT IN (SELECT id FROM temp_seen_stock)) AND NOT (server_id IS NULL AND "
