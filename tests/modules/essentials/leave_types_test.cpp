@@ -220,6 +220,30 @@ TEST_F(LeaveTypesTest, TheFormOpensWithTheRecordsValues)
     add->reject();
 }
 
+TEST_F(LeaveTypesTest, EveryLabelOfTheFormIsShownWholeAndHalfRowsShareTheirRow)
+{
+    auto screen = open();
+    OnlineFormDialog* add = form(*screen, std::nullopt);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return add->isVisible(); }));
+    for (QLabel* label : add->findChildren<QLabel*>(QStringLiteral("fieldLabel"))) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        // Either the one line fits, or the label wraps into the height it has.
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                             : label->fontMetrics().horizontalAdvance(label->text());
+        const int room = label->wordWrap() ? label->height() : label->contentsRect().width();
+        EXPECT_LE(needed, room) << label->text().toStdString() << " is cut";
+    }
+    // The long maximum label does not push its neighbour aside: the two half
+    // boxes of the row are equally wide, and level.
+    QWidget* max = add->input(QStringLiteral("maxLeaveCount"));
+    QWidget* interval = add->input(QStringLiteral("leaveCountInterval"));
+    EXPECT_NEAR(max->width(), interval->width(), 2);
+    EXPECT_EQ(max->mapTo(add, QPoint()).y() + max->height(), interval->mapTo(add, QPoint()).y() + interval->height());
+    add->reject();
+}
+
 TEST_F(LeaveTypesTest, ABlankNameIsRefusedAndAFailedSaveStaysInTheForm)
 {
     server_->on("POST", "/leave-types", FakeAnswer{403, R"({"message":"This action is unauthorized."})"});
