@@ -222,6 +222,9 @@ public:
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });
+        // The shell wrote its heading while this list was still being built,
+        // from the English phrase; the list's own title is in the user's language.
+        this->setTitle(list_.phrase);
         render();
         this->start();
     }

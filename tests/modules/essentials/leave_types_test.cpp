@@ -132,6 +132,15 @@ TEST_F(LeaveTypesTest, TheListShowsLimitsAndIntervalsInWords)
     EXPECT_TRUE(screen->rowMenu(screen->rows()[0]).empty());
 }
 
+TEST_F(LeaveTypesTest, TheHeadingIsInTheUsersLanguageFromTheStart)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    auto screen = open();
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(screen->titleLabel()->text(), S::of(screen.get()).leaveTypeList_title());
+    EXPECT_NE(screen->titleLabel()->text(), QStringLiteral("Leave Types"));
+}
+
 TEST_F(LeaveTypesTest, OnlyTheRightToManageLeaveTypesOffersTheirChanges)
 {
     profile_ = profileOf({"Cashier"}, {"essentials.approve_leave"});
