@@ -383,6 +383,8 @@ TEST_F(ReportScreensTest, Screenshots)
     for (int i = 0; i < 18; ++i)
         addExpense(1 + i % 2, 12.5 * (i + 1), category, QStringLiteral("EXP-%1").arg(i).toUtf8().constData());
     container().read(profitLossFilterProvider).set(ProfitLossFilter::currentMonth());
+    // The demo sales lie in the past: the trending list covers them.
+    container().read(trendingProductsFilterProvider).setDateRange(QDateTime(QDate(2020, 1, 1), QTime()), QDateTime::currentDateTime());
     auto pl = open<ProfitLossScreenDesktop>();
     auto sar = open<StockAdjustmentReportScreenDesktop>();
     auto trending = open<TrendingProductsReportScreenDesktop>();

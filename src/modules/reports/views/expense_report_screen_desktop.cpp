@@ -137,6 +137,7 @@ ExpenseReportScreenDesktop::ExpenseReportScreenDesktop(ProviderContainer& contai
     v->addWidget(card);
 
     body_ = new report_ui::ReportBody(this);
+    body_->setRebuild([this] { renderBody(); });
     v->addWidget(body_, 1);
 
     ExpenseReportFilterNotifier* filters = &container_.read(expenseReportFilterProvider);

@@ -126,6 +126,10 @@ ProfitLossScreenDesktop::ProfitLossScreenDesktop(ProviderContainer& container, Q
     start_->setObjectName(QStringLiteral("profitLossStart"));
     end_ = new CustomDatePicker(QString(), filter.endDate, QStringLiteral("yyyy/MM/dd"), filter.startDate, this);
     end_->setObjectName(QStringLiteral("profitLossEnd"));
+    // The pickers' captions stay empty here: the buttons line up with the location.
+    for (CustomDatePicker* picker : {start_, end_})
+        if (auto* caption = picker->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->hide();
     header->addWidget(start_, 0, Qt::AlignBottom);
     header->addWidget(end_, 0, Qt::AlignBottom);
     refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
@@ -137,6 +141,7 @@ ProfitLossScreenDesktop::ProfitLossScreenDesktop(ProviderContainer& container, Q
     v->addWidget(export_, 0, Qt::AlignRight);
 
     body_ = new report_ui::ReportBody(this);
+    body_->setRebuild([this] { renderBody(); });
     v->addWidget(body_, 1);
 
     connect(location_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -299,7 +304,7 @@ QWidget* ProfitLossScreenDesktop::buildReport(const ProfitLossReportData& r)
         if (c.highlighted) {
             QColor border = accent;
             border.setAlphaF(0.3);
-            card->setStyleSheet(card->styleSheet() + QStringLiteral(" QFrame#plSummaryCard { border: 2px solid rgba(%1,%2,%3,77); }")
+            card->setStyleSheet(QStringLiteral("QFrame#plSummaryCard { border: 2px solid rgba(%1,%2,%3,77); }")
                                                          .arg(border.red())
                                                          .arg(border.green())
                                                          .arg(border.blue()));

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -64,11 +66,8 @@ QFrame* card(QWidget* parent, const QString& objectName)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(objectName);
-    const bool dark = isDark(parent);
-    const QColor base = parent->palette().color(QPalette::Base);
-    const QColor border = dark ? base.lighter(160) : base.darker(112);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                             .arg(objectName, base.name(), border.name()));
+    // The theme's card look, which follows a change of theme.
+    frame->setProperty("card", true);
     return frame;
 }
 
@@ -102,6 +101,17 @@ ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
                                           "padding: 6px 10px; }"));
     notice_->hide();
     layout_->addWidget(notice_);
+}
+
+void ReportBody::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Colours chosen for the theme (ranks, tiles) are drawn again in the new one.
+    if (event->type() == QEvent::PaletteChange && rebuild_ && state_ == QStringLiteral("content"))
+        QTimer::singleShot(0, this, [this] {
+            if (rebuild_)
+                rebuild_();
+        });
 }
 
 void ReportBody::replace(QWidget* w, const QString& state)

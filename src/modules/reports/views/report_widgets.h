@@ -62,10 +62,16 @@ public:
     // Takes `content` over; the previous content goes.
     void showContent(QWidget* content, const OnlineCopy& copy);
 
+    // Draws the content again when the theme changes.
+    void setRebuild(std::function<void()> rebuild) { rebuild_ = std::move(rebuild); }
+
     // "loading", "error", "empty" or "content".
     QString stateName() const { return state_; }
     QWidget* current() const { return current_; }
     QLabel* offlineNotice() const { return notice_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void replace(QWidget* w, const QString& state);
@@ -74,6 +80,7 @@ private:
     QLabel* notice_ = nullptr;
     QWidget* current_ = nullptr;
     QString state_;
+    std::function<void()> rebuild_;
 };
 
 } // namespace report_ui

@@ -96,6 +96,7 @@ StockAdjustmentReportScreenDesktop::StockAdjustmentReportScreenDesktop(ProviderC
     v->addWidget(filterCard);
 
     body_ = new report_ui::ReportBody(this);
+    body_->setRebuild([this] { renderBody(); });
     v->addWidget(body_, 1);
 
     connect(start_, &CustomDatePicker::changed, this, [this](const QDateTime& day) {
@@ -187,6 +188,10 @@ void StockAdjustmentReportScreenDesktop::renderFilters()
     if (filters.hasError())
         filterProblem_->setText(QStringLiteral("Error loading filters: ") + filters.error());
     locationLabel_->setText(s.reportScreens_location());
+    if (auto* label = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        label->setText(s.reports_startDate());
+    if (auto* label = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        label->setText(s.reports_endDate());
     const QList<BusinessLocation> locations = pickerLocations();
     location_->parentWidget()->setVisible(!locations.isEmpty());
     const auto& selected = container_.read(reportFilterProvider).state().selectedLocation;

@@ -35,10 +35,15 @@ protected:
         for (const QChar ch : text)
             if (!ch.isDigit())
                 return QValidator::Invalid;
+        // The digits of the box's language (Arabic-Indic in Arabic) or Western ones.
         bool ok = false;
-        const qlonglong n = text.toLongLong(&ok);
-        if (!ok || n > maximum() || n < minimum()) {
-            input = QString::number(ok && n < minimum() ? minimum() : maximum());
+        qlonglong n = locale().toLongLong(text, &ok);
+        if (!ok)
+            n = text.toLongLong(&ok);
+        if (!ok)
+            return text.size() > 18 ? QValidator::Invalid : QValidator::Intermediate;
+        if (n > maximum() || n < minimum()) {
+            input = locale().toString(n < minimum() ? minimum() : maximum());
             pos = int(input.size());
         }
         return QValidator::Acceptable;
@@ -46,7 +51,9 @@ protected:
 };
 
 // A bordered section: an icon and a bold title above its content.
-QFrame* trendingSection(QWidget* parent, char16_t glyph, const QString& title, QLayout* content)
+using TrendingTexts = std::vector<std::function<void(const S&)>>;
+
+QFrame* trendingSection(QWidget* parent, char16_t glyph, QString (S::*title)() const, QLayout* content, TrendingTexts& texts)
 {
     QFrame* frame = report_ui::card(parent, QStringLiteral("trendingFilterSection"));
     auto* v = new QVBoxLayout(frame);
@@ -55,7 +62,8 @@ QFrame* trendingSection(QWidget* parent, char16_t glyph, const QString& title, Q
     auto* icon = new QLabel(frame);
     icon->setPixmap(WidgetIcons::glyph(glyph, parent->palette().color(QPalette::Highlight)).pixmap(18, 18));
     head->addWidget(icon);
-    auto* label = new QLabel(title, frame);
+    auto* label = new QLabel(frame);
+    texts.push_back([label, title](const S& t) { label->setText((t.*title)()); });
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -66,13 +74,14 @@ QFrame* trendingSection(QWidget* parent, char16_t glyph, const QString& title, Q
 }
 
 // A labelled choice of the "Filter Products" section.
-QComboBox* trendingChoice(QWidget* parent, QGridLayout* grid, int index, const QString& label)
+QComboBox* trendingChoice(QWidget* parent, QGridLayout* grid, int index, QString (S::*label)() const, TrendingTexts& texts)
 {
     auto* box = new QWidget(parent);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    auto* caption = new QLabel(label, box);
+    auto* caption = new QLabel(box);
+    texts.push_back([caption, label](const S& t) { caption->setText((t.*label)()); });
     caption->setObjectName(QStringLiteral("fieldLabel"));
     auto* combo = new QComboBox(box);
     combo->setMinimumWidth(200);
@@ -113,7 +122,6 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
 {
     setObjectName(QStringLiteral("TrendingFilterDialog"));
     const S& s = S::of(this);
-    setWindowTitle(s.reports_filterOptions());
     setMinimumWidth(560);
     auto* v = new QVBoxLayout(this);
     v->setSpacing(12);
@@ -121,7 +129,11 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     auto* icon = new QLabel(this);
     icon->setPixmap(WidgetIcons::glyph(glyphs::kFilter, palette().color(QPalette::Highlight)).pixmap(22, 22));
     title->addWidget(icon);
-    auto* titleText = new QLabel(s.reports_filterOptions(), this);
+    auto* titleText = new QLabel(this);
+    texts_.push_back([this, titleText](const S& t) {
+        setWindowTitle(t.reports_filterOptions());
+        titleText->setText(t.reports_filterOptions());
+    });
     QFont tf = titleText->font();
     tf.setBold(true);
     tf.setPointSizeF(tf.pointSizeF() * 1.2);
@@ -147,16 +159,17 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     end_ = new CustomDatePicker(s.reports_endDate(), state.endDate, QStringLiteral("yyyy-MM-dd"), state.startDate, options_);
     dates->addWidget(start_, 1);
     dates->addWidget(end_, 1);
-    ov->addWidget(trendingSection(options_, glyphs::kCalendar, s.reports_dateRange(), dates));
+    ov->addWidget(trendingSection(options_, glyphs::kCalendar, &S::reports_dateRange, dates, texts_));
     auto* choices = new QGridLayout;
     choices->setHorizontalSpacing(12);
-    location_ = trendingChoice(options_, choices, 0, s.reportScreens_location());
-    category_ = trendingChoice(options_, choices, 1, s.reports_filterByCategory());
-    brand_ = trendingChoice(options_, choices, 2, s.reports_filterByBrand());
-    unit_ = trendingChoice(options_, choices, 3, s.reports_filterByUnit());
-    ov->addWidget(trendingSection(options_, glyphs::kFilter, s.reports_filterProducts(), choices));
+    location_ = trendingChoice(options_, choices, 0, &S::reportScreens_location, texts_);
+    category_ = trendingChoice(options_, choices, 1, &S::reports_filterByCategory, texts_);
+    brand_ = trendingChoice(options_, choices, 2, &S::reports_filterByBrand, texts_);
+    unit_ = trendingChoice(options_, choices, 3, &S::reports_filterByUnit, texts_);
+    ov->addWidget(trendingSection(options_, glyphs::kFilter, &S::reports_filterProducts, choices, texts_));
     auto* limitRow = new QHBoxLayout;
-    auto* limitLabel = new QLabel(s.reports_limitResults(), options_);
+    auto* limitLabel = new QLabel(options_);
+    texts_.push_back([limitLabel](const S& t) { limitLabel->setText(t.reports_limitResults()); });
     limit_ = new ClampingSpinBox(options_);
     limit_->setObjectName(QStringLiteral("trendingLimit"));
     limit_->setRange(TrendingProductsFilterState::kMinLimit, TrendingProductsFilterState::kMaxLimit);
@@ -169,13 +182,21 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     limitRow->addWidget(limit_);
     limitRow->addWidget(clearLimit);
     limitRow->addStretch(1);
-    ov->addWidget(trendingSection(options_, 0xe8ef, s.reports_resultLimits(), limitRow));
+    ov->addWidget(trendingSection(options_, 0xe8ef, &S::reports_resultLimits, limitRow, texts_));
     v->addWidget(options_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    clear_ = new QPushButton(s.reportScreens_clearFilters(), this);
-    confirm_ = new QPushButton(s.common_confirm(), this);
+    clear_ = new QPushButton(this);
+    confirm_ = new QPushButton(this);
+    texts_.push_back([this](const S& t) {
+        clear_->setText(t.reportScreens_clearFilters());
+        confirm_->setText(t.common_confirm());
+        if (auto* caption = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->setText(t.reports_startDate());
+        if (auto* caption = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->setText(t.reports_endDate());
+    });
     confirm_->setDefault(true);
     buttons->addWidget(clear_);
     buttons->addWidget(confirm_);
@@ -215,6 +236,13 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     container_.listen<TrendingProductsFilterNotifier>(trendingProductsFilterProvider, this, [this](auto&) { renderValues(); });
     container_.listen<FetchNotifier<TrendingProductsFilterOptions>>(trendingProductsFilterOptionsProvider, this,
                                                                     [this](auto&) { render(); });
+    l10n::onLanguageChange(this, [this] {
+        for (const auto& text : texts_)
+            text(S::of(this));
+        render();
+    });
+    for (const auto& text : texts_)
+        text(S::of(this));
     render();
     fitToScreen(this);
 }

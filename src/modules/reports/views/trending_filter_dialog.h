@@ -4,7 +4,11 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 class CustomDatePicker;
+class S;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -51,4 +55,5 @@ private:
     QSpinBox* limit_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* confirm_ = nullptr;
+    std::vector<std::function<void(const S&)>> texts_;
 };

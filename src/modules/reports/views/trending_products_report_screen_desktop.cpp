@@ -99,6 +99,7 @@ TrendingProductsReportScreenDesktop::TrendingProductsReportScreenDesktop(Provide
     header->addWidget(filter_);
     v->addLayout(header);
     body_ = new report_ui::ReportBody(this);
+    body_->setRebuild([this] { renderBody(); });
     v->addWidget(body_, 1);
 
     connect(filter_, &QPushButton::clicked, this, [this] { openFilters(); });
