@@ -370,6 +370,13 @@ TEST_F(ReportScreensTest, TrendingFilterDialogAppliesEachChangeAtOnce)
     EXPECT_EQ(container().read(trendingProductsFilterProvider).state().availableBrands.size(), 1) << "the choices are kept";
     settle(*screen);
     EXPECT_FALSE(server_->sent().back().hasQuery("brand_id"));
+    // In Arabic the box shows Arabic-Indic digits: the limit stays what it is.
+    dialog->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    dialog->limitBox()->setValue(25);
+    limitText->setText(dialog->limitBox()->locale().toString(25));
+    QTest::keyClick(limitText, Qt::Key_Return);
+    EXPECT_EQ(dialog->limitBox()->value(), 25) << limitText->text().toStdString();
+    EXPECT_EQ(container().read(trendingProductsFilterProvider).state().limit, 25);
     dialog->confirmButton()->click();
     EXPECT_TRUE(waitUntil([&] { return screen->filterDialog() == nullptr; }));
 }
