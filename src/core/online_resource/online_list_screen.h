@@ -105,6 +105,8 @@ struct OnlineRowAction {
     // Runs with the list page; `reload` reads the list again.
     std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
     bool danger = false;
+    // Offered to whoever sees the list, online or not (a "View" that opens details).
+    bool always = false;
 };
 
 // The add or edit form of a list.
@@ -147,6 +149,10 @@ struct OnlineList {
     std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
     std::vector<OnlineRowAction<Row>> actions = {};
     double actionsWidth = 190;
+    // An add that opens a page of its own in place of `form` (offered as `add` is).
+    std::function<void(ProviderContainer&, QWidget* page, std::function<void()> reload)> create = {};
+    // What a double click on a row opens when there is no form to edit it in.
+    std::function<void(ProviderContainer&, QWidget* page, const Row&)> open = {};
 };
 
 // What the screens of every resource share, untyped.
@@ -178,7 +184,14 @@ public:
         this->setColumns(list_.columns);
         add_ = online_list::addButton(this);
         this->addHeaderWidget(add_);
-        QObject::connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+        QObject::connect(add_, &QPushButton::clicked, this, [this] {
+            if (list_.create) {
+                if (may(list_.add))
+                    list_.create(container_, this, [this] { readAgain(); });
+                return;
+            }
+            openForm(std::nullopt);
+        });
         for (const OnlineFilter& f : list_.filters) {
             QWidget* input = online_list::filterInput(container_, f, this, [this] {
                 if (list_.paged)
@@ -198,6 +211,8 @@ public:
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
+            else if (list_.open)
+                list_.open(container_, this, r);
         });
         if (list_.paged) {
             this->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Row>> {
@@ -230,6 +245,8 @@ public:
     }
 
     QPushButton* addButton() const { return add_; }
+    // A widget of the header beside the add button (a view switch).
+    void addHeaderItem(QWidget* widget) { this->addHeaderWidget(widget); }
     OnlineFormDialog* openDialog() const { return dialog_; }
     // Where the rows on show came from.
     const OnlineCopy& copy() const { return copy_; }
@@ -289,7 +306,7 @@ protected:
 private:
     void render()
     {
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -315,7 +332,7 @@ private:
             out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
                            [this](const Row& r) { openForm(r); }});
         for (const OnlineRowAction<Row>& a : list_.actions) {
-            out.push_back({a.text, a.glyph, [this, rights = a.rights] { return may(rights); },
+            out.push_back({a.text, a.glyph, [this, rights = a.rights, always = a.always] { return always || may(rights); },
                            [this, run = a.run](const Row& r) { run(container_, this, r, [this] { readAgain(); }); }, a.danger});
         }
         if (list_.destroy)

@@ -5,6 +5,8 @@
 #include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/payroll/payroll_list.h"
 
 POS_FEATURE(module_essentials)
 {
@@ -36,4 +38,6 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
                               QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
+    registerPayroll(features);
+    registerAllowances(features);
 }
