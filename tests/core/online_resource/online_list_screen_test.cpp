@@ -222,6 +222,7 @@ TEST_F(OnlineListScreenTest, APageOfItsOwnAddsAndAViewIsOfferedOffline)
     menu.front().run(screen.rows().front());
     EXPECT_EQ(viewed, (std::vector<int>{1}));
 
+    server_->on("GET", "/items", itemPage(1, 1)); // the server answers again
     setConnected(true);
     ASSERT_TRUE(waitUntil([&] { return screen.addButton()->isVisible(); }));
     screen.addButton()->click();
