@@ -72,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         PaneCase{"AdminOffline", kAdmin, false, panes::kAdminOffline},
         PaneCase{"CashierOnline", kCashier, true, panes::kCashierOnline},
         PaneCase{"CashierOffline", kCashier, false, panes::kCashierOffline},
-        // No profile value: the dashboard (the permission list is empty) and Pending Sync.
-        PaneCase{"Empty", "{}", true, QStringLiteral("home_dashboard queued_ops")},
+        // No profile value: Pending Sync alone (an empty permission list grants nothing).
+        PaneCase{"Empty", "{}", true, QStringLiteral("queued_ops")},
         // Role names compare exactly: "admin" is nobody special.
         PaneCase{"LowerCaseAdmin", R"({"roles":["admin","Admin#2"],"permissions":[]})", true,
+                 QStringLiteral("queued_ops")},
+        PaneCase{"DashboardRight", R"({"permissions":["dashboard.data"]})", true,
                  QStringLiteral("home_dashboard queued_ops")},
         // Only actions in the sales section: no group, the actions stand alone.
         PaneCase{"OnlySellCreate", R"({"permissions":["sell.create"]})", true,
@@ -198,7 +200,8 @@ TEST(NavigationPane, RegisteredScreensReplaceThePlaceholders)
     });
     NavigationContext context;
     context.container = &container;
-    const PaneEntries pane = buildPaneItemsDesktop(context, S::of(nullptr), profile("{}"), true);
+    const PaneEntries pane =
+        buildPaneItemsDesktop(context, S::of(nullptr), profile(R"({"permissions":["dashboard.data"]})"), true);
     ASSERT_EQ(pane.size(), 2u);
     std::unique_ptr<QWidget> queue(pane[1].body());
     EXPECT_NE(queue->findChild<QLabel*>(QStringLiteral("queueScreen")), nullptr);

@@ -114,10 +114,7 @@ PaneEntries SectionBuilder::entriesOf(PaneSection section, std::vector<PlacedEnt
 
 PaneEntries CoreSectionBuilder::build() const
 {
-    std::vector<PlacedEntry> own;
-    if (has("dashboard.data") || config_.permissions().isEmpty())
-        own.push_back({10, item(QStringLiteral("home_dashboard"), s_.home_pane_dashboard(), u'\uECB5')});
-    return entriesOf(PaneSection::core, std::move(own));
+    return entriesOf(PaneSection::core, {});
 }
 
 PaneEntries UserManagementSectionBuilder::build() const
