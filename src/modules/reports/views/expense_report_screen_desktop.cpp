@@ -251,10 +251,8 @@ void ExpenseReportScreenDesktop::renderFilters()
     const ExpenseReportFiltersData none;
     const ExpenseReportFiltersData& data = choices.hasValue() ? choices.value() : none;
     // The start and end labels sit above the date buttons.
-    if (auto* label = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_startDate());
-    if (auto* label = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_endDate());
+    report_ui::setCaption(start_, s.reports_startDate());
+    report_ui::setCaption(end_, s.reports_endDate());
     location_->parentWidget()->setVisible(!data.businessLocations.isEmpty());
     report_ui::fillLocations(location_, s.common_all(), data.businessLocations,
                              state.selectedLocation ? std::optional<int>(state.selectedLocation->id) : std::nullopt,
