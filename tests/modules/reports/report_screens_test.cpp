@@ -352,7 +352,11 @@ TEST_F(ReportScreensTest, TrendingFilterDialogAppliesEachChangeAtOnce)
         "totalUnitSold":9,"unitShortName":"Pc"},{"productNameToDisplay":"Milk","totalUnitSold":4}]})j"});
     auto screen = open<TrendingProductsReportScreenDesktop>();
     ASSERT_TRUE(screen->rows());
-    EXPECT_TRUE(labelsOf(screen->body()).contains(QStringLiteral("SKU: T-9")));
+    const QWidget* list = screen->body()->current()->findChild<QWidget*>(QStringLiteral("trendingRows"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("names").toStringList(), (QStringList{QStringLiteral("Tea"), QStringLiteral("Milk")}));
+    EXPECT_EQ(list->property("skus").toStringList(), (QStringList{QStringLiteral("T-9"), QString()}))
+        << "the SKU split off the name, none for a plain name";
     screen->openFilters();
     TrendingFilterDialog* dialog = screen->filterDialog();
     ASSERT_TRUE(dialog);

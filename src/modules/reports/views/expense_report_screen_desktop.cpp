@@ -305,7 +305,9 @@ QWidget* ExpenseReportScreenDesktop::buildTable(const ExpenseReportPage& p)
     auto* box = new QWidget;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableWidget(int(p.data.size()), 6, box);
+    table_ = new QTableWidget(box);
+    table_->setColumnCount(6);
+    table_->setRowCount(int(p.data.size()));
     table_->setObjectName(QStringLiteral("expenseReportTable"));
     table_->setHorizontalHeaderLabels(expenseHeaders(s));
     table_->verticalHeader()->hide();
@@ -330,7 +332,9 @@ QWidget* ExpenseReportScreenDesktop::buildTable(const ExpenseReportPage& p)
             table_->setItem(int(r), c, item);
         }
     }
-    table_->resizeRowsToContents();
+    // Rows of two lines (the notes are cut there), without measuring each cell.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().lineSpacing() * 2 + 12);
     v->addWidget(table_, 1);
 
     // Widths follow the table's own width: medium, medium, large, large, large, medium.
