@@ -119,14 +119,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        // Texts run in the interface's direction (a caption's colon at its end in Arabic).
+        p.setLayoutDirection(layoutDirection());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const int h = rowHeight();
         for (size_t i = 0; i < lines_.size(); ++i) {
             const QRect row(0, int(i) * h, width(), h);
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(row, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, lines_[i].caption);
+            p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, lines_[i].caption);
             p.setPen(lines_[i].colour.value_or(palette().color(QPalette::WindowText)));
-            p.drawText(row, (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, lines_[i].amount);
+            p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, lines_[i].amount);
         }
     }
 

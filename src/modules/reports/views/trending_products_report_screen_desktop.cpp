@@ -121,6 +121,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
+        // Texts run in the interface's direction (a caption's colon at its end in Arabic).
+        p.setLayoutDirection(layoutDirection());
         p.setRenderHint(QPainter::Antialiasing);
         const int first = std::max(0, event->rect().top() / (kRowHeight + kGap));
         const int last = std::min(int(looks_.size()) - 1, event->rect().bottom() / (kRowHeight + kGap));
@@ -194,7 +196,7 @@ private:
         const int blockHeight = nameLines * bm.lineSpacing() + (chipHeight ? chipHeight + 4 : 0);
         const int top = (height() - blockHeight) / 2;
         p.drawText(QRect(textLeft, top, textWidth, nameLines * bm.lineSpacing()),
-                   (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap, name);
+                   Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap, name);
         if (chipHeight) {
             QFont chipFont = font();
             chipFont.setPointSizeF(font().pointSizeF() * 0.85);
