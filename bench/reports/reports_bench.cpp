@@ -76,6 +76,16 @@ struct ReportBench {
                                                                   [](ProviderContainer&) -> QCoro::Task<QJsonObject> {
                                                                       co_return QJsonObject{{"isSuperadmin", true}};
                                                                   }}));
+        container.overrideWithBuild(businessDetailsProvider, [](Ref&) {
+            BusinessDetails business;
+            BusinessDetailsCurrency currency;
+            currency.symbol = QStringLiteral("$");
+            business.currency = currency;
+            business.currencyPrecision = 2;
+            auto n = std::make_unique<BusinessDetailsNotifier>();
+            n->setData(business);
+            return n;
+        });
         server->on("GET", "/business-locations", FakeAnswer{200, R"({"data":[]})"});
         server->on("GET", "/reports/expense-report-filters",
                    FakeAnswer{200, R"({"success":true,"data":{"business_locations":[],"expense_categories":[]}})"});

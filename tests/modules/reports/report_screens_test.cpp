@@ -281,6 +281,9 @@ TEST_F(ReportScreensTest, ProfitLossRefusesARangeThatEndsBeforeItStarts)
     for (const QLabel* badge : screen->body()->current()->findChildren<QLabel*>(QStringLiteral("trendBadge")))
         trends.push_back(badge->property("trend").toInt());
     EXPECT_EQ(trends, (std::vector<int>{0, -1})) << "badges only where an amount is present";
+    const TableExportData exported = screen->exportData();
+    ASSERT_EQ(exported.rows.size(), 20) << "four cards and sixteen lines of the sections";
+    EXPECT_EQ(exported.rows[1].at(1).toString(), money(-5));
 }
 
 TEST_F(ReportScreensTest, ProfitLossSaysInItsOwnWordsThatTheLocationsFailed)
@@ -326,6 +329,11 @@ TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
     EXPECT_TRUE(screen->firstButton()->isEnabled());
     EXPECT_EQ(screen->table()->item(0, 2)->text(), QStringLiteral("Not available")) << "no category";
     EXPECT_EQ(screen->table()->item(0, 4)->text(), QString()) << "no notes";
+    const TableExportData exported = screen->exportData();
+    ASSERT_EQ(exported.rows.size(), 1) << "the export holds the page on show";
+    EXPECT_EQ(exported.headers.size(), 6);
+    EXPECT_EQ(exported.rows[0].at(1).toString(), screen->table()->item(0, 1)->text());
+    EXPECT_EQ(exported.rows[0].at(5).toString(), money(1.5));
 
     screen->filtersToggle()->click();
     ASSERT_TRUE(waitUntil([&] { return screen->categoryBox()->isVisibleTo(screen.get()); }));
@@ -344,7 +352,11 @@ TEST_F(ReportScreensTest, TrendingFilterDialogAppliesEachChangeAtOnce)
         "totalUnitSold":9,"unitShortName":"Pc"},{"productNameToDisplay":"Milk","totalUnitSold":4}]})j"});
     auto screen = open<TrendingProductsReportScreenDesktop>();
     ASSERT_TRUE(screen->rows());
-    EXPECT_TRUE(labelsOf(screen->body()).contains(QStringLiteral("SKU: T-9")));
+    const QWidget* list = screen->body()->current()->findChild<QWidget*>(QStringLiteral("trendingRows"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("names").toStringList(), (QStringList{QStringLiteral("Tea"), QStringLiteral("Milk")}));
+    EXPECT_EQ(list->property("skus").toStringList(), (QStringList{QStringLiteral("T-9"), QString()}))
+        << "the SKU split off the name, none for a plain name";
     screen->openFilters();
     TrendingFilterDialog* dialog = screen->filterDialog();
     ASSERT_TRUE(dialog);

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <functional>
+
 namespace {
 
 const QString kReportTag = QStringLiteral("[ReportService] ");
@@ -97,76 +99,83 @@ QCoro::Task<ReportAnswer<ProfitLossReportData>> ReportService::getProfitLossRepo
     }
 }
 
+namespace {
+
+// The locations a stock adjustment filter answer offers: the entry for all of
+// them (no id) and unreadable entries are skipped one by one.
+QList<BusinessLocation> sarFilterLocations(const QJsonObject& data)
+{
+    QList<BusinessLocation> locations;
+    for (const QJsonValue& e : data.value(QStringLiteral("business_locations")).toArray()) {
+        if (!e.isObject())
+            continue;
+        const QJsonObject element = e.toObject();
+        const QString text = QString::fromUtf8(QJsonDocument(element).toJson(QJsonDocument::Compact));
+        const QJsonValue id = element.value(QStringLiteral("id"));
+        if (id.isNull() || id.isUndefined() || jsonValueText(id).isEmpty()) {
+            logger().info(QStringLiteral("Skipping BusinessLocation item with empty or null ID (likely 'All' option "
+                                         "for SAR filters): ") + text);
+            continue;
+        }
+        try {
+            locations.append(reportLocationFromJson(element));
+        } catch (const std::exception& error) {
+            logger().warning(QStringLiteral("Skipping BusinessLocation in SAR Filters due to parsing error: ") + text
+                             + QStringLiteral(", Error: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    return locations;
+}
+
+// A report whose "data" is a map, read by `read`, on the reports' convention.
+template <class T>
+QCoro::Task<ReportAnswer<T>> objectReport(ApiClient& client, QString path, ApiQuery query, QString what, ReportTexts texts,
+                                          std::function<T(const QJsonObject&)> read)
+{
+    const auto call = [&client, &path, &query, &what, &texts, &read]() -> QCoro::Task<ReportAnswer<T>> {
+        const ApiResponse r = co_await client.get(path, query);
+        logReportAnswer(what, r);
+        const QJsonObject data = acceptedData(r, DataShape::object, texts.invalid).toObject();
+        co_return ReportAnswer<T>{read(data), OnlineCopy::of(r)};
+    };
+    co_return co_await reportCall<ReportAnswer<T>>(call, texts);
+}
+
+} // namespace
+
+// The values are named before the await: GCC 12 mishandles braced temporaries inside one.
 QCoro::Task<ReportAnswer<QList<BusinessLocation>>> ReportService::getStockAdjustmentReportFilters() const
 {
-    ApiClient& client = dio();
-    const auto call = [&client]() -> QCoro::Task<ReportAnswer<QList<BusinessLocation>>> {
-        const ApiResponse r = co_await client.get(QStringLiteral("/reports/stock-adjustment-report-filters"));
-        logReportAnswer(QStringLiteral("StockAdjustmentReportFilters"), r);
-        const QJsonObject data =
-            acceptedData(r, DataShape::object, QStringLiteral("Invalid stock adjustment report filters response.")).toObject();
-        QList<BusinessLocation> locations;
-        const QJsonValue list = data.value(QStringLiteral("business_locations"));
-        for (const QJsonValue& e : list.toArray()) {
-            if (!e.isObject())
-                continue;
-            const QJsonObject element = e.toObject();
-            const QString text = QString::fromUtf8(QJsonDocument(element).toJson(QJsonDocument::Compact));
-            const QJsonValue id = element.value(QStringLiteral("id"));
-            if (id.isNull() || id.isUndefined() || jsonValueText(id).isEmpty()) {
-                logger().info(QStringLiteral("Skipping BusinessLocation item with empty or null ID (likely 'All' option "
-                                             "for SAR filters): ") + text);
-                continue;
-            }
-            try {
-                locations.append(reportLocationFromJson(element));
-            } catch (const std::exception& error) {
-                logger().warning(QStringLiteral("Skipping BusinessLocation in SAR Filters due to parsing error: ") + text
-                                 + QStringLiteral(", Error: ") + QString::fromUtf8(error.what()));
-            }
-        }
-        co_return ReportAnswer<QList<BusinessLocation>>{locations, OnlineCopy::of(r)};
-    };
-    co_return co_await reportCall<ReportAnswer<QList<BusinessLocation>>>(
-        call, {QStringLiteral("Invalid stock adjustment report filters response."),
-               QStringLiteral("Failed to load stock adjustment report filters"),
-               QStringLiteral("An unexpected error fetching stock adjustment report filters.")});
+    const ReportTexts texts{QStringLiteral("Invalid stock adjustment report filters response."),
+                            QStringLiteral("Failed to load stock adjustment report filters"),
+                            QStringLiteral("An unexpected error fetching stock adjustment report filters.")};
+    std::function<QList<BusinessLocation>(const QJsonObject&)> read = sarFilterLocations;
+    co_return co_await objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report-filters"), ApiQuery(),
+                                    QStringLiteral("StockAdjustmentReportFilters"), texts, read);
 }
 
 QCoro::Task<ReportAnswer<StockAdjustmentReportData>> ReportService::getStockAdjustmentReport(QString startDate, QString endDate,
                                                                                              std::optional<int> locationId) const
 {
-    ApiClient& client = dio();
     const ApiQuery query = reportQuery({{QStringLiteral("start_date"), startDate},
                                         {QStringLiteral("end_date"), endDate},
                                         {QStringLiteral("location_id"), optionalId(locationId)}});
-    const auto call = [&client, query]() -> QCoro::Task<ReportAnswer<StockAdjustmentReportData>> {
-        const ApiResponse r = co_await client.get(QStringLiteral("/reports/stock-adjustment-report"), query);
-        logReportAnswer(QStringLiteral("StockAdjustmentReport"), r);
-        const QJsonObject data =
-            acceptedData(r, DataShape::object, QStringLiteral("Invalid stock adjustment report response.")).toObject();
-        co_return ReportAnswer<StockAdjustmentReportData>{StockAdjustmentReportData::fromJson(data), OnlineCopy::of(r)};
-    };
-    co_return co_await reportCall<ReportAnswer<StockAdjustmentReportData>>(
-        call, {QStringLiteral("Invalid stock adjustment report response."),
-               QStringLiteral("Failed to load stock adjustment report"),
-               QStringLiteral("An unexpected error fetching stock adjustment report.")});
+    const ReportTexts texts{QStringLiteral("Invalid stock adjustment report response."),
+                            QStringLiteral("Failed to load stock adjustment report"),
+                            QStringLiteral("An unexpected error fetching stock adjustment report.")};
+    std::function<StockAdjustmentReportData(const QJsonObject&)> read = &StockAdjustmentReportData::fromJson;
+    co_return co_await objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report"), query,
+                                    QStringLiteral("StockAdjustmentReport"), texts, read);
 }
 
 QCoro::Task<ReportAnswer<ExpenseReportFiltersData>> ReportService::getExpenseReportFilters() const
 {
-    ApiClient& client = dio();
-    const auto call = [&client]() -> QCoro::Task<ReportAnswer<ExpenseReportFiltersData>> {
-        const ApiResponse r = co_await client.get(QStringLiteral("/reports/expense-report-filters"));
-        logReportAnswer(QStringLiteral("ExpenseReportFilters"), r);
-        const QJsonObject data =
-            acceptedData(r, DataShape::object, QStringLiteral("Invalid expense report filters response.")).toObject();
-        co_return ReportAnswer<ExpenseReportFiltersData>{ExpenseReportFiltersData::fromJson(data), OnlineCopy::of(r)};
-    };
-    co_return co_await reportCall<ReportAnswer<ExpenseReportFiltersData>>(
-        call, {QStringLiteral("Invalid expense report filters response."),
-               QStringLiteral("Failed to load expense report filters"),
-               QStringLiteral("An unexpected error fetching expense report filters.")});
+    const ReportTexts texts{QStringLiteral("Invalid expense report filters response."),
+                            QStringLiteral("Failed to load expense report filters"),
+                            QStringLiteral("An unexpected error fetching expense report filters.")};
+    std::function<ExpenseReportFiltersData(const QJsonObject&)> read = &ExpenseReportFiltersData::fromJson;
+    co_return co_await objectReport(dio(), QStringLiteral("/reports/expense-report-filters"), ApiQuery(),
+                                    QStringLiteral("ExpenseReportFilters"), texts, read);
 }
 
 QCoro::Task<ExpenseReportPage> ReportService::getExpenseReport(ExpenseReportPageKey key) const
@@ -255,9 +264,9 @@ QCoro::Task<ReportAnswer<QList<TrendingProduct>>> ReportService::getTrendingProd
             rows.append(TrendingProduct::fromJson(online_record::elementObject(e, QStringLiteral("data"))));
         co_return ReportAnswer<QList<TrendingProduct>>{rows, OnlineCopy::of(r)};
     };
-    co_return co_await reportCall<ReportAnswer<QList<TrendingProduct>>>(
-        call, {QStringLiteral("Invalid trending products response."), QStringLiteral("Failed to load trending products"),
-               QStringLiteral("An unexpected error fetching trending products.")});
+    const ReportTexts texts{QStringLiteral("Invalid trending products response."), QStringLiteral("Failed to load trending products"),
+                            QStringLiteral("An unexpected error fetching trending products.")};
+    co_return co_await reportCall<ReportAnswer<QList<TrendingProduct>>>(call, texts);
 }
 
 QCoro::Task<QList<BusinessLocation>> ReportService::getBusinessLocations() const

@@ -251,10 +251,8 @@ void ExpenseReportScreenDesktop::renderFilters()
     const ExpenseReportFiltersData none;
     const ExpenseReportFiltersData& data = choices.hasValue() ? choices.value() : none;
     // The start and end labels sit above the date buttons.
-    if (auto* label = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_startDate());
-    if (auto* label = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_endDate());
+    report_ui::setCaption(start_, s.reports_startDate());
+    report_ui::setCaption(end_, s.reports_endDate());
     location_->parentWidget()->setVisible(!data.businessLocations.isEmpty());
     report_ui::fillLocations(location_, s.common_all(), data.businessLocations,
                              state.selectedLocation ? std::optional<int>(state.selectedLocation->id) : std::nullopt,
@@ -307,7 +305,9 @@ QWidget* ExpenseReportScreenDesktop::buildTable(const ExpenseReportPage& p)
     auto* box = new QWidget;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableWidget(int(p.data.size()), 6, box);
+    table_ = new QTableWidget(box);
+    table_->setColumnCount(6);
+    table_->setRowCount(int(p.data.size()));
     table_->setObjectName(QStringLiteral("expenseReportTable"));
     table_->setHorizontalHeaderLabels(expenseHeaders(s));
     table_->verticalHeader()->hide();
@@ -332,7 +332,9 @@ QWidget* ExpenseReportScreenDesktop::buildTable(const ExpenseReportPage& p)
             table_->setItem(int(r), c, item);
         }
     }
-    table_->resizeRowsToContents();
+    // Rows of two lines (the notes are cut there), without measuring each cell.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().lineSpacing() * 2 + 12);
     v->addWidget(table_, 1);
 
     // Widths follow the table's own width: medium, medium, large, large, large, medium.

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -89,6 +90,52 @@ const std::vector<PlCard>& plCards()
 }
 
 QString colourCss(const std::optional<QColor>& c) { return c ? QStringLiteral("color: %1;").arg(c->name()) : QString(); }
+
+struct PlLine {
+    QString caption;
+    QString amount;
+    std::optional<QColor> colour;
+};
+
+// The lines of a section, painted: caption at the start, amount at the end in
+// its colour. A report with many module lines is laid out at once.
+class PlLinesWidget : public QWidget
+{
+public:
+    PlLinesWidget(std::vector<PlLine> lines, QWidget* parent) : QWidget(parent), lines_(std::move(lines))
+    {
+        setObjectName(QStringLiteral("plLines"));
+        QStringList shown;
+        for (const PlLine& l : lines_)
+            shown << l.caption + QLatin1Char('\t') + l.amount;
+        setAccessibleDescription(shown.join(QLatin1Char('\n')));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {300, int(lines_.size()) * rowHeight()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    const std::vector<PlLine>& lines() const { return lines_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        // Texts run in the interface's direction (a caption's colon at its end in Arabic).
+        p.setLayoutDirection(layoutDirection());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int h = rowHeight();
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const QRect row(0, int(i) * h, width(), h);
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, lines_[i].caption);
+            p.setPen(lines_[i].colour.value_or(palette().color(QPalette::WindowText)));
+            p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, lines_[i].amount);
+        }
+    }
+
+private:
+    int rowHeight() const { return fontMetrics().height() + 8; }
+    std::vector<PlLine> lines_;
+};
 
 QString moduleCaption(const S& s, const ProfitLossModuleData& line)
 {
@@ -367,24 +414,13 @@ QWidget* ProfitLossScreenDesktop::buildReport(const ProfitLossReportData& r)
         title->setStyleSheet(colourCss(sec.colour));
         head->addWidget(title, 1);
         cv->addLayout(head);
-        auto* grid = new QGridLayout;
-        grid->setColumnStretch(0, 1);
-        int row = 0;
-        const auto addRow = [&](const QString& caption, std::optional<double> amount) {
-            grid->addWidget(new QLabel(caption, card), row, 0);
-            auto* value = new QLabel(amountText(amount), card);
-            value->setObjectName(QStringLiteral("plRowAmount"));
-            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setStyleSheet(colourCss(report_ui::amountColour(amount)));
-            grid->addWidget(value, row, 1);
-            ++row;
-        };
+        std::vector<PlLine> lines;
         for (const PlRow& pr : sec.rows)
-            addRow((s.*(pr.caption))(), r.*(pr.field));
+            lines.push_back({(s.*(pr.caption))(), amountText(r.*(pr.field)), report_ui::amountColour(r.*(pr.field))});
         if (sec.moduleLines)
             for (const ProfitLossModuleData& line : r.shownModuleLines())
-                addRow(moduleCaption(s, line), line.value);
-        cv->addLayout(grid);
+                lines.push_back({moduleCaption(s, line), amountText(line.value), report_ui::amountColour(line.value)});
+        cv->addWidget(new PlLinesWidget(std::move(lines), card));
         (i % 2 == 0 ? left : right)->addWidget(card);
     }
     left->addStretch(1);

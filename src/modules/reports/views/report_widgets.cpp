@@ -1,6 +1,7 @@
 #include "modules/reports/views/report_widgets.h"
 
 #include "core/online_resource/online_list_screen.h"
+#include "core/widgets/custom_date_picker.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/progress_ring.h"
@@ -69,6 +70,12 @@ QFrame* card(QWidget* parent, const QString& objectName)
     // The theme's card look, which follows a change of theme.
     frame->setProperty("card", true);
     return frame;
+}
+
+void setCaption(CustomDatePicker* picker, const QString& caption)
+{
+    if (auto* label = picker->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+        label->setText(caption);
 }
 
 void fillLocations(QComboBox* box, const QString& allText, const QList<BusinessLocation>& locations,

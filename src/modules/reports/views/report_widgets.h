@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class CustomDatePicker;
 class QComboBox;
 class QLabel;
 class QStackedLayout;
@@ -42,6 +43,9 @@ QWidget* pageTitle(QWidget* parent, char16_t materialGlyph, const QString& title
 
 // A rounded card in the theme's card colour.
 QFrame* card(QWidget* parent, const QString& objectName = QStringLiteral("reportCard"));
+
+// The caption above a date picker, in the language of now.
+void setCaption(CustomDatePicker* picker, const QString& caption);
 
 // Fills a location choice: `allText` first (no location), then each location
 // by name (`unnamed` for one without). Selects `selected`; signals blocked.

@@ -188,10 +188,8 @@ void StockAdjustmentReportScreenDesktop::renderFilters()
     if (filters.hasError())
         filterProblem_->setText(QStringLiteral("Error loading filters: ") + filters.error());
     locationLabel_->setText(s.reportScreens_location());
-    if (auto* label = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_startDate());
-    if (auto* label = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        label->setText(s.reports_endDate());
+    report_ui::setCaption(start_, s.reports_startDate());
+    report_ui::setCaption(end_, s.reports_endDate());
     const QList<BusinessLocation> locations = pickerLocations();
     location_->parentWidget()->setVisible(!locations.isEmpty());
     const auto& selected = container_.read(reportFilterProvider).state().selectedLocation;

@@ -192,10 +192,8 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     texts_.push_back([this](const S& t) {
         clear_->setText(t.reportScreens_clearFilters());
         confirm_->setText(t.common_confirm());
-        if (auto* caption = start_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-            caption->setText(t.reports_startDate());
-        if (auto* caption = end_->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-            caption->setText(t.reports_endDate());
+        report_ui::setCaption(start_, t.reports_startDate());
+        report_ui::setCaption(end_, t.reports_endDate());
     });
     confirm_->setDefault(true);
     buttons->addWidget(clear_);
