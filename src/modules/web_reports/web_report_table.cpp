@@ -117,9 +117,14 @@ QCoro::Task<ListPage<QJsonObject>> WebReportTable::readPage(ListRequest request,
             setOfflineText(answer.copy.approximate ? s.webReport_offlineOtherFilters(time) : s.webReport_offlineSaved(time));
         }
         QList<int> totalled;
-        for (int i : visible_)
-            if (pageTotal(out.rows, web_report::textOf(columns_.at(i).toObject().value(QStringLiteral("key")))))
+        totals_.clear();
+        for (int i : visible_) {
+            const QString key = web_report::textOf(columns_.at(i).toObject().value(QStringLiteral("key")));
+            if (const std::optional<double> total = pageTotal(out.rows, key)) {
                 totalled.append(i);
+                totals_.insert(key, *total);
+            }
+        }
         if (totalled != totalled_) {
             totalled_ = totalled;
             applyColumns();
@@ -152,11 +157,11 @@ void WebReportTable::applyColumns()
         };
         if (footers) {
             const bool labelled = first && !totalled;
-            column.footer = [this, key, totalled, labelled](const std::vector<QJsonObject>& rows) -> QString {
-                if (totalled) {
-                    if (const std::optional<double> total = pageTotal(rows, key))
-                        return totalText(*total);
-                }
+            // The page's sums are made once per answer, not at each paint of the footer.
+            column.footer = [this, key, labelled](const std::vector<QJsonObject>&) -> QString {
+                const auto total = totals_.constFind(key);
+                if (total != totals_.constEnd())
+                    return totalText(*total);
                 return labelled ? l10n::tr(this, QStringLiteral("Total:")) : QString();
             };
         }

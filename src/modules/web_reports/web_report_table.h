@@ -9,6 +9,7 @@
 #include "core/list_table/list_shell.h"
 #include "modules/web_reports/web_report_query.h"
 
+#include <QHash>
 #include <QJsonObject>
 
 class ProviderContainer;
@@ -46,4 +47,5 @@ private:
     WebReportParams filters_;
     int draw_ = 0;
     QList<int> totalled_;
+    QHash<QString, double> totals_; // of the page on show, by column key
 };

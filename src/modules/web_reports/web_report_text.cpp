@@ -120,21 +120,29 @@ QString stripHtml(const QJsonValue& value)
     // Tags (line breaks among them) become one blank; a "<" that no ">"
     // closes is text.
     QString untagged;
-    untagged.reserve(text.size());
-    for (qsizetype i = 0, n = text.size(); i < n;) {
-        const QChar c = text.at(i);
-        if (c == u'<') {
-            const qsizetype close = text.indexOf(u'>', i + 1);
-            if (close >= 0) {
-                untagged += u' ';
-                i = close + 1;
-                continue;
+    if (text.contains(u'<')) {
+        untagged.reserve(text.size());
+        for (qsizetype i = 0, n = text.size(); i < n;) {
+            const qsizetype open = text.indexOf(u'<', i);
+            const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
+            if (close < 0) {
+                untagged += QStringView(text).mid(i);
+                break;
             }
+            untagged += QStringView(text).mid(i, open - i);
+            untagged += u' ';
+            i = close + 1;
         }
-        untagged += c;
-        ++i;
+    } else {
+        untagged = text;
     }
     const QString plain = HtmlUnescape::convert(untagged);
+    // Most cells need no folding of white space.
+    bool plainAlready = !plain.isEmpty() && !isAsciiSpace(plain.front()) && !isAsciiSpace(plain.back());
+    for (qsizetype i = 1; plainAlready && i < plain.size(); ++i)
+        plainAlready = !(isAsciiSpace(plain.at(i)) && (plain.at(i) != u' ' || plain.at(i - 1) == u' '));
+    if (plainAlready || plain.isEmpty())
+        return plain;
     QString out;
     out.reserve(plain.size());
     bool pendingBlank = false;
