@@ -83,6 +83,7 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     flow_ = new FlowLayout(cardsHost_, 16, 16);
     flow_->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(cardsHost_);
+    scroll->viewport()->installEventFilter(this);
     readyLayout->addWidget(scroll, 1);
 
     stack_->addWidget(readyPage_);
@@ -208,8 +209,8 @@ void WebReportSummary::redraw()
             const QJsonArray cells = r.toArray();
             auto* line = new QHBoxLayout;
             auto* label = new QLabel(cells.isEmpty() ? QString() : web_report::textOf(cells.at(0)), card);
-            label->setWordWrap(true);
-            line->addWidget(label, 1);
+            line->addWidget(label);
+            line->addStretch(1); // the values at the end of the line, in either direction
             for (qsizetype i = 1; i < cells.size(); ++i) {
                 auto* value = new QLabel(web_report::textOf(cells.at(i)), card);
                 value->setProperty("role", "strong");
@@ -237,10 +238,12 @@ void WebReportSummary::layoutCards()
         card->setFixedWidth(std::max(0, w));
 }
 
-void WebReportSummary::resizeEvent(QResizeEvent* event)
+bool WebReportSummary::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    layoutCards();
+    // The cards follow the width they have: the scroll area's, once it has it.
+    if (event->type() == QEvent::Resize && watched == cardsHost_->parentWidget())
+        layoutCards();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WebReportSummary::retranslate()

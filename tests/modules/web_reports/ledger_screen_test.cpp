@@ -83,7 +83,8 @@ TEST_F(LedgerScreenTest, RequestsRangesAndBalances)
     const auto cell = [model](int row, int column) { return model->index(row, column).data().toString(); };
     EXPECT_EQ(cell(0, 1), QStringLiteral("Opening Balance"));
     EXPECT_EQ(cell(0, 3), QStringLiteral("-")) << "a credit of 0";
-    EXPECT_EQ(cell(1, 1), QStringLiteral("Sell\nINV-1"));
+    EXPECT_EQ(model->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Sell\nINV-1"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Sell") + QChar::LineSeparator + QStringLiteral("INV-1"));
     EXPECT_EQ(cell(1, 2), LedgerScreenDesktop::moneyText(250.5, locale));
     EXPECT_EQ(cell(2, 0), QStringLiteral("-")) << "no date";
     EXPECT_EQ(cell(2, 4), LedgerScreenDesktop::moneyText(-49.5, locale));

@@ -79,7 +79,9 @@ public:
             return int((index.column() >= 2 ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
-        return LedgerScreenDesktop::cellsOf(entries_.at(index.row()), locale_).value(index.column());
+        const QString text = LedgerScreenDesktop::cellsOf(entries_.at(index.row()), locale_).value(index.column());
+        // The particulars' two lines as lines of one cell (a plain line break is elided).
+        return role == Qt::DisplayRole ? QString(text).replace(u'\n', QChar::LineSeparator) : text;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -242,10 +244,11 @@ LedgerScreenDesktop::LedgerScreenDesktop(ProviderContainer& container, Contact c
     grid_->verticalHeader()->hide();
     grid_->setShowGrid(false);
     grid_->setWordWrap(true);
+    grid_->setTextElideMode(Qt::ElideNone);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
-    grid_->verticalHeader()->setDefaultSectionSize(44);
+    grid_->verticalHeader()->setDefaultSectionSize(48);
     QHeaderView* head = grid_->horizontalHeader();
     head->setSectionResizeMode(QHeaderView::Fixed);
     head->setSectionResizeMode(1, QHeaderView::Stretch);
