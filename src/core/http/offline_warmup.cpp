@@ -177,8 +177,12 @@ QCoro::Task<void> OfflineWarmup::maybeRun(ProviderContainer& container)
         if (go) {
             Fetcher fetcher{container};
             const QString today = now().date().toString(QStringLiteral("yyyy-MM-dd"));
-            for (const QString& path : settings.reportPaths)
-                co_await warmReport(fetcher, path, today);
+            for (const QString& path : settings.reportPaths) {
+                if (settings.warmReport)
+                    co_await settings.warmReport(container, path, now().date());
+                else
+                    co_await warmReport(fetcher, path, today);
+            }
             for (const QString& path : listPaths())
                 co_await fetcher.fetch(path, firstPageQuery());
             // Named first: GCC 12 mishandles a braced temporary inside co_await.

@@ -20,6 +20,11 @@ struct OfflineWarmupSettings {
     std::function<bool()> userAway;
     // Local now (tests).
     std::function<QDateTime()> now;
+    // Fetches one report (its description, panels and first table pages)
+    // with the requests its screen sends for `today`, so that the screen
+    // finds them offline; unset: the warm-up's own requests. Throws to stop
+    // the run when the server cannot be reached.
+    std::function<QCoro::Task<void>(ProviderContainer&, QString path, QDate today)> warmReport;
 };
 
 extern const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider;

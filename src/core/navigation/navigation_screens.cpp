@@ -6,10 +6,5 @@ QWidget* NavigationScreens::create(const QString& key, ProviderContainer& contai
     return it == factories_.cend() ? nullptr : (*it)(container);
 }
 
-QWidget* NavigationScreens::createWebReport(const WebReportDef& def, ProviderContainer& container) const
-{
-    return webReport_ ? webReport_(container, def) : nullptr;
-}
-
 const Provider<NavigationScreens> navigationScreensProvider{
     QStringLiteral("navigationScreens"), [](Ref&) { return std::make_unique<NavigationScreens>(); }};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/navigation/models/web_report_def.h"
 #include "core/navigation/pane_entry_def.h"
 #include "core/providers/provider.h"
 
@@ -22,24 +21,19 @@ class NavigationScreens
 {
 public:
     using Factory = std::function<QWidget*(ProviderContainer&)>;
-    using WebReportFactory = std::function<QWidget*(ProviderContainer&, const WebReportDef&)>;
 
     void registerScreen(const QString& key, Factory factory) { factories_.insert(key, std::move(factory)); }
-    void registerWebReportScreen(WebReportFactory factory) { webReport_ = std::move(factory); }
     void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
 
     bool has(const QString& key) const { return factories_.contains(key); }
-    bool hasWebReportScreen() const { return bool(webReport_); }
 
     // The registered screen, or null when none is registered.
     QWidget* create(const QString& key, ProviderContainer& container) const;
-    QWidget* createWebReport(const WebReportDef& def, ProviderContainer& container) const;
     // The declared pane entries, in the order of their declaration (each section places its own).
     const std::vector<PaneEntryDef>& paneEntries() const { return paneEntries_; }
 
 private:
     QHash<QString, Factory> factories_;
-    WebReportFactory webReport_;
     std::vector<PaneEntryDef> paneEntries_;
 };
 

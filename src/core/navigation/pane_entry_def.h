@@ -53,4 +53,7 @@ struct PaneEntryDef {
     char16_t glyph = 0;
     // None: whoever sees the section sees the entry.
     PaneEntryRule rule{};
+    // The title when `title` is none: a text that reads the same in every
+    // language (a report the server names).
+    QString fixedTitle{};
 };

@@ -24,6 +24,9 @@ struct WebViewOptions {
     // Whether the page may go to `url`; unset: anywhere. A page never opens
     // new windows.
     std::function<bool(const QUrl& url, WebNavigation how, bool mainFrame)> acceptNavigation;
+    // Whether the page may fetch `url` (an image, a style sheet, a frame, the
+    // document itself); unset: anything.
+    std::function<bool(const QUrl& url)> acceptRequest;
     // Called on `context`'s thread while `context` lives.
     QObject* context = nullptr;
     std::function<void(bool ok)> loadFinished;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 QT_BEGIN_NAMESPACE
@@ -78,6 +79,25 @@ private:
     std::function<bool(const QUrl&, WebNavigation, bool)> rule_;
 };
 
+// Blocks every request of the page that the caller's rule refuses.
+class RuledRequests : public QWebEngineUrlRequestInterceptor
+{
+public:
+    RuledRequests(std::function<bool(const QUrl&)> rule, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), rule_(std::move(rule))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!rule_(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    std::function<bool(const QUrl&)> rule_;
+};
+
 class DocumentView : public QWebEngineView, public WebDocumentView
 {
 public:
@@ -90,6 +110,8 @@ public:
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
                                options.localContentCanAccessRemoteUrls);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, options.plugins);
+        if (options.acceptRequest)
+            page->setUrlRequestInterceptor(new RuledRequests(std::move(options.acceptRequest), page));
         setPage(page);
         QObject* context = options.context ? options.context : this;
         if (options.loadFinished)

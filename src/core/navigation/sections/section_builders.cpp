@@ -44,19 +44,6 @@ PaneEntry SectionBuilder::placeholder(const QString& key, const QString& title, 
     }, glyph, key, title);
 }
 
-PaneEntry SectionBuilder::webReport(const WebReportDef& def, char16_t glyph) const
-{
-    ProviderContainer* container = config_.context().container;
-    ScreenFactory screen = [container, def, glyph]() -> QWidget* {
-        if (container) {
-            if (QWidget* w = container->read(navigationScreensProvider).createWebReport(def, *container))
-                return w;
-        }
-        return placeholderScreen(def.title, glyph, def.path);
-    };
-    return items_.buildPaneItem(std::move(screen), glyph, QStringLiteral("web_report_") + def.key, def.title);
-}
-
 PaneEntry SectionBuilder::action(const QString& key, const QString& title, char16_t glyph,
                                  std::function<void()> onTap) const
 {
@@ -89,7 +76,7 @@ PaneEntries SectionBuilder::entriesOf(PaneSection section, std::vector<PlacedEnt
     if (ProviderContainer* container = config_.context().container) {
         for (const PaneEntryDef& def : container->read(navigationScreensProvider).paneEntries()) {
             if (def.section == section && def.rule.shows(config_))
-                entries.push_back({def.order, item(def.key, (s_.*def.title)(), def.glyph)});
+                entries.push_back({def.order, item(def.key, def.title ? (s_.*def.title)() : def.fixedTitle, def.glyph)});
         }
     }
     // Stable: entries of one place keep the order of their declaration.
@@ -108,7 +95,7 @@ PaneEntries SectionBuilder::entriesOf(PaneSection section, std::vector<PlacedEnt
 // (PaneEntryDef, from its *_feature.cpp). A section holds its header, the
 // rights that show the whole section, and the entries that no feature's
 // screen stands behind: the actions that open the point of sale or the
-// browser, the placeholders, the web reports and the screens still to come.
+// browser, the placeholders and the screens still to come.
 // Its own entries take places on the scale the features' entries use (tens,
 // in the pane's order), so that both interleave.
 
@@ -213,38 +200,7 @@ PaneEntries ReportsSectionBuilder::build() const
 {
     return items_.buildSection(u'\uEB76', s_.home_pane_header_reports(), [this] {
         std::vector<PlacedEntry> own;
-        const auto web = [this, &own](int order, const char* key, char16_t glyph) {
-            const std::optional<WebReportDef> def = findWebReportDef(str(key));
-            if (!def)
-                return;
-            const QStringList& names = def->permissions.isEmpty() ? NavigationConfig::anyReportPermissions()
-                                                                  : def->permissions;
-            // Each name on its own: an admin passes, anyone else needs one of them.
-            bool shown = false;
-            for (const QString& name : names)
-                shown = shown || config_.hasPermission(name);
-            if (shown)
-                own.push_back({order, webReport(*def, glyph)});
-        };
-        web(10, "profit_loss", u'\uEFBD');
-        web(20, "purchase_sell", u'\uE981');
-        web(30, "tax", u'\uEE59');
-        web(40, "contacts", u'\uEE81');
-        web(50, "customer_group", u'\uEE55');
-        web(60, "stock", u'\uEA01');
-        web(70, "stock_expiry", u'\uEA43');
-        web(80, "lot", u'\uE9B9');
-        web(110, "items", u'\uEFE3');
-        web(120, "product_purchase", u'\uEF67');
-        web(130, "product_sell", u'\uE9B3');
-        web(140, "purchase_sale_product", u'\uE94D');
-        web(150, "purchase_payment", u'\uEA79');
-        web(160, "sell_payment", u'\uEA71');
-        web(170, "payment_by_age", u'\uF017');
         // 190: the register report, declared by the cash register.
-        web(200, "sales_rep", u'\uF063');
-        web(210, "monthly", u'\uEA3F');
-        web(220, "activity_log", u'\uE90F');
         return entriesOf(PaneSection::reports, std::move(own));
     }, true);
 }

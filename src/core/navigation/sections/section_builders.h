@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/navigation/models/navigation_config.h"
-#include "core/navigation/models/web_report_def.h"
 #include "core/navigation/navigation_item_builder.h"
 #include "core/navigation/pane_entry_def.h"
 
@@ -37,7 +36,6 @@ protected:
     // A plain entry that always shows a placeholder with these texts.
     PaneEntry placeholder(const QString& key, const QString& title, char16_t glyph, const QString& placeholderTitle,
                           const QString& description) const;
-    PaneEntry webReport(const WebReportDef& def, char16_t glyph) const;
     PaneEntry action(const QString& key, const QString& title, char16_t glyph, std::function<void()> onTap) const;
     std::function<void()> openPos() const;
 

@@ -152,4 +152,7 @@ const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchPr
     },
     ProviderOptions{.autoDispose = true}};
 
+const Provider<ValueNotifier<ContactLedgerPage>> contactLedgerPageProvider{
+    QStringLiteral("contactLedgerPage"), [](Ref&) { return std::make_unique<ValueNotifier<ContactLedgerPage>>(); }};
+
 #include "moc_contacts_providers.cpp"

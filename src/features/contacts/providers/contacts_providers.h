@@ -12,7 +12,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 extern const MemberProvider<CustomerDao> customerDaoProvider;
 
@@ -101,3 +104,8 @@ size_t qHash(const CustomerSearchParams& params, size_t seed = 0);
 
 // Text given: at most 50 matches; empty text: the first 100 customers.
 extern const ProviderFamily<ContactListNotifier, CustomerSearchParams> customerSearchProvider;
+
+// The page a contact's ledger opens in, put in by the feature that draws
+// ledgers; unset: the contacts' own page.
+using ContactLedgerPage = std::function<QWidget*(ProviderContainer&, const Contact&)>;
+extern const Provider<ValueNotifier<ContactLedgerPage>> contactLedgerPageProvider;

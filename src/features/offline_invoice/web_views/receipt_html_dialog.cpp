@@ -34,8 +34,33 @@ QString ReceiptHtmlDialog::documentFor(const QString& html, const QString& baseU
            + html + QStringLiteral("</body></html>");
 }
 
+bool ReceiptHtmlDialog::isServerResource(const QUrl& url, const QString& baseUrl)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("about"))
+        return true;
+    const QUrl server(baseWithSlash(baseUrl));
+    if (server.host().isEmpty())
+        return false;
+    return scheme == server.scheme().toLower() && url.host().compare(server.host(), Qt::CaseInsensitive) == 0
+           && url.port(scheme == QLatin1String("https") ? 443 : 80)
+                  == server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
                                      QWidget* parent)
+    : ReceiptHtmlDialog(std::move(title), std::move(html), std::move(baseUrl), std::move(afterPrint), Resources::any,
+                        parent)
+{
+}
+
+ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, Resources resources, QWidget* parent)
+    : ReceiptHtmlDialog(std::move(title), std::move(html), std::move(baseUrl), {}, resources, parent)
+{
+}
+
+ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
+                                     Resources resources, QWidget* parent)
     : QDialog(parent), title_(std::move(title)), afterPrint_(std::move(afterPrint))
 {
     setObjectName(QStringLiteral("receiptHtmlDialog"));
@@ -79,6 +104,8 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     options.acceptNavigation = [](const QUrl&, WebNavigation how, bool mainFrame) {
         return !mainFrame || how == WebNavigation::typed || how == WebNavigation::other || how == WebNavigation::reload;
     };
+    if (resources == Resources::serverOnly)
+        options.acceptRequest = [baseUrl](const QUrl& url) { return isServerResource(url, baseUrl); };
     options.context = this;
     options.loadFinished = [this](bool ok) {
         if (ready_)

@@ -10,6 +10,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QStackedWidget;
+class QUrl;
 class WebDocumentView;
 
 // A fragment of HTML (a sale's receipt, the register details) in an embedded
@@ -21,14 +22,26 @@ class ReceiptHtmlDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // What the page may fetch besides itself.
+    enum class Resources {
+        any,
+        // Only what the server at the base URL serves (its scheme, host and
+        // port) and inline data: a page of the server's that names another
+        // site loads nothing from it.
+        serverOnly,
+    };
+
     ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint = {},
                       QWidget* parent = nullptr);
+    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, Resources resources, QWidget* parent = nullptr);
     ~ReceiptHtmlDialog() override;
 
     // The whole page the dialog loads (doctype, charset, base, style, the fragment).
     static QString documentFor(const QString& html, const QString& baseUrl);
     // The base URL with a final "/"; an empty one becomes "/".
     static QString baseWithSlash(const QString& baseUrl);
+    // Whether a page confined to the server at `baseUrl` may fetch `url`.
+    static bool isServerResource(const QUrl& url, const QString& baseUrl);
 
     bool isReady() const { return ready_; }
     QString errorText() const;
@@ -46,6 +59,8 @@ public:
     QCoro::Task<void> printPage();
 
 private:
+    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
+                      Resources resources, QWidget* parent);
     std::unique_ptr<QPrinter> choosePrinter();
 
     QString title_;

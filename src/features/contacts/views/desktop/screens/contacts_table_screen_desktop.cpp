@@ -406,7 +406,9 @@ void ContactsTableScreenDesktop::ledger(const ContactTableRow& row)
         const Contact contact = co_await self->contactOf(row);
         if (!self)
             co_return;
-        self->container_.read(appNavigatorProvider).pushWidget(new ContactLedgerPageDesktop(self->container_, contact));
+        const ContactLedgerPage& page = self->container_.read(contactLedgerPageProvider).state();
+        self->container_.read(appNavigatorProvider)
+            .pushWidget(page ? page(self->container_, contact) : new ContactLedgerPageDesktop(self->container_, contact));
     };
     open(self, row);
 }
