@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,14 @@ void BM_KeystrokeRecalculatesAndRepaintsOneCard(benchmark::State& state)
     LargeForm& f = largeForm();
     EmployeePayrollCard* card = f.form->cards()[kEmployees / 2];
     card->setExpanded(true);
+    // On screen, so that the repaint draws it.
+    if (auto* scroll = f.form->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(card, 0, 0);
     QCoreApplication::processEvents();
+    if (card->visibleRegion().isEmpty()) {
+        state.SkipWithError("the card is not on screen");
+        return;
+    }
     int n = 0;
     for (auto _ : state) {
         // One keystroke: the box changes, its card is read and drawn again.
