@@ -79,9 +79,14 @@ void BM_KeystrokeRecalculatesAndRepaintsOneCard(benchmark::State& state)
     EmployeePayrollCard* card = f.form->cards()[kEmployees / 2];
     card->setExpanded(true);
     // On screen, so that the repaint draws it.
-    if (auto* scroll = f.form->findChild<QScrollArea*>())
-        scroll->ensureWidgetVisible(card, 0, 0);
-    QCoreApplication::processEvents();
+    f.form->activateWindow();
+    QElapsedTimer settle;
+    settle.start();
+    while (card->visibleRegion().isEmpty() && settle.elapsed() < 3000) {
+        if (auto* scroll = f.form->findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(card, 0, 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     if (card->visibleRegion().isEmpty()) {
         state.SkipWithError("the card is not on screen");
         return;
