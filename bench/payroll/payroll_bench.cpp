@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,19 @@ void BM_KeystrokeRecalculatesAndRepaintsOneCard(benchmark::State& state)
     LargeForm& f = largeForm();
     EmployeePayrollCard* card = f.form->cards()[kEmployees / 2];
     card->setExpanded(true);
-    QCoreApplication::processEvents();
+    // On screen, so that the repaint draws it.
+    f.form->activateWindow();
+    QElapsedTimer settle;
+    settle.start();
+    while (card->visibleRegion().isEmpty() && settle.elapsed() < 3000) {
+        if (auto* scroll = f.form->findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(card, 0, 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (card->visibleRegion().isEmpty()) {
+        state.SkipWithError("the card is not on screen");
+        return;
+    }
     int n = 0;
     for (auto _ : state) {
         // One keystroke: the box changes, its card is read and drawn again.

@@ -1,5 +1,7 @@
 #include "core/http/log_masking.h"
 
+#include "core/http/salary_masking.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,28 +41,30 @@ bool isSensitiveKey(const QString& key)
     return keys.contains(key.toLower());
 }
 
-QJsonValue mask(const QJsonValue& value)
+QJsonValue maskWhere(const QJsonValue& value, bool (*hidden)(const QString& key))
 {
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject object = value.toObject();
         // A named item of a form ({"name": "_token", "value": "..."}): its value is the secret's.
         const QJsonValue name = object.value(QStringLiteral("name"));
-        const bool namedSecret = name.isString() && isSensitiveKey(name.toString());
+        const bool namedSecret = name.isString() && hidden(name.toString());
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const bool secret = isSensitiveKey(it.key()) || (namedSecret && it.key() == QStringLiteral("value"));
-            out.insert(it.key(), secret ? QJsonValue(QStringLiteral("***")) : mask(it.value()));
+            const bool secret = hidden(it.key()) || (namedSecret && it.key() == QStringLiteral("value"));
+            out.insert(it.key(), secret ? QJsonValue(QStringLiteral("***")) : maskWhere(it.value(), hidden));
         }
         return out;
     }
     if (value.isArray()) {
         QJsonArray out;
         for (const QJsonValue& element : value.toArray())
-            out.append(mask(element));
+            out.append(maskWhere(element, hidden));
         return out;
     }
     return value;
 }
+
+QJsonValue mask(const QJsonValue& value) { return maskWhere(value, &isSensitiveKey); }
 
 namespace {
 QString compact(const QJsonValue& value)

@@ -11,9 +11,11 @@ namespace log_masking {
 // isSensitiveKey.
 bool isPayrollPath(const QString& path);
 bool isSalaryKey(const QString& key);
-QJsonValue maskPay(const QJsonValue& value);
 QString maskedPayJson(const QJsonValue& value);
 // maskedText for a payroll path's body.
 QString maskedPayText(const QByteArray& bytes);
+
+// The walk of `mask` with another test of the keys whose values it hides.
+QJsonValue maskWhere(const QJsonValue& value, bool (*hidden)(const QString& key));
 
 } // namespace log_masking

@@ -420,24 +420,49 @@ TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
     EXPECT_TRUE(details.titleLabel()->text().startsWith(QStringLiteral("Payroll Details: PR")));
 }
 
-TEST_F(PayrollScreensTest, PaymentsRecordedOnTheSandbox)
+TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
 {
     const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
-    std::optional<PayrollGroup> partial;
+    std::vector<EmployeePayrollFormData> rows;
+    for (const int user : {1, 2, 6}) {
+        EmployeePayrollFormData r;
+        r.employeeId = user;
+        r.duration = 20;
+        r.amountPerUnitDuration = 50;
+        r.allowances = {payroll::lineOf("Transport allowance", payroll::kFixed, 100), payroll::lineOf("Night", payroll::kPercent, 10)};
+        r.deductions = {payroll::lineOf("Uniform", payroll::kFixed, 25)};
+        r.calculatedTotal = payroll::netDue(r);
+        rows.push_back(r);
+    }
+    const QDate month = QDate::currentDate().addMonths(1);
+    awaitTask(repository.storePayroll(payroll::groupBody(
+        {QStringLiteral("Three of Main Store"), QStringLiteral("final"), 1, QDate(month.year(), month.month(), 1), true}, rows)));
+    std::optional<PayrollGroup> made;
     for (const PayrollGroup& g : awaitTask(repository.listPayrollGroups(1)).data)
-        if (g.paymentStatus == QLatin1String("partial"))
-            partial = g;
-    ASSERT_TRUE(partial);
-    const PayrollGroup group = awaitTask(repository.viewPayrollGroup(partial->id));
-    QStringList amounts;
-    for (const PayrollTransactionSummary& t : *group.transactions)
-        amounts << (t.paymentStatus == QLatin1String("paid") ? QStringLiteral("0") : QString::number(*t.finalTotal, 'f', 2));
-    const auto body = payroll::paymentsBody(*group.transactions, amounts,
-                                            {QDateTime::currentDateTime(), QStringLiteral("cash"), QString(), std::nullopt});
-    ASSERT_TRUE(body);
-    awaitTask(repository.addPayrollPayment(group.id, *body));
-    EXPECT_EQ(awaitTask(repository.viewPayrollGroup(group.id)).paymentStatus, QStringLiteral("paid"))
-        << "the group's payment status follows";
+        if (g.name == QLatin1String("Three of Main Store"))
+            made = g;
+    ASSERT_TRUE(made) << "the new group is listed";
+    EXPECT_EQ(made->status, QStringLiteral("final"));
+    ASSERT_TRUE(made->transactions);
+    ASSERT_EQ(made->transactions->size(), 3);
+    EXPECT_EQ(made->transactions->at(0).finalTotal, 1175.0);
+    const Payroll one = awaitTask(repository.showPayroll(made->transactions->at(0).transactionId));
+    ASSERT_TRUE(one.allowancesDetails);
+    EXPECT_EQ(one.allowancesDetails->size(), 2);
+
+    const QList<PayrollTransactionSummary> ts = *made->transactions;
+    const payroll::PaymentDraft draft{QDateTime::currentDateTime(), QStringLiteral("cash"), QStringLiteral("May"), std::nullopt};
+    awaitTask(repository.addPayrollPayment(made->id, *payroll::paymentsBody(ts, {"1175.00", "500", "0"}, draft)));
+    const PayrollGroup after = awaitTask(repository.viewPayrollGroup(made->id));
+    EXPECT_EQ(after.paymentStatus, QStringLiteral("partial")) << "the group's payment status follows";
+    EXPECT_EQ(after.transactions->at(0).paymentStatus, QStringLiteral("paid"));
+    // The second go proposes what the partly paid payroll still owes.
+    const Payroll partlyPaid = awaitTask(repository.showPayroll(ts.at(1).transactionId));
+    const payroll::Proposal rest = payroll::proposal(after.transactions->at(1), payroll::paidSoFar(partlyPaid));
+    EXPECT_EQ(payroll::proposalText(rest), QStringLiteral("675.00"));
+    awaitTask(repository.addPayrollPayment(
+        made->id, *payroll::paymentsBody(after.transactions.value(), {"0", payroll::proposalText(rest), "1175"}, draft)));
+    EXPECT_EQ(awaitTask(repository.viewPayrollGroup(made->id)).paymentStatus, QStringLiteral("paid"));
 }
 
 TEST_F(PayrollScreensTest, Screenshots)

@@ -194,11 +194,15 @@ void PayrollDetailsScreen::render()
         salary->addWidget(new QLabel(allowance ? s.payrollDetails_allowancesLabel() : s.payrollDetails_deductionsLabel(), content));
         for (const AllowanceDeductionItem& i : items) {
             const QString name = i.name ? *i.name : (allowance ? s.allowanceListItem_type_allowance() : s.allowanceListItem_type_deduction());
-            QString value = (allowance ? QStringLiteral("+ ") : QStringLiteral("- ")) + payroll_view::money(money_, i.amount) + QLatin1Char(' ');
+            // A percentage line carries no amount of its own: its share of the gross is shown.
+            std::optional<double> amount = i.amount;
+            if (!amount && i.type == payroll::kPercent && i.percent && p.essentialsDuration && p.essentialsAmountPerUnitDuration)
+                amount = *i.percent / 100.0 * *p.essentialsDuration * *p.essentialsAmountPerUnitDuration;
+            QString value = (allowance ? QStringLiteral("+ ") : QStringLiteral("- ")) + payroll_view::money(money_, amount) + QLatin1Char(' ');
             if (i.type == payroll::kPercent)
                 value += QLatin1Char('(') + (i.percent ? payroll::withPointZero(*i.percent) : QStringLiteral("-")) + QStringLiteral("%)");
             QWidget* row = payroll_view::detailRow(s.payrollDetails_deductionItem(name), value, content,
-                                                   allowance ? QColor() : QColor("#8b0000"));
+                                                   allowance ? QColor() : QColor("#d13438"));
             row->setContentsMargins(16, 0, 0, 0);
             salary->addWidget(row);
         }

@@ -202,6 +202,9 @@ void EmployeePayrollCard::build()
     grid->addWidget(duration_, 1, 0);
     grid->addWidget(unit_, 1, 1);
     grid->addWidget(rate_, 1, 2);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
     body->addLayout(grid);
 
     allowances_ = std::make_unique<Section>();
