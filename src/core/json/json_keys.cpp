@@ -3,6 +3,7 @@
 #include "core/json/json_readers.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -21,6 +22,13 @@ QJsonValue numberFromText(const QString& text)
     if (ok)
         return QJsonValue(d);
     return QJsonValue(QJsonValue::Null);
+}
+
+// Whether typedValue may change a value under `key`: most keys of a record have no type to give.
+bool typedKey(const QString& key, const JsonKeyTypes& types)
+{
+    return types.numbers.contains(key) || types.texts.contains(key) || types.flags.contains(key)
+           || key.endsWith(QLatin1String("Ids")) || key.endsWith(QLatin1String("_ids"));
 }
 
 QJsonValue typedValue(const QString& key, const QJsonValue& value, const JsonKeyTypes& types)
@@ -51,17 +59,30 @@ QJsonValue typedValue(const QString& key, const QJsonValue& value, const JsonKey
 
 QString camelCaseKey(const QString& key)
 {
-    static const QRegularExpression re(QStringLiteral("_([a-z0-9])"));
+    // An underscore before a lower-case letter or a digit goes, and the
+    // letter is raised. Walked by hand: records of thousands of rows pass here.
+    if (!key.contains(QLatin1Char('_')))
+        return key;
+    // The keys of a list repeat record after record: each is worked out once per thread.
+    thread_local QHash<QString, QString> known;
+    if (const auto hit = known.constFind(key); hit != known.constEnd())
+        return hit.value();
+    if (known.size() > 4096)
+        known.clear();
     QString out;
-    qsizetype last = 0;
-    auto it = re.globalMatch(key);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += key.mid(last, m.capturedStart() - last);
-        out += m.captured(1).toUpper();
-        last = m.capturedEnd();
+    out.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        const QChar next = i + 1 < key.size() ? key.at(i + 1) : QChar();
+        if (c == QLatin1Char('_') && ((next >= QLatin1Char('a') && next <= QLatin1Char('z'))
+                                      || (next >= QLatin1Char('0') && next <= QLatin1Char('9')))) {
+            out += next.toUpper();
+            ++i;
+        } else {
+            out += c;
+        }
     }
-    out += key.mid(last);
+    known.insert(key, out);
     return out;
 }
 
@@ -91,16 +112,24 @@ QJsonValue withCamelKeys(const QJsonValue& value, const JsonKeyTypes& types)
 {
     if (value.isObject()) {
         const QJsonObject in = value.toObject();
-        QJsonObject out;
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), withCamelKeys(it.value(), types));
+        // The record as it came, with its camelCase forms added (a camelCase
+        // key the server sent wins) and only the values that change put in
+        // again: a list of thousands of records passes here.
+        QJsonObject out = in;
+        QSet<QString> added;
         for (auto it = in.begin(); it != in.end(); ++it) {
-            const QString camel = camelCaseKey(it.key());
-            if (!out.contains(camel))
-                out.insert(camel, out.value(it.key()));
+            const QString key = it.key();
+            const QJsonValue raw = it.value();
+            const bool nested = raw.isObject() || raw.isArray();
+            const QJsonValue walked = nested ? withCamelKeys(raw, types) : raw;
+            if (nested || typedKey(key, types))
+                out.insert(key, typedValue(key, walked, types));
+            QString camel = camelCaseKey(key);
+            if (camel == key || in.contains(camel) || added.contains(camel))
+                continue;
+            out.insert(camel, typedKey(camel, types) ? typedValue(camel, walked, types) : walked);
+            added.insert(std::move(camel));
         }
-        for (const QString& key : out.keys())
-            out.insert(key, typedValue(key, out.value(key), types));
         return out;
     }
     if (value.isArray()) {

@@ -58,6 +58,7 @@ OnlineForm<Holiday> holidayForm(OnlineChoiceLoader locations)
                     .choices = {{QJsonValue(), &S::holidayFilter_allLocations}}, .load = named,
                     .loadFailed = &S::holidayFilter_errorLoadingLocations},
                    {.kind = OnlineField::Kind::multiline, .key = kHolidayNote, .label = &S::hrScreens_note}},
+        .defaults = {},
         .initial = [] {
             const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
             return QJsonObject{{kHolidayStart, today}, {kHolidayEnd, today}};

@@ -63,11 +63,13 @@ OnlineForm<Leave> leaveForm()
                    {.kind = OnlineField::Kind::date, .key = kStartDate, .label = &S::hrScreens_startDateRequired, .half = true},
                    {.kind = OnlineField::Kind::date, .key = kEndDate, .label = &S::hrScreens_endDateRequired, .half = true},
                    {.kind = OnlineField::Kind::multiline, .key = kReason, .label = &S::leaveForm_reasonLabel}},
+        .defaults = {},
         .initial = [] {
             // Today, as the form opens.
             const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
             return QJsonObject{{kStartDate, today}, {kEndDate, today}};
         },
+        .values = {}, // a request is never edited here
         .refusal = leave_form::refusal,
         .body = leave_form::body,
         .save = [](ProviderContainer& c, std::optional<Leave>, QJsonObject body) -> QCoro::Task<void> {
