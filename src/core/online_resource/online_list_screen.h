@@ -105,6 +105,8 @@ struct OnlineRowAction {
     // Runs with the list page; `reload` reads the list again.
     std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
     bool danger = false;
+    // Offered to everyone, online or not (it reads, it changes nothing).
+    bool always = false;
 };
 
 // The add or edit form of a list.
@@ -147,6 +149,12 @@ struct OnlineList {
     std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
     std::vector<OnlineRowAction<Row>> actions = {};
     double actionsWidth = 190;
+    // What a double click opens when it opens no form (a details page).
+    std::function<void(ProviderContainer&, QWidget* page, const Row&)> open = {};
+    // Whether the server searches the list (a paged list whose server does not has no search box).
+    bool searchable = true;
+    // The add command of a list without a form: offered by the rights of `add`.
+    std::function<void(ProviderContainer&, QWidget* page)> addInstead = {};
 };
 
 // What the screens of every resource share, untyped.
@@ -176,9 +184,18 @@ public:
           container_(container), list_(std::move(list))
     {
         this->setColumns(list_.columns);
+        // The base drew its title before this class was there to name it.
+        this->setTitle(list_.phrase);
         add_ = online_list::addButton(this);
         this->addHeaderWidget(add_);
-        QObject::connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+        QObject::connect(add_, &QPushButton::clicked, this, [this] {
+            if (list_.addInstead && !list_.form) {
+                if (may(list_.add))
+                    list_.addInstead(container_, this);
+                return;
+            }
+            openForm(std::nullopt);
+        });
         for (const OnlineFilter& f : list_.filters) {
             QWidget* input = online_list::filterInput(container_, f, this, [this] {
                 if (list_.paged)
@@ -192,12 +209,16 @@ public:
         }
         if (list_.serverPageSize > 0)
             this->setFixedPageSize(list_.serverPageSize);
+        if (!list_.searchable)
+            this->searchBox()->hide();
         // A list without actions has no action column: no cell is made per row.
         if (list_.form || list_.destroy || !list_.actions.empty())
             this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
+            else if (list_.open)
+                list_.open(container_, this, r);
         });
         if (list_.paged) {
             this->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Row>> {
@@ -283,7 +304,7 @@ protected:
 private:
     void render()
     {
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.addInstead)) && may(list_.add));
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -309,7 +330,7 @@ private:
             out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
                            [this](const Row& r) { openForm(r); }});
         for (const OnlineRowAction<Row>& a : list_.actions) {
-            out.push_back({a.text, a.glyph, [this, rights = a.rights] { return may(rights); },
+            out.push_back({a.text, a.glyph, [this, rights = a.rights, always = a.always] { return always || may(rights); },
                            [this, run = a.run](const Row& r) { run(container_, this, r, [this] { readAgain(); }); }, a.danger});
         }
         if (list_.destroy)

@@ -5,6 +5,9 @@
 #include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/messages/messages.h"
+#include "modules/essentials/sales_targets/sales_targets.h"
+#include "modules/essentials/todos/todos.h"
 
 POS_FEATURE(module_essentials)
 {
@@ -36,4 +39,7 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
                               QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
+    registerMessages(features);
+    registerSalesTargets(features);
+    registerTodos(features);
 }
