@@ -1,6 +1,7 @@
 #include "core/online_resource/chat_list.h"
 
 #include <QAbstractListModel>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -12,6 +13,8 @@ namespace chat_text {
 QString withoutTags(const QString& text)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    if (!text.contains(QLatin1Char('<')))
+        return text;
     QString plain = text;
     plain.remove(tag);
     return plain;
@@ -25,6 +28,9 @@ constexpr int kPadX = 12;
 constexpr int kPadY = 8;
 constexpr int kLineGap = 2;
 constexpr double kBubbleShare = 0.7;
+// The rows at the end are measured when laid out; the ones above them get an
+// estimate and are measured when first drawn. The end is what is shown first.
+constexpr int kMeasuredTail = 48;
 
 QFont senderFont(QFont f)
 {
@@ -66,6 +72,7 @@ struct BubbleLayout {
     int senderHeight = 0;
     int textHeight = 0;
     int timeHeight = 0;
+    bool exact = false;
 };
 
 class ChatBubbleDelegate : public QStyledItemDelegate
@@ -77,7 +84,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        const BubbleLayout& l = layoutOf(index.row());
+        const bool tail = index.row() >= model_->entries.size() - kMeasuredTail;
+        const BubbleLayout& l = layoutOf(index.row(), tail);
         return {view_->viewport()->width(), l.bubble.height() + kRowGap};
     }
 
@@ -86,7 +94,14 @@ public:
         if (index.row() >= model_->entries.size())
             return;
         const ChatEntry& e = model_->entries.at(index.row());
-        const BubbleLayout& l = layoutOf(index.row());
+        const int estimated = layoutOf(index.row(), false).bubble.height();
+        const BubbleLayout& l = layoutOf(index.row(), true);
+        if (l.bubble.height() != estimated) {
+            // Its estimate was off: the rows are laid out again with the measured height.
+            auto* self = const_cast<ChatBubbleDelegate*>(this);
+            const QPersistentModelIndex at(index);
+            QMetaObject::invokeMethod(self, [self, at] { Q_EMIT self->sizeHintChanged(at); }, Qt::QueuedConnection);
+        }
         const bool rtl = option.direction == Qt::RightToLeft;
         // The own bubble on the end side: right in a left-to-right layout.
         const bool right = e.own != rtl;
@@ -95,8 +110,8 @@ public:
         const QRect bubble(x, row.top() + kRowGap / 2, l.bubble.width(), l.bubble.height());
 
         const QPalette& pal = option.palette;
-        // The active colours: a list without focus would paint the own bubbles in the pale inactive shade.
-        const QColor fill = e.own ? pal.color(QPalette::Active, QPalette::Highlight).lighter(112) : pal.color(QPalette::Active, QPalette::Midlight);
+        // The accent itself, not the palette's selection colour (which the theme keeps pale for selected rows).
+        const QColor fill = e.own ? QColor(0x00, 0x78, 0xD4) : pal.color(QPalette::Active, QPalette::Midlight);
         const QColor ink = e.own ? QColor(Qt::white) : pal.color(QPalette::Text);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -104,18 +119,21 @@ public:
         path.addRoundedRect(QRectF(bubble), 10, 10);
         painter->fillPath(path, fill);
 
-        const Qt::Alignment side = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        const Qt::Alignment side = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
         QRect line(bubble.left() + kPadX, bubble.top() + kPadY, bubble.width() - 2 * kPadX, 0);
         if (l.senderHeight > 0) {
             line.setHeight(l.senderHeight);
             painter->setFont(senderFont(option.font));
             painter->setPen(pal.color(QPalette::Active, QPalette::Link));
+            painter->setLayoutDirection(e.sender.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
             painter->drawText(line, int(side) | Qt::TextSingleLine, e.sender);
             line.translate(0, l.senderHeight + kLineGap);
         }
         line.setHeight(l.textHeight);
         painter->setFont(option.font);
         painter->setPen(ink);
+        // Each text in its own direction: an English message on an Arabic screen keeps its full stop at its end.
+        painter->setLayoutDirection(e.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         painter->drawText(line, int(side) | Qt::TextWordWrap, e.text);
         line.translate(0, l.textHeight + kLineGap);
         line.setHeight(l.timeHeight);
@@ -123,46 +141,61 @@ public:
         QColor faint = ink;
         faint.setAlphaF(0.75);
         painter->setPen(faint);
+        painter->setLayoutDirection(e.time.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         painter->drawText(line, int(side) | Qt::TextSingleLine, e.time);
         painter->restore();
     }
 
 private:
-    const BubbleLayout& layoutOf(int row) const
+    // The row's layout: measured when `exact`, else the one known (measured or estimated).
+    const BubbleLayout& layoutOf(int row, bool exact) const
     {
         const int width = view_->viewport()->width();
-        if (width != width_) {
+        const QFont base = view_->font();
+        if (width != width_ || base != font_) {
             layouts_.clear();
             width_ = width;
+            font_ = base;
+            metrics_.emplace(base);
+            senderMetrics_.emplace(senderFont(base));
+            timeMetrics_.emplace(timeFont(base));
         }
         if (layouts_.size() != model_->entries.size())
             layouts_.resize(model_->entries.size());
         BubbleLayout& l = layouts_[row];
-        if (l.bubble.isValid())
+        if (l.bubble.isValid() && (l.exact || !exact))
             return l;
         const ChatEntry& e = model_->entries.at(row);
-        const QFont base = view_->font();
+        const QFontMetrics& fm = *metrics_;
         const int inner = std::max(40, int((width - 2 * kSideMargin) * kBubbleShare) - 2 * kPadX);
         int contentWidth = 0;
         int height = 2 * kPadY;
         if (!e.sender.isEmpty()) {
-            const QFontMetrics fm(senderFont(base));
-            contentWidth = std::min(inner, fm.horizontalAdvance(e.sender));
-            l.senderHeight = fm.height();
+            contentWidth = std::min(inner, exact ? senderMetrics_->horizontalAdvance(e.sender)
+                                                 : int(e.sender.size()) * senderMetrics_->averageCharWidth());
+            l.senderHeight = senderMetrics_->height();
             height += l.senderHeight + kLineGap;
         }
-        const QFontMetrics fm(base);
-        // No text still takes one line, as an empty line of the bubble.
-        const QRect text = e.text.isEmpty() ? QRect(0, 0, 0, fm.height())
-                                            : fm.boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, e.text);
-        contentWidth = std::max(contentWidth, std::min(inner, text.width()));
-        l.textHeight = std::max(fm.height(), text.height());
+        if (exact) {
+            // No text still takes one line, as an empty line of the bubble.
+            const QRect text = e.text.isEmpty() ? QRect(0, 0, 0, fm.height())
+                                                : fm.boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, e.text);
+            contentWidth = std::max(contentWidth, std::min(inner, text.width()));
+            l.textHeight = std::max(fm.height(), text.height());
+        } else {
+            // Lines from the length of the text, without shaping it.
+            const int advance = int(e.text.size()) * fm.averageCharWidth();
+            const int lines = 1 + int(e.text.count(QLatin1Char('\n'))) + advance / inner;
+            contentWidth = std::max(contentWidth, std::min(inner, advance));
+            l.textHeight = lines * fm.lineSpacing();
+        }
         height += l.textHeight + kLineGap;
-        const QFontMetrics small(timeFont(base));
-        contentWidth = std::max(contentWidth, std::min(inner, small.horizontalAdvance(e.time)));
-        l.timeHeight = small.height();
+        contentWidth = std::max(contentWidth, std::min(inner, exact ? timeMetrics_->horizontalAdvance(e.time)
+                                                                    : int(e.time.size()) * timeMetrics_->averageCharWidth()));
+        l.timeHeight = timeMetrics_->height();
         height += l.timeHeight;
         l.bubble = QSize(contentWidth + 2 * kPadX + 1, height);
+        l.exact = exact;
         return l;
     }
 
@@ -170,6 +203,8 @@ private:
     QListView* view_;
     mutable QList<BubbleLayout> layouts_;
     mutable int width_ = -1;
+    mutable QFont font_;
+    mutable std::optional<QFontMetrics> metrics_, senderMetrics_, timeMetrics_;
 };
 
 ChatList::ChatList(QWidget* parent) : QListView(parent)

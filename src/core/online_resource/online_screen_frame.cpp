@@ -1,6 +1,9 @@
 #include "core/online_resource/online_screen_frame.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/online_resource/online_list_screen.h"
+#include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/form_frame.h"
 #include "core/widgets/progress_ring.h"
@@ -11,6 +14,16 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace online_keyboard {
+void follow(QWidget* form, ProviderContainer& container)
+{
+    ProviderContainer* c = &container;
+    new VirtualKeyboardFocus(form, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+}
+} // namespace online_keyboard
 
 OnlineScreenFrame::OnlineScreenFrame(QWidget* parent) : QWidget(parent)
 {

@@ -14,12 +14,19 @@
 
 #include <functional>
 
+class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
 class QToolButton;
 class QFrame;
+
+namespace online_keyboard {
+// The on-screen keyboard opens while a text field of `form` has the focus, in
+// touch mode or when forced, and closes when the focus leaves them.
+void follow(QWidget* form, ProviderContainer& container);
+} // namespace online_keyboard
 
 class OnlineScreenFrame : public QWidget
 {

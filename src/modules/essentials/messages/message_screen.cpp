@@ -1,15 +1,14 @@
 #include "modules/essentials/messages/message_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/online_resource/chat_list.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/glyphs.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
-#include "core/widgets/virtual_keyboard_focus.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/messages/messages.h"
@@ -39,10 +38,7 @@ MessageScreen::MessageScreen(ProviderContainer& container, QWidget* parent)
     container_.listen<LoggedInUserNotifier>(loggedInUserProvider, this, [this](LoggedInUserNotifier&) { render(); });
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { renderInput(); });
     essentialsAccess().onChange(container_, this, [this] { renderInput(); });
-    ProviderContainer* c = &container_;
-    new VirtualKeyboardFocus(this, [c] {
-        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
-    });
+    online_keyboard::follow(this, container_);
     l10n::onLanguageChange(this, [this] {
         retranslate();
         render();
@@ -173,10 +169,8 @@ QCoro::Task<void> MessageScreen::sendMessage()
     } catch (const LostAnswerError& e) {
         lost = true;
         failure = e.message();
-    } catch (const AppException& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = exceptionMessage(e);
     }
     if (!self)
         co_return;

@@ -1,7 +1,6 @@
 #include "modules/essentials/sales_targets/sales_target_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
@@ -10,7 +9,7 @@
 #include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
-#include "core/widgets/virtual_keyboard_focus.h"
+#include "core/utils/app_exception.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/providers/essentials_providers.h"
@@ -84,10 +83,7 @@ SalesTargetScreen::SalesTargetScreen(ProviderContainer& container, QWidget* pare
     container_.listen<ValueNotifier<std::optional<QString>>>(salesTargetErrorProvider, this, [this](auto&) { renderRanges(); });
     container_.listen<FetchNotifier<QList<User>>>(salesTargetUsersProvider, this, [this](auto&) { renderUsers(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, again);
-    ProviderContainer* c = &container_;
-    new VirtualKeyboardFocus(this, [c] {
-        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
-    });
+    online_keyboard::follow(this, container_);
     l10n::onLanguageChange(this, [this] {
         retranslate();
         render();
@@ -434,10 +430,8 @@ QCoro::Task<void> SalesTargetScreen::saveTargets()
     try {
         const EssentialsRepository& repository = container_.read(essentialsRepositoryProvider);
         co_await repository.saveSalesTarget(int(user->id), body);
-    } catch (const AppException& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = exceptionMessage(e);
     }
     if (!self)
         co_return;

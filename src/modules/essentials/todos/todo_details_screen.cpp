@@ -55,8 +55,7 @@ ToDoDetailsScreen::ToDoDetailsScreen(ProviderContainer& container, int todoId, Q
 
 void ToDoDetailsScreen::build()
 {
-    back_ = new QPushButton(WidgetIcons::glyph(layoutDirection() == Qt::RightToLeft ? glyphs::kChevronRight : glyphs::kChevronLeft),
-                            QString(), this);
+    back_ = new QPushButton(this);
     back_->setObjectName(QStringLiteral("todoDetailsBack"));
     back_->setFlat(true);
     addLeadingHeaderWidget(back_);
@@ -116,6 +115,8 @@ void ToDoDetailsScreen::render()
 {
     const S& s = S::of(this);
     refresh_->setText(QStringLiteral(" ") + s.common_refresh());
+    // Back points to where the reading starts.
+    back_->setIcon(WidgetIcons::glyph(layoutDirection() == Qt::RightToLeft ? glyphs::kChevronRight : glyphs::kChevronLeft));
     const auto& value = container_.read(todoDetailsProvider(id_)).state();
     const ToDo* todo = value.valueOrNull();
     bidi::setText(titleLabel(), s.todoDetails_title(todo && todo->taskId ? *todo->taskId : QString::number(id_)));
