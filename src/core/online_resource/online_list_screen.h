@@ -184,8 +184,6 @@ public:
           container_(container), list_(std::move(list))
     {
         this->setColumns(list_.columns);
-        // The base drew its title before this class was there to name it.
-        this->setTitle(list_.phrase);
         add_ = online_list::addButton(this);
         this->addHeaderWidget(add_);
         QObject::connect(add_, &QPushButton::clicked, this, [this] {
@@ -263,6 +261,8 @@ public:
         return !rights.isEmpty() && online() && !copy_.offline() && list_.access.holds
                && list_.access.holds(container_, rights);
     }
+    // The add command is offered: a form or a command of its own, and the right to add now.
+    bool offersAdd() const { return (bool(list_.form) || bool(list_.addInstead)) && may(list_.add); }
     OnlineFilterValues filterValues() const
     {
         OnlineFilterValues values;
@@ -310,7 +310,7 @@ protected:
 private:
     void render()
     {
-        add_->setVisible((bool(list_.form) || bool(list_.addInstead)) && may(list_.add));
+        add_->setVisible(offersAdd());
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -348,7 +348,7 @@ private:
     {
         const bool wasOffline = copy_.offline();
         copy_ = copy;
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible(offersAdd());
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {
