@@ -265,6 +265,13 @@ TEST_F(SalesTargetsTest, WhileSavingTheRowsAreReadOnly)
     EXPECT_TRUE(screen->error()->contains(QStringLiteral("The start is wrong."))) << screen->error()->toStdString();
     EXPECT_EQ(screen->rows()->count(), 3) << "a failed save keeps the rows";
     EXPECT_FALSE(screen->rows()->box(0, 0)->isReadOnly());
+
+    // Offline the ranges are shown, not changed.
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return !screen->saveButton()->isVisible(); }));
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_TRUE(screen->rows()->box(0, 0)->isReadOnly());
+    EXPECT_FALSE(screen->rows()->removeButton(0)->isEnabled());
 }
 
 TEST_F(SalesTargetsTest, Screenshots)

@@ -83,6 +83,7 @@ SalesTargetScreen::SalesTargetScreen(ProviderContainer& container, QWidget* pare
     container_.listen<ValueNotifier<std::optional<QString>>>(salesTargetErrorProvider, this, [this](auto&) { renderRanges(); });
     container_.listen<FetchNotifier<QList<User>>>(salesTargetUsersProvider, this, [this](auto&) { renderUsers(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, again);
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](auto&) { renderRanges(); });
     online_keyboard::follow(this, container_);
     l10n::onLanguageChange(this, [this] {
         retranslate();
@@ -336,8 +337,12 @@ void SalesTargetScreen::renderRanges()
 {
     const QList<SalesTargetRange> list = ranges();
     const bool busy = saving();
+    // Offline the ranges are the saved copy: read, not changed.
+    const bool online = container_.read(isConnectedProvider).value();
     rows_->setRows(rowValuesOf(list));
-    rows_->setReadOnly(busy);
+    rows_->setReadOnly(busy || !online);
+    add_->setVisible(online);
+    save_->setVisible(online);
     bool loading = false;
     if (const std::optional<User> user = selectedUser())
         loading = container_.read(salesTargetProvider(int(user->id))).state().isLoading();
@@ -409,7 +414,7 @@ void SalesTargetScreen::updateRange(int index, SalesTargetRange range)
 
 QCoro::Task<void> SalesTargetScreen::saveTargets()
 {
-    if (saving())
+    if (saving() || !container_.read(isConnectedProvider).value())
         co_return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
