@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/list_table/offline_copy_bar.h"
 #include "core/online_resource/online_list_screen.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/bidi_text.h"
@@ -36,28 +37,10 @@ OnlineScreenFrame::OnlineScreenFrame(QWidget* parent) : QWidget(parent)
     header_->addWidget(title_, 1);
     column->addLayout(header_);
 
-    copyBar_ = new QFrame(this);
-    copyBar_->setObjectName(QStringLiteral("onlineCopyBar"));
-    copyBar_->setStyleSheet(QStringLiteral("#onlineCopyBar { background: rgba(255, 185, 0, 0.18); border: 1px solid "
-                                           "rgba(255, 185, 0, 0.55); border-radius: 4px; }"));
-    auto* barRow = new QHBoxLayout(copyBar_);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    auto* icon = new QLabel(copyBar_);
-    icon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
-    barRow->addWidget(icon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    copyTitle_ = new QLabel(copyBar_);
-    QFont bold = copyTitle_->font();
-    bold.setBold(true);
-    copyTitle_->setFont(bold);
-    copyTitle_->setWordWrap(true);
-    texts->addWidget(copyTitle_);
-    copyDetail_ = new QLabel(copyBar_);
-    copyDetail_->setWordWrap(true);
-    texts->addWidget(copyDetail_);
-    barRow->addLayout(texts, 1);
-    copyBar_->hide();
+    const OfflineCopyBar copy = makeOfflineCopyBar(this);
+    copyBar_ = copy.bar;
+    copyTitle_ = copy.title;
+    copyDetail_ = copy.detail;
     column->addWidget(copyBar_);
 
     const FormErrorBar bar = addFormErrorBar(this, column);
