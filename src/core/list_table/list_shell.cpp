@@ -1,5 +1,6 @@
 #include "core/list_table/list_shell.h"
 #include "core/list_table/list_actions_menu.h"
+#include "core/list_table/offline_copy_bar.h"
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
@@ -183,32 +184,11 @@ void ListShellBase::build()
     column->addWidget(filterCard_);
     connect(filtersToggle_, &QPushButton::toggled, filterCard_, &QWidget::setVisible);
 
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("listOfflineBar"));
-    bar->setStyleSheet(QStringLiteral("#listOfflineBar { background: rgba(255, 185, 0, 0.18); border: 1px solid "
-                                      "rgba(255, 185, 0, 0.55); border-radius: 4px; }"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    auto* barIcon = new QLabel(bar);
-    barIcon->setPixmap(WidgetIcons::glyph(glyphs::kWarning, QColor(0x9D, 0x5D, 0x00)).pixmap(18, 18));
-    barRow->addWidget(barIcon);
-    offlineTitleLabel_ = new QLabel(bar);
-    QFont bold = offlineTitleLabel_->font();
-    bold.setBold(true);
-    offlineTitleLabel_->setFont(bold);
-    offlineTitleLabel_->setWordWrap(true);
-    // The title above its detail, both across the bar: two wrapping labels
-    // side by side squeeze the first into a narrow column.
-    auto* barTexts = new QVBoxLayout;
-    barTexts->setSpacing(2);
-    barTexts->addWidget(offlineTitleLabel_);
-    offlineDetailLabel_ = new QLabel(bar);
-    offlineDetailLabel_->setWordWrap(true);
-    barTexts->addWidget(offlineDetailLabel_);
-    barRow->addLayout(barTexts, 1);
-    bar->hide();
-    offlineBar_ = bar;
-    column->addWidget(bar);
+    const OfflineCopyBar bar = makeOfflineCopyBar(this);
+    offlineTitleLabel_ = bar.title;
+    offlineDetailLabel_ = bar.detail;
+    offlineBar_ = bar.bar;
+    column->addWidget(bar.bar);
     offlineTitle_ = QStringLiteral("Offline: showing the copy saved on this computer.");
     offlineDetail_ = QStringLiteral("Changes are sent automatically when the internet is back.");
 

@@ -4,6 +4,7 @@
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_screen_frame.h"
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/form_frame.h"
@@ -89,10 +90,7 @@ OnlineFormDialog::OnlineFormDialog(ProviderContainer& container, OnlineFormSpec 
     // once (an answer at hand) find their input and keep its value.
     for (const auto& input : inputs_)
         loadChoices(*input);
-    ProviderContainer* c = &container_;
-    new VirtualKeyboardFocus(this, [c] {
-        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
-    });
+    online_keyboard::follow(this, container_);
     fitToScreen(this);
 }
 

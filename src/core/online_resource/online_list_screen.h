@@ -162,6 +162,8 @@ struct OnlineList {
     std::function<void(ProviderContainer&, QWidget* page, const Row&)> open = {};
     // A drop-down in each row it applies to, in a column of its own where a list's actions stand.
     std::optional<OnlineRowChoice<Row>> choice = {};
+    // Whether the server searches the list (a paged list whose server does not has no search box).
+    bool searchable = true;
 };
 
 // What the screens of every resource share, untyped.
@@ -217,6 +219,8 @@ public:
         }
         if (list_.serverPageSize > 0)
             this->setFixedPageSize(list_.serverPageSize);
+        if (!list_.searchable)
+            this->searchBox()->hide();
         // A list without actions has no action column: no cell is made per row.
         if ((list_.form && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty())
             this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
@@ -271,6 +275,8 @@ public:
         return !rights.isEmpty() && online() && !copy_.offline() && list_.access.holds
                && list_.access.holds(container_, rights);
     }
+    // The add command is offered: a form or a command of its own, and the right to add now.
+    bool offersAdd() const { return (bool(list_.form) || bool(list_.create)) && may(list_.add); }
     OnlineFilterValues filterValues() const
     {
         OnlineFilterValues values;
@@ -348,7 +354,7 @@ private:
     }
     void render()
     {
-        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
+        add_->setVisible(offersAdd());
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -386,7 +392,7 @@ private:
     {
         const bool wasOffline = copy_.offline();
         copy_ = copy;
-        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
+        add_->setVisible(offersAdd());
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {

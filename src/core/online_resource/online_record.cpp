@@ -117,6 +117,16 @@ void readJsonField(const QJsonObject& o, const QString& k, QDateTime& v)
     v = *read;
 }
 
+void readJsonField(const QJsonObject& o, const QString& k, QList<QJsonObject>& v)
+{
+    v.clear();
+    const std::optional<QJsonArray> array = optionalArray(o, k);
+    if (!array)
+        return;
+    for (const QJsonValue& e : *array)
+        v.append(elementObject(e, k));
+}
+
 QString textOf(const QString& v) { return v; }
 QString textOf(int v) { return QString::number(v); }
 QString textOf(qint64 v) { return QString::number(v); }

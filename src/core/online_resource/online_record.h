@@ -65,6 +65,8 @@ void readJsonField(const QJsonObject& o, const QString& k, std::optional<QString
 void readJsonField(const QJsonObject& o, const QString& k, QList<int>& v);
 void readJsonField(const QJsonObject& o, const QString& k, std::optional<QList<int>>& v);
 void readJsonField(const QJsonObject& o, const QString& k, QDateTime& v);
+// A list of maps kept as the server sent them; absent or null: empty.
+void readJsonField(const QJsonObject& o, const QString& k, QList<QJsonObject>& v);
 
 // One element of an array read as a record; a non-map is a read error.
 QJsonObject elementObject(const QJsonValue& e, const QString& key);

@@ -50,6 +50,7 @@ struct OnlineCopy {
     std::optional<QDateTime> savedAt;
     bool approximate = false; // saved for other query parameters
     bool offline() const { return savedAt.has_value(); }
+    bool operator==(const OnlineCopy&) const = default;
 
     static OnlineCopy of(const ApiResponse& response);
 };
@@ -63,6 +64,7 @@ template <class T>
 struct OnlineRows {
     QList<T> data;
     OnlineCopy copy;
+    bool operator==(const OnlineRows&) const = default;
 };
 
 // One page of a paged list: the records, the answer's "links" and "meta" as
@@ -133,6 +135,13 @@ public:
     {
         const ApiResponse answer = co_await send(operation, method, path, {}, std::move(body));
         co_return mapped(operation, [&] { return T::fromJson(camel(recordShape(answer, fixedText).value(QStringLiteral("data")))); });
+    }
+    // An answer that is itself one record: a map with status 200, read whole.
+    template <online_record::Record T>
+    QCoro::Task<T> whole(QString operation, QString path, OnlineQuery query = {}) const
+    {
+        const ApiResponse answer = co_await send(operation, "GET", path, std::move(query), std::nullopt);
+        co_return mapped(operation, [&] { return T::fromJson(camel(objectShape(answer))); });
     }
     // A write answered with no record: 200, 201 or 204.
     QCoro::Task<void> write(QString operation, QByteArray method, QString path, std::optional<QJsonObject> body,

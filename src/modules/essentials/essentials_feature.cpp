@@ -11,6 +11,9 @@
 #include "modules/essentials/payroll/payroll_list.h"
 #include "modules/essentials/leaves/leaves.h"
 #include "modules/essentials/shifts/shifts.h"
+#include "modules/essentials/messages/messages.h"
+#include "modules/essentials/sales_targets/sales_targets.h"
+#include "modules/essentials/todos/todos.h"
 
 POS_FEATURE(module_essentials)
 {
@@ -48,4 +51,7 @@ POS_FEATURE(module_essentials)
     registerHolidays(features);
     registerLeaves(features);
     registerShifts(features);
+    registerMessages(features);
+    registerSalesTargets(features);
+    registerTodos(features);
 }

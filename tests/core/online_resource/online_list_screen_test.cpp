@@ -287,3 +287,44 @@ TEST_F(OnlineListScreenTest, ALostAnswerReadsTheListAgainInsteadOfSendingTwice)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OnlineListScreenTest, AListWithoutAFormRunsItsOwnAddAndOffersItsReadsOffline)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    OnlineList<Item> list = declaration();
+    list.form.reset();
+    int adds = 0;
+    list.create = [&adds](ProviderContainer&, QWidget*, std::function<void()>) { ++adds; };
+    OnlineRowAction<Item> view;
+    view.text = QStringLiteral("View");
+    view.run = [](ProviderContainer&, QWidget*, const Item&, std::function<void()>) {};
+    view.always = true;
+    list.actions = {view};
+    list.searchable = false;
+    auto screen = std::make_unique<OnlineListScreen<Item>>(container(), std::move(list));
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasLoaded(); }));
+
+    EXPECT_FALSE(screen->searchBox()->isVisible()) << "a server that searches nothing has no search box";
+    ASSERT_TRUE(screen->addButton()->isVisible());
+    screen->addButton()->click();
+    EXPECT_EQ(adds, 1);
+    rights_.clear();
+    screen->addButton()->click();
+    EXPECT_EQ(adds, 1) << "the add of a list without a form asks for its right as a form would";
+    rights_ = {QStringLiteral("item.create")};
+
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    setConnected(false);
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->copy().offline(); }));
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    const auto menu = screen->rowMenu(screen->rows().front());
+    ASSERT_EQ(menu.size(), 1u) << "a read is offered offline";
+    EXPECT_EQ(menu[0].text, QStringLiteral("View"));
+}
+
+} // namespace

@@ -163,9 +163,9 @@ size_t qHash(const PayrollGroup& r, size_t seed = 0);
 
 #define TODO_COMMENT_FIELDS(F)                                                                                         \
     F(id, int)                                                                                                         \
-    F(taskId, std::optional<int>)                                                                                      \
-    F(commentBy, std::optional<int>)                                                                                   \
-    F(comment, std::optional<QString>)                                                                                 \
+    F(taskId, int)                                                                                                     \
+    F(commentBy, int)                                                                                                  \
+    F(comment, QString)                                                                                                \
     F(createdAt, std::optional<QString>)                                                                               \
     F(updatedAt, std::optional<QString>)                                                                               \
     F(commentByName, std::optional<QString>)

@@ -41,6 +41,19 @@ public:
     {
         return service_.saveSalesTarget(userId, std::move(ranges));
     }
+    QCoro::Task<SalesTargetAchievement> getSalesTargetAchievement(int userId) const
+    {
+        return service_.getSalesTargetAchievement(userId);
+    }
+    QCoro::Task<OnlinePage<ToDo>> listTodos(int page = 1, ToDoFilter filter = ToDoFilter::initial()) const
+    {
+        return service_.listTodos(page, std::move(filter));
+    }
+    QCoro::Task<ToDo> showTodo(int todoId) const { return service_.showTodo(todoId); }
+    QCoro::Task<void> deleteTodoComment(int todoId, int commentId) const
+    {
+        return service_.deleteTodoComment(todoId, commentId);
+    }
     QCoro::Task<OnlinePage<Shift>> listShifts(int page = 1) const { return service_.listShifts(page); }
     QCoro::Task<OnlinePage<Holiday>> listHolidays(std::optional<int> locationId, std::optional<QDate> startDate,
                                                  std::optional<QDate> endDate, int page = 1) const

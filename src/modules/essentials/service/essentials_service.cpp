@@ -35,6 +35,44 @@ QCoro::Task<void> EssentialsService::saveSalesTarget(int userId, QJsonArray rang
                  QJsonObject{{QStringLiteral("sales_targets"), ranges}}, QStringLiteral("Failed to save targets"));
 }
 
+QCoro::Task<SalesTargetAchievement> EssentialsService::getSalesTargetAchievement(int userId) const
+{
+    return whole<SalesTargetAchievement>(QStringLiteral("getSalesTargetAchievement"),
+                                         QStringLiteral("/sales-targets/achievement/%1").arg(userId));
+}
+
+QCoro::Task<OnlinePage<ToDo>> EssentialsService::listTodos(int page, ToDoFilter filter) const
+{
+    const auto text = [](const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
+    OnlineQuery query{{QStringLiteral("status"), text(filter.status)},
+                      {QStringLiteral("priority"), text(filter.priority)},
+                      {QStringLiteral("user_id"), filter.userId ? QJsonValue(*filter.userId) : QJsonValue()},
+                      {QStringLiteral("start_date"), online_query::date(filter.startDate ? std::optional(filter.startDate->date()) : std::nullopt)},
+                      {QStringLiteral("end_date"), online_query::date(filter.endDate ? std::optional(filter.endDate->date()) : std::nullopt)}};
+    query += pageQuery(25, page);
+    return this->page<ToDo>(QStringLiteral("listTodos"), QStringLiteral("/todos"), std::move(query));
+}
+
+QCoro::Task<ToDo> EssentialsService::showTodo(int todoId) const
+{
+    const QString operation = QStringLiteral("showTodo");
+    const ApiResponse answer = co_await send(operation, "GET", QStringLiteral("/todos/%1").arg(todoId), {}, std::nullopt);
+    co_return mapped(operation, [&] {
+        // The task comes as the one element of the list under "data".
+        const QJsonArray data = recordShape(answer, {}).value(QStringLiteral("data")).toArray();
+        if (data.isEmpty())
+            throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected the task, got no element"));
+        return ToDo::fromJson(camel(data.first()));
+    });
+}
+
+QCoro::Task<void> EssentialsService::deleteTodoComment(int todoId, int commentId) const
+{
+    return write(QStringLiteral("deleteTodoComment"), "DELETE",
+                 QStringLiteral("/todos/%1/comments/%2").arg(todoId).arg(commentId), std::nullopt,
+                 QStringLiteral("Failed to delete comment"));
+}
+
 QCoro::Task<OnlinePage<Shift>> EssentialsService::listShifts(int page) const
 {
     return this->page<Shift>(QStringLiteral("listShifts"), QStringLiteral("/shifts"), pageQuery(500, page));

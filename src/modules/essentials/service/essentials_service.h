@@ -4,11 +4,13 @@
 #include "modules/essentials/leave_types/leave_type.h"
 #include "modules/essentials/models/essentials_records.h"
 #include "modules/essentials/payroll/payroll_records.h"
+#include "modules/essentials/todos/todo.h"
 
 // A user's commission ranges as the server holds them.
 struct SalesTargets {
     int userId = 0; // the id asked for, not one read from the answer
     QList<SalesTargetRange> ranges;
+    bool operator==(const SalesTargets&) const = default;
 };
 
 // The human-resources module's client: every operation runs the frame of
@@ -38,6 +40,11 @@ public:
     QCoro::Task<Message> storeMessage(QJsonObject body) const;
     QCoro::Task<SalesTargets> getSalesTarget(int userId) const;
     QCoro::Task<void> saveSalesTarget(int userId, QJsonArray ranges) const;
+    QCoro::Task<SalesTargetAchievement> getSalesTargetAchievement(int userId) const;
+    // One page of the tasks of `filter` (25 a page).
+    QCoro::Task<OnlinePage<ToDo>> listTodos(int page = 1, ToDoFilter filter = ToDoFilter::initial()) const;
+    QCoro::Task<ToDo> showTodo(int todoId) const;
+    QCoro::Task<void> deleteTodoComment(int todoId, int commentId) const;
     QCoro::Task<OnlinePage<Shift>> listShifts(int page = 1) const;
     QCoro::Task<void> destroyShift(int shiftId) const;
     QCoro::Task<OnlinePage<Holiday>> listHolidays(std::optional<int> locationId, std::optional<QDate> startDate,
