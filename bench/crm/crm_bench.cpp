@@ -8,6 +8,7 @@
 #include "bench_support/offline_bench.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "modules/crm/views/desktop/screens/follow_up_list_screen.h"
+#include "modules/crm/service/crm_service.h"
 #include "modules/crm/views/desktop/screens/lead_list_screen.h"
 
 #include <QApplication>
@@ -135,12 +136,28 @@ BENCHMARK(BM_LeadPageReadAndAppended)->Unit(benchmark::kMillisecond);
 void BM_FollowUpPageReadAndAppended(benchmark::State& state) { pageReadAndAppended<FollowUpListScreen>(state); }
 BENCHMARK(BM_FollowUpPageReadAndAppended)->Unit(benchmark::kMillisecond);
 
+// The read alone: a page of 15 leads through the module's client.
+void BM_LeadPageRead(benchmark::State& state)
+{
+    FakeResourceServer* server = nullptr;
+    std::unique_ptr<ApiClient> client = fakeResourceClient(server);
+    server->on("GET", "/crm/leads", [](const ApiRequest& r) { return benchPage(r, 45, benchLead); });
+    const CrmService service(*client);
+    for (auto _ : state) {
+        OnlinePage<Lead> page;
+        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await service.listLeads(2); }());
+        benchmark::DoNotOptimize(page.data.size());
+    }
+}
+BENCHMARK(BM_LeadPageRead)->Unit(benchmark::kMillisecond);
+
 // 1,000 leads, page by page as the list is scrolled: the longest append and the mean.
 void BM_ThousandLeadsScrolled(benchmark::State& state)
 {
     double longest = 0;
     double sum = 0;
     int appends = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         BenchPage bench(1000);
         LeadListScreen screen(bench.container);
@@ -157,6 +174,7 @@ void BM_ThousandLeadsScrolled(benchmark::State& state)
             longest = std::max(longest, ms);
             sum += ms;
             ++appends;
+            times.push_back(ms);
         }
         if (screen.list()->rowCount() != 1000)
             state.SkipWithError("not every lead was appended");
@@ -164,6 +182,19 @@ void BM_ThousandLeadsScrolled(benchmark::State& state)
     state.counters["longest_append_ms"] = longest;
     state.counters["mean_append_ms"] = appends ? sum / appends : 0;
     state.counters["appends"] = appends;
+    // The median of the first and of the last ten appends of a run: the cost of a page at 15 and at 1,000 rows.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const size_t perRun = size_t(appends / std::max<int64_t>(1, state.iterations()));
+    if (perRun >= 20) {
+        state.counters["first10_median_ms"] = median({times.begin(), times.begin() + 10});
+        state.counters["last10_median_ms"] = median({times.begin() + long(perRun) - 10, times.begin() + long(perRun)});
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        state.counters["p95_append_ms"] = times[times.size() * 95 / 100];
 }
 BENCHMARK(BM_ThousandLeadsScrolled)->Unit(benchmark::kMillisecond)->Iterations(3);
 

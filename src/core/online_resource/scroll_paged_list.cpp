@@ -1,121 +1,223 @@
 #include "core/online_resource/scroll_paged_list.h"
 
 #include "core/online_resource/online_list_screen.h"
-#include "core/widgets/elided_label.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/pull_to_refresh.h"
 #include "core/widgets/widget_icons.h"
 
-#include <QEnterEvent>
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QToolButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 
-ScrollRow::ScrollRow(QWidget* parent) : QFrame(parent)
+namespace {
+constexpr int kScrollRowHeight = 52;
+constexpr int kScrollCellPadding = 12;
+constexpr int kScrollIcon = 16;
+constexpr int kScrollButton = 28;
+constexpr int kScrollCellRole = Qt::UserRole + 1;
+
+// The edit and delete buttons of a cell, at its end: delete last.
+QRect scrollActionRect(const QRect& cell, Qt::LayoutDirection dir, int fromEnd)
 {
-    setObjectName(QStringLiteral("scrollRow"));
-    setCursor(Qt::PointingHandCursor);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    const int y = cell.center().y() - kScrollButton / 2;
+    const int end = cell.right() - kScrollCellPadding - fromEnd * (kScrollButton + 4);
+    QRect r(end - kScrollButton + 1, y, kScrollButton, kScrollButton);
+    return QStyle::visualRect(dir, cell, r);
 }
+} // namespace
 
-void ScrollRow::mouseReleaseEvent(QMouseEvent* event)
+// The rows as cells; headers with their alignment.
+class ScrollRowsModel : public QAbstractTableModel
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-    QFrame::mouseReleaseEvent(event);
-}
+public:
+    using QAbstractTableModel::QAbstractTableModel;
 
-void ScrollRow::enterEvent(QEnterEvent* event)
-{
-    setBackgroundRole(QPalette::AlternateBase);
-    QFrame::enterEvent(event);
-}
+    std::vector<std::vector<ScrollCell>> rows;
+    std::vector<QString> titles;
+    std::vector<Qt::Alignment> aligns;
+    Qt::LayoutDirection direction = Qt::LeftToRight; // the header's, which mirrors "leading"
 
-void ScrollRow::leaveEvent(QEvent* event)
-{
-    setBackgroundRole(QPalette::Base);
-    QFrame::leaveEvent(event);
-}
-
-namespace scroll_cells {
-
-QWidget* text(const QString& text, QWidget* parent, bool strong, Qt::Alignment align)
-{
-    auto* label = new ElidedLabel(text, parent);
-    label->setMaxLines(1);
-    label->setAlignment(align | Qt::AlignVCenter);
-    if (strong) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(titles.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const ScrollCell& c = rows[size_t(index.row())][size_t(index.column())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return c.text;
+        case Qt::ToolTipRole:
+            return c.tooltip.isEmpty() ? QVariant() : QVariant(c.tooltip);
+        case kScrollCellRole:
+            return QVariant::fromValue(static_cast<const void*>(&c));
+        default:
+            return {};
+        }
     }
-    return label;
-}
-
-QWidget* twoLines(const QString& first, const QString& second, QWidget* parent, bool strongFirst)
-{
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    v->addWidget(scroll_cells::text(first, box, strongFirst));
-    auto* caption = static_cast<ElidedLabel*>(scroll_cells::text(second, box));
-    QFont f = caption->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    caption->setFont(f);
-    caption->setForegroundRole(QPalette::PlaceholderText);
-    v->addWidget(caption);
-    if (!strongFirst) {
-        auto* top = static_cast<ElidedLabel*>(v->itemAt(0)->widget());
-        top->setFont(f);
-        top->setForegroundRole(QPalette::PlaceholderText);
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || section < 0 || size_t(section) >= titles.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return titles[size_t(section)];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(QStyle::visualAlignment(direction, aligns[size_t(section)]) | Qt::AlignVCenter);
+        return {};
     }
-    return box;
-}
+    void append(std::vector<std::vector<ScrollCell>> more)
+    {
+        beginInsertRows({}, int(rows.size()), int(rows.size() + more.size()) - 1);
+        for (auto& r : more)
+            rows.push_back(std::move(r));
+        endInsertRows();
+    }
+    void clear()
+    {
+        if (rows.empty())
+            return;
+        beginResetModel();
+        rows.clear();
+        endResetModel();
+    }
+    void setHeaders(std::vector<QString> t, std::vector<Qt::Alignment> a)
+    {
+        const bool reshape = t.size() != titles.size();
+        if (reshape)
+            beginResetModel();
+        titles = std::move(t);
+        aligns = std::move(a);
+        if (reshape)
+            endResetModel();
+        else if (!titles.empty())
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(titles.size()) - 1);
+    }
+};
 
-QWidget* icon(char16_t glyph, const QColor& color, const QString& tooltip, QWidget* parent)
+// Draws a cell (lines, icon or buttons), the hover and the divider; a click
+// on a button is the row's action, any other the row's.
+class ScrollCellDelegate : public QStyledItemDelegate
 {
-    auto* label = new QLabel(parent);
-    label->setPixmap(WidgetIcons::glyph(glyph, color).pixmap(16, 16));
-    label->setAlignment(Qt::AlignCenter);
-    label->setToolTip(tooltip);
-    return label;
-}
+public:
+    ScrollCellDelegate(ScrollPagedListBase* list, ScrollRowsModel* model)
+        : QStyledItemDelegate(list), list_(list), model_(model)
+    {
+    }
 
-QWidget* editDelete(QWidget* parent, const QString& editTip, const QString& deleteTip, std::function<void()> edit,
-                    std::function<void()> remove, bool editShown, bool deleteShown)
-{
-    auto* box = new QWidget(parent);
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
-    h->addStretch(1);
-    const auto button = [box, h](char16_t glyph, const QIcon& icon, const QString& tip, std::function<void()> run) {
-        auto* b = new QToolButton(box);
-        b->setObjectName(glyph == glyphs::kEdit ? QStringLiteral("editButton") : QStringLiteral("deleteButton"));
-        b->setIcon(icon);
-        b->setIconSize(QSize(16, 16));
-        b->setAutoRaise(true);
-        b->setToolTip(tip);
-        QObject::connect(b, &QToolButton::clicked, box, [run] { run(); });
-        h->addWidget(b);
-    };
-    if (editShown)
-        button(glyphs::kEdit, WidgetIcons::glyph(glyphs::kEdit), editTip, std::move(edit));
-    if (deleteShown)
-        button(glyphs::kDelete, WidgetIcons::glyph(glyphs::kDelete, QColor(0xF4, 0x43, 0x36)), deleteTip, std::move(remove));
-    return box;
-}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
+        const QPalette& pal = option.palette;
+        p->save();
+        if (option.state & QStyle::State_MouseOver)
+            p->fillRect(option.rect, pal.color(QPalette::AlternateBase));
+        p->setPen(pal.color(QPalette::Midlight));
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        const QRect inner = option.rect.adjusted(kScrollCellPadding, 0, -kScrollCellPadding, 0);
+        const Qt::Alignment align = QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]);
+        if (c.glyph) {
+            const QIcon icon = WidgetIcons::glyph(c.glyph, c.color);
+            QRect r(0, 0, kScrollIcon, kScrollIcon);
+            r.moveCenter(inner.center());
+            icon.paint(p, r);
+        } else if (c.edit || c.remove) {
+            int fromEnd = 0;
+            if (c.remove)
+                WidgetIcons::glyph(glyphs::kDelete, QColor(0xF4, 0x43, 0x36))
+                    .paint(p, iconIn(scrollActionRect(option.rect, option.direction, fromEnd++)));
+            if (c.edit)
+                WidgetIcons::glyph(glyphs::kEdit, pal.color(QPalette::WindowText))
+                    .paint(p, iconIn(scrollActionRect(option.rect, option.direction, fromEnd)));
+        } else {
+            QFont first = option.font;
+            first.setBold(c.strong);
+            QFont caption = option.font;
+            caption.setPointSizeF(caption.pointSizeF() * 0.85);
+            const QFont& top = c.captionOnly ? caption : first;
+            const QColor captionColor = pal.color(QPalette::PlaceholderText);
+            if (c.caption.isEmpty()) {
+                p->setFont(top);
+                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
+                p->drawText(inner, int(align | Qt::AlignVCenter),
+                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+            } else {
+                const int h1 = QFontMetrics(top).height();
+                const int h2 = QFontMetrics(caption).height();
+                const int y = inner.center().y() - (h1 + h2 + 2) / 2;
+                p->setFont(top);
+                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
+                p->drawText(QRect(inner.left(), y, inner.width(), h1), int(align | Qt::AlignVCenter),
+                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+                p->setFont(caption);
+                p->setPen(captionColor);
+                p->drawText(QRect(inner.left(), y + h1 + 2, inner.width(), h2), int(align | Qt::AlignVCenter),
+                            QFontMetrics(caption).elidedText(c.caption, Qt::ElideRight, inner.width()));
+            }
+        }
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, kScrollRowHeight}; }
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
+        const QPoint at = mouse->position().toPoint();
+        int fromEnd = 0;
+        if (c.remove && scrollActionRect(option.rect, option.direction, fromEnd++).contains(at)) {
+            Q_EMIT list_->actionClicked(index.row(), false);
+            return true;
+        }
+        if (c.edit && scrollActionRect(option.rect, option.direction, fromEnd).contains(at)) {
+            Q_EMIT list_->actionClicked(index.row(), true);
+            return true;
+        }
+        Q_EMIT list_->rowClicked(index.row());
+        return true;
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
+        int fromEnd = 0;
+        QString tip;
+        if (c.remove && scrollActionRect(option.rect, option.direction, fromEnd++).contains(event->pos()))
+            tip = c.removeTip;
+        else if (c.edit && scrollActionRect(option.rect, option.direction, fromEnd).contains(event->pos()))
+            tip = c.editTip;
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 
-} // namespace scroll_cells
+private:
+    static QRect iconIn(const QRect& button)
+    {
+        QRect r(0, 0, kScrollIcon, kScrollIcon);
+        r.moveCenter(button.center());
+        return r;
+    }
+
+    ScrollPagedListBase* list_;
+    ScrollRowsModel* model_;
+};
 
 ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
 {
@@ -130,16 +232,32 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     offline_->setWordWrap(true);
     offline_->hide();
     v->addWidget(offline_);
-    header_ = new QWidget(this);
-    header_->setObjectName(QStringLiteral("scrollHeader"));
-    auto* hl = new QHBoxLayout(header_);
-    hl->setContentsMargins(12, 8, 12, 8);
-    v->addWidget(header_);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    v->addWidget(divider);
+
+    model_ = new ScrollRowsModel(this);
+    model_->direction = layoutDirection();
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("scrollRows"));
+    table_->setModel(model_);
+    table_->setItemDelegate(new ScrollCellDelegate(this, model_));
+    table_->setShowGrid(false);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setMouseTracking(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(kScrollRowHeight);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setFixedHeight(40);
 
     stack_ = new QStackedWidget(this);
     v->addWidget(stack_, 1);
@@ -149,60 +267,112 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     lv->addWidget(new ProgressRing(loadingPage_, 48), 0, Qt::AlignCenter);
     lv->addStretch(1);
     stack_->addWidget(loadingPage_);
-
-    scroll_ = new QScrollArea(stack_);
-    scroll_->setObjectName(QStringLiteral("scrollRows"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowsHost_ = new QWidget(scroll_);
-    rowsLayout_ = new QVBoxLayout(rowsHost_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(0);
-    moreRing_ = new QWidget(rowsHost_);
-    auto* mv = new QHBoxLayout(moreRing_);
-    mv->addWidget(new ProgressRing(moreRing_, 20), 0, Qt::AlignCenter);
+    rowsPage_ = new QWidget(stack_);
+    auto* rv = new QVBoxLayout(rowsPage_);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->setSpacing(0);
+    rv->addWidget(table_, 1);
+    // Over the rows' foot rather than under them: showing it moves no row,
+    // so nothing is drawn again but the ring.
+    moreRing_ = new ProgressRing(rowsPage_, 20);
     moreRing_->hide();
-    rowsLayout_->addWidget(moreRing_);
-    rowsLayout_->addStretch(1);
-    scroll_->setWidget(rowsHost_);
-    stack_->addWidget(scroll_);
+    stack_->addWidget(rowsPage_);
+    stack_->setCurrentWidget(loadingPage_);
 
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
-    // The header's columns stay over the rows' when the scroll bar takes its width.
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, hl](int, int max) {
-        const int bar = max > 0 ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
-        hl->setContentsMargins(12, 8, 12 + bar, 8);
-    });
-    auto* pull = new PullToRefresh(scroll_);
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
+    connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitColumns(); });
+    auto* pull = new PullToRefresh(table_);
     connect(pull, &PullToRefresh::pulled, this, &ScrollPagedListBase::pulled);
+}
+
+ScrollPagedListBase::~ScrollPagedListBase() = default;
+
+int ScrollPagedListBase::rowCount() const { return model_->rowCount(); }
+
+const ScrollCell& ScrollPagedListBase::cellAt(int row, int column) const
+{
+    return model_->rows.at(size_t(row)).at(size_t(column));
+}
+
+bool ScrollPagedListBase::isLoadingMore() const { return !moreRing_->isHidden(); }
+
+void ScrollPagedListBase::pressAction(int row, bool edit)
+{
+    const ScrollCell* found = nullptr;
+    for (const ScrollCell& c : model_->rows.at(size_t(row)))
+        if (edit ? c.edit : c.remove)
+            found = &c;
+    if (found)
+        Q_EMIT actionClicked(row, edit);
 }
 
 void ScrollPagedListBase::checkNearEnd()
 {
-    const QScrollBar* bar = scroll_->verticalScrollBar();
+    const QScrollBar* bar = table_->verticalScrollBar();
     if (content_ == Content::rows && bar->maximum() > 0 && bar->value() >= 0.9 * bar->maximum())
         Q_EMIT nearEnd();
 }
 
-QString ScrollPagedListBase::offlineText() const
-{
-    return offline_->isVisible() || !offline_->isHidden() ? offline_->text() : QString();
-}
+QString ScrollPagedListBase::offlineText() const { return offline_->isHidden() ? QString() : offline_->text(); }
 
 void ScrollPagedListBase::setHeaders(const std::vector<std::pair<QString, int>>& titles,
                                      const std::vector<Qt::Alignment>& aligns)
 {
-    auto* hl = static_cast<QHBoxLayout*>(header_->layout());
-    while (QLayoutItem* item = hl->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    std::vector<QString> t;
+    stretches_.clear();
+    for (const auto& [title, stretch] : titles) {
+        t.push_back(title);
+        stretches_.push_back(stretch);
     }
-    for (size_t i = 0; i < titles.size(); ++i) {
-        QWidget* cell = scroll_cells::text(titles[i].first, header_, true, aligns[i] & Qt::AlignHorizontal_Mask);
-        hl->addWidget(cell, titles[i].second);
+    model_->setHeaders(std::move(t), aligns);
+    fitColumns();
+}
+
+void ScrollPagedListBase::fitColumns()
+{
+    int sum = 0;
+    for (int s : stretches_)
+        sum += s;
+    if (sum <= 0)
+        return;
+    const int width = table_->viewport()->width();
+    int used = 0;
+    for (size_t i = 0; i < stretches_.size(); ++i) {
+        const int w = i + 1 == stretches_.size() ? width - used : width * stretches_[i] / sum;
+        table_->setColumnWidth(int(i), w);
+        used += w;
     }
 }
+
+void ScrollPagedListBase::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && model_->direction != layoutDirection()) {
+        model_->direction = layoutDirection();
+        if (!model_->titles.empty())
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, int(model_->titles.size()) - 1);
+    }
+}
+
+void ScrollPagedListBase::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitColumns();
+}
+
+namespace {
+// The page of a state, made anew for its message.
+void replacePage(QStackedWidget* stack, QWidget*& page, QWidget* next)
+{
+    if (page) {
+        stack->removeWidget(page);
+        page->deleteLater();
+    }
+    page = next;
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+}
+} // namespace
 
 void ScrollPagedListBase::showLoading()
 {
@@ -214,33 +384,28 @@ void ScrollPagedListBase::showError(const QString& message)
 {
     content_ = Content::error;
     errorText_ = message;
-    if (errorPage_) {
-        stack_->removeWidget(errorPage_);
-        errorPage_->deleteLater();
-    }
-    errorPage_ = new ErrorDisplayWidget(message, [this] { Q_EMIT retried(); }, std::nullopt, stack_);
-    stack_->addWidget(errorPage_);
-    stack_->setCurrentWidget(errorPage_);
+    replacePage(stack_, errorPage_, new ErrorDisplayWidget(message, [this] { Q_EMIT retried(); }, std::nullopt, stack_));
 }
 
 void ScrollPagedListBase::showEmpty(const QString& message, char16_t glyph)
 {
     content_ = Content::empty;
     emptyText_ = message;
-    if (emptyPage_) {
-        stack_->removeWidget(emptyPage_);
-        emptyPage_->deleteLater();
-    }
-    emptyPage_ = new EmptyStateWidget(message, WidgetIcons::glyph(glyph, QPalette::Highlight), nullptr, stack_);
-    stack_->addWidget(emptyPage_);
-    stack_->setCurrentWidget(emptyPage_);
+    replacePage(stack_, emptyPage_,
+                new EmptyStateWidget(message, WidgetIcons::glyph(glyph, QPalette::Highlight), nullptr, stack_));
 }
 
 void ScrollPagedListBase::showRows(bool loadingMore)
 {
     content_ = Content::rows;
+    if (loadingMore) {
+        const QSize ring = moreRing_->sizeHint();
+        moreRing_->setGeometry((rowsPage_->width() - ring.width()) / 2, rowsPage_->height() - ring.height() - 8,
+                               ring.width(), ring.height());
+        moreRing_->raise();
+    }
     moreRing_->setVisible(loadingMore);
-    stack_->setCurrentWidget(scroll_);
+    stack_->setCurrentWidget(rowsPage_);
 }
 
 void ScrollPagedListBase::showCopy(const OnlineCopy& copy)
@@ -254,41 +419,8 @@ void ScrollPagedListBase::showCopy(const OnlineCopy& copy)
     offline_->show();
 }
 
-void ScrollPagedListBase::clearRows()
-{
-    for (ScrollRow* r : rows_) {
-        rowsLayout_->removeWidget(r);
-        delete r;
-    }
-    rows_.clear();
-}
+void ScrollPagedListBase::clearRows() { model_->clear(); }
 
-QWidget* ScrollPagedListBase::rowParent() const { return rowsHost_; }
-
-ScrollRow* ScrollPagedListBase::appendRow(const std::vector<QWidget*>& cells, const std::vector<int>& stretches)
-{
-    auto* row = new ScrollRow(rowsHost_);
-    auto* v = new QVBoxLayout(row);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(12, 8, 12, 8);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        cells[i]->setParent(row);
-        cells[i]->setMinimumWidth(0);
-        cells[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(cells[i], stretches[i]);
-    }
-    v->addLayout(line);
-    auto* divider = new QFrame(row);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Midlight);
-    v->addWidget(divider);
-    // Before the "loading more" ring and the closing stretch.
-    rowsLayout_->insertWidget(int(rows_.size()), row);
-    rows_.push_back(row);
-    return row;
-}
+void ScrollPagedListBase::appendRows(std::vector<std::vector<ScrollCell>> rows) { model_->append(std::move(rows)); }
 
 #include "moc_scroll_paged_list.cpp"

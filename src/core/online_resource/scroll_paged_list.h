@@ -12,84 +12,78 @@
 // its top asks for a reload (pulled). A page answered from the offline read
 // cache shows "Offline copy of" with its time above the rows.
 //
-// Rows are appended as pages arrive: a list that grows by a page builds only
-// the new rows, so every append costs the page, not the whole list.
+// Rows are drawn, not built of widgets, at one fixed height: a list that
+// grows by a page adds only that page's cells, and only the rows in sight
+// are painted, so every append costs the page, not the whole list.
 
 #include "core/online_resource/online_service.h"
 
+#include <QColor>
 #include <QFrame>
-#include <QIcon>
-#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
+class QTableView;
+class ScrollRowsModel;
 
-// One column: its header, its share of the width and its cell.
+// What one cell shows: a line (strong for a name), a caption under it, a
+// coloured icon with its tooltip, or the row's edit and delete buttons.
+struct ScrollCell {
+    QString text;
+    QString caption;     // a second, smaller line
+    bool strong = false; // the first line in bold
+    bool captionOnly = false; // both lines in the caption style
+    char16_t glyph = 0;  // an icon instead of text, centred
+    QColor color;
+    QString tooltip;
+    bool edit = false;   // the row's edit button, at the end of the cell
+    bool remove = false; // and its delete button
+    QString editTip;
+    QString removeTip;
+};
+
+// One column: its header, its share of the width, its alignment and its cell.
 template <class Row>
 struct ScrollColumn {
     std::function<QString()> title;
     int stretch = 1;
-    Qt::Alignment align = Qt::AlignLeading | Qt::AlignVCenter;
-    // The cell of a row, made in `parent`.
-    std::function<QWidget*(const Row&, QWidget* parent)> cell;
+    Qt::Alignment align = Qt::AlignLeading;
+    std::function<ScrollCell(const Row&)> cell;
 };
-
-// A row of the list: highlighted under the pointer, a click anywhere outside
-// its buttons runs `clicked`.
-class ScrollRow : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit ScrollRow(QWidget* parent = nullptr);
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
-namespace scroll_cells {
-// A one-line text cut with an ellipsis; `strong` for the name column.
-QWidget* text(const QString& text, QWidget* parent, bool strong = false, Qt::Alignment align = Qt::AlignLeading);
-// Two lines: a strong one over a caption, or two captions.
-QWidget* twoLines(const QString& first, const QString& second, QWidget* parent, bool strongFirst);
-// An icon of the given colour with a tooltip, centred.
-QWidget* icon(char16_t glyph, const QColor& color, const QString& tooltip, QWidget* parent);
-// Edit and delete buttons at the end of the cell.
-QWidget* editDelete(QWidget* parent, const QString& editTip, const QString& deleteTip, std::function<void()> edit,
-                    std::function<void()> remove, bool editShown = true, bool deleteShown = true);
-} // namespace scroll_cells
 
 class ScrollPagedListBase : public QFrame
 {
     Q_OBJECT
 public:
     explicit ScrollPagedListBase(QWidget* parent = nullptr);
+    ~ScrollPagedListBase() override;
 
     enum class Content { loading, error, empty, rows };
     Content content() const { return content_; }
-    QScrollArea* scrollArea() const { return scroll_; }
-    int rowCount() const { return int(rows_.size()); }
-    ScrollRow* rowAt(int i) const { return rows_.at(size_t(i)); }
+    QTableView* table() const { return table_; }
+    int rowCount() const;
+    const ScrollCell& cellAt(int row, int column) const;
     QString errorText() const { return errorText_; }
     QString emptyText() const { return emptyText_; }
     QString offlineText() const;
+    bool isLoadingMore() const;
     // Asks for the next page when scrolled to 90 % of the extent (the notifier's guards make repeats harmless).
     void checkNearEnd();
     // "Offline copy of <time>" above the rows while they came from the offline read cache.
     void showCopy(const OnlineCopy& copy);
+    // What a click at the row's edit or delete button does (tests press them here).
+    void pressAction(int row, bool edit);
 
 Q_SIGNALS:
     void nearEnd();
     void pulled();
     void retried();
+    void rowClicked(int row);
+    void actionClicked(int row, bool edit);
 
 protected:
     void setHeaders(const std::vector<std::pair<QString, int>>& titles, const std::vector<Qt::Alignment>& aligns);
@@ -98,22 +92,23 @@ protected:
     void showEmpty(const QString& message, char16_t glyph);
     void showRows(bool loadingMore);
     void clearRows();
-    // A new row at the end, its cells laid out in the columns' proportions.
-    ScrollRow* appendRow(const std::vector<QWidget*>& cells, const std::vector<int>& stretches);
-    QWidget* rowParent() const;
+    void appendRows(std::vector<std::vector<ScrollCell>> rows);
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* header_ = nullptr;
+    void fitColumns();
+
     QLabel* offline_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QWidget* loadingPage_ = nullptr;
     QWidget* errorPage_ = nullptr;
     QWidget* emptyPage_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* rowsHost_ = nullptr;
-    QVBoxLayout* rowsLayout_ = nullptr;
+    QWidget* rowsPage_ = nullptr;
+    QTableView* table_ = nullptr;
+    ScrollRowsModel* model_ = nullptr;
     QWidget* moreRing_ = nullptr;
-    std::vector<ScrollRow*> rows_;
+    std::vector<int> stretches_;
     Content content_ = Content::loading;
     QString errorText_;
     QString emptyText_;
@@ -129,10 +124,19 @@ public:
         : ScrollPagedListBase(parent), columns_(std::move(columns))
     {
         retranslateHeaders();
+        QObject::connect(this, &ScrollPagedListBase::rowClicked, this, [this](int i) {
+            if (clicked_ && i >= 0 && i < shown_.size())
+                clicked_(*shown_.at(i));
+        });
+        QObject::connect(this, &ScrollPagedListBase::actionClicked, this, [this](int i, bool edit) {
+            if (action_ && i >= 0 && i < shown_.size())
+                action_(*shown_.at(i), edit);
+        });
     }
 
-    // What a click on a row does.
+    // What a click on a row does, and one on its edit (true) or delete button.
     void setOnRowClicked(std::function<void(const Row&)> clicked) { clicked_ = std::move(clicked); }
+    void setOnAction(std::function<void(const Row&, bool edit)> action) { action_ = std::move(action); }
 
     // The state's records and flags, by the order of precedence above.
     template <class State>
@@ -151,15 +155,15 @@ public:
         appendFrom(s.items);
         showRows(s.isLoadingMore);
     }
-    // Everything built again (the language changed, or the rights).
+    // Every cell made again (the language changed, or the rights).
     void rebuild()
     {
         retranslateHeaders();
-        const QList<Row> items = shown_;
+        const QList<std::shared_ptr<const Row>> items = shown_;
         clearShown();
         appendFrom(items);
     }
-    const QList<Row>& shownRows() const { return shown_; }
+    const QList<std::shared_ptr<const Row>>& shownRows() const { return shown_; }
 
 private:
     void retranslateHeaders()
@@ -177,32 +181,31 @@ private:
         shown_.clear();
         clearRows();
     }
-    void appendFrom(const QList<Row>& items)
+    void appendFrom(const QList<std::shared_ptr<const Row>>& items)
     {
-        // Still the same list with more at its end: build only the new rows.
+        // Still the same list with more at its end (the same records, not
+        // copies): make only the new rows.
         bool prefix = items.size() >= shown_.size();
         for (qsizetype i = 0; prefix && i < shown_.size(); ++i)
             prefix = items.at(i) == shown_.at(i);
         if (!prefix)
             clearShown();
-        std::vector<int> stretches;
-        for (const ScrollColumn<Row>& c : columns_)
-            stretches.push_back(c.stretch);
+        std::vector<std::vector<ScrollCell>> rows;
+        rows.reserve(size_t(items.size() - shown_.size()));
         for (qsizetype i = shown_.size(); i < items.size(); ++i) {
-            const Row& row = items.at(i);
-            std::vector<QWidget*> cells;
+            std::vector<ScrollCell> cells;
+            cells.reserve(columns_.size());
             for (const ScrollColumn<Row>& c : columns_)
-                cells.push_back(c.cell(row, rowParent()));
-            ScrollRow* r = appendRow(cells, stretches);
-            QObject::connect(r, &ScrollRow::clicked, this, [this, row] {
-                if (clicked_)
-                    clicked_(row);
-            });
-            shown_.append(row);
+                cells.push_back(c.cell(*items.at(i)));
+            rows.push_back(std::move(cells));
+            shown_.append(items.at(i));
         }
+        if (!rows.empty())
+            appendRows(std::move(rows));
     }
 
     std::vector<ScrollColumn<Row>> columns_;
     std::function<void(const Row&)> clicked_;
-    QList<Row> shown_;
+    std::function<void(const Row&, bool)> action_;
+    QList<std::shared_ptr<const Row>> shown_;
 };

@@ -32,6 +32,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace scroll_paging {
@@ -39,9 +40,14 @@ namespace scroll_paging {
 std::optional<int> metaInteger(const QJsonObject& meta, const char* key);
 } // namespace scroll_paging
 
+// A loaded record, shared between the states that hold it: a page appended
+// to a long list copies pointers, never the records before it.
+template <class T>
+using ScrollItem = std::shared_ptr<const T>;
+
 template <class T, class Filter>
 struct ScrollPagedState {
-    QList<T> items;
+    QList<ScrollItem<T>> items;
     int currentPage = 1;
     int lastPage = 1;
     int totalItems = 0;
@@ -52,13 +58,23 @@ struct ScrollPagedState {
     std::optional<QString> error;      // the failure's text form ("Exception: " and its message)
     std::optional<QString> stackTrace; // where it was raised
 
-    bool operator==(const ScrollPagedState&) const = default;
+    // The flags and counters first: a change of state nearly always differs
+    // there, and the records of a long list are then never compared.
+    bool operator==(const ScrollPagedState& o) const
+    {
+        return currentPage == o.currentPage && lastPage == o.lastPage && totalItems == o.totalItems &&
+               hasMore == o.hasMore && isLoadingInitial == o.isLoadingInitial && isLoadingMore == o.isLoadingMore &&
+               error == o.error && stackTrace == o.stackTrace && currentFilter == o.currentFilter && items == o.items;
+    }
 
     // "<name>(<listName>: [...], currentPage: 1, ...)".
     QString toString(const QString& name, const QString& listName) const
     {
         using online_record::textOf;
-        return name + QLatin1Char('(') + listName + QStringLiteral(": ") + textOf(items) +
+        QStringList records;
+        for (const ScrollItem<T>& item : items)
+            records.append(item->toString());
+        return name + QLatin1Char('(') + listName + QStringLiteral(": [") + records.join(QStringLiteral(", ")) + QLatin1Char(']') +
                QStringLiteral(", currentPage: ") + textOf(currentPage) + QStringLiteral(", lastPage: ") + textOf(lastPage) +
                QStringLiteral(", totalItems: ") + textOf(totalItems) + QStringLiteral(", hasMore: ") + textOf(hasMore) +
                QStringLiteral(", currentFilter: ") + currentFilter.toString() + QStringLiteral(", isLoadingInitial: ") +
@@ -112,7 +128,7 @@ public:
     {
         State next = this->state();
         const qsizetype before = next.items.size();
-        next.items.removeIf([&id](const T& item) { return item.id == id; });
+        next.items.removeIf([&id](const ScrollItem<T>& item) { return item->id == id; });
         const bool found = next.items.size() != before;
         // Only a record that was listed lowers the total.
         if (found)
@@ -178,9 +194,10 @@ private:
                 const int last = scroll_paging::metaInteger(meta, "last_page").value_or(next.lastPage);
                 const int current = scroll_paging::metaInteger(meta, "current_page").value_or(page);
                 if (page == 1)
-                    next.items = answer->data;
-                else
-                    next.items.append(answer->data);
+                    next.items.clear();
+                next.items.reserve(next.items.size() + answer->data.size());
+                for (T& record : answer->data)
+                    next.items.append(std::make_shared<const T>(std::move(record)));
                 next.currentPage = current;
                 next.lastPage = last;
                 next.totalItems = total;

@@ -70,7 +70,7 @@ TEST_F(CrmPagingTest, PagesMergeAndPagingEndsAtTheLastPage)
     awaitTask(leads_->fetchMore());
     const PaginatedLeadState& s = leads_->state();
     ASSERT_EQ(s.items.size(), 40);
-    EXPECT_EQ(s.items.at(15).id, 16) << "a later page is appended in order";
+    EXPECT_EQ(s.items.at(15)->id, 16) << "a later page is appended in order";
     EXPECT_EQ(s.currentPage, 3);
     EXPECT_FALSE(s.hasMore);
     awaitTask(leads_->fetchMore());
@@ -156,7 +156,7 @@ TEST_F(CrmPagingTest, LaterPageOfTheListBeforeAReloadIsDropped)
     awaitTask(std::move(more));
     const PaginatedLeadState& s = leads_->state();
     ASSERT_EQ(s.items.size(), 2) << "the page of the unfiltered list stays out";
-    EXPECT_EQ(s.items.first().id, 100);
+    EXPECT_EQ(s.items.first()->id, 100);
     EXPECT_EQ(s.currentFilter.name, "Lead 10");
     EXPECT_FALSE(s.isLoadingMore);
 }
@@ -176,7 +176,7 @@ TEST_F(CrmPagingTest, RemovalLowersTheTotalOnlyForAListedLead)
     awaitTask(leads_->fetchMore());
     EXPECT_TRUE(leads_->removeLeadLocally(20));
     EXPECT_EQ(leads_->state().items.size(), 29);
-    EXPECT_EQ(leads_->state().items.at(19).id, 21);
+    EXPECT_EQ(leads_->state().items.at(19)->id, 21);
     EXPECT_EQ(leads_->state().totalItems, 39);
     EXPECT_TRUE(leads_->state().hasMore);
     EXPECT_FALSE(leads_->removeLeadLocally(999));

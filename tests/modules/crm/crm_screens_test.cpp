@@ -28,7 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTableView>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -105,7 +105,7 @@ TEST_F(CrmScreensTest, LeadsSearchedAndScrolledPastTheirFirstPage)
 {
     auto screen = openLeads();
     EXPECT_EQ(screen->list()->rowCount(), 15);
-    QScrollBar* bar = screen->list()->scrollArea()->verticalScrollBar();
+    QScrollBar* bar = screen->list()->table()->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 21; }, 10000)) << screen->list()->rowCount();
@@ -118,7 +118,7 @@ TEST_F(CrmScreensTest, LeadsSearchedAndScrolledPastTheirFirstPage)
     ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 1 && !screen->notifier().state().isLoadingInitial; }));
     EXPECT_EQ(sandboxRequests("/crm/leads"), before + 1);
     EXPECT_EQ(screen->notifier().state().currentFilter.name, "Anna");
-    EXPECT_EQ(screen->list()->shownRows().first().name, "Anna Berger");
+    EXPECT_EQ(screen->list()->shownRows().first()->name, "Anna Berger");
 
     QTest::keyClicks(screen->searchBox(), QStringLiteral("zzz"));
     ASSERT_TRUE(waitUntil([&] { return screen->list()->content() == ScrollPagedListBase::Content::empty; }));
@@ -136,9 +136,11 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
                              "WHERE name = 'Ben Classen'");
     screen->refresh();
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial && screen->list()->rowCount() == 15; }));
-    const QList<Lead> rows = screen->list()->shownRows();
-    const auto ben = std::find_if(rows.cbegin(), rows.cend(), [](const Lead& l) { return l.name == QStringLiteral("Ben Classen"); });
-    ASSERT_NE(ben, rows.cend());
+    std::optional<Lead> ben;
+    for (const auto& l : screen->list()->shownRows())
+        if (l->name == QStringLiteral("Ben Classen"))
+            ben = *l;
+    ASSERT_TRUE(ben);
 
     // The page stack the edit page is pushed on, over a page of its own.
     QStackedWidget host;
@@ -174,16 +176,17 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
     EXPECT_TRUE(sandboxContact(ben->id)->value("deleted_at").isNull());
     ended = false;
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
-    const Lead again = *std::find_if(screen->list()->shownRows().cbegin(), screen->list()->shownRows().cend(),
-                                     [&](const Lead& l) { return l.id == ben->id; });
-    screen->deleteLead(again);
+    const auto& shown = screen->list()->shownRows();
+    const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const auto& l) { return l->id == ben->id; });
+    ASSERT_NE(at, shown.cend());
+    screen->list()->pressAction(int(at - shown.cbegin()), false); // the row's delete button
     answerConfirmation(true);
     ASSERT_TRUE(waitUntil([&] { return ended; }, 10000));
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(sandboxContact(ben->id)->value("deleted_at").isNull());
     EXPECT_EQ(screen->notifier().state().totalItems, total - 1);
-    for (const Lead& l : screen->list()->shownRows())
-        EXPECT_NE(l.id, ben->id);
+    for (const auto& l : screen->list()->shownRows())
+        EXPECT_NE(l->id, ben->id);
 
     // Add: the contact form of type "lead".
     screen->openAdd();
@@ -204,20 +207,20 @@ TEST_F(CrmScreensTest, LeadWritesNeedTheirRightsAndAConnection)
     profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads", "crm.access_own_leads"}}};
     auto screen = openLeads();
     EXPECT_TRUE(screen->addButton()->isVisibleTo(screen.get()));
-    EXPECT_NE(screen->list()->rowAt(0)->findChild<QToolButton*>("deleteButton"), nullptr);
+    EXPECT_TRUE(screen->list()->cellAt(0, 5).remove);
 
     // Offline (the server out of reach): the saved copy, and no writes.
     setConnected(false);
     stopServer();
     ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisibleTo(screen.get()); }));
-    EXPECT_EQ(screen->list()->rowAt(0)->findChild<QToolButton*>("deleteButton"), nullptr);
+    EXPECT_FALSE(screen->list()->cellAt(0, 5).remove);
     auto offline = openLeads();
     offline->refresh();
     ASSERT_TRUE(waitUntil([&] { return offline->notifier().copy().offline(); }));
     ASSERT_EQ(offline->list()->rowCount(), 15);
     EXPECT_TRUE(offline->list()->offlineText().startsWith("Offline copy of")) << offline->list()->offlineText().toStdString();
     EXPECT_FALSE(offline->addButton()->isVisibleTo(offline.get()));
-    EXPECT_EQ(offline->list()->rowAt(0)->findChild<QToolButton*>("editButton"), nullptr);
+    EXPECT_FALSE(offline->list()->cellAt(0, 5).edit);
 }
 
 TEST_F(CrmScreensTest, LeadsViewedWithoutAWriteRight)
@@ -225,7 +228,7 @@ TEST_F(CrmScreensTest, LeadsViewedWithoutAWriteRight)
     profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads"}}};
     auto viewer = openLeads();
     EXPECT_FALSE(viewer->addButton()->isVisibleTo(viewer.get())) << "a right to view grants no write";
-    EXPECT_EQ(viewer->list()->rowAt(0)->findChild<QToolButton*>("deleteButton"), nullptr);
+    EXPECT_FALSE(viewer->list()->cellAt(0, 5).remove);
     viewer->openAdd();
     EXPECT_EQ(viewer->addDialog(), nullptr);
 }
@@ -246,8 +249,8 @@ TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
         return !screen->notifier().state().isLoadingInitial && screen->notifier().state().currentFilter.status;
     }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
-    for (const Visit& v : screen->notifier().state().items)
-        EXPECT_EQ(v.status, "completed");
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_EQ(v->status, "completed");
 
     // The same filter again: no request.
     const int requests = sandboxRequests("/crm/follow-ups");
@@ -261,24 +264,24 @@ TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
     screen->applyFilter(f);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
-    for (const Visit& v : screen->notifier().state().items)
-        EXPECT_TRUE(std::any_of(v.users.cbegin(), v.users.cend(), [](const User& u) { return u.id == 5; }));
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_TRUE(std::any_of(v->users.cbegin(), v->users.cend(), [](const User& u) { return u.id == 5; }));
     f = FollowUpFilter{};
     f.contactId = 3;
     screen->applyFilter(f);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
-    for (const Visit& v : screen->notifier().state().items)
-        EXPECT_EQ(v.contactId, 3);
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_EQ(v->contactId, 3);
     f = FollowUpFilter{};
     f.startDate = QDate::currentDate();
     f.endDate = QDate::currentDate().addDays(10);
     screen->applyFilter(f);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
-    for (const Visit& v : screen->notifier().state().items) {
-        EXPECT_GE(v.startDatetime->date(), *f.startDate);
-        EXPECT_LE(v.startDatetime->date(), *f.endDate);
+    for (const auto& v : screen->notifier().state().items) {
+        EXPECT_GE(v->startDatetime->date(), *f.startDate);
+        EXPECT_LE(v->startDatetime->date(), *f.endDate);
     }
 }
 

@@ -43,26 +43,23 @@ FollowUpListScreen::FollowUpListScreen(ProviderContainer& container, QWidget* pa
 
     std::vector<ScrollColumn<Visit>> columns{
         {[this] { return S::of(this).followUps_gridHeader_title(); }, 3, Qt::AlignLeading,
-         [this](const Visit& f, QWidget* parent) {
-             return scroll_cells::twoLines(f.title && !f.title->isEmpty() ? *f.title : QStringLiteral("-"),
-                                           crm_view::dayTimeText(this, f.startDatetime ? f.startDatetime : f.visitOn),
-                                           parent, true);
+         [this](const Visit& f) {
+             return ScrollCell{.text = f.title && !f.title->isEmpty() ? *f.title : QStringLiteral("-"),
+                               .caption = crm_view::dayTimeText(this, f.startDatetime ? f.startDatetime : f.visitOn),
+                               .strong = true};
          }},
         {[this] { return S::of(this).crmScreens_contact(); }, 3, Qt::AlignLeading,
-         [this](const Visit& f, QWidget* parent) { return scroll_cells::text(contactLabel(f), parent); }},
+         [this](const Visit& f) { return ScrollCell{.text = contactLabel(f)}; }},
         {[this] { return S::of(this).followUps_gridHeader_type(); }, 2, Qt::AlignLeading,
-         [](const Visit& f, QWidget* parent) {
-             return scroll_cells::text(f.scheduleType && !f.scheduleType->isEmpty() ? *f.scheduleType : QStringLiteral("-"),
-                                       parent);
+         [](const Visit& f) {
+             return ScrollCell{.text = f.scheduleType && !f.scheduleType->isEmpty() ? *f.scheduleType : QStringLiteral("-")};
          }},
         {[this] { return S::of(this).followUps_gridHeader_assignedTo(); }, 3, Qt::AlignLeading,
-         [this](const Visit& f, QWidget* parent) {
-             return scroll_cells::text(assignedText(f, S::of(this).leadListItem_unassigned()), parent);
-         }},
+         [this](const Visit& f) { return ScrollCell{.text = assignedText(f, S::of(this).leadListItem_unassigned())}; }},
         {[this] { return S::of(this).crmScreens_status(); }, 2, Qt::AlignHCenter,
-         [this](const Visit& f, QWidget* parent) {
+         [this](const Visit& f) {
              const FollowUpStatusDisplay d = statusDisplay(this, f.status);
-             return scroll_cells::icon(d.glyph, d.color, d.text, parent);
+             return ScrollCell{.glyph = d.glyph, .color = d.color, .tooltip = d.text};
          }},
     };
     list_ = new ScrollPagedList<Visit>(std::move(columns), this);

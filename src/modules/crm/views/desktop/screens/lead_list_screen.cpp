@@ -60,9 +60,9 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
     v->addLayout(header);
 
     const auto cellText = [](auto get, bool strong = false) {
-        return [get, strong](const Lead& l, QWidget* parent) {
+        return [get, strong](const Lead& l) {
             const std::optional<QString> t = get(l);
-            return scroll_cells::text(t && !t->isEmpty() ? *t : QStringLiteral("-"), parent, strong);
+            return ScrollCell{.text = t && !t->isEmpty() ? *t : QStringLiteral("-"), .strong = strong};
         };
     };
     const auto categoryName = [](const std::optional<Category>& c) -> std::optional<QString> {
@@ -78,21 +78,26 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
         {[this] { return S::of(this).leads_gridHeader_stage(); }, 2, Qt::AlignLeading,
          cellText([categoryName](const Lead& l) { return categoryName(l.lifeStage); })},
         {[this] { return S::of(this).leads_gridHeader_followUp(); }, 3, Qt::AlignLeading,
-         [this](const Lead& l, QWidget* parent) {
-             return scroll_cells::twoLines(QStringLiteral("Last: ") + crm_view::dayText(this, l.lastFollowUp),
-                                           QStringLiteral("Next: ") + crm_view::dayText(this, l.upcomingFollowUp), parent,
-                                           false);
+         [this](const Lead& l) {
+             return ScrollCell{.text = QStringLiteral("Last: ") + crm_view::dayText(this, l.lastFollowUp),
+                               .caption = QStringLiteral("Next: ") + crm_view::dayText(this, l.upcomingFollowUp),
+                               .captionOnly = true};
          }},
         {[this] { return S::of(this).crmScreens_actions(); }, 2, Qt::AlignTrailing,
-         [this](const Lead& l, QWidget* parent) {
+         [this](const Lead&) {
              const bool write = mayWrite();
-             return scroll_cells::editDelete(
-                 parent, S::of(this).common_edit(), S::of(this).common_delete(), [this, l] { openEdit(l); },
-                 [this, l] { deleteLead(l); }, write, write);
+             return ScrollCell{.edit = write, .remove = write, .editTip = S::of(this).common_edit(),
+                               .removeTip = S::of(this).common_delete()};
          }},
     };
     list_ = new ScrollPagedList<Lead>(std::move(columns), this);
     list_->setOnRowClicked([this](const Lead& l) { openEdit(l); });
+    list_->setOnAction([this](const Lead& l, bool edit) {
+        if (edit)
+            openEdit(l);
+        else
+            deleteLead(l);
+    });
     v->addWidget(list_, 1);
 
     searchDelay_.setSingleShot(true);
