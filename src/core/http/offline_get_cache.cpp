@@ -42,7 +42,6 @@ const QList<QRegularExpression>& patterns()
             QStringLiteral("sell-return-lock"),
             QStringLiteral("cash-registers"),
             QStringLiteral("cash-register/register-details/"),
-            QStringLiteral("crm/"),
             QStringLiteral("contacts/\\d+/(ledger|payments)"),
             QStringLiteral("products/\\d+/stock-history"),
             QStringLiteral("sell/\\d+$"),

@@ -136,8 +136,7 @@ QCoro::Task<void> warmReport(Fetcher& fetcher, const QString& reportPath, const 
 QStringList OfflineWarmup::listPaths()
 {
     static const QStringList own{
-        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),      QStringLiteral("/crm/leads"),
-        QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
+        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),
     };
     return own + offline_read_paths::warmup();
 }

@@ -74,7 +74,7 @@ TEST(OfflineGetCacheRules, CacheableRequests)
     const Case cases[] = {
         {"GET", "/desktopapi/api/dashboard", true},
         {"get", "/desktopapi/api/web-report-data", true},
-        {"GET", "/desktopapi/api/crm/leads", true},
+        {"GET", "/desktopapi/api/cash-registers", true},
         {"GET", "/desktopapi/api/contacts/12/ledger", true},
         {"GET", "/desktopapi/api/contacts/x/ledger", false},
         {"GET", "/desktopapi/api/sell/15", true},

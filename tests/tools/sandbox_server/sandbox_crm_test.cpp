@@ -35,7 +35,8 @@ TEST_F(SandboxCrmTest, LeadsAndFollowUpsArePagedFilteredAndOrdered)
         {"/crm/leads?name=Trading", 7, [](const QJsonObject& o) { return o.value("supplierBusinessName").toString().endsWith("Trading"); }},
         {"/crm/leads?name=Omar", 1, [](const QJsonObject& o) { return o.value("firstName") == "Omar"; }},
         {"/crm/follow-ups", 31, any},
-        {"/crm/follow-ups?status=completed", 8, [](const QJsonObject& o) { return o.value("status") == "completed"; }},
+        {"/crm/follow-ups?status=completed", 4, [](const QJsonObject& o) { return o.value("status") == "completed"; }},
+        {"/crm/follow-ups?status=did_not_meet_contact", 4, [](const QJsonObject& o) { return o.value("status") == "did_not_meet_contact"; }},
         {"/crm/follow-ups?follow_up_type=meeting", 8, [](const QJsonObject& o) { return o.value("scheduleType") == "meeting"; }},
         {"/crm/follow-ups?contact_id=2", 4, [](const QJsonObject& o) { return o.value("customer").toObject().value("id") == 2; }},
         {"/crm/follow-ups?assigned_to=5&status=", 9, [](const QJsonObject& o) { return hasUser(o, "users", 5); }},
@@ -94,7 +95,7 @@ TEST_F(SandboxCrmTest, RecordsCarryTheKeysTheClientReads)
     const Answer resources = call("GET", "/crm/follow-up-resources");
     ASSERT_EQ(resources.status, 200);
     const QJsonObject data = resources.data().toObject();
-    EXPECT_EQ(data.value("statuses").toObject().size(), 4);
+    EXPECT_EQ(data.value("statuses").toObject().size(), 6);
     EXPECT_EQ(data.value("followUpTypes").toObject().value("meeting"), "Meeting");
     EXPECT_TRUE(data.value("notifyType").isObject());
     EXPECT_TRUE(data.value("notifyVia").isObject());

@@ -59,7 +59,8 @@ CREATE TABLE IF NOT EXISTS crm_call_logs (
 
 // The vocabularies of follow-ups, in the order the server lists them.
 const std::vector<std::pair<QString, QJsonValue>> kStatuses{
-    {"scheduled", "Scheduled"}, {"open", "Open"}, {"completed", "Completed"}, {"cancelled", "Cancelled"}};
+    {"scheduled", "Scheduled"}, {"open", "Open"}, {"completed", "Completed"}, {"cancelled", "Cancelled"},
+    {"met_contact", "Met Contact"}, {"did_not_meet_contact", "Did Not Meet Contact"}};
 const std::vector<std::pair<QString, QJsonValue>> kFollowUpTypes{
     {"call", "Call"}, {"sms", "Sms"}, {"meeting", "Meeting"}, {"email", "Email"}};
 
@@ -406,7 +407,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
                 {other ? 2LL : 1LL, contact, std::string(i % 2 ? "Discuss the catering offer" : "Introduce the new range"),
                  i % 3 == 0 ? SqlValue(std::string("Bring the price list")) : sqlNull(),
                  kFollowUpTypes[static_cast<std::size_t>(i % 4)].first.toStdString(),
-                 kStatuses[static_cast<std::size_t>((i / 4) % 4)].first.toStdString(), startText,
+                 kStatuses[static_cast<std::size_t>(i / 4) % kStatuses.size()].first.toStdString(), startText,
                  start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), i % 5 == 0 ? 0LL : 1LL,
                  i % 5 == 0 ? sqlNull() : SqlValue(1LL + i % 3), std::string(i % 2 ? "hour" : "day"),
                  i % 6 == 0 ? SqlValue(std::string(R"({"room":"Showroom"})")) : sqlNull(), 1LL, stamp, stamp});

@@ -229,15 +229,9 @@ PaneEntries EssentialsCrmSectionBuilder::build() const
         return entriesOf(PaneSection::essentials, {});
     }, module("essentials") && config_.hasAnyPermission(NavigationConfig::essentialsPermissions()));
 
+    // The customer-relationship entries are declared by the module (modules/crm).
     PaneEntries crm = items_.buildSection(u'\uEAE7', s_.home_pane_header_crm(), [this] {
-        std::vector<PlacedEntry> own;
-        if (any({"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads"}))
-            own.push_back({10, item(QStringLiteral("crm_leads"), s_.home_pane_leads(), u'\uEE7F')});
-        if (has("crm.view_follow_ups"))
-            own.push_back({20, item(QStringLiteral("crm_followups"), s_.home_pane_followUps(), u'\uEE87')});
-        if (has("crm.view_call_logs"))
-            own.push_back({30, item(QStringLiteral("crm_calllogs"), s_.home_pane_callLogs(), u'\uEA4D')});
-        return entriesOf(PaneSection::crm, std::move(own));
+        return entriesOf(PaneSection::crm, {});
     }, module("crm") && config_.hasAnyPermission(NavigationConfig::crmPermissions()));
     for (PaneEntry& e : crm)
         out.push_back(std::move(e));

@@ -751,6 +751,18 @@ QCoro::Task<Contact> CustomerRepository::contactOfRow(ContactTableRow row, QStri
     co_return Contact::fromJson(map);
 }
 
+QCoro::Task<std::optional<Contact>> CustomerRepository::storedContact(qint64 id)
+{
+    std::optional<CustomerDbEntity> local;
+    if (id > 0)
+        local = co_await dao_.getCustomerByServerId(id);
+    else if (id < 0)
+        local = co_await dao_.getCustomerByLocalId(-id);
+    if (!local)
+        co_return std::nullopt;
+    co_return toModel(*local);
+}
+
 // --- payments and ledger ---------------------------------------------------
 
 QCoro::Task<QList<ContactPayment>> CustomerRepository::getContactPayments(qint64 contactId)

@@ -76,6 +76,9 @@ public:
     // The contact a list row stands for: the stored row when there is one,
     // else one built from what the row shows.
     QCoro::Task<Contact> contactOfRow(ContactTableRow row, QString type);
+    // The whole contact this computer holds for `id` (a server id, or minus a
+    // local one), of any type; nothing when none is stored.
+    QCoro::Task<std::optional<Contact>> storedContact(qint64 id);
     // A local row in the list's keys; a supplier's dues are the purchase dues.
     static ContactTableRow tableRowOf(const CustomerDbEntity& row, bool supplier);
 

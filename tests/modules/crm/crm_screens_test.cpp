@@ -1,0 +1,415 @@
+// The three pages over the sandbox, as a user meets them: leads searched,
+// scrolled past their first page, edited with their address kept and
+// deleted; follow-ups filtered through the dialog; a call logged once for a
+// customer; each list's offline copy without its writes; and screenshots on
+// request (MORQUENT_SCREENSHOT_DIR).
+
+#include "core/feature_registry/feature_registry.h"
+#include "core/navigation/app_navigator.h"
+#include "core/online_resource/suggest_box.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/custom_date_picker.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/contacts/views/desktop/screens/contact_form_screen_desktop.h"
+#include "features/contacts/views/desktop/widgets/contact_form_content_desktop.h"
+#include "features/permissions_profile/profile_override.h"
+#include "features/schema/app_schema.h"
+#include "modules/crm/views/desktop/screens/call_log_screen.h"
+#include "modules/crm/views/desktop/screens/follow_up_list_screen.h"
+#include "modules/crm/views/desktop/screens/lead_list_screen.h"
+#include "test_support/list_screens.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+POS_FEATURE(module_crm);
+
+namespace {
+
+class CrmScreensTest : public SandboxTest
+{
+protected:
+    CrmScreensTest()
+    {
+        setup_.schema = app_schema::schema();
+        setup_.signIn = true;
+        setup_.testOwnsSession = true;
+    }
+    void configure(ProviderContainer& container) override
+    {
+        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
+    }
+    static void SetUpTestSuite()
+    {
+        // The module's offline reads, as the program's start-up registers them.
+        FeatureRegistry features;
+        posFeature_module_crm(features);
+        features.startProcess();
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+
+    template <class Screen>
+    std::unique_ptr<Screen> open()
+    {
+        auto screen = std::make_unique<Screen>(container());
+        screen->resize(1366, 768);
+        screen->show();
+        return screen;
+    }
+    std::unique_ptr<LeadListScreen> openLeads()
+    {
+        auto screen = open<LeadListScreen>();
+        EXPECT_TRUE(waitUntil([&] { return screen->list()->rowCount() >= 15; }, 10000));
+        return screen;
+    }
+    int sandboxRequests(const char* path) { return server().stats().requestCount(path, "GET"); }
+    std::optional<QJsonObject> sandboxContact(int id)
+    {
+        return server().database().row("SELECT * FROM contacts WHERE id = ?", {static_cast<long long>(id)});
+    }
+    // Answers the confirmation that is open with `yes`.
+    static void answerConfirmation(bool yes)
+    {
+        ASSERT_TRUE(waitUntil([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<ConfirmDialog*>(w) && w->isVisible())
+                    return true;
+            return false;
+        }));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ConfirmDialog*>(w); d && d->isVisible())
+                (yes ? d->confirmButton() : d->cancelButton())->click();
+    }
+
+    QJsonObject profile_{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}};
+};
+
+TEST_F(CrmScreensTest, LeadsSearchedAndScrolledPastTheirFirstPage)
+{
+    auto screen = openLeads();
+    EXPECT_EQ(screen->list()->rowCount(), 15);
+    QScrollBar* bar = screen->list()->table()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 21; }, 10000)) << screen->list()->rowCount();
+    EXPECT_FALSE(screen->notifier().state().hasMore);
+
+    const int before = sandboxRequests("/crm/leads");
+    // Typing on within the delay sends one request, after the last keystroke, without the blanks.
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("  Ann"));
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("a  "));
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 1 && !screen->notifier().state().isLoadingInitial; }));
+    EXPECT_EQ(sandboxRequests("/crm/leads"), before + 1);
+    EXPECT_EQ(screen->notifier().state().currentFilter.name, "Anna");
+    EXPECT_EQ(screen->list()->shownRows().first()->name, "Anna Berger");
+
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("zzz"));
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->content() == ScrollPagedListBase::Content::empty; }));
+    EXPECT_EQ(screen->list()->emptyText(), "No leads match the filter/search.");
+    screen->searchBox()->clear();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 15; }));
+    EXPECT_FALSE(screen->notifier().state().currentFilter.name);
+}
+
+TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
+{
+    auto screen = openLeads();
+    // What the contact holds beyond the list's columns.
+    server().database().exec("UPDATE contacts SET address_line_1 = 'Harbour 1', tax_number = 'DE-77', zip_code = '24103' "
+                             "WHERE name = 'Ben Classen'");
+    screen->refresh();
+    ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial && screen->list()->rowCount() == 15; }));
+    std::optional<Lead> ben;
+    for (const auto& l : screen->list()->shownRows())
+        if (l->name == QStringLiteral("Ben Classen"))
+            ben = *l;
+    ASSERT_TRUE(ben);
+
+    // The page stack the edit page is pushed on, over a page of its own.
+    QStackedWidget host;
+    AppNavigator& nav = container().read(appNavigatorProvider);
+    nav.setHost(&host);
+    nav.replaceAllWith(new QWidget);
+    QWidget* opened = nullptr;
+    QObject::connect(screen.get(), &LeadListScreen::editOpened, [&](QWidget* page) { opened = page; });
+    screen->openEdit(*ben);
+    ASSERT_TRUE(waitUntil([&] { return opened != nullptr; }));
+    auto* page = qobject_cast<ContactFormScreenDesktop*>(opened);
+    ASSERT_NE(page, nullptr);
+    page->form()->box(QStringLiteral("email"))->setText(QStringLiteral("ben@example.test"));
+    bool saved = false;
+    QObject::connect(page, &ContactFormScreenDesktop::closed, [&](bool ok) { saved = ok; });
+    page->form()->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return saved; }, 10000));
+    const QJsonObject stored = *sandboxContact(ben->id);
+    EXPECT_EQ(stored.value("email").toString(), "ben@example.test");
+    EXPECT_EQ(stored.value("address_line_1").toString(), "Harbour 1") << "the save keeps what the list does not show";
+    EXPECT_EQ(stored.value("tax_number").toString(), "DE-77");
+    EXPECT_EQ(stored.value("zip_code").toString(), "24103");
+    EXPECT_EQ(stored.value("type").toString(), "lead");
+
+    // Delete: cancelled first, then confirmed.
+    const int total = screen->notifier().state().totalItems;
+    bool ended = false, deleted = false;
+    QObject::connect(screen.get(), &LeadListScreen::deleteEnded, [&](bool d) { ended = true; deleted = d; });
+    screen->deleteLead(*ben);
+    answerConfirmation(false);
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(sandboxContact(ben->id)->value("deleted_at").isNull());
+    ended = false;
+    ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
+    const auto& shown = screen->list()->shownRows();
+    const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const auto& l) { return l->id == ben->id; });
+    ASSERT_NE(at, shown.cend());
+    screen->list()->pressAction(int(at - shown.cbegin()), false); // the row's delete button
+    answerConfirmation(true);
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 10000));
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(sandboxContact(ben->id)->value("deleted_at").isNull());
+    EXPECT_EQ(screen->notifier().state().totalItems, total - 1);
+    for (const auto& l : screen->list()->shownRows())
+        EXPECT_NE(l->id, ben->id);
+
+    // Add: the contact form of type "lead".
+    screen->openAdd();
+    ASSERT_NE(screen->addDialog(), nullptr);
+    auto* form = screen->addDialog()->findChild<ContactFormContentDesktop*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->selectedType(), "lead");
+    form->box(QStringLiteral("first_name"))->setText(QStringLiteral("Zora"));
+    form->box(QStringLiteral("mobile"))->setText(QStringLiteral("+49 30 1234"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return server().database().row("SELECT id FROM contacts WHERE first_name = 'Zora' AND type = 'lead'").has_value();
+    }, 10000));
+}
+
+TEST_F(CrmScreensTest, LeadWritesNeedTheirRightsAndAConnection)
+{
+    profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads", "crm.access_own_leads"}}};
+    auto screen = openLeads();
+    EXPECT_TRUE(screen->addButton()->isVisibleTo(screen.get()));
+    EXPECT_TRUE(screen->list()->cellAt(0, 5).remove);
+
+    // Offline (the server out of reach): the saved copy, and no writes.
+    setConnected(false);
+    stopServer();
+    ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisibleTo(screen.get()); }));
+    EXPECT_FALSE(screen->list()->cellAt(0, 5).remove);
+    auto offline = openLeads();
+    offline->refresh();
+    ASSERT_TRUE(waitUntil([&] { return offline->notifier().copy().offline(); }));
+    ASSERT_EQ(offline->list()->rowCount(), 15);
+    EXPECT_TRUE(offline->list()->offlineText().startsWith("Offline copy of")) << offline->list()->offlineText().toStdString();
+    EXPECT_FALSE(offline->addButton()->isVisibleTo(offline.get()));
+    EXPECT_FALSE(offline->list()->cellAt(0, 5).edit);
+}
+
+TEST_F(CrmScreensTest, LeadsViewedWithoutAWriteRight)
+{
+    profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads"}}};
+    auto viewer = openLeads();
+    EXPECT_FALSE(viewer->addButton()->isVisibleTo(viewer.get())) << "a right to view grants no write";
+    EXPECT_FALSE(viewer->list()->cellAt(0, 5).remove);
+    viewer->openAdd();
+    EXPECT_EQ(viewer->addDialog(), nullptr);
+}
+
+TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
+{
+    auto screen = open<FollowUpListScreen>();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 15; }, 10000));
+    screen->openFilter();
+    FollowUpFilterDialog* dialog = screen->filterDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->statusBox()->count() > 1 && dialog->typeBox()->count() > 1; }));
+    EXPECT_EQ(dialog->statusBox()->itemText(0), "All Statuses");
+    EXPECT_EQ(dialog->statusBox()->itemData(1).toString(), "scheduled") << "the server's order";
+    dialog->statusBox()->setCurrentIndex(dialog->statusBox()->findData(QStringLiteral("completed")));
+    dialog->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return !screen->notifier().state().isLoadingInitial && screen->notifier().state().currentFilter.status;
+    }));
+    ASSERT_FALSE(screen->notifier().state().items.isEmpty());
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_EQ(v->status, "completed");
+
+    // The same filter again: no request.
+    const int requests = sandboxRequests("/crm/follow-ups");
+    screen->applyFilter(screen->notifier().state().currentFilter);
+    runDueEvents();
+    EXPECT_EQ(sandboxRequests("/crm/follow-ups"), requests);
+
+    // A user, a contact and a day range.
+    FollowUpFilter f;
+    f.assignedTo = 5;
+    screen->applyFilter(f);
+    ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
+    ASSERT_FALSE(screen->notifier().state().items.isEmpty());
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_TRUE(std::any_of(v->users.cbegin(), v->users.cend(), [](const User& u) { return u.id == 5; }));
+    f = FollowUpFilter{};
+    f.contactId = 3;
+    screen->applyFilter(f);
+    ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
+    ASSERT_FALSE(screen->notifier().state().items.isEmpty());
+    for (const auto& v : screen->notifier().state().items)
+        EXPECT_EQ(v->contactId, 3);
+    f = FollowUpFilter{};
+    f.startDate = QDate::currentDate();
+    f.endDate = QDate::currentDate().addDays(10);
+    screen->applyFilter(f);
+    ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
+    ASSERT_FALSE(screen->notifier().state().items.isEmpty());
+    for (const auto& v : screen->notifier().state().items) {
+        EXPECT_GE(v->startDatetime->date(), *f.startDate);
+        EXPECT_LE(v->startDatetime->date(), *f.endDate);
+    }
+}
+
+TEST_F(CrmScreensTest, FilterDialogChecksAndClears)
+{
+    FollowUpFilter given;
+    given.status = QStringLiteral("open");
+    given.contactId = 424242; // not among the local customers
+    FollowUpFilterDialog dialog(container(), given);
+    std::optional<FollowUpFilter> applied;
+    QObject::connect(&dialog, &FollowUpFilterDialog::applied, [&](const FollowUpFilter& f) { applied = f; });
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.statusBox()->count() > 1; }));
+    EXPECT_EQ(dialog.statusBox()->currentData().toString(), "open");
+    EXPECT_TRUE(dialog.contactBox()->text().isEmpty());
+
+    dialog.setStartDate(QDate(2026, 5, 10));
+    dialog.setEndDate(QDate(2026, 5, 9));
+    dialog.applyNow();
+    EXPECT_FALSE(applied) << "an end date before the start is refused";
+    dialog.setEndDate(QDate(2026, 5, 10));
+    dialog.applyNow();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->contactId, 424242) << "a contact the list does not hold is kept";
+    EXPECT_EQ(applied->endDate, QDate(2026, 5, 10));
+
+    FollowUpFilterDialog again(container(), *applied);
+    again.show();
+    again.clearAll();
+    EXPECT_EQ(again.workingFilter(), FollowUpFilter{});
+    // "All Statuses" clears the status rather than sending an empty one.
+    again.statusBox()->setCurrentIndex(1);
+    again.statusBox()->setCurrentIndex(0);
+    EXPECT_FALSE(again.workingFilter().status);
+}
+
+TEST_F(CrmScreensTest, CallLoggedOnceForACustomer)
+{
+    // The customers of the local list (the sandbox's downloaded into the store).
+    awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+    auto screen = open<CallLogScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
+    bool ended = false, ok = false;
+    QObject::connect(screen.get(), &CallLogScreen::saveEnded, [&](bool saved) { ended = true; ok = saved; });
+    const auto save = [&] {
+        ended = false;
+        screen->saveButton()->click();
+        return waitUntil([&] { return ended; }, 10000);
+    };
+    ASSERT_TRUE(save());
+    EXPECT_EQ(screen->errorText(), "Please select a contact.");
+    const QList<int> found = screen->contactBox()->matches(QStringLiteral(" wALK "));
+    ASSERT_FALSE(found.isEmpty());
+    screen->contactBox()->choose(found.first());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(screen->errorText(), "Please specify the call type.");
+
+    const Contact chosen = *screen->chosenContact();
+    screen->typeBox()->setCurrentIndex(screen->typeBox()->findData(QStringLiteral("incoming")));
+    QTest::keyClicks(screen->durationBox(), QStringLiteral("5"));
+    QTest::keyClicks(screen->subjectBox(), QStringLiteral("Price list"));
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(ok) << screen->errorText().toStdString();
+    const QJsonArray logs = server().database().rows("SELECT * FROM crm_call_logs WHERE contact_id = ?",
+                                                     {static_cast<long long>(chosen.id)});
+    ASSERT_EQ(logs.size(), 1);
+    const QJsonObject log = logs.first().toObject();
+    EXPECT_EQ(log.value("duration").toInteger(), 300);
+    EXPECT_EQ(log.value("call_type").toString(), "incoming");
+    EXPECT_EQ(log.value("subject").toString(), "Price list");
+    EXPECT_TRUE(log.value("description").isNull());
+    EXPECT_FALSE(screen->chosenContact()) << "the form is ready for the next call";
+}
+
+TEST(CallLogEntry, BodyOfOneCall)
+{
+    Contact c;
+    c.id = 6;
+    const QDateTime at(QDate(2024, 3, 5), QTime(14, 7, 9, 123));
+    const QJsonObject e = CallLogScreen::entryOf(c, "missed", QString(), CallLogScreen::minutesOf("5"), QString(), at);
+    EXPECT_EQ(e.value("contact_id").toInteger(), 6);
+    EXPECT_EQ(e.value("mobile_number").toString(), "");
+    EXPECT_EQ(e.value("start_time").toString(), "2024-03-05T14:07:09.123");
+    EXPECT_EQ(e.value("duration").toInteger(), 300);
+    EXPECT_TRUE(e.value("subject").isNull());
+    EXPECT_TRUE(e.value("description").isNull());
+    EXPECT_TRUE(CallLogScreen::entryOf(c, "missed", "s", std::nullopt, "d", at).value("duration").isNull());
+    EXPECT_FALSE(CallLogScreen::minutesOf(""));
+    EXPECT_FALSE(CallLogScreen::minutesOf("99999999999999999999"));
+    EXPECT_FALSE(CallLogScreen::minutesOf("153722867280912931")) << "more minutes than seconds can count";
+}
+
+TEST_F(CrmScreensTest, CallForACustomerNotYetSentIsRefused)
+{
+    auto screen = open<CallLogScreen>();
+    Contact local;
+    local.id = -5;
+    local.name = QStringLiteral("Made here");
+    screen->chooseContact(local);
+    screen->typeBox()->setCurrentIndex(0);
+    bool ended = false;
+    QObject::connect(screen.get(), &CallLogScreen::saveEnded, [&](bool) { ended = true; });
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(screen->errorText(), "This customer is not on the server yet. Log the call once it has been sent.");
+    EXPECT_EQ(server().stats().requestCount("/crm/call-logs", "POST"), 0) << "a local id is never sent";
+}
+
+TEST_F(CrmScreensTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to draw the pages";
+    awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+    auto leads = openLeads();
+    auto followUps = open<FollowUpListScreen>();
+    ASSERT_TRUE(waitUntil([&] { return followUps->list()->rowCount() == 15; }, 10000));
+    auto calls = open<CallLogScreen>();
+    FollowUpFilterDialog dialog(container(), FollowUpFilter{});
+    dialog.resize(500, 560);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.statusBox()->count() > 1; }));
+    forEachLook([&](const QString& theme, const char* lang) {
+        saveScreenshot(leads.get(), dir, "crm_leads", theme, lang);
+        saveScreenshot(followUps.get(), dir, "crm_followups", theme, lang);
+        saveScreenshot(calls.get(), dir, "crm_calllog", theme, lang);
+        saveScreenshot(&dialog, dir, "crm_followup_filter", theme, lang);
+    });
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The module's client against a stand-in server: the queries as sent (empty
+// parameters dropped, order kept, dates), its own failure texts, the
+// call-log body and statuses, and the resources' order.
+
+#include "../../core/online_resource/fake_resource_server.h"
+
+#include "modules/crm/repositories/crm_repository.h"
+#include "modules/crm/service/crm_service.h"
+#include "test_support/await_task.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray leadPage(int count, const QJsonObject& meta = {{"total", 40}, {"last_page", 3}, {"current_page", 1}})
+{
+    QJsonArray data;
+    for (int i = 1; i <= count; ++i)
+        data.append(QJsonObject{{"id", i}, {"name", QStringLiteral("Lead %1").arg(i)}});
+    return QJsonDocument(QJsonObject{{"data", data}, {"links", QJsonObject{}}, {"meta", meta}}).toJson(QJsonDocument::Compact);
+}
+
+class CrmServiceTest : public ::testing::Test
+{
+protected:
+    CrmServiceTest() : client_(fakeResourceClient(server_)), service_(*client_), repository_(service_) {}
+
+    // The failure's message, or empty on success.
+    template <class T>
+    QString failureOf(QCoro::Task<T> task)
+    {
+        try {
+            awaitTask(std::move(task));
+        } catch (const AppException& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    FakeResourceServer* server_ = nullptr;
+    std::unique_ptr<ApiClient> client_;
+    CrmService service_;
+    CrmRepository repository_;
+};
+
+TEST(CrmQuery, EmptyParametersDroppedOrderKept)
+{
+    using Q = ApiQuery;
+    EXPECT_EQ(CrmService::leadQuery(3, QString()),
+              (Q{{"page", "3"}, {"per_page", "15"}, {"order_by", "name"}, {"direction", "asc"}}));
+    EXPECT_EQ(CrmService::leadQuery(1, std::nullopt), CrmService::leadQuery(1, QString()));
+    EXPECT_EQ(CrmService::leadQuery(2, QStringLiteral("Ann")),
+              (Q{{"page", "2"}, {"per_page", "15"}, {"name", "Ann"}, {"order_by", "name"}, {"direction", "asc"}}));
+    EXPECT_EQ(CrmService::followUpQuery(1, std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt, QString()),
+              (Q{{"page", "1"}, {"per_page", "15"}, {"order_by", "start_datetime"}, {"direction", "desc"}}));
+    EXPECT_EQ(CrmService::followUpQuery(2, 5, 42, QStringLiteral("open"), QDate(2024, 3, 5), QDate(2024, 12, 1),
+                                        QStringLiteral("call")),
+              (Q{{"page", "2"},
+                 {"per_page", "15"},
+                 {"contact_id", "42"},
+                 {"assigned_to", "5"},
+                 {"status", "open"},
+                 {"start_date", "2024-03-05"},
+                 {"end_date", "2024-12-01"},
+                 {"follow_up_type", "call"},
+                 {"order_by", "start_datetime"},
+                 {"direction", "desc"}}));
+}
+
+TEST_F(CrmServiceTest, PageReadWithItsLinksAndMeta)
+{
+    server_->on("GET", "/crm/leads", FakeAnswer{200, leadPage(15)});
+    const OnlinePage<Lead> page = awaitTask(repository_.getLeads(1, QStringLiteral("Lead")));
+    EXPECT_EQ(page.data.size(), 15);
+    EXPECT_EQ(page.meta.toObject().value("total").toInt(), 40);
+    ASSERT_EQ(server_->sent().size(), 1);
+    EXPECT_EQ(server_->sent().first().queryValue("name"), "Lead");
+}
+
+TEST_F(CrmServiceTest, FailuresWordedByTheModule)
+{
+    struct Case {
+        const char* name;
+        FakeAnswer answer;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"server message", FakeAnswer{422, R"({"message":"The name is odd."})"}, "Failed to load leads: The name is odd."},
+        {"no message in the body", FakeAnswer{500, R"({"error":"x"})"},
+         "Failed to load leads: The request returned an invalid status code of 500."},
+        {"no answer", FakeAnswer::noAnswer(), "Failed to load leads: The connection timed out"},
+        {"no meta", FakeAnswer{200, R"({"data":[],"links":{}})"}, "An unexpected error occurred while fetching leads."},
+        {"a record without id", FakeAnswer{200, R"({"data":[{"name":"x"}],"links":{},"meta":{}})"},
+         "An unexpected error occurred while fetching leads."},
+        {"html", FakeAnswer{200, "<html>"}, "An unexpected error occurred while fetching leads."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->on("GET", "/crm/leads", c.answer);
+        EXPECT_EQ(failureOf(repository_.getLeads(1)), c.expected);
+    }
+    server_->on("GET", "/crm/follow-ups", FakeAnswer{200, R"({"data":{},"links":{},"meta":{}})"});
+    EXPECT_EQ(failureOf(repository_.getFollowUps(1)), "An unexpected error occurred while fetching follow-ups.");
+    server_->on("GET", "/crm/follow-up-resources", FakeAnswer{403, R"({"message":"Forbidden."})"});
+    EXPECT_EQ(failureOf(repository_.getFollowUpResources()), "Failed to load follow-up resources: Forbidden.");
+}
+
+TEST_F(CrmServiceTest, TransportFailureWithoutAnyMessage)
+{
+    // A failure with no answer and no words of its own.
+    class Silent : public ApiInterceptor
+    {
+    public:
+        QCoro::Task<RequestStep> onRequest(ApiRequest request) override
+        {
+            co_return RequestStep::reject(ApiError(ApiError::Kind::ConnectionError, request, std::nullopt, QString()));
+        }
+    };
+    ApiClientOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:9");
+    ApiClient client(options);
+    client.addInterceptor(std::make_unique<Silent>());
+    CrmService service(client);
+    EXPECT_EQ(failureOf(service.listLeads(1)), "Failed to load leads: Unknown error");
+}
+
+TEST_F(CrmServiceTest, CallLogBodyAndStatuses)
+{
+    server_->on("POST", "/crm/call-logs", FakeAnswer{201, R"({"success":true})"});
+    const QJsonObject entry{{"contact_id", 6}, {"call_type", "incoming"}};
+    awaitTask(repository_.saveCallLogs({entry}));
+    ASSERT_EQ(server_->sent().size(), 1);
+    EXPECT_EQ(server_->sent().first().body, (QJsonObject{{"call_logs", QJsonArray{entry}}}));
+
+    server_->clearSent();
+    awaitTask(repository_.saveCallLogs({}));
+    EXPECT_TRUE(server_->sent().isEmpty()) << "an empty list sends nothing";
+
+    for (int status : {200, 204}) {
+        server_->on("POST", "/crm/call-logs", FakeAnswer{status, status == 204 ? QByteArray() : QByteArray("{}")});
+        EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), QString()) << status;
+    }
+    server_->on("POST", "/crm/call-logs", FakeAnswer{202, "{}"});
+    EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), "An unexpected error occurred while saving call logs.");
+    server_->on("POST", "/crm/call-logs", FakeAnswer{422, R"({"message":"The call type is invalid."})"});
+    EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), "Failed to save call logs: The call type is invalid.");
+}
+
+TEST_F(CrmServiceTest, ResourcesInTheServersOrder)
+{
+    server_->on("GET", "/crm/follow-up-resources",
+                FakeAnswer{200, R"({"data":{"statuses":{"scheduled":"Scheduled","open":"Open","cancelled":"Cancelled"},)"
+                                R"("followUpTypes":{"call":"Call","meeting":"Meeting"}}})"});
+    const FollowUpResources r = awaitTask(repository_.getFollowUpResources());
+    ASSERT_EQ(r.statuses.size(), 3);
+    EXPECT_EQ(r.statuses.at(0), (std::pair<QString, QString>{"scheduled", "Scheduled"}));
+    EXPECT_EQ(r.statuses.at(2).first, "cancelled");
+    EXPECT_EQ(r.followUpTypes.at(0).first, "call");
+    EXPECT_TRUE(r.notifyVia.isEmpty());
+}
+
+} // namespace
