@@ -99,6 +99,10 @@ void OnlineFormDialog::build()
         input->field = field;
         input->label = new QLabel(this);
         input->label->setObjectName(QStringLiteral("fieldLabel"));
+        // A long label wraps rather than being cut; held at the bottom of its
+        // cell so that two half-width boxes side by side stay level.
+        input->label->setWordWrap(true);
+        input->label->setAlignment(Qt::AlignLeading | Qt::AlignBottom);
         auto* cell = new QWidget(this);
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 6);

@@ -222,6 +222,9 @@ public:
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });
+        // The shell wrote its heading while this list was still being built,
+        // from the English phrase; the list's own title is in the user's language.
+        this->setTitle(list_.phrase);
         render();
         this->start();
     }
@@ -231,10 +234,13 @@ public:
     // Where the rows on show came from.
     const OnlineCopy& copy() const { return copy_; }
     bool online() const { return container_.read(isConnectedProvider).value(); }
-    // An action needing `rights` is offered: the user holds one and the server is reachable.
+    // An action needing `rights` is offered: the user holds one and the server
+    // is reachable (rows answered from the offline copy say it is not, even
+    // before the connection's state has caught up).
     bool may(const QStringList& rights) const
     {
-        return !rights.isEmpty() && online() && list_.access.holds && list_.access.holds(container_, rights);
+        return !rights.isEmpty() && online() && !copy_.offline() && list_.access.holds
+               && list_.access.holds(container_, rights);
     }
     OnlineFilterValues filterValues() const
     {
@@ -319,7 +325,11 @@ private:
     }
     void noteCopy(const OnlineCopy& copy)
     {
+        const bool wasOffline = copy_.offline();
         copy_ = copy;
+        add_->setVisible(bool(list_.form) && may(list_.add));
+        if (wasOffline != copy.offline())
+            this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {
             const auto [title, detail] = online_list::offlineTexts(this, copy);
             this->setOfflineText(title, detail);
