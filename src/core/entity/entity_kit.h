@@ -81,6 +81,7 @@
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/entity/entity_fields.h"
+#include "core/entity/entity_service_texts.h"
 #include "core/http/base_service.h"
 #include "core/http/service_answers.h"
 #include "core/json/json_fields.h"
@@ -438,16 +439,87 @@ public:
     {
         auto work = [](Connection& c, const QList<Companion>& list) {
             const QSet<qint64> keep = UnsentOperations::read(c).idsOf(E::names().entity);
+            QSet<qint64> heldBefore;
+            if constexpr (entity_kit::HasContentLookup<E>)
+                heldBefore = serverIdsHeldIn(c);
+            int written = 0;
             if constexpr (requires(const Row& r) { E::syncedScope(r); })
-                return local_first::replaceSynced(c, E::table(), list, keep, std::function<bool(const Row&)>(&E::syncedScope));
+                written = local_first::replaceSynced(c, E::table(), list, keep, std::function<bool(const Row&)>(&E::syncedScope));
             else
-                return local_first::replaceSynced(c, E::table(), list, keep);
+                written = local_first::replaceSynced(c, E::table(), list, keep);
+            if constexpr (entity_kit::HasContentLookup<E>)
+                written -= dropCopiesOfLostCreatesIn(c, keep, heldBefore);
+            return written;
         };
         const int written = co_await db_.transaction(work, downloaded);
         logger().info(QStringLiteral("DAO: Stored %1 downloaded %2; rows with unsent changes kept.")
                           .arg(written)
                           .arg(E::names().plural));
         co_return written;
+    }
+
+    // The server ids the rows hold.
+    static QSet<qint64> serverIdsHeldIn(Connection& c)
+    {
+        QSet<qint64> held;
+        for (const Row& row : E::table().select(c))
+            if (row.serverId)
+                held.insert(qint64(*row.serverId));
+        return held;
+    }
+
+    // A create sent whose answer was lost may have been booked, and a
+    // download may list the server's copy before the replay has looked for
+    // it: stored as a row of its own, the record would show twice until the
+    // replay merges them. A copy new to this table that holds what such a
+    // create sent (isSameRecord, each create claiming one) is left out; the
+    // create's row stands for it, and the replay finds it on the server and
+    // gives that row its id. Answers the rows left out.
+    static int dropCopiesOfLostCreatesIn(Connection& c, const QSet<qint64>& unsentRows, const QSet<qint64>& heldBefore)
+        requires entity_kit::HasContentLookup<E>
+    {
+        const EntityNames n = E::names();
+        QList<QList<QJsonObject>> lostCreates;
+        for (const qint64 localId : unsentRows) {
+            const std::optional<Row> row = byLocalIdIn(c, localId);
+            if (!row || row->serverId)
+                continue;
+            for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, n.entity, localId)) {
+                const bool open = op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
+                if (op.operationType != n.op("create") || !open || !entity_kit::mayHaveReachedServer(op) || !op.payload)
+                    continue;
+                try {
+                    QJsonObject data = master_data_replay::decodedPayload(op, n.noun);
+                    QList<QJsonObject> versions = entity_kit::takeSentVersions(data);
+                    versions.append(data);
+                    lostCreates.append(versions);
+                } catch (const std::exception&) {
+                    // An unreadable payload fails in its replay, where it is said.
+                }
+            }
+        }
+        if (lostCreates.isEmpty())
+            return 0;
+        int dropped = 0;
+        for (const Row& row : E::table().select(c)) {
+            if (lostCreates.isEmpty())
+                break;
+            if (!row.serverId || heldBefore.contains(qint64(*row.serverId)) || row.needsSync || unsentRows.contains(row.localId))
+                continue;
+            const typename E::Model listed = entity_kit::toModel<E>(row);
+            const auto claimed = std::find_if(lostCreates.cbegin(), lostCreates.cend(), [&listed](const QList<QJsonObject>& versions) {
+                return std::any_of(versions.cbegin(), versions.cend(), [&listed](const QJsonObject& v) { return E::isSameRecord(listed, v); });
+            });
+            if (claimed == lostCreates.cend())
+                continue;
+            lostCreates.erase(claimed);
+            E::table().deleteWhere(c, E::table().col(&Row::localId) == row.localId);
+            ++dropped;
+            logger().info(QStringLiteral("DAO: The downloaded %1 %2 may be a create of ours whose answer was lost; its replay looks it up.")
+                              .arg(n.noun)
+                              .arg(qint64(*row.serverId)));
+        }
+        return dropped;
     }
 
     // On a connection already on the worker (a local write and its queued
@@ -489,6 +561,7 @@ public:
     QCoro::Task<QList<Model>> list(bool asKept = false)
     {
         const EntityNames n = E::names();
+        const EntityServiceTexts t = texts();
         QList<Model> records;
         PagedDownload walk(QStringLiteral("the ") + n.plural, {pageSizeOf(listQuery()), kMaxListPages});
         try {
@@ -499,8 +572,8 @@ public:
                     query.append({QStringLiteral("page"), QString::number(page)});
                 const ApiResponse r = co_await dio().get(n.path, query);
                 if (r.statusCode != 200 || !isList(r))
-                    throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
-                const QList<Model> listed = service_answers::dataList<Model>(r, asKept);
+                    throw handleError(r, t.list.invalid);
+                const QList<Model> listed = readRecords(t.list.unreadable, [&r, asKept] { return service_answers::dataList<Model>(r, asKept); });
                 const QJsonObject body = r.data.toObject();
                 const QStringList keys = PagedDownload::keysOf(body.value(QStringLiteral("data")).toArray());
                 for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(body)))
@@ -508,9 +581,9 @@ public:
             }
             logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
         } catch (const ApiError& e) {
-            throwTransport(e, QStringLiteral("Failed to load ") + n.plural);
+            throwTransport(e, t.list.failed);
         } catch (const std::exception& e) {
-            throw handleGenericError(e, QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural));
+            throw unexpected(e, t, t.list);
         }
         if (!walk.complete()) {
             logger().warning(QStringLiteral("[%1Service] ").arg(n.entity) + walk.reason());
@@ -538,11 +611,12 @@ public:
     QCoro::Task<Model> create(QJsonObject data)
     {
         const EntityNames n = E::names();
+        const EntityServiceTexts t = texts();
         try {
             logRequest(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun), data);
             const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
             if (r.statusCode != 200 && r.statusCode != 201)
-                throw handleError(r, QStringLiteral("Invalid create %1 response.").arg(n.noun));
+                throw handleError(r, t.create.invalid);
             // Taken, but the answer cannot be read: the record may well be
             // booked, so this is a lost answer (looked up before it is sent
             // again), not a refusal to be tried again by hand.
@@ -564,56 +638,57 @@ public:
             }
             co_return *created;
         } catch (const ApiError& e) {
-            throwTransport(e, QStringLiteral("Failed to create ") + n.noun);
+            throwTransport(e, t.create.failed);
         } catch (const UnjudgedCallError&) {
             throw;
         } catch (const std::exception& e) {
-            throw handleGenericError(e, QStringLiteral("An unexpected error creating %1.").arg(n.noun));
+            throw unexpected(e, t, t.create);
         }
     }
     QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
         const EntityNames n = E::names();
+        const EntityServiceTexts t = texts();
         try {
             logRequest(QStringLiteral("[%1Service] Updating %2 ID %3 with data: ").arg(n.entity, n.noun).arg(id), data);
             const QString path = n.path + QStringLiteral("/%1").arg(id);
             const ApiResponse r = co_await dio().put(path, ApiBody::json(data));
             if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
-                throw handleError(r, QStringLiteral("Invalid update %1 response.").arg(n.noun));
-            co_return service_answers::dataRecord<Model>(r);
+                throw handleError(r, t.update.invalid);
+            co_return readRecords(t.update.unreadable, [&r] { return service_answers::dataRecord<Model>(r); });
         } catch (const ApiError& e) {
             throwRefusal(e, "update", id);
             if (e.statusCode() == 404)
                 throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id)));
-            throwTransport(e, QStringLiteral("Failed to update ") + n.noun);
+            throwTransport(e, t.update.failed);
         } catch (const std::exception& e) {
-            throw handleGenericError(e, QStringLiteral("An unexpected error updating %1.").arg(n.noun));
+            throw unexpected(e, t, t.update);
         }
     }
     QCoro::Task<void> remove(qint64 id)
     {
         const EntityNames n = E::names();
+        const EntityServiceTexts t = texts();
         try {
             logger().info(QStringLiteral("[%1Service] Deleting %2 ID: %3").arg(n.entity, n.noun).arg(id));
             const QString path = n.path + QStringLiteral("/%1").arg(id);
             const ApiResponse r = co_await dio().del(path);
             if (r.statusCode != 200 && r.statusCode != 204)
-                throw handleError(r, QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun));
+                throw handleError(r, t.remove.invalid);
             logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
         } catch (const ApiError& e) {
             throwRefusal(e, "delete", id);
             if (e.statusCode() == 404)
                 throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
             if (e.statusCode() == 409)
-                throw RefusedException(service_answers::answerMessage(e).value_or(
-                    QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun())));
+                throw RefusedException(service_answers::answerMessage(e).value_or(t.inUse));
             // Any other answer is the server's no as well; only a failure to
             // reach it (no answer, or one saying to try later) is not.
             if (e.statusCode() && !e.isTransient())
-                throw RefusedException(handleDioError(e, QStringLiteral("Failed to delete ") + n.noun).message());
-            throwTransport(e, QStringLiteral("Failed to delete ") + n.noun);
+                throw RefusedException(handleDioError(e, t.remove.failed).message());
+            throwTransport(e, t.remove.failed);
         } catch (const std::exception& e) {
-            throw handleGenericError(e, QStringLiteral("An unexpected error deleting %1.").arg(n.noun));
+            throw unexpected(e, t, t.remove);
         }
     }
 
@@ -642,6 +717,52 @@ public:
     }
 
 private:
+    // The entity's failure texts: the kit's, with the entity's own over them.
+    static EntityServiceTexts texts()
+    {
+        const EntityNames n = E::names();
+        EntityServiceTexts t;
+        t.list = {QStringLiteral("Invalid %1 list response format.").arg(n.noun), QStringLiteral("Failed to load ") + n.plural,
+                  QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural), QString(), QString()};
+        t.create = {QStringLiteral("Invalid create %1 response.").arg(n.noun), QStringLiteral("Failed to create ") + n.noun,
+                    QStringLiteral("An unexpected error creating %1.").arg(n.noun), QString(), QString()};
+        t.update = {QStringLiteral("Invalid update %1 response.").arg(n.noun), QStringLiteral("Failed to update ") + n.noun,
+                    QStringLiteral("An unexpected error updating %1.").arg(n.noun), QString(), QString()};
+        t.remove = {QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun), QStringLiteral("Failed to delete ") + n.noun,
+                    QStringLiteral("An unexpected error deleting %1.").arg(n.noun), QString(), QString()};
+        t.inUse = QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun());
+        if constexpr (requires { E::serviceTexts(); })
+            return t.overriddenBy(E::serviceTexts());
+        else
+            return t;
+    }
+    // What `read()` answers; a record it cannot read fails with `unreadable`
+    // when the entity words that failure.
+    template <class Read>
+    static auto readRecords(const QString& unreadable, Read read) -> decltype(read())
+    {
+        if (unreadable.isEmpty())
+            return read();
+        try {
+            return read();
+        } catch (const JsonReadError& e) {
+            logger().error(QStringLiteral("[%1Service] Error parsing %2 data: ").arg(E::names().entity, E::names().noun) + e.message());
+            throw AppException(unreadable);
+        }
+    }
+    // Any other failure of a call, in the entity's words.
+    static AppException unexpected(const std::exception& e, const EntityServiceTexts& t, const EntityServiceCallTexts& call)
+    {
+        if (!t.unexpectedNamesTheError)
+            return handleGenericError(e, call.unexpected);
+        logger().error(QStringLiteral("[%1Service] Error General: ").arg(E::names().entity) + QString::fromUtf8(e.what()));
+        const bool reading = dynamic_cast<const JsonReadError*>(&e) || dynamic_cast<const DataFormatError*>(&e)
+                             || dynamic_cast<const DataTypeError*>(&e);
+        if (reading && !call.processing.isEmpty())
+            return AppException(call.processing);
+        const auto* own = dynamic_cast<const AppException*>(&e);
+        return AppException(call.unexpected + (own ? own->message() : QString::fromUtf8(e.what())));
+    }
     // A body naming people (e-mails, phones: `personalData`) is logged at
     // debug level only; the line itself stays at info.
     static void logRequest(const QString& line, const QJsonObject& data)
@@ -676,6 +797,9 @@ private:
                 return;
             if (*status == 404)
                 throw NotFoundException(*text);
+            // A deletion the server answered no to: the record is still there.
+            if (QLatin1String(operation) == QLatin1String("delete") && !e.isTransient())
+                throw RefusedException(*text);
             throw AppException(*text);
         }
     }

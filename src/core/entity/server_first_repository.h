@@ -211,6 +211,30 @@ public:
         co_return co_await dao_.database().run(work);
     }
 
+    // What became of the last write of the record of `id` (as the model the
+    // write answered carries it): sent when nothing of it is left to send,
+    // else kept for later, or may have been saved when an operation of it
+    // went out with its answer lost.
+    QCoro::Task<server_first::Outcome> outcomeOf(qint64 id)
+    {
+        auto work = [id](Connection& c) {
+            const std::optional<Row> row =
+                id < 1 ? EntityDao<E>::byLocalIdIn(c, -id) : local_first::singleByServerId(c, E::table(), id);
+            if (!row)
+                return server_first::Outcome::sent; // deleted here, with nothing left to send
+            server_first::Outcome outcome = server_first::Outcome::sent;
+            for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, E::names().entity, row->localId)) {
+                if (!entity_kit::isOpenOperation(op))
+                    continue;
+                if (entity_kit::mayHaveReachedServer(op))
+                    return server_first::Outcome::mayHaveBeenSaved;
+                outcome = server_first::Outcome::keptForLater;
+            }
+            return outcome;
+        };
+        co_return co_await dao_.database().run(work);
+    }
+
     QCoro::Task<bool> connected()
     {
         const QList<ConnectivityResult> kinds = co_await network_.checkConnectivity();

@@ -69,6 +69,11 @@ struct Tried {
     std::optional<QString> lostAnswer;
 };
 
+// What became of a write, as a screen says it: the server has it, it is
+// kept here for the queue, or it went out and no verdict came back (the
+// server may have booked it; the queue looks it up before sending it again).
+enum class Outcome { sent, keptForLater, mayHaveBeenSaved };
+
 // The default `queueable`: a failure the server did not judge.
 bool unjudged(const std::exception& e);
 

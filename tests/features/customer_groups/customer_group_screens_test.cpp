@@ -151,6 +151,47 @@ TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
     EXPECT_EQ(form.amountBox()->text(), "x");
 }
 
+// What the form says once a new group is saved: added only when the server
+// answered; kept for later offline; and, when the server may have booked it
+// with its answer lost (a 201 whose body cannot be read, a cut answer), that
+// it may have been saved.
+TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        std::optional<sandbox::FaultRule> fault;
+        QString (S::*text)() const;
+    };
+    const Case cases[] = {
+        {"answered", true, std::nullopt, &S::customerGroups_form_success_add},
+        {"offline", false, std::nullopt, &S::common_savedForLater},
+        {"a 201 whose body cannot be read", true, sandbox::FaultRule::malformed(1, "/customer-groups").onlyFor("POST"),
+         &S::common_savedAnswerLost},
+        {"an answer cut after booking", true, sandbox::FaultRule::dropAfterRead(1, "/customer-groups").onlyFor("POST"),
+         &S::common_savedAnswerLost},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setConnected(c.connected);
+        if (c.fault)
+            server_->addFault(*c.fault);
+        QWidget page;
+        page.resize(900, 600);
+        page.show();
+        auto* form = new CustomerGroupFormScreenDesktop(container(), std::nullopt, &page);
+        form->show();
+        QTest::keyClicks(form->nameBox()->lineEdit(), QStringLiteral("Group %1").arg(++n));
+        QTest::keyClicks(form->amountBox()->lineEdit(), "5");
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page.findChildren<InfoBar*>().isEmpty(); }, 10000));
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(page.findChildren<InfoBar*>().first()->message(), (S::of(&page).*c.text)());
+        server_->clearFaults();
+    }
+}
+
 TEST(CustomerGroupForm, AmountStartsInItsShortestFormWithAWholePoint)
 {
     EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(12.0), "12.0");

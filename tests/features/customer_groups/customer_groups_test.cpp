@@ -115,6 +115,28 @@ TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
     EXPECT_EQ(awaitTask(groups().getCustomerGroups()).size(), 2);
 }
 
+// A create booked on the server whose answer was lost, then a download of
+// the groups before the replay: the group is listed once, here and on the
+// server, and once more after the replay.
+TEST_F(CustomerGroupsTest, ALostCreateIsListedOnceThroughADownloadAndItsReplay)
+{
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/customer-groups").onlyFor("POST"));
+    const CustomerGroup kept = awaitTask(groups().createCustomerGroup(groupRequest("Staff")));
+    ASSERT_LT(*kept.id, 0);
+    EXPECT_EQ(awaitTask(groups().outcomeOf(*kept.id)), server_first::Outcome::mayHaveBeenSaved);
+
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Regulars", "Staff", "Wholesale"}));
+    EXPECT_EQ(replayQueue("CustomerGroup"), 1);
+    awaitTask(groups().syncAndCacheCustomerGroups());
+    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Regulars", "Staff", "Wholesale"}));
+    EXPECT_EQ(server_->database().rows("SELECT id FROM customer_groups WHERE name = 'Staff'").size(), 1);
+    const auto row = awaitTask(groupDao().findByLocalId(-*kept.id));
+    ASSERT_TRUE(row && row->serverId);
+    EXPECT_EQ(awaitTask(groups().outcomeOf(*row->serverId)), server_first::Outcome::sent);
+}
+
 TEST(CustomerGroupModel, ReadsStrictlyAndWritesSetKeys)
 {
     EXPECT_THROW(CustomerGroup::fromJson(jsonObject(R"({"id": 1, "name": "A", "amount": "5"})")), JsonReadError);

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -175,6 +176,9 @@ TEST_F(DiscountScreensTest, SwitchingAndDeletingGoToTheServer)
     screen.deleteDiscount(row("Airport Travel Deal"));
     ConfirmDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = screen.findChild<ConfirmDialog*>()) && dialog->isVisible(); }));
+    // That dialog goes once answered, and the next one may be made at its
+    // address: it is told apart by a guarded pointer, never by address.
+    const QPointer<ConfirmDialog> refused(dialog);
     EXPECT_EQ(dialog->findChild<QLabel*>("dialogMessage")->text(),
               "Are you sure you want to delete the discount \"Airport Travel Deal\"?");
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
@@ -185,7 +189,7 @@ TEST_F(DiscountScreensTest, SwitchingAndDeletingGoToTheServer)
     screen.deleteDiscount(row("Kiosk Coffee"));
     ASSERT_TRUE(waitUntil([&] {
         for (ConfirmDialog* d : screen.findChildren<ConfirmDialog*>())
-            if (d->isVisible() && d != dialog)
+            if (d->isVisible() && d != refused.data())
                 return (dialog = d) != nullptr;
         return false;
     }));

@@ -62,6 +62,65 @@ TEST(ExpenseModels, ReadingIsStrictAndUtcIsWrittenWithZ)
     EXPECT_EQ(ExpenseListItem::fromJson(dated).recurStoppedOn, QStringLiteral("2024-06-01"));
 }
 
+// An expense as the server nests it: the user it is for whole, the contact
+// read with its own key rules, every field of each payment line; what it
+// writes gives back what the server sent.
+TEST(ExpenseModels, TheNestedUserContactAndPaymentLinesAreReadWhole)
+{
+    const QJsonObject user{{"id", 4}, {"firstName", "Nia"}, {"username", "nia.okafor"}, {"email", "nia@example.com"}};
+    const QJsonObject cash{{"id", 701}, {"transactionId", 7}, {"businessId", 1}, {"isReturn", false}, {"amount", "30.0000"},
+                           {"method", "cash"}, {"paidOn", "2024-05-01 10:30:00"}, {"note", "first"}, {"paymentRefNo", "SP2024/0001"}};
+    const QJsonObject card{{"id", 702}, {"transactionId", 7}, {"businessId", 1}, {"isReturn", false}, {"amount", 20},
+                           {"method", "card"}, {"cardType", "visa"}, {"cardHolderName", "N. Okafor"}, {"paidOn", "2024-05-01 10:31:00"}};
+    const QJsonObject server{{"id", 7},
+                             {"finalTotal", 50},
+                             {"expenseFor", user},
+                             {"contact", QJsonObject{{"id", 9}, {"first_name", "Sam"}, {"business_id", "12"}, {"type", "supplier"}}},
+                             {"paymentLines", QJsonArray{cash, card}}};
+    const Expense e = Expense::fromJson(server);
+    ASSERT_TRUE(e.expenseFor);
+    EXPECT_EQ(e.expenseFor->firstName, "Nia");
+    EXPECT_EQ(e.expenseForId(), 4);
+    ASSERT_TRUE(e.contact);
+    EXPECT_EQ(e.contact->firstName, "Sam");
+    EXPECT_EQ(e.contact->businessId, 12);
+    ASSERT_EQ(e.paymentLines.size(), 2);
+    EXPECT_EQ(e.paymentLines[0].paymentRefNo, "SP2024/0001");
+    EXPECT_EQ(e.paymentLines[1].cardHolderName, "N. Okafor");
+
+    const QJsonObject written = e.toJson();
+    const auto holds = [](const QJsonObject& out, const QJsonObject& in) {
+        for (auto it = in.begin(); it != in.end(); ++it)
+            EXPECT_EQ(out.value(it.key()), it.value()) << it.key().toStdString();
+    };
+    holds(written.value("expenseFor").toObject(), user);
+    const QJsonArray lines = written.value("paymentLines").toArray();
+    ASSERT_EQ(lines.size(), 2);
+    holds(lines[0].toObject(), cash);
+    holds(lines[1].toObject(), card);
+    EXPECT_EQ(written.value("contact").toObject().value("firstName"), "Sam");
+    EXPECT_EQ(written.value("contact").toObject().value("businessId"), 12);
+    EXPECT_EQ(Expense::fromJson(written), e);
+
+    QJsonObject swapped = server;
+    swapped.insert("paymentLines", QJsonArray{card, cash});
+    EXPECT_NE(Expense::fromJson(swapped), e) << "the lines keep the server's order";
+
+    struct Bad {
+        const char* name;
+        const char* key;
+        QJsonValue value;
+    };
+    for (const Bad& b : {Bad{"the user not a map", "expenseFor", 4}, Bad{"the user's id as text", "expenseFor", QJsonObject{{"id", "4"}}},
+                         Bad{"the contact without an id", "contact", QJsonObject{{"first_name", "Sam"}}},
+                         Bad{"a line without a method", "paymentLines", QJsonArray{QJsonObject{{"amount", 5}, {"paidOn", "2024-05-01"}}}}}) {
+        SCOPED_TRACE(b.name);
+        QJsonObject bad = server;
+        bad.insert(QString::fromLatin1(b.key), b.value);
+        EXPECT_THROW(Expense::fromJson(bad), JsonReadError);
+    }
+}
+
 TEST(ExpenseCategoryTree, SortsByCodeUnitsAndLeavesOutOrphansAndLoops)
 {
     const QList<ExpenseCategoryDbEntity> rows{

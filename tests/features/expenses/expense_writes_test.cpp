@@ -397,7 +397,7 @@ TEST_F(ExpenseWritesTest, DetailsComeFromTheServerOrTheLocalCopy)
 {
     const qint64 id = serverExpense();
     const Expense online = awaitTask(expenses().getExpenseDetails(id));
-    EXPECT_EQ(online.expenseForId, 1);
+    EXPECT_EQ(online.expenseForId(), 1);
     ASSERT_EQ(online.paymentLines.size(), 1);
     EXPECT_EQ(online.paymentLines[0].method, QStringLiteral("cash"));
     setConnected(false);

@@ -5,6 +5,8 @@
 
 #include "master_data_screens_fixture.h"
 
+#include "features/tax_rates/service/tax_rate_service.h"
+
 namespace {
 
 TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
@@ -177,6 +179,68 @@ TEST_F(MasterDataScreensTest, DeletingARecordInUseIsRefusedOnlineAndComesBackWhe
     checkDeletingInUse<BrandListScreenDesktop>(
         "Brand", "Harbour Roasters", [](const Brand& b) { return b.name; }, "Brand cannot be deleted, products use it.",
         "SELECT id FROM brands WHERE id = 1", "SELECT is_deleted_locally FROM brands_table WHERE server_id = 1");
+}
+
+// The failure texts of the category, unit and tax-rate services, as the
+// screens show them: a deletion refused with 409 and no words of the
+// server's own, an answer that is not the list, an update of a record gone.
+TEST_F(MasterDataScreensTest, TheCatalogueServicesWordTheirFailures)
+{
+    CategoryService& categories = container().read(categoryServiceProvider);
+    UnitService& units = container().read(unitServiceProvider);
+    TaxRateService& taxRates = container().read(taxRateServiceProvider);
+    struct Case {
+        const char* what;
+        sandbox::FaultRule fault;
+        std::function<QCoro::Task<void>()> call;
+        QString failure;
+    };
+    const auto done = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };
+    const Case cases[] = {
+        {"a category deletion refused without a message", sandbox::FaultRule::html(1, "/categories/2", 409).onlyFor("DELETE"),
+         [&] { return done(categories.remove(2)); }, "Category cannot be deleted, it might have children or be in use."},
+        {"a unit deletion refused without a message", sandbox::FaultRule::html(1, "/unit/1", 409).onlyFor("DELETE"),
+         [&] { return done(units.remove(1)); }, "Unit cannot be deleted, it might be in use."},
+        {"a tax rate deletion refused without a message", sandbox::FaultRule::html(1, "/tax-rates/1", 409).onlyFor("DELETE"),
+         [&] { return done(taxRates.remove(1)); }, "This tax rate cannot be deleted because it is in use."},
+        {"a category deletion refused in the server's words", sandbox::FaultRule::fail(409, 1, "/categories/2").onlyFor("DELETE"),
+         [&] { return done(categories.remove(2)); }, ""},
+        {"a category list that is a page", sandbox::FaultRule::html(1, "/categories"),
+         [&] { return done(categories.list()); }, "Invalid category list response format or error status."},
+        {"a unit list that is a page", sandbox::FaultRule::html(1, "/unit"),
+         [&] { return done(units.list()); }, "Invalid unit list response format or error status."},
+        {"a tax rate list that is a page", sandbox::FaultRule::html(1, "/tax-rates"),
+         [&] { return done(taxRates.list()); }, "Invalid tax rates list response."},
+        {"a unit create answered 202", sandbox::FaultRule::html(1, "/unit", 202).onlyFor("POST"),
+         [&] { return done(units.create(QJsonObject{{"actual_name", "Crates"}, {"short_name", "cr"}, {"allow_decimal", 0}})); },
+         "Invalid create unit response format or error status."},
+        {"a category update of one gone", sandbox::FaultRule::fail(404, 1, "/categories/2").onlyFor("PUT"),
+         [&] { return done(categories.update(2, QJsonObject{{"name", "Bread"}, {"category_type", "product"}})); },
+         "Category with ID 2 not found for update."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->addFault(c.fault);
+        QString failure;
+        bool refused = false;
+        try {
+            awaitTask(c.call());
+        } catch (const RefusedException& e) {
+            failure = e.message();
+            refused = true;
+        } catch (const AppException& e) {
+            failure = e.message();
+        }
+        server_->clearFaults();
+        if (c.failure.isEmpty()) {
+            EXPECT_FALSE(failure.isEmpty());
+            EXPECT_FALSE(failure.contains("might")) << failure.toStdString();
+        } else {
+            EXPECT_EQ(failure, c.failure);
+        }
+        if (QString::fromLatin1(c.what).contains("deletion"))
+            EXPECT_TRUE(refused) << "a deletion the server answered no to is refused, never queued";
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
 #include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
+#include "test_support/ui_texts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -209,6 +211,34 @@ TEST_F(QueuedOperationsScreenTest, RetryAllResetsEveryFailedOperationAndSyncs)
     ASSERT_TRUE(waitUntil([&] { return sent_ == 2; }));
     for (const auto& op : allRows())
         EXPECT_EQ(op.retryCount, 0);
+}
+
+// In Arabic nothing of the screen's own stays English: the banner, the
+// counters, the filters, the headings, the empty states; and it relabels
+// itself in place when the language changes.
+TEST_F(QueuedOperationsScreenTest, InArabicTheScreenLeavesNoEnglish)
+{
+    open();
+    screen_->setLocale(l10n::interfaceLocale(u"ar"));
+    const S& ar = S::of(screen_.get());
+    EXPECT_EQ(text("allCaughtUpTitle"), ar.queue_allCaughtUp());
+    QStringList left = englishLeftIn(screen_.get());
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+
+    queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    const qint64 failed = queue(QStringLiteral("StockAdjustment"), 2, QStringLiteral("createAdjustment"));
+    setStatus(failed, QueuedOperation::kStatusFailed);
+    settle();
+    EXPECT_EQ(text("bannerText"), ar.queue_waitingCount(2));
+    EXPECT_NE(ar.queue_waitingCount(2), QStringLiteral("2 changes waiting to be sent."));
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_pending")), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_pending")), Qt::LeftButton);
+    left = englishLeftIn(screen_.get());
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    setConnectivity(ConnectivityResult::none);
+    EXPECT_EQ(text("bannerTitle"), ar.queue_workingOffline());
+    screen_->setLocale(QLocale(QLocale::English));
+    EXPECT_EQ(text("bannerTitle"), QStringLiteral("Working offline"));
 }
 
 TEST(QueuedOperationLabels, CatalogueFixedAndRawTypes)

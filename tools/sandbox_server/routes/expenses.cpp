@@ -194,10 +194,26 @@ QJsonObject expenseJson(Call& call, long long id, bool details)
         return r ? r->value(QStringLiteral("name")) : QJsonValue(QJsonValue::Null);
     };
     if (details) {
+        // Each payment as the business server lists it: a payment row of
+        // the expense's transaction, paid on the expense's date.
         QJsonArray lines;
+        int n = 0;
         for (const QJsonValue& p :
-             QJsonDocument::fromJson(row.value(QStringLiteral("payment_json")).toString().toUtf8()).array())
-            lines.append(p);
+             QJsonDocument::fromJson(row.value(QStringLiteral("payment_json")).toString().toUtf8()).array()) {
+            const QJsonObject paid = p.toObject();
+            lines.append(QJsonObject{{QStringLiteral("id"), id * 100 + ++n},
+                                     {QStringLiteral("transactionId"), id},
+                                     {QStringLiteral("businessId"), row.value(QStringLiteral("business_id"))},
+                                     {QStringLiteral("isReturn"), false},
+                                     {QStringLiteral("amount"), paid.value(QStringLiteral("amount"))},
+                                     {QStringLiteral("method"), paid.value(QStringLiteral("method"))},
+                                     {QStringLiteral("paidOn"), row.value(QStringLiteral("transaction_date"))},
+                                     {QStringLiteral("createdBy"), row.value(QStringLiteral("created_by"))},
+                                     {QStringLiteral("note"), paid.value(QStringLiteral("note")).isString()
+                                                                  ? paid.value(QStringLiteral("note"))
+                                                                  : QJsonValue(QJsonValue::Null)},
+                                     {QStringLiteral("paymentRefNo"), QJsonValue::Null}});
+        }
         data.insert(QStringLiteral("paymentLines"), lines);
         data.remove(QStringLiteral("additionalNotes"));
         data.insert(QStringLiteral("additionalNotes"), row.value(QStringLiteral("additional_notes")));

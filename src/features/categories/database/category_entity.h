@@ -14,6 +14,12 @@ struct CategoryEntity {
     }
     static constexpr auto orderBy = &CategoryDbEntity::name;
     static constexpr bool serverIdBelowOneIsNone = false;
+    // A category may hold others: a refused deletion says so.
+    static EntityServiceTexts serviceTexts()
+    {
+        return entity_kit::detailedServiceTexts(QStringLiteral("category"), QStringLiteral("categories"),
+                                                QStringLiteral("Category cannot be deleted, it might have children or be in use."));
+    }
 
     // The server sends the top level with every level below nested: one row each.
     static ApiQuery listQuery() { return {{QStringLiteral("type"), QStringLiteral("product")}}; }

@@ -14,12 +14,23 @@ std::optional<ExpenseCategory> optionalCategory(const QJsonObject& o, const QStr
         return std::nullopt;
     return ExpenseCategory::fromJson(*nested);
 }
-std::optional<qint64> nestedId(const QJsonObject& o, const QString& key)
+std::optional<User> optionalUser(const QJsonObject& o, const QString& key)
 {
     const std::optional<QJsonObject> nested = optionalObject(o, key);
     if (!nested)
         return std::nullopt;
-    return requiredInt64(*nested, QStringLiteral("id"));
+    try {
+        return User::fromJson(*nested);
+    } catch (const UserFormatError& e) {
+        throw JsonReadError(key, QString::fromUtf8(e.what()));
+    }
+}
+std::optional<Contact> optionalContact(const QJsonObject& o, const QString& key)
+{
+    const std::optional<QJsonObject> nested = optionalObject(o, key);
+    if (!nested)
+        return std::nullopt;
+    return Contact::fromJson(*nested);
 }
 
 QList<ExpensePaymentLine> paymentLinesOf(const QJsonObject& o)
@@ -39,17 +50,15 @@ QList<ExpensePaymentLine> paymentLinesOf(const QJsonObject& o)
 }
 } // namespace
 
-ExpensePaymentLine ExpensePaymentLine::fromJson(const QJsonObject& o)
+void ExpenseFields::setExpenseForId(std::optional<qint64> id)
 {
-    ExpensePaymentLine line;
-    line.method = optionalString(o, QStringLiteral("method")).value_or(QString());
-    line.amount = optionalDouble(o, QStringLiteral("amount")).value_or(0);
-    return line;
-}
-
-QJsonObject ExpensePaymentLine::toJson() const
-{
-    return QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
+    if (!id) {
+        expenseFor.reset();
+        return;
+    }
+    User user;
+    user.id = *id;
+    expenseFor = user;
 }
 
 void ExpenseFields::readFields(const QJsonObject& o)
@@ -70,7 +79,7 @@ void ExpenseFields::readFields(const QJsonObject& o)
     type = optionalString(o, QStringLiteral("type"));
     document = optionalString(o, QStringLiteral("document"));
     createdBy = optionalInt64(o, QStringLiteral("createdBy"));
-    expenseForId = nestedId(o, QStringLiteral("expenseFor"));
+    expenseFor = optionalUser(o, QStringLiteral("expenseFor"));
     isRecurring = optionalInt64(o, QStringLiteral("isRecurring")).value_or(0);
     recurInterval = optionalInt64(o, QStringLiteral("recurInterval"));
     recurIntervalType = optionalString(o, QStringLiteral("recurIntervalType"));
@@ -97,8 +106,8 @@ void ExpenseFields::writeFields(QJsonObject& o) const
     putIfSet(o, QStringLiteral("type"), type);
     putIfSet(o, QStringLiteral("document"), document);
     putIfSet(o, QStringLiteral("createdBy"), createdBy);
-    if (expenseForId)
-        o.insert(QStringLiteral("expenseFor"), QJsonObject{{QStringLiteral("id"), *expenseForId}});
+    if (expenseFor)
+        o.insert(QStringLiteral("expenseFor"), expenseFor->toJson());
     o.insert(QStringLiteral("isRecurring"), isRecurring);
     putIfSet(o, QStringLiteral("recurInterval"), recurInterval);
     putIfSet(o, QStringLiteral("recurIntervalType"), recurIntervalType);
@@ -117,6 +126,7 @@ Expense Expense::fromJson(const QJsonObject& o)
     e.updatedAt = optionalDate(o, QStringLiteral("updatedAt"));
     e.category = optionalCategory(o, QStringLiteral("category"));
     e.subCategory = optionalCategory(o, QStringLiteral("subCategory"));
+    e.contact = optionalContact(o, QStringLiteral("contact"));
     e.paymentLines = paymentLinesOf(o);
     return e;
 }
@@ -133,6 +143,8 @@ QJsonObject Expense::toJson() const
         o.insert(QStringLiteral("category"), category->toJson());
     if (subCategory)
         o.insert(QStringLiteral("subCategory"), subCategory->toJson());
+    if (contact)
+        o.insert(QStringLiteral("contact"), contact->toJson());
     QJsonArray lines;
     for (const ExpensePaymentLine& line : paymentLines)
         lines.append(line.toJson());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/session/user.h"
+#include "features/contacts/models/contact.h"
 #include "features/expenses/models/expense_category.h"
+#include "features/sell/models/payment_line.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -9,23 +12,16 @@
 
 #include <optional>
 
-// One payment recorded against an expense: only what the expense form reads
-// and sends back.
-struct ExpensePaymentLine {
-    QString method;
-    double amount = 0;
-
-    static ExpensePaymentLine fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
-    bool operator==(const ExpensePaymentLine&) const = default;
-};
+// One payment recorded against an expense: the payment line shared with
+// sales, every key the server sends.
+using ExpensePaymentLine = PaymentLine;
 
 // What an expense and a row of the expense list share, read and written
 // with the same keys and rules: "id" and "finalTotal" must be numbers, the
 // others may be missing or null. A negative `id` is the negated local id of
-// an expense the server does not know yet. Of the user the expense is for
-// only the id is carried ("expenseFor": {"id": ...}); the contact comes as
-// its id.
+// an expense the server does not know yet. The user the expense is for is
+// the whole user the server nests ("expenseFor"); an expense rebuilt from a
+// local row knows only that user's id.
 struct ExpenseFields {
     qint64 id = 0;
     std::optional<qint64> businessId;
@@ -43,7 +39,7 @@ struct ExpenseFields {
     std::optional<QString> type;
     std::optional<QString> document;
     std::optional<qint64> createdBy;
-    std::optional<qint64> expenseForId;
+    std::optional<User> expenseFor;
     qint64 isRecurring = 0;
     std::optional<qint64> recurInterval;
     std::optional<QString> recurIntervalType;
@@ -52,6 +48,11 @@ struct ExpenseFields {
     std::optional<qint64> recurParentId;
 
     bool operator==(const ExpenseFields&) const = default;
+
+    // The id of the user the expense is for.
+    std::optional<qint64> expenseForId() const { return expenseFor ? std::optional<qint64>(expenseFor->id) : std::nullopt; }
+    // The user the expense is for known by id only (a local row keeps no more).
+    void setExpenseForId(std::optional<qint64> id);
 
 protected:
     // Throws JsonReadError.
@@ -68,6 +69,9 @@ struct Expense : ExpenseFields {
     std::optional<QDateTime> updatedAt;
     std::optional<ExpenseCategory> category;
     std::optional<ExpenseCategory> subCategory;
+    // The supplier or customer, read with the contact's own key rules
+    // (snake_case spellings of list rows taken too).
+    std::optional<Contact> contact;
     QList<ExpensePaymentLine> paymentLines;
     // A copy kept here with a change the server has not had yet (it waits in
     // the queue); never read from or written to JSON.

@@ -89,7 +89,7 @@ Expense ExpenseRepository::fromDbEntity(const ExpenseDbEntity& row)
     e.recurParentId = row.recurParentId;
     e.createdAt = row.lastModifiedOffline;
     e.updatedAt = row.lastModifiedOffline;
-    e.expenseForId = row.expenseFor;
+    e.setExpenseForId(row.expenseFor);
     return e;
 }
 
@@ -118,7 +118,7 @@ ExpensesTableCompanion serverCopy(const ExpenseFields& e, const std::optional<QS
     c.document = e.document;
     c.createdBy = e.createdBy;
     c.additionalNotes = notes;
-    c.expenseFor = e.expenseForId;
+    c.expenseFor = e.expenseForId();
     c.isRecurring = e.isRecurring == 1;
     c.recurInterval = e.recurInterval;
     c.recurIntervalType = e.recurIntervalType;

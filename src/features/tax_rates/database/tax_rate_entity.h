@@ -13,6 +13,17 @@ struct TaxRateEntity {
     }
     static constexpr auto orderBy = &TaxRateDbEntity::name;
     static constexpr bool serverWordsOnNotFound = true;
+    static EntityServiceTexts serviceTexts()
+    {
+        EntityServiceTexts t;
+        t.list = {QStringLiteral("Invalid tax rates list response."), QStringLiteral("Failed to load tax rates"),
+                  QStringLiteral("An unexpected error fetching tax rates."), QString(), QString()};
+        t.create.invalid = QStringLiteral("Failed to create tax rate.");
+        t.update.invalid = QStringLiteral("Failed to update tax rate.");
+        t.remove.invalid = QStringLiteral("Failed to delete tax rate.");
+        t.inUse = QStringLiteral("This tax rate cannot be deleted because it is in use.");
+        return t;
+    }
     // Every rate of the business in one answer.
     static ApiQuery listQuery() { return {{QStringLiteral("per_page"), QStringLiteral("-1")}}; }
 

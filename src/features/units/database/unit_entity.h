@@ -11,6 +11,11 @@ struct UnitEntity {
         return {QStringLiteral("Unit"), QStringLiteral("unit"), QStringLiteral("units"), QStringLiteral("/unit")};
     }
     static constexpr auto orderBy = &UnitDbEntity::actualName;
+    static EntityServiceTexts serviceTexts()
+    {
+        return entity_kit::detailedServiceTexts(QStringLiteral("unit"), QStringLiteral("units"),
+                                                QStringLiteral("Unit cannot be deleted, it might be in use."));
+    }
     // The server lists every unit without paging.
     static ApiQuery listQuery() { return {}; }
 

@@ -3,6 +3,11 @@
 
 #include "product_screens_fixture.h"
 
+#include "features/products/views/desktop/widgets/product_picture.h"
+#include "test_support/picture_server.h"
+
+#include <QGraphicsView>
+
 namespace {
 
 TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
@@ -176,6 +181,103 @@ TEST_F(ProductScreensTest, DetailsChipsReadInBothThemes)
         QCoreApplication::processEvents();
     }
     AppTheme::apply(*app, false);
+}
+
+// Product pictures come from the server through the picture cache: the
+// list shows each product's picture and opens the picture dialog from it
+// (the wheel zooms; "Error" when the picture cannot be had; no dialog for
+// the server's stand-in "default.png"); the edit form previews the stored
+// picture; the details page shows it, and says "No Image" when it cannot
+// be loaded and "No Image Available" when there is none.
+TEST_F(ProductScreensTest, PicturesAreLoadedFromTheServerOnTheProductPages)
+{
+    PictureServer pictures;
+    downloadCatalogue();
+    const QString photo = pictures.url("/photo.png");
+    const QString broken = pictures.url("/gone.png");
+    db().runBlocking([&](Connection& c) {
+        c.execute(QStringLiteral("UPDATE products_table SET image_url = ? WHERE server_id = 1"), {photo});
+        c.execute(QStringLiteral("UPDATE products_table SET image_url = ? WHERE server_id = 2"), {broken});
+        c.execute(QStringLiteral("UPDATE products_table SET image_url = 'http://127.0.0.1:1/img/default.png' WHERE server_id = 3"));
+    });
+    const auto pictureOf = [](QWidget* root, const QString& name) -> ProductPictureBox* {
+        for (ProductPictureBox* box : root->findChildren<ProductPictureBox*>()) {
+            QWidget* cell = box->parentWidget();
+            for (QLabel* label : cell->findChildren<QLabel*>())
+                if (label->text() == name)
+                    return box;
+        }
+        return nullptr;
+    };
+
+    auto screen = openList();
+    const QString beans = QStringLiteral("Espresso Beans 1kg");
+    ProductPictureBox* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = pictureOf(screen.get(), beans);
+        return shown && shown->state() == ProductPictureBox::State::shown;
+    }, 10000));
+    QTest::mouseClick(shown, Qt::LeftButton);
+    ProductPictureDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = screen->findChild<ProductPictureDialog*>()) && !dialog->loading(); }, 10000));
+    EXPECT_EQ(dialog->windowTitle(), beans);
+    EXPECT_TRUE(dialog->view()->isVisibleTo(dialog));
+    EXPECT_LE(dialog->width(), 600);
+    dialog->zoomBy(2);
+    EXPECT_DOUBLE_EQ(dialog->zoom(), 2.0);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->findChild<ProductPictureDialog*>(); }));
+    EXPECT_FALSE(qobject_cast<ProductDetailsScreenDesktop*>(container().read(appNavigatorProvider).current()))
+        << "the picture's click is not the row's";
+
+    for (const Product& p : screen->rows()) {
+        ProductPictureBox* box = pictureOf(screen.get(), p.name);
+        ASSERT_TRUE(box) << p.name.toStdString();
+        if (p.id == 2) {
+            ASSERT_TRUE(waitUntil([&] { return box->state() == ProductPictureBox::State::failed; }, 10000));
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return (dialog = screen->findChild<ProductPictureDialog*>()) && !dialog->loading(); }, 10000));
+            EXPECT_FALSE(dialog->view()->isVisibleTo(dialog));
+            EXPECT_TRUE(dialog->errorLabel()->text().contains(S::of(dialog).common_error()));
+            dialog->reject();
+            ASSERT_TRUE(waitUntil([&] { return !screen->findChild<ProductPictureDialog*>(); }));
+        } else if (p.id == 3) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(screen->findChild<ProductPictureDialog*>()) << "default.png is no picture of its own";
+        }
+    }
+
+    // The edit form previews the stored picture, with its delete button.
+    const auto rows = screen->rows();
+    const auto stored = std::find_if(rows.begin(), rows.end(), [](const Product& p) { return p.id == 1; });
+    ASSERT_NE(stored, rows.end());
+    auto form = open(*stored);
+    ASSERT_TRUE(waitUntil([&] { return form->imagePreview()->state() == ProductPictureBox::State::shown; }, 10000));
+    EXPECT_TRUE(form->imagePreview()->isVisibleTo(form.get()));
+    form.reset();
+
+    const std::pair<int, ProductPictureBox::State> pages[] = {{1, ProductPictureBox::State::shown},
+                                                              {2, ProductPictureBox::State::failed},
+                                                              {3, ProductPictureBox::State::none}};
+    for (const auto& [id, state] : pages) {
+        SCOPED_TRACE(id);
+        auto* page = new ProductDetailsScreenDesktop(container(), id);
+        container().read(appNavigatorProvider).pushWidget(page);
+        host_->show();
+        ASSERT_TRUE(waitUntil([&] { return page->stateName() == "details" && page->picture(); }, 8000)) << page->errorText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return page->picture()->state() == state; }, 10000));
+        auto* text = page->findChild<QLabel*>(QStringLiteral("pictureText"));
+        ASSERT_TRUE(text);
+        const S& s = S::of(page);
+        if (state == ProductPictureBox::State::shown)
+            EXPECT_FALSE(text->isVisibleTo(page));
+        else
+            EXPECT_EQ(text->text(), state == ProductPictureBox::State::failed ? s.productDetails_noImage() : s.productDetails_noImageAvailable());
+        container().read(appNavigatorProvider).pop();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(pictures.requests == 0);
 }
 
 TEST_F(ProductScreensTest, QuantitiesOnTheDetailsPageRoundHalvesAwayFromZero)

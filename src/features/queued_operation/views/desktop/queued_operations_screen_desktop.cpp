@@ -11,6 +11,7 @@
 #include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
+#include "core/l10n/retranslate.h"
 #include "generated/l10n/s.h"
 
 #include <QButtonGroup>
@@ -80,6 +81,7 @@ QueuedOperationsScreenDesktop::QueuedOperationsScreenDesktop(ProviderContainer& 
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, again);
     container_.listen<SyncStatusNotifier>(syncStatusProvider, this, again);
     container_.listen<ValueNotifier<QString>>(queuedOperationsFilterProvider, this, again);
+    l10n::onLanguageChange(this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -152,6 +154,7 @@ void QueuedOperationsScreenDesktop::rebuild()
 
 QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, int pending)
 {
+    const S& s = S::of(this);
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("statusBanner"));
     banner->setStyleSheet(QStringLiteral("#statusBanner { background: %1; border-radius: 8px; } #statusBanner QLabel "
@@ -165,21 +168,17 @@ QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, i
         auto* badge = label(online ? QStringLiteral("\u2601") : QStringLiteral("\u26D4"), banner, "bannerBadge");
         row->addWidget(badge);
     }
-    const QString countText = QStringLiteral("%1 change%2 waiting to be sent.")
-                                  .arg(pending)
-                                  .arg(pending == 1 ? QString() : QStringLiteral("s"));
     QString title;
     QString text;
     if (!online) {
-        title = QStringLiteral("Working offline");
-        text = QStringLiteral("Keep selling: everything is saved on this computer and sent automatically when the "
-                              "internet is back.");
+        title = s.queue_workingOffline();
+        text = s.queue_workingOfflineText();
     } else if (pending == 0) {
-        title = syncing ? QStringLiteral("Sending your changes…") : QStringLiteral("Everything is synced");
-        text = QStringLiteral("All your sales and changes are on the server.");
+        title = syncing ? s.queue_sending() : s.queue_allSynced();
+        text = s.queue_allSyncedText();
     } else {
-        title = syncing ? QStringLiteral("Sending your changes…") : QStringLiteral("Online");
-        text = countText;
+        title = syncing ? s.queue_sending() : s.queue_online();
+        text = s.queue_waitingCount(pending);
     }
     auto* texts = new QVBoxLayout;
     auto* titleLabel = label(title, banner, "bannerTitle");
@@ -190,7 +189,7 @@ QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, i
     texts->addWidget(label(text, banner, "bannerText"));
     row->addLayout(texts, 1);
     if (online) {
-        auto* sync = new QPushButton(QStringLiteral("\u21BB  Sync now"), banner);
+        auto* sync = new QPushButton(QStringLiteral("\u21BB  ") + s.queue_syncNow(), banner);
         sync->setObjectName(QStringLiteral("syncNowButton"));
         sync->setEnabled(!syncing);
         connect(sync, &QPushButton::clicked, this, [this] { syncNow(); });
@@ -201,6 +200,7 @@ QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, i
 
 QWidget* QueuedOperationsScreenDesktop::buildCounters(const QList<QueuedOperation>& open)
 {
+    const S& s = S::of(this);
     const auto count = [&](const QString& status) {
         return int(std::count_if(open.begin(), open.end(), [&](const QueuedOperation& op) { return op.status == status; }));
     };
@@ -214,9 +214,9 @@ QWidget* QueuedOperationsScreenDesktop::buildCounters(const QList<QueuedOperatio
         QString icon;
     };
     const Tile list[] = {
-        {"count_waiting", QStringLiteral("Waiting"), QueuedOperation::kStatusPending, QStringLiteral("\u23F3")},
-        {"count_sending", QStringLiteral("Sending"), QueuedOperation::kStatusProcessing, QStringLiteral("\u21BB")},
-        {"count_failed", QStringLiteral("Failed"), QueuedOperation::kStatusFailed, QStringLiteral("\u26A0")},
+        {"count_waiting", s.queue_waiting(), QueuedOperation::kStatusPending, QStringLiteral("\u23F3")},
+        {"count_sending", s.queue_sendingNow(), QueuedOperation::kStatusProcessing, QStringLiteral("\u21BB")},
+        {"count_failed", s.queue_failed(), QueuedOperation::kStatusFailed, QStringLiteral("\u26A0")},
     };
     for (const Tile& t : list) {
         auto* tile = new QFrame(tiles);
@@ -247,13 +247,13 @@ QWidget* QueuedOperationsScreenDesktop::buildChanges(const QList<QueuedOperation
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    auto* heading = label(QStringLiteral("Changes to send"), section, "changesHeading");
+    auto* heading = label(s.queue_changesToSend(), section, "changesHeading");
     QFont f = heading->font();
     f.setBold(true);
     heading->setFont(f);
     header->addWidget(heading, 1);
     const std::pair<QString, QString> filters[] = {
-        {kAll, QStringLiteral("All")}, {kPending, QStringLiteral("Waiting")}, {kFailed, QStringLiteral("Failed")}};
+        {kAll, s.queue_all()}, {kPending, s.queue_waiting()}, {kFailed, s.queue_failed()}};
     for (const auto& filter : filters) {
         const auto& value = filter.first;
         const auto& text = filter.second;
@@ -283,12 +283,13 @@ QWidget* QueuedOperationsScreenDesktop::buildChanges(const QList<QueuedOperation
         ++shown;
     }
     if (shown == 0)
-        layout->addWidget(label(QStringLiteral("Nothing here."), section, "nothingHere"), 0, Qt::AlignCenter);
+        layout->addWidget(label(s.queue_nothingHere(), section, "nothingHere"), 0, Qt::AlignCenter);
     return section;
 }
 
 QWidget* QueuedOperationsScreenDesktop::buildAllSynced()
 {
+    const S& s = S::of(this);
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("allCaughtUp"));
     card->setFrameShape(QFrame::StyledPanel);
@@ -297,12 +298,10 @@ QWidget* QueuedOperationsScreenDesktop::buildAllSynced()
     badge->setStyleSheet(QStringLiteral("color: #107c10; font-size: 28px;"));
     badge->setAlignment(Qt::AlignCenter);
     l->addWidget(badge);
-    auto* heading = label(QStringLiteral("All caught up"), card, "allCaughtUpTitle");
+    auto* heading = label(s.queue_allCaughtUp(), card, "allCaughtUpTitle");
     heading->setAlignment(Qt::AlignCenter);
     l->addWidget(heading);
-    auto* text = label(QStringLiteral("Nothing is waiting to be sent. New sales and changes made offline appear here "
-                                      "until they reach the server."),
-                       card, "allCaughtUpText");
+    auto* text = label(s.queue_allCaughtUpText(), card, "allCaughtUpText");
     text->setAlignment(Qt::AlignCenter);
     l->addWidget(text);
     return card;

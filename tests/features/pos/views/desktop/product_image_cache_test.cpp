@@ -1,6 +1,7 @@
 // Product pictures: fetched once, kept on disk for the next start, decoded at
 // the cache's width; what is not a picture is neither shown nor kept.
 #include "features/pos/views/desktop/widgets/product_image_cache.h"
+#include "test_support/picture_server.h"
 #include "test_support/wait.h"
 
 #include <QBuffer>
@@ -14,41 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Answers every GET with the body its path names: "/photo.png" a 600-pixel
-// wide picture, anything else text that is not a picture.
-class PictureServer : public QObject
-{
-public:
-    PictureServer()
-    {
-        QImage image(600, 400, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QBuffer buffer(&png_);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    ++requests;
-                    const QByteArray body = request.startsWith("GET /photo.png") ? png_ : QByteArray("<html>not found</html>");
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                                  + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path)); }
-    int requests = 0;
-
-private:
-    QTcpServer server_;
-    QByteArray png_;
-};
 
 std::optional<QPixmap> load(ProductImageCache& cache, const QString& url)
 {

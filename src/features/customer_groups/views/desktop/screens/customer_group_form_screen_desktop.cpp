@@ -138,23 +138,36 @@ QCoro::Task<void> CustomerGroupFormScreenDesktop::submitForm()
     const bool editing = group_.has_value();
     QString failure;
     bool done = false;
+    server_first::Outcome outcome = server_first::Outcome::sent;
     try {
+        CustomerGroup saved;
         if (editing)
-            co_await repository.updateCustomerGroup(group_->id.value_or(0), *data);
+            saved = co_await repository.updateCustomerGroup(group_->id.value_or(0), *data);
         else
-            co_await repository.createCustomerGroup(*data);
+            saved = co_await repository.createCustomerGroup(*data);
         done = true;
+        // Kept here, or sent with its answer lost: said as such, never as added.
+        outcome = co_await repository.outcomeOf(saved.id.value_or(0));
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        logger().error(QStringLiteral("[CustomerGroupForm] Save failed: ") + failure);
+        if (!done) {
+            failure = QString::fromUtf8(e.what());
+            logger().error(QStringLiteral("[CustomerGroupForm] Save failed: ") + failure);
+        }
     }
     if (!self)
         co_return;
     if (done) {
         const S& s = S::of(this);
-        const QString message = editing ? s.customerGroups_form_success_edit() : s.customerGroups_form_success_add();
+        QString message = editing ? s.customerGroups_form_success_edit() : s.customerGroups_form_success_add();
+        InfoBarSeverity severity = InfoBarSeverity::success;
+        if (outcome == server_first::Outcome::keptForLater) {
+            message = s.common_savedForLater();
+        } else if (outcome == server_first::Outcome::mayHaveBeenSaved) {
+            message = s.common_savedAnswerLost();
+            severity = InfoBarSeverity::warning;
+        }
         accept();
-        AppUtils::showInfoBar(anchor ? anchor : this, message, InfoBarSeverity::success);
+        AppUtils::showInfoBar(anchor ? anchor : this, message, severity);
         co_return;
     }
     failure.remove(QStringLiteral("Exception: "));

@@ -298,7 +298,7 @@ bool ExpenseFormBodyDesktop::beneficiaryNeeded() const
     // An expense recorded at the point of sale names no employee (that
     // dialog never asks for one): its edit does not demand one either. One
     // that names an employee keeps needing one.
-    return !expense_ || expense_->expenseForId.has_value();
+    return !expense_ || expense_->expenseForId().has_value();
 }
 
 QCoro::Task<void> ExpenseFormBodyDesktop::loadExpenseData()
@@ -382,7 +382,7 @@ void ExpenseFormBodyDesktop::fill(const Expense& e, const QList<ExpenseCategory>
         if (id && box->currentIndex() < 0)
             missing << QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(*id);
     };
-    pick(beneficiary_, e.expenseForId, "user");
+    pick(beneficiary_, e.expenseForId(), "user");
     pick(contact_, e.contactId, "contact");
     if (e.locationId)
         pick(location_, e.locationId, "location");

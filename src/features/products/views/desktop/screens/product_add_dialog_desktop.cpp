@@ -17,6 +17,8 @@
 #include "features/products/providers/variation_template_provider.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "features/units/providers/unit_providers.h"
+#include "core/pictures/product_image_cache.h"
+#include "features/products/views/desktop/widgets/product_picture.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
@@ -338,9 +340,7 @@ QWidget* ProductFormDialogDesktop::buildBasicTab()
     auto* imageRow = new QWidget(page);
     auto* imageLine = new QHBoxLayout(imageRow);
     imageLine->setContentsMargins(0, 0, 0, 0);
-    imagePreview_ = new QLabel(imageRow);
-    imagePreview_->setFixedSize(60, 60);
-    imagePreview_->setScaledContents(true);
+    imagePreview_ = new ProductPictureBox(ProductImageCache::shared(), QSize(60, 60), imageRow);
     selectImage_ = new QPushButton(imageRow);
     removeImage_ = new QPushButton(QStringLiteral("\u2715"), imageRow);
     removeImage_->setProperty("danger", true);
@@ -687,10 +687,19 @@ void ProductFormDialogDesktop::render()
     imagePreview_->setVisible(hasPicture);
     removeImage_->setVisible(hasPicture);
     imageNote_->setVisible(st.imageFile != nullptr);
-    if (st.imageFile)
-        imagePreview_->setPixmap(QPixmap(st.imageFile->path));
-    else
-        imagePreview_->clear();
+    // The picked file, else the product's picture on the server (loaded
+    // once per address: a drawing of the same one keeps what is shown).
+    if (st.imageFile) {
+        if (shownPicture_ != st.imageFile->path) {
+            shownPicture_ = st.imageFile->path;
+            imagePreview_->setLocalFile(st.imageFile->path);
+        }
+    } else if (hasPicture && shownPicture_ != *st.imageUrl) {
+        shownPicture_ = *st.imageUrl;
+        imagePreview_->setUrl(st.imageUrl);
+    } else if (!hasPicture) {
+        shownPicture_.clear();
+    }
     alertLabel_->setVisible(st.enableStock);
     alert_->setVisible(st.enableStock);
     locationHint_->setVisible(st.selectedLocations.isEmpty() && st.productType != QLatin1String("service"));

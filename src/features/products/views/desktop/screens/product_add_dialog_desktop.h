@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ProductPictureBox;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -34,6 +35,7 @@ public:
 
     ProductFormNotifier& notifier() const { return *notifier_; }
     QTabWidget* tabs() const { return tabs_; }
+    ProductPictureBox* imagePreview() const { return imagePreview_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* errorLabel() const { return errorText_; }
     QWidget* errorBar() const { return errorBar_; }
@@ -117,7 +119,8 @@ private:
     QComboBox* brand_ = nullptr;
     QLabel* listProblems_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
-    QLabel* imagePreview_ = nullptr;
+    ProductPictureBox* imagePreview_ = nullptr;
+    QString shownPicture_; // the file or address the preview shows
     QPushButton* selectImage_ = nullptr;
     QPushButton* removeImage_ = nullptr;
     QLabel* imageNote_ = nullptr;

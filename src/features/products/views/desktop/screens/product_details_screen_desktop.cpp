@@ -9,6 +9,8 @@
 #include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/screens/product_stock_history_screen_desktop.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
+#include "core/pictures/product_image_cache.h"
+#include "features/products/views/desktop/widgets/product_picture.h"
 #include "generated/l10n/s.h"
 
 #include <QFrame>
@@ -32,7 +34,6 @@ using product_marks::kHistoryGlyph;
 using product_marks::kLocationGlyph;
 using product_marks::kRed;
 
-constexpr char16_t kImageGlyph = 0xe3f4;    // image
 constexpr double kLowStock = 10;
 
 QLabel* line(QVBoxLayout* body, const QString& label, const QString& value, QWidget* parent)
@@ -172,16 +173,24 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
     row->setSpacing(16);
     QVBoxLayout* imageBody = nullptr;
     QFrame* image = titledCard(overview, QString(), imageBody);
-    const bool hasImage = p.imageUrl && !p.imageUrl->isEmpty() && !p.imageUrl->contains(QLatin1String("default.png"));
-    auto* picture = new QLabel(image);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setMinimumHeight(200);
-    picture->setPixmap(WidgetIcons::glyph(kImageGlyph).pixmap(64, 64));
-    imageBody->addWidget(picture, 1);
-    // Pictures are not fetched on this page: one stored on the server is named.
-    auto* imageText = new QLabel(hasImage ? s.productDetails_noImage() : s.productDetails_noImageAvailable(), image);
+    const bool hasImage = productHasPicture(p.imageUrl);
+    // Loaded through the picture cache and scaled to cover its area; a
+    // picture that cannot be had says "No Image", none at all "No Image
+    // Available" (nothing is fetched then).
+    picture_ = new ProductPictureBox(ProductImageCache::shared(), QSize(260, 260), image, 6);
+    imageBody->addWidget(picture_, 1, Qt::AlignCenter);
+    auto* imageText = new QLabel(s.productDetails_noImageAvailable(), image);
+    imageText->setObjectName(QStringLiteral("pictureText"));
     imageText->setAlignment(Qt::AlignCenter);
     imageBody->addWidget(imageText);
+    if (hasImage) {
+        imageText->hide();
+        connect(picture_, &ProductPictureBox::stateChanged, imageText, [imageText, this](ProductPictureBox::State state) {
+            imageText->setText(S::of(this).productDetails_noImage());
+            imageText->setVisible(state == ProductPictureBox::State::failed);
+        });
+        picture_->setUrl(p.imageUrl);
+    }
     row->addWidget(image, 2);
 
     QVBoxLayout* infoBody = nullptr;

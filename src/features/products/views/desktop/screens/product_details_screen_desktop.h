@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ProductPictureBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -29,6 +30,8 @@ public:
     QPushButton* historyButton() const { return history_; }
     QPushButton* backButton() const { return back_; }
     const std::optional<Product>& product() const { return product_; }
+    // The picture card's picture (none before the product is shown).
+    ProductPictureBox* picture() const { return picture_; }
     // The texts on show in the body, for tests.
     QStringList shownTexts() const;
 
@@ -55,6 +58,7 @@ private:
     QString error_;
     QStackedWidget* pages_ = nullptr;
     QLabel* title_ = nullptr;
+    ProductPictureBox* picture_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QPushButton* history_ = nullptr;
     QPushButton* back_ = nullptr;

@@ -16,10 +16,13 @@
 #include "features/products/providers/product_list_provider.h"
 #include "features/products/views/desktop/product_screen_marks.h"
 #include "features/products/views/desktop/widgets/product_page_parts.h"
+#include "features/products/views/desktop/widgets/product_picture.h"
+#include "core/pictures/product_image_cache.h"
 #include "features/units/providers/unit_providers.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -330,14 +333,29 @@ void ProductListScreenDesktop::buildColumns()
     };
     columns.push_back(select);
 
-    ListColumn<Product> product = listColumn<Product>(QStringLiteral("name"), s.productScreens_product(), 220,
+    ListColumn<Product> product = listColumn<Product>(QStringLiteral("name"), s.productScreens_product(), 260,
                                                       [](const Product& p) { return p.name; });
     product.hideable = false;
     product.cell = [this](const Product& p, QWidget* parent) -> QWidget* {
         auto* w = new QWidget(parent);
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(4, 2, 4, 2);
+        auto* line = new QHBoxLayout(w);
+        line->setContentsMargins(4, 2, 4, 2);
+        line->setSpacing(8);
+        // The picture opens the picture dialog; the rest of the row the details.
+        // Its box keeps the 6 : 5 of the product pictures within the compact row.
+        auto* picture = new ProductPictureBox(ProductImageCache::shared(), QSize(38, 32), w);
+        picture->setUrl(p.imageUrl);
+        if (productHasPicture(p.imageUrl)) {
+            picture->setClickable(true);
+            const QString name = p.name;
+            const QString url = *p.imageUrl;
+            connect(picture, &ProductPictureBox::clicked, this, [this, name, url] { showPicture(name, url); });
+        }
+        line->addWidget(picture);
+        auto* v = new QVBoxLayout;
+        v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
+        line->addLayout(v, 1);
         auto* name = new QLabel(p.name, w);
         QFont bold = name->font();
         bold.setBold(true);
@@ -530,6 +548,13 @@ QCoro::Task<TableExportData> ProductListScreenDesktop::buildExport()
     const QList<Product> all = co_await container_.read(productRepositoryProvider)
                                    .getAllProductsForListView(brand, category, filters, 1, 1000000, search, order, ascending);
     co_return productExportTable(all, purchase, money);
+}
+
+void ProductListScreenDesktop::showPicture(const QString& name, const QString& url)
+{
+    auto* dialog = new ProductPictureDialog(ProductImageCache::shared(), name, url, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 #include "moc_product_list_screen_desktop.cpp"

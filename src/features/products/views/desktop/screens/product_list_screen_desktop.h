@@ -58,6 +58,8 @@ public:
 
     // The row menu's commands and the selection's, as their buttons run them.
     void openDetails(int productId);
+    // The picture dialog of a product with a picture of its own.
+    void showPicture(const QString& name, const QString& url);
     void openStockHistory(const Product& product);
     QCoro::Task<void> openForm(std::optional<Product> product);
     QCoro::Task<void> deleteProduct(Product product);

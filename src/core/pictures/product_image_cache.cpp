@@ -1,5 +1,6 @@
-#include "features/pos/views/desktop/widgets/product_image_cache.h"
+#include "core/pictures/product_image_cache.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFutureWatcher>
@@ -11,8 +12,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-ProductImageCache::ProductImageCache(QString directory, QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)), memory_(200)
+ProductImageCache::ProductImageCache(QString directory, QObject* parent, int decodeWidth)
+    : QObject(parent), decodeWidth_(decodeWidth), network_(new QNetworkAccessManager(this)), memory_(200)
 {
     if (directory.isEmpty())
         directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/product_images");
@@ -21,6 +22,14 @@ ProductImageCache::ProductImageCache(QString directory, QObject* parent)
 }
 
 ProductImageCache::~ProductImageCache() = default;
+
+ProductImageCache& ProductImageCache::shared()
+{
+    static QPointer<ProductImageCache> cache;
+    if (!cache)
+        cache = new ProductImageCache(QString(), QCoreApplication::instance(), 400);
+    return *cache;
+}
 
 bool ProductImageCache::isFetchable(const QString& url)
 {
@@ -102,12 +111,13 @@ void ProductImageCache::decode(const QString& url, QByteArray bytes, bool fromDi
         }
         finish(url, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     });
-    watcher->setFuture(QtConcurrent::run([bytes] {
+    const int width = decodeWidth_;
+    watcher->setFuture(QtConcurrent::run([bytes, width] {
         QImage image;
         if (!image.loadFromData(bytes))
             return QImage();
-        if (image.width() > kDecodeWidth)
-            image = image.scaledToWidth(kDecodeWidth, Qt::SmoothTransformation);
+        if (image.width() > width)
+            image = image.scaledToWidth(width, Qt::SmoothTransformation);
         return image;
     }));
 }
