@@ -165,13 +165,6 @@ QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString&
     return answer.data.toObject();
 }
 
-QJsonObject OnlineService::objectShape(const ApiResponse& answer)
-{
-    if (answer.statusCode != 200 || !answer.data.isObject())
-        refuse(answer);
-    return answer.data.toObject();
-}
-
 QJsonObject OnlineService::camel(const QJsonValue& element) const
 {
     const QJsonValue converted = withCamelKeys(element, keys_);

@@ -407,11 +407,7 @@ void DashboardBody::openAction(const dashboard_rules::QuickAction& action)
         open(s.dashboard_newPurchase(), screens.create(QStringLiteral("add_purchase"), container_));
         break;
     case K::profitLoss: {
-        QWidget* screen = screens.create(QStringLiteral("profit_loss_report"), container_);
-        if (!screen)
-            if (const std::optional<WebReportDef> def = findWebReportDef(QStringLiteral("profit_loss")))
-                screen = screens.createWebReport(*def, container_);
-        open(s.dashboard_profitLoss(), screen);
+        open(s.dashboard_profitLoss(), screens.create(QStringLiteral("profit_loss_report"), container_));
         break;
     }
     }
