@@ -2,6 +2,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/widget_icons.h"
@@ -383,7 +384,7 @@ QWidget* ProfitLossScreenDesktop::buildReport(const ProfitLossReportData& r)
         value->setObjectName(QStringLiteral("plCardAmount"));
         QFont f = value->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.35);
+        f = scaledFont(f, 1.35);
         value->setFont(f);
         value->setStyleSheet(c.highlighted ? colourCss(accent) : colourCss(report_ui::amountColour(amount)));
         cv->addWidget(value);

@@ -1,6 +1,7 @@
 #include "modules/reports/views/report_widgets.h"
 
 #include "core/online_resource/online_list_screen.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
@@ -52,7 +53,7 @@ QWidget* pageTitle(QWidget* parent, char16_t materialGlyph, const QString& title
     auto* label = new QLabel(title, box);
     label->setObjectName(QStringLiteral("reportTitle"));
     QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f = scaledFont(f, 1.5);
     f.setBold(true);
     label->setFont(f);
     row->addWidget(tile);

@@ -3,6 +3,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -227,7 +228,7 @@ void StockAdjustmentReportScreenDesktop::renderBody()
     auto* title = new QLabel(s.reports_summary(), card);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.15);
+    tf = scaledFont(tf, 1.15);
     title->setFont(tf);
     cv->addWidget(title);
     auto* line = new QFrame(card);
