@@ -316,18 +316,12 @@ void ProfitLossScreenDesktop::renderBody()
         body_->showError(s.profitLoss_errorLoadingBusinessData(), business.error(), {});
         return;
     }
-    if ((business.isLoading() && !business.hasValue()) || report.isLoading()) {
+    if (business.isLoading() && !business.hasValue()) {
         body_->showLoading(s.profitLoss_loadingReport());
         return;
     }
-    if (report.hasError()) {
-        QPointer<ProfitLossScreenDesktop> self(this);
-        body_->showError(s.profitLoss_error_message(), report.error(), [self] {
-            if (self)
-                self->refresh();
-        });
+    if (body_->showPending(report, this, s.profitLoss_loadingReport(), s.profitLoss_error_message(), [this] { refresh(); }))
         return;
-    }
     body_->showContent(buildReport(report.value().data), report.value().copy);
 }
 

@@ -202,18 +202,8 @@ void StockAdjustmentReportScreenDesktop::renderBody()
 {
     const S& s = S::of(this);
     const auto& report = data_->report.state();
-    if (report.isLoading()) {
-        body_->showLoading(QString());
+    if (body_->showPending(report, this, QString(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
-    }
-    if (report.hasError()) {
-        QPointer<StockAdjustmentReportScreenDesktop> self(this);
-        body_->showError(s.reports_errorLoadingReport(), report.error(), [self] {
-            if (self)
-                self->retry();
-        });
-        return;
-    }
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale());
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

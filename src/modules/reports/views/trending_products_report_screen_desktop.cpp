@@ -302,18 +302,8 @@ void TrendingProductsReportScreenDesktop::renderBody()
 {
     const S& s = S::of(this);
     const auto& state = data_->rows.state();
-    if (state.isLoading()) {
-        body_->showLoading(s.reports_loadingTrendingProducts());
+    if (body_->showPending(state, this, s.reports_loadingTrendingProducts(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
-    }
-    if (state.hasError()) {
-        QPointer<TrendingProductsReportScreenDesktop> self(this);
-        body_->showError(s.reports_errorLoadingReport(), state.error(), [self] {
-            if (self)
-                self->retry();
-        });
-        return;
-    }
     if (state.value().data.isEmpty()) {
         body_->showEmpty(s.reports_noTrendingProducts());
         return;
