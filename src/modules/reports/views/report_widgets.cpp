@@ -114,8 +114,10 @@ ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
 void ReportBody::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Colours chosen for the theme (ranks, tiles) are drawn again in the new one.
-    if (event->type() == QEvent::PaletteChange && rebuild_ && state_ == QStringLiteral("content"))
+    // Colours chosen for the theme (ranks, tiles) and arrows chosen for the
+    // direction (the pager) are drawn again in the new ones.
+    const bool redraw = event->type() == QEvent::PaletteChange || event->type() == QEvent::LayoutDirectionChange;
+    if (redraw && rebuild_ && state_ == QStringLiteral("content"))
         QTimer::singleShot(0, this, [this] {
             if (rebuild_)
                 rebuild_();
