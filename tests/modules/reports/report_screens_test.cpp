@@ -298,6 +298,26 @@ TEST_F(ReportScreensTest, ProfitLossSaysInItsOwnWordsThatTheLocationsFailed)
     EXPECT_TRUE(screen->report()) << "the report still loads";
 }
 
+TEST_F(ReportScreensTest, AFailedReportShowsTheServersWordsAndRetryFetchesTheSameKeyAgain)
+{
+    useFakeServer();
+    server_->on("GET", "/reports/stock-adjustment-report", FakeAnswer{500, R"({"message":"Report engine down"})"});
+    auto screen = open<StockAdjustmentReportScreenDesktop>();
+    ASSERT_EQ(screen->body()->stateName(), QStringLiteral("error"));
+    auto* panel = qobject_cast<ErrorDisplayWidget*>(screen->body()->current());
+    ASSERT_TRUE(panel && panel->retryButton());
+    EXPECT_EQ(panel->titleText(), QStringLiteral("Error Loading Report"));
+    EXPECT_EQ(panel->messageText(), QStringLiteral("Report engine down"));
+    server_->on("GET", "/reports/stock-adjustment-report", FakeAnswer{200, R"({"success":true,"data":{"totalAdjustmentAmount":3,
+        "totalAmountRecovered":1,"totalNormalAdjustment":3,"totalAbnormalAdjustment":0,"netAdjustmentAmount":2}})"});
+    const qsizetype sent = server_->sent().size();
+    panel->retryButton()->click();
+    settle(*screen);
+    ASSERT_TRUE(screen->report());
+    EXPECT_EQ(screen->report()->netAdjustmentAmount, 2.0);
+    EXPECT_EQ(server_->sent().size(), sent + 1) << "the same key, fetched once more";
+}
+
 TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
 {
     useFakeServer();

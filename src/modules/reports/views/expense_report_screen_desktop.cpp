@@ -279,18 +279,8 @@ void ExpenseReportScreenDesktop::renderBody()
     table_ = nullptr;
     pager_ = first_ = previous_ = next_ = last_ = nullptr;
     pageLabel_ = nullptr;
-    if (state.isLoading()) {
-        body_->showLoading(QString());
+    if (body_->showPending(state, this, QString(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
-    }
-    if (state.hasError()) {
-        QPointer<ExpenseReportScreenDesktop> self(this);
-        body_->showError(s.reports_errorLoadingReport(), state.error(), [self] {
-            if (self)
-                self->retry();
-        });
-        return;
-    }
     if (state.value().data.isEmpty()) {
         body_->showEmpty(s.reports_noExpensesFound());
         return;

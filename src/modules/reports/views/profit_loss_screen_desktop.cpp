@@ -2,6 +2,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/widget_icons.h"
@@ -315,18 +316,12 @@ void ProfitLossScreenDesktop::renderBody()
         body_->showError(s.profitLoss_errorLoadingBusinessData(), business.error(), {});
         return;
     }
-    if ((business.isLoading() && !business.hasValue()) || report.isLoading()) {
+    if (business.isLoading() && !business.hasValue()) {
         body_->showLoading(s.profitLoss_loadingReport());
         return;
     }
-    if (report.hasError()) {
-        QPointer<ProfitLossScreenDesktop> self(this);
-        body_->showError(s.profitLoss_error_message(), report.error(), [self] {
-            if (self)
-                self->refresh();
-        });
+    if (body_->showPending(report, this, s.profitLoss_loadingReport(), s.profitLoss_error_message(), [this] { refresh(); }))
         return;
-    }
     body_->showContent(buildReport(report.value().data), report.value().copy);
 }
 
@@ -383,7 +378,7 @@ QWidget* ProfitLossScreenDesktop::buildReport(const ProfitLossReportData& r)
         value->setObjectName(QStringLiteral("plCardAmount"));
         QFont f = value->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.35);
+        f = scaledFont(f, 1.35);
         value->setFont(f);
         value->setStyleSheet(c.highlighted ? colourCss(accent) : colourCss(report_ui::amountColour(amount)));
         cv->addWidget(value);

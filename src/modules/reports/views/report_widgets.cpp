@@ -1,6 +1,7 @@
 #include "modules/reports/views/report_widgets.h"
 
 #include "core/online_resource/online_list_screen.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
@@ -52,7 +53,7 @@ QWidget* pageTitle(QWidget* parent, char16_t materialGlyph, const QString& title
     auto* label = new QLabel(title, box);
     label->setObjectName(QStringLiteral("reportTitle"));
     QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f = scaledFont(f, 1.5);
     f.setBold(true);
     label->setFont(f);
     row->addWidget(tile);
@@ -113,8 +114,10 @@ ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
 void ReportBody::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Colours chosen for the theme (ranks, tiles) are drawn again in the new one.
-    if (event->type() == QEvent::PaletteChange && rebuild_ && state_ == QStringLiteral("content"))
+    // Colours chosen for the theme (ranks, tiles) and arrows chosen for the
+    // direction (the pager) are drawn again in the new ones.
+    const bool redraw = event->type() == QEvent::PaletteChange || event->type() == QEvent::LayoutDirectionChange;
+    if (redraw && rebuild_ && state_ == QStringLiteral("content"))
         QTimer::singleShot(0, this, [this] {
             if (rebuild_)
                 rebuild_();

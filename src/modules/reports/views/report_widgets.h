@@ -8,7 +8,10 @@
 #include "features/business_locations/models/business_location.h"
 
 #include <QColor>
+#include "core/providers/async_value.h"
+
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +66,27 @@ public:
     void showLoading(const QString& text);
     void showError(const QString& title, const QString& message, std::function<void()> retry);
     void showEmpty(const QString& message);
+    // Shows a value still loading, or its failure with `retry` (run while
+    // `owner` lives); false when the value is there to be shown.
+    template <class T>
+    bool showPending(const AsyncValue<T>& value, QObject* owner, const QString& loadingText, const QString& errorTitle,
+                     std::function<void()> retry)
+    {
+        if (value.isLoading()) {
+            showLoading(loadingText);
+            return true;
+        }
+        if (value.hasError()) {
+            QPointer<QObject> alive(owner);
+            showError(errorTitle, value.error(), [alive, retry] {
+                if (alive && retry)
+                    retry();
+            });
+            return true;
+        }
+        return false;
+    }
+
     // Takes `content` over; the previous content goes.
     void showContent(QWidget* content, const OnlineCopy& copy);
 

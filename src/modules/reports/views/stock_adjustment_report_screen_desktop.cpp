@@ -3,6 +3,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -201,18 +202,8 @@ void StockAdjustmentReportScreenDesktop::renderBody()
 {
     const S& s = S::of(this);
     const auto& report = data_->report.state();
-    if (report.isLoading()) {
-        body_->showLoading(QString());
+    if (body_->showPending(report, this, QString(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
-    }
-    if (report.hasError()) {
-        QPointer<StockAdjustmentReportScreenDesktop> self(this);
-        body_->showError(s.reports_errorLoadingReport(), report.error(), [self] {
-            if (self)
-                self->retry();
-        });
-        return;
-    }
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale());
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -227,7 +218,7 @@ void StockAdjustmentReportScreenDesktop::renderBody()
     auto* title = new QLabel(s.reports_summary(), card);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.15);
+    tf = scaledFont(tf, 1.15);
     title->setFont(tf);
     cv->addWidget(title);
     auto* line = new QFrame(card);

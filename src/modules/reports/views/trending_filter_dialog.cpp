@@ -1,6 +1,7 @@
 #include "modules/reports/views/trending_filter_dialog.h"
 
 #include "core/l10n/retranslate.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
@@ -136,7 +137,7 @@ TrendingFilterDialog::TrendingFilterDialog(ProviderContainer& container, QWidget
     });
     QFont tf = titleText->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.2);
+    tf = scaledFont(tf, 1.2);
     titleText->setFont(tf);
     title->addWidget(titleText, 1);
     v->addLayout(title);

@@ -4,6 +4,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
 #include "modules/reports/providers/report_providers.h"
@@ -77,7 +78,7 @@ QFrame* summaryCard(QWidget* parent, QStringList& css, int index, const QColor& 
     auto* amount = new QLabel(value, card);
     QFont f = amount->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f = scaledFont(f, 1.6);
     amount->setFont(f);
     trendingStyle(css, amount, QStringLiteral("trendingSummaryValue%1").arg(index), QStringLiteral("color: %1;").arg(ink.name()));
     v->addWidget(amount);
@@ -161,7 +162,7 @@ private:
         QFont bold = font();
         bold.setBold(true);
         QFont small = bold;
-        small.setPointSizeF(bold.pointSizeF() * 0.85);
+        small = scaledFont(bold, 0.85);
         p.setFont(small);
         p.drawText(QRect(badge.left(), badge.top() + 23, badge.width(), 18), Qt::AlignCenter, look_.rankText);
 
@@ -199,7 +200,7 @@ private:
                    Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap, name);
         if (chipHeight) {
             QFont chipFont = font();
-            chipFont.setPointSizeF(font().pointSizeF() * 0.85);
+            chipFont = scaledFont(font(), 0.85);
             const QFontMetrics chm(chipFont);
             const int chipWidth = chm.horizontalAdvance(look_.skuText) + 14;
             const QRect chip(rtl ? textLeft + textWidth - chipWidth : textLeft, top + nameLines * bm.lineSpacing() + 4, chipWidth,
@@ -301,18 +302,8 @@ void TrendingProductsReportScreenDesktop::renderBody()
 {
     const S& s = S::of(this);
     const auto& state = data_->rows.state();
-    if (state.isLoading()) {
-        body_->showLoading(s.reports_loadingTrendingProducts());
+    if (body_->showPending(state, this, s.reports_loadingTrendingProducts(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
-    }
-    if (state.hasError()) {
-        QPointer<TrendingProductsReportScreenDesktop> self(this);
-        body_->showError(s.reports_errorLoadingReport(), state.error(), [self] {
-            if (self)
-                self->retry();
-        });
-        return;
-    }
     if (state.value().data.isEmpty()) {
         body_->showEmpty(s.reports_noTrendingProducts());
         return;
