@@ -237,6 +237,8 @@ public:
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });
+        // The catalogue's title: the shell's own set-up could only show the phrase.
+        this->setTitle(list_.phrase);
         render();
         this->start();
     }

@@ -97,10 +97,12 @@ QWidget* detailRow(const QString& label, const QString& value, QWidget* parent, 
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 2, 0, 2);
     auto* l = new QLabel(label, row);
+    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     l->setFixedWidth(200);
     l->setProperty("role", "caption");
     l->setWordWrap(true);
     auto* v = new QLabel(value, row);
+    v->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->setWordWrap(true);
     QString style;

@@ -255,8 +255,8 @@ void PayrollGroupDetailsScreen::render()
             rg->addWidget(new QLabel(t.employeeName && !t.employeeName->isEmpty() ? *t.employeeName
                                                                                   : s.payrollDetails_employeeName(QString::number(t.employeeId)),
                                      row),
-                          0, 0);
-            rg->addWidget(new QLabel(t.refNo.value_or(QStringLiteral("-")), row), 0, 1);
+                          0, 0, Qt::AlignLeading | Qt::AlignVCenter);
+            rg->addWidget(new QLabel(t.refNo.value_or(QStringLiteral("-")), row), 0, 1, Qt::AlignLeading | Qt::AlignVCenter);
             rg->addWidget(payroll_view::badge(payroll_view::paymentStatus(s, t.paymentStatus), row), 0, 2, Qt::AlignCenter);
             rg->addWidget(new QLabel(payroll_view::money(money_, t.finalTotal), row), 0, 3, Qt::AlignTrailing | Qt::AlignVCenter);
             table->addWidget(row);
