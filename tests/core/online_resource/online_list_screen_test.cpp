@@ -161,8 +161,26 @@ TEST_F(OnlineListScreenTest, APageFromTheOfflineCopyShowsItsTimeAndOffersNoChang
     EXPECT_FALSE(screen->addButton()->isVisible()) << "adding needs the server";
     EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "so does editing";
 
+    server_->on("GET", "/items", itemPage(1, 1)); // the server answers again
     setConnected(true);
     EXPECT_TRUE(waitUntil([&] { return screen->addButton()->isVisible(); }));
+    EXPECT_EQ(screen->rowMenu(screen->rows().front()).size(), 1u);
+}
+
+TEST_F(OnlineListScreenTest, RowsFromTheOfflineCopyOfferNoChangeBeforeTheConnectionKnows)
+{
+    // The server stopped answering a moment ago: the page comes from the copy
+    // while the connection still reads as up.
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    auto screen = open();
+    ASSERT_TRUE(screen->copy().offline());
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty());
+
+    server_->on("GET", "/items", itemPage(1, 1));
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->copy().offline(); }));
+    EXPECT_TRUE(screen->addButton()->isVisible()) << "the live list offers the changes again";
     EXPECT_EQ(screen->rowMenu(screen->rows().front()).size(), 1u);
 }
 
@@ -204,6 +222,7 @@ TEST_F(OnlineListScreenTest, APageOfItsOwnAddsAndAViewIsOfferedOffline)
     menu.front().run(screen.rows().front());
     EXPECT_EQ(viewed, (std::vector<int>{1}));
 
+    server_->on("GET", "/items", itemPage(1, 1)); // the server answers again
     setConnected(true);
     ASSERT_TRUE(waitUntil([&] { return screen.addButton()->isVisible(); }));
     screen.addButton()->click();

@@ -59,6 +59,11 @@ public:
         return service_.changeLeaveStatus(leaveId, std::move(status));
     }
     QCoro::Task<OnlinePage<Attendance>> listAttendance(int page = 1) const { return service_.listAttendance(page); }
+    QCoro::Task<Holiday> storeHoliday(QJsonObject body) const { return service_.storeHoliday(std::move(body)); }
+    QCoro::Task<Holiday> updateHoliday(int id, QJsonObject body) const { return service_.updateHoliday(id, std::move(body)); }
+    QCoro::Task<Leave> applyLeave(QJsonObject body) const { return service_.applyLeave(std::move(body)); }
+    QCoro::Task<Shift> storeShift(QJsonObject body) const { return service_.storeShift(std::move(body)); }
+    QCoro::Task<Shift> updateShift(int id, QJsonObject body) const { return service_.updateShift(id, std::move(body)); }
 
 private:
     const EssentialsService& service_;

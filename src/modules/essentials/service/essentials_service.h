@@ -49,4 +49,9 @@ public:
     QCoro::Task<OnlinePage<Leave>> listLeaves(int page = 1) const;
     QCoro::Task<void> changeLeaveStatus(int leaveId, QString status) const;
     QCoro::Task<OnlinePage<Attendance>> listAttendance(int page = 1) const;
+    QCoro::Task<Holiday> storeHoliday(QJsonObject body) const;
+    QCoro::Task<Holiday> updateHoliday(int id, QJsonObject body) const;
+    QCoro::Task<Leave> applyLeave(QJsonObject body) const;
+    QCoro::Task<Shift> storeShift(QJsonObject body) const;
+    QCoro::Task<Shift> updateShift(int id, QJsonObject body) const;
 };
