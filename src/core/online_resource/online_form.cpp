@@ -288,7 +288,8 @@ void OnlineFormDialog::loadChoices(Input& input)
         for (const auto& in : self->inputs_) {
             if (in->field.key != key)
                 continue;
-            const QJsonValue current = self->valueOf(*in);
+            // Until its list came the input held nothing: the record's own value stands.
+            const QJsonValue current = in->hasLoaded ? self->valueOf(*in) : self->spec_.values.value(key);
             in->loaded = std::move(items);
             in->hasLoaded = true;
             in->loadFailed = failed;

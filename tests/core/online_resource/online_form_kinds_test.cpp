@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QCoroTimer>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,21 @@ TEST_F(OnlineFormKindsTest, AChoiceWhoseListCouldNotBeReadSaysSo)
     ASSERT_TRUE(waitUntil([&] { return label->isVisibleTo(dialog.get()); }));
     EXPECT_EQ(label->text(), (S::of(dialog.get()).*failed)());
     EXPECT_FALSE(dialog->input(QStringLiteral("kind"))->isVisibleTo(dialog.get()));
+}
+
+TEST_F(OnlineFormKindsTest, ARecordsChoicesStandOnceTheirListComes)
+{
+    auto dialog = form({{.kind = OnlineField::Kind::multiChoice, .key = QStringLiteral("people"),
+                         .load = [](ProviderContainer&) -> QCoro::Task<OnlineChoiceItems> {
+                             co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+                             co_return OnlineChoiceItems{{QJsonValue(2), QStringLiteral("Ana")},
+                                                         {QJsonValue(4), QStringLiteral("Omar")},
+                                                         {QJsonValue(9), QStringLiteral("Lea")}};
+                         }}},
+                       {{"people", QJsonArray{4, 9}}});
+    ASSERT_TRUE(waitUntil([&] { return dialog->values().value("people").toArray().size() == 2; }))
+        << "the edited record's people are ticked when the list arrives after the form opened";
+    EXPECT_EQ(dialog->values().value("people").toArray(), (QJsonArray{4, 9}));
 }
 
 TEST_F(OnlineFormKindsTest, ARowChoiceIsOfferedByItsRightAndRunsOncePerChoice)

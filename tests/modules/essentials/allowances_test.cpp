@@ -2,13 +2,11 @@
 // the list's cells and rights, and an entry added, edited and deleted on
 // the sandbox.
 
-#include "features/business_details/providers/business_details_provider.h"
-#include "features/permissions_profile/profile_override.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "payroll_sandbox_test.h"
+
 #include "modules/essentials/allowances/allowances.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "modules/essentials/repositories/essentials_repository.h"
-#include "test_support/sandbox_fixture.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -16,25 +14,9 @@
 
 namespace {
 
-QJsonObject accessOf(QStringList roles, QStringList permissions)
-{
-    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
-}
-
-class AllowancesTest : public SandboxTest
+class AllowancesTest : public PayrollSandboxTest
 {
 protected:
-    AllowancesTest() { setup_.signIn = true; }
-    void configure(ProviderContainer& container) override
-    {
-        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
-        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-    }
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        setConnected(true);
-    }
     std::unique_ptr<AllowanceListScreen> open()
     {
         auto screen = std::make_unique<AllowanceListScreen>(container(), allowanceList(container()));
@@ -43,7 +25,6 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->rows().empty(); }, 8000));
         return screen;
     }
-    QJsonObject profile_ = accessOf({"Admin"}, {});
 };
 
 TEST_F(AllowancesTest, TheFormSendsAndRefuses)
@@ -131,8 +112,7 @@ TEST_F(AllowancesTest, ListedAddedEditedAndDeleted)
     ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisible(); }));
     setConnected(true);
     screen.reset();
-    profile_ = accessOf({"Cashier"}, {"essentials.view_allowance_and_deduction"});
-    container().invalidate(userAuthProfileProvider);
+    setProfile(payrollProfileOf({"Cashier"}, {"essentials.view_allowance_and_deduction"}));
     auto viewer = open();
     EXPECT_FALSE(viewer->addButton()->isVisible()) << "viewing alone offers no change";
     EXPECT_TRUE(viewer->rowMenu(viewer->rows()[0]).empty());

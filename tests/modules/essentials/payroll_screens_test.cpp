@@ -4,9 +4,8 @@
 // and body; the group and individual details and the paged list read from
 // the sandbox; screenshots on request (MORQUENT_SCREENSHOT_DIR).
 
-#include "features/business_details/providers/business_details_provider.h"
-#include "features/permissions_profile/profile_override.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "payroll_sandbox_test.h"
+
 #include "modules/essentials/payroll/add_payroll_payment_dialog.h"
 #include "modules/essentials/payroll/payroll_details_screen.h"
 #include "modules/essentials/payroll/payroll_form_screen.h"
@@ -15,7 +14,6 @@
 #include "modules/essentials/providers/essentials_providers.h"
 #include "modules/essentials/repositories/essentials_repository.h"
 #include "test_support/list_screens.h"
-#include "test_support/sandbox_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,27 +50,9 @@ AllowanceDeduction entryOf(int id, const char* description, const char* type, do
     return e;
 }
 
-QJsonObject profileOf(QStringList roles, QStringList permissions)
-{
-    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
-}
-
-class PayrollScreensTest : public SandboxTest
+class PayrollScreensTest : public PayrollSandboxTest
 {
 protected:
-    PayrollScreensTest() { setup_.signIn = true; }
-    void configure(ProviderContainer& container) override
-    {
-        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
-        // No business profile: amounts are written without a symbol.
-        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
-    }
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        setConnected(true);
-    }
-
     // A form over stand-ins: two locations, their staff, a catalogue, and a store that keeps the body.
     PayrollFormSources formSources()
     {
@@ -113,7 +93,6 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    QJsonObject profile_ = profileOf({"Admin"}, {});
     QList<AllowanceDeduction> catalogue_{entryOf(1, "Transport", "allowance", 120, "fixed"),
                                          entryOf(2, "Night bonus", "allowance", 10, "percent"),
                                          entryOf(3, "Pension", "deduction", 3, "percent"),
@@ -401,8 +380,7 @@ TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
     EXPECT_TRUE(group.addPaymentButton()->isEnabled()) << "final, and the user may record payments";
 
     {
-        profile_ = profileOf({"Cashier"}, {"essentials.view_all_payroll"});
-        container().invalidate(userAuthProfileProvider);
+        setProfile(payrollProfileOf({"Cashier"}, {"essentials.view_all_payroll"}));
         PayrollGroupDetailsScreen viewer(container(), final->id);
         ASSERT_TRUE(waitUntil([&] { return !viewer.loading(); }, 8000));
         ASSERT_TRUE(viewer.group());

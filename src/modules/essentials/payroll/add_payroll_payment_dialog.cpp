@@ -130,7 +130,7 @@ void AddPayrollPaymentDialog::build()
     body->addLayout(grid);
     noteLabel_ = new QLabel(content);
     note_ = new QPlainTextEdit(content);
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 14);
+    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 26);
     body->addWidget(noteLabel_);
     body->addWidget(note_);
     auto* divider = new QFrame(content);
@@ -151,6 +151,7 @@ void AddPayrollPaymentDialog::build()
         auto* name = new QLabel(t.employeeName && !t.employeeName->isEmpty() ? *t.employeeName
                                                                              : S::of(this).payrollDetails_employeeName(QString::number(t.employeeId)),
                                 content);
+        name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         texts->addWidget(name);
         auto* note = new QLabel(content);
         note->setProperty("role", "caption");

@@ -52,24 +52,11 @@ PayrollDetailsScreen::PayrollDetailsScreen(ProviderContainer& container, int pay
     : QWidget(parent), container_(container), payrollId_(payrollId)
 {
     setObjectName(QStringLiteral("PayrollDetailsScreen"));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(24, 16, 24, 16);
-    auto* header = new QHBoxLayout;
-    back_ = payroll_view::backButton(this);
-    header->addWidget(back_);
-    title_ = payroll_view::pageTitle(this);
-    header->addWidget(title_, 1);
-    refresh_ = new QPushButton(this);
-    refresh_->setIcon(WidgetIcons::glyph(glyphs::kRefresh));
-    header->addWidget(refresh_);
-    page->addLayout(header);
-    stack_ = new QStackedWidget(this);
-    page->addWidget(stack_, 1);
-    connect(back_, &QPushButton::clicked, this, [this] {
-        AppNavigator& nav = container_.read(appNavigatorProvider);
-        if (nav.depth() > 1 && nav.current() == this)
-            nav.pop();
-    });
+    const payroll_view::DetailsFrame frame = payroll_view::detailsFrame(this, container_);
+    back_ = frame.back;
+    title_ = frame.title;
+    refresh_ = frame.refresh;
+    stack_ = frame.body;
     connect(refresh_, &QPushButton::clicked, this, [this] { reload(); });
     l10n::onLanguageChange(this, [this] { render(); });
     reload();
@@ -93,27 +80,16 @@ QCoro::Task<void> PayrollDetailsScreen::reload()
         render();
     }
     logger().info(QStringLiteral("[payrollDetailsProvider] Fetching details for transaction ID: %1").arg(payrollId_));
-    std::optional<Payroll> read;
-    QString failure;
-    try {
-        co_await container_.read(businessDetailsProvider).future();
-        if (!*alive)
-            co_return;
-        money_ = currentMoneyFormat(container_);
-        read = co_await container_.read(essentialsRepositoryProvider).showPayroll(payrollId_);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    ProviderContainer* c = &container_;
+    const int id = payrollId_;
+    payroll_view::DetailsRead<Payroll> read = co_await payroll_view::readWithProfile<Payroll>(
+        container_, [c, id] { return c->read(essentialsRepositoryProvider).showPayroll(id); });
     if (!*alive)
         co_return;
     loading_ = false;
-    if (read) {
-        payroll_ = std::move(read);
-        error_.clear();
-    } else {
-        payroll_.reset();
-        error_ = failure;
-    }
+    money_ = read.money;
+    payroll_ = std::move(read.value);
+    error_ = payroll_ ? QString() : read.failure;
     render();
     Q_EMIT loaded();
 }
@@ -134,18 +110,11 @@ void PayrollDetailsScreen::render()
     title_->setText(s.payrollDetails_title(payroll_ && payroll_->refNo && !payroll_->refNo->isEmpty() ? *payroll_->refNo
                                                                                                       : QStringLiteral("...")));
     refresh_->setText(s.common_refresh());
-    while (stack_->count() > 0) {
-        QWidget* w = stack_->widget(0);
-        stack_->removeWidget(w);
-        delete w;
-    }
     if (loading_) {
-        auto* holder = new QWidget(stack_);
-        auto* l = new QVBoxLayout(holder);
-        l->addWidget(new ProgressRing(holder, 32), 0, Qt::AlignCenter);
-        stack_->addWidget(holder);
+        payroll_view::showRing(stack_);
         return;
     }
+    payroll_view::clearBody(stack_);
     if (!payroll_) {
         auto* text = new QLabel(s.common_error() + QStringLiteral(": ") + error_, stack_);
         text->setAlignment(Qt::AlignCenter);

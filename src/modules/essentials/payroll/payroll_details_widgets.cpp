@@ -1,11 +1,14 @@
 #include "modules/essentials/payroll/payroll_details_widgets.h"
 
+#include "core/navigation/app_navigator.h"
+#include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace payroll_view {
@@ -97,10 +100,12 @@ QWidget* detailRow(const QString& label, const QString& value, QWidget* parent, 
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 2, 0, 2);
     auto* l = new QLabel(label, row);
+    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     l->setFixedWidth(200);
     l->setProperty("role", "caption");
     l->setWordWrap(true);
     auto* v = new QLabel(value, row);
+    v->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->setWordWrap(true);
     QString style;
@@ -132,6 +137,51 @@ QPushButton* backButton(QWidget* parent)
     b->setIcon(WidgetIcons::glyph(u'\uE5C4'));
     b->setFixedWidth(36);
     return b;
+}
+
+DetailsFrame detailsFrame(QWidget* page, ProviderContainer& container)
+{
+    DetailsFrame f;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 16, 24, 16);
+    auto* header = new QHBoxLayout;
+    f.back = backButton(page);
+    header->addWidget(f.back);
+    f.title = pageTitle(page);
+    header->addWidget(f.title, 1);
+    f.commands = new QHBoxLayout;
+    header->addLayout(f.commands);
+    f.refresh = new QPushButton(page);
+    f.refresh->setIcon(WidgetIcons::glyph(glyphs::kRefresh));
+    header->addWidget(f.refresh);
+    column->addLayout(header);
+    f.body = new QStackedWidget(page);
+    column->addWidget(f.body, 1);
+    ProviderContainer* c = &container;
+    QObject::connect(f.back, &QPushButton::clicked, page, [c, page] {
+        AppNavigator& nav = c->read(appNavigatorProvider);
+        if (nav.depth() > 1 && nav.current() == page)
+            nav.pop();
+    });
+    return f;
+}
+
+void clearBody(QStackedWidget* body)
+{
+    while (body->count() > 0) {
+        QWidget* w = body->widget(0);
+        body->removeWidget(w);
+        w->deleteLater();
+    }
+}
+
+void showRing(QStackedWidget* body)
+{
+    clearBody(body);
+    auto* holder = new QWidget(body);
+    auto* l = new QVBoxLayout(holder);
+    l->addWidget(new ProgressRing(holder, 32), 0, Qt::AlignCenter);
+    body->addWidget(holder);
 }
 
 } // namespace payroll_view

@@ -3,7 +3,11 @@
 // What the two payroll details pages and the payment dialog share: the
 // page header, the cards, the status badges and the amounts.
 
+#include "core/providers/provider_container.h"
 #include "features/business_details/models/money_format.h"
+#include "features/business_details/providers/business_details_provider.h"
+
+#include <QCoroTask>
 
 #include <QColor>
 #include <QFrame>
@@ -11,8 +15,10 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 class S;
 
@@ -41,5 +47,40 @@ QWidget* detailRow(const QString& label, const QString& value, QWidget* parent, 
                    bool bold = false);
 QLabel* pageTitle(QWidget* parent);
 QPushButton* backButton(QWidget* parent);
+
+// The frame of a details page: a back button that takes the page off the
+// stack, the title, the commands (Refresh last) and the body.
+struct DetailsFrame {
+    QPushButton* back = nullptr;
+    QLabel* title = nullptr;
+    QHBoxLayout* commands = nullptr;
+    QPushButton* refresh = nullptr;
+    QStackedWidget* body = nullptr;
+};
+DetailsFrame detailsFrame(QWidget* page, ProviderContainer& container);
+// The body emptied, then a ring in its centre.
+void clearBody(QStackedWidget* body);
+void showRing(QStackedWidget* body);
+
+// A record read once the business profile is there, with the money format of that profile.
+template <class T>
+struct DetailsRead {
+    std::optional<T> value;
+    QString failure;
+    MoneyFormat money;
+};
+template <class T, class Fetch>
+QCoro::Task<DetailsRead<T>> readWithProfile(ProviderContainer& container, Fetch fetch)
+{
+    DetailsRead<T> out;
+    try {
+        co_await container.read(businessDetailsProvider).future();
+        out.money = currentMoneyFormat(container);
+        out.value = co_await fetch();
+    } catch (const std::exception& e) {
+        out.failure = QString::fromUtf8(e.what());
+    }
+    co_return out;
+}
 
 } // namespace payroll_view

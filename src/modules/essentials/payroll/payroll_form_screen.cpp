@@ -242,7 +242,7 @@ void EmployeePayrollCard::build()
     note_ = new QPlainTextEdit(content_);
     note_->setObjectName(QStringLiteral("note"));
     const int line = note_->fontMetrics().lineSpacing();
-    note_->setFixedHeight(line * 2 + 14);
+    note_->setFixedHeight(line * 2 + 26);
     netDue_ = new QLineEdit(QStringLiteral("0.00"), content_);
     netDue_->setObjectName(QStringLiteral("netDue"));
     netDue_->setReadOnly(true);
@@ -415,7 +415,8 @@ void EmployeePayrollCard::renderLines(const QString& kind)
         subtitle->setProperty("role", "caption");
         texts->addWidget(title);
         texts->addWidget(subtitle);
-        h->addLayout(texts, 1);
+        h->addLayout(texts);
+        h->addStretch(1);
         auto* remove = new QToolButton(r);
         remove->setIcon(WidgetIcons::glyph(glyphs::kDelete));
         remove->setAutoRaise(true);
@@ -525,7 +526,14 @@ PayrollFormSources PayrollFormSources::of(ProviderContainer& container)
         co_return out;
     };
     s.employees = [c](int locationId) -> QCoro::Task<QList<User>> {
-        co_return co_await c->read(userRepositoryProvider).getUsers(qint64(locationId), -1);
+        // Who works at the location: placed there, allowed there, or allowed everywhere
+        // (the stored users seldom carry a location of their own).
+        const QList<User> all = co_await c->read(userRepositoryProvider).getUsers(std::nullopt, -1);
+        QList<User> here;
+        for (const User& u : all)
+            if (u.locationId == locationId || u.locationPermissions.contains(locationId) || u.accessAllLocations)
+                here.append(u);
+        co_return here;
     };
     s.catalogue = [c]() -> QCoro::Task<QList<AllowanceDeduction>> {
         // Every page of the catalogue: the server pages it by its own size.

@@ -59,28 +59,15 @@ PayrollGroupDetailsScreen::PayrollGroupDetailsScreen(ProviderContainer& containe
     : QWidget(parent), container_(container), groupId_(groupId)
 {
     setObjectName(QStringLiteral("PayrollGroupDetailsScreen"));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(24, 16, 24, 16);
-    auto* header = new QHBoxLayout;
-    back_ = payroll_view::backButton(this);
-    header->addWidget(back_);
-    title_ = payroll_view::pageTitle(this);
-    header->addWidget(title_, 1);
+    const payroll_view::DetailsFrame frame = payroll_view::detailsFrame(this, container_);
+    back_ = frame.back;
+    title_ = frame.title;
+    refresh_ = frame.refresh;
+    stack_ = frame.body;
     addPayment_ = new QPushButton(this);
     addPayment_->setObjectName(QStringLiteral("addPayment"));
     addPayment_->setIcon(WidgetIcons::glyph(u'\uEF63')); // payments
-    refresh_ = new QPushButton(this);
-    refresh_->setIcon(WidgetIcons::glyph(glyphs::kRefresh));
-    header->addWidget(addPayment_);
-    header->addWidget(refresh_);
-    page->addLayout(header);
-    stack_ = new QStackedWidget(this);
-    page->addWidget(stack_, 1);
-    connect(back_, &QPushButton::clicked, this, [this] {
-        AppNavigator& nav = container_.read(appNavigatorProvider);
-        if (nav.depth() > 1 && nav.current() == this)
-            nav.pop();
-    });
+    frame.commands->addWidget(addPayment_);
     connect(refresh_, &QPushButton::clicked, this, [this] { reload(); });
     connect(addPayment_, &QPushButton::clicked, this, [this] { addPayment(); });
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { renderHeader(); }, false);
@@ -117,27 +104,16 @@ QCoro::Task<void> PayrollGroupDetailsScreen::reload()
         render();
     }
     logger().info(QStringLiteral("[payrollGroupDetailsProvider] Fetching details for group ID: %1").arg(groupId_));
-    std::optional<PayrollGroup> read;
-    QString failure;
-    try {
-        co_await container_.read(businessDetailsProvider).future();
-        if (!*alive)
-            co_return;
-        money_ = currentMoneyFormat(container_);
-        read = co_await container_.read(essentialsRepositoryProvider).viewPayrollGroup(groupId_);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    ProviderContainer* c = &container_;
+    const int id = groupId_;
+    payroll_view::DetailsRead<PayrollGroup> read = co_await payroll_view::readWithProfile<PayrollGroup>(
+        container_, [c, id] { return c->read(essentialsRepositoryProvider).viewPayrollGroup(id); });
     if (!*alive)
         co_return;
     loading_ = false;
-    if (read) {
-        group_ = std::move(read);
-        error_.clear();
-    } else {
-        group_.reset();
-        error_ = failure;
-    }
+    money_ = read.money;
+    group_ = std::move(read.value);
+    error_ = group_ ? QString() : read.failure;
     render();
     Q_EMIT loaded();
 }
@@ -160,20 +136,13 @@ QCoro::Task<void> PayrollGroupDetailsScreen::addPayment()
 void PayrollGroupDetailsScreen::render()
 {
     renderHeader();
-    while (stack_->count() > 0) {
-        QWidget* w = stack_->widget(0);
-        stack_->removeWidget(w);
-        w->deleteLater();
-    }
     rows_.clear();
     const S& s = S::of(this);
     if (loading_) {
-        auto* holder = new QWidget(stack_);
-        auto* l = new QVBoxLayout(holder);
-        l->addWidget(new ProgressRing(holder, 32), 0, Qt::AlignCenter);
-        stack_->addWidget(holder);
+        payroll_view::showRing(stack_);
         return;
     }
+    payroll_view::clearBody(stack_);
     if (!group_) {
         stack_->addWidget(new ErrorDisplayWidget(error_, [this] { reload(); }, std::nullopt, stack_));
         return;
@@ -255,8 +224,8 @@ void PayrollGroupDetailsScreen::render()
             rg->addWidget(new QLabel(t.employeeName && !t.employeeName->isEmpty() ? *t.employeeName
                                                                                   : s.payrollDetails_employeeName(QString::number(t.employeeId)),
                                      row),
-                          0, 0);
-            rg->addWidget(new QLabel(t.refNo.value_or(QStringLiteral("-")), row), 0, 1);
+                          0, 0, Qt::AlignLeading | Qt::AlignVCenter);
+            rg->addWidget(new QLabel(t.refNo.value_or(QStringLiteral("-")), row), 0, 1, Qt::AlignLeading | Qt::AlignVCenter);
             rg->addWidget(payroll_view::badge(payroll_view::paymentStatus(s, t.paymentStatus), row), 0, 2, Qt::AlignCenter);
             rg->addWidget(new QLabel(payroll_view::money(money_, t.finalTotal), row), 0, 3, Qt::AlignTrailing | Qt::AlignVCenter);
             table->addWidget(row);
