@@ -111,6 +111,8 @@ struct OnlineRowAction {
     // Runs with the list page; `reload` reads the list again.
     std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
     bool danger = false;
+    // Offered to whoever sees the list, online or not (a "View" that opens details).
+    bool always = false;
 };
 
 // The add or edit form of a list.
@@ -154,6 +156,10 @@ struct OnlineList {
     std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
     std::vector<OnlineRowAction<Row>> actions = {};
     double actionsWidth = 190;
+    // An add that opens a page of its own in place of `form` (offered as `add` is).
+    std::function<void(ProviderContainer&, QWidget* page, std::function<void()> reload)> create = {};
+    // What a double click on a row opens when there is no form to edit it in.
+    std::function<void(ProviderContainer&, QWidget* page, const Row&)> open = {};
     // A drop-down in each row it applies to, in a column of its own where a list's actions stand.
     std::optional<OnlineRowChoice<Row>> choice = {};
 };
@@ -190,7 +196,14 @@ public:
         this->setColumns(std::move(columns));
         add_ = online_list::addButton(this);
         this->addHeaderWidget(add_);
-        QObject::connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+        QObject::connect(add_, &QPushButton::clicked, this, [this] {
+            if (list_.create) {
+                if (may(list_.add))
+                    list_.create(container_, this, [this] { readAgain(); });
+                return;
+            }
+            openForm(std::nullopt);
+        });
         for (const OnlineFilter& f : list_.filters) {
             QWidget* input = online_list::filterInput(container_, f, this, [this] {
                 if (list_.paged)
@@ -210,6 +223,8 @@ public:
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
+            else if (list_.open)
+                list_.open(container_, this, r);
         });
         if (list_.paged) {
             this->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Row>> {
@@ -242,6 +257,8 @@ public:
     }
 
     QPushButton* addButton() const { return add_; }
+    // A widget of the header beside the add button (a view switch).
+    void addHeaderItem(QWidget* widget) { this->addHeaderWidget(widget); }
     OnlineFormDialog* openDialog() const { return dialog_; }
     // Where the rows on show came from.
     const OnlineCopy& copy() const { return copy_; }
@@ -331,7 +348,7 @@ private:
     }
     void render()
     {
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -357,7 +374,7 @@ private:
             out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
                            [this](const Row& r) { openForm(r); }});
         for (const OnlineRowAction<Row>& a : list_.actions) {
-            out.push_back({a.text, a.glyph, [this, rights = a.rights] { return may(rights); },
+            out.push_back({a.text, a.glyph, [this, rights = a.rights, always = a.always] { return always || may(rights); },
                            [this, run = a.run](const Row& r) { run(container_, this, r, [this] { readAgain(); }); }, a.danger});
         }
         if (list_.destroy)
@@ -369,7 +386,7 @@ private:
     {
         const bool wasOffline = copy_.offline();
         copy_ = copy;
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {

@@ -7,6 +7,8 @@
 #include "modules/essentials/attendance/attendance.h"
 #include "modules/essentials/holidays/holidays.h"
 #include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/payroll/payroll_list.h"
 #include "modules/essentials/leaves/leaves.h"
 #include "modules/essentials/shifts/shifts.h"
 
@@ -40,6 +42,8 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
                               QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
+    registerPayroll(features);
+    registerAllowances(features);
     registerAttendance(features);
     registerHolidays(features);
     registerLeaves(features);

@@ -356,7 +356,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
     const Staff staff[] = {{1, 1, 1, 8, "Main Store"}, {1, 2, 1, 8, "Main Store"}, {1, 5, 2, 14, "Airport Kiosk"},
                            {1, 6, 3, 10, "Airport Kiosk"}, {2, 4, 4, 9, "Second Street"}};
     const QDate today = QDate::currentDate();
-    for (int day = 160; day >= 1; --day) {
+    for (int day = 161; day >= 1; --day) { // whole weeks: the same count whatever today is
         const QDate date = today.addDays(-day);
         if (date.dayOfWeek() == 7)
             continue;
