@@ -178,6 +178,9 @@ void OnlineFormDialog::build()
         {
             input->time = new QTimeEdit(cell);
             input->time->setDisplayFormat(field.display.isEmpty() ? QStringLiteral("HH:mm") : field.display);
+            // A clock reads left to right in every language: in a right-to-left
+            // form its sections would otherwise swap places (09:00 drawn 00:09).
+            input->time->setLayoutDirection(Qt::LeftToRight);
             input->widget = input->time;
             if (field.optional) {
                 // Unset, the picker stands at midnight drawn blank; the first

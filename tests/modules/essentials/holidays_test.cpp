@@ -215,21 +215,12 @@ TEST_F(HolidaysTest, WhatTheFormSendsAndRefuses)
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(dialog->input("locationId"))->count() == 3; }));
         EXPECT_EQ(qobject_cast<QComboBox*>(dialog->input("locationId"))->itemText(2), QStringLiteral("ID 2"));
-        for (auto it = c.values.begin(); it != c.values.end(); ++it)
-            dialog->setValue(it.key(), it.value());
-        const qsizetype before = writes().size();
-        dialog->saveButton()->click();
-        if (c.refusal) {
-            EXPECT_EQ(dialog->errorText(), QString::fromLatin1(c.refusal));
-            EXPECT_EQ(writes().size(), before);
-            dialog->reject();
-            waitUntil([&] { return !dialog; }, 2000);
+        const std::optional<FakeResourceServer::Sent> sent = submitForm(dialog, c.values, c.refusal);
+        if (c.refusal)
             continue;
-        }
-        ASSERT_TRUE(waitUntil([&] { return !dialog; }));
-        ASSERT_EQ(writes().size(), before + 1);
-        EXPECT_EQ(writes().last().path, QString::fromLatin1(c.path));
-        EXPECT_EQ(writes().last().body, c.sent);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->path, QString::fromLatin1(c.path));
+        EXPECT_EQ(sent->body, c.sent);
     }
     EXPECT_TRUE(barMessages(screen.get()).contains(QStringLiteral("Holiday added successfully.")));
 }

@@ -190,24 +190,15 @@ TEST_F(LeavesTest, TheApplicationFormChecksAndBody)
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(dialog->input("leaveTypeId"))->count() == 2; }));
         EXPECT_EQ(dialog->values().value("startDate"), QJsonValue(today)) << "a new request opens on today";
-        for (auto it = c.values.begin(); it != c.values.end(); ++it)
-            dialog->setValue(it.key(), it.value());
-        const qsizetype before = writes().size();
-        dialog->saveButton()->click();
-        if (c.refusal) {
-            EXPECT_EQ(dialog->errorText(), QString::fromLatin1(c.refusal));
-            EXPECT_EQ(writes().size(), before);
-            dialog->reject();
-            waitUntil([&] { return !dialog; }, 2000);
+        const std::optional<FakeResourceServer::Sent> sent = submitForm(dialog, c.values, c.refusal);
+        if (c.refusal)
             continue;
-        }
-        ASSERT_TRUE(waitUntil([&] { return !dialog; }));
-        ASSERT_EQ(writes().size(), before + 1);
-        EXPECT_EQ(writes().last().path, QStringLiteral("/leaves"));
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->path, QStringLiteral("/leaves"));
         const QJsonObject expected = *c.sent ? QJsonDocument::fromJson(c.sent).object()
                                              : QJsonObject{{"essentials_leave_type_id", 1}, {"start_date", today},
                                                            {"end_date", today}, {"reason", ""}};
-        EXPECT_EQ(writes().last().body, expected);
+        EXPECT_EQ(sent->body, expected);
     }
 }
 
