@@ -146,6 +146,13 @@ QJsonObject OnlineService::pageShape(const ApiResponse& answer)
     return body;
 }
 
+QJsonObject OnlineService::objectShape(const ApiResponse& answer)
+{
+    if (answer.statusCode != 200 || !answer.data.isObject())
+        refuse(answer);
+    return answer.data.toObject();
+}
+
 QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString& fixedText)
 {
     // A stored record may come back as 201 (created).
@@ -155,13 +162,6 @@ QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString&
     const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
     if (data.isNull() || data.isUndefined())
         refuse(answer, fixedText);
-    return answer.data.toObject();
-}
-
-QJsonObject OnlineService::objectShape(const ApiResponse& answer)
-{
-    if (answer.statusCode != 200 || !answer.data.isObject())
-        refuse(answer);
     return answer.data.toObject();
 }
 

@@ -4,7 +4,13 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
+#include "modules/essentials/attendance/attendance.h"
+#include "modules/essentials/holidays/holidays.h"
 #include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/payroll/payroll_list.h"
+#include "modules/essentials/leaves/leaves.h"
+#include "modules/essentials/shifts/shifts.h"
 #include "modules/essentials/messages/messages.h"
 #include "modules/essentials/sales_targets/sales_targets.h"
 #include "modules/essentials/todos/todos.h"
@@ -39,6 +45,12 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
                               QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
+    registerPayroll(features);
+    registerAllowances(features);
+    registerAttendance(features);
+    registerHolidays(features);
+    registerLeaves(features);
+    registerShifts(features);
     registerMessages(features);
     registerSalesTargets(features);
     registerTodos(features);

@@ -86,9 +86,9 @@ OnlineList<ToDo> toDoList()
         .addText = &S::todoList_addButton,
         .actions = {viewAction()},
         .actionsWidth = 110,
+        .create = [](ProviderContainer&, QWidget* page, std::function<void()>) { todoFormNotAvailable(page, std::nullopt); },
         .open = [](ProviderContainer& c, QWidget*, const ToDo& t) { openTodoDetails(c, t); },
         .searchable = false,
-        .addInstead = [](ProviderContainer&, QWidget* page) { todoFormNotAvailable(page, std::nullopt); },
     };
 }
 
