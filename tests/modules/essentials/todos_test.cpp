@@ -122,6 +122,7 @@ TEST_F(ToDosTest, EveryPageOfOpenTasksIsReachable)
 {
     auto screen = open();
     EXPECT_EQ(screen->rows().size(), 25u);
+    EXPECT_FALSE(screen->searchBox()->isVisible()) << "the server searches no task: no search box";
     const auto first = sentOf("GET", "/todos").last();
     EXPECT_EQ(first.queryValue("status"), QStringLiteral("new"));
     EXPECT_EQ(first.queryValue("per_page"), QStringLiteral("25"));
