@@ -132,6 +132,15 @@ TEST_F(LeaveTypesTest, TheListShowsLimitsAndIntervalsInWords)
     EXPECT_TRUE(screen->rowMenu(screen->rows()[0]).empty());
 }
 
+TEST_F(LeaveTypesTest, TheHeadingIsInTheUsersLanguageFromTheStart)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    auto screen = open();
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(screen->titleLabel()->text(), S::of(screen.get()).leaveTypeList_title());
+    EXPECT_NE(screen->titleLabel()->text(), QStringLiteral("Leave Types"));
+}
+
 TEST_F(LeaveTypesTest, OnlyTheRightToManageLeaveTypesOffersTheirChanges)
 {
     profile_ = profileOf({"Cashier"}, {"essentials.approve_leave"});
@@ -217,6 +226,30 @@ TEST_F(LeaveTypesTest, TheFormOpensWithTheRecordsValues)
     max->setFocus();
     QTest::keyClicks(max, "1a2.5");
     EXPECT_EQ(max->text(), QStringLiteral("125"));
+    add->reject();
+}
+
+TEST_F(LeaveTypesTest, EveryLabelOfTheFormIsShownWholeAndHalfRowsShareTheirRow)
+{
+    auto screen = open();
+    OnlineFormDialog* add = form(*screen, std::nullopt);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return add->isVisible(); }));
+    for (QLabel* label : add->findChildren<QLabel*>(QStringLiteral("fieldLabel"))) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        // Either the one line fits, or the label wraps into the height it has.
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                             : label->fontMetrics().horizontalAdvance(label->text());
+        const int room = label->wordWrap() ? label->height() : label->contentsRect().width();
+        EXPECT_LE(needed, room) << label->text().toStdString() << " is cut";
+    }
+    // The long maximum label does not push its neighbour aside: the two half
+    // boxes of the row are equally wide, and level.
+    QWidget* max = add->input(QStringLiteral("maxLeaveCount"));
+    QWidget* interval = add->input(QStringLiteral("leaveCountInterval"));
+    EXPECT_NEAR(max->width(), interval->width(), 2);
+    EXPECT_EQ(max->mapTo(add, QPoint()).y() + max->height(), interval->mapTo(add, QPoint()).y() + interval->height());
     add->reject();
 }
 
