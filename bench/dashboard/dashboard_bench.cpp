@@ -8,6 +8,7 @@
 // Run: build/bench/dashboard/dashboard_bench
 
 #include "bench_support/offline_bench.h"
+#include "core/session/auth_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "modules/dashboard/service/dashboard_service.h"
 #include "modules/dashboard/views/dashboard_screen_desktop.h"
@@ -89,6 +90,11 @@ struct Fixture {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
             n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});
             return n;
+        });
+        container.overrideWithBuild(authProvider, [](Ref&) {
+            User user;
+            user.username = QStringLiteral("admin");
+            return std::make_unique<AuthNotifier>(nullptr, nullptr, AuthState::authenticated(user));
         });
     }
 };

@@ -97,6 +97,9 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
     EXPECT_EQ(xLabel(labels, 1.5), "");
     EXPECT_EQ(xLabel(labels, 3), "");
     EXPECT_EQ(xLabel(labels, -1), "");
+    // A month of days has all its labels; a year of days about 31 of them.
+    EXPECT_EQ(labelStep(31), 1);
+    EXPECT_EQ(labelStep(365), 12);
 
     const QLocale en(QLocale::English);
     EXPECT_EQ(compactNumber(0, en), "0");

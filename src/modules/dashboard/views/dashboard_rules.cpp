@@ -63,6 +63,8 @@ QString xLabel(const QStringList& labels, double x)
     return labels.at(int(x));
 }
 
+int labelStep(int points) { return points <= 31 ? 1 : (points + 30) / 31; }
+
 QString compactNumber(double value, const QLocale& locale)
 {
     struct Step {

@@ -10,6 +10,7 @@
 #include "core/theme/glyphs.h"
 #include "core/theme/theme_provider.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
@@ -383,8 +384,10 @@ void DashboardBody::openAction(const dashboard_rules::QuickAction& action)
     const bool dark = dashboard_rules::darkPalette(palette());
     const auto open = [&](const QString& title, QWidget* screen) {
         if (!screen) {
+            // A screen still to come in this build: its page says so.
             logger().warning(QStringLiteral("[Dashboard] No screen behind the quick action ") + title);
-            return;
+            screen = new PlaceholderScreen(title, glyphs::iconByName(QStringLiteral("assessment"), palette().color(QPalette::Highlight), 64),
+                                           QString());
         }
         navigator.pushWidget(pushedPage(navigator, title, screen, dark));
     };

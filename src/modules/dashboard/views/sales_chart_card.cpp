@@ -127,8 +127,11 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
     for (const ChartDataset& d : data_.datasets)
         longest = std::max(longest, int(d.data.size()));
     const int points = std::max(longest, int(data_.labels.size()));
+    // Every day of a month has its label; a longer run (a year of days) is
+    // labelled at an even step, as many as stay legible side by side.
+    const int step = dashboard_rules::labelStep(points);
     QSet<QString> usedLabels;
-    for (int x = 0; x < points; ++x)
+    for (int x = 0; x < points; x += step)
         labelAxis_->append(distinctLabel(dashboard_rules::xLabel(data_.labels, x), usedLabels), x);
     labelAxis_->setRange(0, std::max(1, points - 1));
     labelAxis_->setGridLineVisible(false);
@@ -154,7 +157,9 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
         series->replace(pts);
         QPen pen(dashboard_rules::seriesColor(i), 2);
         series->setPen(pen);
-        series->setPointsVisible(true);
+        // A dot at every point while they stand apart; on a year of days they
+        // would only thicken the line (and cost most of its drawing).
+        series->setPointsVisible(data_.datasets[i].data.size() <= dashboard_rules::kMostDottedPoints);
         series->setMarkerSize(6);
         chart_->addSeries(series);
         series->attachAxis(valueAxis_);
