@@ -48,6 +48,7 @@ public:
     std::vector<QString> titles;
     std::vector<Qt::Alignment> aligns;
     Qt::LayoutDirection direction = Qt::LeftToRight; // the header's, which mirrors "leading"
+    int hoverRow = -1; // the row under the pointer, highlighted whole
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(titles.size()); }
@@ -86,6 +87,7 @@ public:
     }
     void clear()
     {
+        hoverRow = -1;
         if (rows.empty())
             return;
         beginResetModel();
@@ -121,12 +123,18 @@ public:
         const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
         const QPalette& pal = option.palette;
         p->save();
-        if (option.state & QStyle::State_MouseOver)
+        if (index.row() == model_->hoverRow)
             p->fillRect(option.rect, pal.color(QPalette::AlternateBase));
         p->setPen(pal.color(QPalette::Midlight));
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         const QRect inner = option.rect.adjusted(kScrollCellPadding, 0, -kScrollCellPadding, 0);
-        const Qt::Alignment align = QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]);
+        // Placed by the page's direction; each text laid out in its own (a
+        // phone number stays in its order in a right-to-left page).
+        const Qt::Alignment align =
+            QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]) | Qt::AlignAbsolute;
+        const auto ownDirection = [p](const QString& text) {
+            p->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        };
         if (c.glyph) {
             const QIcon icon = WidgetIcons::glyph(c.glyph, c.color);
             QRect r(0, 0, kScrollIcon, kScrollIcon);
@@ -148,6 +156,7 @@ public:
             const QFont& top = c.captionOnly ? caption : first;
             const QColor captionColor = pal.color(QPalette::PlaceholderText);
             if (c.caption.isEmpty()) {
+                ownDirection(c.text);
                 p->setFont(top);
                 p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
                 p->drawText(inner, int(align | Qt::AlignVCenter),
@@ -156,10 +165,12 @@ public:
                 const int h1 = QFontMetrics(top).height();
                 const int h2 = QFontMetrics(caption).height();
                 const int y = inner.center().y() - (h1 + h2 + 2) / 2;
+                ownDirection(c.text);
                 p->setFont(top);
                 p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
                 p->drawText(QRect(inner.left(), y, inner.width(), h1), int(align | Qt::AlignVCenter),
                             QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+                ownDirection(c.caption);
                 p->setFont(caption);
                 p->setPen(captionColor);
                 p->drawText(QRect(inner.left(), y + h1 + 2, inner.width(), h2), int(align | Qt::AlignVCenter),
@@ -249,7 +260,8 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(kScrollRowHeight);
+    // Two lines of the program's font and their margins, at the least the usual row.
+    table_->verticalHeader()->setDefaultSectionSize(std::max(kScrollRowHeight, QFontMetrics(table_->font()).height() * 2 + 20));
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
@@ -279,6 +291,13 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     stack_->addWidget(rowsPage_);
     stack_->setCurrentWidget(loadingPage_);
 
+    connect(table_, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        if (index.row() != model_->hoverRow) {
+            model_->hoverRow = index.row();
+            table_->viewport()->update();
+        }
+    });
+    table_->viewport()->installEventFilter(this);
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
     connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitColumns(); });
     auto* pull = new PullToRefresh(table_);
@@ -342,6 +361,15 @@ void ScrollPagedListBase::fitColumns()
         table_->setColumnWidth(int(i), w);
         used += w;
     }
+}
+
+bool ScrollPagedListBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Leave && model_->hoverRow != -1) {
+        model_->hoverRow = -1;
+        table_->viewport()->update();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void ScrollPagedListBase::changeEvent(QEvent* event)

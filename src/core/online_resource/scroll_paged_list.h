@@ -95,6 +95,7 @@ protected:
     void appendRows(std::vector<std::vector<ScrollCell>> rows);
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitColumns();
