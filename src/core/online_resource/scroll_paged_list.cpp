@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -35,6 +36,41 @@ QRect scrollActionRect(const QRect& cell, Qt::LayoutDirection dir, int fromEnd)
     const int end = cell.right() - kScrollCellPadding - fromEnd * (kScrollButton + 4);
     QRect r(end - kScrollButton + 1, y, kScrollButton, kScrollButton);
     return QStyle::visualRect(dir, cell, r);
+}
+} // namespace
+
+// A cell's lines laid out once for a width and font: drawing them again (a
+// row appended below, the pointer moving) shapes no text.
+struct ScrollCellCache {
+    int width = -1;
+    QString fontKey;
+    QStaticText first;
+    QStaticText second;
+};
+
+namespace {
+QStaticText scrollLine(const QString& text, const QFont& font, int width)
+{
+    QStaticText line(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    line.setTextOption(option);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font);
+    return line;
+}
+
+// `line` in `box` at the alignment's side, centred vertically.
+void drawScrollLine(QPainter* p, const QRect& box, Qt::Alignment align, const QStaticText& line)
+{
+    const QSizeF size = line.size();
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() + 1 - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    p->drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), line);
 }
 } // namespace
 
@@ -132,9 +168,6 @@ public:
         // phone number stays in its order in a right-to-left page).
         const Qt::Alignment align =
             QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]) | Qt::AlignAbsolute;
-        const auto ownDirection = [p](const QString& text) {
-            p->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        };
         if (c.glyph) {
             const QIcon icon = WidgetIcons::glyph(c.glyph, c.color);
             QRect r(0, 0, kScrollIcon, kScrollIcon);
@@ -155,26 +188,28 @@ public:
             caption.setPointSizeF(caption.pointSizeF() * 0.85);
             const QFont& top = c.captionOnly ? caption : first;
             const QColor captionColor = pal.color(QPalette::PlaceholderText);
+            if (!c.drawn)
+                c.drawn = std::make_shared<ScrollCellCache>();
+            ScrollCellCache& cache = *c.drawn;
+            const QString fontKey = top.key() + caption.key();
+            if (cache.width != inner.width() || cache.fontKey != fontKey) {
+                cache.width = inner.width();
+                cache.fontKey = fontKey;
+                cache.first = scrollLine(c.text, top, inner.width());
+                cache.second = c.caption.isEmpty() ? QStaticText() : scrollLine(c.caption, caption, inner.width());
+            }
+            p->setFont(top);
+            p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
             if (c.caption.isEmpty()) {
-                ownDirection(c.text);
-                p->setFont(top);
-                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
-                p->drawText(inner, int(align | Qt::AlignVCenter),
-                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+                drawScrollLine(p, inner, align, cache.first);
             } else {
                 const int h1 = QFontMetrics(top).height();
                 const int h2 = QFontMetrics(caption).height();
                 const int y = inner.center().y() - (h1 + h2 + 2) / 2;
-                ownDirection(c.text);
-                p->setFont(top);
-                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
-                p->drawText(QRect(inner.left(), y, inner.width(), h1), int(align | Qt::AlignVCenter),
-                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
-                ownDirection(c.caption);
+                drawScrollLine(p, QRect(inner.left(), y, inner.width(), h1), align, cache.first);
                 p->setFont(caption);
                 p->setPen(captionColor);
-                p->drawText(QRect(inner.left(), y + h1 + 2, inner.width(), h2), int(align | Qt::AlignVCenter),
-                            QFontMetrics(caption).elidedText(c.caption, Qt::ElideRight, inner.width()));
+                drawScrollLine(p, QRect(inner.left(), y + h1 + 2, inner.width(), h2), align, cache.second);
             }
         }
         p->restore();
