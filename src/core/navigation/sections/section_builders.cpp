@@ -237,12 +237,6 @@ PaneEntries ReportsSectionBuilder::build() const
         web(60, "stock", u'\uEA01');
         web(70, "stock_expiry", u'\uEA43');
         web(80, "lot", u'\uE9B9');
-        if (has("stock_report.view") && module("stock_adjustment"))
-            own.push_back({90, item(QStringLiteral("stock_adjustment_report_main"),
-                                    s_.home_pane_stockAdjustmentReport(), u'\uEB75')});
-        if (has("trending_product_report.view"))
-            own.push_back(
-                {100, item(QStringLiteral("trending_products_report"), s_.trendingProductsReport(), u'\uF033')});
         web(110, "items", u'\uEFE3');
         web(120, "product_purchase", u'\uEF67');
         web(130, "product_sell", u'\uE9B3');
@@ -250,8 +244,6 @@ PaneEntries ReportsSectionBuilder::build() const
         web(150, "purchase_payment", u'\uEA79');
         web(160, "sell_payment", u'\uEA71');
         web(170, "payment_by_age", u'\uF017');
-        if (module("expenses") && has("expense_report.view"))
-            own.push_back({180, item(QStringLiteral("expense_report_main"), s_.expenseReport(), u'\uEB5C')});
         // 190: the register report, declared by the cash register.
         web(200, "sales_rep", u'\uF063');
         web(210, "monthly", u'\uEA3F');
