@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -38,6 +39,41 @@ QRect scrollActionRect(const QRect& cell, Qt::LayoutDirection dir, int fromEnd)
 }
 } // namespace
 
+// A cell's lines laid out once for a width and font: drawing them again (a
+// row appended below, the pointer moving) shapes no text.
+struct ScrollCellCache {
+    int width = -1;
+    QString fontKey;
+    QStaticText first;
+    QStaticText second;
+};
+
+namespace {
+QStaticText scrollLine(const QString& text, const QFont& font, int width)
+{
+    QStaticText line(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    line.setTextOption(option);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font);
+    return line;
+}
+
+// `line` in `box` at the alignment's side, centred vertically.
+void drawScrollLine(QPainter* p, const QRect& box, Qt::Alignment align, const QStaticText& line)
+{
+    const QSizeF size = line.size();
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() + 1 - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    p->drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), line);
+}
+} // namespace
+
 // The rows as cells; headers with their alignment.
 class ScrollRowsModel : public QAbstractTableModel
 {
@@ -48,6 +84,7 @@ public:
     std::vector<QString> titles;
     std::vector<Qt::Alignment> aligns;
     Qt::LayoutDirection direction = Qt::LeftToRight; // the header's, which mirrors "leading"
+    int hoverRow = -1; // the row under the pointer, highlighted whole
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(titles.size()); }
@@ -86,6 +123,7 @@ public:
     }
     void clear()
     {
+        hoverRow = -1;
         if (rows.empty())
             return;
         beginResetModel();
@@ -121,12 +159,15 @@ public:
         const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
         const QPalette& pal = option.palette;
         p->save();
-        if (option.state & QStyle::State_MouseOver)
+        if (index.row() == model_->hoverRow)
             p->fillRect(option.rect, pal.color(QPalette::AlternateBase));
         p->setPen(pal.color(QPalette::Midlight));
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         const QRect inner = option.rect.adjusted(kScrollCellPadding, 0, -kScrollCellPadding, 0);
-        const Qt::Alignment align = QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]);
+        // Placed by the page's direction; each text laid out in its own (a
+        // phone number stays in its order in a right-to-left page).
+        const Qt::Alignment align =
+            QStyle::visualAlignment(option.direction, model_->aligns[size_t(index.column())]) | Qt::AlignAbsolute;
         if (c.glyph) {
             const QIcon icon = WidgetIcons::glyph(c.glyph, c.color);
             QRect r(0, 0, kScrollIcon, kScrollIcon);
@@ -147,23 +188,28 @@ public:
             caption.setPointSizeF(caption.pointSizeF() * 0.85);
             const QFont& top = c.captionOnly ? caption : first;
             const QColor captionColor = pal.color(QPalette::PlaceholderText);
+            if (!c.drawn)
+                c.drawn = std::make_shared<ScrollCellCache>();
+            ScrollCellCache& cache = *c.drawn;
+            const QString fontKey = top.key() + caption.key();
+            if (cache.width != inner.width() || cache.fontKey != fontKey) {
+                cache.width = inner.width();
+                cache.fontKey = fontKey;
+                cache.first = scrollLine(c.text, top, inner.width());
+                cache.second = c.caption.isEmpty() ? QStaticText() : scrollLine(c.caption, caption, inner.width());
+            }
+            p->setFont(top);
+            p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
             if (c.caption.isEmpty()) {
-                p->setFont(top);
-                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
-                p->drawText(inner, int(align | Qt::AlignVCenter),
-                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+                drawScrollLine(p, inner, align, cache.first);
             } else {
                 const int h1 = QFontMetrics(top).height();
                 const int h2 = QFontMetrics(caption).height();
                 const int y = inner.center().y() - (h1 + h2 + 2) / 2;
-                p->setFont(top);
-                p->setPen(c.captionOnly ? captionColor : pal.color(QPalette::Text));
-                p->drawText(QRect(inner.left(), y, inner.width(), h1), int(align | Qt::AlignVCenter),
-                            QFontMetrics(top).elidedText(c.text, Qt::ElideRight, inner.width()));
+                drawScrollLine(p, QRect(inner.left(), y, inner.width(), h1), align, cache.first);
                 p->setFont(caption);
                 p->setPen(captionColor);
-                p->drawText(QRect(inner.left(), y + h1 + 2, inner.width(), h2), int(align | Qt::AlignVCenter),
-                            QFontMetrics(caption).elidedText(c.caption, Qt::ElideRight, inner.width()));
+                drawScrollLine(p, QRect(inner.left(), y + h1 + 2, inner.width(), h2), align, cache.second);
             }
         }
         p->restore();
@@ -249,7 +295,8 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(kScrollRowHeight);
+    // Two lines of the program's font and their margins, at the least the usual row.
+    table_->verticalHeader()->setDefaultSectionSize(std::max(kScrollRowHeight, QFontMetrics(table_->font()).height() * 2 + 20));
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
@@ -279,6 +326,13 @@ ScrollPagedListBase::ScrollPagedListBase(QWidget* parent) : QFrame(parent)
     stack_->addWidget(rowsPage_);
     stack_->setCurrentWidget(loadingPage_);
 
+    connect(table_, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        if (index.row() != model_->hoverRow) {
+            model_->hoverRow = index.row();
+            table_->viewport()->update();
+        }
+    });
+    table_->viewport()->installEventFilter(this);
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
     connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitColumns(); });
     auto* pull = new PullToRefresh(table_);
@@ -342,6 +396,15 @@ void ScrollPagedListBase::fitColumns()
         table_->setColumnWidth(int(i), w);
         used += w;
     }
+}
+
+bool ScrollPagedListBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Leave && model_->hoverRow != -1) {
+        model_->hoverRow = -1;
+        table_->viewport()->update();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void ScrollPagedListBase::changeEvent(QEvent* event)

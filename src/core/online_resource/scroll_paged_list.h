@@ -44,6 +44,8 @@ struct ScrollCell {
     bool remove = false; // and its delete button
     QString editTip;
     QString removeTip;
+    // The laid-out lines at the width last drawn, kept by the view.
+    mutable std::shared_ptr<struct ScrollCellCache> drawn;
 };
 
 // One column: its header, its share of the width, its alignment and its cell.
@@ -95,6 +97,7 @@ protected:
     void appendRows(std::vector<std::vector<ScrollCell>> rows);
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitColumns();

@@ -39,7 +39,7 @@ FollowUpFilterDialog::FollowUpFilterDialog(ProviderContainer& container, FollowU
     setObjectName(QStringLiteral("FollowUpFilterDialog"));
     setModal(true);
     setMaximumWidth(500);
-    resize(500, 520);
+    resize(500, 620);
     auto* outer = new QVBoxLayout(this);
     title_ = new QLabel(this);
     title_->setProperty("role", "title");
