@@ -5,6 +5,7 @@
 #include "core/http/api_session.h"
 #include "core/http/log_masking.h"
 #include "core/http/token_refresher.h"
+#include "core/http/salary_masking.h"
 
 QString ApiClientInterceptor::prefixed(const QString& path)
 {
@@ -23,7 +24,9 @@ QCoro::Task<RequestStep> ApiClientInterceptor::onRequest(ApiRequest request)
         else if (request.body.kind() == ApiBody::Kind::Form)
             logger().debug(QStringLiteral("Body: ") + log_masking::maskedFields(request.body.fields()));
         else
-            logger().debug(QStringLiteral("Body: ") + log_masking::maskedText(request.body.bytes()));
+            logger().debug(QStringLiteral("Body: ") + (log_masking::isPayrollPath(request.path)
+                                                           ? log_masking::maskedPayText(request.body.bytes())
+                                                           : log_masking::maskedText(request.body.bytes())));
     }
 
     request.path = prefixed(request.path);
@@ -46,7 +49,9 @@ QCoro::Task<ResponseStep> ApiClientInterceptor::onResponse(ApiResponse response)
 QCoro::Task<ErrorStep> ApiClientInterceptor::onError(ApiError error)
 {
     if (error.response() && !error.response()->body.isEmpty())
-        logger().error(QStringLiteral("Error Data: ") + log_masking::maskedText(error.response()->body));
+        logger().error(QStringLiteral("Error Data: ") + (log_masking::isPayrollPath(error.request().path)
+                                                             ? log_masking::maskedPayText(error.response()->body)
+                                                             : log_masking::maskedText(error.response()->body)));
 
     const QString path = error.request().path;
     if (error.statusCode() != 401 || path.contains(QLatin1String("/oauth/token")))

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include "core/http/salary_masking.h"
 
 std::optional<QString> apiErrorMessage(const QJsonValue& body)
 {
@@ -72,7 +73,10 @@ QString statusText(const ApiError& failure)
 
 QString bodyText(const ApiError& failure)
 {
-    return failure.response() ? log_masking::maskedText(failure.response()->body) : QStringLiteral("null");
+    if (!failure.response())
+        return QStringLiteral("null");
+    return log_masking::isPayrollPath(failure.request().path) ? log_masking::maskedPayText(failure.response()->body)
+                                                              : log_masking::maskedText(failure.response()->body);
 }
 } // namespace
 
@@ -112,7 +116,8 @@ ApiError BaseService::handleError(const ApiResponse& response, const QString& fa
 {
     logger().error(QStringLiteral("[BaseService] API Error: Status %1, Data: %2")
                        .arg(response.statusCode)
-                       .arg(log_masking::maskedText(response.body)));
+                       .arg(log_masking::isPayrollPath(response.request.path) ? log_masking::maskedPayText(response.body)
+                                                                               : log_masking::maskedText(response.body)));
     QString message = fallback;
     if (response.data.isObject()) {
         const QJsonValue value = response.data.toObject().value(QStringLiteral("message"));

@@ -1,4 +1,5 @@
 #include "core/list_table/list_shell.h"
+#include "core/list_table/list_actions_menu.h"
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
@@ -39,12 +40,10 @@ QString userMessage(QString text)
 
 } // namespace
 
-QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent)
+namespace {
+
+QMenu* makeActionsMenu(QToolButton* button, const std::function<std::vector<ListMenuEntry>()>& entries)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(l10n::tr(parent, QStringLiteral("Actions")));
-    l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
-    button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, button, entries = std::move(entries)] {
         menu->clear();
@@ -83,7 +82,61 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
         }
     });
     button->setMenu(menu);
+    return menu;
+}
+
+// Makes a row's menu when its button is first pressed: a page shows dozens
+// of rows, and a menu made per row at once is most of the cost of a keystroke
+// in a search.
+class ActionsMenuOnFirstPress : public QObject
+{
+public:
+    ActionsMenuOnFirstPress(QToolButton* button, std::function<std::vector<ListMenuEntry>()> entries)
+        : QObject(button), button_(button), entries_(std::move(entries))
+    {
+        button->installEventFilter(this);
+    }
+    QMenu* menu()
+    {
+        if (!button_->menu())
+            makeActionsMenu(button_, entries_);
+        return button_->menu();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress)
+            menu();
+        return false;
+    }
+
+private:
+    QToolButton* button_;
+    std::function<std::vector<ListMenuEntry>()> entries_;
+};
+
+} // namespace
+
+QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(l10n::tr(parent, QStringLiteral("Actions")));
+    l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
+    button->setPopupMode(QToolButton::InstantPopup);
+    new ActionsMenuOnFirstPress(button, std::move(entries));
     return button;
+}
+
+QMenu* listActionsMenu(QToolButton* button)
+{
+    if (!button)
+        return nullptr;
+    for (QObject* child : button->children())
+        if (auto* lazy = dynamic_cast<ActionsMenuOnFirstPress*>(child))
+            return lazy->menu();
+    return button->menu();
 }
 
 ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent)

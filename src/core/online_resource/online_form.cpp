@@ -26,12 +26,23 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 // The date picker's minimum stands for "no date".
 const QDate kNoDate(1900, 1, 1);
+
+// A toggle that is on is drawn as the accent button, so the days picked stand out.
+void markPicked(QPushButton* button, bool on)
+{
+    if (button->property("accent").toBool() == on)
+        return;
+    button->setProperty("accent", on);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
 
 QString failureMessage(const std::exception& e)
 {
@@ -52,7 +63,14 @@ struct OnlineFormDialog::Input {
     QListWidget* list = nullptr;
     QDateEdit* date = nullptr;
     QTimeEdit* time = nullptr;
+    bool timeUnset = false; // an optional time not picked: drawn blank, read as null
+    bool settingTime = false;
     QCheckBox* toggle = nullptr;
+    std::vector<QPushButton*> buttons; // toggles, one per choice
+    QJsonArray picked;                 // toggles: the codes on, in the order they were switched on
+    QWidget* cell = nullptr;
+    QLabel* failed = nullptr; // the choices could not be read
+    bool loadFailed = false;
     OnlineChoiceItems loaded;
     bool hasLoaded = false;
     // A value the choices do not hold, sent back unless another is chosen.
@@ -67,6 +85,10 @@ OnlineFormDialog::OnlineFormDialog(ProviderContainer& container, OnlineFormSpec 
     for (const auto& input : inputs_)
         setValue(input->field.key, spec_.values.value(input->field.key));
     retranslate();
+    // Asked for once the form stands with its values: choices that come at
+    // once (an answer at hand) find their input and keep its value.
+    for (const auto& input : inputs_)
+        loadChoices(*input);
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -155,10 +177,51 @@ void OnlineFormDialog::build()
             input->widget = input->date;
             break;
         case OnlineField::Kind::time:
+        {
             input->time = new QTimeEdit(cell);
-            input->time->setDisplayFormat(QStringLiteral("HH:mm"));
+            input->time->setDisplayFormat(field.display.isEmpty() ? QStringLiteral("HH:mm") : field.display);
             input->widget = input->time;
+            if (field.optional) {
+                // Unset, the picker stands at midnight drawn blank; the first
+                // step the user takes sets it.
+                Input* in = input.get();
+                connect(input->time, &QTimeEdit::timeChanged, this, [in] {
+                    if (in->settingTime || !in->timeUnset)
+                        return;
+                    in->timeUnset = false;
+                    in->time->setSpecialValueText(QString());
+                });
+            }
             break;
+        }
+        case OnlineField::Kind::toggles: {
+            // Four to a row: a week of day names fits a form's width in every language.
+            auto* box = new QWidget(cell);
+            auto* rows = new QGridLayout(box);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(6);
+            Input* in = input.get();
+            for (const OnlineChoice& c : field.choices) {
+                auto* button = new QPushButton(box);
+                button->setCheckable(true);
+                button->setObjectName(c.value.toString());
+                const int at = int(in->buttons.size());
+                rows->addWidget(button, at / 4, at % 4);
+                in->buttons.push_back(button);
+                const QJsonValue code = c.value;
+                connect(button, &QPushButton::toggled, this, [this, in, code, button](bool on) {
+                    markPicked(button, on);
+                    const qsizetype at = in->picked.toVariantList().indexOf(code.toVariant());
+                    if (on && at < 0)
+                        in->picked.append(code);
+                    else if (!on && at >= 0)
+                        in->picked.removeAt(at);
+                    fieldChanged(*in);
+                });
+            }
+            input->widget = box;
+            break;
+        }
         case OnlineField::Kind::toggle:
             input->toggle = new QCheckBox(cell);
             input->widget = input->toggle;
@@ -167,6 +230,20 @@ void OnlineFormDialog::build()
         }
         input->widget->setObjectName(field.key);
         cellLayout->addWidget(input->widget);
+        input->cell = cell;
+        if (field.loadFailed) {
+            input->failed = new QLabel(cell);
+            input->failed->setObjectName(QStringLiteral("loadFailed"));
+            input->failed->hide();
+            cellLayout->addWidget(input->failed);
+        }
+        {
+            Input* in = input.get();
+            if (input->combo)
+                connect(input->combo, &QComboBox::currentIndexChanged, this, [this, in] { fieldChanged(*in); });
+            if (input->toggle)
+                connect(input->toggle, &QCheckBox::toggled, this, [this, in] { fieldChanged(*in); });
+        }
         if (field.half) {
             grid_->addWidget(cell, row, col);
             col = col == 0 ? 1 : 0;
@@ -178,7 +255,6 @@ void OnlineFormDialog::build()
             grid_->addWidget(cell, row++, 0, 1, 2);
             col = 0;
         }
-        loadChoices(*input);
         inputs_.push_back(std::move(input));
     }
     grid_->setColumnStretch(0, 1);
@@ -201,11 +277,13 @@ void OnlineFormDialog::loadChoices(Input& input)
     const QString key = input.field.key;
     [](QPointer<OnlineFormDialog> self, OnlineChoiceLoader load, ProviderContainer* c, QString key) -> QCoro::Task<void> {
         OnlineChoiceItems items;
+        bool failed = false;
         try {
             items = co_await load(*c);
         } catch (const std::exception& e) {
             logger().warning(QStringLiteral("[OnlineForm] The choices of %1 could not be read: %2")
                                  .arg(key, QString::fromUtf8(e.what())));
+            failed = true;
         }
         if (!self)
             co_return;
@@ -215,6 +293,7 @@ void OnlineFormDialog::loadChoices(Input& input)
             const QJsonValue current = self->valueOf(*in);
             in->loaded = std::move(items);
             in->hasLoaded = true;
+            in->loadFailed = failed;
             self->retranslate();
             self->setValue(key, current);
         }
@@ -261,6 +340,15 @@ void OnlineFormDialog::retranslate()
             in->search->setPlaceholderText(placeholder);
         if (in->toggle)
             in->toggle->setText(label);
+        for (size_t i = 0; i < in->buttons.size() && i < in->field.choices.size(); ++i) {
+            const OnlineChoice& c = in->field.choices[i];
+            in->buttons[i]->setText(c.label ? (s.*c.label)() : c.value.toString());
+        }
+        if (in->failed) {
+            in->failed->setText(in->field.loadFailed ? (s.*in->field.loadFailed)() : QString());
+            in->failed->setVisible(in->loadFailed);
+            in->widget->setVisible(!in->loadFailed);
+        }
         if (in->combo || in->list) {
             const QJsonValue current = valueOf(*in);
             const OnlineChoiceItems items = choiceItemsOf(in->field, in->loaded, s);
@@ -311,9 +399,13 @@ QJsonValue OnlineFormDialog::valueOf(const Input& in) const
     case OnlineField::Kind::date:
         return in.date->date() == kNoDate ? QJsonValue() : QJsonValue(in.date->date().toString(QStringLiteral("yyyy-MM-dd")));
     case OnlineField::Kind::time:
+        if (in.timeUnset)
+            return QJsonValue();
         return in.time->time().toString(QStringLiteral("HH:mm"));
     case OnlineField::Kind::toggle:
         return in.toggle->isChecked();
+    case OnlineField::Kind::toggles:
+        return in.picked;
     }
     return {};
 }
@@ -366,14 +458,59 @@ void OnlineFormDialog::setValue(const QString& key, const QJsonValue& value)
         }
         case OnlineField::Kind::time: {
             const QTime at = QTime::fromString(text.left(5), QStringLiteral("HH:mm"));
+            in.settingTime = true;
+            in.timeUnset = in.field.optional && !at.isValid();
+            in.time->setSpecialValueText(in.timeUnset ? QStringLiteral(" ") : QString());
             in.time->setTime(at.isValid() ? at : QTime(0, 0));
+            in.settingTime = false;
             break;
         }
         case OnlineField::Kind::toggle:
             in.toggle->setChecked(value.toBool());
             break;
+        case OnlineField::Kind::toggles: {
+            // Codes without a button stay in the list and go back as they came.
+            in.picked = value.toArray();
+            for (size_t i = 0; i < in.buttons.size() && i < in.field.choices.size(); ++i) {
+                const QSignalBlocker block(in.buttons[i]);
+                in.buttons[i]->setChecked(in.picked.contains(in.field.choices[i].value));
+                markPicked(in.buttons[i], in.buttons[i]->isChecked());
+            }
+            break;
+        }
+        }
+        refreshShown();
+    }
+}
+
+void OnlineFormDialog::fieldChanged(const Input& input)
+{
+    if (input.toggle && !input.toggle->isChecked())
+        for (const QString& key : input.field.clearsWhenOff)
+            setValue(key, QJsonValue());
+    refreshShown();
+}
+
+void OnlineFormDialog::refreshShown()
+{
+    bool any = false;
+    for (const auto& in : inputs_)
+        any = any || bool(in->field.shownWhen);
+    if (!any)
+        return;
+    const QJsonObject current = values();
+    bool changed = false;
+    for (const auto& in : inputs_) {
+        if (!in->field.shownWhen || !in->cell)
+            continue;
+        const bool show = in->field.shownWhen(current);
+        if (in->cell->isHidden() == show) {
+            in->cell->setVisible(show);
+            changed = true;
         }
     }
+    if (changed && isVisible())
+        adjustSize();
 }
 
 QString OnlineFormDialog::errorText() const { return errorBar_->isHidden() ? QString() : error_->text(); }

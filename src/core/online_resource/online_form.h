@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -50,6 +51,7 @@ struct OnlineField {
         date,        // "yyyy-MM-dd", null when cleared
         time,        // "HH:mm"
         toggle,      // true or false
+        toggles,     // a row of buttons, one per choice: the codes switched on, in the order they were
     };
     Kind kind = Kind::text;
     // The value's key in the form's values (and usually in the record's).
@@ -62,6 +64,17 @@ struct OnlineField {
     OnlineChoiceLoader load = {};
     // Half the row: two half fields in a row share it.
     bool half = false;
+    // Shown only while this holds for the form's values (none: always). A
+    // hidden field keeps its value; the body decides what is sent.
+    std::function<bool(const QJsonObject& values)> shownWhen = {};
+    // time: may be left unset (null, drawn blank); `display` is the picker's
+    // format ("hh:mm AP" for a 12-hour clock), "HH:mm" when empty.
+    bool optional = false;
+    QString display = {};
+    // toggle: the fields emptied when it is switched off.
+    QStringList clearsWhenOff = {};
+    // choice with `load`: shown in place of the box when the choices could not be read.
+    QString (S::*loadFailed)() const = nullptr;
 };
 
 // A form, as the list hands it over with its record bound.
@@ -121,6 +134,9 @@ private:
     void setSaving(bool saving);
     QJsonValue valueOf(const Input& input) const;
     void loadChoices(Input& input);
+    // Shows the fields whose `shownWhen` holds for the values of now.
+    void refreshShown();
+    void fieldChanged(const Input& input);
 
     ProviderContainer& container_;
     OnlineFormSpec spec_;

@@ -61,7 +61,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     if (!self)
         co_return;
     if (failure) {
-        showInfoBar(self, s.common_error(), *failure, InfoBarSeverity::error);
+        showInfoBar(self, s.common_error(), texts.failure ? texts.failure(*failure) : *failure, InfoBarSeverity::error);
         co_return;
     }
     showInfoBar(self, s.common_success(), texts.success, InfoBarSeverity::success);

@@ -21,11 +21,14 @@
 //    server page per ListRequest, so every page is reached), the filters of
 //    the shared set, the rights of add, edit and remove named one by one
 //    (a right to view never grants a write), the row actions, the texts of
-//    a delete.
+//    a delete; a drop-down in a row (`choice`, online_row_choice.h) for a
+//    change made on the row itself.
 // 4. Form: an OnlineForm<Row> in the list: its typed fields (OnlineField:
 //    text, multi-line, number with its input pattern, choice, multi-choice,
-//    date, time, switch), a record's values, the refusal (the first rule
-//    broken, as its message), the request body and the save. The frame
+//    date, time (one that may stay unset, a 12-hour clock), switch, a row of
+//    toggles such as weekdays; a field shown only while the values call for
+//    it), a record's values, a new record's values of the day, the refusal
+//    (the first rule broken, as its message), the request body and the save. The frame
 //    gives the error bar, the footer, the success bar, one send per press
 //    and the on-screen keyboard (online_form.h).
 // 5. Registration, in the feature's own source: the screen under its pane
@@ -52,6 +55,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/list_table/list_shell.h"
 #include "core/online_resource/online_form.h"
+#include "core/online_resource/online_row_choice.h"
 #include "core/online_resource/online_service.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
@@ -93,6 +97,8 @@ struct OnlineDeleteTexts {
     QString question;
     QString success;
     QString confirm; // the red button
+    // The failure's text as shown (none: the failure's message alone).
+    std::function<QString(const QString& failure)> failure = {};
 };
 
 // An action of the row menu beyond Edit and Delete.
@@ -105,6 +111,8 @@ struct OnlineRowAction {
     // Runs with the list page; `reload` reads the list again.
     std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
     bool danger = false;
+    // Offered to whoever sees the list, online or not (a "View" that opens details).
+    bool always = false;
 };
 
 // The add or edit form of a list.
@@ -119,6 +127,7 @@ struct OnlineForm {
     QString (S::*updated)() const = nullptr;
     std::vector<OnlineField> fields;
     QJsonObject defaults;                                  // a new record's values
+    std::function<QJsonObject()> initial = {};            // made when the form opens (today), over `defaults`
     std::function<QJsonObject(const Row&)> values;        // a record's values
     std::function<std::optional<QString>(const S&, const QJsonObject&)> refusal = {};
     std::function<QJsonObject(const QJsonObject&)> body;   // the request body of the values
@@ -147,6 +156,12 @@ struct OnlineList {
     std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
     std::vector<OnlineRowAction<Row>> actions = {};
     double actionsWidth = 190;
+    // An add that opens a page of its own in place of `form` (offered as `add` is).
+    std::function<void(ProviderContainer&, QWidget* page, std::function<void()> reload)> create = {};
+    // What a double click on a row opens when there is no form to edit it in.
+    std::function<void(ProviderContainer&, QWidget* page, const Row&)> open = {};
+    // A drop-down in each row it applies to, in a column of its own where a list's actions stand.
+    std::optional<OnlineRowChoice<Row>> choice = {};
 };
 
 // What the screens of every resource share, untyped.
@@ -175,10 +190,20 @@ public:
                          parent),
           container_(container), list_(std::move(list))
     {
-        this->setColumns(list_.columns);
+        std::vector<ListColumn<Row>> columns = list_.columns;
+        if (list_.choice)
+            columns.insert(columns.begin(), choiceColumn());
+        this->setColumns(std::move(columns));
         add_ = online_list::addButton(this);
         this->addHeaderWidget(add_);
-        QObject::connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+        QObject::connect(add_, &QPushButton::clicked, this, [this] {
+            if (list_.create) {
+                if (may(list_.add))
+                    list_.create(container_, this, [this] { readAgain(); });
+                return;
+            }
+            openForm(std::nullopt);
+        });
         for (const OnlineFilter& f : list_.filters) {
             QWidget* input = online_list::filterInput(container_, f, this, [this] {
                 if (list_.paged)
@@ -193,11 +218,13 @@ public:
         if (list_.serverPageSize > 0)
             this->setFixedPageSize(list_.serverPageSize);
         // A list without actions has no action column: no cell is made per row.
-        if (list_.form || list_.destroy || !list_.actions.empty())
+        if ((list_.form && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty())
             this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
+            else if (list_.open)
+                list_.open(container_, this, r);
         });
         if (list_.paged) {
             this->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Row>> {
@@ -230,6 +257,8 @@ public:
     }
 
     QPushButton* addButton() const { return add_; }
+    // A widget of the header beside the add button (a view switch).
+    void addHeaderItem(QWidget* widget) { this->addHeaderWidget(widget); }
     OnlineFormDialog* openDialog() const { return dialog_; }
     // Where the rows on show came from.
     const OnlineCopy& copy() const { return copy_; }
@@ -263,6 +292,12 @@ public:
         spec.saved = row ? f.updated : f.added;
         spec.fields = f.fields;
         spec.values = row && f.values ? f.values(*row) : f.defaults;
+        if (!row && f.initial)
+        {
+            const QJsonObject initial = f.initial();
+            for (auto it = initial.begin(); it != initial.end(); ++it)
+                spec.values.insert(it.key(), it.value());
+        }
         spec.refusal = f.refusal;
         spec.body = f.body;
         ProviderContainer* c = &container_;
@@ -287,9 +322,33 @@ protected:
     QString titleText() const override { return list_.title ? (S::of(this).*list_.title)() : list_.phrase; }
 
 private:
+    ListColumn<Row> choiceColumn()
+    {
+        const OnlineRowChoice<Row>& c = *list_.choice;
+        ListColumn<Row> column = listColumn<Row>(c.key, c.title, c.width, [](const Row&) { return QString(); });
+        column.hideable = false;
+        column.inExport = false;
+        column.cell = [this](const Row& row, QWidget* parent) -> QWidget* {
+            const OnlineRowChoice<Row>& c = *list_.choice;
+            if (!may(c.rights) || (c.applies && !c.applies(row)))
+                return nullptr;
+            const S& s = S::of(this);
+            OnlineChoiceItems items;
+            for (const OnlineChoice& choice : c.choices)
+                items.emplace_back(choice.value, choice.label ? (s.*choice.label)() : choice.value.toString());
+            QPointer<QWidget> self(this);
+            return online_list::rowChoiceBox(parent, c.placeholder ? (s.*c.placeholder)() : QString(), items,
+                                             [this, self, row](const QJsonValue& value) {
+                                                 if (!self || !may(list_.choice->rights))
+                                                     return;
+                                                 list_.choice->run(container_, this, row, value, [this] { readAgain(); });
+                                             });
+        };
+        return column;
+    }
     void render()
     {
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -315,7 +374,7 @@ private:
             out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
                            [this](const Row& r) { openForm(r); }});
         for (const OnlineRowAction<Row>& a : list_.actions) {
-            out.push_back({a.text, a.glyph, [this, rights = a.rights] { return may(rights); },
+            out.push_back({a.text, a.glyph, [this, rights = a.rights, always = a.always] { return always || may(rights); },
                            [this, run = a.run](const Row& r) { run(container_, this, r, [this] { readAgain(); }); }, a.danger});
         }
         if (list_.destroy)
@@ -327,7 +386,7 @@ private:
     {
         const bool wasOffline = copy_.offline();
         copy_ = copy;
-        add_->setVisible(bool(list_.form) && may(list_.add));
+        add_->setVisible((bool(list_.form) || bool(list_.create)) && may(list_.add));
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {

@@ -146,6 +146,13 @@ QJsonObject OnlineService::pageShape(const ApiResponse& answer)
     return body;
 }
 
+QJsonObject OnlineService::objectShape(const ApiResponse& answer)
+{
+    if (answer.statusCode != 200 || !answer.data.isObject())
+        refuse(answer);
+    return answer.data.toObject();
+}
+
 QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString& fixedText)
 {
     // A stored record may come back as 201 (created).

@@ -148,6 +148,8 @@ public:
     static QJsonArray listShape(const ApiResponse& answer);
     static QJsonObject pageShape(const ApiResponse& answer);
     static QJsonObject recordShape(const ApiResponse& answer, const QString& fixedText);
+    // A 200 answer whose body is the record itself (no "data").
+    static QJsonObject objectShape(const ApiResponse& answer);
     // An element after withCamelKeys; one that is no map fails the read.
     QJsonObject camel(const QJsonValue& element) const;
     const JsonKeyTypes& keyTypes() const { return keys_; }

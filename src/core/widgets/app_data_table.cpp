@@ -632,7 +632,7 @@ void AppDataTableWidget::ensureVisibleCells()
     if (int(cellsBuilt_.size()) != rows)
         cellsBuilt_.assign(size_t(rows), false);
     // Cells of views are built as their rows come into sight, with some ahead.
-    constexpr int kAhead = 20;
+    constexpr int kAhead = 3;
     int first = view_->rowAt(0);
     int last = view_->rowAt(view_->viewport()->height() - 1);
     if (first < 0)

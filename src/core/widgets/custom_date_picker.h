@@ -24,6 +24,8 @@ public:
 
     QDateTime value() const { return value_; }
     void setValue(const QDateTime& value);
+    // The first day the calendar offers from its next opening.
+    void setFirstDate(const std::optional<QDateTime>& firstDate) { firstDate_ = firstDate; }
     QString shownText() const;
     QPushButton* button() const { return button_; }
     // The calendar dialog while it is open.

@@ -4,7 +4,13 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
+#include "modules/essentials/attendance/attendance.h"
+#include "modules/essentials/holidays/holidays.h"
 #include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/payroll/payroll_list.h"
+#include "modules/essentials/leaves/leaves.h"
+#include "modules/essentials/shifts/shifts.h"
 
 POS_FEATURE(module_essentials)
 {
@@ -36,4 +42,10 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
                               QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
+    registerPayroll(features);
+    registerAllowances(features);
+    registerAttendance(features);
+    registerHolidays(features);
+    registerLeaves(features);
+    registerShifts(features);
 }

@@ -3,6 +3,7 @@
 // matching row, the loading / empty / error / offline states, the row menu by
 // rights, and the mirrored layout in Arabic.
 #include "core/list_table/list_shell.h"
+#include "core/list_table/list_actions_menu.h"
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/interface_locale.h"
@@ -461,24 +462,27 @@ TEST_F(ListShellTest, RowMenuLeavesOutWhatTheUserHasNoRightTo)
                 actions = b;
         return actions != nullptr;
     }));
+    EXPECT_EQ(actions->menu(), nullptr) << "no menu is made before the button is pressed";
+    QMenu* menu = listActionsMenu(actions);
+    ASSERT_NE(menu, nullptr);
     list->canEdit = true;
-    Q_EMIT actions->menu()->aboutToShow();
+    Q_EMIT menu->aboutToShow();
     QStringList shown;
-    for (QAction* a : actions->menu()->actions())
+    for (QAction* a : menu->actions())
         shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
     EXPECT_EQ(shown, QStringList({"View", "|", "Edit"}));
-    actions->menu()->actions().front()->trigger();
+    menu->actions().front()->trigger();
     EXPECT_GT(list->viewed, 0);
     // Delete is drawn red, by the theme's "danger" property.
     list->canDelete = true;
-    Q_EMIT actions->menu()->aboutToShow();
-    ASSERT_FALSE(actions->menu()->actions().isEmpty());
-    auto* last = qobject_cast<QWidgetAction*>(actions->menu()->actions().back());
+    Q_EMIT menu->aboutToShow();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    auto* last = qobject_cast<QWidgetAction*>(menu->actions().back());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text(), QStringLiteral("Delete"));
     ASSERT_NE(last->defaultWidget(), nullptr);
     EXPECT_TRUE(last->defaultWidget()->property("danger").toBool());
-    EXPECT_FALSE(qobject_cast<QWidgetAction*>(actions->menu()->actions().front()));
+    EXPECT_FALSE(qobject_cast<QWidgetAction*>(menu->actions().front()));
 }
 
 TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)

@@ -198,6 +198,40 @@ TEST_F(OnlineListScreenTest, EachActionAsksForItsOwnRight)
     EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "a right to view grants no write";
 }
 
+TEST_F(OnlineListScreenTest, APageOfItsOwnAddsAndAViewIsOfferedOffline)
+{
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    OnlineList<Item> list = declaration();
+    list.form.reset();
+    int created = 0;
+    list.create = [&created](ProviderContainer&, QWidget*, std::function<void()>) { ++created; };
+    std::vector<int> viewed;
+    list.actions = {{.text = QStringLiteral("View"), .rights = {}, .run = [&viewed](ProviderContainer&, QWidget*, const Item& i,
+                                                                       std::function<void()>) { viewed.push_back(i.id); },
+                     .always = true}};
+    list.open = [&viewed](ProviderContainer&, QWidget*, const Item& i) { viewed.push_back(-i.id); };
+    rights_ = {QStringLiteral("item.create")};
+    setConnected(false);
+    OnlineListScreen<Item> screen(container(), std::move(list));
+    screen.resize(1366, 768);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.hasLoaded(); }));
+    EXPECT_FALSE(screen.addButton()->isVisible()) << "a page of its own adds online only";
+    const auto menu = screen.rowMenu(screen.rows().front());
+    ASSERT_EQ(menu.size(), 1u) << "a view needs neither a right nor the server";
+    menu.front().run(screen.rows().front());
+    EXPECT_EQ(viewed, (std::vector<int>{1}));
+
+    server_->on("GET", "/items", itemPage(1, 1)); // the server answers again
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return screen.addButton()->isVisible(); }));
+    screen.addButton()->click();
+    EXPECT_EQ(created, 1);
+    rights_.clear();
+    screen.addButton()->click();
+    EXPECT_EQ(created, 1) << "the right is asked at the press too";
+}
+
 TEST_F(OnlineListScreenTest, SaveSendsOncePerPressAndAFailureKeepsTheForm)
 {
     server_->on("GET", "/items", itemPage(1, 1));

@@ -112,7 +112,7 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
         {"discount_scripted_answers", 0}, {"selling_price_groups", 3}, {"stock_adjustments", 3},
         {"stock_adjustment_lines", 3}, {"stock_transfers", 2}, {"stock_transfer_lines", 2}, {"barcodes", 5},
         {"barcode_scripted_answers", 0}, {"module_seeds", 5}, {"essentials_leave_types", 4}, {"essentials_leaves", 42},
-        {"essentials_holidays", 10}, {"essentials_shifts", 4}, {"essentials_attendances", 246},
+        {"essentials_holidays", 10}, {"essentials_shifts", 4}, {"essentials_attendances", 558},
         {"essentials_payroll_groups", 29}, {"essentials_payrolls", 71}, {"essentials_payroll_payments", 63},
         {"essentials_allowances_and_deductions", 5}, {"essentials_user_allowances_and_deductions", 10},
         {"essentials_messages", 9}, {"essentials_user_sales_targets", 5}, {"essentials_todos", 47},

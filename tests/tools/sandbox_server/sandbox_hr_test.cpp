@@ -36,7 +36,7 @@ TEST_F(SandboxHrTest, ListsArePagedInTheServersOwnFormAndReachEveryRecord)
         {"/payrolls?group_by=group", 25, 28, "transactions"},
         {"/payrolls?group_by=individual", 25, 70, "payment_lines"},
         {"/todos?status=new", 25, 30, "assigned_user_names"},
-        {"/attendance", 500, 240, "work_duration_seconds"},
+        {"/attendance", 500, 552, "work_duration_seconds"},
         {"/holidays", 500, 9, "location_name"},
         {"/shifts", 500, 3, "holiday_names"},
         {"/allowances-deductions", 3, 4, "employee_ids"},
@@ -83,7 +83,7 @@ TEST_F(SandboxHrTest, FiltersNarrowTheLists)
         {"/holidays?location_id=2&start_date=2026-01-01&end_date=2026-12-31",
          [](const QJsonObject& o) { return o.value("location_id").isNull() || o.value("location_id").toInt() == 2; }, 3},
         {"/attendance?user_id=5&start_date=2000-01-01",
-         [](const QJsonObject& o) { return o.value("user_id").toInt() == 5 && o.value("user_full_name") == "Priya Shah"; }, 60},
+         [](const QJsonObject& o) { return o.value("user_id").toInt() == 5 && o.value("user_full_name") == "Priya Shah"; }, 138},
         {"/payrolls?group_by=individual&location_id=2",
          [&](const QJsonObject& o) { return text(o, "work_location") == "Airport Kiosk"; }, 28},
         {"/todos?status=completed", [&](const QJsonObject& o) { return text(o, "status_name") == "Completed"; }, 5},
@@ -298,7 +298,7 @@ TEST_F(SandboxHrTest, RightsAreCheckedForEachAction)
     const QJsonArray leaves = allPages("/leaves", 25);
     EXPECT_EQ(leaves.size(), 10);
     const QJsonArray attendance = allPages("/attendance", 500);
-    EXPECT_EQ(attendance.size(), 60);
+    EXPECT_EQ(attendance.size(), 138);
     const QJsonArray todos = allPages("/todos", 25);
     EXPECT_FALSE(todos.isEmpty());
     for (const QJsonArray& list : {leaves, attendance})

@@ -320,8 +320,8 @@ void listAttendance(Call& call)
 
 // Holidays of two years at both locations and at all; four shifts; a working day
 // of clock-ins for four of business 1's staff on the six working days of each of
-// the ten weeks before the folder was made (the last one still clocked in), and
-// one week of business 2.
+// the twenty-three weeks before the folder was made (the last one still clocked
+// in; more than one page of 500), and one week of business 2.
 void seedCalendar(SQLite::Database& db)
 {
     db.exec(R"SQL(
@@ -356,7 +356,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
     const Staff staff[] = {{1, 1, 1, 8, "Main Store"}, {1, 2, 1, 8, "Main Store"}, {1, 5, 2, 14, "Airport Kiosk"},
                            {1, 6, 3, 10, "Airport Kiosk"}, {2, 4, 4, 9, "Second Street"}};
     const QDate today = QDate::currentDate();
-    for (int day = 70; day >= 1; --day) {
+    for (int day = 161; day >= 1; --day) { // whole weeks: the same count whatever today is
         const QDate date = today.addDays(-day);
         if (date.dayOfWeek() == 7)
             continue;

@@ -202,17 +202,8 @@ PaneEntries AccountingSectionBuilder::build() const
 PaneEntries ReportsSectionBuilder::build() const
 {
     return items_.buildSection(u'\uEB76', s_.home_pane_header_reports(), [this] {
-        std::vector<PlacedEntry> own;
-        if (has("stock_report.view") && module("stock_adjustment"))
-            own.push_back({90, item(QStringLiteral("stock_adjustment_report_main"),
-                                    s_.home_pane_stockAdjustmentReport(), u'\uEB75')});
-        if (has("trending_product_report.view"))
-            own.push_back(
-                {100, item(QStringLiteral("trending_products_report"), s_.trendingProductsReport(), u'\uF033')});
-        if (module("expenses") && has("expense_report.view"))
-            own.push_back({180, item(QStringLiteral("expense_report_main"), s_.expenseReport(), u'\uEB5C')});
-        // 190: the register report, declared by the cash register.
-        return entriesOf(PaneSection::reports, std::move(own));
+        // Every report entry is declared by the feature behind it.
+        return entriesOf(PaneSection::reports, {});
     }, true);
 }
 

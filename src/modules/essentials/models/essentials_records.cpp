@@ -24,6 +24,12 @@ HolidayFilter HolidayFilter::initial(const QDate& today)
             QDateTime(QDate(today.year(), 12, 31), QTime(0, 0))};
 }
 
+bool HolidayFilter::isDefaultFilter(const QDate& today) const
+{
+    const auto on = [](const std::optional<QDateTime>& at, const QDate& day) { return !at || at->date() == day; };
+    return !locationId && on(startDate, QDate(today.year(), 1, 1)) && on(endDate, QDate(today.year(), 12, 31));
+}
+
 PayrollFilter PayrollFilter::initial() { return {QStringLiteral("group")}; }
 
 ToDoFilter ToDoFilter::initial() { return {std::nullopt, QStringLiteral("new")}; }

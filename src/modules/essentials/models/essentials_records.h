@@ -194,6 +194,9 @@ struct HolidayFilter {
     ONLINE_VALUE(HolidayFilter, HOLIDAY_FILTER_FIELDS)
     // 1 January to 31 December of the current year, local midnights.
     static HolidayFilter initial(const QDate& today = QDate::currentDate());
+    // No location, and each date absent or on 1 January (start) and
+    // 31 December (end) of the current year: the time of day aside.
+    bool isDefaultFilter(const QDate& today = QDate::currentDate()) const;
 };
 size_t qHash(const HolidayFilter& r, size_t seed = 0);
 

@@ -95,3 +95,33 @@ QCoro::Task<OnlinePage<Attendance>> EssentialsService::listAttendance(int page) 
 {
     return this->page<Attendance>(QStringLiteral("listAttendance"), QStringLiteral("/attendance"), pageQuery(500, page));
 }
+
+QCoro::Task<Holiday> EssentialsService::storeHoliday(QJsonObject body) const
+{
+    return writeRecord<Holiday>(QStringLiteral("storeHoliday"), "POST", QStringLiteral("/holidays"), std::move(body),
+                                QStringLiteral("Failed to create holiday"));
+}
+
+QCoro::Task<Holiday> EssentialsService::updateHoliday(int id, QJsonObject body) const
+{
+    return writeRecord<Holiday>(QStringLiteral("updateHoliday"), "PUT", QStringLiteral("/holidays/%1").arg(id),
+                                std::move(body), QStringLiteral("Failed to update holiday"));
+}
+
+QCoro::Task<Leave> EssentialsService::applyLeave(QJsonObject body) const
+{
+    return writeRecord<Leave>(QStringLiteral("applyLeave"), "POST", QStringLiteral("/leaves"), std::move(body),
+                              QStringLiteral("Failed to apply leave"));
+}
+
+QCoro::Task<Shift> EssentialsService::storeShift(QJsonObject body) const
+{
+    return writeRecord<Shift>(QStringLiteral("storeShift"), "POST", QStringLiteral("/shifts"), std::move(body),
+                              QStringLiteral("Failed to create shift"));
+}
+
+QCoro::Task<Shift> EssentialsService::updateShift(int id, QJsonObject body) const
+{
+    return writeRecord<Shift>(QStringLiteral("updateShift"), "PUT", QStringLiteral("/shifts/%1").arg(id), std::move(body),
+                              QStringLiteral("Failed to update shift"));
+}

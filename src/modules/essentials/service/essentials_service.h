@@ -3,6 +3,7 @@
 #include "core/online_resource/online_service.h"
 #include "modules/essentials/leave_types/leave_type.h"
 #include "modules/essentials/models/essentials_records.h"
+#include "modules/essentials/payroll/payroll_records.h"
 
 // A user's commission ranges as the server holds them.
 struct SalesTargets {
@@ -19,6 +20,20 @@ class EssentialsService : public OnlineService
 public:
     explicit EssentialsService(ApiClient& dio);
 
+    // Payrolls: the list one page of 25 at a time, by group or by employee.
+    QCoro::Task<OnlinePage<PayrollGroup>> listPayrollGroups(int page = 1) const;
+    QCoro::Task<OnlinePage<Payroll>> listIndividualPayrolls(int page = 1) const;
+    // A group or one payroll, answered as the record itself (no "data").
+    QCoro::Task<PayrollGroup> viewPayrollGroup(int groupId) const;
+    QCoro::Task<Payroll> showPayroll(int payrollId) const;
+    QCoro::Task<void> storePayroll(QJsonObject body) const;
+    QCoro::Task<void> addPayrollPayment(int groupId, QJsonObject body) const;
+    // The catalogue one server page at a time (its own page size).
+    QCoro::Task<OnlinePage<AllowanceDeduction>> listAllowancesDeductions(int page = 1) const;
+    QCoro::Task<AllowanceDeduction> storeAllowanceDeduction(QJsonObject body) const;
+    QCoro::Task<AllowanceDeduction> updateAllowanceDeduction(int id, QJsonObject body) const;
+    QCoro::Task<void> destroyAllowanceDeduction(int id) const;
+
     QCoro::Task<OnlineRows<Message>> listMessages() const;
     QCoro::Task<Message> storeMessage(QJsonObject body) const;
     QCoro::Task<SalesTargets> getSalesTarget(int userId) const;
@@ -34,4 +49,9 @@ public:
     QCoro::Task<OnlinePage<Leave>> listLeaves(int page = 1) const;
     QCoro::Task<void> changeLeaveStatus(int leaveId, QString status) const;
     QCoro::Task<OnlinePage<Attendance>> listAttendance(int page = 1) const;
+    QCoro::Task<Holiday> storeHoliday(QJsonObject body) const;
+    QCoro::Task<Holiday> updateHoliday(int id, QJsonObject body) const;
+    QCoro::Task<Leave> applyLeave(QJsonObject body) const;
+    QCoro::Task<Shift> storeShift(QJsonObject body) const;
+    QCoro::Task<Shift> updateShift(int id, QJsonObject body) const;
 };

@@ -1,0 +1,141 @@
+// The allowance and deduction catalogue: what its form sends and refuses,
+// the list's cells and rights, and an entry added, edited and deleted on
+// the sandbox.
+
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/permissions_profile/profile_override.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/providers/essentials_providers.h"
+#include "modules/essentials/repositories/essentials_repository.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject accessOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+class AllowancesTest : public SandboxTest
+{
+protected:
+    AllowancesTest() { setup_.signIn = true; }
+    void configure(ProviderContainer& container) override
+    {
+        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+    std::unique_ptr<AllowanceListScreen> open()
+    {
+        auto screen = std::make_unique<AllowanceListScreen>(container(), allowanceList(container()));
+        screen->resize(1366, 768);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->rows().empty(); }, 8000));
+        return screen;
+    }
+    QJsonObject profile_ = accessOf({"Admin"}, {});
+};
+
+TEST_F(AllowancesTest, TheFormSendsAndRefuses)
+{
+    const S& s = S::of(nullptr);
+    const QJsonObject good{{"description", " Meal "}, {"type", "allowance"}, {"amountType", "percent"}, {"amount", "12,5"},
+                           {"applicableDate", QJsonValue()}, {"employeeIds", QJsonArray{4, 2}}};
+    EXPECT_FALSE(allowance_form::refusal(s, good));
+    const QJsonObject body = allowance_form::body(good);
+    EXPECT_EQ(body, (QJsonObject{{"description", "Meal"}, {"type", "allowance"}, {"amount", 12.5}, {"amount_type", "percent"},
+                                 {"employee_ids", QJsonArray{4, 2}}}))
+        << "no date, no \"applicable_date\"";
+    QJsonObject dated = good;
+    dated["applicableDate"] = "2025-03-01";
+    EXPECT_EQ(allowance_form::body(dated).value("applicable_date"), QJsonValue("2025-03-01"));
+
+    struct Case {
+        const char* key;
+        QJsonValue value;
+        QString message;
+    };
+    const Case refused[] = {
+        {"description", "   ", s.allowanceForm_validation_descriptionRequired()},
+        {"amount", ".", s.allowanceForm_validation_amountPositive()},
+        {"amount", "", s.allowanceForm_validation_amountPositive()},
+        {"employeeIds", QJsonArray{}, s.allowanceForm_validation_userRequired()},
+    };
+    for (const Case& c : refused) {
+        QJsonObject v = good;
+        v[c.key] = c.value;
+        EXPECT_EQ(allowance_form::refusal(s, v), std::optional<QString>(c.message)) << c.key;
+    }
+    QJsonObject large = good;
+    large["amount"] = "150";
+    EXPECT_FALSE(allowance_form::refusal(s, large)) << "a percentage has no upper bound";
+
+    AllowanceDeduction e;
+    e.id = 3;
+    e.description = "Uniform";
+    e.type = "deduction";
+    e.amount = 1500;
+    e.amountType = "fixed";
+    e.applicableDate = "not a date";
+    e.employeeIds = QList<int>{4, 9};
+    const QJsonObject values = allowance_form::valuesOf(e);
+    EXPECT_EQ(values.value("amount"), QJsonValue("1500.0"));
+    EXPECT_TRUE(values.value("applicableDate").isNull()) << "an unreadable date opens as none";
+    EXPECT_EQ(values.value("employeeIds").toArray(), (QJsonArray{4, 9}));
+}
+
+TEST_F(AllowancesTest, ListedAddedEditedAndDeleted)
+{
+    auto screen = open();
+    const auto cell = [&](const AllowanceDeduction& row, const char* key) {
+        for (const auto& c : screen->allColumns())
+            if (c.key == QLatin1String(key))
+                return c.text(row);
+        return QString();
+    };
+    std::optional<AllowanceDeduction> pension;
+    for (const AllowanceDeduction& r : screen->rows())
+        if (r.description == QLatin1String("Pension"))
+            pension = r;
+    ASSERT_TRUE(pension);
+    EXPECT_EQ(cell(*pension, "amount"), QStringLiteral("3.00 %"));
+    EXPECT_EQ(cell(*pension, "type"), QStringLiteral("Deduction"));
+    EXPECT_TRUE(screen->addButton()->isVisible());
+
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    const AllowanceDeduction made = awaitTask(repository.storeAllowanceDeduction(
+        allowance_form::body({{"description", "Phone"}, {"type", "allowance"}, {"amountType", "fixed"}, {"amount", "40"},
+                              {"employeeIds", QJsonArray{2}}})));
+    EXPECT_EQ(made.description, QStringLiteral("Phone"));
+    EXPECT_EQ(made.employeeIds, (QList<int>{2})) << "the ids reach the server";
+    const AllowanceDeduction changed = awaitTask(repository.updateAllowanceDeduction(
+        made.id, allowance_form::body({{"description", "Phone plan"}, {"type", "allowance"}, {"amountType", "fixed"},
+                                       {"amount", "45.5"}, {"employeeIds", QJsonArray{2, 5}}})));
+    EXPECT_EQ(changed.amount, 45.5);
+    awaitTask(container().read(essentialsServiceProvider).destroyAllowanceDeduction(made.id));
+    EXPECT_THROW(awaitTask(container().read(essentialsServiceProvider).destroyAllowanceDeduction(made.id)), AppException)
+        << "gone";
+
+    // Offline, even an admin is offered no change.
+    setConnected(false);
+    ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisible(); }));
+    setConnected(true);
+    screen.reset();
+    profile_ = accessOf({"Cashier"}, {"essentials.view_allowance_and_deduction"});
+    container().invalidate(userAuthProfileProvider);
+    auto viewer = open();
+    EXPECT_FALSE(viewer->addButton()->isVisible()) << "viewing alone offers no change";
+    EXPECT_TRUE(viewer->rowMenu(viewer->rows()[0]).empty());
+}
+
+} // namespace

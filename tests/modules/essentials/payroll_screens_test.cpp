@@ -1,0 +1,486 @@
+// The payroll pages: the group form's cards (each reads its own boxes, Save
+// sends what is on screen), its validation and location change, the line
+// dialog and the form's catalogue; the payment dialog's proposals, refusals
+// and body; the group and individual details and the paged list read from
+// the sandbox; screenshots on request (MORQUENT_SCREENSHOT_DIR).
+
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/permissions_profile/profile_override.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "modules/essentials/payroll/add_payroll_payment_dialog.h"
+#include "modules/essentials/payroll/payroll_details_screen.h"
+#include "modules/essentials/payroll/payroll_form_screen.h"
+#include "modules/essentials/payroll/payroll_group_details_screen.h"
+#include "modules/essentials/payroll/payroll_list.h"
+#include "modules/essentials/providers/essentials_providers.h"
+#include "modules/essentials/repositories/essentials_repository.h"
+#include "test_support/list_screens.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+User userOf(qint64 id, const char* first, const char* last)
+{
+    User u;
+    u.id = id;
+    u.firstName = QString::fromUtf8(first);
+    u.lastName = QString::fromUtf8(last);
+    return u;
+}
+
+AllowanceDeduction entryOf(int id, const char* description, const char* type, double amount, const char* amountType)
+{
+    AllowanceDeduction e;
+    e.id = id;
+    e.description = QString::fromUtf8(description);
+    e.type = QString::fromUtf8(type);
+    e.amount = amount;
+    e.amountType = QString::fromUtf8(amountType);
+    return e;
+}
+
+QJsonObject profileOf(QStringList roles, QStringList permissions)
+{
+    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
+}
+
+class PayrollScreensTest : public SandboxTest
+{
+protected:
+    PayrollScreensTest() { setup_.signIn = true; }
+    void configure(ProviderContainer& container) override
+    {
+        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
+        // No business profile: amounts are written without a symbol.
+        container.overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+    }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+
+    // A form over stand-ins: two locations, their staff, a catalogue, and a store that keeps the body.
+    PayrollFormSources formSources()
+    {
+        PayrollFormSources s;
+        s.money = []() -> QCoro::Task<MoneyFormat> { co_return MoneyFormat{QStringLiteral("$ "), 2, QLocale(QLocale::English)}; };
+        s.locations = []() -> QCoro::Task<std::vector<std::pair<int, QString>>> {
+            co_return std::vector<std::pair<int, QString>>{{1, QStringLiteral("Main Store")}, {2, QStringLiteral("Airport Kiosk")}};
+        };
+        s.employees = [](int location) -> QCoro::Task<QList<User>> {
+            if (location == 1)
+                co_return QList<User>{userOf(1, "Nadia", "Cole"), userOf(2, "Omar", "Haddad"), userOf(6, "Lea", "Roux")};
+            co_return QList<User>{};
+        };
+        s.catalogue = [this]() -> QCoro::Task<QList<AllowanceDeduction>> {
+            // A copy: GCC moves a member named in co_return.
+            QList<AllowanceDeduction> entries = catalogue_;
+            co_return entries;
+        };
+        s.store = [this](QJsonObject body) -> QCoro::Task<void> {
+            stored_.append(body);
+            if (storeFails_)
+                throw AppException(QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"));
+            co_return;
+        };
+        return s;
+    }
+    std::unique_ptr<PayrollFormScreen> openForm()
+    {
+        auto form = std::make_unique<PayrollFormScreen>(container(), formSources());
+        form->resize(1366, 768);
+        form->show();
+        EXPECT_TRUE(waitUntil([&] { return form->isReady(); }));
+        return form;
+    }
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    QJsonObject profile_ = profileOf({"Admin"}, {});
+    QList<AllowanceDeduction> catalogue_{entryOf(1, "Transport", "allowance", 120, "fixed"),
+                                         entryOf(2, "Night bonus", "allowance", 10, "percent"),
+                                         entryOf(3, "Pension", "deduction", 3, "percent"),
+                                         entryOf(9, "Odd one", "bonus", 1, "fixed")};
+    QList<QJsonObject> stored_;
+    bool storeFails_ = false;
+};
+
+TEST_F(PayrollScreensTest, EachCardReadsItsOwnBoxesAndSaveSendsWhatIsShown)
+{
+    auto form = openForm();
+    EXPECT_EQ(form->catalogue("allowance").size(), 2) << "an entry of another type is in neither list";
+    EXPECT_EQ(form->catalogue("deduction").size(), 1);
+    form->setLocation(1);
+    form->addEmployeeRow(userOf(2, "Omar", "Haddad"));
+    form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    ASSERT_EQ(form->cards().size(), 2u);
+    EmployeePayrollCard* omar = form->cards()[0];
+    EmployeePayrollCard* nadia = form->cards()[1];
+    EXPECT_EQ(omar->durationBox()->text(), QStringLiteral("30"));
+    EXPECT_EQ(omar->rateBox()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(omar->netDueBox()->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(omar->content()->isVisible()) << "cards start collapsed";
+    omar->setExpanded(true);
+    nadia->setExpanded(true);
+
+    // Two rows edited within the half second: both pending, neither dropped.
+    type(omar->durationBox(), QStringLiteral("20"));
+    type(omar->rateBox(), QStringLiteral("50"));
+    type(nadia->rateBox(), QStringLiteral("100.5"));
+    EXPECT_TRUE(omar->pending());
+    EXPECT_TRUE(nadia->pending());
+    form->appendDefinition(2, "allowance", catalogue_[0]);
+    ASSERT_TRUE(waitUntil([&] { return !omar->pending() && !nadia->pending(); }));
+    EXPECT_EQ(omar->netDueBox()->text(), QStringLiteral("1120.00"));
+    EXPECT_EQ(nadia->netDueBox()->text(), QStringLiteral("3015.00"));
+
+    // Typed and saved at once: Save reads the boxes first.
+    type(nadia->durationBox(), QStringLiteral("10"));
+    QTest::keyClicks(omar->noteBox(), QStringLiteral("Stocktaking"));
+    form->nameBox()->setText(QStringLiteral(" May "));
+    form->statusBox()->setCurrentIndex(1);
+    awaitTask(form->save());
+    ASSERT_EQ(stored_.size(), 1);
+    const QJsonArray rows = stored_[0].value("payrolls").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value("expense_for"), QJsonValue(2)) << "in the order added";
+    EXPECT_EQ(rows[0].toObject().value("final_total"), QJsonValue(1120.0));
+    EXPECT_EQ(rows[0].toObject().value("staff_note"), QJsonValue("Stocktaking"));
+    EXPECT_EQ(rows[1].toObject().value("essentials_duration"), QJsonValue(10.0));
+    EXPECT_EQ(rows[1].toObject().value("final_total"), QJsonValue(1005.0)) << "the value on screen, not the one of 500 ms ago";
+    EXPECT_EQ(stored_[0].value("payroll_group_name"), QJsonValue("May"));
+    EXPECT_EQ(stored_[0].value("payroll_group_status"), QJsonValue("final"));
+}
+
+TEST_F(PayrollScreensTest, TheNoteStaysNullUntilTheRowIsRead)
+{
+    auto form = openForm();
+    form->setLocation(1);
+    form->addEmployeeRow(userOf(6, "Lea", "Roux"));
+    EXPECT_TRUE(form->body().value("payrolls").toArray()[0].toObject().value("staff_note").isNull());
+    EmployeePayrollCard* lea = form->cards()[0];
+    // A unit change recalculates at once and reads no box.
+    lea->setUnit(QStringLiteral("hours"));
+    EXPECT_TRUE(form->body().value("payrolls").toArray()[0].toObject().value("staff_note").isNull());
+    EXPECT_EQ(form->body().value("payrolls").toArray()[0].toObject().value("essentials_duration_unit"), QJsonValue("hours"));
+    type(lea->durationBox(), QStringLiteral("31"));
+    type(lea->durationBox(), QStringLiteral("30"));
+    EXPECT_EQ(form->body().value("payrolls").toArray()[0].toObject().value("staff_note"), QJsonValue(""))
+        << "a read row sends the note as typed, empty included";
+}
+
+TEST_F(PayrollScreensTest, ValidationAndALocationChange)
+{
+    auto form = openForm();
+    awaitTask(form->save());
+    EXPECT_FALSE(form->nameError().isEmpty());
+    EXPECT_FALSE(form->locationError().isEmpty());
+    EXPECT_EQ(form->generalError(), QStringLiteral("You must add employees to the group."));
+    EXPECT_TRUE(stored_.isEmpty());
+
+    form->nameBox()->setText(QStringLiteral("   "));
+    form->setLocation(1);
+    EXPECT_TRUE(form->locationError().isEmpty()) << "choosing a location clears its error";
+    form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    form->addEmployeeRow(userOf(2, "Omar", "Haddad"));
+    form->setLocation(1);
+    EXPECT_EQ(form->cards().size(), 2u) << "the same location keeps the employees";
+    form->setLocation(2);
+    EXPECT_TRUE(form->cards().empty()) << "another location clears them";
+    form->addEmployeeRow(userOf(5, "Sam", "Ortiz"));
+    awaitTask(form->save());
+    EXPECT_EQ(form->nameError(), QStringLiteral("Group name is required.")) << "blanks are no name";
+    EXPECT_TRUE(form->generalError().isEmpty());
+    EXPECT_TRUE(stored_.isEmpty());
+
+    storeFails_ = true;
+    form->nameBox()->setText(QStringLiteral("June"));
+    awaitTask(form->save());
+    EXPECT_EQ(stored_.size(), 1);
+    EXPECT_EQ(form->generalError(), QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"));
+    EXPECT_EQ(form->cards().size(), 1u) << "a failed save keeps the entries";
+    form->errorCloseButton()->click();
+    EXPECT_TRUE(form->generalError().isEmpty());
+}
+
+TEST_F(PayrollScreensTest, LinesFromTheCatalogueAndMadeOnTheSpot)
+{
+    catalogue_.clear();
+    auto form = openForm();
+    form->setLocation(1);
+    form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    form->addEmployeeRow(userOf(2, "Omar", "Haddad"));
+    EmployeePayrollCard* nadia = form->cards()[0];
+    nadia->setExpanded(true);
+    type(nadia->rateBox(), QStringLiteral("40"));
+    nadia->flush(); // 30 × 40
+
+    // The line dialog: a blank name or no amount is refused; 12,5 reads 12.5.
+    form->newLine(1, "deduction");
+    auto* dialog = dynamic_cast<AddAllowanceDeductionDialog*>(form->openDialog());
+    ASSERT_TRUE(dialog);
+    dialog->typeBox()->setCurrentIndex(1);
+    QTest::keyClicks(dialog->amountBox(), QStringLiteral("12,555"));
+    EXPECT_EQ(dialog->amountBox()->text(), QStringLiteral("12,55"));
+    dialog->confirm();
+    EXPECT_TRUE(dialog->isVisible()) << "no name";
+    dialog->nameBox()->setText(QStringLiteral("Loan"));
+    dialog->amountBox()->setText(QStringLiteral("12,5"));
+    dialog->confirm();
+    ASSERT_TRUE(waitUntil([&] { return nadia->data().deductions.size() == 1; }));
+    EXPECT_EQ(nadia->data().deductions[0], (AllowanceDeductionItem{"Loan", std::nullopt, "percent", 12.5}));
+    EXPECT_EQ(nadia->netDueBox()->text(), QStringLiteral("1050.00"));
+    ASSERT_EQ(form->catalogue("deduction").size(), 1) << "the form learns the line for the other cards";
+
+    // The same line for another employee adds no second definition.
+    form->appendNewLine(2, "deduction", {"Loan", std::nullopt, "percent", 12.5});
+    EXPECT_EQ(form->catalogue("deduction").size(), 1);
+    form->appendDefinition(1, "allowance", entryOf(4, "Bonus", "allowance", 150, "fixed"));
+    EXPECT_EQ(nadia->data().allowances[0], (AllowanceDeductionItem{"Bonus", 150.0, "fixed", std::nullopt}));
+    EXPECT_EQ(nadia->netDueBox()->text(), QStringLiteral("1200.00"));
+    nadia->removeLine("deduction", 0);
+    EXPECT_EQ(nadia->netDueBox()->text(), QStringLiteral("1350.00")) << "a removed line recalculates at once";
+}
+
+// --- the payment dialog -------------------------------------------------------
+
+PayrollGroup groupOf(QList<PayrollTransactionSummary> transactions)
+{
+    PayrollGroup g;
+    g.id = 40;
+    g.name = QStringLiteral("May run");
+    g.status = QStringLiteral("final");
+    g.transactions = std::move(transactions);
+    return g;
+}
+
+PayrollTransactionSummary summary(int id, int employee, const char* status, std::optional<double> total)
+{
+    return {id, employee, QStringLiteral("Employee %1").arg(employee), total, QString::fromLatin1(status), std::nullopt};
+}
+
+struct PaymentStandIns {
+    bool methodsFail = false;
+    QList<std::pair<QString, QString>> methods{{"card", "Card"}, {"cheque", "Cheque"}};
+    std::map<int, double> paid; // payroll id -> paid so far
+    QList<std::pair<int, QJsonObject>> sent;
+
+    PayrollPaymentSources sources()
+    {
+        PayrollPaymentSources s;
+        s.methods = [this]() -> QCoro::Task<QList<std::pair<QString, QString>>> {
+            if (methodsFail)
+                throw AppException(QStringLiteral("Network Error"));
+            QList<std::pair<QString, QString>> copy = methods;
+            co_return copy;
+        };
+        s.payroll = [this](int id) -> QCoro::Task<Payroll> {
+            if (!paid.count(id))
+                throw AppException(QStringLiteral("showPayroll: Resource not found."));
+            Payroll p;
+            p.id = id;
+            PaymentLine line(QStringLiteral("cash"), QStringLiteral("2026-05-02 10:00:00"));
+            line.amount = paid.at(id);
+            p.paymentLines = {line};
+            co_return p;
+        };
+        s.send = [this](int groupId, QJsonObject body) -> QCoro::Task<void> {
+            sent.append({groupId, body});
+            co_return;
+        };
+        return s;
+    }
+};
+
+TEST_F(PayrollScreensTest, PaymentProposalsAndBody)
+{
+    PaymentStandIns standIns;
+    standIns.paid[13] = 400;
+    AddPayrollPaymentDialog dialog(container(),
+                                   groupOf({summary(11, 5, "paid", 1500), summary(12, 6, "due", 1200.5), summary(13, 7, "partial", 1000),
+                                            summary(14, 8, "partial", 900), summary(15, 5, "due", 80)}),
+                                   standIns.sources());
+    ASSERT_TRUE(waitUntil([&] { return dialog.isSettled(); }));
+    const auto texts = [&] {
+        QStringList out;
+        for (QLineEdit* b : dialog.amountBoxes())
+            out << b->text();
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"0.00", "1200.50", "600.00", "0.00", "80.00"}))
+        << "paid: nothing; partial: what is still due, or nothing when that is unknown";
+    EXPECT_TRUE(dialog.amountNote(2).isEmpty());
+    EXPECT_FALSE(dialog.amountNote(3).isEmpty()) << "the unknown remainder is said";
+    EXPECT_EQ(dialog.method(), QStringLiteral("card")) << "no cash among the methods: the first";
+
+    dialog.amountBoxes()[1]->clear();
+    QTest::keyClicks(dialog.amountBoxes()[1], QStringLiteral("12,345"));
+    EXPECT_EQ(dialog.amountBoxes()[1]->text(), QStringLiteral("12,34"));
+    dialog.noteBox()->setPlainText(QStringLiteral("  "));
+    awaitTask(dialog.submit());
+    ASSERT_EQ(standIns.sent.size(), 1);
+    EXPECT_EQ(standIns.sent[0].first, 40);
+    const QJsonObject payments = standIns.sent[0].second.value("payments").toObject();
+    EXPECT_EQ(payments.keys(), (QStringList{"12", "13", "15"})) << "both payrolls of employee 5 would be keyed apart";
+    EXPECT_EQ(payments.value("12").toObject().value("amount"), QJsonValue(12.34));
+    EXPECT_EQ(payments.value("15").toObject().value("transaction_id"), QJsonValue(15));
+    EXPECT_TRUE(payments.value("13").toObject().value("payment_note").isNull());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PayrollScreensTest, PaymentRefusals)
+{
+    PaymentStandIns standIns;
+    {
+        AddPayrollPaymentDialog dialog(container(), groupOf({summary(11, 5, "paid", 1500), summary(12, 5, "paid", 300)}),
+                                       standIns.sources());
+        ASSERT_TRUE(waitUntil([&] { return !dialog.methodsLoading(); }));
+        awaitTask(dialog.submit());
+        EXPECT_EQ(dialog.errorText(), QStringLiteral("Please enter at least one payment amount."));
+        dialog.amountBoxes()[0]->setText(QStringLiteral("10"));
+        dialog.amountBoxes()[1]->setText(QStringLiteral("20"));
+        awaitTask(dialog.submit());
+        ASSERT_EQ(standIns.sent.size(), 1);
+        EXPECT_EQ(standIns.sent[0].second.value("payments").toObject().size(), 2) << "two payrolls of one employee, both paid";
+    }
+    standIns.sent.clear();
+    standIns.methodsFail = true;
+    AddPayrollPaymentDialog failed(container(), groupOf({summary(12, 6, "due", 1200)}), standIns.sources());
+    ASSERT_TRUE(waitUntil([&] { return !failed.methodsLoading(); }));
+    EXPECT_TRUE(failed.methodsFailed());
+    awaitTask(failed.submit());
+    EXPECT_TRUE(standIns.sent.isEmpty()) << "no method the user saw: nothing is sent as cash";
+    EXPECT_EQ(failed.errorText(), S::of(nullptr).addPayrollPayment_methodsLoadError());
+    failed.errorCloseButton()->click();
+    EXPECT_TRUE(failed.errorText().isEmpty());
+}
+
+// --- read from the sandbox ----------------------------------------------------
+
+TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
+{
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    const OnlinePage<PayrollGroup> first = awaitTask(repository.listPayrollGroups(1));
+    EXPECT_EQ(first.data.size(), 25);
+    ASSERT_GT(first.lastPage(), 1) << "more than a page of groups";
+    const OnlinePage<PayrollGroup> second = awaitTask(repository.listPayrollGroups(2));
+    EXPECT_FALSE(second.data.isEmpty()) << "the second page is reachable";
+    const OnlinePage<Payroll> individual = awaitTask(repository.listIndividualPayrolls(1));
+    EXPECT_FALSE(individual.data.isEmpty());
+
+    // A final group of several employees.
+    std::optional<PayrollGroup> final;
+    for (const PayrollGroup& g : first.data)
+        if (g.status == QLatin1String("final") && g.locationName == QLatin1String("Main Store"))
+            final = g;
+    ASSERT_TRUE(final);
+    PayrollGroupDetailsScreen group(container(), final->id);
+    group.resize(1366, 768);
+    group.show();
+    ASSERT_TRUE(waitUntil([&] { return !group.loading(); }, 8000));
+    ASSERT_TRUE(group.group()) << group.errorText().toStdString();
+    EXPECT_EQ(group.transactionRows().size(), 3);
+    EXPECT_TRUE(group.titleLabel()->text().contains(*final->name));
+    EXPECT_TRUE(group.addPaymentButton()->isEnabled()) << "final, and the user may record payments";
+
+    {
+        profile_ = profileOf({"Cashier"}, {"essentials.view_all_payroll"});
+        container().invalidate(userAuthProfileProvider);
+        PayrollGroupDetailsScreen viewer(container(), final->id);
+        ASSERT_TRUE(waitUntil([&] { return !viewer.loading(); }, 8000));
+        ASSERT_TRUE(viewer.group());
+        EXPECT_FALSE(viewer.addPaymentButton()->isEnabled()) << "the status alone does not offer payments";
+    }
+
+    const int payrollId = group.group()->transactions->at(0).transactionId;
+    PayrollDetailsScreen details(container(), payrollId);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.payroll() || !details.errorText().isEmpty(); }, 8000));
+    ASSERT_TRUE(details.payroll()) << details.errorText().toStdString();
+    const QStringList shown = details.shownTexts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Transport allowance:")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Salary Details")));
+    EXPECT_TRUE(details.titleLabel()->text().startsWith(QStringLiteral("Payroll Details: PR")));
+}
+
+TEST_F(PayrollScreensTest, PaymentsRecordedOnTheSandbox)
+{
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    std::optional<PayrollGroup> partial;
+    for (const PayrollGroup& g : awaitTask(repository.listPayrollGroups(1)).data)
+        if (g.paymentStatus == QLatin1String("partial"))
+            partial = g;
+    ASSERT_TRUE(partial);
+    const PayrollGroup group = awaitTask(repository.viewPayrollGroup(partial->id));
+    QStringList amounts;
+    for (const PayrollTransactionSummary& t : *group.transactions)
+        amounts << (t.paymentStatus == QLatin1String("paid") ? QStringLiteral("0") : QString::number(*t.finalTotal, 'f', 2));
+    const auto body = payroll::paymentsBody(*group.transactions, amounts,
+                                            {QDateTime::currentDateTime(), QStringLiteral("cash"), QString(), std::nullopt});
+    ASSERT_TRUE(body);
+    awaitTask(repository.addPayrollPayment(group.id, *body));
+    EXPECT_EQ(awaitTask(repository.viewPayrollGroup(group.id)).paymentStatus, QStringLiteral("paid"))
+        << "the group's payment status follows";
+}
+
+TEST_F(PayrollScreensTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to take them";
+    auto form = openForm();
+    form->nameBox()->setText(QStringLiteral("Main Store May 2026"));
+    form->setLocation(1);
+    form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    form->addEmployeeRow(userOf(2, "Omar", "Haddad"));
+    form->addEmployeeRow(userOf(6, "Lea", "Roux"));
+    EmployeePayrollCard* nadia = form->cards()[0];
+    nadia->setExpanded(true);
+    nadia->rateBox()->setText(QStringLiteral("150"));
+    nadia->flush();
+    form->appendDefinition(1, "allowance", catalogue_[0]);
+    form->appendDefinition(1, "allowance", catalogue_[1]);
+    form->appendDefinition(1, "deduction", catalogue_[2]);
+
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    const QList<PayrollGroup> groups = awaitTask(repository.listPayrollGroups(1)).data;
+    PayrollGroupDetailsScreen group(container(), groups.at(1).id);
+    group.resize(1366, 768);
+    group.show();
+    ASSERT_TRUE(waitUntil([&] { return group.group().has_value(); }, 8000));
+    PayrollDetailsScreen details(container(), group.group()->transactions->at(0).transactionId);
+    details.resize(1366, 768);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.payroll().has_value(); }, 8000));
+    PaymentStandIns standIns;
+    standIns.methods = {{"cash", "Cash"}, {"bank_transfer", "Bank Transfer"}};
+    AddPayrollPaymentDialog dialog(container(), *group.group(), standIns.sources());
+    dialog.show();
+    forEachLook([&](const QString& theme, const char* lang) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
+        saveScreenshot(form.get(), dir, QStringLiteral("payroll_form"), theme, lang);
+        saveScreenshot(&group, dir, QStringLiteral("payroll_group_details"), theme, lang);
+        saveScreenshot(&details, dir, QStringLiteral("payroll_details"), theme, lang);
+        saveScreenshot(&dialog, dir, QStringLiteral("payroll_payment_dialog"), theme, lang);
+    });
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+}
+
+} // namespace
