@@ -72,12 +72,8 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
 
     stack_ = new QStackedWidget(this);
     root->addWidget(stack_, 1);
-    const ReportStatePages states = addReportStatePages(stack_, QStringLiteral("webReport"), true);
-    ringPage_ = states.ring;
-    errorPage_ = states.error;
-    errorText_ = states.errorText;
-    retry_ = states.retry;
-    connect(retry_, &QPushButton::clicked, this, [this] { load(); });
+    states_ = addReportStatePages(stack_, QStringLiteral("webReport"), true);
+    connect(states_.retry, &QPushButton::clicked, this, [this] { load(); });
 
     readyPage_ = new QWidget(stack_);
     auto* ready = new QVBoxLayout(readyPage_);
@@ -177,8 +173,8 @@ void WebReportScreen::redraw()
             currentKey_.clear();
         }
         if (error_)
-            errorText_->setText(*error_);
-        stack_->setCurrentWidget(loading_ ? ringPage_ : errorPage_);
+            states_.errorText->setText(*error_);
+        stack_->setCurrentWidget(loading_ ? states_.ring : states_.error);
         return;
     }
     updateView();
@@ -427,7 +423,7 @@ QCoro::Task<void> WebReportScreen::openHtmlReport()
 void WebReportScreen::retranslate()
 {
     refresh_->setText(l10n::tr(this, QStringLiteral("Refresh")));
-    retry_->setText(l10n::tr(this, QStringLiteral("Retry")));
+    states_.retry->setText(l10n::tr(this, QStringLiteral("Retry")));
     filtersToggle_->setText(l10n::tr(this, QStringLiteral("Filters")));
     if (openReport_)
         openReport_->setText(S::of(this).webReport_openReport());

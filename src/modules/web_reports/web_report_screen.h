@@ -9,6 +9,7 @@
 // description from the offline read cache says when it was saved.
 
 #include "core/navigation/models/web_report_def.h"
+#include "modules/web_reports/report_state_pages.h"
 #include "modules/web_reports/web_report_query.h"
 
 #include <QCoroTask>
@@ -91,10 +92,7 @@ private:
     QLabel* offlineNote_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QStackedWidget* stack_ = nullptr;
-    QWidget* ringPage_ = nullptr;
-    QWidget* errorPage_ = nullptr;
-    QLabel* errorText_ = nullptr;
-    QPushButton* retry_ = nullptr;
+    ReportStatePages states_; // the ring, and the failure with Retry
     QWidget* readyPage_ = nullptr;
     QToolButton* filtersToggle_ = nullptr;
     QFrame* filterCard_ = nullptr;

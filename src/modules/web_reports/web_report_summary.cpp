@@ -56,12 +56,8 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     stack_ = new QStackedWidget(this);
     root->addWidget(stack_);
 
-    const ReportStatePages states = addReportStatePages(stack_, QStringLiteral("webReportSummary"), true);
-    ringPage_ = states.ring;
-    errorPage_ = states.error;
-    errorText_ = states.errorText;
-    retry_ = states.retry;
-    connect(retry_, &QPushButton::clicked, this, [this] { fetch(); });
+    states_ = addReportStatePages(stack_, QStringLiteral("webReportSummary"), true);
+    connect(states_.retry, &QPushButton::clicked, this, [this] { fetch(); });
 
     readyPage_ = new QWidget(stack_);
     auto* readyLayout = new QVBoxLayout(readyPage_);
@@ -180,12 +176,12 @@ QCoro::Task<void> WebReportSummary::fetch()
 void WebReportSummary::redraw()
 {
     if (loading_) {
-        stack_->setCurrentWidget(ringPage_);
+        stack_->setCurrentWidget(states_.ring);
         return;
     }
     if (error_) {
-        errorText_->setText(*error_);
-        stack_->setCurrentWidget(errorPage_);
+        states_.errorText->setText(*error_);
+        stack_->setCurrentWidget(states_.error);
         return;
     }
     for (QWidget* card : std::as_const(cards_))
@@ -248,7 +244,7 @@ bool WebReportSummary::eventFilter(QObject* watched, QEvent* event)
 
 void WebReportSummary::retranslate()
 {
-    retry_->setText(l10n::tr(this, QStringLiteral("Retry")));
+    states_.retry->setText(l10n::tr(this, QStringLiteral("Retry")));
     refresh_->setText(l10n::tr(this, QStringLiteral("Refresh")));
 }
 

@@ -7,6 +7,7 @@
 // one after another; one failing fails the summary. Two cards share a line
 // when the view is wider than 900 pixels.
 
+#include "modules/web_reports/report_state_pages.h"
 #include "modules/web_reports/web_report_query.h"
 
 #include <QCoroTask>
@@ -67,10 +68,7 @@ private:
     std::optional<QString> error_;
 
     QStackedWidget* stack_ = nullptr;
-    QWidget* ringPage_ = nullptr;
-    QWidget* errorPage_ = nullptr;
-    QLabel* errorText_ = nullptr;
-    QPushButton* retry_ = nullptr;
+    ReportStatePages states_; // the ring, and the failure with Retry
     QWidget* readyPage_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QWidget* cardsHost_ = nullptr;

@@ -199,9 +199,8 @@ PaneEntries AccountingSectionBuilder::build() const
 PaneEntries ReportsSectionBuilder::build() const
 {
     return items_.buildSection(u'\uEB76', s_.home_pane_header_reports(), [this] {
-        std::vector<PlacedEntry> own;
-        // 190: the register report, declared by the cash register.
-        return entriesOf(PaneSection::reports, std::move(own));
+        // Every report entry is declared by the feature behind it.
+        return entriesOf(PaneSection::reports, {});
     }, true);
 }
 
