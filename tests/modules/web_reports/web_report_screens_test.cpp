@@ -218,8 +218,10 @@ TEST_F(WebReportScreensTest, FiltersFeedTheRequestsOnlyWhenStored)
     EXPECT_EQ(dataRequests("/r/sales").size(), before);
     EXPECT_EQ(tableOf(*screen), table);
     QTest::keyClick(invoice, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return tableOf(*screen) != table && settled(tableOf(*screen)); }));
-    EXPECT_EQ(dataRequests("/r/sales").last().queryValue("invoice"), "INV-7");
+    // A new view (it may stand at the old one's address): known by its request.
+    ASSERT_TRUE(waitUntil([&] {
+        return dataRequests("/r/sales").last().queryValue("invoice") == "INV-7" && settled(tableOf(*screen));
+    }));
     // Confirming an empty text takes the parameter away again.
     invoice->clear();
     QTest::keyClick(invoice, Qt::Key_Return);
