@@ -795,10 +795,9 @@ protected:
 
 } // namespace
 
-// The download between the lost answer and the next pass stores the server's
-// copy as a row of its own: the replay finds the booked record, takes it for
-// the row made here and drops the copy, instead of posting it again or
-// failing on the copy's server id.
+// The download between the lost answer and the next pass brings the server's
+// copy; it is not stored beside the row made here, and the replay finds the
+// booked record and takes it for that row instead of posting it again.
 TEST_F(ServerFirstReplayTest, ACreateWhoseAnswerWasLostIsBookedOnceAndStoredOnceAcrossADownload)
 {
     for (const ServerFirstCase& c : kServerFirst) {
@@ -810,7 +809,7 @@ TEST_F(ServerFirstReplayTest, ACreateWhoseAnswerWasLostIsBookedOnceAndStoredOnce
         ASSERT_EQ(serverCount(c, name), 1) << "the server booked it";
 
         download(c);
-        EXPECT_EQ(localRows(c, name).size(), 2) << "the download stored the server's copy beside the row made here";
+        EXPECT_EQ(localRows(c, name).size(), 1) << "the download holds the server's copy back: the row made here stands for it";
 
         EXPECT_EQ(replay(c), 1);
         EXPECT_TRUE(open(c).isEmpty());
