@@ -112,7 +112,7 @@ TEST_F(AllowancesTest, ListedAddedEditedAndDeleted)
     ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisible(); }));
     setConnected(true);
     screen.reset();
-    setProfile(payrollProfileOf({"Cashier"}, {"essentials.view_allowance_and_deduction"}));
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.view_allowance_and_deduction"}));
     auto viewer = open();
     EXPECT_FALSE(viewer->addButton()->isVisible()) << "viewing alone offers no change";
     EXPECT_TRUE(viewer->rowMenu(viewer->rows()[0]).empty());

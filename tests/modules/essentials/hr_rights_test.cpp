@@ -79,7 +79,7 @@ TEST_F(HrRightsTest, EachActionAsksForItsOwnRight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);
-        profile_ = hrProfile(c.roles, c.permissions);
+        profile_ = essentialsProfile(c.roles, c.permissions);
         container().invalidate(userAuthProfileProvider);
         EXPECT_EQ(offeredBy<HolidayListScreen>(holidays, true), c.holidays);
         EXPECT_EQ(offeredBy<ShiftListScreen>(shifts, true), c.shifts);
@@ -87,7 +87,7 @@ TEST_F(HrRightsTest, EachActionAsksForItsOwnRight)
         EXPECT_EQ(offeredBy<AttendanceListScreen>(attendance, true), c.attendance);
     }
     // Offline, even an administrator changes nothing; the lists still show.
-    profile_ = hrProfile({"Admin"}, {});
+    profile_ = essentialsProfile({"Admin"}, {});
     container().invalidate(userAuthProfileProvider);
     EXPECT_EQ(offeredBy<HolidayListScreen>(holidays, false), QStringList());
     EXPECT_EQ(offeredBy<ShiftListScreen>(shifts, false), QStringList());

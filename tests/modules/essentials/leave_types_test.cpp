@@ -3,7 +3,7 @@
 // save kept in the form, and screenshots of the list and the form on request
 // (MORQUENT_SCREENSHOT_DIR).
 
-#include "../../core/online_resource/fake_resource_server.h"
+#include "essentials_screen_fixture.h"
 
 #include "features/permissions_profile/profile_override.h"
 #include "modules/essentials/leave_types/leave_types.h"
@@ -27,24 +27,12 @@ const char* kTwoTypes = R"([{"id":"1","leave_type":"Annual","max_leave_count":"2
     {"id":4,"leave_type":"Moving day","max_leave_count":1,"leave_count_interval":"none"},
     {"id":5,"leave_type":"Legacy","max_leave_count":5,"leave_count_interval":"quarter"}])";
 
-QJsonObject profileOf(QStringList roles, QStringList permissions)
-{
-    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
-}
-
-class LeaveTypesTest : public SandboxTest
+class LeaveTypesTest : public EssentialsScreenTest
 {
 protected:
-    void configure(ProviderContainer& container) override
-    {
-        container.overrideWith(dioProvider, fakeResourceClient(server_));
-        overrideUserAuthProfile(container, [this] { return std::optional<QJsonObject>(profile_); });
-    }
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        setConnected(true);
-        client();
+        EssentialsScreenTest::SetUp();
         server_->on("GET", "/leave-types", FakeAnswer{200, kTwoTypes});
     }
 
@@ -64,17 +52,6 @@ protected:
         screen.openForm(row);
         return screen.openDialog();
     }
-    QList<FakeResourceServer::Sent> writes() const
-    {
-        QList<FakeResourceServer::Sent> out;
-        for (const auto& s : server_->sent())
-            if (s.method != "GET")
-                out.append(s);
-        return out;
-    }
-
-    FakeResourceServer* server_ = nullptr;
-    QJsonObject profile_ = profileOf({"Admin"}, {});
 };
 
 TEST_F(LeaveTypesTest, AnswersReadAsTheServerSendsThem)
@@ -143,7 +120,7 @@ TEST_F(LeaveTypesTest, TheHeadingIsInTheUsersLanguageFromTheStart)
 
 TEST_F(LeaveTypesTest, OnlyTheRightToManageLeaveTypesOffersTheirChanges)
 {
-    profile_ = profileOf({"Cashier"}, {"essentials.approve_leave"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.approve_leave"});
     auto screen = open();
     EXPECT_FALSE(screen->addButton()->isVisible());
     EXPECT_TRUE(screen->rowMenu(screen->rows()[0]).empty());

@@ -91,7 +91,7 @@ TEST_F(LeavesTest, OnlyAPendingRequestOffersItsStatusAndOnlyToWhoMayApprove)
 {
     QWidget parent;
     {
-        profile_ = hrProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"});
+        profile_ = essentialsProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"});
         auto screen = open();
         QComboBox* box = statusBox(*screen, 0, &parent);
         ASSERT_NE(box, nullptr);
@@ -115,7 +115,7 @@ TEST_F(LeavesTest, OnlyAPendingRequestOffersItsStatusAndOnlyToWhoMayApprove)
     }
     {
         // Applying for one's own leave grants no approval.
-        profile_ = hrProfile({"Cashier"}, {"essentials.crud_own_leave"});
+        profile_ = essentialsProfile({"Cashier"}, {"essentials.crud_own_leave"});
         container().invalidate(userAuthProfileProvider);
         auto screen = open();
         EXPECT_TRUE(screen->addButton()->isVisible());

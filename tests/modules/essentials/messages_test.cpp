@@ -75,10 +75,10 @@ TEST_F(MessagesTest, BubblesTellOwnFromOthersAndShowPlainText)
 
 TEST_F(MessagesTest, OnlyWritersOnlineSeeTheInputRow)
 {
-    profile_ = boardProfile({"Cashier"}, {"essentials.view_message"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.view_message"});
     auto screen = open();
     EXPECT_FALSE(screen->inputRow()->isVisible());
-    profile_ = boardProfile({"Cashier"}, {"essentials.create_message"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.create_message"});
     container().refresh(userAuthProfileProvider);
     EXPECT_TRUE(waitUntil([&] { return screen->inputRow()->isVisible(); }));
     setConnected(false);
@@ -103,7 +103,7 @@ TEST_F(MessagesTest, ASendPostsTheTrimmedTextOnceAndShowsTheStoredMessageOnce)
 
     screen->input()->setPlainText(QStringLiteral("   "));
     QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
-    EXPECT_TRUE(sentOf("POST").isEmpty()) << "blanks send nothing";
+    EXPECT_TRUE(sentWith("POST").isEmpty()) << "blanks send nothing";
 
     screen->input()->setPlainText(QStringLiteral("  On my way \n"));
     screen->sendMessage();
@@ -111,8 +111,8 @@ TEST_F(MessagesTest, ASendPostsTheTrimmedTextOnceAndShowsTheStoredMessageOnce)
     EXPECT_TRUE(screen->input()->isReadOnly());
     screen->sendMessage(); // a second press while the first runs
     ASSERT_TRUE(waitUntil([&] { return !screen->sending() && screen->list()->entries().size() == 4; }));
-    ASSERT_EQ(sentOf("POST").size(), 1);
-    EXPECT_EQ(compact(sentOf("POST")[0].body), QStringLiteral(R"({"message":"On my way"})"));
+    ASSERT_EQ(sentWith("POST").size(), 1);
+    EXPECT_EQ(compact(sentWith("POST")[0].body), QStringLiteral(R"({"message":"On my way"})"));
     EXPECT_EQ(screen->input()->toPlainText(), QString());
     EXPECT_EQ(screen->errorText(), QString());
     EXPECT_GT(reads, before) << "the board is read again after a send";
@@ -144,8 +144,8 @@ TEST_F(MessagesTest, ARefreshWithoutNewsChangesNothingAndTheTimerRunsOnlyWhileSh
     screen->hide();
     screen->show();
     const int rebuilds = screen->list()->rebuilds();
-    const int reads = int(sentOf("GET", "/messages").size());
-    ASSERT_TRUE(waitUntil([&] { return sentOf("GET", "/messages").size() >= reads + 2; }));
+    const int reads = int(sentWith("GET", "/messages").size());
+    ASSERT_TRUE(waitUntil([&] { return sentWith("GET", "/messages").size() >= reads + 2; }));
     waitUntil([&] { return !container().read(messageListProvider).state().isLoading(); });
     EXPECT_EQ(screen->list()->rebuilds(), rebuilds) << "the same board is not laid out again";
 

@@ -7,14 +7,10 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/permissions_profile/profile_override.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "essentials_screen_fixture.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonArray>
-
-inline QJsonObject payrollProfileOf(QStringList roles, QStringList permissions)
-{
-    return {{"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray::fromStringList(permissions)}};
-}
 
 class PayrollSandboxTest : public SandboxTest
 {
@@ -37,5 +33,5 @@ protected:
         container().invalidate(userAuthProfileProvider);
     }
 
-    QJsonObject profile_ = payrollProfileOf({"Admin"}, {});
+    QJsonObject profile_ = essentialsProfile({"Admin"}, {});
 };

@@ -380,7 +380,7 @@ TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
     EXPECT_TRUE(group.addPaymentButton()->isEnabled()) << "final, and the user may record payments";
 
     {
-        setProfile(payrollProfileOf({"Cashier"}, {"essentials.view_all_payroll"}));
+        setProfile(essentialsProfile({"Cashier"}, {"essentials.view_all_payroll"}));
         PayrollGroupDetailsScreen viewer(container(), final->id);
         ASSERT_TRUE(waitUntil([&] { return !viewer.loading(); }, 8000));
         ASSERT_TRUE(viewer.group());

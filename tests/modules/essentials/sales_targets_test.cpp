@@ -116,8 +116,8 @@ TEST_F(SalesTargetsTest, AnEmptyListIsSavedAsNoRanges)
     screen->onUserSelected(users_[1]);
     ASSERT_TRUE(waitUntil([&] { return screen->noRanges()->isVisible(); }));
     screen->saveTargets();
-    ASSERT_TRUE(waitUntil([&] { return !sentOf("POST").isEmpty() && !screen->saving(); }));
-    EXPECT_EQ(compact(sentOf("POST")[0].body), QStringLiteral(R"({"sales_targets":[]})"));
+    ASSERT_TRUE(waitUntil([&] { return !sentWith("POST").isEmpty() && !screen->saving(); }));
+    EXPECT_EQ(compact(sentWith("POST")[0].body), QStringLiteral(R"({"sales_targets":[]})"));
     EXPECT_EQ(screen->error(), std::nullopt);
 }
 
@@ -137,8 +137,8 @@ TEST_F(SalesTargetsTest, RemovingTheFirstOfThreeRowsSavesTheOtherTwoAsTheyWere)
     rows->box(0, 1)->setFocus();
     runDueEvents();
     screen->saveTargets();
-    ASSERT_TRUE(waitUntil([&] { return !sentOf("POST").isEmpty() && !screen->saving(); }));
-    EXPECT_EQ(compact(sentOf("POST")[0].body),
+    ASSERT_TRUE(waitUntil([&] { return !sentWith("POST").isEmpty() && !screen->saving(); }));
+    EXPECT_EQ(compact(sentWith("POST")[0].body),
               QStringLiteral(R"({"sales_targets":[{"commission_percent":3,"target_end":5000,"target_start":1000},)"
                              R"({"commission_percent":4,"target_end":9000,"target_start":5000}]})"));
 }
@@ -166,7 +166,7 @@ TEST_F(SalesTargetsTest, TypedValuesReachTheRangesOnAFocusChange)
     EXPECT_EQ(screen->rows()->box(3, 0)->text(), QStringLiteral("0.00"));
     screen->saveTargets();
     EXPECT_EQ(screen->error(), S::of(nullptr).salesTarget_validation_rangeEndError("3")) << "5000 to 12.5 is no range";
-    EXPECT_TRUE(sentOf("POST").isEmpty());
+    EXPECT_TRUE(sentWith("POST").isEmpty());
 }
 
 TEST_F(SalesTargetsTest, TheBoxesKeepTheLeadingDecimalOfWhatIsTypedOrPasted)
@@ -231,7 +231,7 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
     server_->on("GET", "/sales-targets/achievement/2", FakeAnswer{200, kTwoRangesNext});
     server_->clearSent();
     auto screen = open();
-    EXPECT_TRUE(sentOf("GET").isEmpty()) << "no user, no request";
+    EXPECT_TRUE(sentWith("GET").isEmpty()) << "no user, no request";
     chooseSam(*screen);
     EXPECT_EQ(screen->achievementValues()[1]->text(), QStringLiteral("1000.0 - 5000.0 (2.5%)"));
     EXPECT_EQ(screen->achievementValues()[3]->text(), QStringLiteral("24.0%"));

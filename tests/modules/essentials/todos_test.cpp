@@ -123,7 +123,7 @@ TEST_F(ToDosTest, EveryPageOfOpenTasksIsReachable)
     auto screen = open();
     EXPECT_EQ(screen->rows().size(), 25u);
     EXPECT_FALSE(screen->searchBox()->isVisible()) << "the server searches no task: no search box";
-    const auto first = sentOf("GET", "/todos").last();
+    const auto first = sentWith("GET", "/todos").last();
     EXPECT_EQ(first.queryValue("status"), QStringLiteral("new"));
     EXPECT_EQ(first.queryValue("per_page"), QStringLiteral("25"));
     EXPECT_EQ(first.queryValue("page"), QStringLiteral("1"));
@@ -141,13 +141,13 @@ TEST_F(ToDosTest, EveryPageOfOpenTasksIsReachable)
 
     screen->goToPage(2);
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->rows().size() == 5; }));
-    EXPECT_EQ(sentOf("GET", "/todos").last().queryValue("page"), QStringLiteral("2"));
-    EXPECT_EQ(sentOf("GET", "/todos").last().queryValue("status"), QStringLiteral("new"));
+    EXPECT_EQ(sentWith("GET", "/todos").last().queryValue("page"), QStringLiteral("2"));
+    EXPECT_EQ(sentWith("GET", "/todos").last().queryValue("status"), QStringLiteral("new"));
 }
 
 TEST_F(ToDosTest, AddTaskOnlyTellsThatTheFormIsNotThere)
 {
-    profile_ = boardProfile({"Cashier"}, {"essentials.view_message"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.view_message"});
     auto screen = open();
     EXPECT_FALSE(screen->addButton()->isVisible());
     // "View" is there for everyone, online or not.
@@ -157,7 +157,7 @@ TEST_F(ToDosTest, AddTaskOnlyTellsThatTheFormIsNotThere)
     EXPECT_EQ(screen->rowMenu(screen->rows()[0]).size(), 1u);
     setConnected(true);
 
-    profile_ = boardProfile({"Cashier"}, {"essentials.add_todos"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.add_todos"});
     container().refresh(userAuthProfileProvider);
     ASSERT_TRUE(waitUntil([&] { return screen->addButton()->isVisible(); }));
     server_->clearSent();
@@ -214,7 +214,7 @@ TEST_F(ToDosTest, ACommentIsDeletedAfterConfirmingAndAFailureIsShown)
         ConfirmDialog* dialog = confirmation(page);
         ASSERT_TRUE(dialog) << c.status;
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !sentOf("DELETE").isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !sentWith("DELETE").isEmpty(); }));
         if (c.deleted) {
             EXPECT_TRUE(waitUntil([&] { return page->noComments()->isVisible(); })) << c.status << ": the comment is gone";
         } else {
@@ -231,7 +231,7 @@ TEST_F(ToDosTest, ACommentIsDeletedAfterConfirmingAndAFailureIsShown)
     }
 
     // Without the right to change the task no delete is offered, and nothing is sent.
-    profile_ = boardProfile({"Cashier"}, {"essentials.add_todos"});
+    profile_ = essentialsProfile({"Cashier"}, {"essentials.add_todos"});
     container().refresh(userAuthProfileProvider);
     auto* page = new ToDoDetailsScreen(container(), 3);
     container().read(appNavigatorProvider).pushWidget(page);
@@ -240,7 +240,7 @@ TEST_F(ToDosTest, ACommentIsDeletedAfterConfirmingAndAFailureIsShown)
     server_->clearSent();
     page->deleteComment(31);
     runDueEvents();
-    EXPECT_TRUE(sentOf("DELETE").isEmpty());
+    EXPECT_TRUE(sentWith("DELETE").isEmpty());
 }
 
 TEST_F(ToDosTest, Screenshots)
