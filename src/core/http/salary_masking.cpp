@@ -11,17 +11,16 @@ bool isPayrollPath(const QString& path) { return path.contains(QLatin1String("/p
 
 bool isSalaryKey(const QString& key)
 {
+    // Compared without case or underscores: the server's snake_case keys and
+    // their camel form after withCamelKeys are the same key.
     static const QStringList keys{
-        QStringLiteral("essentials_amount_per_unit_duration"), QStringLiteral("essentialsamountperunitduration"),
-        QStringLiteral("final_total"), QStringLiteral("finaltotal"), QStringLiteral("final_total_in_words"),
-        QStringLiteral("finaltotalinwords"), QStringLiteral("gross_total"), QStringLiteral("grosstotal"),
-        QStringLiteral("amount"), QStringLiteral("essentials_allowances"), QStringLiteral("essentials_deductions"),
-        QStringLiteral("allowances"), QStringLiteral("deductions"), QStringLiteral("allowances_details"),
-        QStringLiteral("allowancesdetails"), QStringLiteral("deductions_details"), QStringLiteral("deductionsdetails"),
-        QStringLiteral("payment_lines"), QStringLiteral("paymentlines"), QStringLiteral("total_amount"),
-        QStringLiteral("totalamount"),
+        QStringLiteral("essentialsamountperunitduration"), QStringLiteral("finaltotal"),
+        QStringLiteral("finaltotalinwords"), QStringLiteral("grosstotal"), QStringLiteral("amount"),
+        QStringLiteral("essentialsallowances"), QStringLiteral("essentialsdeductions"), QStringLiteral("allowances"),
+        QStringLiteral("deductions"), QStringLiteral("allowancesdetails"), QStringLiteral("deductionsdetails"),
+        QStringLiteral("paymentlines"), QStringLiteral("totalamount"),
     };
-    return keys.contains(key.toLower());
+    return keys.contains(key.toLower().remove(QLatin1Char('_')));
 }
 
 // Salaries hidden, then the secrets as everywhere else.
