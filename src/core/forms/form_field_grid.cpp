@@ -67,7 +67,7 @@ namespace {
 // The date picker's minimum stands for "no date".
 const QDate kFormNoDate(1900, 1, 1);
 // The online forms' text areas stand this many lines high.
-constexpr int kFormAreaLines = 5;
+constexpr int kFormAreaLines = 4;
 
 // A number box takes the digits of other scripts as typed and holds them as
 // 0-9, so that what the form reads is a number its rules can parse.

@@ -21,7 +21,8 @@ bool inFormErrorBar(const QWidget* w, const QWidget* dialog)
 
 } // namespace
 
-FormFooter::FormFooter(QDialog* dialog, QBoxLayout* column, Look look) : QObject(dialog), dialog_(dialog)
+FormFooter::FormFooter(QDialog* dialog, QBoxLayout* column, Look look)
+    : QObject(dialog), dialog_(dialog), selectFirst_(look.selectFirst)
 {
     auto* row = new QHBoxLayout();
     row->addStretch(1);
@@ -105,10 +106,11 @@ void FormFooter::placeFocus()
         QWidget::setTabOrder(lastField, cancel_);
         QWidget::setTabOrder(cancel_, submit_);
     }
+    const Qt::FocusReason reason = selectFirst_ ? Qt::TabFocusReason : Qt::OtherFocusReason;
     if (firstFocus_)
-        firstFocus_->setFocus(Qt::TabFocusReason);
+        firstFocus_->setFocus(reason);
     else if (firstField)
-        firstField->setFocus(Qt::TabFocusReason);
+        firstField->setFocus(reason);
 }
 
 #include "moc_form_footer.cpp"

@@ -30,6 +30,8 @@ public:
     struct Look {
         int ring = 20;           // the progress ring's size
         int submitMinWidth = 110;
+        // The first field's text is selected as it takes the focus (typing replaces it).
+        bool selectFirst = false;
     };
 
     FormFooter(QDialog* dialog, QBoxLayout* column, Look look);
@@ -61,6 +63,7 @@ private:
     ProgressRing* ring_ = nullptr;
     QWidget* firstFocus_ = nullptr;
     QString submitText_;
+    bool selectFirst_ = false;
     bool busy_ = false;
     bool focusPlaced_ = false;
 };

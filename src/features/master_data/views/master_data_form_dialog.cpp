@@ -43,7 +43,7 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     column->addLayout(body_);
     column->addStretch(1);
 
-    footer_ = new FormFooter(this, column);
+    footer_ = new FormFooter(this, column, {.selectFirst = true});
     connect(footer_, &FormFooter::submitPressed, this, [this] { submitForm(); });
 
     // The text fields open the on-screen keyboard in touch mode or when it is forced.
