@@ -22,7 +22,7 @@
 #include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
-#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_movements/views/variation_search_box.h"
 #include "features/stock_adjustments/stock_screens_setup.h"
 #include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"

@@ -17,7 +17,7 @@
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
-#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_movements/views/variation_search_box.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"
