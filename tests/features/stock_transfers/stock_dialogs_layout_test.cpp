@@ -23,7 +23,7 @@
 #include "features/stock_transfers/service/stock_transfer_service.h"
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
-#include "features/stock_adjustments/stock_screens_setup.h"
+#include "features/stock_movements/stock_screens_setup.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
 
