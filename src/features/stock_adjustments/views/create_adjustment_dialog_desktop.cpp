@@ -13,7 +13,7 @@
 #include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
-#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_movements/views/variation_search_box.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
