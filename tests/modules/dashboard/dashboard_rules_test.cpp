@@ -175,13 +175,13 @@ TEST(DashboardRules, TableCardsTexts)
     DashboardDataTableCardDesktop card("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red,
                                        {{"Product"}, {"Location"}, {"Current Stock", true}}, rows, 10, &host);
     EXPECT_EQ(card.shownRows(), 10);
-    EXPECT_EQ(static_cast<QLabel*>(card.cell(10, 0))->text(), "Product 9");
+    EXPECT_EQ(card.cellText(10, 0), "Product 9");
     EXPECT_FALSE(card.shaded(0));
     EXPECT_TRUE(card.shaded(1));
     EXPECT_FALSE(card.shaded(2));
     EXPECT_TRUE(card.shaded(3));
-    EXPECT_TRUE(static_cast<QLabel*>(card.cell(1, 2))->alignment() & Qt::AlignRight);
-    EXPECT_FALSE(static_cast<QLabel*>(card.cell(1, 0))->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(card.cellAtEnd(1, 2));
+    EXPECT_FALSE(card.cellAtEnd(1, 0));
     DashboardDataTableCardDesktop empty("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red, {{"Product"}}, {}, 10, &host);
     EXPECT_EQ(empty.shownRows(), 0);
     EXPECT_EQ(empty.findChild<QLabel*>("tableCardEmpty")->text(), "No data available in table");

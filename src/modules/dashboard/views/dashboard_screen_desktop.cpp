@@ -429,6 +429,38 @@ void DashboardBody::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+    followView();
+}
+
+void DashboardBody::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followView();
+}
+
+void DashboardBody::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followView();
+}
+
+void DashboardBody::followView()
+{
+    if (!isVisible() || allCharts_)
+        return;
+    // The part of the body its scroll area shows (all of it outside one).
+    QRect shown = rect();
+    if (QWidget* port = parentWidget())
+        shown &= QRect(mapFrom(port, QPoint(0, 0)), port->size());
+    for (SalesChartCard* chart : charts_)
+        chart->setInView(chart->geometry().intersects(shown));
+}
+
+void DashboardBody::showAllCharts()
+{
+    allCharts_ = true;
+    for (SalesChartCard* chart : charts_)
+        chart->setInView(true);
 }
 
 // ---- DashboardScreenDesktop -------------------------------------------------------
