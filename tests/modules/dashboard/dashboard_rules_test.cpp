@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +63,14 @@ TEST(DashboardRules, StatGridColumnsAndDuesFollowTheWidth)
     for (auto [width, columns] : {std::pair{1001, 4}, {1000, 2}, {560, 1}}) {
         grid.resize(width, 400);
         EXPECT_EQ(grid.columns(), columns) << width;
+        // The cards stand in that many columns, and the grid is as tall as their rows.
+        QSet<int> lefts;
+        for (StatsCardDesktop* card : grid.cards())
+            lefts.insert(card->x());
+        EXPECT_EQ(lefts.size(), columns) << width;
+        const int rows = 8 / columns;
+        EXPECT_EQ(grid.heightForWidth(width), grid.cards()[7]->geometry().bottom() + 1) << width;
+        EXPECT_EQ(grid.cards()[7]->y(), (rows - 1) * (grid.cards()[0]->height() + 12)) << width;
     }
     EXPECT_FALSE(grid.errorLabel());
 

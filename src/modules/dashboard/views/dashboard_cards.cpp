@@ -6,6 +6,7 @@
 #include "modules/dashboard/views/dashboard_rules.h"
 
 #include <QEnterEvent>
+#include <qdrawutil.h>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,6 +87,118 @@ private:
 };
 
 QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+
+} // namespace
+
+// The stat cards in rows of as many columns as the width takes (4, 2 or 1),
+// all of the height of the tallest. The count follows from the width in the
+// same pass as the width itself, and so does the height (height for width):
+// nothing is arranged again after a resize, and the page is laid out once.
+class DashboardStatCardsLayout : public QLayout
+{
+public:
+    explicit DashboardStatCardsLayout(int spacing) { setSpacing(spacing); setContentsMargins(0, 0, 0, 0); }
+    ~DashboardStatCardsLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    int columns() const { return columns_; }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < items_.size() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int n = count();
+        if (n == 0)
+            return 0;
+        const int cols = dashboard_rules::statColumns(width);
+        const int rows = (n + cols - 1) / cols;
+        return rows * cardHeight() + (rows - 1) * spacing();
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->sizeHint().width());
+        return {4 * w + 3 * spacing(), heightForWidth(4 * w + 3 * spacing())};
+    }
+    QSize minimumSize() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->minimumSize().width());
+        return {w, heightForWidth(w)};
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        columns_ = dashboard_rules::statColumns(rect.width());
+        const int gap = spacing();
+        const int cellWidth = (rect.width() - (columns_ - 1) * gap) / columns_;
+        const int h = cardHeight();
+        for (int i = 0; i < int(items_.size()); ++i) {
+            const int col = i % columns_, row = i / columns_;
+            // The last column takes what the division left over.
+            const int x = rect.x() + col * (cellWidth + gap);
+            const int w = col == columns_ - 1 ? rect.right() + 1 - x : cellWidth;
+            const QRect cell(x, rect.y() + row * (h + gap), w, h);
+            items_[i]->setGeometry(QStyle::visualRect(parentWidget()->layoutDirection(), rect, cell));
+        }
+    }
+
+private:
+    int cardHeight() const
+    {
+        int h = 0;
+        for (QLayoutItem* item : items_)
+            h = std::max(h, item->sizeHint().height());
+        return h;
+    }
+
+    QList<QLayoutItem*> items_;
+    int columns_ = 4;
+};
+
+namespace {
+
+// A shadow under a card of 12 px corners, blurred over `spread` pixels:
+// rings of a faint black drawn once, then stretched to each card as a
+// nine-patch.
+struct CardShadow {
+    QPixmap pixmap;
+    int spread;
+};
+const CardShadow& cardShadow(bool lifted, int strength)
+{
+    static std::map<std::pair<bool, int>, CardShadow> made;
+    auto [it, fresh] = made.try_emplace({lifted, strength});
+    if (fresh) {
+        const int spread = lifted ? 11 : 4;
+        const int core = 2 * 12 + 2;
+        QImage image(core + 2 * spread, core + 2 * spread, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF base(spread, spread, core, core);
+        for (int i = spread; i >= 1; --i) {
+            // Outer rings fainter; together they add up to about the shadow's strength.
+            const double weight = double(spread - i + 1) / (spread * (spread + 1) / 2.0);
+            p.setBrush(QColor(0, 0, 0, std::max(1, int(strength * weight))));
+            p.drawRoundedRect(base.adjusted(-i, -i, i, i), 12 + i, 12 + i);
+        }
+        p.setBrush(QColor(0, 0, 0, strength));
+        p.drawRoundedRect(base, 12, 12);
+        p.end();
+        it->second = CardShadow{QPixmap::fromImage(image), spread};
+    }
+    return it->second;
+}
 
 } // namespace
 
@@ -343,56 +456,37 @@ DashboardStatsGrid::DashboardStatsGrid(const TotalsData& totals, const MoneyForm
                                              "padding: 8px 12px; font-weight: 600; }"));
         column->addWidget(error_);
     }
-    grid_ = new QGridLayout;
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(12);
+    grid_ = new DashboardStatCardsLayout(12);
     column->addLayout(grid_);
     for (const Stat& st : stats) {
         const QString value = !failure.isEmpty() && !st.value ? QStringLiteral("\u2014") : money(st.value);
         // A tap on a figure opens nothing.
         cards_.push_back(new StatsCardDesktop((s.*st.title)(), value, QString::fromLatin1(st.icon), QColor::fromRgb(st.accent), [] {}, this));
+        grid_->addWidget(cards_.back());
     }
-    arrange(4);
 }
 
-void DashboardStatsGrid::arrange(int columns)
-{
-    if (columns == columns_)
-        return;
-    columns_ = columns;
-    for (StatsCardDesktop* card : cards_)
-        grid_->removeWidget(card);
-    for (int c = 0; c < 4; ++c)
-        grid_->setColumnStretch(c, c < columns ? 1 : 0);
-    for (int i = 0; i < int(cards_.size()); ++i)
-        grid_->addWidget(cards_[i], i / columns, i % columns);
-}
-
-void DashboardStatsGrid::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    arrange(dashboard_rules::statColumns(width()));
-}
+int DashboardStatsGrid::columns() const { return grid_->columns(); }
 
 void DashboardStatsGrid::paintEvent(QPaintEvent* event)
 {
-    // A soft shadow under each card: rings of a faint black, wider and
-    // further down while the card is lifted.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
     const int strength = dashboard_rules::darkPalette(palette()) ? 90 : 28;
     for (const StatsCardDesktop* card : cards_) {
         const double lift = card->lift();
-        const QRectF base = QRectF(card->geometry()).translated(0, 2 + 3 * lift);
-        const int rings = 4 + int(std::lround(7 * lift));
-        if (!base.adjusted(-rings, -rings, rings, rings).toAlignedRect().intersects(event->rect()))
+        const QRect base = card->geometry().translated(0, 2 + int(std::lround(3 * lift)));
+        if (!base.adjusted(-12, -12, 12, 12).intersects(event->rect()))
             continue;
-        for (int i = rings; i >= 1; --i) {
-            // Outer rings fainter; together they add up to about the shadow's strength.
-            const double weight = double(rings - i + 1) / (rings * (rings + 1) / 2.0);
-            p.setBrush(QColor(0, 0, 0, std::max(1, int(strength * weight))));
-            p.drawRoundedRect(base.adjusted(-i, -i, i, i), 12 + i, 12 + i);
+        // At rest, lifted, or on the way between the two.
+        for (const bool lifted : {false, true}) {
+            const double opacity = lifted ? lift : 1 - lift;
+            if (opacity <= 0)
+                continue;
+            const CardShadow& shadow = cardShadow(lifted, strength);
+            const int e = shadow.spread + 13;
+            p.setOpacity(opacity);
+            qDrawBorderPixmap(&p, base.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread),
+                              QMargins(e, e, e, e), shadow.pixmap);
         }
     }
 }

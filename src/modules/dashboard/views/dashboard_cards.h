@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
+class DashboardStatCardsLayout;
 class ElidedLabel;
-class QGridLayout;
 class QLabel;
 class QPainter;
 class QVariantAnimation;
@@ -71,23 +71,20 @@ class DashboardStatsGrid : public QWidget
 public:
     DashboardStatsGrid(const TotalsData& totals, const MoneyFormatter& money, QWidget* parent = nullptr);
 
-    int columns() const { return columns_; }
+    // Cards per row, as last laid out.
+    int columns() const;
     const std::vector<StatsCardDesktop*>& cards() const { return cards_; }
     // The server's error in place of the totals, when it sent one.
     QLabel* errorLabel() const { return error_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     // The cards' shadows, under them.
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void arrange(int columns);
-
-    QGridLayout* grid_ = nullptr;
+    DashboardStatCardsLayout* grid_ = nullptr;
     QLabel* error_ = nullptr;
     std::vector<StatsCardDesktop*> cards_;
-    int columns_ = 0;
 };
 
 // A column of a table card; a numeric one stands at the right of its share.
