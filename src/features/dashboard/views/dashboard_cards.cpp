@@ -1,0 +1,569 @@
+#include "features/dashboard/views/dashboard_cards.h"
+
+#include "core/theme/glyphs.h"
+#include "core/widgets/elided_label.h"
+#include "generated/l10n/s.h"
+#include "features/dashboard/views/dashboard_rules.h"
+
+#include <QEnterEvent>
+#include <qdrawutil.h>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+// A bold line shrunk as a whole when wider than its space, never grown.
+class FittedValue : public QWidget
+{
+public:
+    FittedValue(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
+    {
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.45);
+        setFont(f);
+        setObjectName(QStringLiteral("statValue"));
+        setMinimumWidth(20);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().height() + 2);
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const int natural = fontMetrics().horizontalAdvance(text_);
+        const double scale = natural > width() && natural > 0 ? double(width()) / natural : 1.0;
+        p.setPen(palette().color(QPalette::WindowText));
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.translate(rtl ? width() : 0, height() / 2.0);
+        p.scale(scale, scale);
+        const QRectF box(rtl ? -natural : 0, -height() / 2.0 / scale, natural, height() / scale);
+        p.drawText(box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text_);
+    }
+
+private:
+    QString text_;
+};
+
+// An icon of the icon font on a tile of its colour, faintly tinted.
+class IconTile : public QWidget
+{
+public:
+    IconTile(const QString& icon, const QColor& accent, int size, QWidget* parent) : QWidget(parent), accent_(accent)
+    {
+        setFixedSize(size, size);
+        const int glyph = size * 11 / 20;
+        pixmap_ = glyphs::iconByName(icon, accent, glyph).pixmap(glyph, glyph);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = accent_;
+        tint.setAlpha(38);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        const double radius = width() / 4.0;
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        const QSizeF logical = QSizeF(pixmap_.size()) / pixmap_.devicePixelRatio();
+        p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), pixmap_);
+    }
+
+private:
+    QColor accent_;
+    QPixmap pixmap_;
+};
+
+QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+
+} // namespace
+
+// The stat cards in rows of as many columns as the width takes (4, 2 or 1),
+// all of the height of the tallest. The count follows from the width in the
+// same pass as the width itself, and so does the height (height for width):
+// nothing is arranged again after a resize, and the page is laid out once.
+class DashboardStatCardsLayout : public QLayout
+{
+public:
+    explicit DashboardStatCardsLayout(int spacing) { setSpacing(spacing); setContentsMargins(0, 0, 0, 0); }
+    ~DashboardStatCardsLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    int columns() const { return columns_; }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < items_.size() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int n = count();
+        if (n == 0)
+            return 0;
+        const int cols = dashboard_rules::statColumns(width);
+        const int rows = (n + cols - 1) / cols;
+        return rows * cardHeight() + (rows - 1) * spacing();
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->sizeHint().width());
+        return {4 * w + 3 * spacing(), heightForWidth(4 * w + 3 * spacing())};
+    }
+    QSize minimumSize() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->minimumSize().width());
+        return {w, heightForWidth(w)};
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        columns_ = dashboard_rules::statColumns(rect.width());
+        const int gap = spacing();
+        const int cellWidth = (rect.width() - (columns_ - 1) * gap) / columns_;
+        const int h = cardHeight();
+        for (int i = 0; i < int(items_.size()); ++i) {
+            const int col = i % columns_, row = i / columns_;
+            // The last column takes what the division left over.
+            const int x = rect.x() + col * (cellWidth + gap);
+            const int w = col == columns_ - 1 ? rect.right() + 1 - x : cellWidth;
+            const QRect cell(x, rect.y() + row * (h + gap), w, h);
+            items_[i]->setGeometry(QStyle::visualRect(parentWidget()->layoutDirection(), rect, cell));
+        }
+    }
+
+private:
+    int cardHeight() const
+    {
+        int h = 0;
+        for (QLayoutItem* item : items_)
+            h = std::max(h, item->sizeHint().height());
+        return h;
+    }
+
+    QList<QLayoutItem*> items_;
+    int columns_ = 4;
+};
+
+namespace {
+
+// A shadow under a card of 12 px corners, blurred over `spread` pixels:
+// rings of a faint black drawn once, then stretched to each card as a
+// nine-patch.
+struct CardShadow {
+    QPixmap pixmap;
+    int spread;
+};
+const CardShadow& cardShadow(bool lifted, int strength)
+{
+    static std::map<std::pair<bool, int>, CardShadow> made;
+    auto [it, fresh] = made.try_emplace({lifted, strength});
+    if (fresh) {
+        const int spread = lifted ? 11 : 4;
+        const int core = 2 * 12 + 2;
+        QImage image(core + 2 * spread, core + 2 * spread, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF base(spread, spread, core, core);
+        for (int i = spread; i >= 1; --i) {
+            // Outer rings fainter; together they add up to about the shadow's strength.
+            const double weight = double(spread - i + 1) / (spread * (spread + 1) / 2.0);
+            p.setBrush(QColor(0, 0, 0, std::max(1, int(strength * weight))));
+            p.drawRoundedRect(base.adjusted(-i, -i, i, i), 12 + i, 12 + i);
+        }
+        p.setBrush(QColor(0, 0, 0, strength));
+        p.drawRoundedRect(base, 12, 12);
+        p.end();
+        it->second = CardShadow{QPixmap::fromImage(image), spread};
+    }
+    return it->second;
+}
+
+} // namespace
+
+namespace dashboard_paint {
+void cardFrame(QPainter& p, const QRectF& rect, bool dark)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(dark ? QColor(0x374151) : QColor(0xE5E7EB), 1));
+    p.setBrush(dark ? QColor(0x1F2937) : QColor(0xFFFFFF));
+    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.restore();
+}
+} // namespace dashboard_paint
+
+// ---- DashboardTable ----------------------------------------------------------
+
+// The rows of a table card, painted: a bold header band, then the rows, every
+// second one shaded in the light theme, a line under each; a status on a red
+// pill; texts cut with an ellipsis where the column is too narrow.
+class DashboardTable : public QWidget
+{
+public:
+    static constexpr int kPadding = 8;
+
+    DashboardTable(std::vector<DashboardTableColumn> columns, std::vector<DashboardTableRow> rows, QWidget* parent)
+        : QWidget(parent), columns_(std::move(columns)), rows_(std::move(rows))
+    {
+        setObjectName(QStringLiteral("tableCardTable"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        bold_ = font();
+        bold_.setBold(true);
+        for (const DashboardTableColumn& c : columns_)
+            flexTotal_ += dashboard_rules::columnFlex(c.label);
+    }
+
+    int rowCount() const { return int(rows_.size()); }
+    const DashboardTableColumn& column(int c) const { return columns_[c]; }
+    const DashboardTableCell& cell(int row, int c) const { return rows_[row][c]; }
+    static bool shades(int row, bool dark) { return !dark && row % 2 == 1; }
+    int rowHeight() const
+    {
+        const int text = std::max(fontMetrics().height(), QFontMetrics(bold_).height());
+        return text + 2 * kPadding + 4;
+    }
+    QSize sizeHint() const override { return {200, rowHeight() * (rowCount() + 1)}; }
+    QSize minimumSizeHint() const override { return {60, sizeHint().height()}; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            bold_ = font();
+            bold_.setBold(true);
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        const bool dark = dashboard_rules::darkPalette(palette());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int h = rowHeight();
+        const QColor line = dark ? QColor(0x374151) : QColor(0xE5E7EB);
+        // The columns' edges, in the order of reading.
+        std::vector<int> edges{0};
+        int flexSoFar = 0;
+        for (const DashboardTableColumn& c : columns_) {
+            flexSoFar += dashboard_rules::columnFlex(c.label);
+            edges.push_back(flexTotal_ > 0 ? width() * flexSoFar / flexTotal_ : width());
+        }
+        const QFontMetrics plainMetrics(font()), boldMetrics(bold_);
+        for (int r = 0; r <= rowCount(); ++r) {
+            const QRect band(0, r * h, width(), h);
+            if (!band.intersects(event->rect()))
+                continue;
+            if (r > 0 && shades(r - 1, dark))
+                p.fillRect(band, QColor(0xF9FAFB));
+            p.fillRect(QRect(0, band.bottom(), width(), 1), line);
+            for (int c = 0; c < int(columns_.size()); ++c) {
+                QRect box(edges[c] + kPadding, band.top() + kPadding, edges[c + 1] - edges[c] - 2 * kPadding,
+                          h - 2 * kPadding);
+                if (rtl)
+                    box.moveLeft(width() - box.left() - box.width());
+                const Qt::Alignment logical = (columns_[c].numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), logical);
+                if (r == 0) {
+                    p.setFont(bold_);
+                    p.setPen(palette().color(QPalette::WindowText));
+                    p.drawText(box, int(align), boldMetrics.elidedText(columns_[c].label, Qt::ElideRight, box.width()));
+                    continue;
+                }
+                const DashboardTableCell& cellData = rows_[r - 1][c];
+                if (cellData.pill) {
+                    drawPill(p, box, align, cellData.text);
+                    continue;
+                }
+                p.setFont(font());
+                p.setPen(cellData.color ? *cellData.color : palette().color(QPalette::WindowText));
+                p.drawText(box, int(align), plainMetrics.elidedText(cellData.text, Qt::ElideRight, box.width()));
+            }
+        }
+    }
+
+private:
+    void drawPill(QPainter& p, const QRect& box, Qt::Alignment align, const QString& status)
+    {
+        const QString text = dashboard_rules::statusText(status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+        if (text == QLatin1String("-")) {
+            p.setFont(font());
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(box, int(align), text);
+            return;
+        }
+        const QFontMetrics m(bold_);
+        const QString shown = m.elidedText(text, Qt::ElideRight, std::max(0, box.width() - 20));
+        const int w = std::min(box.width(), m.horizontalAdvance(shown) + 20);
+        const int ph = m.height() + 4;
+        QRect pill(0, box.top() + (box.height() - ph) / 2, w, ph);
+        pill.moveLeft(align & Qt::AlignRight ? box.right() - w + 1 : box.left());
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC41E2E));
+        p.drawRoundedRect(QRectF(pill), 9, 9);
+        p.setFont(bold_);
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, shown);
+        p.restore();
+    }
+
+    std::vector<DashboardTableColumn> columns_;
+    std::vector<DashboardTableRow> rows_;
+    QFont bold_;
+    int flexTotal_ = 0;
+};
+
+// ---- StatsCardDesktop -----------------------------------------------------
+
+StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, const QString& icon, const QColor& accent,
+                                   std::function<void()> onTap, QWidget* parent)
+    : QFrame(parent), onTap_(std::move(onTap))
+{
+    setObjectName(QStringLiteral("statsCard"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new IconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    const QString upper = title.toUpper();
+    title_ = new ElidedLabel(upper, this);
+    title_->setObjectName(QStringLiteral("statTitle"));
+    title_->setMaxLines(1);
+    QFont tf = title_->font();
+    tf.setPointSizeF(tf.pointSizeF() * 0.85);
+    tf.setWeight(QFont::DemiBold);
+    title_->setFont(tf);
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, faintText(dashboard_rules::darkPalette(palette())));
+    title_->setPalette(titlePalette);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title_->setToolTip(upper);
+    column->addWidget(title_);
+    value_ = new FittedValue(value, this);
+    column->addWidget(value_);
+    row->addLayout(column, 1);
+
+    liftAnimation_ = new QVariantAnimation(this);
+    liftAnimation_->setDuration(180);
+    connect(liftAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        lift_ = v.toDouble();
+        // The shadow lies on the grid, around the card.
+        if (QWidget* grid = parentWidget())
+            grid->update(geometry().adjusted(-16, -16, 16, 20));
+    });
+}
+
+QString StatsCardDesktop::title() const { return title_->text(); }
+QString StatsCardDesktop::value() const { return static_cast<FittedValue*>(value_)->text(); }
+
+void StatsCardDesktop::setHovered(bool hovered)
+{
+    if (hovered_ == hovered)
+        return;
+    hovered_ = hovered;
+    liftAnimation_->stop();
+    liftAnimation_->setStartValue(lift_);
+    liftAnimation_->setEndValue(hovered ? 1.0 : 0.0);
+    liftAnimation_->start();
+}
+
+void StatsCardDesktop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
+}
+
+void StatsCardDesktop::enterEvent(QEnterEvent* event)
+{
+    QFrame::enterEvent(event);
+    setHovered(true);
+}
+
+void StatsCardDesktop::leaveEvent(QEvent* event)
+{
+    QFrame::leaveEvent(event);
+    setHovered(false);
+}
+
+void StatsCardDesktop::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_();
+}
+
+// ---- DashboardStatsGrid ----------------------------------------------------
+
+DashboardStatsGrid::DashboardStatsGrid(const TotalsData& totals, const MoneyFormatter& money, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dashboardStatsGrid"));
+    const S& s = S::of(parent);
+    struct Stat {
+        QString (S::*title)() const;
+        std::optional<double> value;
+        QRgb accent;
+        const char* icon;
+    };
+    const Stat stats[] = {
+        {&S::dashboard_stat_totalSales, totals.totalSell, 0x0EA5E9, "point_of_sale"},
+        {&S::dashboard_stat_net, totals.netIncome, 0x16A34A, "trending_up"},
+        {&S::dashboard_stat_invoiceDue, totals.invoiceDue, 0xF59E0B, "receipt_long"},
+        {&S::dashboard_stat_totalSellReturn, totals.totalSellReturn, 0xEF4444, "assignment_return"},
+        {&S::dashboard_stat_totalPurchase, totals.totalPurchase, 0x0EA5E9, "shopping_cart"},
+        {&S::dashboard_stat_purchaseDue, totals.purchaseDue, 0xF59E0B, "pending_actions"},
+        {&S::dashboard_stat_totalPurchaseReturn, totals.totalPurchaseReturn, 0xEF4444, "keyboard_return"},
+        {&S::dashboard_stat_expense, totals.totalExpense, 0xEF4444, "money_off"},
+    };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    // Figures the server could not work out are no zeros: its words stand
+    // over the cards, and what it left out shows as a dash.
+    const QString failure = totals.error ? totals.error->trimmed() : QString();
+    if (!failure.isEmpty()) {
+        error_ = new QLabel(failure, this);
+        error_->setObjectName(QStringLiteral("totalsError"));
+        error_->setWordWrap(true);
+        error_->setStyleSheet(QStringLiteral("QLabel { background: #FEE2E2; color: #991B1B; border-radius: 8px; "
+                                             "padding: 8px 12px; font-weight: 600; }"));
+        column->addWidget(error_);
+    }
+    grid_ = new DashboardStatCardsLayout(12);
+    column->addLayout(grid_);
+    for (const Stat& st : stats) {
+        const QString value = !failure.isEmpty() && !st.value ? QStringLiteral("\u2014") : money(st.value);
+        // A tap on a figure opens nothing.
+        cards_.push_back(new StatsCardDesktop((s.*st.title)(), value, QString::fromLatin1(st.icon), QColor::fromRgb(st.accent), [] {}, this));
+        grid_->addWidget(cards_.back());
+    }
+}
+
+int DashboardStatsGrid::columns() const { return grid_->columns(); }
+
+void DashboardStatsGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const int strength = dashboard_rules::darkPalette(palette()) ? 90 : 28;
+    for (const StatsCardDesktop* card : cards_) {
+        const double lift = card->lift();
+        const QRect base = card->geometry().translated(0, 2 + int(std::lround(3 * lift)));
+        if (!base.adjusted(-12, -12, 12, 12).intersects(event->rect()))
+            continue;
+        // At rest, lifted, or on the way between the two.
+        for (const bool lifted : {false, true}) {
+            const double opacity = lifted ? lift : 1 - lift;
+            if (opacity <= 0)
+                continue;
+            const CardShadow& shadow = cardShadow(lifted, strength);
+            const int e = shadow.spread + 13;
+            p.setOpacity(opacity);
+            qDrawBorderPixmap(&p, base.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread),
+                              QMargins(e, e, e, e), shadow.pixmap);
+        }
+    }
+}
+
+// ---- DashboardDataTableCardDesktop ---------------------------------------------
+
+DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& title, const QString& icon, const QColor& iconColor,
+                                                             std::vector<DashboardTableColumn> columns,
+                                                             std::vector<DashboardTableRow> rows, int rowLimit,
+                                                             QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("dashboardTableCard"));
+    const bool dark = dashboard_rules::darkPalette(palette());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new IconTile(icon, iconColor, 32, this));
+    title_ = new ElidedLabel(title, this);
+    title_->setObjectName(QStringLiteral("tableCardTitle"));
+    title_->setMaxLines(1);
+    QFont hf = title_->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.1);
+    title_->setFont(hf);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title_->setToolTip(title);
+    header->addWidget(title_, 1);
+    layout->addLayout(header);
+
+    if (rows.empty()) {
+        auto* empty = new QLabel(S::of(parent).dataTable_noData(), this);
+        empty->setObjectName(QStringLiteral("tableCardEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setMinimumHeight(72);
+        QPalette faint = empty->palette();
+        faint.setColor(QPalette::WindowText, faintText(dark));
+        empty->setPalette(faint);
+        layout->addWidget(empty);
+        return;
+    }
+    shownRows_ = std::min(int(rows.size()), rowLimit);
+    rows.resize(shownRows_);
+    table_ = new DashboardTable(std::move(columns), std::move(rows), this);
+    layout->addWidget(table_);
+}
+
+QString DashboardDataTableCardDesktop::title() const { return title_->text(); }
+
+QString DashboardDataTableCardDesktop::cellText(int row, int column) const
+{
+    if (!table_ || row < 0 || row > shownRows_)
+        return {};
+    if (row == 0)
+        return table_->column(column).label;
+    const DashboardTableCell& c = table_->cell(row - 1, column);
+    return c.pill ? dashboard_rules::statusText(c.text.isEmpty() ? std::nullopt : std::optional<QString>(c.text)) : c.text;
+}
+
+bool DashboardDataTableCardDesktop::cellAtEnd(int, int column) const { return table_ && table_->column(column).numeric; }
+
+bool DashboardDataTableCardDesktop::cellIsPill(int row, int column) const
+{
+    return table_ && row >= 1 && row <= shownRows_ && table_->cell(row - 1, column).pill;
+}
+
+bool DashboardDataTableCardDesktop::shaded(int row) const
+{
+    return row >= 0 && row < shownRows_ && DashboardTable::shades(row, dashboard_rules::darkPalette(palette()));
+}
+
+void DashboardDataTableCardDesktop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
+}
+
+#include "moc_dashboard_cards.cpp"
