@@ -14,7 +14,7 @@
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/sell/providers/sell_providers.h"
-#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/sales_list_screen_desktop.h"
 #include "features/offline_invoice/pdf/pdf_font_service.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"

@@ -7,8 +7,8 @@
 #include "features/offline_invoice/web_views/sale_document_printing.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
-#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
-#include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+#include "features/sells_workflow/views/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/sells_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 #include <utility>
