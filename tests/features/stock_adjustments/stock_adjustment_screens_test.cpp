@@ -6,6 +6,7 @@
 #include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/info_bar.h"
 #include "core/utils/formatters.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
@@ -306,6 +307,9 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
     awaitTask(dialog.save());
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
+    const QList<InfoBar*> bars = dialog.findChildren<InfoBar*>();
+    EXPECT_EQ(std::count_if(bars.cbegin(), bars.cend(), [](const InfoBar* b) { return b->severity() == InfoBarSeverity::success; }), 1)
+        << "the success is told once";
     const QList<StockAdjustment> stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_LT(stored[0].id, 0);

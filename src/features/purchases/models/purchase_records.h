@@ -301,9 +301,9 @@ struct PurchasePaymentLine {
 
 #define PURCHASE_LATEST_LINE_FIELDS(F, SET, OR) PURCHASE_LINE_FIELDS_OF(PurchaseProduct, PurchaseVariation, F, SET, OR)
 
-struct PuchaseLineWithDetails : PurchaseLineTerms {
+struct PurchaseLineWithDetails : PurchaseLineTerms {
     PURCHASE_RECORD_MEMBERS(PURCHASE_LATEST_LINE_FIELDS)
-    PURCHASE_RECORD_FUNCTIONS(PuchaseLineWithDetails)
+    PURCHASE_RECORD_FUNCTIONS(PurchaseLineWithDetails)
 };
 
 // Every key is written, absent values as null, but for the four the server
@@ -327,7 +327,7 @@ struct PuchaseLineWithDetails : PurchaseLineTerms {
     F(qint64, contactId)                                                                                               \
     F(PurchaseContact, contact)                                                                                        \
     F(BusinessLocation, location)                                                                                      \
-    F(QList<PuchaseLineWithDetails>, purchaseLines)                                                                    \
+    F(QList<PurchaseLineWithDetails>, purchaseLines)                                                                    \
     F(QList<PurchasePaymentLine>, paymentLines)                                                                        \
     F(std::optional<PurchaseTax>, tax)                                                                                 \
     F(User, createdBy)                                                                                                 \

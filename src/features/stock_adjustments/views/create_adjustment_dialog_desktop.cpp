@@ -331,10 +331,8 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    const QString done = AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created());
-    message(done, 2);
-    // The dialog closes: the success is told on the screen it goes back to.
-    AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
+    // The dialog closes: the success is told once, on the screen it goes back to.
+    message(AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created()), 2);
     if (onSaved_)
         onSaved_();
     accept();

@@ -34,6 +34,16 @@ QString stockAdjustmentLocationName(ProviderContainer& container, const StockAdj
     return QString();
 }
 
+QCoro::Task<bool> deleteStockAdjustmentAsked(QWidget* page, ProviderContainer& container, StockAdjustment adjustment)
+{
+    ProviderContainer* from = &container;
+    const QString question = S::of(page).stockAdjustments_delete_confirmMessage(adjustment.refNo.value_or(QString()));
+    std::function<QCoro::Task<void>()> removal = [from, adjustment]() -> QCoro::Task<void> {
+        co_await from->read(stockAdjustmentRepositoryProvider).deleteStockAdjustment(adjustment);
+    };
+    co_return co_await stock_lists::confirmRemoval(page, question, removal);
+}
+
 StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(ProviderContainer& container, qint64 adjustmentId,
                                                                          bool canDelete, QWidget* parent)
     : StockDetailsPage(container, parent), id_(adjustmentId), canDelete_(canDelete)
@@ -120,13 +130,7 @@ QCoro::Task<void> StockAdjustmentDetailsScreenDesktop::confirmAndDelete()
     if (!canDelete_ || !adjustment_)
         co_return;
     QPointer<StockAdjustmentDetailsScreenDesktop> self(this);
-    ProviderContainer* container = &container_;
-    const StockAdjustment adjustment = *adjustment_;
-    std::function<QCoro::Task<void>()> removal = [container, adjustment]() -> QCoro::Task<void> {
-        co_await container->read(stockAdjustmentRepositoryProvider).deleteStockAdjustment(adjustment);
-    };
-    const QString question = S::of(this).stockAdjustments_delete_confirmMessage(adjustment.refNo.value_or(QString()));
-    const bool removed = co_await stock_lists::confirmRemoval(this, question, removal);
+    const bool removed = co_await deleteStockAdjustmentAsked(this, container_, *adjustment_);
     if (!self || !removed)
         co_return;
     const S& s = S::of(this);

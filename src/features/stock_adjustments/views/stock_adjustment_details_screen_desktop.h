@@ -35,3 +35,6 @@ private:
 // business location of its id (an adjustment made here keeps only the id);
 // empty when neither is known.
 QString stockAdjustmentLocationName(ProviderContainer& container, const StockAdjustment& adjustment);
+// Asks before deleting the adjustment and deletes it; false on No or on a
+// failure, which shows beside `page`.
+QCoro::Task<bool> deleteStockAdjustmentAsked(QWidget* page, ProviderContainer& container, StockAdjustment adjustment);

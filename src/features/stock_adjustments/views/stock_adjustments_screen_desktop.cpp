@@ -119,12 +119,7 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         fillLocations();
         render();
     };
-    retranslate();
-    l10n::onLanguageChange(this, retranslate);
-    // The list opens filtered to today: its filters show from the start, so
-    // that the date range that hides the older adjustments is there to be seen.
-    filtersButton()->setChecked(true);
-    start();
+    startWithTexts(retranslate);
 }
 
 void StockAdjustmentsScreenDesktop::fillLocations()
@@ -256,12 +251,7 @@ QCoro::Task<void> StockAdjustmentsScreenDesktop::remove(StockAdjustment adjustme
     if (!can(QStringLiteral("purchase.delete")))
         co_return;
     QPointer<StockAdjustmentsScreenDesktop> self(this);
-    ProviderContainer* container = &container_;
-    std::function<QCoro::Task<void>()> removal = [container, adjustment]() -> QCoro::Task<void> {
-        co_await container->read(stockAdjustmentRepositoryProvider).deleteStockAdjustment(adjustment);
-    };
-    const QString question = S::of(this).stockAdjustments_delete_confirmMessage(adjustment.refNo.value_or(QString()));
-    const bool removed = co_await stock_lists::confirmRemoval(this, question, removal);
+    const bool removed = co_await deleteStockAdjustmentAsked(this, container_, std::move(adjustment));
     if (!self || !removed)
         co_return;
     AppUtils::showInfoBar(this, S::of(this).stock_adjustment_delete_success(), InfoBarSeverity::success);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/retranslate.h"
 #include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
 
@@ -54,6 +55,17 @@ protected:
     }
 
     bool can(const QString& permission) const { return stock_lists::can(container_, permission); }
+
+    // The last of the set-up: the texts now and at each change of language,
+    // the filters in sight (the list opens filtered to today, and the date
+    // range that hides the older records is there to be seen), the first read.
+    void startWithTexts(std::function<void()> retranslate)
+    {
+        retranslate();
+        l10n::onLanguageChange(this, retranslate);
+        this->filtersButton()->setChecked(true);
+        this->start();
+    }
 
     // Shows the state before the rows; true when the rows are to show.
     bool showGate(const QString& noPermission, bool loaded, const std::optional<QString>& error)

@@ -144,12 +144,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
         fillLocations();
         render();
     };
-    retranslate();
-    l10n::onLanguageChange(this, retranslate);
-    // The list opens filtered to today: its filters show from the start, so
-    // that the date range that hides the older transfers is there to be seen.
-    filtersButton()->setChecked(true);
-    start();
+    startWithTexts(retranslate);
 }
 
 QString stockTransferStatusText(const QWidget* widget, const QString& status)
