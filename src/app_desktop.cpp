@@ -19,10 +19,10 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
-#include "features/auth/views/desktop/login_screen_desktop.h"
-#include "features/dashboard/views/desktop/home_screen_desktop.h"
-#include "features/sync/views/desktop/sync_screen_desktop.h"
-#include "features/pos/views/desktop/screens/pos_initialization_wrapper_desktop.h"
+#include "features/auth/views/login_screen_desktop.h"
+#include "features/home/views/home_screen_desktop.h"
+#include "features/sync/views/sync_screen_desktop.h"
+#include "features/pos/views/screens/pos_initialization_wrapper_desktop.h"
 #include "core/sync/sync_service.h"
 
 #include <QApplication>

@@ -12,10 +12,10 @@
 #include "core/widgets/platform_helper.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/wheel_guard.h"
-#include "features/core/views/desktop/error_app_screen_desktop.h"
+#include "error_app_screen_desktop.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/desktop_appearance.h"
-#include "features/pos/views/desktop/customer_display/customer_display_app.h"
+#include "features/pos/views/customer_display/customer_display_app.h"
 
 #include <QApplication>
 #include <QDebug>

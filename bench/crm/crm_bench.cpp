@@ -7,9 +7,9 @@
 #include "../../tests/core/online_resource/fake_resource_server.h"
 #include "bench_support/offline_bench.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/crm/views/desktop/screens/follow_up_list_screen.h"
+#include "modules/crm/views/follow_up_list_screen.h"
 #include "modules/crm/service/crm_service.h"
-#include "modules/crm/views/desktop/screens/lead_list_screen.h"
+#include "modules/crm/views/lead_list_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include "bench_support/offline_bench.h"
 #include "core/session/auth_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/dashboard/service/dashboard_service.h"
-#include "modules/dashboard/views/dashboard_screen_desktop.h"
+#include "features/dashboard/service/dashboard_service.h"
+#include "features/dashboard/views/dashboard_screen_desktop.h"
 
 #include <QApplication>
 #include <QJsonArray>

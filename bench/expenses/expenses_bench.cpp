@@ -13,9 +13,9 @@
 #include "features/expenses/database/expense_categories_table.h"
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/providers/expense_providers.h"
-#include "features/expenses/views/desktop/screens/expense_categories_screen_desktop.h"
-#include "features/expenses/views/desktop/widgets/add_edit_expense_dialog_desktop.h"
-#include "features/expenses/views/desktop/widgets/expense_form_body_desktop.h"
+#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/expenses/views/add_edit_expense_dialog_desktop.h"
+#include "features/expenses/views/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>

@@ -8,13 +8,13 @@
 // appended per scan), the two taking turns so that both meet the same load.
 // Run: build/bench/pos_screen/pos_screen_bench [--benchmark_repetitions=3]
 
-#include "features/pos/views/desktop/pos_screen_fixture.h"
+#include "features/pos/views/pos_screen_fixture.h"
 
 #include "core/database/connection.h"
 #include "core/logging/logging_service.h"
 #include "features/pos/providers/pos_providers.h"
-#include "features/pos/views/desktop/widgets/cart_table_row_desktop.h"
-#include "features/pos/views/desktop/widgets/pos_cart_items_list_desktop.h"
+#include "features/pos/views/widgets/cart_table_row_desktop.h"
+#include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_location_details_table.h"
 #include "features/products/database/variations_table.h"

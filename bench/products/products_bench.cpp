@@ -39,7 +39,7 @@
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/schema/app_schema.h"
-#include "features/products/views/desktop/screens/product_add_dialog_desktop.h"
+#include "features/products/views/product_add_dialog_desktop.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
 #include "features/warranties/database/warranties_table.h"

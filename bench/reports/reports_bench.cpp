@@ -8,9 +8,9 @@
 #include "bench_support/offline_bench.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "modules/reports/views/expense_report_screen_desktop.h"
-#include "modules/reports/views/profit_loss_screen_desktop.h"
-#include "modules/reports/views/trending_products_report_screen_desktop.h"
+#include "features/reports/views/expense_report_screen_desktop.h"
+#include "features/reports/views/profit_loss_screen_desktop.h"
+#include "features/reports/views/trending_products_report_screen_desktop.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -12,9 +12,9 @@
 #include "core/widgets/confirm_dialog.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "core/secrets/secure_store_backend.h"
-#include "features/auth/views/desktop/login_screen_desktop.h"
-#include "features/dashboard/views/desktop/home_screen_desktop.h"
-#include "features/dashboard/views/desktop/widgets/app_bar_actions_widget_desktop.h"
+#include "features/auth/views/login_screen_desktop.h"
+#include "features/home/views/home_screen_desktop.h"
+#include "features/home/views/app_bar_actions_widget_desktop.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "core/secrets/secure_store_backend.h"
-#include "features/dashboard/views/desktop/home_screen_desktop.h"
+#include "features/home/views/home_screen_desktop.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
 #include "core/widgets/platform_helper.h"
-#include "features/core/views/desktop/error_app_screen_desktop.h"
-#include "features/pos/views/desktop/customer_display/customer_display_app.h"
+#include "error_app_screen_desktop.h"
+#include "features/pos/views/customer_display/customer_display_app.h"
 
 #include <QApplication>
 #include <QFile>

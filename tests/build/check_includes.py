@@ -151,11 +151,11 @@ FOLDER_RULES = (
 # check fails when one of them no longer crosses, so that the list only
 # shrinks; nothing new may join it.
 STILL_TO_MOVE = {
-    ('features/contacts/views/desktop/screens/contacts_table_screen_desktop.h', 'core/http/api_request.h'):
+    ('features/contacts/views/contacts_table_screen_desktop.h', 'core/http/api_request.h'):
         'the screen builds the server query of its export; the contact repository should take the list request',
-    ('features/dashboard/views/desktop/home_screen_desktop.cpp', 'core/http/offline_warmup.h'):
+    ('features/home/views/home_screen_desktop.cpp', 'core/http/offline_warmup.h'):
         'the home screen times the offline warm-up of the read cache; a start-up hook should',
-    ('features/pos/views/desktop/dialogs/suspended_sales_dialog.h', 'features/pos/database/suspended_sales_table.h'):
+    ('features/pos/views/dialogs/suspended_sales_dialog.h', 'features/pos/database/suspended_sales_table.h'):
         'the suspended-sales store hands its dialog table rows; it should hand a model',
 }
 

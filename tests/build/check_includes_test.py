@@ -46,26 +46,26 @@ def replaced(rel, old, new):
 # words that one of the faults must all hold).
 CROSSINGS = (
     ('a return dialog posts to the server itself',
-     {'src/features/sell_return/views/desktop/sell_return_password_dialog.cpp': with_lines(
-         'src/features/sell_return/views/desktop/sell_return_password_dialog.cpp',
+     {'src/features/sell_return/views/sell_return_password_dialog.cpp': with_lines(
+         'src/features/sell_return/views/sell_return_password_dialog.cpp',
          '#include "core/http/api_client.h"',
          'static auto post = [](ProviderContainer& c) { return c.read(dioProvider).post(QStringLiteral("/sell-return-check")); };')},
      ('sell_return_password_dialog.cpp', 'core/http/api_client.h', 'views never reach')),
     ('a selling-screen dialog calls the server for the contact form',
-     {'src/features/pos/views/desktop/dialogs/pos_dialogs.cpp': replaced(
-         'src/features/pos/views/desktop/dialogs/pos_dialogs.cpp',
+     {'src/features/pos/views/dialogs/pos_dialogs.cpp': replaced(
+         'src/features/pos/views/dialogs/pos_dialogs.cpp',
          'co_await c->read(customerRepositoryProvider).getContactFormOptions()',
          'co_await c->read(dioProvider).get(QStringLiteral("/contacts-web/form"))')},
      ('pos_dialogs.cpp', 'reads dioProvider', 'core/http/api_client.h', 'views never reach')),
     ('the register report reads the register service',
-     {'src/features/cash_register/views/desktop/screens/register_report_screen_desktop.cpp': replaced(
-         'src/features/cash_register/views/desktop/screens/register_report_screen_desktop.cpp',
+     {'src/features/cash_register/views/register_report_screen_desktop.cpp': replaced(
+         'src/features/cash_register/views/register_report_screen_desktop.cpp',
          'container_.read(registerReportRepositoryProvider).getRegisterDetailsHtml(row.reg.id)',
          'container_.read(cashRegisterServiceProvider).getRegisterDetailsHtml(row.reg.id)')},
      ('register_report_screen_desktop.cpp', 'reads cashRegisterServiceProvider', 'views never reach')),
     ('the sales list chooses between the sale table and the sale service',
-     {'src/features/sells_workflow/views/desktop/sales_list_screen_desktop.cpp': replaced(
-         'src/features/sells_workflow/views/desktop/sales_list_screen_desktop.cpp',
+     {'src/features/sells_workflow/views/sales_list_screen_desktop.cpp': replaced(
+         'src/features/sells_workflow/views/sales_list_screen_desktop.cpp',
          'co_await container_.read(sellRepositoryProvider).deleteListedSell(row.id());',
          'if ((co_await container_.read(sellDaoProvider).getSellByServerId(row.id())).has_value())\n'
          '            co_await container_.read(sellRepositoryProvider).deleteSell(row.id());\n'
@@ -73,8 +73,8 @@ CROSSINGS = (
          '            co_await container_.read(sellServiceProvider).deleteSell(row.id());')},
      ('sales_list_screen_desktop.cpp', 'reads sellDaoProvider', 'features/sell/database/sell_dao.h')),
     ('the sales list also reads the sale service',
-     {'src/features/sells_workflow/views/desktop/sales_list_screen_desktop.cpp': replaced(
-         'src/features/sells_workflow/views/desktop/sales_list_screen_desktop.cpp',
+     {'src/features/sells_workflow/views/sales_list_screen_desktop.cpp': replaced(
+         'src/features/sells_workflow/views/sales_list_screen_desktop.cpp',
          'co_await container_.read(sellRepositoryProvider).deleteListedSell(row.id());',
          'co_await container_.read(sellServiceProvider).deleteSell(row.id());')},
      ('sales_list_screen_desktop.cpp', 'reads sellServiceProvider', 'views never reach')),
@@ -90,20 +90,20 @@ CROSSINGS = (
      {'src/core/session/CMakeLists.txt': replaced('src/core/session/CMakeLists.txt', 'core_sync\n', 'core_sync feature_users\n')},
      ('core/session reaches features/users', 'core_session links feature_users')),
     ('printing includes the selling screen',
-     {'src/features/offline_invoice/web_views/sale_document_printing.cpp': with_lines(
-         'src/features/offline_invoice/web_views/sale_document_printing.cpp',
-         '#include "features/pos/views/desktop/screens/pos_screen_desktop.h"')},
-     ('features/offline_invoice reaches features/pos', 'pos_screen_desktop.h', 'never includes or links the rooms')),
+     {'src/core/printing/web_views/sale_document_printing.cpp': with_lines(
+         'src/core/printing/web_views/sale_document_printing.cpp',
+         '#include "features/pos/views/screens/pos_screen_desktop.h"')},
+     ('core/printing reaches features/pos', 'pos_screen_desktop.h', 'never includes or links the rooms')),
     ('printing includes the sales screens',
-     {'src/features/offline_invoice/web_views/sale_document_printing.cpp': with_lines(
-         'src/features/offline_invoice/web_views/sale_document_printing.cpp',
+     {'src/core/printing/web_views/sale_document_printing.cpp': with_lines(
+         'src/core/printing/web_views/sale_document_printing.cpp',
          '#include "features/sells_workflow/providers/sales_workflow_providers.h"')},
-     ('features/offline_invoice reaches features/sells_workflow', 'sales_workflow_providers.h')),
+     ('core/printing reaches features/sells_workflow', 'sales_workflow_providers.h')),
     ('printing links the selling screen',
-     {'src/features/offline_invoice/web_views/CMakeLists.txt': replaced(
-         'src/features/offline_invoice/web_views/CMakeLists.txt', 'feature_business_locations',
-         'feature_business_locations feature_pos_screens')},
-     ('features/offline_invoice reaches features/pos', 'feature_offline_invoice_web_views links feature_pos_screens')),
+     {'src/core/printing/web_views/CMakeLists.txt': replaced(
+         'src/core/printing/web_views/CMakeLists.txt', 'core_printing_models',
+         'core_printing_models feature_pos_screens')},
+     ('core/printing reaches features/pos', 'core_printing_web_views links feature_pos_screens')),
 )
 
 

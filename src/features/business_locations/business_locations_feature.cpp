@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/business_locations/views/business_locations_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_business_locations)

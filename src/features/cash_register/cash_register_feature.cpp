@@ -2,7 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/cash_register/sync/cash_register_sync_handler.h"
-#include "features/cash_register/views/desktop/screens/register_report_screen_desktop.h"
+#include "features/cash_register/views/register_report_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_cash_register)

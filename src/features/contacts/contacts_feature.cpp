@@ -5,7 +5,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/contacts/sync/contact_payment_sync_handler.h"
-#include "features/contacts/views/desktop/screens/contacts_table_screen_desktop.h"
+#include "features/contacts/views/contacts_table_screen_desktop.h"
 #include "features/users/providers/user_form_sources.h"
 #include "generated/l10n/s.h"
 

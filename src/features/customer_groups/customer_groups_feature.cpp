@@ -2,7 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/customer_groups/sync/customer_group_sync_steps.h"
-#include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
+#include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_customer_groups)

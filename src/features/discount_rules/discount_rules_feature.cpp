@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/discount_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_discount_rules)

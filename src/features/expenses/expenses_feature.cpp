@@ -7,9 +7,9 @@
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/sync/expense_sync_handler.h"
-#include "features/expenses/views/desktop/screens/expense_categories_screen_desktop.h"
-#include "features/payments_methods/providers/payment_methods_providers.h"
-#include "features/payments_methods/repositories/payment_methods_repository.h"
+#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/payment_methods/providers/payment_methods_providers.h"
+#include "features/payment_methods/repositories/payment_methods_repository.h"
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 

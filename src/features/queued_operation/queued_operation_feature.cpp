@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "features/queued_operation/views/queued_operations_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_queued_operation)

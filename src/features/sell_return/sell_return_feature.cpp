@@ -2,7 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "features/sell_return/sync/sell_return_sync_handler.h"
-#include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
+#include "features/sell_return/views/sell_return_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_sell_return)

@@ -3,12 +3,12 @@
 #include "core/feature_registry/feature_registry.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/widgets/dialog_run.h"
-#include "features/offline_invoice/web_views/invoice_web_view_dialog_desktop.h"
-#include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "core/printing/web_views/invoice_web_view_dialog_desktop.h"
+#include "core/printing/web_views/sale_document_printing.h"
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "features/sells_workflow/sync/sale_workflow_sync_handler.h"
-#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
-#include "features/sells_workflow/views/desktop/sells_screen_desktop.h"
+#include "features/sells_workflow/views/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/sells_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 #include <utility>

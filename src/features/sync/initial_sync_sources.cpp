@@ -4,7 +4,7 @@
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
 #include "core/session/auth_provider.h"
-#include "features/payments_methods/providers/payment_methods_providers.h"
+#include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "core/utils/signal_wait.h"
 

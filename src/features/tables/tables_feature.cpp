@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/tables/views/desktop/table_list_screen_desktop.h"
+#include "features/tables/views/table_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_tables)

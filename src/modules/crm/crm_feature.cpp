@@ -5,9 +5,9 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
-#include "modules/crm/views/desktop/screens/call_log_screen.h"
-#include "modules/crm/views/desktop/screens/follow_up_list_screen.h"
-#include "modules/crm/views/desktop/screens/lead_list_screen.h"
+#include "modules/crm/views/call_log_screen.h"
+#include "modules/crm/views/follow_up_list_screen.h"
+#include "modules/crm/views/lead_list_screen.h"
 
 POS_FEATURE(module_crm)
 {

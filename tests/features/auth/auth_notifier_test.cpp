@@ -4,7 +4,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
-#include "features/dashboard/views/desktop/logout_flow.h"
+#include "features/home/views/logout_flow.h"
 #include "features/auth/repositories/auth_repository.h"
 
 #include <QWidget>

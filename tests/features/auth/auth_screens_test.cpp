@@ -2,9 +2,9 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
-#include "features/auth/views/desktop/auth_layout.h"
-#include "features/auth/views/desktop/forgot_password_screen_desktop.h"
-#include "features/auth/views/desktop/login_screen_desktop.h"
+#include "features/auth/views/auth_layout.h"
+#include "features/auth/views/forgot_password_screen_desktop.h"
+#include "features/auth/views/login_screen_desktop.h"
 #include "features/auth/service/password_reset_service.h"
 #include "sandbox_server/fault_switches.h"
 

@@ -1,8 +1,8 @@
 #include "features/business_details/business_sandbox_fixture.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/business_locations/views/desktop/business_location_form_screen_desktop.h"
-#include "features/business_locations/views/desktop/business_locations_screen_desktop.h"
+#include "features/business_locations/views/business_location_form_screen_desktop.h"
+#include "features/business_locations/views/business_locations_screen_desktop.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/confirm_dialog.h"
 

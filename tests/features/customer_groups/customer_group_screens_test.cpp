@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
-#include "features/customer_groups/views/desktop/screens/customer_group_form_screen_desktop.h"
-#include "features/customer_groups/views/desktop/screens/customer_group_list_screen_desktop.h"
+#include "features/customer_groups/views/customer_group_form_screen_desktop.h"
+#include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
 #include "core/widgets/info_bar.h"
 #include "core/export/widgets/table_export.h"

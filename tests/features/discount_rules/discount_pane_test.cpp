@@ -3,9 +3,9 @@
 
 #include "app_registrations.h"
 #include "core/navigation/navigation_screens.h"
-#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/discount_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
-#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates_screen_desktop.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "discount_fixture.h"
 
 #include "core/json/json_readers.h"
-#include "features/discount_rules/views/desktop/discount_form_body.h"
+#include "features/discount_rules/views/discount_form_body.h"
 #include "generated/l10n/s.h"
 
 #include <QJsonDocument>

@@ -10,8 +10,8 @@
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/searchable_multi_select_chips.h"
-#include "features/discount_rules/views/desktop/discount_form_screen_desktop.h"
-#include "features/discount_rules/views/desktop/discount_list_screen_desktop.h"
+#include "features/discount_rules/views/discount_form_screen_desktop.h"
+#include "features/discount_rules/views/discount_list_screen_desktop.h"
 #include "test_support/ui_texts.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
-#include "features/queued_operation/views/desktop/queued_operations_screen_desktop.h"
+#include "features/queued_operation/views/queued_operations_screen_desktop.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 #include "test_support/ui_texts.h"

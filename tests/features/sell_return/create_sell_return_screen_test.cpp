@@ -6,8 +6,8 @@
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/sell_return/models/sell_return_form.h"
-#include "features/sell_return/views/desktop/create_sell_return_screen_desktop.h"
-#include "features/sell_return/views/desktop/sell_return_list_screen_desktop.h"
+#include "features/sell_return/views/create_sell_return_screen_desktop.h"
+#include "features/sell_return/views/sell_return_list_screen_desktop.h"
 #include "sandbox_server/fault_switches.h"
 #include "sell_return_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "core/http/log_masking.h"
 #include "core/utils/password_hash.h"
 #include "features/sell_return/providers/sell_return_lock.h"
-#include "features/sell_return/views/desktop/sell_return_password_dialog.h"
+#include "features/sell_return/views/sell_return_password_dialog.h"
 #include "sell_return_fixture.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
 #include "core/utils/app_exception.h"
-#include "features/sync/views/desktop/sync_screen_desktop.h"
-#include "features/sync/views/desktop/sync_step_messages.h"
+#include "features/sync/views/sync_screen_desktop.h"
+#include "features/sync/views/sync_step_messages.h"
 #include "generated/l10n/s.h"
 #include "core/theme/app_theme.h"
 

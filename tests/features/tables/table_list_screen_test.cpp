@@ -2,7 +2,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/tables/providers/table_providers.h"
-#include "features/tables/views/desktop/table_list_screen_desktop.h"
+#include "features/tables/views/table_list_screen_desktop.h"
 #include "core/theme/app_theme.h"
 
 #include <QApplication>

@@ -5,24 +5,25 @@
 #include "core/providers/provider_container.h"
 #include "features/cash_register/database/cash_register_dao.h"
 #include "features/cash_register/providers/cash_register_providers.h"
-#include "features/cash_register/views/desktop/screens/open_register_screen_desktop.h"
-#include "features/cash_register/views/desktop/widgets/cash_register_details_dialog_desktop.h"
-#include "features/cash_register/views/desktop/widgets/close_register_dialog_desktop.h"
-#include "features/offline_invoice/models/pdf_page_type.h"
-#include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "features/cash_register/views/open_register_screen_desktop.h"
+#include "features/cash_register/views/cash_register_details_dialog_desktop.h"
+#include "features/cash_register/views/close_register_dialog_desktop.h"
+#include "core/printing/models/pdf_page_type.h"
+#include "core/printing/web_views/sale_document_printing.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/repositories/cash_register_totals.h"
-#include "features/pos/views/desktop/dialogs/pos_dialogs.h"
-#include "features/pos/views/desktop/printing/pos_receipt_printing.h"
-#include "features/pos/views/desktop/screens/open_sale_in_pos.h"
-#include "features/pos/views/desktop/screens/pos_screen_desktop.h"
-#include "features/pos/views/desktop/screens/pos_screen_hooks.h"
+#include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/printing/pos_receipt_printing.h"
+#include "features/pos/views/screens/open_sale_in_pos.h"
+#include "features/pos/views/screens/pos_screen_desktop.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
-#include "features/sells_workflow/views/desktop/draft_list_screen_desktop.h"
-#include "features/sells_workflow/views/desktop/recent_transactions_page_desktop.h"
-#include "features/sells_workflow/views/desktop/sales_list_screen_desktop.h"
+#include "features/sells_workflow/views/draft_list_screen_desktop.h"
+#include "features/sells_workflow/views/recent_transactions_page_desktop.h"
+#include "features/sells_workflow/views/sales_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 #include "core/utils/signal_wait.h"
 
@@ -105,6 +106,10 @@ void provideSaleDocumentSources(ProviderContainer& container)
     };
     sources.localRollPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
         co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, QStringLiteral("roll80"));
+    };
+    sources.selectedLocationId = [c]() -> std::optional<qint64> {
+        const std::optional<int> id = c->read(selectedLocationIdProvider).state();
+        return id ? std::optional<qint64>(*id) : std::nullopt;
     };
 }
 

@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/purchases/views/desktop/purchase_screens.h"
+#include "features/purchases/views/purchase_screens.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_purchases_views)

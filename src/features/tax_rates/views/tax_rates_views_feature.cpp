@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates_screen_desktop.h"
 #include "generated/l10n/s.h"
 
 POS_FEATURE(feature_tax_rates_views)

@@ -3,7 +3,7 @@
 
 #include "product_screens_fixture.h"
 
-#include "features/products/views/desktop/widgets/product_picture.h"
+#include "features/products/views/product_picture.h"
 #include "test_support/picture_server.h"
 
 #include <QGraphicsView>

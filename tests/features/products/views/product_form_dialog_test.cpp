@@ -5,7 +5,7 @@
 
 #include "product_views_fixture.h"
 
-#include "features/products/views/desktop/screens/variation_templates_screen_desktop.h"
+#include "features/products/views/variation_templates_screen_desktop.h"
 
 #include <QWheelEvent>
 

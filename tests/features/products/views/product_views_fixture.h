@@ -13,7 +13,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_list_provider.h"
-#include "features/products/views/desktop/screens/product_add_dialog_desktop.h"
+#include "features/products/views/product_add_dialog_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
@@ -32,7 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "features/products/views/desktop/screens/product_list_screen_desktop.h"
+#include "features/products/views/product_list_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
 
 class ProductFormDialogTest : public SandboxTest

@@ -12,8 +12,8 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
-#include "features/tax_rates/views/desktop/tax_rate_form_screen_desktop.h"
-#include "features/tax_rates/views/desktop/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rate_form_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>

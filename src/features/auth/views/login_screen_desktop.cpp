@@ -1,0 +1,544 @@
+#include "features/auth/views/login_screen_desktop.h"
+
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
+#include "core/l10n/tr.h"
+#include "core/logging/logger.h"
+#include "core/navigation/app_navigator.h"
+#include "core/providers/provider_container.h"
+#include "core/session/auth_provider.h"
+#include "core/theme/locale_provider.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/widget_icons.h"
+#include "features/auth/views/auth_layout.h"
+#include "features/auth/views/forgot_password_screen_desktop.h"
+#include "generated/l10n/s.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char16_t kPersonGlyph = 0xe7fd;
+constexpr char16_t kLoginLockGlyph = 0xe897;
+constexpr char16_t kViewGlyph = 0xe8f4;
+constexpr char16_t kHideGlyph = 0xe8f5;
+constexpr char16_t kKeyboardGlyph = 0xe312;
+constexpr char16_t kErrorGlyph = 0xe000;
+constexpr char16_t kCloseGlyph = 0xe5cd;
+
+struct LanguageEntry {
+    const char* code;
+    const char* flag;
+    QString (S::*name)() const;
+};
+
+const LanguageEntry kLanguages[] = {
+    {"en", "\U0001F1FA\U0001F1F8", &S::langEnglish},    {"ar", "\U0001F1F8\U0001F1E6", &S::langArabic},
+    {"es", "\U0001F1EA\U0001F1F8", &S::langSpanish},    {"fr", "\U0001F1EB\U0001F1F7", &S::langFrench},
+    {"pt", "\U0001F1E6\U0001F1F4", &S::langPortuguese}, {"hi", "\U0001F1EE\U0001F1F3", &S::langHindi},
+    {"zh", "\U0001F1E8\U0001F1F3", &S::langChinese},
+};
+
+const QString kFirmName = QStringLiteral("Morquent Software");
+
+QLabel* errorLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setProperty("role", QStringLiteral("error"));
+    label->setStyleSheet(QStringLiteral("font-size: 12.5px; color: #DC2626;"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+QCoro::Task<void> runLogin(QPointer<LoginScreenDesktop> screen, AuthNotifier* auth, QString username,
+                           QString password, bool remember)
+{
+    QPointer<AuthNotifier> notifier(auth);
+    try {
+        co_await notifier->login(username, password, remember);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[LoginScreenDesktop] Login error: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> loadCredentials(QPointer<LoginScreenDesktop> screen, QPointer<AuthNotifier> auth)
+{
+    if (!auth)
+        co_return;
+    const QVariantMap saved = co_await auth->getSavedCredentials();
+    if (!screen || saved.value(QStringLiteral("rememberMe")) != QVariant(true))
+        co_return;
+    screen->usernameField()->setText(saved.value(QStringLiteral("username")).toString());
+    screen->passwordField()->setText(saved.value(QStringLiteral("password")).toString());
+    screen->rememberBox()->setChecked(true);
+    // Filling the fields is no edit of the user's: keep any error bar as it was.
+}
+
+} // namespace
+
+LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    buildPages();
+    AuthNotifier& auth = container_.read(authProvider);
+    previous_ = auth.state();
+    showPageFor(previous_);
+    container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier& n) { onState(n.state()); });
+    container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateKeyboardForFocus(); });
+    QTimer::singleShot(0, this, [this] { afterFirstShow(); });
+}
+
+LoginScreenDesktop::~LoginScreenDesktop()
+{
+    // QWidget's own destructor closes a top-level window; the focus leaving it
+    // must not reach this screen's slot once this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void LoginScreenDesktop::buildPages()
+{
+    pages_ = new QStackedLayout(this);
+
+    loadingPage_ = new AuthGradientBackground(this);
+    auto* column = new QVBoxLayout(loadingPage_);
+    column->addStretch(1);
+    column->addWidget(new DesktopAppIdentity(120, loadingPage_), 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    auto* ring = new ProgressRing(loadingPage_, 36);
+    ring->setStyleSheet(QStringLiteral("color: white;"));
+    column->addWidget(ring, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    loadingLabel_ = new QLabel(loadingPage_);
+    loadingLabel_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: white;"));
+    column->addWidget(loadingLabel_, 0, Qt::AlignHCenter);
+    pleaseWait_ = new QLabel(loadingPage_);
+    pleaseWait_->setStyleSheet(QStringLiteral("font-size: 13px; color: rgba(255,255,255,204);"));
+    column->addWidget(pleaseWait_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    pages_->addWidget(loadingPage_);
+
+    fadeHolder_ = new QWidget;
+    auto* holderLayout = new QVBoxLayout(fadeHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(buildCard());
+    signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
+    pages_->addWidget(signInPage_);
+    // Tab walks the form as it is filled in: name, password, sign-in; the
+    // link and the options after them, the bar above last.
+    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    retranslate();
+}
+
+QWidget* LoginScreenDesktop::buildTopBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("loginTopBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 4);
+    row->addStretch(1);
+    language_ = new QComboBox(bar);
+    language_->setObjectName(QStringLiteral("languageBox"));
+    language_->setMinimumWidth(150);
+    for (const LanguageEntry& entry : kLanguages)
+        language_->addItem(QString(), QString::fromLatin1(entry.code));
+    connect(language_, &QComboBox::activated, this, [this](int index) {
+        const QString code = language_->itemData(index).toString();
+        if (code.isEmpty())
+            return;
+        container_.read(localeProvider).setLocale(code);
+    });
+    row->addWidget(language_);
+    row->addSpacing(8);
+    keyboard_ = new QToolButton(bar);
+    keyboard_->setObjectName(QStringLiteral("keyboardSwitch"));
+    keyboard_->setAutoRaise(true);
+    keyboard_->setIconSize(QSize(22, 22));
+    connect(keyboard_, &QToolButton::clicked, this, [this] { container_.read(forceVirtualKeyboardProvider).toggle(); });
+    row->addWidget(keyboard_);
+    return bar;
+}
+
+QWidget* LoginScreenDesktop::buildCard()
+{
+    errorBar_ = new QFrame;
+    errorBar_->setObjectName(QStringLiteral("loginErrorBar"));
+    errorBar_->setStyleSheet(QStringLiteral("#loginErrorBar { background: #FEF2F2; border: 1px solid #FECACA; "
+                                            "border-radius: 10px; }"));
+    auto* errorRow = new QHBoxLayout(errorBar_);
+    errorRow->setContentsMargins(12, 10, 8, 10);
+    auto* icon = new QLabel(errorBar_);
+    icon->setPixmap(WidgetIcons::glyph(kErrorGlyph, QColor(0xDC, 0x26, 0x26)).pixmap(20, 20));
+    errorRow->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    errorTitle_ = new QLabel(errorBar_);
+    errorTitle_->setWordWrap(true);
+    errorTitle_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #DC2626; background: transparent;"));
+    // Semi-bold glyphs reach a pixel or two past the width their line was
+    // broken for; a little room on both sides keeps the first and last
+    // letters whole in either direction.
+    errorTitle_->setContentsMargins(3, 0, 3, 0);
+    errorDetail_ = new QLabel(errorBar_);
+    errorDetail_->setWordWrap(true);
+    errorDetail_->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280; background: transparent;"));
+    texts->addWidget(errorTitle_);
+    texts->addWidget(errorDetail_);
+    errorRow->addLayout(texts, 1);
+    auto* close = new QToolButton(errorBar_);
+    close->setAutoRaise(true);
+    close->setIcon(WidgetIcons::glyph(kCloseGlyph, QColor(0x6B, 0x72, 0x80)));
+    connect(close, &QToolButton::clicked, this, [this] { hideError(); });
+    errorRow->addWidget(close, 0, Qt::AlignTop);
+    errorBar_->hide();
+    errorBar_->installEventFilter(this);
+
+    usernameLabel_ = authFieldLabel(QString());
+    username_ = authField(QString(), kPersonGlyph);
+    username_->setObjectName(QStringLiteral("usernameField"));
+    usernameError_ = errorLabel(nullptr);
+
+    auto* passwordRow = new QWidget;
+    auto* pr = new QHBoxLayout(passwordRow);
+    pr->setContentsMargins(0, 0, 0, 0);
+    passwordLabel_ = authFieldLabel(QString());
+    pr->addWidget(passwordLabel_);
+    pr->addStretch(1);
+    forgot_ = new QToolButton;
+    forgot_->setObjectName(QStringLiteral("forgotPasswordLink"));
+    forgot_->setAutoRaise(true);
+    forgot_->setCursor(Qt::PointingHandCursor);
+    forgot_->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; border: none; }")
+                               .arg(QLatin1String(authstyle::kAccent)));
+    connect(forgot_, &QToolButton::clicked, this, [this] {
+        AppNavigator& navigator = container_.read(appNavigatorProvider);
+        if (navigator.host())
+            navigator.pushWidget(new ForgotPasswordScreenDesktop(container_));
+    });
+    pr->addWidget(forgot_);
+
+    password_ = authField(QString(), kLoginLockGlyph);
+    password_->setObjectName(QStringLiteral("passwordField"));
+    password_->setEchoMode(QLineEdit::Password);
+    auto* eyeAction = password_->addAction(authFieldIcon(kViewGlyph), QLineEdit::TrailingPosition);
+    eye_ = password_->findChildren<QToolButton*>().isEmpty() ? nullptr : password_->findChildren<QToolButton*>().last();
+    connect(eyeAction, &QAction::triggered, this, [this, eyeAction] {
+        const bool visible = password_->echoMode() == QLineEdit::Password;
+        password_->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+        eyeAction->setIcon(authFieldIcon(visible ? kHideGlyph : kViewGlyph));
+    });
+    passwordError_ = errorLabel(nullptr);
+
+    remember_ = new QCheckBox;
+    remember_->setObjectName(QStringLiteral("rememberMe"));
+    // The card is white in both themes: the text keeps its dark colour.
+    remember_->setStyleSheet(QStringLiteral("QCheckBox { color: #374151; font-size: 13px; }"));
+    signIn_ = new AuthPrimaryButton(QString());
+    connect(signIn_, &QPushButton::clicked, this, [this] { submit(); });
+
+    for (QLineEdit* field : {username_, password_}) {
+        connect(field, &QLineEdit::textEdited, this, [this] {
+            if (!errorBar_->isHidden())
+                hideError();
+        });
+        field->installEventFilter(this);
+    }
+    connect(username_, &QLineEdit::returnPressed, this, [this] { password_->setFocus(); });
+    connect(password_, &QLineEdit::returnPressed, this, [this] {
+        if (!container_.read(authProvider).state().isLoading())
+            submit();
+    });
+
+    staffAccess_ = new QLabel;
+    copyright_ = new QLabel;
+    auto* footer = new AuthCardFooter(QString(), QString());
+    auto spacer = [](int h) {
+        auto* w = new QWidget;
+        w->setFixedHeight(h);
+        return w;
+    };
+    errorSpacer_ = spacer(16);
+    errorSpacer_->hide();
+    auto* card = new AuthCard(QString(), QString(),
+                              {errorBar_, errorSpacer_, usernameLabel_, spacer(6), username_, usernameError_, spacer(18),
+                               passwordRow, spacer(6), password_, passwordError_, spacer(18), remember_, spacer(22),
+                               signIn_, spacer(22), footer});
+    title_ = card->titleLabel();
+    subtitle_ = card->subtitleLabel();
+    staffAccess_->deleteLater();
+    copyright_->deleteLater();
+    staffAccess_ = footer->findChild<QLabel*>(QStringLiteral("authStaffAccess"));
+    copyright_ = footer->findChild<QLabel*>(QStringLiteral("authCopyright"));
+    return card;
+}
+
+void LoginScreenDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
+    pleaseWait_->setText(s.pleaseWait());
+    title_->setText(s.login_welcomeBack());
+    subtitle_->setText(s.login_signInToAccount(kFirmName));
+    usernameLabel_->setText(s.username());
+    username_->setPlaceholderText(s.usernameEmailHint());
+    passwordLabel_->setText(s.password());
+    forgot_->setText(s.forgotPassword());
+    password_->setPlaceholderText(s.passwordHint());
+    remember_->setText(s.login_keepMeSignedIn());
+    signIn_->setLabel(s.login_signIn());
+    staffAccess_->setText(s.login_secureStaffAccess());
+    const ConfigService& config = container_.read(configServiceProvider);
+    copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
+                                                                           : s.copyrightNoticeDefault());
+    language_->setPlaceholderText(s.languageSelectorPlaceholder());
+    const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
+    for (int i = 0; i < languages; ++i) {
+        const LanguageEntry& entry = kLanguages[i];
+        const auto name = entry.name;
+        language_->setItemText(i, QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)());
+    }
+    const int current = language_->findData(container_.read(localeProvider).state().left(2));
+    language_->setCurrentIndex(current);
+    if (errorMessage_ || !errorBar_->isHidden()) {
+        const auto [title, detail] = errorTexts(this, errorMessage_.value_or(QString()));
+        errorTitle_->setText(bidi::forLayout(title, errorTitle_));
+        errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
+        fitErrorTexts();
+    }
+    updateKeyboardButton();
+}
+
+void LoginScreenDesktop::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+bool LoginScreenDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == errorBar_ && event->type() == QEvent::Resize)
+        fitErrorTexts();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginScreenDesktop::fitErrorTexts()
+{
+    // The card's layout does not ask wrapped labels for their height at the
+    // width they get, so a long message (the offline refusal) lost its last
+    // lines; each label is given the height of all its lines at its width.
+    for (QLabel* label : {errorTitle_, errorDetail_}) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > 0 && label->minimumHeight() != needed)
+            label->setMinimumHeight(needed);
+    }
+}
+
+void LoginScreenDesktop::updateKeyboardButton()
+{
+    if (!keyboard_)
+        return;
+    const bool forced = container_.read(forceVirtualKeyboardProvider).state();
+    keyboard_->setIcon(WidgetIcons::glyph(kKeyboardGlyph, forced ? QColor(QLatin1String(authstyle::kAccent))
+                                                                 : QColor(0x9C, 0xA3, 0xAF)));
+    keyboard_->setToolTip(forced ? QStringLiteral("Disable force keyboard") : QStringLiteral("Force virtual keyboard on focus"));
+}
+
+void LoginScreenDesktop::updateKeyboardForFocus()
+{
+    const bool fieldFocused = username_->hasFocus() || password_->hasFocus();
+    const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
+                                       container_.read(forceVirtualKeyboardProvider).state());
+    if (wanted && fieldFocused)
+        VirtualKeyboardService::show();
+    else
+        VirtualKeyboardService::hide();
+}
+
+bool LoginScreenDesktop::isTopmost() const
+{
+    AppNavigator& navigator = container_.read(appNavigatorProvider);
+    return !navigator.host() || navigator.current() == this;
+}
+
+bool LoginScreenDesktop::showsLoadingView() const { return pages_->currentWidget() == loadingPage_; }
+QString LoginScreenDesktop::loadingText() const { return loadingLabel_->text(); }
+
+void LoginScreenDesktop::showPageFor(const AuthState& state)
+{
+    const S& s = S::of(this);
+    if (state.isInitial()) {
+        loadingLabel_->setText(s.verifying());
+        pages_->setCurrentWidget(loadingPage_);
+    } else if (state.isLoading() && isTopmost()) {
+        loadingLabel_->setText(s.loggingIn());
+        pages_->setCurrentWidget(loadingPage_);
+    } else {
+        pages_->setCurrentWidget(signInPage_);
+    }
+    signIn_->setBusy(state.isLoading());
+}
+
+void LoginScreenDesktop::onState(const AuthState& next)
+{
+    const AuthState previous = previous_;
+    previous_ = next;
+    showPageFor(next);
+    if (next.isAuthenticated()) {
+        logger().info(QStringLiteral("[LoginScreenDesktop] Signed in; leaving the login screen."));
+        const ConnectivityState& connectivity = container_.read(connectivityProvider).state();
+        // A session that could not reach the server downloads nothing: the
+        // initial sync would only fail, and the main window works on local data.
+        const bool online = connectivity.isData() && connectivity.value() != ConnectivityResult::none
+                            && !container_.read(authProvider).sessionIsOffline();
+        goTo(online ? routes::kInitialSync : routes::kHome);
+        return;
+    }
+    if (next.isUnauthenticated()) {
+        const std::optional<QString> message = next.message();
+        // Signing out is a step, not a failure: "Logging out..." and "Logged
+        // out" are never shown. A session the server ended is: the start-up
+        // check says "Session expired." after the sign-out it caused, so that
+        // one message counts whatever state came before it.
+        if (!message || message->isEmpty() || *message == AuthNotifier::kLoggingOut || *message == AuthNotifier::kLoggedOut)
+            return;
+        if (previous.isLoading() || *message == AuthNotifier::kSessionExpired)
+            showError(*message);
+    }
+}
+
+void LoginScreenDesktop::goTo(const QString& route)
+{
+    if (navigated_)
+        return;
+    AppNavigator& navigator = container_.read(appNavigatorProvider);
+    if (!navigator.host() || !navigator.hasRoute(route)) {
+        logger().warning(QStringLiteral("[LoginScreenDesktop] No page for the route ") + route);
+        return;
+    }
+    navigated_ = true;
+    // Replacing the stack deletes this screen: leave the current signal first.
+    QTimer::singleShot(0, &navigator, [&navigator, route] { navigator.replaceAll(route); });
+}
+
+std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place, const QString& message)
+{
+    if (message.contains(QLatin1String("database is locked")) || message.contains(QLatin1String("SqliteException(5")))
+        return {QStringLiteral("The app's local data is in use by another copy of the app."),
+                QStringLiteral("Close every Morquent POS window (or end it in Task Manager), then open the app once and "
+                               "sign in again. Your username and password are not the problem.")};
+    const S& s = S::of(place);
+    // The user did nothing wrong here: the server ended the saved session.
+    if (message == AuthNotifier::kSessionExpired)
+        return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};
+    return {message.isEmpty() ? s.loginFailed() : message, s.loginFailedMessage()};
+}
+
+void LoginScreenDesktop::showError(const QString& message)
+{
+    errorMessage_ = message;
+    const auto [title, detail] = errorTexts(this, message);
+    errorTitle_->setText(bidi::forLayout(title, errorTitle_));
+    errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
+    errorBar_->show();
+    errorSpacer_->show();
+    fitErrorTexts();
+}
+
+void LoginScreenDesktop::hideError()
+{
+    errorMessage_.reset();
+    errorBar_->hide();
+    errorSpacer_->hide();
+}
+
+bool LoginScreenDesktop::validate()
+{
+    const S& s = S::of(this);
+    QString userError;
+    if (username_->text().trimmed().isEmpty())
+        userError = s.usernameRequiredError();
+    QString passError;
+    // Measured as typed: blanks are part of a password.
+    if (password_->text().isEmpty())
+        passError = s.passwordRequiredError();
+    else if (password_->text().size() < 6)
+        passError = s.passwordTooShort();
+    usernameError_->setText(userError);
+    usernameError_->setVisible(!userError.isEmpty());
+    passwordError_->setText(passError);
+    passwordError_->setVisible(!passError.isEmpty());
+    return userError.isEmpty() && passError.isEmpty();
+}
+
+void LoginScreenDesktop::submit()
+{
+    if (container_.read(authProvider).state().isLoading())
+        return;
+    username_->clearFocus();
+    password_->clearFocus();
+    hideError();
+    if (!validate())
+        return;
+    // The user name is trimmed; the password goes exactly as typed, since
+    // surrounding blanks may be part of it.
+    runLogin(QPointer<LoginScreenDesktop>(this), &container_.read(authProvider), username_->text().trimmed(),
+             password_->text(), remember_->isChecked());
+}
+
+void LoginScreenDesktop::afterFirstShow()
+{
+    if (started_)
+        return;
+    started_ = true;
+    const AuthState& state = container_.read(authProvider).state();
+    logger().info(QStringLiteral("[LoginScreenDesktop] Initial Auth Check: State is ") + state.variantName());
+    if (state.isAuthenticated())
+        goTo(routes::kHome);
+    // The check may have ended before this screen was built.
+    else if (state.message() == AuthNotifier::kSessionExpired && errorBar_->isHidden())
+        showError(AuthNotifier::kSessionExpired);
+    auto* effect = new QGraphicsOpacityEffect(fadeHolder_);
+    effect->setOpacity(0.0);
+    fadeHolder_->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", fadeHolder_);
+    fade->setDuration(600);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(fade, &QPropertyAnimation::finished, fadeHolder_, [this] { fadeHolder_->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    loadSavedCredentials();
+}
+
+void LoginScreenDesktop::loadSavedCredentials()
+{
+    loadCredentials(QPointer<LoginScreenDesktop>(this), QPointer<AuthNotifier>(&container_.read(authProvider)));
+}
+
+QWidget* makeLoginScreen(ProviderContainer& container) { return new LoginScreenDesktop(container); }
+
+#include "moc_login_screen_desktop.cpp"

@@ -1,0 +1,196 @@
+#include "features/contacts/views/contact_ledger_page_desktop.h"
+
+#include "core/l10n/retranslate.h"
+#include "core/navigation/app_navigator.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/widget_icons.h"
+#include "features/contacts/providers/contacts_providers.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/contacts/views/contact_glyphs.h"
+#include "generated/l10n/s.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+
+ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container, Contact contact, QWidget* parent)
+    : QWidget(parent), container_(container), contact_(std::move(contact))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    auto* header = new QHBoxLayout();
+    back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
+    auto* back = back_;
+    auto* title = new QLabel(QStringLiteral("Ledger: ") + contact_.displayName(), this);
+    title->setProperty("role", "title");
+    header->addWidget(back);
+    header->addWidget(title, 1);
+    ranged_ = new QCheckBox(this);
+    from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    to_ = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* e : {from_, to_}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setEnabled(false);
+    }
+    refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
+    auto* refresh = refresh_;
+    header->addWidget(ranged_);
+    header->addWidget(from_);
+    header->addWidget(to_);
+    header->addWidget(refresh);
+    column->addLayout(header);
+
+    auto* totals = new QHBoxLayout();
+    opening_ = new QLabel(this);
+    due_ = new QLabel(this);
+    totals->addWidget(opening_);
+    totals->addStretch(1);
+    totals->addWidget(due_);
+    column->addLayout(totals);
+
+    stack_ = new QStackedWidget(this);
+    auto* loading = new QWidget(stack_);
+    (new QVBoxLayout(loading))->addWidget(new ProgressRing(loading, 32), 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+    error_ = new QLabel(stack_);
+    error_->setProperty("role", "error");
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    stack_->addWidget(error_);
+    auto* empty = new QLabel(QStringLiteral("No data available in table"), stack_);
+    empty->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(empty);
+    table_ = new QTableWidget(stack_);
+    table_->setColumnCount(5);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_->setWordWrap(true);
+    stack_->addWidget(table_);
+    column->addWidget(stack_, 1);
+
+    connect(back, &QPushButton::clicked, this, [this] { container_.read(appNavigatorProvider).pop(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { load(); });
+    connect(ranged_, &QCheckBox::toggled, this, [this](bool on) {
+        from_->setEnabled(on);
+        to_->setEnabled(on);
+        if (on)
+            setRange(from_->date(), to_->date());
+        else
+            setRange(std::nullopt, std::nullopt);
+    });
+    auto dateChanged = [this] {
+        if (ranged_->isChecked())
+            setRange(from_->date(), to_->date());
+    };
+    connect(from_, &QDateEdit::dateChanged, this, dateChanged);
+    connect(to_, &QDateEdit::dateChanged, this, dateChanged);
+    retranslate();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+    load();
+}
+
+void ContactLedgerPageDesktop::retranslate()
+{
+    const S& s = S::of(this);
+    back_->setText(s.common_back());
+    ranged_->setText(s.ledger_date());
+    refresh_->setText(s.common_refresh());
+    table_->setHorizontalHeaderLabels({s.ledger_date(), QStringLiteral("Particulars"), QStringLiteral("Debit"),
+                                       QStringLiteral("Credit"), QStringLiteral("Balance")});
+    if (stack_->currentIndex() == 1 && !failure_.isEmpty())
+        error_->setText(s.common_error() + QStringLiteral(": ") + failure_);
+}
+
+QString ContactLedgerPageDesktop::amount(double value) const
+{
+    // The business's precision in the UI language's format; the page shows no currency symbol.
+    return listMoneyFormat(container_).formatNumber(value);
+}
+
+void ContactLedgerPageDesktop::setRange(std::optional<QDate> start, std::optional<QDate> end)
+{
+    start_ = start;
+    end_ = end;
+    load();
+}
+
+QString ContactLedgerPageDesktop::stateName() const
+{
+    static const char* const kNames[] = {"loading", "error", "empty", "data"};
+    return QString::fromLatin1(kNames[stack_->currentIndex()]);
+}
+
+QCoro::Task<void> ContactLedgerPageDesktop::load()
+{
+    const quint64 seq = ++seq_;
+    QPointer<ContactLedgerPageDesktop> self(this);
+    if (stack_->currentIndex() != 3)
+        stack_->setCurrentIndex(0);
+    std::optional<LedgerReport> report;
+    QString failure;
+    try {
+        const QJsonObject data = co_await container_.read(customerRepositoryProvider).getLedger(contact_.id, start_, end_);
+        report = LedgerReport::fromJson(data);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || seq != seq_)
+        co_return;
+    if (!report) {
+        failure.remove(QStringLiteral("Exception: "));
+        failure_ = failure;
+        error_->setText(S::of(this).common_error() + QStringLiteral(": ") + failure);
+        stack_->setCurrentIndex(1);
+        const LedgerReport nothing;
+        showReport(nothing);
+        co_return;
+    }
+    showReport(*report);
+}
+
+void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
+{
+    opening_->setText(QStringLiteral("Opening Balance: ") + amount(report.beginningBalance.value_or(0)));
+    due_->setText(QStringLiteral("Balance Due: ") + amount(report.balanceDue.value_or(0)));
+    if (stack_->currentIndex() == 1)
+        return;
+    if (report.entries.isEmpty()) {
+        stack_->setCurrentIndex(2);
+        return;
+    }
+    table_->setRowCount(int(report.entries.size()));
+    const QLocale locale = this->locale();
+    for (int i = 0; i < report.entries.size(); ++i) {
+        const LedgerEntry& e = report.entries.at(i);
+        QString date = QStringLiteral("-");
+        if (e.transactionDate) {
+            QDateTime t = QDateTime::fromString(*e.transactionDate, Qt::ISODateWithMs);
+            if (!t.isValid())
+                t = QDateTime::fromString(e.transactionDate->left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!t.isValid())
+                t = QDateTime(QDate::fromString(e.transactionDate->left(10), Qt::ISODate), QTime(0, 0));
+            if (t.isValid())
+                date = locale.toString(t.date(), QLocale::ShortFormat);
+        }
+        table_->setItem(i, 0, new QTableWidgetItem(date));
+        table_->setItem(i, 1, new QTableWidgetItem(e.particulars()));
+        auto above = [this](std::optional<double> v) { return v && *v > 0 ? amount(*v) : QStringLiteral("-"); };
+        table_->setItem(i, 2, new QTableWidgetItem(above(e.debit)));
+        table_->setItem(i, 3, new QTableWidgetItem(above(e.credit)));
+        table_->setItem(i, 4, new QTableWidgetItem(amount(e.balance.value_or(0))));
+    }
+    table_->resizeRowsToContents();
+    stack_->setCurrentIndex(3);
+}
+
+#include "moc_contact_ledger_page_desktop.cpp"

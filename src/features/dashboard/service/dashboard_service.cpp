@@ -1,0 +1,67 @@
+#include "features/dashboard/service/dashboard_service.h"
+
+#include "core/http/log_masking.h"
+#include "core/logging/logger.h"
+
+namespace {
+// An answer that cannot be read; it reaches the general branch, which names it.
+class DashboardParseFailure : public std::runtime_error
+{
+public:
+    DashboardParseFailure() : std::runtime_error("Exception: Failed to parse dashboard data from API response.") {}
+};
+
+QString textForm(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e))
+        return QStringLiteral("Exception: ") + app->message();
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+ApiQuery DashboardService::query(std::optional<int> locationId, const QString& startDate, const QString& endDate)
+{
+    const ApiQuery all{{QStringLiteral("totals_start_date"), startDate},
+                       {QStringLiteral("totals_end_date"), endDate},
+                       {QStringLiteral("dues_days"), QStringLiteral("7")},
+                       {QStringLiteral("location_id"), locationId ? QString::number(*locationId) : QString()}};
+    ApiQuery sent;
+    for (const auto& entry : all)
+        if (!entry.second.isEmpty())
+            sent.append(entry);
+    return sent;
+}
+
+QCoro::Task<DashboardAnswer> DashboardService::getDashboardData(std::optional<int> locationId, QString startDate,
+                                                                QString endDate) const
+{
+    try {
+        const ApiResponse answer = co_await dio().get(QStringLiteral("/dashboard"), query(locationId, startDate, endDate));
+        if (answer.statusCode == 200 && answer.data.isObject()) {
+            DashboardAnswer read;
+            try {
+                read.data = DashboardData::fromJson(online_record::requiredObject(answer.data.toObject(), QStringLiteral("data")));
+            } catch (const std::exception& e) {
+                logger().error(QStringLiteral("[DashboardService] Unreadable dashboard answer: ") + QString::fromUtf8(e.what()));
+                throw DashboardParseFailure();
+            }
+            read.copy = OnlineCopy::of(answer);
+            co_return read;
+        }
+        throw ApiError::badResponse(answer, QStringLiteral("Failed to fetch dashboard data (Status: %1)").arg(answer.statusCode));
+    } catch (const ApiError& failure) {
+        const std::optional<ApiResponse>& answer = failure.response();
+        logger().error(QStringLiteral("[DashboardService] Dashboard request failed (%1): Status %2, Data: %3")
+                           .arg(ApiError::kindName(failure.kind()),
+                                answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
+                                answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
+        throw AppException(QStringLiteral("Failed to load dashboard data: ")
+                           + BaseService::answerMessageOr(failure, QStringLiteral("Failed to load dashboard data")));
+    } catch (const std::exception& error) {
+        if (BaseService::isDataError(error)) {
+            logger().error(QStringLiteral("[DashboardService] Dashboard data error: ") + QString::fromUtf8(error.what()));
+            throw AppException(QStringLiteral("Error processing dashboard data received from server."));
+        }
+        throw AppException(QStringLiteral("An unexpected error occurred fetching dashboard data: ") + textForm(error));
+    }
+}

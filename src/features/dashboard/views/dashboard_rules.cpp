@@ -1,0 +1,150 @@
+#include "features/dashboard/views/dashboard_rules.h"
+
+#include "generated/l10n/s.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// A number's text without the zeros that end its decimals (and the point they leave).
+QString withoutTrailingZeros(QString text, const QLocale& locale)
+{
+    if (text.contains(locale.decimalPoint())) {
+        while (text.endsWith(locale.zeroDigit()))
+            text.chop(locale.zeroDigit().size());
+        if (text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
+    }
+    return text;
+}
+} // namespace
+
+namespace dashboard_rules {
+
+int statColumns(int width) { return width > 1000 ? 4 : width > 560 ? 2 : 1; }
+
+bool duesSideBySide(int width) { return width > 1100; }
+
+MoneyFormat money(const DashboardData& data, const QLocale& locale)
+{
+    return MoneyFormat{data.currency ? data.currency->symbol : QString(), 2, locale};
+}
+
+QLocale localeOf(const S& s) { return QLocale(s.localeName()); }
+
+bool darkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+
+QString greeting(const S& s, int hour, const QString& name)
+{
+    if (hour < 12)
+        return s.dashboard_goodMorning(name);
+    if (hour < 17)
+        return s.dashboard_goodAfternoon(name);
+    return s.dashboard_goodEvening(name);
+}
+
+double chartTop(const ChartData& chart)
+{
+    // Values that are no finite number set no scale (they would leave none).
+    double most = 0;
+    for (const ChartDataset& d : chart.datasets)
+        for (double v : d.data)
+            if (std::isfinite(v))
+                most = std::max(most, v);
+    return most > 0 ? most * 1.1 : 1.0;
+}
+
+QString xLabel(const QStringList& labels, double x)
+{
+    if (std::floor(x) != x || x < 0 || x >= labels.size())
+        return {};
+    return labels.at(int(x));
+}
+
+int labelStep(int points) { return points <= 31 ? 1 : (points + 30) / 31; }
+
+QString compactNumber(double value, const QLocale& locale)
+{
+    struct Step {
+        double size;
+        const char* suffix;
+    };
+    static const Step steps[] = {{1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e3, "K"}};
+    const double magnitude = std::fabs(value);
+    for (const Step& step : steps) {
+        if (magnitude >= step.size) {
+            const double scaled = value / step.size;
+            // Three significant digits at most: 1.5K, 12.3K, 150K.
+            const int decimals = std::fabs(scaled) >= 100 ? 0 : std::fabs(scaled) >= 10 ? 1 : 2;
+            return withoutTrailingZeros(locale.toString(scaled, 'f', decimals), locale) + QLatin1String(step.suffix);
+        }
+    }
+    return withoutTrailingZeros(locale.toString(value, 'f', magnitude >= 100 || std::floor(value) == value ? 0 : 2), locale);
+}
+
+QString seriesLabel(const ChartDataset& dataset, const QString& allLocations)
+{
+    return dataset.label.toLower().contains(QLatin1String("all")) ? allLocations : dataset.label;
+}
+
+QColor seriesColor(int index)
+{
+    static const QRgb palette[] = {0x7CB5EC, 0x434348, 0x90ED7D, 0xF7A35C, 0x8085E9, 0xF15C80, 0xE4D354, 0x2B908F};
+    return QColor::fromRgb(palette[((index % 8) + 8) % 8]);
+}
+
+QString statusText(const std::optional<QString>& status)
+{
+    if (!status || status->isEmpty())
+        return QStringLiteral("-");
+    QStringList pieces = QString(*status).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '));
+    for (QString& p : pieces)
+        if (!p.isEmpty())
+            p[0] = p.at(0).toUpper();
+    return pieces.join(QLatin1Char(' '));
+}
+
+int columnFlex(const QString& label)
+{
+    const QString l = label.toLower();
+    for (const char* word : {"name", "customer", "product", "supplier"})
+        if (l.contains(QLatin1String(word)))
+            return 5;
+    return 3;
+}
+
+QString cellText(const std::optional<QString>& text)
+{
+    const QString t = text ? text->trimmed() : QString();
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+QString stockText(double quantity, const QString& unit, const QLocale& locale)
+{
+    return withoutTrailingZeros(locale.toString(quantity, 'f', 3), locale) + QLatin1Char(' ') + unit;
+}
+
+std::vector<QuickAction> quickActions(const UserAuthProfile* profile)
+{
+    using K = QuickAction::Kind;
+    static const std::vector<QuickAction> all{
+        {K::newSale, &S::dashboard_newSale, {QStringLiteral("direct_sell.access"), QStringLiteral("sell.create")}, true},
+        {K::sales, &S::dashboard_sales,
+         {QStringLiteral("sell.view"), QStringLiteral("direct_sell.access"), QStringLiteral("view_own_sell_only")}},
+        {K::addProduct, &S::dashboard_addProduct, {QStringLiteral("product.create")}},
+        {K::newPurchase, &S::dashboard_newPurchase, {QStringLiteral("purchase.create")}},
+        {K::profitLoss, &S::dashboard_profitLoss, {QStringLiteral("profit_loss_report.view")}},
+    };
+    std::vector<QuickAction> out;
+    if (!profile)
+        return out;
+    for (const QuickAction& a : all)
+        if (std::any_of(a.permissions.cbegin(), a.permissions.cend(),
+                        [profile](const QString& p) { return user_auth_profile::allows(*profile, p); }))
+            out.push_back(a);
+    return out;
+}
+
+} // namespace dashboard_rules

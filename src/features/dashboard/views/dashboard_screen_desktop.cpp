@@ -1,0 +1,575 @@
+#include "features/dashboard/views/dashboard_screen_desktop.h"
+
+#include "core/connectivity/connectivity_service.h"
+#include "core/l10n/retranslate.h"
+#include "core/logging/logger.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/navigation_screens.h"
+#include "core/online_resource/online_list_screen.h"
+#include "core/session/auth_provider.h"
+#include "core/theme/glyphs.h"
+#include "core/theme/theme_provider.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/progress_ring.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/products/views/product_add_dialog_desktop.h"
+#include "generated/l10n/s.h"
+#include "features/dashboard/providers/dashboard_providers.h"
+#include "features/dashboard/views/dashboard_rules.h"
+#include "features/dashboard/views/date_range_dialog.h"
+#include "features/dashboard/views/sales_chart_card.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The banner's colours, also those of the pages the quick actions open.
+QString bannerGradient(bool dark)
+{
+    return dark ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0B3A5B, stop:1 #1E3A8A)")
+                : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0369A1, stop:1 #2563EB)");
+}
+QColor bannerColor(bool dark) { return dark ? QColor(0x1E40AF) : QColor(0x0369A1); }
+
+// The faint cross in the banner's top corner.
+class BackgroundCross : public QWidget
+{
+public:
+    explicit BackgroundCross(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        resize(150, 150);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 22));
+        const int w = width(), t = w / 4;
+        p.drawRoundedRect(QRect((w - t) / 2, 0, t, w), t / 3, t / 3);
+        p.drawRoundedRect(QRect(0, (w - t) / 2, w, t), t / 3, t / 3);
+    }
+};
+
+class DashboardBanner : public QFrame
+{
+public:
+    explicit DashboardBanner(QWidget* parent) : QFrame(parent), cross_(new BackgroundCross(this))
+    {
+        setObjectName(QStringLiteral("dashboardHero"));
+        setStyleSheet(QStringLiteral("QFrame#dashboardHero { background: %1; border-radius: 16px; }")
+                          .arg(bannerGradient(dashboard_rules::darkPalette(parent->palette()))));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        cross_->move(rtl ? 24 : width() - cross_->width() - 24, -30);
+        cross_->lower();
+    }
+
+private:
+    BackgroundCross* cross_;
+};
+
+QPushButton* heroButton(const char* icon, const QString& label, bool dark, QWidget* parent)
+{
+    auto* b = new QPushButton(label, parent);
+    const QColor ink = bannerColor(dark);
+    b->setIcon(glyphs::iconByName(QString::fromLatin1(icon), ink, 16));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: none; border-radius: 8px; "
+                                    "padding: 7px 14px; font-weight: 600; } QPushButton:hover { background: #E5EEF8; }")
+                         .arg(ink.name()));
+    return b;
+}
+
+QPushButton* actionChip(const char* icon, const QString& label, bool primary, bool dark, QWidget* parent)
+{
+    // A label's "&" is text, not a shortcut mark.
+    auto* b = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    b->setObjectName(QStringLiteral("quickAction"));
+    b->setCursor(Qt::PointingHandCursor);
+    const QColor ink = primary ? bannerColor(dark) : QColor(Qt::white);
+    b->setIcon(glyphs::iconByName(QString::fromLatin1(icon), ink, 16));
+    b->setStyleSheet(primary ? QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: none; border-radius: 16px; "
+                                              "padding: 7px 16px; font-weight: bold; } QPushButton:hover { background: #EEF4FB; }")
+                                   .arg(ink.name())
+                             : QStringLiteral("QPushButton { background: rgba(255,255,255,38); color: white; border: 1px solid "
+                                              "rgba(255,255,255,60); border-radius: 16px; padding: 7px 16px; font-weight: bold; } "
+                                              "QPushButton:hover { background: rgba(255,255,255,64); }"));
+    return b;
+}
+
+// A page the quick actions open above the main window: a bar in the banner's
+// colours with Back and the title, and the screen under it.
+QWidget* pushedPage(AppNavigator& navigator, const QString& title, QWidget* child, bool dark)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("dashboardPushedPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QFrame(page);
+    bar->setObjectName(QStringLiteral("pushedPageBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#pushedPageBar { background: %1; }").arg(bannerGradient(dark)));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 16, 8);
+    auto* back = new QPushButton(bar);
+    back->setObjectName(QStringLiteral("pushedPageBack"));
+    back->setIcon(glyphs::iconByName(page->layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white, 18));
+    back->setFlat(true);
+    back->setCursor(Qt::PointingHandCursor);
+    back->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 6px; } QPushButton:hover { background: "
+                                       "rgba(255,255,255,40); border-radius: 6px; }"));
+    QObject::connect(back, &QPushButton::clicked, page, [&navigator] { navigator.pop(); });
+    row->addWidget(back);
+    auto* label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("pushedPageTitle"));
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(label, 1);
+    layout->addWidget(bar);
+    child->setParent(page);
+    layout->addWidget(child, 1);
+    return page;
+}
+
+QString nameOfUser(ProviderContainer& c)
+{
+    const User* user = c.read(authProvider).state().user();
+    if (!user)
+        return {};
+    const QString first = user->firstName.value_or(QString());
+    return first.isEmpty() ? user->username.value_or(QString()) : first;
+}
+
+} // namespace
+
+// ---- DashboardBody ------------------------------------------------------------
+
+DashboardBody::DashboardBody(ProviderContainer& container, const DashboardAnswer& answer, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("dashboardBody"));
+    const DashboardData& data = answer.data;
+    const S& s = S::of(parent);
+    const MoneyFormat format = dashboard_rules::money(data, dashboard_rules::localeOf(s));
+    money_ = [format](std::optional<double> v) { return format.format(v.value_or(0)); };
+    const bool dark = dashboard_rules::darkPalette(parent->palette());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(16);
+
+    offline_ = new QLabel(this);
+    offline_->setObjectName(QStringLiteral("dashboardOfflineCopy"));
+    offline_->setWordWrap(true);
+    offline_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 8px 12px; }")
+                                .arg(dark ? QStringLiteral("#3A2E0B") : QStringLiteral("#FEF3C7"),
+                                     dark ? QStringLiteral("#FCD34D") : QStringLiteral("#92400E")));
+    if (answer.copy.offline()) {
+        const auto [title, detail] = online_list::offlineTexts(parent, answer.copy);
+        offline_->setText(detail.isEmpty() ? title : title + QLatin1Char('\n') + detail);
+    } else {
+        offline_->hide();
+    }
+    layout->addWidget(offline_);
+
+    layout->addWidget(hero(data));
+
+    const QString code = data.currency ? data.currency->code : QString();
+    auto* last30 = new SalesChartCard(s.dashboard_salesLast30Days(), data.sellsLast30Days, code, money_,
+                                      s.dashboard_allLocationsSeries(), true, this);
+    auto* fy = new SalesChartCard(s.dashboard_salesCurrentFy(), data.sellsCurrentFy, code, money_,
+                                  s.dashboard_allLocationsSeries(), false, this);
+    charts_ = {last30, fy};
+    layout->addWidget(last30);
+    layout->addWidget(fy);
+
+    const QColor blue(0x2563EB);
+    const QColor dueIcon(0xF59E0B), stockIcon(0xEF4444), shipIcon(0x8B5CF6);
+    using Col = DashboardTableColumn;
+    std::vector<DashboardTableRow> salesRows, purchaseRows, stockRows, orderRows, shipmentRows;
+    for (const PaymentDue& d : data.salesPaymentDues)
+        salesRows.push_back({{dashboard_rules::cellText(d.customer)},
+                             {d.invoiceNo.value_or(QStringLiteral("-")), blue},
+                             {money_(d.dueAmount)}});
+    for (const PaymentDue& d : data.purchasePaymentDues)
+        purchaseRows.push_back({{dashboard_rules::cellText(d.supplier)},
+                                {d.refNo.value_or(QStringLiteral("-")), blue},
+                                {money_(d.dueAmount)}});
+    const QLocale locale = dashboard_rules::localeOf(s);
+    for (const StockAlert& a : data.stockAlerts)
+        stockRows.push_back({{a.productDisplayName}, {a.location}, {dashboard_rules::stockText(a.currentStock, a.unit, locale)}});
+    for (const SalesOrder& o : data.salesOrders)
+        orderRows.push_back({{o.invoiceNo.value_or(QStringLiteral("-"))},
+                             {dashboard_rules::cellText(o.customerName)},
+                             {o.status.value_or(QStringLiteral("-"))}});
+    for (const PendingShipment& p : data.pendingShipments)
+        shipmentRows.push_back({{p.invoiceNo.value_or(QStringLiteral("-"))},
+                                {dashboard_rules::cellText(p.customerName)},
+                                {p.shippingStatus.value_or(QString()), std::nullopt, true}});
+
+    auto* salesDue = new DashboardDataTableCardDesktop(
+        s.dashboard_salesPaymentDue(), QStringLiteral("pending_actions"), dueIcon,
+        {Col{s.home_table_customer()}, Col{s.home_table_invoiceNo()}, Col{s.home_table_dueAmount(), true}},
+        std::move(salesRows), 10, this);
+    auto* purchaseDue = new DashboardDataTableCardDesktop(
+        s.dashboard_purchasePaymentDue(), QStringLiteral("pending_actions"), dueIcon,
+        {Col{s.home_table_supplier()}, Col{s.home_table_refNo()}, Col{s.home_table_dueAmount(), true}},
+        std::move(purchaseRows), 10, this);
+    tables_ = {salesDue, purchaseDue};
+    dues_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    dues_->setSpacing(16);
+    dues_->addWidget(salesDue, 1);
+    dues_->addWidget(purchaseDue, 1);
+    layout->addLayout(dues_);
+
+    auto* stock = new DashboardDataTableCardDesktop(
+        s.dashboard_productStockAlert(), QStringLiteral("inventory_2"), stockIcon,
+        {Col{s.home_table_product()}, Col{s.home_table_location()}, Col{s.home_table_currentStock(), true}},
+        std::move(stockRows), 10, this);
+    tables_.push_back(stock);
+    layout->addWidget(stock);
+    if (!data.salesOrders.isEmpty()) {
+        auto* orders = new DashboardDataTableCardDesktop(
+            s.dashboard_salesOrder(), QStringLiteral("inventory_2"), stockIcon,
+            {Col{s.home_table_orderNo()}, Col{s.home_table_customer()}, Col{s.home_table_status()}}, std::move(orderRows), 10,
+            this);
+        tables_.push_back(orders);
+        layout->addWidget(orders);
+    }
+    if (!data.pendingShipments.isEmpty()) {
+        auto* shipments = new DashboardDataTableCardDesktop(
+            s.dashboard_pendingShipments(), QStringLiteral("local_shipping"), shipIcon,
+            {Col{s.home_table_invoiceNo()}, Col{s.home_table_customer()}, Col{s.home_table_shippingStatus()}},
+            std::move(shipmentRows), 10, this);
+        tables_.push_back(shipments);
+        layout->addWidget(shipments);
+    }
+    layout->addStretch(1);
+}
+
+QWidget* DashboardBody::hero(const DashboardData& data)
+{
+    const S& s = S::of(parentWidget());
+    const bool dark = dashboard_rules::darkPalette(parentWidget()->palette());
+    auto* banner = new DashboardBanner(this);
+    auto* layout = new QVBoxLayout(banner);
+    layout->setContentsMargins(24, 22, 24, 22);
+    layout->setSpacing(18);
+
+    heroLine_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    heroLine_->setSpacing(16);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = dashboard_rules::localeOf(s);
+    date_ = new QLabel(locale.toString(now.date(), QStringLiteral("dddd, d MMMM yyyy")), banner);
+    date_->setObjectName(QStringLiteral("heroDate"));
+    date_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
+    greeting_ = new QLabel(dashboard_rules::greeting(s, now.time().hour(), nameOfUser(container_)), banner);
+    greeting_->setObjectName(QStringLiteral("heroGreeting"));
+    greeting_->setStyleSheet(QStringLiteral("color: white; font-size: 20pt; font-weight: bold;"));
+    greeting_->setWordWrap(true);
+    const BusinessDetails* business = container_.read(businessDetailsProvider).current();
+    business_ = new QLabel(s.dashboard_howBusinessIsDoing(business ? business->name : QString()), banner);
+    business_->setObjectName(QStringLiteral("heroBusiness"));
+    business_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,220);"));
+    business_->setWordWrap(true);
+    column->addWidget(date_);
+    column->addWidget(greeting_);
+    column->addWidget(business_);
+    auto* actions = new QWidget(banner);
+    actions->setObjectName(QStringLiteral("quickActions"));
+    addActions(actions);
+    column->addSpacing(6);
+    column->addWidget(actions);
+    heroLine_->addLayout(column, 1);
+
+    // The filter controls.
+    auto* controls = new QWidget(banner);
+    controls->setObjectName(QStringLiteral("heroFilters"));
+    auto* flow = new FlowLayout(controls, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    location_ = new QComboBox(controls);
+    location_->setObjectName(QStringLiteral("locationPicker"));
+    location_->setPlaceholderText(s.dashboard_selectLocation());
+    location_->addItem(s.dashboard_selectLocation(), QVariant());
+    for (const BusinessLocation& l : data.locations)
+        location_->addItem(l.name ? *l.name : QStringLiteral("ID %1").arg(l.id), l.id);
+    location_->setMinimumWidth(180);
+    location_->setStyleSheet(QStringLiteral("QComboBox { background: white; color: #111827; border: none; border-radius: 8px; "
+                                            "padding: 6px 10px; } QComboBox QAbstractItemView { background: white; color: #111827; }"));
+    const std::optional<int> chosen = container_.read(dashboardFiltersProvider).state().locationId;
+    location_->setCurrentIndex(chosen ? std::max(0, location_->findData(*chosen)) : 0);
+    ProviderContainer* c = &container_;
+    connect(location_, &QComboBox::activated, this, [this, c](int index) {
+        const QVariant id = location_->itemData(index);
+        const std::optional<int> locationId = id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+        // The body goes with the new filters: the change is made once this signal is over.
+        QMetaObject::invokeMethod(this, [c, locationId] {
+            c->read(dashboardFiltersProvider).setLocation(locationId);
+        }, Qt::QueuedConnection);
+    });
+    flow->addWidget(location_);
+    dateButton_ = heroButton("calendar_today", s.dashboard_filterByDate(), dark, controls);
+    dateButton_->setObjectName(QStringLiteral("heroDateFilter"));
+    connect(dateButton_, &QPushButton::clicked, this, [this, c] {
+        QWidget* host = window();
+        showDateRangeFilter(host, c->read(dashboardFiltersProvider));
+    });
+    flow->addWidget(dateButton_);
+    clearButton_ = heroButton("filter_alt_off", s.home_clearFilters(), dark, controls);
+    clearButton_->setObjectName(QStringLiteral("heroClearFilters"));
+    connect(clearButton_, &QPushButton::clicked, this, [this, c] {
+        QMetaObject::invokeMethod(this, [c] { c->read(dashboardFiltersProvider).resetFilters(); }, Qt::QueuedConnection);
+    });
+    flow->addWidget(clearButton_);
+    controls->setMinimumWidth(220);
+    heroLine_->addWidget(controls, 0, Qt::AlignTop);
+    layout->addLayout(heroLine_);
+
+    stats_ = new DashboardStatsGrid(data.totals, money_, banner);
+    layout->addWidget(stats_);
+    return banner;
+}
+
+void DashboardBody::addActions(QWidget* host)
+{
+    auto* flow = new FlowLayout(host, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const S& s = S::of(parentWidget());
+    const bool dark = dashboard_rules::darkPalette(parentWidget()->palette());
+    const AsyncValue<UserAuthProfile>& profile = container_.read(userAuthProfileProvider).state();
+    using K = dashboard_rules::QuickAction::Kind;
+    for (const dashboard_rules::QuickAction& a : dashboard_rules::quickActions(profile.valueOrNull())) {
+        const char* icon = a.kind == K::newSale       ? "add"
+                           : a.kind == K::sales       ? "receipt_long"
+                           : a.kind == K::addProduct  ? "add_box"
+                           : a.kind == K::newPurchase ? "add_shopping_cart"
+                                                      : "assessment";
+        QPushButton* chip = actionChip(icon, (s.*a.label)(), a.primary, dark, host);
+        chip->setProperty("action", int(a.kind));
+        connect(chip, &QPushButton::clicked, this, [this, a] { openAction(a); });
+        flow->addWidget(chip);
+        chips_.push_back(chip);
+    }
+}
+
+void DashboardBody::openAction(const dashboard_rules::QuickAction& action)
+{
+    using K = dashboard_rules::QuickAction::Kind;
+    AppNavigator& navigator = container_.read(appNavigatorProvider);
+    const S& s = S::of(this);
+    const bool dark = dashboard_rules::darkPalette(palette());
+    const auto open = [&](const QString& title, QWidget* screen) {
+        if (!screen) {
+            // A screen still to come in this build: its page says so.
+            logger().warning(QStringLiteral("[Dashboard] No screen behind the quick action ") + title);
+            screen = new PlaceholderScreen(title, glyphs::iconByName(QStringLiteral("assessment"), palette().color(QPalette::Highlight), 64),
+                                           QString());
+        }
+        navigator.pushWidget(pushedPage(navigator, title, screen, dark));
+    };
+    const NavigationScreens& screens = container_.read(navigationScreensProvider);
+    switch (action.kind) {
+    case K::newSale:
+        if (navigator.hasRoute(routes::kPos))
+            navigator.push(routes::kPos);
+        break;
+    case K::sales:
+        open(s.dashboard_sales(), screens.create(QStringLiteral("sells"), container_));
+        break;
+    case K::addProduct: {
+        auto* dialog = new ProductFormDialogDesktop(container_, std::nullopt, window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        break;
+    }
+    case K::newPurchase:
+        open(s.dashboard_newPurchase(), screens.create(QStringLiteral("add_purchase"), container_));
+        break;
+    case K::profitLoss: {
+        open(s.dashboard_profitLoss(), screens.create(QStringLiteral("profit_loss_report"), container_));
+        break;
+    }
+    }
+}
+
+bool DashboardBody::duesSideBySide() const { return dues_->direction() == QBoxLayout::LeftToRight; }
+
+void DashboardBody::relayout()
+{
+    dues_->setDirection(dashboard_rules::duesSideBySide(width()) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The greeting and the filters share a line while both fit.
+    heroLine_->setDirection(width() > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void DashboardBody::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+// ---- DashboardScreenDesktop -------------------------------------------------------
+
+DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("dashboardScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_);
+
+    auto* ringPage = new QWidget(pages_);
+    auto* ringLayout = new QVBoxLayout(ringPage);
+    ring_ = new ProgressRing(ringPage, 36);
+    ringLayout->addWidget(ring_, 0, Qt::AlignCenter);
+    pages_->addWidget(ringPage);
+
+    errorView_ = new QWidget(pages_);
+    errorView_->setObjectName(QStringLiteral("dashboardErrorView"));
+    auto* errorLayout = new QVBoxLayout(errorView_);
+    errorLayout->setSpacing(10);
+    errorLayout->addStretch(1);
+    auto* icon = new QLabel(errorView_);
+    icon->setPixmap(glyphs::iconByName(QStringLiteral("error"), QColor(0xDC2626), 48).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignCenter);
+    errorLayout->addWidget(icon);
+    errorTitle_ = new QLabel(errorView_);
+    QFont tf = errorTitle_->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    errorTitle_->setFont(tf);
+    errorTitle_->setAlignment(Qt::AlignCenter);
+    errorMessage_ = new QLabel(errorView_);
+    errorMessage_->setAlignment(Qt::AlignCenter);
+    errorMessage_->setWordWrap(true);
+    errorDetail_ = new QLabel(errorView_);
+    errorDetail_->setObjectName(QStringLiteral("dashboardErrorText"));
+    errorDetail_->setAlignment(Qt::AlignCenter);
+    errorDetail_->setWordWrap(true);
+    errorDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont df = errorDetail_->font();
+    df.setPointSizeF(df.pointSizeF() * 0.9);
+    errorDetail_->setFont(df);
+    retry_ = new QPushButton(errorView_);
+    retry_->setObjectName(QStringLiteral("dashboardRetry"));
+    connect(retry_, &QPushButton::clicked, this, [this] { retry(); });
+    errorLayout->addWidget(errorTitle_);
+    errorLayout->addWidget(errorMessage_);
+    errorLayout->addWidget(errorDetail_);
+    errorLayout->addWidget(retry_, 0, Qt::AlignCenter);
+    errorLayout->addStretch(1);
+    errorView_->setMaximumWidth(16777215);
+    pages_->addWidget(errorView_);
+
+    scroll_ = new QScrollArea(pages_);
+    scroll_->setObjectName(QStringLiteral("dashboardScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pages_->addWidget(scroll_);
+
+    container_.listen<DashboardDataNotifier>(dashboardDataProvider, this, [this](DashboardDataNotifier&) { render(); });
+    const auto again = [this](auto&) { render(); };
+    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, again);
+    container_.listen<AuthNotifier>(authProvider, this, again);
+    container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, again);
+    container_.listen<ThemeNotifier>(themeProvider, this, again);
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
+        // Back online: the live dashboard replaces the offline copy at once.
+        const AsyncValue<DashboardAnswer>& state = container_.read(dashboardDataProvider).state();
+        if (n.value() && state.isData() && state.value().copy.offline())
+            container_.read(dashboardDataProvider).reload();
+    });
+    l10n::onLanguageChange(this, [this] { render(); });
+    render();
+}
+
+DashboardScreenDesktop::Shown DashboardScreenDesktop::shown() const { return shown_; }
+
+QString DashboardScreenDesktop::errorText() const { return errorDetail_->text(); }
+
+void DashboardScreenDesktop::retry()
+{
+    retrying_ = true;
+    container_.read(dashboardDataProvider).reload();
+}
+
+void DashboardScreenDesktop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (shownBefore_ && !container_.read(dashboardDataProvider).state().isLoading())
+        container_.invalidate(dashboardDataProvider);
+    shownBefore_ = true;
+}
+
+void DashboardScreenDesktop::showState(Shown shown)
+{
+    switch (shown) {
+    case Shown::loading: pages_->setCurrentIndex(0); break;
+    case Shown::error: pages_->setCurrentWidget(errorView_); break;
+    case Shown::body: pages_->setCurrentWidget(scroll_); break;
+    }
+    shown_ = shown;
+}
+
+void DashboardScreenDesktop::render()
+{
+    const AsyncValue<DashboardAnswer>& state = container_.read(dashboardDataProvider).state();
+    const S& s = S::of(this);
+    errorTitle_->setText(s.home_loadingError_title());
+    errorMessage_->setText(s.home_loadingError_message());
+    retry_->setText(s.common_retry());
+    if (state.isLoading()) {
+        // A retry keeps the error view until its answer; anything else shows the ring.
+        if (!(retrying_ && shown_ == Shown::error) && shown_ != Shown::loading) {
+            showState(Shown::loading);
+            Q_EMIT shownChanged();
+        }
+        return;
+    }
+    retrying_ = false;
+    if (state.hasError()) {
+        logger().error(state.error());
+        errorDetail_->setText(QStringLiteral("Exception: ") + state.error());
+        showState(Shown::error);
+        Q_EMIT shownChanged();
+        return;
+    }
+    // The old body may be where the change came from: it goes once that is over.
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    body_ = new DashboardBody(container_, state.value(), this);
+    scroll_->setWidget(body_);
+    showState(Shown::body);
+    Q_EMIT shownChanged();
+}
+
+#include "moc_dashboard_screen_desktop.cpp"

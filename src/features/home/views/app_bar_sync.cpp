@@ -1,0 +1,114 @@
+#include "features/home/views/app_bar_sync.h"
+
+#include "core/sync/operation_queue.h"
+#include "core/l10n/tr.h"
+#include "core/logging/logger.h"
+#include "core/sync/sync_service.h"
+#include "core/widgets/app_utils.h"
+#include "core/widgets/progress_ring.h"
+#include "features/home/views/app_bar_style.h"
+#include "generated/l10n/s.h"
+
+#include <QLabel>
+
+using namespace app_bar;
+
+QString getSyncLabel(SyncStatus status, const S& s)
+{
+    switch (status) {
+    case SyncStatus::idle: return s.sync_label_idle();
+    case SyncStatus::syncing: return s.sync_label_syncing();
+    case SyncStatus::success: return s.sync_label_success();
+    case SyncStatus::failed: return s.sync_label_failed();
+    case SyncStatus::offline: return s.sync_label_offline();
+    }
+    return {};
+}
+
+QString getSyncTooltip(SyncStatus status, const S& s)
+{
+    switch (status) {
+    case SyncStatus::idle: return s.sync_tooltip_idle();
+    case SyncStatus::syncing: return s.sync_tooltip_syncing();
+    case SyncStatus::success: return s.sync_tooltip_success();
+    case SyncStatus::failed: return s.sync_tooltip_failed();
+    case SyncStatus::offline: return s.sync_tooltip_offline();
+    }
+    return {};
+}
+
+QWidget* getSyncIcon(SyncStatus status, QWidget* parent)
+{
+    switch (status) {
+    case SyncStatus::syncing: return new ProgressRing(parent, 16);
+    case SyncStatus::idle: return glyphLabel(u'\uE895', kDarkGreen, 18, parent);
+    case SyncStatus::success: return glyphLabel(u'\uE73E', kDarkGreen, 18, parent);
+    case SyncStatus::failed: return glyphLabel(u'\uEA6A', kLightRed, 18, parent);
+    case SyncStatus::offline: return glyphLabel(u'\uF141', kLightOrange, 18, parent);
+    }
+    return nullptr;
+}
+
+SyncMessage nothingToSyncMessage()
+{
+    return {QStringLiteral("Everything is synced"), QStringLiteral("There is nothing waiting to be sent to the server."),
+            InfoBarSeverity::success};
+}
+
+SyncMessage syncResultMessage(SyncStatus after, qint64 openBefore, qint64 openAfter)
+{
+    const qint64 sent = qBound<qint64>(0, openBefore - openAfter, openBefore);
+    switch (after) {
+    case SyncStatus::success:
+        return {QStringLiteral("Sync complete"),
+                QString::number(sent) + QLatin1Char(' ')
+                    + (sent == 1 ? QStringLiteral("item was") : QStringLiteral("items were"))
+                    + QStringLiteral(" sent to the server."),
+                InfoBarSeverity::success};
+    case SyncStatus::offline:
+        return {QStringLiteral("Server not reachable"),
+                QString::number(openAfter) + QLatin1Char(' ')
+                    + (openAfter == 1 ? QStringLiteral("item is") : QStringLiteral("items are"))
+                    + QStringLiteral(" kept and will be sent automatically when the connection is back."),
+                InfoBarSeverity::warning};
+    default:
+        return {QStringLiteral("Some items could not be sent"),
+                QString::number(sent) + QStringLiteral(" sent, ") + QString::number(openAfter)
+                    + QStringLiteral(" still waiting. Open Pending Sync to see why."),
+                InfoBarSeverity::error};
+    }
+}
+
+void showSyncMessage(QWidget* context, const SyncMessage& message)
+{
+    if (!context || !context->isVisible())
+        return;
+    auto* bar = new InfoBar(l10n::tr(context, message.title), l10n::tr(context, message.text), message.severity, true);
+    bar->showOver(context->window(), InfoBar::Anchor::BottomCenter);
+}
+
+QCoro::Task<void> runSyncNow(ProviderContainer& container, QPointer<QWidget> context)
+{
+    try {
+        OperationQueue& queue = container.read(operationQueueProvider);
+        const qint64 before = co_await queue.countOpenOperations();
+        if (!context)
+            co_return;
+        if (before == 0) {
+            container.read(syncStatusProvider).set(SyncStatus::success);
+            showSyncMessage(context, nothingToSyncMessage());
+            co_return;
+        }
+        co_await queue.resetFailedOperations();
+        co_await container.read(syncServiceProvider).startSync(true);
+        const qint64 after = co_await container.read(operationQueueProvider).countOpenOperations();
+        if (!context)
+            co_return;
+        showSyncMessage(context, syncResultMessage(container.read(syncStatusProvider).value(), before, after));
+    } catch (const std::exception& e) {
+        // Not silent: the user pressed the button and waits for an answer.
+        logger().error(QStringLiteral("[AppBar] Sync now failed: "), e);
+        if (context)
+            AppUtils::showInfoBar(context, QString::fromUtf8(e.what()), InfoBarSeverity::error);
+    }
+}

@@ -1,0 +1,511 @@
+#include "features/home/views/home_screen_desktop.h"
+
+#include "core/l10n/retranslate.h"
+#include "core/l10n/tr.h"
+#include "core/logging/logger.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/models/web_report_def.h"
+#include "core/navigation/navigation_pane_builder.h"
+#include "core/navigation/widgets/navigation_pane_view.h"
+#include "core/navigation/widgets/sidebar_widgets.h"
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/http/offline_warmup.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/glyphs.h"
+#include "core/theme/theme_provider.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/offline_strip.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/table_prefs.h"
+#include "core/session/auth_provider.h"
+#include "features/home/providers/home_adapters.h"
+#include "features/home/views/app_bar_actions_widget_desktop.h"
+#include "features/home/views/welcome_overlay_widget_desktop.h"
+#include "core/printing/views/signed_invoice_print_queue.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "generated/l10n/s.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+// The language a pane screen was built in.
+constexpr char kBuiltInLanguage[] = "builtInLanguage";
+
+QStringList textsOf(const QJsonObject& profile, const QString& key)
+{
+    QStringList out;
+    for (const QJsonValue& v : profile.value(key).toArray()) {
+        if (v.isString())
+            out.append(v.toString());
+    }
+    return out;
+}
+
+QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    for (QWidget* child : children) {
+        child->setParent(page);
+        layout->addWidget(child, 0, Qt::AlignCenter);
+    }
+    layout->addStretch();
+    return page;
+}
+} // namespace
+
+// The built-in administrator role is named "Admin" on the server; people read
+// it in their own language. Roles the business named itself stay as named.
+QString HomeScreenDesktop::roleLabel(const QWidget* place, const QString& role)
+{
+    static const QRegularExpression businessSuffix(QStringLiteral("#\\d+$"));
+    QString shown = role;
+    shown.remove(businessSuffix);
+    if (shown.isEmpty())
+        return role;
+    if (shown == QLatin1String("Admin"))
+        return l10n::tr(place, QStringLiteral("Admin"));
+    return shown;
+}
+
+HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, QWidget* parent)
+    : HomeScreenDesktop(container, Timings{}, parent)
+{
+}
+
+HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timings, QWidget* parent)
+    : QWidget(parent), container_(container), timings_(timings), phases_(new QStackedWidget(this)),
+      logout_(new LogoutRunner(container, this))
+{
+    setObjectName(QStringLiteral("homeScreenDesktop"));
+    // Invoice print requests from anywhere in the program are shown here,
+    // one at a time, while the main window is up.
+    new SignedInvoicePrintQueue(this);
+    sidebarOpen_ = TablePrefs::sidebarOpen();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(phases_);
+
+    // Loading: a ring in the accent colour.
+    auto* ring = new ProgressRing(nullptr, 48);
+    loadingPage_ = centred(phases_, {ring});
+    loadingPage_->setObjectName(QStringLiteral("homeLoading"));
+
+    // Failed: a large red error glyph, "Error" and the failure.
+    auto* errorIcon = new QLabel;
+    errorIcon->setPixmap(glyphs::icon(u'\uE783', QColor(0xD3, 0x2F, 0x2F), 64).pixmap(64, 64));
+    errorTitle_ = new QLabel;
+    errorTitle_->setFont(AppFonts::font(AppFonts::TextStyle::Title));
+    errorText_ = new QLabel;
+    errorText_->setObjectName(QStringLiteral("homeErrorText"));
+    errorText_->setWordWrap(true);
+    errorText_->setAlignment(Qt::AlignCenter);
+    errorPage_ = centred(phases_, {errorIcon, errorTitle_, errorText_});
+    errorPage_->setObjectName(QStringLiteral("homeError"));
+
+    // Ready: the pane, and the app bar, the strip and the screen beside it.
+    readyPage_ = new QWidget(phases_);
+    readyPage_->setObjectName(QStringLiteral("homeReady"));
+    auto* row = new QHBoxLayout(readyPage_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    pane_ = new NavigationPaneView(readyPage_);
+    pane_->setOpen(sidebarOpen_);
+    row->addWidget(pane_);
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    AppBarOptions options;
+    options.onToggleSidebar = [this] { toggleSidebar(); };
+    appBar_ = buildModernAppBar(readyPage_, container_, container_.read(configServiceProvider).state(), options,
+                                logout_);
+    column->addWidget(appBar_);
+    strip_ = new OfflineStrip(readyPage_);
+    strip_->watch<IsConnectedNotifier>(container_, isConnectedProvider,
+                                       [](IsConnectedNotifier& n) { return n.value(); });
+    column->addWidget(strip_);
+    bodyStack_ = new QStackedWidget(readyPage_);
+    bodyStack_->setObjectName(QStringLiteral("homeBody"));
+    emptyBody_ = new QWidget(bodyStack_);
+    bodyStack_->addWidget(emptyBody_);
+    column->addWidget(bodyStack_, 1);
+    row->addLayout(column, 1);
+
+    phases_->addWidget(loadingPage_);
+    phases_->addWidget(errorPage_);
+    phases_->addWidget(readyPage_);
+
+    connect(pane_, &NavigationPaneView::selectionRequested, this, [this](int index) { selectIndex(index); });
+    connect(pane_, &NavigationPaneView::actionRequested, this, [this](int action) { openItem(~action); });
+    connect(pane_, &NavigationPaneView::searchIconClicked, this, [this] {
+        if (!sidebarOpen_)
+            toggleSidebar();
+        pane_->searchBox()->edit()->setFocus();
+    });
+    pane_->searchBox()->setOnChoose([this](int value) { openItem(value); });
+    connect(pane_->userCard(), &SidebarUserCard::logoutRequested, this, [this] { logout_->run(this); });
+    connect(pane_->userCard(), &SidebarUserCard::moreRequested, this, [this](QWidget* anchor) {
+        const User* user = container_.read(authProvider).state().user();
+        if (!user)
+            return;
+        QPointer<HomeScreenDesktop> self(this);
+        QMenu* menu = buildUserMenuFlyout(this, logout_->running(), [self] {
+            if (self)
+                self->logout_->run(self);
+        }, container_, *user);
+        menu->adjustSize();
+        const QSize size = menu->sizeHint();
+        const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
+        menu->popup(QPoint(top.x() - size.width() / 2, top.y() - size.height()));
+    });
+    connect(logout_, &LogoutRunner::runningChanged, this, [this](bool running) {
+        pane_->userCard()->setLoggingOut(running);
+    });
+
+    // Opening the window announces nothing; every later change once.
+    lastConnected_ = container_.read(isConnectedProvider).value();
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
+        announceConnection(n.value());
+        scheduleRefresh();
+    });
+    const auto later = [this](auto&) { scheduleRefresh(); };
+    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, later);
+    container_.listen<HomeBusinessNotifier>(homeBusinessProvider, this, later);
+    container_.listen<AuthNotifier>(authProvider, this, later);
+    container_.listen<ConfigService>(configServiceProvider, this, later);
+    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); });
+    l10n::onLanguageChange(this, [this] {
+        errorTitle_->setText(S::of(this).common_error());
+        pane_->searchBox()->setPlaceholder(l10n::tr(this, QStringLiteral("Search menu...")));
+        dropScreensOfOtherLanguage();
+        if (phase_ == Phase::Ready)
+            rebuildPane(profile_);
+    });
+
+    // The warm-up fetches every built-in web report.
+    auto& warmup = container_.read(offlineWarmupSettingsProvider);
+    if (warmup.state().reportPaths.isEmpty()) {
+        OfflineWarmupSettings settings = warmup.state();
+        for (const WebReportDef& def : webReportDefinitions())
+            settings.reportPaths.append(def.path);
+        warmup.set(settings);
+    }
+
+    checkWelcomeScreen();
+    connect(&warmupTimer_, &QTimer::timeout, this, [this] { OfflineWarmup::maybeRun(container_); });
+    warmupTimer_.start(timings_.warmupIntervalMs);
+    QTimer::singleShot(timings_.warmupFirstMs, this, [this] { OfflineWarmup::maybeRun(container_); });
+
+    errorTitle_->setText(S::of(this).common_error());
+    applyTheme();
+    refresh();
+}
+
+HomeScreenDesktop::~HomeScreenDesktop() { warmupTimer_.stop(); }
+
+QString HomeScreenDesktop::errorText() const { return errorText_->text(); }
+
+void HomeScreenDesktop::scheduleRefresh()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void HomeScreenDesktop::showPhase(Phase phase)
+{
+    phase_ = phase;
+    switch (phase) {
+    case Phase::Loading:
+    case Phase::NoBusiness: phases_->setCurrentWidget(loadingPage_); break;
+    case Phase::Failed: phases_->setCurrentWidget(errorPage_); break;
+    case Phase::Ready: phases_->setCurrentWidget(readyPage_); break;
+    }
+    if (overlay_)
+        overlay_->setVisible(welcomeVisible_ && phase == Phase::Ready);
+}
+
+void HomeScreenDesktop::refresh()
+{
+    const AsyncValue<UserAuthProfile>& profile = container_.read(userAuthProfileProvider).state();
+    const HomeBusinessValue& business = container_.read(homeBusinessProvider).state();
+
+    // A reload keeps the window as it is: only a first load shows the ring.
+    if ((profile.isLoading() && !profile.hasValue()) || (business.isLoading() && !business.hasValue())) {
+        showPhase(Phase::Loading);
+        return;
+    }
+    if ((profile.hasError() && !profile.hasValue()) || (business.hasError() && !business.hasValue())) {
+        const QString error = profile.hasError() ? profile.error() : business.error();
+        logger().error(QStringLiteral("[Home] The main window cannot be shown: ") + error);
+        errorText_->setText(error);
+        showPhase(Phase::Failed);
+        return;
+    }
+    if (profile.hasError())
+        logger().error(QStringLiteral("[Home] Permission profile reload failed: ") + profile.error());
+
+    const std::optional<HomeBusiness>* details = business.valueOrNull();
+    if (!details || !*details) {
+        if (!sentToSignIn_ && container_.read(authProvider).state().isUnauthenticated()) {
+            logger().warning(QStringLiteral("[Home] Signed out without a business: back to the sign-in screen"));
+            sentToSignIn_ = true;
+            QPointer<HomeScreenDesktop> self(this);
+            QMetaObject::invokeMethod(this, [self] {
+                if (!self)
+                    return;
+                AppNavigator& navigator = self->container_.read(appNavigatorProvider);
+                if (navigator.current() == self)
+                    navigator.replaceAll(routes::kLogin);
+            }, Qt::QueuedConnection);
+        }
+        showPhase(Phase::NoBusiness);
+        return;
+    }
+    sentToSignIn_ = false;
+
+    QJsonObject p;
+    if (const UserAuthProfile* value = profile.valueOrNull())
+        p = *value;
+    else
+        p = QJsonObject{{QStringLiteral("roles"), QJsonArray()}, {QStringLiteral("permissions"), QJsonArray()}};
+    rebuildPane(p);
+    showPhase(Phase::Ready);
+}
+
+std::vector<const PaneEntry*> HomeScreenDesktop::selectableEntries() const { return flattenPane(entries_).screens; }
+
+void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
+{
+    profile_ = profile;
+    const ConfigMap config = container_.read(configServiceProvider).state();
+    NavigationContext context;
+    context.window = this;
+    context.container = &container_;
+    context.openPos = [this] { openPosPage(container_); };
+    context.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    context.baseUrl = config.value(ConfigService::kBaseUrl);
+    const bool connected = container_.read(isConnectedProvider).value();
+    entries_ = buildPaneItemsDesktop(context, S::of(this), profile, connected);
+
+    const std::vector<const PaneEntry*> screens = selectableEntries();
+    // The open screen stays open while its entry is still there, wherever it moved.
+    int index = -1;
+    for (int i = 0; i < int(screens.size()); ++i) {
+        if (!selectedKey_.isEmpty() && screens[i]->key == selectedKey_) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+        index = selectedIndex_ < int(screens.size()) ? selectedIndex_ : 0;
+    selectedIndex_ = index;
+
+    // Screens of entries that are gone go with them.
+    QSet<QString> keys;
+    for (const PaneEntry* e : screens)
+        keys.insert(e->key);
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+        if (!keys.contains(it.key())) {
+            if (it.value())
+                it.value()->deleteLater();
+            it = bodies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    const QStringList roles = textsOf(profile, QStringLiteral("roles"));
+    const QStringList permissions = textsOf(profile, QStringLiteral("permissions"));
+    const bool canOpenPos = roles.contains(QStringLiteral("Admin"))
+                            || permissions.contains(QStringLiteral("direct_sell.access"))
+                            || permissions.contains(QStringLiteral("sell.create"));
+    appBar_->setCanOpenPos(canOpenPos);
+    pane_->userCard()->setSubtitle(roleLabel(this, roles.value(0)));
+    pane_->setEntries(entries_, selectedIndex_);
+    pane_->searchBox()->setEntries(paneSearchEntries(entries_));
+    updateUserCard();
+    showSelectedBody(false);
+}
+
+void HomeScreenDesktop::dropScreensOfOtherLanguage()
+{
+    // A screen that cannot relabel itself would keep the language it was
+    // built in: it goes, and opens anew in the new language (the open one at
+    // once, through the pane's rebuild). Deleted later: the language change
+    // is still being delivered to every widget.
+    const QString language = S::of(this).localeName();
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+        QWidget* body = it.value();
+        if (body && !l10n::followsLanguage(body) && body->property(kBuiltInLanguage).toString() != language) {
+            if (bodyStack_->currentWidget() == body)
+                bodyStack_->setCurrentWidget(emptyBody_);
+            bodyStack_->removeWidget(body);
+            body->deleteLater();
+            it = bodies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QWidget* HomeScreenDesktop::currentBody() const
+{
+    QWidget* w = bodyStack_->currentWidget();
+    return w == emptyBody_ ? nullptr : w;
+}
+
+void HomeScreenDesktop::showSelectedBody(bool animate)
+{
+    const std::vector<const PaneEntry*> screens = selectableEntries();
+    if (selectedIndex_ < 0 || selectedIndex_ >= int(screens.size())) {
+        selectedKey_.clear();
+        appBar_->setTitle(std::nullopt);
+        bodyStack_->setCurrentWidget(emptyBody_);
+        return;
+    }
+    const PaneEntry* entry = screens[selectedIndex_];
+    selectedKey_ = entry->key;
+    appBar_->setTitle(entry->title.isEmpty() ? std::nullopt : std::optional<QString>(entry->title));
+    QPointer<QWidget> body = bodies_.value(entry->key);
+    if (!body) {
+        QWidget* built = entry->body ? entry->body() : nullptr;
+        if (!built) {
+            bodyStack_->setCurrentWidget(emptyBody_);
+            return;
+        }
+        built->setProperty(kBuiltInLanguage, S::of(this).localeName());
+        bodyStack_->addWidget(built);
+        bodies_.insert(entry->key, built);
+        body = built;
+    }
+    const bool changed = bodyStack_->currentWidget() != body;
+    bodyStack_->setCurrentWidget(body);
+    if (animate && changed && isVisible()) {
+        // Each new screen enters sideways from a quarter of the way in.
+        auto* slide = new QPropertyAnimation(body, "pos", body);
+        const int offset = bodyStack_->width() / 4 * (layoutDirection() == Qt::RightToLeft ? -1 : 1);
+        slide->setStartValue(QPoint(offset, 0));
+        slide->setEndValue(QPoint(0, 0));
+        slide->setDuration(220);
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void HomeScreenDesktop::selectIndex(int index)
+{
+    const int count = int(selectableEntries().size());
+    if (index < 0 || index >= count)
+        return;
+    selectedIndex_ = index;
+    pane_->setSelectedIndex(index);
+    showSelectedBody(true);
+}
+
+void HomeScreenDesktop::openItem(int value)
+{
+    const FlattenedPane flat = flattenPane(entries_);
+    if (value < 0) {
+        const int action = ~value;
+        if (action < int(flat.actions.size()) && flat.actions[action]->onTap) {
+            // The action may change the pane: run a copy.
+            const auto tap = flat.actions[action]->onTap;
+            tap();
+        }
+        return;
+    }
+    if (value < int(flat.screens.size()))
+        selectIndex(value);
+}
+
+void HomeScreenDesktop::toggleSidebar()
+{
+    sidebarOpen_ = !sidebarOpen_;
+    pane_->setOpen(sidebarOpen_);
+    TablePrefs::setSidebarOpen(sidebarOpen_);
+    updateUserCard();
+}
+
+void HomeScreenDesktop::updateUserCard()
+{
+    const User* user = container_.read(authProvider).state().user();
+    pane_->userCard()->setUser(user != nullptr, user ? userDisplayName(*user) : QString());
+    pane_->userCard()->setLoggingOut(logout_->running());
+}
+
+void HomeScreenDesktop::announceConnection(bool next)
+{
+    const std::optional<bool> previous = lastConnected_;
+    lastConnected_ = next;
+    if (!previous || *previous == next || !isVisible())
+        return;
+    auto* bar = next ? new InfoBar(QStringLiteral("Back online"),
+                                   QStringLiteral("Connected again. Your offline work is being sent to the server."),
+                                   InfoBarSeverity::success, true)
+                     : new InfoBar(QStringLiteral("You are offline"),
+                                   QStringLiteral("No internet or a weak signal. You are viewing data saved on this "
+                                                  "computer; everything you do is kept and sent when the connection "
+                                                  "returns."),
+                                   InfoBarSeverity::warning, true);
+    bar->setObjectName(QStringLiteral("connectionNotice"));
+    bar->setDurationMs(next ? 4000 : 7000);
+    // At the foot of the window: it comes unasked, often while the user
+    // reaches for the page's own buttons, and at the top right it lay over
+    // the Add button of every list for seconds, taking the click meant for it.
+    bar->showOver(window(), InfoBar::Anchor::BottomCenter);
+}
+
+void HomeScreenDesktop::checkWelcomeScreen()
+{
+    QSettings settings;
+    const QVariant first = settings.value(kFirstSessionKey);
+    if (first.isValid() && !first.toBool())
+        return;
+    setWelcomeVisible(true);
+    QTimer::singleShot(timings_.welcomeMs, this, [this] { setWelcomeVisible(false); });
+    // Remembered at once: closing the window within the five seconds counts as seen.
+    settings.setValue(kFirstSessionKey, false);
+    settings.sync();
+}
+
+void HomeScreenDesktop::setWelcomeVisible(bool visible)
+{
+    welcomeVisible_ = visible;
+    if (visible && !overlay_)
+        overlay_ = buildProfessionalWelcomeOverlayDesktop(this);
+    if (!visible && overlay_) {
+        overlay_->deleteLater();
+        overlay_ = nullptr;
+        return;
+    }
+    if (overlay_) {
+        overlay_->setVisible(phase_ == Phase::Ready);
+        overlay_->raise();
+    }
+}
+
+void HomeScreenDesktop::applyTheme()
+{
+    const bool dark = container_.read(themeProvider).isDark();
+    pane_->applyTheme(dark);
+}
+
+#include "moc_home_screen_desktop.cpp"

@@ -1,0 +1,171 @@
+#include "features/pos/views/widgets/classic_action_bar.h"
+
+#include "core/theme/glyphs.h"
+#include "features/pos/views/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("classicActionBar"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(10, 6, 10, 6);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    row_ = new QWidget;
+    auto* row = new QHBoxLayout(row_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto separator = [&] {
+        auto* line = new QFrame(row_);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        row->addWidget(line);
+    };
+    auto* cancel = add(QStringLiteral("cancel"), u'\uE711', QStringLiteral("#c42b1c"), false);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #c42b1c; border-radius: 6px; color: #c42b1c;"
+                                         " font-weight: bold; padding: 6px 12px; }"
+                                         " QPushButton:disabled { border-color: palette(mid); color: palette(mid); }"));
+    row->addWidget(cancel);
+    separator();
+    for (auto [role, glyph, color] : std::initializer_list<std::tuple<const char*, char16_t, const char*>>{
+             {"draft", u'\uEFB6', "#5c2d91"}, {"quotation", u'\uF067', "#0063b1"}, {"suspend", u'\uE769', "#ca5010"},
+             {"credit", u'\uE8C7', "#8e562e"}, {"card", u'\uE8C7', "#004e8c"}, {"hold", u'\uE71A', "#486860"},
+             {"held", u'\uE81C', "#486860"}, {"recent", u'\uE81C', "#567c73"}})
+        row->addWidget(add(QString::fromLatin1(role), glyph, QString::fromLatin1(color), false));
+    separator();
+    row->addWidget(add(QStringLiteral("multiplePay"), u'\uE8C7', QStringLiteral("#0078d4"), true));
+    row->addWidget(add(QStringLiteral("cash"), u'\uE8C7', QStringLiteral("#107c10"), true));
+    overdue_ = new QLabel(row_);
+    overdue_->setObjectName(QStringLiteral("overdueNote"));
+    overdue_->setStyleSheet(QStringLiteral("color: #c42b1c; font-weight: bold;"));
+    row->addWidget(overdue_);
+    row->addStretch();
+    scroll->setWidget(row_);
+    scroll->setFixedHeight(row_->sizeHint().height() + 14);
+    outer->addWidget(scroll, 1);
+    heldBadge_ = new QLabel(row_);
+    heldBadge_->setObjectName(QStringLiteral("heldBadge"));
+    heldBadge_->setAlignment(Qt::AlignCenter);
+    heldBadge_->setStyleSheet(QStringLiteral("background: #c42b1c; color: white; border-radius: 8px; font-size: 10px;"
+                                             " padding: 0 4px;"));
+    heldBadge_->hide();
+    buttons_.value(QStringLiteral("held"))->installEventFilter(this);
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("totalPayable"));
+    total_->setTextFormat(Qt::RichText);
+    outer->addWidget(total_);
+
+    connect(buttons_[QStringLiteral("cancel")], &QPushButton::clicked, this, &ClassicActionBar::cancelRequested);
+    connect(buttons_[QStringLiteral("draft")], &QPushButton::clicked, this, &ClassicActionBar::draftRequested);
+    connect(buttons_[QStringLiteral("quotation")], &QPushButton::clicked, this, &ClassicActionBar::quotationRequested);
+    connect(buttons_[QStringLiteral("suspend")], &QPushButton::clicked, this, &ClassicActionBar::suspendRequested);
+    connect(buttons_[QStringLiteral("credit")], &QPushButton::clicked, this, &ClassicActionBar::creditRequested);
+    connect(buttons_[QStringLiteral("card")], &QPushButton::clicked, this, &ClassicActionBar::cardRequested);
+    connect(buttons_[QStringLiteral("hold")], &QPushButton::clicked, this, &ClassicActionBar::holdRequested);
+    connect(buttons_[QStringLiteral("held")], &QPushButton::clicked, this, &ClassicActionBar::heldRequested);
+    connect(buttons_[QStringLiteral("recent")], &QPushButton::clicked, this, &ClassicActionBar::recentRequested);
+    connect(buttons_[QStringLiteral("multiplePay")], &QPushButton::clicked, this, &ClassicActionBar::multiplePayRequested);
+    connect(buttons_[QStringLiteral("cash")], &QPushButton::clicked, this, &ClassicActionBar::cashRequested);
+    setInputs(Inputs());
+}
+
+QPushButton* ClassicActionBar::add(const QString& role, char16_t glyph, const QString& color, bool filled)
+{
+    auto* b = new QPushButton(row_);
+    b->setObjectName(QStringLiteral("action_") + role);
+    b->setCursor(Qt::PointingHandCursor);
+    if (filled) {
+        b->setIcon(posview::icon(glyph, Qt::white, 18));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border: none;"
+                                        " border-radius: 6px; padding: 8px 16px; }"
+                                        " QPushButton:disabled { background: rgba(%2, %3, %4, 115); }")
+                             .arg(color)
+                             .arg(QColor(color).red())
+                             .arg(QColor(color).green())
+                             .arg(QColor(color).blue()));
+    } else if (role != QLatin1String("cancel")) {
+        b->setIcon(posview::icon(glyph, QColor(color), 18));
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-weight: bold; padding: 4px 8px; color: palette(text); }"
+                                        " QPushButton:hover { color: %1; }"
+                                        " QPushButton:disabled { color: rgba(128,128,128,115); }")
+                             .arg(color));
+    } else {
+        b->setIcon(posview::icon(glyph, QColor(color), 14));
+    }
+    buttons_.insert(role, b);
+    return b;
+}
+
+void ClassicActionBar::setInputs(const Inputs& in)
+{
+    const S& s = S::of(this);
+    auto set = [&](const QString& role, const QString& text, bool shown, bool enabled) {
+        QPushButton* b = buttons_[role];
+        b->setText(text);
+        b->setVisible(shown);
+        b->setEnabled(enabled);
+    };
+    const bool ordinary = in.actionsEnabled;
+    const bool finalSale = in.actionsEnabled && in.overdueCount == 0;
+    const PosPermissions& p = in.permissions;
+    set(QStringLiteral("cancel"), s.posScreen_cancel(), true, ordinary);
+    set(QStringLiteral("draft"), s.posActions_draftButton(), p.showDraft(), ordinary);
+    set(QStringLiteral("quotation"), s.posActions_quotationButton(), p.showQuotation(), ordinary);
+    set(QStringLiteral("suspend"), s.suspendButton(), p.showSuspend(), ordinary);
+    set(QStringLiteral("credit"), s.posUi_creditSale(), p.showCredit(), finalSale);
+    set(QStringLiteral("card"), s.posActions_quickButton_card(), p.showCard(), finalSale);
+    set(QStringLiteral("hold"), s.pos_holdButton(), true, ordinary);
+    set(QStringLiteral("held"), s.pos_heldButton(), true, true);
+    set(QStringLiteral("recent"), s.posUi_recentTransactions(), true, true);
+    set(QStringLiteral("multiplePay"), s.posActions_multiplePayButton(), p.showMultiplePay(), finalSale);
+    set(QStringLiteral("cash"), s.posActions_quickButton_cash(), p.showCash(), finalSale);
+    buttons_[QStringLiteral("hold")]->setToolTip(s.pos_holdTooltip());
+    buttons_[QStringLiteral("held")]->setToolTip(s.pos_heldTooltip());
+    overdue_->setVisible(in.overdueCount > 0);
+    overdue_->setText(s.pos_overdueNote(QString::number(in.overdueCount)));
+    heldBadge_->setVisible(in.heldCount > 0);
+    heldBadge_->setText(QString::number(in.heldCount));
+    heldBadge_->adjustSize();
+    if (QPushButton* held = buttons_.value(QStringLiteral("held"))) {
+        // Room for the half of the count that sits on the button, so the
+        // centred label moves clear of it.
+        held->setMinimumWidth(in.heldCount > 0 ? held->sizeHint().width() + heldBadge_->width() : 0);
+    }
+    placeHeldBadge();
+    total_->setText(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
+                        .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
+}
+
+bool ClassicActionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == buttons_.value(QStringLiteral("held"))
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::LayoutDirectionChange))
+        placeHeldBadge();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClassicActionBar::placeHeldBadge()
+{
+    QPushButton* held = buttons_.value(QStringLiteral("held"));
+    if (!held || !heldBadge_)
+        return;
+    const QSize badge = heldBadge_->size();
+    const int corner = held->isRightToLeft() ? held->x() : held->x() + held->width();
+    const int x = qBound(0, corner - badge.width() / 2, qMax(0, row_->width() - badge.width()));
+    const int y = qMax(0, held->y() - badge.height() / 2);
+    heldBadge_->move(x, y);
+    heldBadge_->raise();
+}
+
+#include "moc_classic_action_bar.cpp"

@@ -1,0 +1,261 @@
+#include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
+
+#include "core/theme/glyphs.h"
+#include "features/pos/views/widgets/cart_table_row_desktop.h"
+#include "features/pos/views/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posCartItems"));
+    const S& s = S::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("cartHeader"));
+    header->setStyleSheet(QStringLiteral("#cartHeader { border-top: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(6, 4, 6, 4);
+    headerRow->setSpacing(6);
+    // The titles stand over the columns of the rows below: the product and
+    // the total share the free width, the other columns have the rows' fixed
+    // widths. A title longer than its column wraps instead of being cut.
+    auto title = [&](const QString& text, int weight, int width, Qt::Alignment align) {
+        auto* l = new QLabel(text, header);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setWordWrap(true);
+        if (width > 0)
+            l->setFixedWidth(width);
+        else
+            l->setMinimumWidth(10);
+        headerRow->addWidget(l, weight);
+    };
+    title(s.posScreen_product(), 5, 0, Qt::AlignLeading);
+    title(s.posScreen_qty(), 0, CartTableRowDesktop::kQuantityColumnWidth, Qt::AlignHCenter);
+    title(s.posScreen_price(), 0, CartTableRowDesktop::kPriceColumnWidth, Qt::AlignHCenter);
+    title(s.cart_profitMarginHeader(), 0, CartTableRowDesktop::kMarginColumnWidth, Qt::AlignHCenter);
+    title(s.posScreen_subtotal(), 3, 0, Qt::AlignTrailing);
+    clear_ = new QToolButton(header);
+    clear_->setObjectName(QStringLiteral("clearCartButton"));
+    clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
+    clear_->setToolTip(s.posActions_clearCartButton());
+    clear_->setFixedWidth(40);
+    clear_->setAutoRaise(true);
+    connect(clear_, &QToolButton::clicked, this, &PosCartItemsListDesktop::clearCartRequested);
+    headerRow->addWidget(clear_);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(this);
+    auto* empty = new QWidget(body_);
+    empty->setObjectName(QStringLiteral("cartEmpty"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    auto* circle = new QLabel(empty);
+    circle->setFixedSize(64, 64);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: palette(alternate-base); border-radius: 32px;"));
+    circle->setPixmap(posview::icon(u'\uE7BF', palette().color(QPalette::Highlight), 24).pixmap(24, 24));
+    emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
+    emptyColumn->addSpacing(14);
+    auto* emptyTitle = new QLabel(s.posUi_cartEmpty(), empty);
+    QFont ef = emptyTitle->font();
+    ef.setPixelSize(16);
+    emptyTitle->setFont(ef);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    emptyColumn->addSpacing(6);
+    auto* hint = new QLabel(s.posUi_cartEmptyHint(), empty);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    emptyColumn->addWidget(hint);
+    emptyColumn->addStretch();
+    scroll_ = new QScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("cartRows"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    rowsHost_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rowsHost_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    rowsLayout_->addStretch();
+    scroll_->setWidget(rowsHost_);
+    body_->addWidget(empty);
+    body_->addWidget(scroll_);
+    column->addWidget(body_, 1);
+    clear_->setEnabled(false);
+}
+
+QList<Unit> PosCartItemsListDesktop::availableUnits(const CartItem& item, const QList<Unit>& allUnits)
+{
+    if (!item.product)
+        return {};
+    const Product& p = *item.product;
+    std::optional<Unit> base = p.unit;
+    if (!base && p.unitId)
+        for (const Unit& u : allUnits)
+            if (u.id == p.unitId) {
+                base = u;
+                break;
+            }
+    QList<Unit> candidates;
+    if (p.subUnitIds && !p.subUnitIds->isEmpty()) {
+        for (int id : *p.subUnitIds)
+            for (const Unit& u : allUnits)
+                if (u.id == id) {
+                    candidates.append(u);
+                    break;
+                }
+    } else if (base) {
+        for (const Unit& u : allUnits)
+            if (u.baseUnitId && base->id && *u.baseUnitId == *base->id)
+                candidates.append(u);
+    }
+    QList<Unit> result;
+    if (base)
+        result.append(*base);
+    for (const Unit& u : candidates)
+        if (!base || u.id != base->id)
+            result.append(u);
+    return result;
+}
+
+CartTableRowDesktop::Inputs PosCartItemsListDesktop::rowInputs(const CartItem& item, const Inputs& inputs) const
+{
+    CartTableRowDesktop::Inputs r;
+    r.money = inputs.money;
+    r.locationId = inputs.locationId;
+    r.allowOverselling = inputs.allowOverselling;
+    r.canEditPrice = inputs.canEditPrice;
+    r.canViewPurchasePrice = inputs.canViewPurchasePrice;
+    const QList<Unit> units = availableUnits(item, inputs.allUnits);
+    if (!units.isEmpty())
+        r.units = units;
+    r.unitChoice = units.size() >= 2;
+    const int variationId = item.variationId();
+    r.remove = [f = inputs.remove, variationId] {
+        if (f)
+            f(variationId);
+    };
+    r.setQuantity = [f = inputs.setQuantity, variationId](double q) {
+        if (f)
+            f(variationId, q);
+    };
+    if (r.unitChoice) {
+        const int baseId = units.first().id.value_or(0);
+        r.setUnit = [f = inputs.setUnit, variationId, baseId](const Unit& u) {
+            if (f)
+                f(variationId, u, baseId);
+        };
+    }
+    r.setPrice = inputs.setPrice;
+    r.showError = inputs.showError;
+    if (inputs.maxQuantity)
+        r.maxQuantity = [f = inputs.maxQuantity, variationId] { return f(variationId); };
+    return r;
+}
+
+int PosCartItemsListDesktop::lineToShow(const QList<CartItem>& before, const QList<CartItem>& after)
+{
+    if (after.size() > before.size())
+        return int(after.size()) - 1;
+    // A scan of a product already in the cart raises its line.
+    int raised = -1;
+    for (int i = 0; i < after.size(); ++i) {
+        const CartItem& now = after[i];
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const CartItem& b) { return b.variationId() == now.variationId(); });
+        if (was != before.end() && now.quantity > was->quantity) {
+            if (raised >= 0)
+                return -1; // several lines changed at once: a restored order, not a scan
+            raised = i;
+        }
+    }
+    return raised;
+}
+
+bool PosCartItemsListDesktop::sameLine(const CartItem& before, const CartItem& after)
+{
+    return before.product == after.product && before.variation == after.variation && before.quantity == after.quantity
+           && before.unitPrice == after.unitPrice && before.lineDiscountType == after.lineDiscountType
+           && before.lineDiscountValue == after.lineDiscountValue && before.lineNote == after.lineNote
+           && before.selectedSubUnitId == after.selectedSubUnitId && before.unitMultiplier == after.unitMultiplier;
+}
+
+bool PosCartItemsListDesktop::sameShownInputs(const Inputs& a, const Inputs& b)
+{
+    return a.money == b.money && a.locationId == b.locationId && a.allowOverselling == b.allowOverselling
+           && a.canEditPrice == b.canEditPrice && a.canViewPurchasePrice == b.canViewPurchasePrice
+           && a.allUnits == b.allUnits && bool(a.maxQuantity) == bool(b.maxQuantity) && bool(a.setUnit) == bool(b.setUnit);
+}
+
+namespace {
+// Base units of each variation over all its lines: a line's stock limit
+// counts what the variation's other lines hold.
+QHash<int, double> baseQuantitiesOfCart(const QList<CartItem>& items)
+{
+    QHash<int, double> out;
+    for (const CartItem& i : items)
+        out[i.variationId()] += i.baseQuantity();
+    return out;
+}
+} // namespace
+
+void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Inputs& inputs)
+{
+    const int show = lineToShow(shown_, items);
+    const bool sameInputs = shownInputs_ && sameShownInputs(*shownInputs_, inputs);
+    const QHash<int, double> baseBefore = baseQuantitiesOfCart(shown_);
+    const QHash<int, double> baseAfter = baseQuantitiesOfCart(items);
+    clear_->setEnabled(!items.isEmpty());
+    while (rows_.size() > items.size())
+        delete rows_.takeLast();
+    for (int i = 0; i < items.size(); ++i) {
+        if (i < rows_.size()) {
+            // A row whose line, inputs and stock share are as drawn stays as it is.
+            const int variation = items[i].variationId();
+            if (sameInputs && i < shown_.size() && sameLine(shown_[i], items[i])
+                && baseBefore.value(variation) == baseAfter.value(variation))
+                continue;
+            rows_[i]->update(items[i], rowInputs(items[i], inputs));
+        } else {
+            auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
+            rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
+            rows_.append(row);
+        }
+    }
+    shown_ = items;
+    shownInputs_ = inputs;
+    body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
+    if (show >= 0 && show < rows_.size()) {
+        // The line just added or raised stays in view, once the rows are laid out.
+        QPointer<CartTableRowDesktop> row = rows_[show];
+        QTimer::singleShot(0, scroll_, [this, row] {
+            if (!row)
+                return;
+            // The new row's layout requests may still be queued behind this
+            // call (a busy machine runs timers first): lay out now, so that
+            // the row is scrolled to where it ends up.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll_->ensureWidgetVisible(row, 0, 0);
+        });
+    }
+}
+
+#include "moc_pos_cart_items_list_desktop.cpp"

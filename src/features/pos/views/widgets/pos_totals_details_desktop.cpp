@@ -1,0 +1,209 @@
+#include "features/pos/views/widgets/pos_totals_details_desktop.h"
+
+#include "core/theme/glyphs.h"
+#include "features/pos/views/widgets/pos_view_helpers.h"
+#include "generated/l10n/s.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posTotals"));
+    const S& s = S::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(6);
+    auto* groups = new QHBoxLayout;
+    groups->setSpacing(12);
+    groupsRows_.append(groups);
+    struct Row {
+        QString key;
+        QString label;
+        bool heavy = false;
+    };
+    auto group = [&](char16_t glyph, const QString& title, const QList<Row>& rows) {
+        auto* box = new QWidget(this);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setVerticalSpacing(1);
+        auto* head = new QHBoxLayout;
+        auto* icon = new QLabel(box);
+        icon->setPixmap(posview::icon(glyph, palette().color(QPalette::Highlight), 14).pixmap(14, 14));
+        auto* t = new QLabel(title, box);
+        QFont f = t->font();
+        f.setWeight(QFont::DemiBold);
+        t->setFont(f);
+        texts_.append(t);
+        head->addWidget(icon);
+        head->addWidget(t, 1);
+        grid->addLayout(head, 0, 0, 1, 2);
+        int r = 1;
+        for (const Row& row : rows) {
+            auto* l = new QLabel(row.label, box);
+            auto* v = new QLabel(box);
+            v->setObjectName(row.key);
+            v->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+            QFont vf = v->font();
+            vf.setWeight(row.heavy ? QFont::Bold : QFont::DemiBold);
+            v->setFont(vf);
+            if (row.heavy) {
+                QFont lf = l->font();
+                lf.setBold(true);
+                l->setFont(lf);
+            }
+            l->setMinimumWidth(10);
+            v->setMinimumWidth(10);
+            texts_.append(l);
+            texts_.append(v);
+            grid->addWidget(l, r, 0);
+            grid->addWidget(v, r, 1);
+            values_.insert(row.key, v);
+            rows_.insert(row.key, l);
+            ++r;
+        }
+        // A group with a hidden row keeps its title level with the others.
+        grid->setRowStretch(r, 1);
+        groups->addWidget(box, 1);
+    };
+    group(u'\uE7BF', s.totals_section_items(),
+          {{QStringLiteral("totals_itemsCount"), s.totals_itemsCount()},
+           {QStringLiteral("totals_totalPieces"), s.totals_totalPieces()},
+           {QStringLiteral("totals_totalBeforeDiscount"), s.totals_totalBeforeDiscount()}});
+    group(u'\uE8EC', s.totals_section_discounts(),
+          {{QStringLiteral("totals_lineItemsDiscount"), s.totals_lineItemsDiscount()},
+           {QStringLiteral("totals_additionalDiscountValue"), s.totals_additionalDiscountValue()},
+           {QStringLiteral("totals_totalDiscounts"), s.totals_totalDiscounts(), true}});
+    group(u'\uE806', s.totals_section_shipping(),
+          {{QStringLiteral("totals_orderTax"), s.totals_orderTax()},
+           {QStringLiteral("totals_totalShipping"), s.totals_totalShipping()}});
+    column->addLayout(groups);
+
+    auto* inputs = new QHBoxLayout;
+    inputs->setSpacing(6);
+    discount_ = new QLineEdit(this);
+    discount_->setObjectName(QStringLiteral("discountBox"));
+    discount_->setPlaceholderText(s.totals_additionalDiscountLabel());
+    discount_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    discount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("discountType"));
+    type_->addItem(s.totals_discountType_fixed(), CartItem::kFixed);
+    type_->addItem(QStringLiteral("%"), CartItem::kPercentage);
+    shipping_ = new QLineEdit(this);
+    shipping_->setObjectName(QStringLiteral("shippingBox"));
+    shipping_->setPlaceholderText(s.totals_shippingCostLabel());
+    shipping_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    shippingDetails_ = new QToolButton(this);
+    shippingDetails_->setObjectName(QStringLiteral("shippingDetailsButton"));
+    shippingDetails_->setIcon(posview::icon(u'\uE70F', palette().color(QPalette::WindowText), 16));
+    options_ = new QToolButton(this);
+    options_->setObjectName(QStringLiteral("additionalOptionsButton"));
+    options_->setIcon(posview::icon(u'\uE713', palette().color(QPalette::WindowText), 16));
+    options_->setToolTip(s.pos_additionalOptions());
+    auto* discountGroup = new QHBoxLayout;
+    discountGroup->addWidget(discount_, 1);
+    discountGroup->addWidget(type_);
+    auto* shippingGroup = new QHBoxLayout;
+    shippingGroup->addWidget(shipping_, 1);
+    shippingGroup->addWidget(shippingDetails_);
+    inputs->addLayout(discountGroup, 5);
+    inputs->addLayout(shippingGroup, 4);
+    inputs->addWidget(options_);
+    column->addLayout(inputs);
+
+    for (QLineEdit* box : {discount_, shipping_}) {
+        connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
+            const QString kept = posview::keepMoneyPrefix(t, 2);
+            if (kept != t)
+                box->setText(kept);
+        });
+        box->installEventFilter(this);
+    }
+    connect(discount_, &QLineEdit::returnPressed, this, &PosTotalsDetailsDesktop::discountChanged);
+    connect(shipping_, &QLineEdit::returnPressed, this, &PosTotalsDetailsDesktop::shippingChanged);
+    connect(type_, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT discountTypeChanged(type_->itemData(index).toString()); });
+    connect(shippingDetails_, &QToolButton::clicked, this, &PosTotalsDetailsDesktop::shippingDetailsRequested);
+    connect(options_, &QToolButton::clicked, this, &PosTotalsDetailsDesktop::optionsRequested);
+    setCart(CartState(), MoneyFormat());
+}
+
+void PosTotalsDetailsDesktop::setCart(const CartState& cart, const MoneyFormat& money)
+{
+    double pieces = 0;
+    for (const CartItem& item : cart.items)
+        pieces += item.quantity;
+    values_[QStringLiteral("totals_itemsCount")]->setText(QString::number(cart.items.size()));
+    values_[QStringLiteral("totals_totalPieces")]->setText(QString::number(qint64(std::trunc(pieces))));
+    values_[QStringLiteral("totals_totalBeforeDiscount")]->setText(money.format(cart.subtotalBeforeDiscounts()));
+    const QString minus = QStringLiteral("- ");
+    const QString plus = QStringLiteral("+ ");
+    const QString green = QStringLiteral("color: #107c10;");
+    for (const QString& key : {QStringLiteral("totals_lineItemsDiscount"), QStringLiteral("totals_additionalDiscountValue"),
+                               QStringLiteral("totals_totalDiscounts")})
+        values_[key]->setStyleSheet(green);
+    values_[QStringLiteral("totals_lineItemsDiscount")]->setText(minus + money.format(cart.totalLineDiscount()));
+    values_[QStringLiteral("totals_additionalDiscountValue")]->setText(minus + money.format(cart.overallDiscountAmount()));
+    values_[QStringLiteral("totals_totalDiscounts")]->setText(
+        minus + money.format(cart.totalLineDiscount() + cart.overallDiscountAmount()));
+    const double orderTax = cart.overallTaxAmount();
+    values_[QStringLiteral("totals_orderTax")]->setText(plus + money.format(orderTax));
+    values_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
+    rows_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
+    values_[QStringLiteral("totals_totalShipping")]->setText(plus + money.format(cart.shippingCharges));
+}
+
+void PosTotalsDetailsDesktop::setDiscountType(const QString& type)
+{
+    type_->setCurrentIndex(type == CartItem::kPercentage ? 1 : 0);
+}
+
+void PosTotalsDetailsDesktop::setCanEditDiscount(bool can)
+{
+    discount_->setEnabled(can);
+    type_->setEnabled(can);
+}
+
+void PosTotalsDetailsDesktop::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < kCompactBelow;
+    if (compact != compact_) {
+        compact_ = compact;
+        applySize();
+    }
+}
+
+void PosTotalsDetailsDesktop::applySize()
+{
+    for (QLabel* l : texts_) {
+        QFont f = l->font();
+        f.setPointSizeF(compact_ ? 8.25 : 9.0); // 11 and 12 px
+        l->setFont(f);
+    }
+    for (QLayout* l : groupsRows_)
+        l->setSpacing(compact_ ? 8 : 12);
+}
+
+bool PosTotalsDetailsDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == discount_)
+            Q_EMIT discountChanged();
+        if (watched == shipping_)
+            Q_EMIT shippingChanged();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+#include "moc_pos_totals_details_desktop.cpp"

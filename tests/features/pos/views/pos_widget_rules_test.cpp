@@ -1,0 +1,306 @@
+// Rules of the selling screen's widgets that need no screen: scanner timing,
+// typed amounts, units of a line, the margin, the variation choices and the
+// invoice page and file name checks.
+#include "features/pos/views/screens/pos_invoice_safety.h"
+#include "core/widgets/elided_label.h"
+#include "features/pos/views/widgets/cart_table_row_desktop.h"
+#include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
+#include "features/pos/views/widgets/pos_view_helpers.h"
+#include "features/pos/views/widgets/product_search_box.h"
+#include "features/pos/views/widgets/variation_choice_list.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    QList<QPair<int, qint64>> changes; // new length, time in ms
+    bool scanner;
+};
+
+TEST(ScanDetector, TellsAScannerFromAPerson)
+{
+    const ScanCase cases[] = {
+        {"four fast keys", {{1, 0}, {2, 20}, {3, 40}, {4, 60}}, true},
+        {"three fast keys are too few", {{1, 0}, {2, 10}, {3, 20}}, false},
+        {"keys 50 ms apart are a person", {{1, 0}, {2, 50}, {3, 100}, {4, 150}}, false},
+        {"a paste of three characters", {{3, 0}}, true},
+        {"a pause restarts the measure", {{1, 0}, {2, 10}, {3, 20}, {4, 400}, {5, 410}}, false},
+        {"after the pause fast keys count again", {{1, 0}, {2, 400}, {3, 410}, {4, 420}, {5, 430}}, true},
+        {"deleting everything forgets the keys", {{1, 0}, {2, 10}, {3, 20}, {0, 30}, {1, 40}}, false},
+    };
+    for (const ScanCase& c : cases) {
+        ScanDetector d;
+        for (const auto& [length, ms] : c.changes)
+            d.textChanged(length, ms * 1000);
+        EXPECT_EQ(d.typedByScanner(), c.scanner) << c.name;
+    }
+}
+
+TEST(PosTypedNumbers, KeepTheLongestAmountPrefix)
+{
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("12.345"), 2), QStringLiteral("12.34"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("5,5"), 2), QStringLiteral("5,5"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("1.2.3"), 2), QStringLiteral("1.2"));
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("abc"), 2), QString());
+    EXPECT_EQ(posview::keepMoneyPrefix(QStringLiteral("10.00051"), 4), QStringLiteral("10.0005"));
+    EXPECT_EQ(posview::parseNumber(QStringLiteral("12,5")), 12.5);
+    EXPECT_FALSE(posview::parseNumber(QStringLiteral("")));
+    EXPECT_FALSE(posview::parseNumber(QStringLiteral("x")));
+    EXPECT_EQ(posview::quantityText(3), QStringLiteral("3"));
+    EXPECT_EQ(posview::quantityText(2.5), QStringLiteral("2.50"));
+}
+
+Unit unit(int id, const char* name, std::optional<int> base = std::nullopt)
+{
+    Unit u;
+    u.id = id;
+    u.actualName = QString::fromLatin1(name);
+    u.shortName = QString::fromLatin1(name);
+    u.baseUnitId = base;
+    return u;
+}
+
+QStringList names(const QList<Unit>& units)
+{
+    QStringList out;
+    for (const Unit& u : units)
+        out.append(*u.shortName);
+    return out;
+}
+
+TEST(CartLineUnits, BaseUnitFirstThenItsSubUnitsOnce)
+{
+    const QList<Unit> all = {unit(1, "Piece"), unit(2, "Box", 1), unit(3, "Dozen", 1), unit(4, "Litre")};
+    Product p;
+    p.unitId = 1;
+    VariationDetail v;
+    v.id = 9;
+    CartItem line(p, v, 1, 1);
+    EXPECT_EQ(names(PosCartItemsListDesktop::availableUnits(line, all)), (QStringList{"Piece", "Box", "Dozen"}));
+
+    p.subUnitIds = QList<int>{3, 99, 1};
+    line = CartItem(p, v, 1, 1);
+    EXPECT_EQ(names(PosCartItemsListDesktop::availableUnits(line, all)), (QStringList{"Piece", "Dozen"}));
+
+    Product without;
+    line = CartItem(without, v, 1, 1);
+    EXPECT_TRUE(PosCartItemsListDesktop::availableUnits(line, all).isEmpty());
+}
+
+// The purchase price carries no tax; a margin worked out against a price
+// with tax would show a loss-making line as profitable.
+TEST(CartRowMargin, ComparesPricesWithoutTax)
+{
+    Product p;
+    p.type = QStringLiteral("single");
+    TaxRate tax;
+    tax.id = 5;
+    tax.amount = 25;
+    p.productTax = tax;
+    VariationDetail v;
+    v.id = 7;
+    v.defaultPurchasePrice = QStringLiteral("10");
+    // 12.00 with 25 % tax is 9.60 without: below the cost of 10.
+    const CartItem taxed(p, v, 1, 12.0);
+    ASSERT_TRUE(CartTableRowDesktop::profitMargin(taxed));
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(taxed), -4.0, 1e-9);
+
+    Product untaxed;
+    VariationDetail cheap = v;
+    cheap.defaultPurchasePrice = QStringLiteral("8");
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(CartItem(untaxed, cheap, 1, 10.0)), 25.0, 1e-9);
+    cheap.defaultPurchasePrice = QStringLiteral("not a number");
+    EXPECT_FALSE(CartTableRowDesktop::profitMargin(CartItem(untaxed, cheap, 1, 10.0)));
+    CartItem boxes(untaxed, v, 1, 130.0);
+    boxes.unitMultiplier = 12; // a box of 12 costs 120
+    EXPECT_NEAR(*CartTableRowDesktop::profitMargin(boxes), 130.0 / 120.0 * 100 - 100, 1e-9);
+}
+
+// A cart line of its own product, sold in pieces or boxes of them.
+CartItem cartLine(int id, double quantity)
+{
+    Product p;
+    p.name = QStringLiteral("Product %1").arg(id);
+    p.sku = QStringLiteral("P%1").arg(id);
+    p.type = QStringLiteral("single");
+    p.unitId = 1;
+    VariationDetail v;
+    v.id = id;
+    v.defaultPurchasePrice = QStringLiteral("2");
+    return CartItem(p, v, quantity, 2.5);
+}
+
+// Counts the restyles and the unit choice's refills of a row.
+struct RowWatch : QObject {
+    int restyles = 0;
+    int refills = 0;
+    explicit RowWatch(CartTableRowDesktop* row)
+    {
+        row->marginBadge()->installEventFilter(this);
+        connect(row->unitBox()->model(), &QAbstractItemModel::rowsInserted, this, [this] { ++refills; });
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        restyles += e->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+
+// A scan changes one line or appends one: the other rows are left as drawn,
+// the changed one is drawn once, without refilling its unit choice or
+// restyling its margin; other inputs draw every row again.
+TEST(CartRows, AScanTouchesOnlyTheRowOfItsLine)
+{
+    PosCartItemsListDesktop list;
+    list.resize(900, 600);
+    PosCartItemsListDesktop::Inputs in;
+    in.canViewPurchasePrice = true;
+    in.allUnits = {unit(1, "Piece"), unit(2, "Box", 1)};
+    QList<CartItem> cart{cartLine(1, 1), cartLine(2, 1)};
+    list.setItems(cart, in);
+    const QList<CartTableRowDesktop*> rows = list.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1]->unitBox()->count(), 2);
+    for (CartTableRowDesktop* row : rows)
+        row->totalLabel()->setText(QStringLiteral("as drawn"));
+    RowWatch second(rows[1]);
+
+    cart.append(cartLine(3, 1));
+    list.setItems(cart, in);
+    ASSERT_EQ(list.rows().size(), 3);
+    EXPECT_EQ(list.rows().mid(0, 2), rows);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[1]->totalLabel()->text(), QStringLiteral("as drawn"));
+
+    cart[1] = cart[1].copyWith([](CartItem& i) { i.quantity = 2; });
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[1]->quantityBox()->text(), QStringLiteral("2"));
+    EXPECT_EQ(rows[1]->totalLabel()->text(), in.money.format(5.0));
+    EXPECT_EQ(second.refills, 0);
+    EXPECT_EQ(second.restyles, 0);
+    EXPECT_EQ(rows[1]->unitBox()->count(), 2);
+
+    // Sold in boxes now: the choice follows without being filled again.
+    cart[1] = cart[1].copyWith([](CartItem& i) { i.selectedSubUnitId = 2; });
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[1]->unitBox()->currentIndex(), 1);
+    EXPECT_EQ(second.refills, 0);
+
+    // Another money format is every row's.
+    in.money.precision = 3;
+    list.setItems(cart, in);
+    EXPECT_EQ(rows[0]->totalLabel()->text(), in.money.format(2.5));
+
+    // A line gone: the rows after it show the lines now at their places.
+    cart.removeAt(0);
+    list.setItems(cart, in);
+    ASSERT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.rows()[0]->item().variationId(), 2);
+    EXPECT_EQ(list.rows()[1]->item().variationId(), 3);
+}
+
+TEST(VariationChoices, StockLeftAfterTheCartDecides)
+{
+    Product p;
+    p.type = QStringLiteral("variable");
+    p.enableStock = true;
+    auto variation = [](int id, double stock) {
+        VariationDetail v;
+        v.id = id;
+        v.sellPriceIncTax = QStringLiteral("10");
+        VariationLocationDetail d;
+        d.locationId = 1;
+        d.variationId = id;
+        d.qtyAvailable = stock;
+        v.variationLocationDetails = {d};
+        return v;
+    };
+    ProductVariation group;
+    group.variations = {variation(1, 3), variation(2, 10), variation(3, 10), variation(4, 2.5), variation(5, -4)};
+    p.productVariations = {group};
+    CartState cart;
+    cart.items = {CartItem(p, group.variations[0], 3, 10), CartItem(p, group.variations[1], 6, 10),
+                  CartItem(p, group.variations[2], 4, 10)};
+    const QList<VariationChoice> choices = VariationChoice::of(p, cart, 1, false);
+    ASSERT_EQ(choices.size(), 5);
+    EXPECT_FALSE(choices[0].selectable);
+    EXPECT_TRUE(choices[1].selectable && choices[1].lowStock);
+    EXPECT_EQ(choices[1].remaining, 4);
+    EXPECT_TRUE(choices[2].selectable && !choices[2].lowStock);
+    EXPECT_TRUE(choices[3].lowStock);
+    EXPECT_EQ(choices[4].remaining, 0);
+    EXPECT_FALSE(choices[4].selectable);
+    for (const VariationChoice& c : VariationChoice::of(p, cart, 1, true))
+        EXPECT_TRUE(c.selectable && !c.showStock);
+}
+
+TEST(InvoiceSafety, ThePageComesOnlyFromTheConfiguredServer)
+{
+    const QUrl server(QStringLiteral("https://shop.example.com/api"));
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://shop.example.com/invoice/abc", true},
+        {"https://SHOP.example.com:443/invoice/abc", true},
+        {"http://shop.example.com/invoice/abc", false},
+        {"https://shop.example.com.evil.net/invoice", false},
+        {"https://evil.net/?u=shop.example.com", false},
+        {"https://shop.example.com:8443/invoice", false},
+        {"https://user@shop.example.com/invoice", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(posinvoice::isAllowedInvoiceUrl(QUrl(QString::fromLatin1(c.url)), server), c.allowed) << c.url;
+}
+
+TEST(InvoiceSafety, AnInvoiceNumberBecomesAPlainFileName)
+{
+    EXPECT_EQ(posinvoice::receiptFileName(QStringLiteral("OFFLINE-261215-101500")),
+              QStringLiteral("Invoice_OFFLINE-261215-101500.pdf"));
+    const QString climbing = posinvoice::receiptFileName(QStringLiteral("../../etc/passwd"));
+    EXPECT_FALSE(climbing.contains(QLatin1Char('/')) || climbing.contains(QStringLiteral(".."))) << climbing.toStdString();
+    EXPECT_TRUE(climbing.startsWith(QStringLiteral("Invoice_")) && climbing.endsWith(QStringLiteral("etc_passwd.pdf")));
+    EXPECT_EQ(posinvoice::receiptFileName(QStringLiteral("A/B\\C:D")), QStringLiteral("Invoice_A_B_C_D.pdf"));
+    EXPECT_EQ(posinvoice::receiptFileName(QString()), QStringLiteral("Invoice_receipt.pdf"));
+    EXPECT_LE(posinvoice::receiptFileName(QString(500, QLatin1Char('9'))).size(), 80 + 12);
+}
+
+} // namespace
+
+// A variation's line under a narrow cart column: its SKU, variation and
+// sub-SKU are one text cut once at its end, never three pieces each cut to a
+// few letters ("DAY00  Re  SKU: DAY002-I").
+TEST(CartRow, TheDetailsAreOneTextCutOnce)
+{
+    Product p;
+    p.name = QStringLiteral("Day Candle");
+    p.sku = QStringLiteral("DAY002");
+    p.type = QStringLiteral("variable");
+    VariationDetail v;
+    v.id = 7;
+    v.name = QStringLiteral("Red");
+    v.subSku = QStringLiteral("DAY002-R");
+    v.sellPriceIncTax = QStringLiteral("6");
+    CartTableRowDesktop row(CartItem(p, v, 1, 6.0), CartTableRowDesktop::Inputs{});
+    row.resize(560, 80); // a cart column on a 1366-wide screen
+    row.show();
+    QCoreApplication::processEvents();
+    auto* details = row.findChild<ElidedLabel*>(QStringLiteral("rowDetails"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->text().startsWith(QStringLiteral("DAY002  \u00B7  Red  \u00B7  "))) << details->text().toStdString();
+    EXPECT_TRUE(details->text().contains(QStringLiteral("DAY002-R")));
+    const QStringList shown = details->visibleLines();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("DAY002"))) << shown[0].toStdString();
+}
