@@ -332,6 +332,11 @@ void FormFieldGrid::build(Spacing spacing)
             in->error = formFieldError(cell);
             cellLayout->addWidget(in->error);
         }
+        if (spacing.plainErrors)
+            for (QLabel* error : cell->findChildren<QLabel*>(QStringLiteral("fieldError"))) {
+                error->setProperty("severity", QVariant());
+                error->setProperty("role", QStringLiteral("error"));
+            }
         if (field.loadFailed) {
             in->failed = new QLabel(cell);
             in->failed->setObjectName(QStringLiteral("loadFailed"));
@@ -694,6 +699,9 @@ std::optional<QString> FormFieldGrid::validate()
         bool failed = false;
         if (in->box) {
             failed = !in->box->validate();
+            // The style sheet draws an invalid box's underline in red once it reads the property again.
+            in->widget->style()->unpolish(in->widget);
+            in->widget->style()->polish(in->widget);
         } else {
             const std::optional<QString> failure = failureOf(*in, current);
             in->error->setText(failure.value_or(QString()));

@@ -23,6 +23,8 @@ class QGridLayout;
 struct FormGridSpacing {
     int row = 4;       // between two rows
     int underCell = 6; // under each cell
+    // The messages under the fields drawn as red text instead of the catalogue's tinted bar.
+    bool plainErrors = false;
 };
 
 class FormFieldGrid : public QWidget
@@ -30,7 +32,7 @@ class FormFieldGrid : public QWidget
     Q_OBJECT
 public:
     using Spacing = FormGridSpacing;
-    static constexpr Spacing kCatalogueSpacing{8, 0};
+    static constexpr Spacing kCatalogueSpacing{8, 0, false};
 
     FormFieldGrid(ProviderContainer& container, std::vector<FormField> fields, QWidget* parent = nullptr,
                   Spacing spacing = {});

@@ -25,6 +25,8 @@ FormFooter::FormFooter(QDialog* dialog, QBoxLayout* column, Look look)
     : QObject(dialog), dialog_(dialog), selectFirst_(look.selectFirst)
 {
     auto* row = new QHBoxLayout();
+    if (look.gap >= 0)
+        row->setSpacing(look.gap);
     row->addStretch(1);
     cancel_ = new QPushButton(dialog);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
@@ -62,13 +64,13 @@ void FormFooter::setTexts(const QString& cancel, const QString& submit)
         submit_->setText(submit);
 }
 
-void FormFooter::setBusy(bool busy)
+void FormFooter::setBusy(bool busy, const QString& busyText)
 {
     busy_ = busy;
     cancel_->setEnabled(!busy);
     submit_->setEnabled(!busy);
-    submit_->setText(busy ? QString() : submitText_);
-    ring_->setVisible(busy);
+    submit_->setText(busy ? busyText : submitText_);
+    ring_->setVisible(busy && busyText.isEmpty());
 }
 
 bool FormFooter::eventFilter(QObject* watched, QEvent* event)

@@ -32,6 +32,7 @@ public:
         int submitMinWidth = 110;
         // The first field's text is selected as it takes the focus (typing replaces it).
         bool selectFirst = false;
+        int gap = -1; // between the two buttons; the style's own when negative
     };
 
     FormFooter(QDialog* dialog, QBoxLayout* column, Look look);
@@ -43,7 +44,9 @@ public:
 
     // The buttons' labels; the primary one's is kept for when busy ends.
     void setTexts(const QString& cancel, const QString& submit);
-    void setBusy(bool busy);
+    // While busy both buttons are off and the primary one shows the ring,
+    // or `busyText` in its place when one is given ("Saving...").
+    void setBusy(bool busy, const QString& busyText = QString());
     bool busy() const { return busy_; }
     // The focus goes to `widget` on the first show instead of the first field.
     void setFirstFocus(QWidget* widget) { firstFocus_ = widget; }

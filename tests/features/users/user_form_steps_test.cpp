@@ -1,6 +1,6 @@
 // The users' five-step form on the application's local database filled from the
 // sandbox server: a failed save, the login switch, each step's height and the
-// wheel over its boxes, driven through its widgets.
+// wheel over its boxes, two forms open at once, driven through its widgets.
 
 #include "user_screens_fixture.h"
 
@@ -82,6 +82,23 @@ TEST_F(UserScreensTest, SwitchingLoginOffEmptiesThePasswordsAndAnEditShowsWhatIt
 // Each step opens at its top, in a scroll area as tall as that step: no
 // empty space below a short step, and nothing squeezed in a long one (the
 // address boxes keep their three lines, the step buttons their height).
+
+// Each dialog holds its own form: what is typed in one is not in another open
+// for the same user, and a dialog opened later starts from the user again.
+TEST_F(UserScreensTest, EachOpenFormHoldsItsOwnValues)
+{
+    auto screen = open();
+    auto first = std::make_unique<UserFormDialogContentDesktop>(container(), std::nullopt, screen.get());
+    UserFormDialogContentDesktop second(container(), std::nullopt, screen.get());
+    QTest::keyClicks(first->textBox("firstName"), QStringLiteral("Nia"));
+    EXPECT_EQ(first->notifier().state().firstName, std::optional<QString>(QStringLiteral("Nia")));
+    EXPECT_EQ(second.notifier().state().firstName, std::nullopt);
+    EXPECT_EQ(second.textBox("firstName")->text(), QString());
+    EXPECT_FALSE(second.saveButton()->isEnabled()) << "nothing changed in the second";
+    first.reset();
+    UserFormDialogContentDesktop third(container(), std::nullopt, screen.get());
+    EXPECT_EQ(third.textBox("firstName")->text(), QString());
+}
 
 TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
 {

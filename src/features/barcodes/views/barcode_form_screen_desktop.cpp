@@ -1,11 +1,11 @@
 #include "features/barcodes/views/barcode_form_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
 #include "features/barcodes/providers/barcode_providers.h"
@@ -162,24 +162,10 @@ BarcodeFormScreenDesktop::BarcodeFormScreenDesktop(ProviderContainer& container,
     column->addStretch(1);
     outer->addWidget(new DialogScrollBody(content, this), 1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    save_ = new QPushButton(s.common_save(), this);
-    save_->setObjectName(QStringLiteral("saveButton"));
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    saving_ = new ProgressRing(save_, 18);
-    auto* inSave = new QHBoxLayout(save_);
-    inSave->setContentsMargins(8, 0, 8, 0);
-    inSave->addStretch(1);
-    inSave->addWidget(saving_);
-    inSave->addStretch(1);
-    saving_->hide();
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    outer->addLayout(buttons);
+    footer_ = new FormFooter(this, outer, {.ring = 18, .submitMinWidth = 0});
+    footer_->setTexts(s.common_cancel(), s.common_save());
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
 
     const BarcodeFormValues initial = BarcodeForm::initialValues(barcode_);
     name_->setText(initial.name);
@@ -201,8 +187,7 @@ BarcodeFormScreenDesktop::BarcodeFormScreenDesktop(ProviderContainer& container,
     showFeed();
 
     connect(continuous_, &QCheckBox::toggled, this, [this] { showFeed(); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { submitForm(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submitForm(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -278,10 +263,7 @@ BarcodeFormValues BarcodeFormScreenDesktop::values() const
 
 void BarcodeFormScreenDesktop::showSaving(bool on)
 {
-    save_->setEnabled(!on);
-    cancel_->setEnabled(!on);
-    saving_->setVisible(on);
-    save_->setText(on ? QString() : S::of(this).common_save());
+    footer_->setBusy(on);
 }
 
 void BarcodeFormScreenDesktop::showError(const std::optional<QString>& text)

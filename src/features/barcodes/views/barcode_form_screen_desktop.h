@@ -10,7 +10,7 @@
 #include <optional>
 
 class CustomTextFormBox;
-class ProgressRing;
+class FormFooter;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -82,5 +82,5 @@ private:
     QCheckBox* default_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
-    ProgressRing* saving_ = nullptr;
+    FormFooter* footer_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "features/business_locations/views/business_location_form_screen_desktop.h"
 
+#include "core/forms/form_field_grid.h"
+#include "core/forms/form_footer.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
@@ -8,11 +10,9 @@
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/info_bar.h"
-#include "core/widgets/progress_ring.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "generated/l10n/s.h"
 
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,45 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// The request's keys, in the order of the fields.
+const char* const kLocationKeys[BusinessLocationFormScreenDesktop::FieldCount] = {
+    "name", "location_id", "city", "state", "country", "zip_code", "mobile", "email"};
+
+std::vector<FormField> locationFields()
+{
+    const auto text = [](const char* key, QString (S::*label)() const, QString (S::*placeholder)() const,
+                         QString (S::*required)() const = nullptr) {
+        return FormField{.kind = FormField::Kind::text, .key = QString::fromLatin1(key), .label = label,
+                         .placeholder = placeholder, .required = required};
+    };
+    std::vector<FormField> fields{
+        text("name", &S::businessLocations_form_nameLabel, &S::businessLocations_form_namePlaceholder,
+             &S::businessLocations_form_nameRequired),
+        text("location_id", &S::businessLocations_form_locationIdLabel, &S::businessLocations_form_locationIdPlaceholder),
+        text("city", &S::businessLocations_form_cityLabel, &S::businessLocations_form_cityPlaceholder,
+             &S::businessLocations_form_cityRequired),
+        text("state", &S::businessLocations_form_stateLabel, &S::businessLocations_form_statePlaceholder,
+             &S::businessLocations_form_stateRequired),
+        text("country", &S::businessLocations_form_countryLabel, &S::businessLocations_form_countryPlaceholder,
+             &S::businessLocations_form_countryRequired),
+        text("zip_code", &S::businessLocations_form_zipCodeLabel, &S::businessLocations_form_zipCodePlaceholder,
+             &S::businessLocations_form_zipCodeRequired),
+        text("mobile", &S::common_mobile, &S::businessLocations_form_mobilePlaceholder),
+        text("email", &S::common_email, &S::businessLocations_form_emailPlaceholder),
+    };
+    fields.back().check = [](const S& s, const QJsonValue& value, const QJsonObject&) -> std::optional<QString> {
+        if (BusinessLocationFormScreenDesktop::isValidEmail(value.toString()))
+            return std::nullopt;
+        return s.common_validation_invalidEmail();
+    };
+    return fields;
+}
+
+} // namespace
 
 BusinessLocationFormScreenDesktop::BusinessLocationFormScreenDesktop(ProviderContainer& container,
                                                                      std::optional<BusinessLocation> location,
@@ -52,45 +89,23 @@ BusinessLocationFormScreenDesktop::BusinessLocationFormScreenDesktop(ProviderCon
     errorLabel_->hide();
     column->addWidget(errorLabel_);
 
-    auto text = [](const std::optional<QString>& v) { return v.value_or(QString()); };
-    const std::optional<BusinessLocation>& l = location_;
-    const QString initial[FieldCount] = {
-        l ? text(l->name) : QString(),    l ? text(l->locationId) : QString(), l ? text(l->city) : QString(),
-        l ? text(l->state) : QString(),   l ? text(l->country) : QString(),    l ? text(l->zipCode) : QString(),
-        l ? text(l->mobile) : QString(),  l ? text(l->email) : QString()};
-    for (int i = 0; i < FieldCount; ++i) {
-        FieldRow row;
-        row.label = new QLabel(body);
-        row.edit = new QLineEdit(initial[i], body);
-        row.error = new QLabel(body);
-        row.error->setProperty("role", "error");
-        row.error->hide();
-        auto* box = new QVBoxLayout();
-        box->setSpacing(4);
-        box->addWidget(row.label);
-        box->addWidget(row.edit);
-        box->addWidget(row.error);
-        column->addLayout(box);
-        fields_.push_back(row);
+    fields_ = new FormFieldGrid(container_, locationFields(), body, FormGridSpacing{10, 0, true});
+    column->addWidget(fields_);
+    if (location_) {
+        const BusinessLocation& l = *location_;
+        const std::optional<QString> initial[FieldCount] = {l.name, l.locationId, l.city, l.state,
+                                                             l.country, l.zipCode, l.mobile, l.email};
+        QJsonObject values;
+        for (int i = 0; i < FieldCount; ++i)
+            values.insert(QString::fromLatin1(kLocationKeys[i]), initial[i].value_or(QString()));
+        fields_->setValues(values);
     }
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    submit_ = new QPushButton(this);
-    submit_->setProperty("accent", true);
-    submit_->setDefault(true);
-    ring_ = new ProgressRing(submit_, 16);
-    ring_->hide();
-    buttons->addWidget(cancel_);
-    buttons->addWidget(submit_);
-    outer->addLayout(buttons);
-
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+    footer_ = new FormFooter(this, outer, {.ring = 16});
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
 
     // The on-screen keyboard follows the focus of the fields in touch mode or when forced.
     ProviderContainer* c = &container_;
@@ -109,32 +124,22 @@ void BusinessLocationFormScreenDesktop::retranslate()
     const S& s = S::of(this);
     setWindowTitle(isEditMode() ? s.businessLocations_form_editTitle() : s.businessLocations_form_addTitle());
     title_->setText(windowTitle());
-    const QString labels[FieldCount] = {s.businessLocations_form_nameLabel(),    s.businessLocations_form_locationIdLabel(),
-                                        s.businessLocations_form_cityLabel(),    s.businessLocations_form_stateLabel(),
-                                        s.businessLocations_form_countryLabel(), s.businessLocations_form_zipCodeLabel(),
-                                        s.common_mobile(),                       s.common_email()};
-    const QString placeholders[FieldCount] = {
-        s.businessLocations_form_namePlaceholder(),    s.businessLocations_form_locationIdPlaceholder(),
-        s.businessLocations_form_cityPlaceholder(),    s.businessLocations_form_statePlaceholder(),
-        s.businessLocations_form_countryPlaceholder(), s.businessLocations_form_zipCodePlaceholder(),
-        s.businessLocations_form_mobilePlaceholder(),  s.businessLocations_form_emailPlaceholder()};
-    for (int i = 0; i < FieldCount; ++i) {
-        fields_[size_t(i)].label->setText(labels[i]);
-        fields_[size_t(i)].edit->setPlaceholderText(placeholders[i]);
-    }
-    cancel_->setText(s.common_cancel());
-    submit_->setText(busy_ ? QString() : isEditMode() ? s.common_saveChanges() : s.businessLocations_addLocationButton());
-    // Shown messages follow the language too.
-    for (int i = 0; i < FieldCount; ++i)
-        if (!fields_[size_t(i)].error->isHidden())
-            validate();
+    footer_->setTexts(s.common_cancel(), isEditMode() ? s.common_saveChanges() : s.businessLocations_addLocationButton());
+}
+
+QLineEdit* BusinessLocationFormScreenDesktop::field(Field f) const
+{
+    return qobject_cast<QLineEdit*>(fields_->input(QString::fromLatin1(kLocationKeys[f])));
 }
 
 QString BusinessLocationFormScreenDesktop::fieldError(Field f) const
 {
-    const QLabel* e = fields_[size_t(f)].error;
-    return e->isHidden() ? QString() : e->text();
+    return fields_->errorText(QString::fromLatin1(kLocationKeys[f]));
 }
+
+QPushButton* BusinessLocationFormScreenDesktop::submitButton() const { return footer_->submitButton(); }
+
+QPushButton* BusinessLocationFormScreenDesktop::cancelButton() const { return footer_->cancelButton(); }
 
 QString BusinessLocationFormScreenDesktop::errorText() const { return errorLabel_->isHidden() ? QString() : errorLabel_->text(); }
 
@@ -146,43 +151,16 @@ bool BusinessLocationFormScreenDesktop::isValidEmail(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-bool BusinessLocationFormScreenDesktop::validate()
-{
-    const S& s = S::of(this);
-    auto required = [&](Field f, const QString& message) -> QString {
-        return field(f)->text().trimmed().isEmpty() ? message : QString();
-    };
-    const QString messages[FieldCount] = {
-        required(Name, s.businessLocations_form_nameRequired()),
-        QString(),
-        required(City, s.businessLocations_form_cityRequired()),
-        required(State, s.businessLocations_form_stateRequired()),
-        required(Country, s.businessLocations_form_countryRequired()),
-        required(ZipCode, s.businessLocations_form_zipCodeRequired()),
-        QString(),
-        isValidEmail(field(Email)->text()) ? QString() : s.common_validation_invalidEmail(),
-    };
-    bool ok = true;
-    for (int i = 0; i < FieldCount; ++i) {
-        FieldRow& row = fields_[size_t(i)];
-        row.error->setText(messages[i]);
-        row.error->setVisible(!messages[i].isEmpty());
-        row.edit->setProperty("invalid", !messages[i].isEmpty());
-        row.edit->style()->unpolish(row.edit);
-        row.edit->style()->polish(row.edit);
-        ok = ok && messages[i].isEmpty();
-    }
-    return ok;
-}
+bool BusinessLocationFormScreenDesktop::validate() { return !fields_->validate(); }
 
 QJsonObject BusinessLocationFormScreenDesktop::requestBody() const
 {
-    const char* keys[FieldCount] = {"name", "location_id", "city", "state", "country", "zip_code", "mobile", "email"};
+    const QJsonObject values = fields_->values();
     QJsonObject body;
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString value = fields_[size_t(i)].edit->text().trimmed();
+    for (const char* key : kLocationKeys) {
+        const QString value = values.value(QString::fromLatin1(key)).toString().trimmed();
         if (!value.isEmpty())
-            body.insert(QString::fromLatin1(keys[i]), value);
+            body.insert(QString::fromLatin1(key), value);
     }
     return body;
 }
@@ -190,12 +168,7 @@ QJsonObject BusinessLocationFormScreenDesktop::requestBody() const
 void BusinessLocationFormScreenDesktop::setBusy(bool busy)
 {
     busy_ = busy;
-    submit_->setEnabled(!busy);
-    cancel_->setEnabled(!busy);
-    ring_->setVisible(busy);
-    if (busy)
-        ring_->move((submit_->width() - ring_->width()) / 2, (submit_->height() - ring_->height()) / 2);
-    retranslate();
+    footer_->setBusy(busy);
 }
 
 void BusinessLocationFormScreenDesktop::notify(const QString& title, const QString& text, bool success)

@@ -13,7 +13,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ProgressRing;
+class FormFieldGrid;
+class FormFooter;
 
 // The dialog in which a business location is added (no location given) or
 // edited: name, code, city, state, country, zip code, mobile and e-mail. It
@@ -30,13 +31,13 @@ public:
 
     bool isEditMode() const { return location_.has_value(); }
     bool isBusy() const { return busy_; }
-    QLineEdit* field(Field f) const { return fields_[size_t(f)].edit; }
+    QLineEdit* field(Field f) const;
     // The message under a field, empty when it passed.
     QString fieldError(Field f) const;
     // The text above the fields (the reason of a failed save), empty when none.
     QString errorText() const;
-    QPushButton* submitButton() const { return submit_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* submitButton() const;
+    QPushButton* cancelButton() const;
     QString lastNotice() const { return lastNotice_; }
 
     // Checks every field and shows the messages; true when all pass.
@@ -50,11 +51,6 @@ public:
     static bool isValidEmail(const QString& text);
 
 private:
-    struct FieldRow {
-        QLabel* label = nullptr;
-        QLineEdit* edit = nullptr;
-        QLabel* error = nullptr;
-    };
     void retranslate();
     void setBusy(bool busy);
     void notify(const QString& title, const QString& text, bool success);
@@ -65,9 +61,7 @@ private:
     QString error_;
     QLabel* title_ = nullptr;
     QLabel* errorLabel_ = nullptr;
-    std::vector<FieldRow> fields_;
-    QPushButton* submit_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    ProgressRing* ring_ = nullptr;
+    FormFieldGrid* fields_ = nullptr;
+    FormFooter* footer_ = nullptr;
     QString lastNotice_;
 };

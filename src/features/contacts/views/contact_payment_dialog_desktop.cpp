@@ -1,6 +1,7 @@
 #include "features/contacts/views/contact_payment_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/json/json_fields.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -83,17 +84,10 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
     error_->hide();
     column->addWidget(error_);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    save_ = new QPushButton(this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { submitPayment(); });
+    footer_ = new FormFooter(this, column);
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submitPayment(); });
 
     // The amount and notes boxes open the on-screen keyboard in touch mode or when it is forced.
     ProviderContainer* c = &container_;
@@ -118,8 +112,7 @@ void ContactPaymentDialogDesktop::retranslate()
         caption->setText(s.paymentDialog_dateLabel());
     methodLabel_->setText(s.contacts_paymentMethodRequired());
     notesLabel_->setText(s.paymentDialog_notesLabel());
-    cancel_->setText(s.common_cancel());
-    save_->setText(s.contacts_savePayment());
+    footer_->setTexts(s.common_cancel(), s.contacts_savePayment());
     if (errorKind_ == ErrorKind::methods)
         setError(s.contacts_failedToLoadPaymentMethods(), ErrorKind::methods);
     else if (errorKind_ == ErrorKind::amount)
@@ -206,8 +199,7 @@ void ContactPaymentDialogDesktop::setSaving(bool saving)
     notes_->setReadOnly(saving);
     date_->setEnabled(!saving);
     method_->setEnabled(!saving);
-    cancel_->setEnabled(!saving);
-    save_->setEnabled(!saving);
+    footer_->setBusy(saving);
 }
 
 QCoro::Task<void> ContactPaymentDialogDesktop::submitPayment()

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class FormFooter;
 class ProgressRing;
 
 // Records one payment of a contact: amount, date, method and a note. Accepted
@@ -57,6 +58,7 @@ private:
     ProgressRing* methodsRing_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
     QLabel* error_ = nullptr;
+    FormFooter* footer_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     QLabel* title_ = nullptr;

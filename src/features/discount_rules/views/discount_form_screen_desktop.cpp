@@ -1,6 +1,7 @@
 #include "features/discount_rules/views/discount_form_screen_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
@@ -9,7 +10,6 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/searchable_multi_select_chips.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "generated/l10n/s.h"
@@ -290,24 +290,10 @@ void DiscountFormScreenDesktop::build()
     column->addWidget(customerGroup_);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    save_ = new QPushButton(this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    saving_ = new ProgressRing(save_, 16);
-    auto* inSave = new QHBoxLayout(save_);
-    inSave->setContentsMargins(8, 0, 8, 0);
-    inSave->addStretch(1);
-    inSave->addWidget(saving_);
-    inSave->addStretch(1);
-    saving_->hide();
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    outer->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { submit(); });
+    footer_ = new FormFooter(this, outer, {.ring = 16, .submitMinWidth = 0});
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
 }
 
 void DiscountFormScreenDesktop::fillInitialValues()
@@ -391,8 +377,7 @@ void DiscountFormScreenDesktop::retranslate()
     priceGroup_->setPlaceholderText(s.discounts_form_spgPlaceholder());
     active_->setText(s.discounts_form_isActiveCheckbox());
     customerGroup_->setText(s.discounts_form_applicableInCgCheckbox());
-    cancel_->setText(s.common_cancel());
-    save_->setText(submitting_ ? QString() : (discount_ ? s.common_saveChanges() : s.common_add()));
+    footer_->setTexts(s.common_cancel(), discount_ ? s.common_saveChanges() : s.common_add());
     showDates();
     if (shown_.formError) {
         // The messages on show, again in the new language.
@@ -535,11 +520,7 @@ void DiscountFormScreenDesktop::showOutcome(const DiscountFormOutcome& outcome)
 void DiscountFormScreenDesktop::setSubmitting(bool on)
 {
     submitting_ = on;
-    save_->setEnabled(!on);
-    cancel_->setEnabled(!on);
-    saving_->setVisible(on);
-    const S& s = S::of(this);
-    save_->setText(on ? QString() : (discount_ ? s.common_saveChanges() : s.common_add()));
+    footer_->setBusy(on);
 }
 
 QCoro::Task<void> DiscountFormScreenDesktop::submit()

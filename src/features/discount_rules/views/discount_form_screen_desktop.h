@@ -12,7 +12,7 @@
 
 class CustomDatePicker;
 class CustomTextFormBox;
-class ProgressRing;
+class FormFooter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -123,5 +123,5 @@ private:
     QCheckBox* customerGroup_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
-    ProgressRing* saving_ = nullptr;
+    FormFooter* footer_ = nullptr;
 };

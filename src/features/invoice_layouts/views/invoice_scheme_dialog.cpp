@@ -1,6 +1,7 @@
 #include "features/invoice_layouts/views/invoice_scheme_dialog.h"
 
 #include "core/json/json_readers.h"
+#include "core/forms/form_footer.h"
 #include "core/widgets/dialog_fit.h"
 #include "generated/l10n/s.h"
 
@@ -155,15 +156,10 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
     column->addWidget(preview_);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    save_ = new QPushButton(s.common_save(), this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.common_save());
+    cancel_ = footer->cancelButton();
+    save_ = footer->submitButton();
 
     connect(format_, &QComboBox::activated, this, [this](int index) {
         const QString type = format_->itemData(index).toString();
@@ -177,8 +173,7 @@ InvoiceSchemeDialog::InvoiceSchemeDialog(std::optional<QJsonObject> scheme, QWid
     });
     connect(prefix_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     connect(start_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(footer, &FormFooter::submitPressed, this, [this] { save(); });
     updatePreview();
     fitToScreen(this);
 }

@@ -1,12 +1,12 @@
 #include "features/products/views/product_add_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/file_dialog.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/widget_icons.h"
@@ -188,22 +188,10 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
         }
     });
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    cancel_ = new QPushButton(this);
-    save_ = new QPushButton(this);
-    save_->setDefault(true);
-    save_->setProperty("accent", true);
-    auto* saveRow = new QHBoxLayout(save_);
-    saveRow->setContentsMargins(0, 0, 0, 0);
-    saving_ = new ProgressRing(save_, 20);
-    saveRow->addWidget(saving_, 0, Qt::AlignCenter);
-    saving_->hide();
-    actions->addWidget(cancel_);
-    actions->addWidget(save_);
-    column->addLayout(actions);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { save(); });
 
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
@@ -600,7 +588,7 @@ void ProductFormDialogDesktop::retranslate()
 {
     const S& s = S::of(this);
     errorTitle_->setText(s.common_error());
-    cancel_->setText(s.common_cancel());
+    footer_->setTexts(s.common_cancel(), s.common_save());
     tabs_->setTabText(0, s.productScreens_basicInfo());
     tabs_->setTabText(1, QString(s.productForm_tab_stockPricing()).replace(QLatin1Char('&'), QStringLiteral("&&")));
     auto label = [](QFormLayout* form, QWidget* field, const QString& text) {
@@ -671,9 +659,7 @@ void ProductFormDialogDesktop::render()
     setWindowTitle(title_->text());
     errorBar_->setVisible(st.errorMessage.has_value());
     errorText_->setText(st.errorMessage.value_or(QString()));
-    save_->setEnabled(!st.isLoading);
-    save_->setText(st.isLoading ? QString() : s.common_save());
-    saving_->setVisible(st.isLoading);
+    footer_->setBusy(st.isLoading);
     {
         const QSignalBlocker b1(barcode_), b2(type_), b3(enableStock_), b4(taxType_), b5(manual_), b6(combinations_);
         barcode_->setCurrentIndex(barcode_->findData(st.barcodeType.value_or(QStringLiteral("C128"))));

@@ -21,7 +21,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
-class ProgressRing;
+class FormFooter;
 
 // Adds a product, or edits one, offline as well as online: everything typed
 // lives in the form's notifier; Save hands it to the product repository and
@@ -105,7 +105,7 @@ private:
     QWidget* variationsTab_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
-    ProgressRing* saving_ = nullptr;
+    FormFooter* footer_ = nullptr;
 
     // Basic info.
     QFormLayout* basicForm_ = nullptr;

@@ -1,5 +1,6 @@
 #include "features/sells_workflow/views/add_payment_dialog.h"
 
+#include "core/forms/form_footer.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
@@ -86,15 +87,11 @@ AddPaymentDialog::AddPaymentDialog(ProviderContainer& container, double dueAmoun
     note_ = new QPlainTextEdit(this);
     note_->setFixedHeight(56);
     column->addWidget(note_);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    confirm_ = new QPushButton(s.common_confirm(), this);
-    confirm_->setProperty("accent", true);
-    confirm_->setDefault(true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(confirm_);
-    column->addLayout(buttons);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.common_confirm());
+    footer->setFirstFocus(amount_);
+    cancel_ = footer->cancelButton();
+    confirm_ = footer->submitButton();
 
     auto fill = [this, methodError](PaymentMethodsNotifier& n) {
         const auto& state = n.state();
@@ -110,8 +107,7 @@ AddPaymentDialog::AddPaymentDialog(ProviderContainer& container, double dueAmoun
     };
     container.listen<PaymentMethodsNotifier>(paymentMethodsProvider, this, fill, true);
     connect(method_, &QComboBox::activated, this, [this](int i) { method_key_ = method_->itemData(i).toString(); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirm_, &QPushButton::clicked, this, &AddPaymentDialog::confirm);
+    connect(footer, &FormFooter::submitPressed, this, &AddPaymentDialog::confirm);
     amount_->setFocus();
     fitToScreen(this);
 }

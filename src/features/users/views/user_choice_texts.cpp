@@ -4,31 +4,54 @@
 
 namespace user_choice_texts {
 
-Choices userTypes(const S& t)
+const std::vector<FormChoice>& userTypeChoices()
 {
-    return {{t.users_form_userType_user(), QStringLiteral("user")}, {t.users_form_userType_customer(), QStringLiteral("user_customer")}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("user"), &S::users_form_userType_user},
+                                                 {QStringLiteral("user_customer"), &S::users_form_userType_customer}};
+    return choices;
 }
 
-Choices statuses(const S& t)
+const std::vector<FormChoice>& statusChoices()
 {
-    return {{t.users_form_status_active(), QStringLiteral("active")},
-            {t.users_form_status_inactive(), QStringLiteral("inactive")},
-            {t.users_form_status_terminated(), QStringLiteral("terminated")}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("active"), &S::users_form_status_active},
+                                                 {QStringLiteral("inactive"), &S::users_form_status_inactive},
+                                                 {QStringLiteral("terminated"), &S::users_form_status_terminated}};
+    return choices;
 }
 
-Choices genders(const S& t)
+const std::vector<FormChoice>& genderChoices()
 {
-    return {{t.users_form_gender_male(), QStringLiteral("male")},
-            {t.users_form_gender_female(), QStringLiteral("female")},
-            {t.users_form_gender_other(), QStringLiteral("others")}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("male"), &S::users_form_gender_male},
+                                                 {QStringLiteral("female"), &S::users_form_gender_female},
+                                                 {QStringLiteral("others"), &S::users_form_gender_other}};
+    return choices;
 }
 
-Choices maritalStatuses(const S& t)
+const std::vector<FormChoice>& maritalStatusChoices()
 {
-    return {{t.users_form_maritalStatus_married(), QStringLiteral("married")},
-            {t.users_form_maritalStatus_unmarried(), QStringLiteral("unmarried")},
-            {t.users_form_maritalStatus_divorced(), QStringLiteral("divorced")}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("married"), &S::users_form_maritalStatus_married},
+                                                 {QStringLiteral("unmarried"), &S::users_form_maritalStatus_unmarried},
+                                                 {QStringLiteral("divorced"), &S::users_form_maritalStatus_divorced}};
+    return choices;
 }
+
+namespace {
+Choices textsOf(const S& t, const std::vector<FormChoice>& choices)
+{
+    Choices out;
+    for (const FormChoice& c : choices)
+        out.emplace_back((t.*c.label)(), c.value.toString());
+    return out;
+}
+} // namespace
+
+Choices userTypes(const S& t) { return textsOf(t, userTypeChoices()); }
+
+Choices statuses(const S& t) { return textsOf(t, statusChoices()); }
+
+Choices genders(const S& t) { return textsOf(t, genderChoices()); }
+
+Choices maritalStatuses(const S& t) { return textsOf(t, maritalStatusChoices()); }
 
 std::optional<QString> shown(const Choices& choices, const std::optional<QString>& value)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/forms/form_field.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,12 @@ class S;
 namespace user_choice_texts {
 
 using Choices = std::vector<std::pair<QString, QString>>;
+
+// The choices as a form declares them: the stored value and its catalogue text.
+const std::vector<FormChoice>& userTypeChoices();
+const std::vector<FormChoice>& statusChoices();
+const std::vector<FormChoice>& genderChoices();
+const std::vector<FormChoice>& maritalStatusChoices();
 
 Choices userTypes(const S& texts);
 Choices statuses(const S& texts);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
@@ -110,7 +111,37 @@ const StepInfo kStepInfo[] = {
     {0xECC8, &S::users_form_tab_customFields, &S::users_form_step_custom_subtitle},
 };
 
-QString orEmpty(const std::optional<QString>& v) { return v.value_or(QString()); }
+// The text a box starts with: the state's value of its key (the passwords start empty).
+QString textOfState(const UserFormState& state, const QString& key)
+{
+    using Text = std::optional<QString> UserFormState::*;
+    static const QHash<QString, Text> texts{
+        {QStringLiteral("firstName"), &UserFormState::firstName},
+        {QStringLiteral("lastName"), &UserFormState::lastName},
+        {QStringLiteral("surname"), &UserFormState::surname},
+        {QStringLiteral("email"), &UserFormState::email},
+        {QStringLiteral("username"), &UserFormState::username},
+        {QStringLiteral("commissionPercent"), &UserFormState::commissionPercent},
+        {QStringLiteral("maxSalesDiscountPercent"), &UserFormState::maxSalesDiscountPercent},
+        {QStringLiteral("bloodGroup"), &UserFormState::bloodGroup},
+        {QStringLiteral("contactNumber"), &UserFormState::contactNumber},
+        {QStringLiteral("altNumber"), &UserFormState::altNumber},
+        {QStringLiteral("familyNumber"), &UserFormState::familyNumber},
+        {QStringLiteral("fbLink"), &UserFormState::fbLink},
+        {QStringLiteral("twitterLink"), &UserFormState::twitterLink},
+        {QStringLiteral("permanentAddress"), &UserFormState::permanentAddress},
+        {QStringLiteral("currentAddress"), &UserFormState::currentAddress},
+        {QStringLiteral("guardianName"), &UserFormState::guardianName},
+        {QStringLiteral("idProofName"), &UserFormState::idProofName},
+        {QStringLiteral("idProofNumber"), &UserFormState::idProofNumber},
+        {QStringLiteral("customField1"), &UserFormState::customField1},
+        {QStringLiteral("customField2"), &UserFormState::customField2},
+        {QStringLiteral("customField3"), &UserFormState::customField3},
+        {QStringLiteral("customField4"), &UserFormState::customField4},
+    };
+    const Text text = texts.value(key);
+    return text ? (state.*text).value_or(QString()) : QString();
+}
 
 // Two controls side by side, of equal width, aligned at the top.
 QWidget* pair(QWidget* parent, QWidget* left, QWidget* right)
@@ -354,21 +385,13 @@ void UserFormDialogContentDesktop::build()
     body->addWidget(scroll_, 1);
     column->addLayout(body, 1);
 
-    auto* footer = new QHBoxLayout();
-    footer->addStretch();
-    footer->setSpacing(12);
-    cancel_ = new QPushButton(this);
+    footer_ = new FormFooter(this, column, {.submitMinWidth = 0, .gap = 12});
+    cancel_ = footer_->cancelButton();
     cancel_->setObjectName(QStringLiteral("userFormCancel"));
     cancel_->setIcon(glyphs::iconByName(iconName(0xE711), palette().color(QPalette::ButtonText), 16));
-    save_ = new QPushButton(this);
+    save_ = footer_->submitButton();
     save_->setObjectName(QStringLiteral("userFormSave"));
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    footer->addWidget(cancel_);
-    footer->addWidget(save_);
-    column->addLayout(footer);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { handleSave(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { handleSave(); });
 }
 
 QFrame* UserFormDialogContentDesktop::section(const QString& key, char16_t icon, QVBoxLayout** body)
@@ -398,26 +421,59 @@ QFrame* UserFormDialogContentDesktop::section(const QString& key, char16_t icon,
     return card;
 }
 
-UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWidget* parent, const QString& key, char16_t icon,
-                                                                              std::function<QString()> label,
-                                                                              std::function<QString()> hint,
-                                                                              const QString& initial, int lines, bool obscure)
+UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::card(QWidget* parent, const UserCard& declared)
 {
+    const FormField& spec = declared.field;
     auto f = std::make_unique<Field>();
-    f->key = key;
+    f->key = spec.key;
+    Field* field = f.get();
     f->card = new QFrame(parent);
-    f->card->setObjectName(QStringLiteral("field_") + key);
+    if (spec.kind == FormField::Kind::toggle) {
+        // A switch: its title and the line under it, the box at the end.
+        f->card->setObjectName(QStringLiteral("option_") + spec.key);
+        auto* row = new QHBoxLayout(f->card);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(12);
+        row->addWidget(iconLabel(declared.icon, 16, accentOf(this), f->card), 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout();
+        f->label = new QLabel(f->card);
+        QFont lf = f->label->font();
+        lf.setWeight(QFont::Medium);
+        f->label->setFont(lf);
+        auto* desc = new QLabel(f->card);
+        desc->setWordWrap(true);
+        desc->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(f->label);
+        texts->addWidget(desc);
+        row->addLayout(texts, 1);
+        f->check = new QCheckBox(f->card);
+        f->check->setObjectName(spec.key);
+        row->addWidget(f->check, 0, Qt::AlignVCenter);
+        connect(f->check, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (!rendering_)
+                notifier_->updateField(field->key, on);
+        });
+        f->retranslate = [this, field, desc, spec] {
+            const S& s = S::of(this);
+            field->label->setText((s.*spec.label)());
+            desc->setText((s.*spec.placeholder)());
+        };
+        fields_.push_back(std::move(f));
+        return *fields_.back();
+    }
+    // A band naming the field over its box, and the message under the box.
+    f->card->setObjectName(QStringLiteral("field_") + spec.key);
     auto* layout = new QVBoxLayout(f->card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* band = new QFrame(f->card);
-    band->setObjectName(QStringLiteral("band_") + key);
+    band->setObjectName(QStringLiteral("band_") + spec.key);
     band->setStyleSheet(QStringLiteral("#band_%1 { background:%2; border-top-left-radius:8px; border-top-right-radius:8px; }")
-                            .arg(key, rgba(tinted(palette().color(QPalette::Mid), 0.15))));
+                            .arg(spec.key, rgba(tinted(palette().color(QPalette::Mid), 0.15))));
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(12, 8, 12, 8);
     bandRow->setSpacing(8);
-    bandRow->addWidget(iconLabel(icon, 16, accentOf(this), band));
+    bandRow->addWidget(iconLabel(declared.icon, 16, accentOf(this), band));
     f->label = new QLabel(band);
     QFont lf = f->label->font();
     lf.setWeight(QFont::DemiBold);
@@ -428,31 +484,65 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWi
     auto* inner = new QVBoxLayout();
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(4);
-    Field* field = f.get();
-    if (lines > 1) {
+    const UserFormState& state = notifier_->state();
+    switch (spec.kind) {
+    case FormField::Kind::multiline:
         f->area = new QPlainTextEdit(f->card);
-        f->area->setObjectName(key);
-        f->area->setPlainText(initial);
-        setTextLines(f->area, lines);
+        f->area->setObjectName(spec.key);
+        f->area->setPlainText(textOfState(state, spec.key));
+        setTextLines(f->area, spec.lines);
         inner->addWidget(f->area);
         connect(f->area, &QPlainTextEdit::textChanged, this, [this, field] {
             if (!rendering_)
                 notifier_->updateField(field->key, field->area->toPlainText());
         });
-    } else {
+        break;
+    case FormField::Kind::choice:
+        f->combo = new QComboBox(f->card);
+        f->combo->setObjectName(spec.key);
+        f->combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        inner->addWidget(f->combo);
+        connect(f->combo, &QComboBox::activated, this, [this, field](int index) {
+            if (rendering_ || index < 0)
+                return;
+            const QString value = field->combo->itemData(index).toString();
+            if (field->key == QStringLiteral("roleId") || field->key == QStringLiteral("crmContactId")) {
+                bool ok = false;
+                const qint64 id = value.toLongLong(&ok);
+                notifier_->updateField(field->key, ok ? UserFormValue(id) : UserFormValue(std::monostate{}));
+            } else {
+                notifier_->updateField(field->key, value);
+            }
+        });
+        break;
+    case FormField::Kind::date:
+        f->date = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"),
+                                       QDateTime(QDate(1900, 1, 1), QTime(0, 0)), f->card);
+        f->date->setObjectName(spec.key);
+        // The card's band names the field: the picker's own caption would only leave a gap.
+        if (auto* caption = f->date->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->hide();
+        inner->addWidget(f->date);
+        connect(f->date, &CustomDatePicker::changed, this, [this, field](const QDateTime& value) {
+            if (!rendering_ && value.isValid())
+                notifier_->updateField(field->key, value.date());
+        });
+        break;
+    default:
         f->line = new QLineEdit(f->card);
-        f->line->setObjectName(key);
-        f->line->setText(initial);
-        if (obscure)
+        f->line->setObjectName(spec.key);
+        f->line->setText(textOfState(state, spec.key));
+        if (spec.obscure)
             f->line->setEchoMode(QLineEdit::Password);
         inner->addWidget(f->line);
         connect(f->line, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             if (!rendering_)
                 notifier_->updateField(field->key, text);
         });
+        break;
     }
     f->error = new QLabel(f->card);
-    f->error->setObjectName(QStringLiteral("error_") + key);
+    f->error->setObjectName(QStringLiteral("error_") + spec.key);
     f->error->setWordWrap(true);
     QPalette ep = f->error->palette();
     ep.setColor(QPalette::WindowText, kRed);
@@ -463,115 +553,33 @@ UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::textField(QWi
     f->error->hide();
     inner->addWidget(f->error);
     layout->addLayout(inner);
-    f->retranslate = [field, label, hint] {
+    f->retranslate = [this, field, spec] {
+        const S& s = S::of(this);
+        const QString hint = spec.placeholder ? (s.*spec.placeholder)() : QString();
         if (field->line)
-            field->line->setPlaceholderText(hint());
+            field->line->setPlaceholderText(hint);
         if (field->area)
-            field->area->setPlaceholderText(hint());
-        field->label->setText(label().toHtmlEscaped());
-    };
-    fields_.push_back(std::move(f));
-    return *fields_.back();
-}
-
-UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::comboField(
-    QWidget* parent, const QString& key, char16_t icon, std::function<QString()> label,
-    std::function<std::vector<std::pair<QString, QString>>()> items)
-{
-    Field& f = textField(parent, key, icon, label, [] { return QString(); }, QString());
-    // The text box made by textField gives way to a combo box.
-    f.line->hide();
-    f.line->setObjectName(QString());
-    f.line = nullptr;
-    f.combo = new QComboBox(f.card);
-    f.combo->setObjectName(key);
-    f.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    static_cast<QVBoxLayout*>(f.card->layout()->itemAt(1)->layout())->insertWidget(0, f.combo);
-    Field* field = &f;
-    connect(f.combo, &QComboBox::activated, this, [this, field](int index) {
-        if (rendering_ || index < 0)
-            return;
-        const QString value = field->combo->itemData(index).toString();
-        if (field->key == QStringLiteral("roleId") || field->key == QStringLiteral("crmContactId")) {
-            bool ok = false;
-            const qint64 id = value.toLongLong(&ok);
-            notifier_->updateField(field->key, ok ? UserFormValue(id) : UserFormValue(std::monostate{}));
-        } else {
-            notifier_->updateField(field->key, value);
+            field->area->setPlaceholderText(hint);
+        field->label->setText((s.*spec.label)().toHtmlEscaped());
+        if (field->combo && !spec.choices.empty()) {
+            const bool was = rendering_;
+            rendering_ = true;
+            field->combo->clear();
+            for (const FormChoice& c : spec.choices)
+                field->combo->addItem((s.*c.label)(), c.value.toString());
+            rendering_ = was;
         }
-    });
-    const auto previous = f.retranslate;
-    f.retranslate = [this, field, previous, items] {
-        previous();
-        const bool was = rendering_;
-        rendering_ = true;
-        field->combo->clear();
-        if (items)
-            for (const auto& [text, value] : items())
-                field->combo->addItem(text, value);
-        rendering_ = was;
-    };
-    return f;
-}
-
-UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::optionField(QWidget* parent, const QString& key, char16_t icon,
-                                                                                std::function<QString()> title,
-                                                                                std::function<QString()> description)
-{
-    auto f = std::make_unique<Field>();
-    f->key = key;
-    f->card = new QFrame(parent);
-    f->card->setObjectName(QStringLiteral("option_") + key);
-    auto* row = new QHBoxLayout(f->card);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-    row->addWidget(iconLabel(icon, 16, accentOf(this), f->card), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout();
-    f->label = new QLabel(f->card);
-    QFont lf = f->label->font();
-    lf.setWeight(QFont::Medium);
-    f->label->setFont(lf);
-    auto* desc = new QLabel(f->card);
-    desc->setWordWrap(true);
-    desc->setForegroundRole(QPalette::PlaceholderText);
-    texts->addWidget(f->label);
-    texts->addWidget(desc);
-    row->addLayout(texts, 1);
-    f->check = new QCheckBox(f->card);
-    f->check->setObjectName(key);
-    row->addWidget(f->check, 0, Qt::AlignVCenter);
-    Field* field = f.get();
-    connect(f->check, &QCheckBox::toggled, this, [this, field](bool on) {
-        if (!rendering_)
-            notifier_->updateField(field->key, on);
-    });
-    f->retranslate = [field, desc, title, description] {
-        field->label->setText(title());
-        desc->setText(description());
     };
     fields_.push_back(std::move(f));
     return *fields_.back();
 }
 
-UserFormDialogContentDesktop::Field& UserFormDialogContentDesktop::dateField(QWidget* parent, const QString& key)
+QWidget* UserFormDialogContentDesktop::cards(QWidget* parent, const std::vector<UserCard>& row)
 {
-    Field& f = textField(parent, key, 0xE787, [this] { return S::of(this).users_form_dobLabel(); }, [] { return QString(); },
-                         QString());
-    f.line->hide();
-    f.line->setObjectName(QString());
-    f.line = nullptr;
-    f.date = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                  f.card);
-    f.date->setObjectName(key);
-    // The card's band names the field: the picker's own caption would only leave a gap.
-    if (auto* caption = f.date->findChild<QLabel*>(QStringLiteral("fieldLabel")))
-        caption->hide();
-    static_cast<QVBoxLayout*>(f.card->layout()->itemAt(1)->layout())->insertWidget(0, f.date);
-    connect(f.date, &CustomDatePicker::changed, this, [this](const QDateTime& value) {
-        if (!rendering_ && value.isValid())
-            notifier_->updateField(QStringLiteral("dob"), value.date());
-    });
-    return f;
+    if (row.size() == 1)
+        return card(parent, row.front()).card;
+    QWidget* left = card(parent, row.front()).card;
+    return pair(parent, left, card(parent, row.back()).card);
 }
 
 QWidget* UserFormDialogContentDesktop::stepWrapper(int step, QWidget* content, bool isFirst, bool isLast)
@@ -634,47 +642,58 @@ QWidget* UserFormDialogContentDesktop::stepWrapper(int step, QWidget* content, b
     return page;
 }
 
-QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
+namespace {
+
+using CardKind = FormField::Kind;
+using CardLabel = QString (S::*)() const;
+
+UserCard textCard(const char* key, char16_t icon, CardLabel label, CardLabel hint)
 {
-    const UserFormState& s = notifier_->state();
-    auto* content = new QWidget();
+    return {{.kind = CardKind::text, .key = QString::fromLatin1(key), .label = label, .placeholder = hint}, icon};
+}
+UserCard choiceCard(const char* key, char16_t icon, CardLabel label, std::vector<FormChoice> choices = {})
+{
+    return {{.kind = CardKind::choice, .key = QString::fromLatin1(key), .label = label, .choices = std::move(choices)}, icon};
+}
+// A switch: its title, and the line under it as its placeholder.
+UserCard switchCard(const char* key, char16_t icon, CardLabel title, CardLabel description)
+{
+    return {{.kind = CardKind::toggle, .key = QString::fromLatin1(key), .label = title, .placeholder = description}, icon};
+}
+
+// A column of rows of one card or two side by side.
+QVBoxLayout* stepColumn(QWidget* content, int spacing)
+{
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
-    auto* first = textField(content, QStringLiteral("firstName"), 0xE77B, [this] { return S::of(this).users_form_firstNameLabel(); },
-                            [this] { return S::of(this).users_form_firstNameHint(); }, orEmpty(s.firstName)).card;
-    auto* last = textField(content, QStringLiteral("lastName"), 0xE77B, [this] { return S::of(this).users_form_lastNameLabel(); },
-                           [this] { return S::of(this).users_form_lastNameHint(); }, orEmpty(s.lastName)).card;
-    layout->addWidget(pair(content, first, last));
-    layout->addWidget(textField(content, QStringLiteral("surname"), 0xE77B, [this] { return S::of(this).users_form_surnameLabel(); },
-                                [this] { return S::of(this).users_form_surnameHint(); }, orEmpty(s.surname)).card);
-    layout->addWidget(textField(content, QStringLiteral("email"), 0xE715, [this] { return S::of(this).common_email(); },
-                                [this] { return S::of(this).users_form_emailHint(); }, orEmpty(s.email)).card);
-    auto* type = comboField(content, QStringLiteral("userType"), 0xE716, [this] { return S::of(this).users_form_userTypeLabel(); },
-                            [this] { return user_choice_texts::userTypes(S::of(this)); }).card;
-    auto* status = comboField(content, QStringLiteral("status"), 0xF13E, [this] { return S::of(this).users_form_statusLabel(); },
-                              [this] { return user_choice_texts::statuses(S::of(this)); }).card;
-    layout->addWidget(pair(content, type, status));
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
+{
+    auto* content = new QWidget();
+    QVBoxLayout* layout = stepColumn(content, 20);
+    layout->addWidget(cards(content, {textCard("firstName", 0xE77B, &S::users_form_firstNameLabel, &S::users_form_firstNameHint),
+                                      textCard("lastName", 0xE77B, &S::users_form_lastNameLabel, &S::users_form_lastNameHint)}));
+    layout->addWidget(cards(content, {textCard("surname", 0xE77B, &S::users_form_surnameLabel, &S::users_form_surnameHint)}));
+    layout->addWidget(cards(content, {textCard("email", 0xE715, &S::common_email, &S::users_form_emailHint)}));
+    layout->addWidget(cards(content, {choiceCard("userType", 0xE716, &S::users_form_userTypeLabel, user_choice_texts::userTypeChoices()),
+                                      choiceCard("status", 0xF13E, &S::users_form_statusLabel, user_choice_texts::statusChoices())}));
 
     QVBoxLayout* login = nullptr;
     QFrame* loginCard = section(QStringLiteral("loginSection"), 0xE72E, &login);
-    login->addWidget(optionField(loginCard, QStringLiteral("allowLogin"), 0xF286, [this] { return S::of(this).users_form_allowLogin(); },
-                                 [this] { return S::of(this).users_form_allowLoginDesc(); }).card);
+    login->addWidget(cards(loginCard, {switchCard("allowLogin", 0xF286, &S::users_form_allowLogin, &S::users_form_allowLoginDesc)}));
     loginDetails_ = new QWidget(loginCard);
-    auto* details = new QVBoxLayout(loginDetails_);
-    details->setContentsMargins(0, 0, 0, 0);
-    details->setSpacing(20);
-    details->addWidget(textField(loginDetails_, QStringLiteral("username"), 0xE77B, [this] { return S::of(this).users_form_usernameLabel(); },
-                                 [this] { return S::of(this).users_form_usernameHint(); }, orEmpty(s.username)).card);
-    auto* password = textField(loginDetails_, QStringLiteral("password"), 0xF6AA,
-                               [this] {
-                                   return user_ ? S::of(this).users_form_passwordLabel_edit() : S::of(this).users_form_passwordLabel_new();
-                               },
-                               [this] { return S::of(this).users_form_passwordHint(); }, QString(), 1, true).card;
-    auto* confirm = textField(loginDetails_, QStringLiteral("confirmPassword"), 0xF6AA,
-                              [this] { return S::of(this).users_form_confirmPasswordLabel(); },
-                              [this] { return S::of(this).users_form_confirmPasswordHint(); }, QString(), 1, true).card;
-    details->addWidget(pair(loginDetails_, password, confirm));
+    QVBoxLayout* details = stepColumn(loginDetails_, 20);
+    details->addWidget(cards(loginDetails_, {textCard("username", 0xE77B, &S::users_form_usernameLabel, &S::users_form_usernameHint)}));
+    UserCard password = textCard("password", 0xF6AA, user_ ? &S::users_form_passwordLabel_edit : &S::users_form_passwordLabel_new,
+                                 &S::users_form_passwordHint);
+    UserCard confirm = textCard("confirmPassword", 0xF6AA, &S::users_form_confirmPasswordLabel, &S::users_form_confirmPasswordHint);
+    password.field.obscure = confirm.field.obscure = true;
+    details->addWidget(cards(loginDetails_, {password, confirm}));
     login->addWidget(loginDetails_);
     layout->addWidget(loginCard);
     return stepWrapper(0, content, true, false);
@@ -682,11 +701,8 @@ QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
 
 QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
 {
-    const UserFormState& s = notifier_->state();
     auto* content = new QWidget();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
+    QVBoxLayout* layout = stepColumn(content, 24);
 
     QVBoxLayout* roles = nullptr;
     roleSection_ = section(QStringLiteral("roleSection"), 0xE8D7, &roles);
@@ -694,10 +710,9 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     rolesState_->setObjectName(QStringLiteral("rolesState"));
     rolesState_->setWordWrap(true);
     roles->addWidget(rolesState_);
-    roles->addWidget(comboField(roleSection_, QStringLiteral("roleId"), 0xE77B, [this] { return S::of(this).users_form_roleLabel(); }, {}).card);
-    roles->addWidget(optionField(roleSection_, QStringLiteral("accessAllLocations"), 0xE81D,
-                                 [this] { return S::of(this).users_form_accessAllLocations(); },
-                                 [this] { return S::of(this).users_form_accessAllLocationsDesc(); }).card);
+    roles->addWidget(cards(roleSection_, {choiceCard("roleId", 0xE77B, &S::users_form_roleLabel)}));
+    roles->addWidget(cards(roleSection_, {switchCard("accessAllLocations", 0xE81D, &S::users_form_accessAllLocations,
+                                                     &S::users_form_accessAllLocationsDesc)}));
     locationBox_ = new QFrame(roleSection_);
     locationBox_->setObjectName(QStringLiteral("locationBox"));
     auto* box = new QVBoxLayout(locationBox_);
@@ -750,110 +765,68 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     contactsState_ = new QLabel(contactSection_);
     contactsState_->setWordWrap(true);
     contact->addWidget(contactsState_);
-    contact->addWidget(comboField(contactSection_, QStringLiteral("crmContactId"), 0xE77B,
-                                  [this] { return S::of(this).users_form_contactLabel(); }, {}).card);
+    contact->addWidget(cards(contactSection_, {choiceCard("crmContactId", 0xE77B, &S::users_form_contactLabel)}));
     layout->addWidget(contactSection_);
 
     QVBoxLayout* sales = nullptr;
     QFrame* salesCard = section(QStringLiteral("salesSection"), 0xEAFD, &sales);
-    auto* commission = textField(salesCard, QStringLiteral("commissionPercent"), 0xE94C,
-                                 [this] { return S::of(this).users_form_commissionPercentLabel(); },
-                                 [this] { return S::of(this).users_form_commissionPercentHint(); }, orEmpty(s.commissionPercent)).card;
-    auto* discount = textField(salesCard, QStringLiteral("maxSalesDiscountPercent"), 0xE94C,
-                               [this] { return S::of(this).users_form_maxDiscountLabel(); },
-                               [this] { return S::of(this).users_form_maxDiscountHint(); }, orEmpty(s.maxSalesDiscountPercent)).card;
-    sales->addWidget(pair(salesCard, commission, discount));
+    sales->addWidget(cards(salesCard, {textCard("commissionPercent", 0xE94C, &S::users_form_commissionPercentLabel,
+                                                &S::users_form_commissionPercentHint),
+                                       textCard("maxSalesDiscountPercent", 0xE94C, &S::users_form_maxDiscountLabel,
+                                                &S::users_form_maxDiscountHint)}));
     layout->addWidget(salesCard);
     return stepWrapper(1, content, false, false);
 }
 
 QWidget* UserFormDialogContentDesktop::buildPersonalInfoStep()
 {
-    const UserFormState& s = notifier_->state();
     auto* content = new QWidget();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
-    auto* dob = dateField(content, QStringLiteral("dob")).card;
-    auto* gender = comboField(content, QStringLiteral("gender"), 0xE716, [this] { return S::of(this).users_form_genderLabel(); },
-                              [this] { return user_choice_texts::genders(S::of(this)); }).card;
-    layout->addWidget(pair(content, dob, gender));
-    auto* marital = comboField(content, QStringLiteral("maritalStatus"), 0xEB51,
-                               [this] { return S::of(this).users_form_maritalStatusLabel(); },
-                               [this] { return user_choice_texts::maritalStatuses(S::of(this)); }).card;
-    auto* blood = textField(content, QStringLiteral("bloodGroup"), 0xE95E, [this] { return S::of(this).users_form_bloodGroupLabel(); },
-                            [this] { return S::of(this).users_form_bloodGroupHint(); }, orEmpty(s.bloodGroup)).card;
-    layout->addWidget(pair(content, marital, blood));
+    QVBoxLayout* layout = stepColumn(content, 20);
+    const UserCard dob{{.kind = CardKind::date, .key = QStringLiteral("dob"), .label = &S::users_form_dobLabel}, 0xE787};
+    layout->addWidget(cards(content, {dob, choiceCard("gender", 0xE716, &S::users_form_genderLabel, user_choice_texts::genderChoices())}));
+    layout->addWidget(cards(content, {choiceCard("maritalStatus", 0xEB51, &S::users_form_maritalStatusLabel,
+                                                 user_choice_texts::maritalStatusChoices()),
+                                      textCard("bloodGroup", 0xE95E, &S::users_form_bloodGroupLabel, &S::users_form_bloodGroupHint)}));
     // The boxes start with what the form will send (contactNo behind a
     // missing contact number), so that nothing is sent that is not shown.
-    auto* phone = textField(content, QStringLiteral("contactNumber"), 0xE717,
-                            [this] { return S::of(this).users_form_contactNumberLabel(); },
-                            [this] { return S::of(this).users_form_contactNumberHint(); }, orEmpty(s.contactNumber)).card;
-    auto* alt = textField(content, QStringLiteral("altNumber"), 0xE717, [this] { return S::of(this).users_form_altNumberLabel(); },
-                          [this] { return S::of(this).users_form_altNumberHint(); }, orEmpty(s.altNumber)).card;
-    layout->addWidget(pair(content, phone, alt));
-    layout->addWidget(textField(content, QStringLiteral("familyNumber"), 0xE717,
-                                [this] { return S::of(this).users_form_familyNumberLabel(); },
-                                [this] { return S::of(this).users_form_familyNumberHint(); }, orEmpty(s.familyNumber)).card);
-    auto* fb = textField(content, QStringLiteral("fbLink"), 0xE71B, [this] { return S::of(this).users_form_fbLinkLabel(); },
-                         [this] { return S::of(this).users_form_fbLinkHint(); }, orEmpty(s.fbLink)).card;
-    auto* tw = textField(content, QStringLiteral("twitterLink"), 0xE71B, [this] { return S::of(this).users_form_twitterLinkLabel(); },
-                         [this] { return S::of(this).users_form_twitterLinkHint(); }, orEmpty(s.twitterLink)).card;
-    layout->addWidget(pair(content, fb, tw));
+    layout->addWidget(cards(content, {textCard("contactNumber", 0xE717, &S::users_form_contactNumberLabel,
+                                               &S::users_form_contactNumberHint),
+                                      textCard("altNumber", 0xE717, &S::users_form_altNumberLabel, &S::users_form_altNumberHint)}));
+    layout->addWidget(cards(content, {textCard("familyNumber", 0xE717, &S::users_form_familyNumberLabel,
+                                               &S::users_form_familyNumberHint)}));
+    layout->addWidget(cards(content, {textCard("fbLink", 0xE71B, &S::users_form_fbLinkLabel, &S::users_form_fbLinkHint),
+                                      textCard("twitterLink", 0xE71B, &S::users_form_twitterLinkLabel, &S::users_form_twitterLinkHint)}));
     return stepWrapper(2, content, false, false);
 }
 
 QWidget* UserFormDialogContentDesktop::buildAddressStep()
 {
-    const UserFormState& s = notifier_->state();
     auto* content = new QWidget();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
-    layout->addWidget(textField(content, QStringLiteral("permanentAddress"), 0xE81D,
-                                [this] { return S::of(this).users_form_permanentAddressLabel(); },
-                                [this] { return S::of(this).users_form_permanentAddressHint(); }, orEmpty(s.permanentAddress), 3).card);
-    layout->addWidget(textField(content, QStringLiteral("currentAddress"), 0xE81D,
-                                [this] { return S::of(this).users_form_currentAddressLabel(); },
-                                [this] { return S::of(this).users_form_currentAddressHint(); }, orEmpty(s.currentAddress), 3).card);
-    layout->addWidget(textField(content, QStringLiteral("guardianName"), 0xE77B,
-                                [this] { return S::of(this).users_form_guardianNameLabel(); },
-                                [this] { return S::of(this).users_form_guardianNameHint(); }, orEmpty(s.guardianName)).card);
-    auto* proof = textField(content, QStringLiteral("idProofName"), 0xF427, [this] { return S::of(this).users_form_idProofNameLabel(); },
-                            [this] { return S::of(this).users_form_idProofNameHint(); }, orEmpty(s.idProofName)).card;
-    auto* number = textField(content, QStringLiteral("idProofNumber"), 0xEDC4,
-                             [this] { return S::of(this).users_form_idProofNumberLabel(); },
-                             [this] { return S::of(this).users_form_idProofNumberHint(); }, orEmpty(s.idProofNumber)).card;
-    layout->addWidget(pair(content, proof, number));
+    QVBoxLayout* layout = stepColumn(content, 20);
+    const auto address = [](const char* key, CardLabel label, CardLabel hint) {
+        return UserCard{{.kind = CardKind::multiline, .key = QString::fromLatin1(key), .label = label, .placeholder = hint, .lines = 3},
+                        0xE81D};
+    };
+    layout->addWidget(cards(content, {address("permanentAddress", &S::users_form_permanentAddressLabel,
+                                              &S::users_form_permanentAddressHint)}));
+    layout->addWidget(cards(content, {address("currentAddress", &S::users_form_currentAddressLabel,
+                                              &S::users_form_currentAddressHint)}));
+    layout->addWidget(cards(content, {textCard("guardianName", 0xE77B, &S::users_form_guardianNameLabel,
+                                               &S::users_form_guardianNameHint)}));
+    layout->addWidget(cards(content, {textCard("idProofName", 0xF427, &S::users_form_idProofNameLabel, &S::users_form_idProofNameHint),
+                                      textCard("idProofNumber", 0xEDC4, &S::users_form_idProofNumberLabel,
+                                               &S::users_form_idProofNumberHint)}));
     return stepWrapper(3, content, false, false);
 }
 
 QWidget* UserFormDialogContentDesktop::buildCustomFieldsStep()
 {
-    const UserFormState& s = notifier_->state();
     auto* content = new QWidget();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
-    const std::optional<QString> values[] = {s.customField1, s.customField2, s.customField3, s.customField4};
-    QWidget* boxes[4];
-    for (int i = 0; i < 4; ++i) {
-        const int n = i + 1;
-        boxes[i] = textField(content, QStringLiteral("customField%1").arg(n), 0xEDC3,
-                             [this, n] {
-                                 const S& t = S::of(this);
-                                 return n == 1 ? t.users_form_customField1Label() : n == 2 ? t.users_form_customField2Label()
-                                              : n == 3 ? t.users_form_customField3Label() : t.users_form_customField4Label();
-                             },
-                             [this, n] {
-                                 const S& t = S::of(this);
-                                 return n == 1 ? t.users_form_customField1Hint() : n == 2 ? t.users_form_customField2Hint()
-                                              : n == 3 ? t.users_form_customField3Hint() : t.users_form_customField4Hint();
-                             },
-                             orEmpty(values[i])).card;
-    }
-    layout->addWidget(pair(content, boxes[0], boxes[1]));
-    layout->addWidget(pair(content, boxes[2], boxes[3]));
+    QVBoxLayout* layout = stepColumn(content, 20);
+    layout->addWidget(cards(content, {textCard("customField1", 0xEDC3, &S::users_form_customField1Label, &S::users_form_customField1Hint),
+                                      textCard("customField2", 0xEDC3, &S::users_form_customField2Label, &S::users_form_customField2Hint)}));
+    layout->addWidget(cards(content, {textCard("customField3", 0xEDC3, &S::users_form_customField3Label, &S::users_form_customField3Hint),
+                                      textCard("customField4", 0xEDC3, &S::users_form_customField4Label, &S::users_form_customField4Hint)}));
     return stepWrapper(4, content, false, true);
 }
 
@@ -894,7 +867,6 @@ void UserFormDialogContentDesktop::retranslate()
     locationsHeader_->setText(s.users_form_allowedLocationsLabel() + QStringLiteral(" *"));
     locationsUnknown_->setText(s.users_form_locationsNotKnown());
     errorTitle_->setText(s.sync_label_failed());
-    cancel_->setText(s.purchaseForm_cancelButton());
     renderRoles();
     renderLocations();
     renderContacts();
@@ -1029,15 +1001,11 @@ void UserFormDialogContentDesktop::render()
                                          .arg(box->objectName()));
     }
 
-    cancel_->setEnabled(!s.isLoading);
+    footer_->setTexts(t.purchaseForm_cancelButton(), user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
+    footer_->setBusy(s.isLoading, user_ ? t.users_form_updating() : t.users_form_creating());
+    // Nothing changed, nothing to save.
     save_->setEnabled(!s.isLoading && s.isDirty);
-    if (s.isLoading) {
-        save_->setIcon(QIcon());
-        save_->setText(user_ ? t.users_form_updating() : t.users_form_creating());
-    } else {
-        save_->setIcon(glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
-        save_->setText(user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
-    }
+    save_->setIcon(s.isLoading ? QIcon() : glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
     rendering_ = false;
 
     // Login switched off: the typed passwords go, from the boxes and the form.
@@ -1188,8 +1156,6 @@ void UserFormDialogContentDesktop::renderContacts()
 
 QCoro::Task<void> UserFormDialogContentDesktop::handleSave()
 {
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
     QPointer<UserFormDialogContentDesktop> self(this);
     UserFormNotifier* notifier = notifier_;
     const bool saved = co_await notifier->saveUser();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/form_field.h"
 #include "core/providers/provider_container.h"
 #include "core/session/user.h"
 
@@ -24,6 +25,13 @@ class QVBoxLayout;
 class UserFormNotifier;
 struct UserFormState;
 class CustomDatePicker;
+class FormFooter;
+
+// A field of the user form: its typed declaration and the glyph its card shows.
+struct UserCard {
+    FormField field;
+    char16_t icon = 0;
+};
 
 // The five-step dialog in which a user is added (no user) or edited: the
 // step rail on the left, the current step on the right, Cancel and save
@@ -92,13 +100,11 @@ private:
     QWidget* stepWrapper(int step, QWidget* content, bool isFirst, bool isLast);
     QFrame* section(const QString& key, char16_t icon, QVBoxLayout** body);
 
-    Field& textField(QWidget* parent, const QString& key, char16_t icon, std::function<QString()> label,
-                     std::function<QString()> hint, const QString& initial, int lines = 1, bool obscure = false);
-    Field& comboField(QWidget* parent, const QString& key, char16_t icon, std::function<QString()> label,
-                      std::function<std::vector<std::pair<QString, QString>>()> items);
-    Field& optionField(QWidget* parent, const QString& key, char16_t icon, std::function<QString()> title,
-                       std::function<QString()> description);
-    Field& dateField(QWidget* parent, const QString& key);
+    // The card of one declared field: a band naming it over its box and the
+    // message under it, or a switch with its title and description.
+    Field& card(QWidget* parent, const UserCard& declared);
+    // One card, or two side by side.
+    QWidget* cards(QWidget* parent, const std::vector<UserCard>& row);
 
     void render();
     void renderSteps();
@@ -131,6 +137,7 @@ private:
     QFrame* errorBar_ = nullptr;
     QLabel* errorTitle_ = nullptr;
     QLabel* errorText_ = nullptr;
+    FormFooter* footer_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     std::vector<std::unique_ptr<Field>> fields_;

@@ -1,5 +1,6 @@
 #include "modules/essentials/payroll/add_payroll_payment_dialog.h"
 
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/connectivity/connectivity_service.h"
@@ -185,22 +186,10 @@ void AddPayrollPaymentDialog::build()
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    save_ = new QPushButton(this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    auto* saveLayout = new QHBoxLayout(save_);
-    saveLayout->setContentsMargins(0, 0, 0, 0);
-    saveRing_ = new ProgressRing(save_, 16);
-    saveLayout->addWidget(saveRing_, 0, Qt::AlignCenter);
-    saveRing_->hide();
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { submit(); });
+    footer_ = new FormFooter(this, column, {.ring = 16, .submitMinWidth = 0});
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
     connect(method_, &QComboBox::activated, this, [this](int index) { methodKey_ = method_->itemData(index).toString(); });
     connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         // The picked day at the time of day the dialog opened.
@@ -222,8 +211,7 @@ void AddPayrollPaymentDialog::retranslate()
     noEmployees_->setText(s.addPayrollPayment_noEmployees());
     for (QLineEdit* box : amounts_)
         box->setPlaceholderText(s.hrScreens_amount());
-    cancel_->setText(s.common_cancel());
-    save_->setText(saving_ ? QString() : s.addPayrollPayment_saveButton());
+    footer_->setTexts(s.common_cancel(), s.addPayrollPayment_saveButton());
     methodProblem_->setText(s.addPayrollPayment_methodsLoadError());
 }
 
@@ -318,10 +306,7 @@ void AddPayrollPaymentDialog::setSaving(bool saving)
     note_->setReadOnly(saving);
     for (QLineEdit* box : amounts_)
         box->setReadOnly(saving);
-    cancel_->setEnabled(!saving);
-    save_->setEnabled(!saving);
-    saveRing_->setVisible(saving);
-    save_->setText(saving ? QString() : S::of(this).addPayrollPayment_saveButton());
+    footer_->setBusy(saving);
 }
 
 QCoro::Task<void> AddPayrollPaymentDialog::submit()

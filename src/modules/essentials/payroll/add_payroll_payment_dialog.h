@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class FormFooter;
 class ProgressRing;
 class QComboBox;
 class QFrame;
@@ -112,5 +113,5 @@ private:
     QList<bool> edited_;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
-    ProgressRing* saveRing_ = nullptr;
+    FormFooter* footer_ = nullptr;
 };

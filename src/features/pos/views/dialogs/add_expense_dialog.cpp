@@ -1,5 +1,6 @@
 #include "features/pos/views/dialogs/add_expense_dialog.h"
 
+#include "core/forms/form_footer.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
@@ -17,7 +18,6 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,18 +211,13 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cancel_ = buttons->addButton(s.common_cancel(), QDialogButtonBox::RejectRole);
+    footer_ = new FormFooter(this, column, {.ring = 16, .submitMinWidth = 0});
+    footer_->setTexts(s.common_cancel(), s.addExpense_saveButton());
+    cancel_ = footer_->cancelButton();
     cancel_->setObjectName(QStringLiteral("expenseCancel"));
-    save_ = buttons->addButton(s.addExpense_saveButton(), QDialogButtonBox::AcceptRole);
+    save_ = footer_->submitButton();
     save_->setObjectName(QStringLiteral("expenseSave"));
-    save_->setProperty("accented", true);
-    save_->setDefault(true);
-    saveRing_ = new ProgressRing(save_, 16);
-    saveRing_->hide();
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, &AddExpenseDialog::saveExpense);
-    column->addWidget(buttons);
+    connect(footer_, &FormFooter::submitPressed, this, &AddExpenseDialog::saveExpense);
 
     setTabOrder(amount_, category_);
     setTabOrder(category_, date_->button());
@@ -230,8 +225,7 @@ AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId,
     setTabOrder(refNo_, beneficiary_);
     setTabOrder(beneficiary_, method_);
     setTabOrder(method_, notes_);
-    setTabOrder(notes_, save_);
-    setTabOrder(save_, cancel_);
+    footer_->setFirstFocus(amount_);
     amount_->setFocus();
     resize(540, qMin(560, sizeHint().height()));
 
@@ -347,12 +341,7 @@ void AddExpenseDialog::setSaving(bool saving)
     category_->setEnabled(!saving);
     method_->setEnabled(!saving);
     date_->setEnabled(!saving);
-    save_->setEnabled(!saving);
-    cancel_->setEnabled(!saving);
-    save_->setText(saving ? QString() : S::of(this).addExpense_saveButton());
-    if (saving)
-        saveRing_->move((save_->width() - saveRing_->width()) / 2, (save_->height() - saveRing_->height()) / 2);
-    saveRing_->setVisible(saving);
+    footer_->setBusy(saving);
 }
 
 QJsonObject AddExpenseDialog::expenseMap(double amount) const

@@ -14,6 +14,7 @@
 
 class ProviderContainer;
 class CustomDatePicker;
+class FormFooter;
 class ProgressRing;
 class QComboBox;
 class QLabel;
@@ -94,5 +95,5 @@ private:
     QLabel* error_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    ProgressRing* saveRing_ = nullptr;
+    FormFooter* footer_ = nullptr;
 };
