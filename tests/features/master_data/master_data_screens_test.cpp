@@ -57,16 +57,16 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
     auto screen = open<WarrantyListScreenDesktop>();
     screen->navigateToForm(std::nullopt);
     screen->navigateToForm(screen->table()->rows().front());
-    EXPECT_EQ(screen->findChild<WarrantyFormScreenDesktop*>(), nullptr);
+    EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
 
     setProfile(profileOf({}, {"product.view", "product.update"}));
     ASSERT_TRUE(waitUntil([&] { return container().read(userAuthProfileProvider).state().hasValue(); }));
     screen->navigateToForm(std::nullopt);
-    EXPECT_EQ(screen->findChild<WarrantyFormScreenDesktop*>(), nullptr);
+    EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
     screen->navigateToForm(screen->table()->rows().front());
-    auto* form = screen->findChild<WarrantyFormScreenDesktop*>();
+    auto* form = screen->findChild<CatalogueFormDialog*>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->nameBox()->text(), screen->table()->rows().front().name);
+    EXPECT_EQ(form->box(0)->text(), screen->table()->rows().front().name);
     form->reject();
 }
 
@@ -78,7 +78,7 @@ TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
     checkFirstFocus<CategoryListScreenDesktop>(&CategoryFormScreenDesktop::nameBox);
     checkFirstFocus<UnitListScreenDesktop>(&UnitFormScreenDesktop::actualNameBox);
     checkFirstFocusOf<BrandListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocus<WarrantyListScreenDesktop>(&WarrantyFormScreenDesktop::nameBox);
+    checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
 
 // A parent picked from a list read before it reached the server is named by
