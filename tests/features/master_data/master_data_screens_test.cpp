@@ -66,7 +66,18 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
     screen->navigateToForm(screen->table()->rows().front());
     auto* form = screen->findChild<CatalogueFormDialog*>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->box(0)->text(), screen->table()->rows().front().name);
+    const Warranty first = screen->table()->rows().front();
+    EXPECT_EQ(form->box(0)->text(), first.name);
+    // Its unit shows as the one it was saved with (not the days a new one
+    // starts with), and saving it unchanged keeps it.
+    ASSERT_NE(first.durationType, DurationType::days);
+    auto* unit = qobject_cast<QComboBox*>(form->fields()->input("duration_type"));
+    ASSERT_NE(unit, nullptr);
+    for (int pass = 0; pass < 2; ++pass) { // as opened, and once its texts are asked again (a change of language)
+        EXPECT_EQ(unit->currentData().toString(), durationTypeName(first.durationType)) << pass;
+        EXPECT_EQ(form->fields()->value("duration_type").toString(), durationTypeName(first.durationType)) << pass;
+        form->fields()->retranslate();
+    }
     form->reject();
 }
 
