@@ -461,6 +461,10 @@ void FormFieldGrid::fillChoices(Input& in)
 {
     const S& s = S::of(this);
     const QJsonValue current = valueOf(in);
+    // A duration's unit stays as it was chosen (or kept) across a refill.
+    QJsonValue unit;
+    if (in.field.kind == FormField::Kind::duration && in.combo)
+        unit = in.combo->currentIndex() < 0 ? in.kept : QJsonValue::fromVariant(in.combo->currentData());
     FormChoiceItems items;
     for (const FormChoice& c : in.field.choices)
         items.emplace_back(c.value, c.label ? (s.*c.label)() : c.value.toVariant().toString());
@@ -481,6 +485,8 @@ void FormFieldGrid::fillChoices(Input& in)
         }
     }
     setValueOf(in, current);
+    if (!unit.isNull() && !unit.isUndefined())
+        setValue(in.field.unitKey, unit);
 }
 
 void FormFieldGrid::retranslate()

@@ -156,9 +156,9 @@ protected:
             break;
         }
         case Kind::warranty: {
-            WarrantyForm form(*warranties_, std::nullopt);
-            EXPECT_EQ(awaitTask(form.submit({name, QString(), QStringLiteral("6"), DurationType::months})),
-                      FormSubmitResult::saved);
+            CatalogueForm form = warrantyForm(std::nullopt);
+            const QJsonObject record = WarrantyForm::dataMap({name, QString(), QStringLiteral("6"), DurationType::months});
+            EXPECT_EQ(awaitTask(form.submitRecord(record, false)), FormSubmitResult::saved);
             break;
         }
         }
@@ -194,10 +194,11 @@ protected:
         }
         case Kind::warranty: {
             const Warranty w = warrantyOf(localId);
-            WarrantyForm form(*warranties_, w);
+            CatalogueForm form = warrantyForm(w);
             WarrantyFormValues v = WarrantyForm::initialValues(w);
             v.name = name;
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            EXPECT_EQ(awaitTask(form.submitRecord(WarrantyForm::dataMap(v), false)), FormSubmitResult::saved)
+                << form.error().detail.toStdString();
             break;
         }
         }
@@ -347,6 +348,15 @@ protected:
                              brand.has_value(), [repository, brand](QJsonObject data) {
                                  return catalogue::saveRecord<BrandRepository, Brand>(repository, brand, std::move(data));
                              });
+    }
+
+    // The warranty list's form: the record its declaration sends.
+    CatalogueForm warrantyForm(std::optional<Warranty> warranty)
+    {
+        WarrantyRepository* repository = warranties_.get();
+        return CatalogueForm(QStringLiteral("Warranty"), {}, warranty.has_value(), [repository, warranty](QJsonObject data) {
+            return catalogue::saveRecord<WarrantyRepository, Warranty>(repository, warranty, std::move(data));
+        });
     }
 
     Brand brandOf(qint64 localId)

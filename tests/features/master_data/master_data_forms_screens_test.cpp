@@ -117,16 +117,19 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
 
     auto warranties = open<WarrantyListScreenDesktop>();
     warranties->navigateToForm(std::nullopt);
-    auto* warranty = warranties->findChild<WarrantyFormScreenDesktop*>();
+    auto* warranty = warranties->findChild<CatalogueFormDialog*>();
     ASSERT_NE(warranty, nullptr);
-    EXPECT_EQ(warranty->durationTypeBox()->currentText(), "Days");
-    QTest::keyClicks(warranty->nameBox()->lineEdit(), "Care");
-    QTest::keyClicks(warranty->durationBox()->lineEdit(), "1.5");
+    auto* durationType = qobject_cast<QComboBox*>(warranty->fields()->input("duration_type"));
+    CustomTextFormBox* duration = warranty->fields()->textBox("duration");
+    ASSERT_TRUE(durationType && duration);
+    EXPECT_EQ(durationType->currentText(), "Days");
+    QTest::keyClicks(warranty->box(0)->lineEdit(), "Care");
+    QTest::keyClicks(duration->lineEdit(), "1.5");
     QTest::mouseClick(warranty->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !warranty->errorText().isEmpty(); }));
-    EXPECT_EQ(warranty->durationBox()->errorText(), "Please enter a valid whole number for duration.");
-    warranty->durationBox()->setText(" 2 ");
-    warranty->durationTypeBox()->setCurrentIndex(1);
+    EXPECT_EQ(duration->errorText(), "Please enter a valid whole number for duration.");
+    duration->setText(" 2 ");
+    durationType->setCurrentIndex(1);
     QTest::mouseClick(warranty->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         for (const Warranty& w : warranties->table()->rows())
@@ -162,11 +165,15 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
     expectArabic(units.get(), "units");
     auto warranties = open<WarrantyListScreenDesktop>();
     expectArabic(warranties.get(), "warranties");
-    WarrantyFormScreenDesktop warranty(container(), std::nullopt);
-    warranty.show();
-    for (int i = 0; i < warranty.durationTypeBox()->count(); ++i)
-        EXPECT_FALSE(warranty.durationTypeBox()->itemText(i).contains(QRegularExpression("[A-Za-z]")))
-            << warranty.durationTypeBox()->itemText(i).toStdString();
+    warranties->navigateToForm(std::nullopt);
+    QPointer<CatalogueFormDialog> warranty = warranties->findChild<CatalogueFormDialog*>();
+    ASSERT_TRUE(warranty);
+    auto* durationType = qobject_cast<QComboBox*>(warranty->fields()->input("duration_type"));
+    ASSERT_TRUE(durationType);
+    for (int i = 0; i < durationType->count(); ++i)
+        EXPECT_FALSE(durationType->itemText(i).contains(QRegularExpression("[A-Za-z]"))) << durationType->itemText(i).toStdString();
+    warranty->reject();
+    delete warranty;
     QApplication::setLayoutDirection(Qt::LeftToRight);
     QLocale::setDefault(QLocale(QLocale::English));
 }
@@ -217,9 +224,12 @@ TEST_F(MasterDataScreensTest, Screenshots)
 
         auto warranties = open<WarrantyListScreenDesktop>();
         shoot(warranties.get(), "warranties", theme, lang);
-        WarrantyFormScreenDesktop warranty(container(), warranties->table()->rows().front());
-        warranty.show();
-        shoot(&warranty, "warranty_form", theme, lang);
+        warranties->navigateToForm(warranties->table()->rows().front());
+        QPointer<CatalogueFormDialog> warranty = warranties->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(warranty && waitUntil([&] { return warranty->isVisible(); }));
+        shoot(warranty, "warranty_form", theme, lang);
+        warranty->reject();
+        delete warranty;
     });
 }
 

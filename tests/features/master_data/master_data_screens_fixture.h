@@ -35,7 +35,7 @@
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/sync/warranty_sync_steps.h"
-#include "features/warranties/views/warranty_form_screen_desktop.h"
+#include "core/forms/form_field_grid.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"

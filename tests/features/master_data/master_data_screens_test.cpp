@@ -57,16 +57,27 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
     auto screen = open<WarrantyListScreenDesktop>();
     screen->navigateToForm(std::nullopt);
     screen->navigateToForm(screen->table()->rows().front());
-    EXPECT_EQ(screen->findChild<WarrantyFormScreenDesktop*>(), nullptr);
+    EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
 
     setProfile(profileOf({}, {"product.view", "product.update"}));
     ASSERT_TRUE(waitUntil([&] { return container().read(userAuthProfileProvider).state().hasValue(); }));
     screen->navigateToForm(std::nullopt);
-    EXPECT_EQ(screen->findChild<WarrantyFormScreenDesktop*>(), nullptr);
+    EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
     screen->navigateToForm(screen->table()->rows().front());
-    auto* form = screen->findChild<WarrantyFormScreenDesktop*>();
+    auto* form = screen->findChild<CatalogueFormDialog*>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->nameBox()->text(), screen->table()->rows().front().name);
+    const Warranty first = screen->table()->rows().front();
+    EXPECT_EQ(form->box(0)->text(), first.name);
+    // Its unit shows as the one it was saved with (not the days a new one
+    // starts with), and saving it unchanged keeps it.
+    ASSERT_NE(first.durationType, DurationType::days);
+    auto* unit = qobject_cast<QComboBox*>(form->fields()->input("duration_type"));
+    ASSERT_NE(unit, nullptr);
+    for (int pass = 0; pass < 2; ++pass) { // as opened, and once its texts are asked again (a change of language)
+        EXPECT_EQ(unit->currentData().toString(), durationTypeName(first.durationType)) << pass;
+        EXPECT_EQ(form->fields()->value("duration_type").toString(), durationTypeName(first.durationType)) << pass;
+        form->fields()->retranslate();
+    }
     form->reject();
 }
 
@@ -78,7 +89,7 @@ TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
     checkFirstFocus<CategoryListScreenDesktop>(&CategoryFormScreenDesktop::nameBox);
     checkFirstFocus<UnitListScreenDesktop>(&UnitFormScreenDesktop::actualNameBox);
     checkFirstFocusOf<BrandListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocus<WarrantyListScreenDesktop>(&WarrantyFormScreenDesktop::nameBox);
+    checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
 
 // A parent picked from a list read before it reached the server is named by

@@ -94,9 +94,12 @@ TEST_F(RoleScreensTest, Screenshots)
         shoot(&roleForm, "role_form", theme, lang);
         auto agentList = open<SalesCommissionAgentListScreenDesktop>();
         shoot(agentList.get(), "agents", theme, lang);
-        SalesCommissionAgentFormScreenDesktop agentForm(container(), agentList->table()->rows().front());
-        agentForm.show();
-        shoot(&agentForm, "agent_form", theme, lang);
+        agentList->navigateToForm(agentList->table()->rows().front());
+        QPointer<CatalogueFormDialog> agentForm = agentList->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(agentForm && waitUntil([&] { return agentForm->isVisible(); }));
+        shoot(agentForm, "agent_form", theme, lang);
+        agentForm->reject();
+        delete agentForm;
     });
 }
 

@@ -31,11 +31,31 @@ QCoro::Task<FormSubmitResult> CatalogueForm::submit(QStringList values)
                 return FormError{}; // the field shows its message; the form none
         return std::nullopt;
     };
-    const QJsonObject data = dataMap(values);
+    return send(std::move(refusal), dataMap(values));
+}
+
+QCoro::Task<FormSubmitResult> CatalogueForm::submitRecord(QJsonObject data, bool invalid)
+{
+    std::function<std::optional<FormError>()> refusal = [invalid]() -> std::optional<FormError> {
+        if (invalid)
+            return FormError{FormError::Kind::invalidFields, {}};
+        return std::nullopt;
+    };
+    return send(std::move(refusal), std::move(data));
+}
+
+QCoro::Task<FormSubmitResult> CatalogueForm::send(std::function<std::optional<FormError>()> refusal, QJsonObject data)
+{
     const QString entity = entity_;
     Save save = save_;
-    std::function<QCoro::Task<void>()> saving = [save, data, entity]() -> QCoro::Task<void> {
-        logger().info(QStringLiteral("Submitting %1 Form Data (Offline-first): ").arg(entity) + jsonfields::compactText(data));
+    std::function<QCoro::Task<void>()> saving = [save, data, entity, personal = personal_]() -> QCoro::Task<void> {
+        const QString line = QStringLiteral("Submitting %1 Form Data (Offline-first): ").arg(entity);
+        if (personal) {
+            logger().info(line + QStringLiteral("(at debug level)"));
+            logger().debug(line + jsonfields::compactText(data));
+        } else {
+            logger().info(line + jsonfields::compactText(data));
+        }
         co_await save(data);
     };
     // Named before the wait: GCC 12 mishandles temporaries inside co_await.

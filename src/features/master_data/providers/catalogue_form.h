@@ -40,11 +40,24 @@ public:
     // `values` in the order of the fields.
     QCoro::Task<FormSubmitResult> submit(QStringList values);
 
+    // The record of a form that writes its own from the values by key
+    // (`editing` an existing record): a number sent as a number, a key left
+    // out on a create.
+    using Record = std::function<QJsonObject(const QJsonObject& values, bool editing)>;
+    // `data` as the form's Record gave it; `invalid`: a field's rule failed,
+    // and nothing is sent.
+    QCoro::Task<FormSubmitResult> submitRecord(QJsonObject data, bool invalid);
+    // The record names a person (e-mails, phones): its values are logged at debug level only.
+    void setPersonalData(bool personal) { personal_ = personal; }
+
 private:
+    QCoro::Task<FormSubmitResult> send(std::function<std::optional<FormError>()> refusal, QJsonObject data);
+
     QString entity_;
     QList<CatalogueFieldRule> fields_;
     bool editing_;
     Save save_;
+    bool personal_ = false;
 };
 
 namespace catalogue {

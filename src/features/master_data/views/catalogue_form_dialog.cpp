@@ -48,6 +48,8 @@ void CatalogueFormDialog::retranslate()
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
 {
+    if (error.kind == FormError::Kind::invalidFields && texts_.invalid)
+        return (S::of(this).*texts_.invalid)();
     // A field error shows under its field only.
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
@@ -56,8 +58,15 @@ QString CatalogueFormDialog::errorMessage(const FormError& error) const
 
 QCoro::Task<void> CatalogueFormDialog::submitForm()
 {
-    grid_->validate();
+    const bool invalid = grid_->validate().has_value();
     const QJsonObject current = grid_->values();
+    if (record_) {
+        const S& s = S::of(this);
+        const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
+        QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), invalid);
+        co_await submitWith(std::move(running), success);
+        co_return;
+    }
     QStringList values;
     for (const FormField& f : grid_->fields())
         values.append(form_fields::textOf(current.value(f.key)));

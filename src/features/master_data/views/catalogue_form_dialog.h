@@ -27,6 +27,8 @@ struct CatalogueFormTexts {
     QString (S::*added)() const = nullptr;
     QString (S::*edited)() const = nullptr;
     QString (S::*saveFailed)(const l10n::Arg& error) const = nullptr;
+    // The error bar when a field's rule fails (none: the messages under the fields only).
+    QString (S::*invalid)() const = nullptr;
 };
 
 // Adds or edits a catalogue record made of text fields: the fields in their
@@ -46,6 +48,8 @@ public:
     CustomTextFormBox* box(int index) const;
     FormFieldGrid* fields() const { return grid_; }
     CatalogueForm& form() { return form_; }
+    // The record is the form's own (see CatalogueForm::Record), not the fields' texts.
+    void setRecord(CatalogueForm::Record record) { record_ = std::move(record); }
     QCoro::Task<void> submitForm() override;
 
 protected:
@@ -56,5 +60,6 @@ private:
 
     CatalogueFormTexts texts_;
     CatalogueForm form_;
+    CatalogueForm::Record record_;
     FormFieldGrid* grid_ = nullptr;
 };

@@ -35,6 +35,11 @@ struct CatalogueList {
     CatalogueFormTexts formTexts;
     // A record's values by field key, for its edit form.
     std::function<QJsonObject(const Row&)> values;
+    // The record its form sends (none: each field's text trimmed, a blank
+    // optional one as null).
+    CatalogueForm::Record record = {};
+    // The record's name in the delete texts (none: its `name`).
+    std::function<QString(const Row&)> name = {};
     // The repository's calls (catalogue::withRepository fills them).
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
@@ -88,18 +93,30 @@ protected:
             initial = list_.values(*row);
         ProviderContainer* c = &this->container_;
         auto save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
-        return new CatalogueFormDialog(this->container_, list_.entity, list_.fields, list_.formTexts, std::move(initial),
-                                       std::move(save), this);
+        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, list_.fields, list_.formTexts, std::move(initial),
+                                               std::move(save), this);
+        if (list_.record)
+            dialog->setRecord(list_.record);
+        return dialog;
     }
     MasterDataDeleteTexts deleteTexts(const Row& row) const override
     {
         const S& s = S::of(this);
-        const QString name = bidi::embed(row.name, this);
+        const QString name = bidi::embed(nameOf(row), this);
         const CatalogueTexts& t = list_.texts;
         return {(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
                 [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
     }
 
 private:
+    QString nameOf(const Row& row) const
+    {
+        if (list_.name)
+            return list_.name(row);
+        if constexpr (requires { row.name; })
+            return row.name;
+        return QString();
+    }
+
     CatalogueList<Row> list_;
 };

@@ -1,15 +1,6 @@
 #include "features/sales_commission_agents/providers/agent_form.h"
 
-#include "core/json/json_fields.h"
-#include "core/logging/logger.h"
 #include "core/utils/formatters.h"
-#include "core/utils/validators.h"
-#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-
-AgentForm::AgentForm(SalesCommissionAgentRepository& repository, std::optional<SalesCommissionAgent> agent, QObject* parent)
-    : FormSubmission(parent), repository_(repository), agent_(std::move(agent))
-{
-}
 
 QString AgentForm::percentText(double percent)
 {
@@ -63,26 +54,21 @@ QJsonObject AgentForm::dataMap(const AgentFormValues& values, bool editing)
     return data;
 }
 
-QCoro::Task<FormSubmitResult> AgentForm::submit(AgentFormValues values)
+namespace {
+const char* const kAgentFormKeys[] = {"first_name", "last_name", "surname", "email", "contact_no", "address", "cmmsn_percent"};
+} // namespace
+
+QJsonObject AgentForm::valuesOf(const AgentFormValues& v)
 {
-    std::function<std::optional<FormError>()> refusal = [values]() -> std::optional<FormError> {
-        const bool badEmail = Validators::isValidEmail(values.email, QStringLiteral("x")).has_value();
-        if (values.firstName.trimmed().isEmpty() || badEmail || percentError(values.cmmsnPercent))
-            return FormError{FormError::Kind::invalidFields, {}};
-        return std::nullopt;
-    };
-    SalesCommissionAgentRepository* repository = &repository_;
-    const std::optional<SalesCommissionAgent> agent = agent_;
-    std::function<QCoro::Task<void>()> save = [repository, agent, values]() -> QCoro::Task<void> {
-        const QJsonObject data = dataMap(values, agent.has_value());
-        // The body names a person: its values stay out of the normal log.
-        logger().info(QStringLiteral("Submitting Sales Commission Agent Form Data."));
-        logger().debug(QStringLiteral("Submitting Sales Commission Agent Form Data: ") + jsonfields::compactText(data));
-        if (agent)
-            co_await repository->updateAgent(agent->id.value_or(0), data);
-        else
-            co_await repository->createAgent(data);
-    };
-    QCoro::Task<FormSubmitResult> running = run(std::move(refusal), std::move(save), QStringLiteral("Error submitting SCA form: "));
-    co_return co_await std::move(running);
+    const QString texts[] = {v.firstName, v.lastName, v.surname, v.email, v.contactNo, v.address, v.cmmsnPercent};
+    QJsonObject out;
+    for (int i = 0; i < 7; ++i)
+        out.insert(QLatin1String(kAgentFormKeys[i]), texts[i]);
+    return out;
+}
+
+AgentFormValues AgentForm::fromValues(const QJsonObject& values)
+{
+    const auto text = [&values](int i) { return values.value(QLatin1String(kAgentFormKeys[i])).toString(); };
+    return AgentFormValues{text(0), text(1), text(2), text(3), text(4), text(5), text(6)};
 }

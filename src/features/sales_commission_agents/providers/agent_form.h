@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/forms/form_submission.h"
 #include "features/sales_commission_agents/models/sales_commission_agent.h"
 
 #include <QJsonObject>
 
 #include <optional>
-
-class SalesCommissionAgentRepository;
 
 struct AgentFormValues {
     QString firstName;
@@ -19,17 +16,11 @@ struct AgentFormValues {
     QString cmmsnPercent;
 };
 
-// The commission agent form below its view: how it opens, its checks, the
-// body it sends and its submission through the repository.
-class AgentForm : public FormSubmission
-{
-public:
+// What the commission agent form holds of its own: how it opens, the
+// commission's check and the body it sends. The form itself is declared on
+// the catalogue's typed fields (the agent list's makeForm).
+struct AgentForm {
     enum class PercentError { required, invalid };
-
-    AgentForm(SalesCommissionAgentRepository& repository, std::optional<SalesCommissionAgent> agent, QObject* parent = nullptr);
-
-    const std::optional<SalesCommissionAgent>& agent() const { return agent_; }
-    bool editing() const { return agent_.has_value(); }
 
     // The agent's values; the commission in its shortest form with a point (5 -> "5.0").
     static AgentFormValues initialValues(const std::optional<SalesCommissionAgent>& agent);
@@ -40,10 +31,7 @@ public:
     // other texts when filled. An edit sends a cleared text as null, so that
     // the server clears it too.
     static QJsonObject dataMap(const AgentFormValues& values, bool editing);
-
-    QCoro::Task<FormSubmitResult> submit(AgentFormValues values);
-
-private:
-    SalesCommissionAgentRepository& repository_;
-    std::optional<SalesCommissionAgent> agent_;
+    // The form's values by key, and back.
+    static QJsonObject valuesOf(const AgentFormValues& values);
+    static AgentFormValues fromValues(const QJsonObject& values);
 };

@@ -3,7 +3,9 @@
 #include "core/widgets/bidi_text.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/views/sales_commission_agent_form_screen_desktop.h"
+#include "core/utils/validators.h"
+#include "features/master_data/views/catalogue_form_dialog.h"
+#include "features/sales_commission_agents/providers/agent_form.h"
 #include "generated/l10n/s.h"
 
 namespace {
@@ -11,6 +13,15 @@ namespace {
 using Agent = SalesCommissionAgent;
 
 QString nameOf(const Agent& a) { return a.calculatedFullName().trimmed(); }
+
+// An edit of the agent of `id`, else a new agent.
+QCoro::Task<void> saveAgent(SalesCommissionAgentRepository* agents, std::optional<qint64> id, QJsonObject data)
+{
+    if (id)
+        co_await agents->updateAgent(*id, std::move(data));
+    else
+        co_await agents->createAgent(std::move(data));
+}
 
 } // namespace
 
@@ -68,9 +79,52 @@ QCoro::Task<void> SalesCommissionAgentListScreenDesktop::removeRow(Agent row)
     co_await container_.read(salesCommissionAgentRepositoryProvider).deleteAgent(row.id.value_or(0));
 }
 
+// Names, e-mail, phone, address and the commission: the record a person's
+// details, logged at debug level only; a cleared text is sent as null on an edit.
 QDialog* SalesCommissionAgentListScreenDesktop::makeForm(std::optional<Agent> row)
 {
-    return new SalesCommissionAgentFormScreenDesktop(container_, std::move(row), this);
+    using K = FormField::Kind;
+    const auto email = [](const S& s, const QJsonValue& v, const QJsonObject&) {
+        return Validators::isValidEmail(v.toString(), s.validation_emailInvalid());
+    };
+    const auto percent = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
+        if (AgentForm::percentError(v.toString()) == AgentForm::PercentError::invalid)
+            return s.salesCommissionAgents_form_cmmsnPercentInvalid();
+        return std::nullopt;
+    };
+    std::vector<FormField> fields{
+        {.kind = K::text, .key = QStringLiteral("first_name"), .label = &S::roleScreens_firstNameRequired,
+         .placeholder = &S::salesCommissionAgents_form_firstNamePlaceholder, .required = &S::roleScreens_firstNameIsRequired},
+        {.kind = K::text, .key = QStringLiteral("last_name"), .label = &S::roleScreens_lastName,
+         .placeholder = &S::salesCommissionAgents_form_lastNamePlaceholder, .half = true},
+        {.kind = K::text, .key = QStringLiteral("surname"), .label = &S::salesCommissionAgents_form_surnameLabel,
+         .placeholder = &S::salesCommissionAgents_form_surnamePlaceholder, .half = true},
+        {.kind = K::text, .key = QStringLiteral("email"), .label = &S::common_email, .placeholder = &S::roleScreens_enterEmailAddress,
+         .check = email},
+        {.kind = K::text, .key = QStringLiteral("contact_no"), .label = &S::salesCommissionAgents_form_contactNoLabel,
+         .placeholder = &S::salesCommissionAgents_form_contactNoPlaceholder},
+        {.kind = K::multiline, .key = QStringLiteral("address"), .label = &S::roleScreens_address,
+         .placeholder = &S::salesCommissionAgents_form_addressPlaceholder, .lines = 2},
+        {.kind = K::text, .key = QStringLiteral("cmmsn_percent"), .label = &S::salesCommissionAgents_form_cmmsnPercentLabel,
+         .placeholder = &S::salesCommissionAgents_form_cmmsnPercentPlaceholder,
+         .required = &S::salesCommissionAgents_form_cmmsnPercentRequired, .check = percent}};
+    const CatalogueFormTexts texts{&S::salesCommissionAgents_form_addTitle, &S::salesCommissionAgents_form_editTitle,
+                                   &S::salesCommissionAgents_form_success_add, &S::salesCommissionAgents_form_success_edit,
+                                   &S::salesCommissionAgents_form_error_submitting, &S::roleScreens_correctFormErrors};
+    std::optional<QJsonObject> initial;
+    if (row)
+        initial = AgentForm::valuesOf(AgentForm::initialValues(row));
+    ProviderContainer* c = &container_;
+    const std::optional<qint64> id = row ? std::optional<qint64>(row->id.value_or(0)) : std::nullopt;
+    CatalogueForm::Save save = [c, id](QJsonObject data) {
+        return saveAgent(&c->read(salesCommissionAgentRepositoryProvider), id, std::move(data));
+    };
+    auto* form = new CatalogueFormDialog(container_, QStringLiteral("SalesCommissionAgent"), std::move(fields), texts,
+                                         std::move(initial), std::move(save), this);
+    form->setRecord([](const QJsonObject& values, bool editing) { return AgentForm::dataMap(AgentForm::fromValues(values), editing); });
+    form->form().setPersonalData(true);
+    form->setMinimumWidth(400);
+    return form;
 }
 
 MasterDataDeleteTexts SalesCommissionAgentListScreenDesktop::deleteTexts(const Agent& row) const

@@ -42,8 +42,8 @@ QJsonValue jsonFieldValue(DurationType type);
 void assignField(QString& out, DurationType in);
 void assignField(DurationType& out, const QString& in);
 
-// A warranty. A plain record: it has no value equality, so two warranties are
-// the same only when they are the same object (products hold it by pointer).
+// A warranty; products hold it by pointer. Two warranties are equal when
+// every member is (a fresh read of the same rows changes no list).
 // localId only when built from a local row, never in JSON.
 struct Warranty {
     ENTITY_MODEL_MEMBERS(WARRANTY_FIELDS)
@@ -55,6 +55,7 @@ struct Warranty {
     // "name", "duration" and "durationType" always; the others when set.
     QJsonObject toJson() const;
     QString toString() const;
+    bool operator==(const Warranty&) const = default;
 
     // The display label when one is set, else e.g. "1 Month", "3 Years", "0 Days".
     QString calculatedDurationDisplay() const;

@@ -1,15 +1,5 @@
 #include "features/warranties/providers/warranty_form.h"
 
-#include "core/logging/logger.h"
-#include "features/warranties/repositories/warranty_repository.h"
-
-#include <QJsonDocument>
-
-WarrantyForm::WarrantyForm(LocalFirstRepository<WarrantyEntity>& repository, std::optional<Warranty> warranty, QObject* parent)
-    : FormSubmission(parent), repository_(repository), warranty_(std::move(warranty))
-{
-}
-
 WarrantyFormValues WarrantyForm::initialValues(const std::optional<Warranty>& warranty)
 {
     WarrantyFormValues v;
@@ -50,26 +40,14 @@ QJsonObject WarrantyForm::dataMap(const WarrantyFormValues& values)
                        {QStringLiteral("duration_type"), durationTypeName(values.durationType)}};
 }
 
-QCoro::Task<FormSubmitResult> WarrantyForm::submit(WarrantyFormValues values)
+QJsonObject WarrantyForm::valuesOf(const WarrantyFormValues& v)
 {
-    std::function<std::optional<FormError>()> refusal = [values]() -> std::optional<FormError> {
-        if (nameError(values.name) || durationError(values.duration))
-            return FormError{FormError::Kind::invalidFields, {}};
-        return std::nullopt;
-    };
-    WarrantyRepository* repository = &repository_;
-    const std::optional<Warranty> warranty = warranty_;
-    std::function<QCoro::Task<void>()> save = [repository, warranty, values]() -> QCoro::Task<void> {
-        const QJsonObject data = dataMap(values);
-        logger().info(QStringLiteral("Submitting Warranty Form Data: ")
-                      + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
-        if (warranty)
-            co_await repository->update(*warranty, data);
-        else
-            co_await repository->create(data);
-    };
-    // Named before the wait: GCC 12 mishandles temporaries inside co_await.
-    QCoro::Task<FormSubmitResult> running =
-        run(std::move(refusal), std::move(save), QStringLiteral("Error submitting warranty form: "));
-    co_return co_await std::move(running);
+    return QJsonObject{{QStringLiteral("name"), v.name}, {QStringLiteral("description"), v.description},
+                       {QStringLiteral("duration"), v.duration}, {QStringLiteral("duration_type"), durationTypeName(v.durationType)}};
+}
+
+WarrantyFormValues WarrantyForm::fromValues(const QJsonObject& values)
+{
+    const auto text = [&values](const char* key) { return values.value(QLatin1String(key)).toString(); };
+    return WarrantyFormValues{text("name"), text("description"), text("duration"), durationTypeOrDays(text("duration_type"))};
 }

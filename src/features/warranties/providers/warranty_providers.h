@@ -6,27 +6,11 @@
 #include "features/warranties/models/warranty.h"
 
 #include <QList>
-#include <QPair>
 
 struct WarrantyEntity;
 
 extern const MemberProvider<EntityDao<WarrantyEntity>> warrantyDaoProvider;
 extern const Provider<EntityService<WarrantyEntity>> warrantyServiceProvider;
 extern const Provider<LocalFirstRepository<WarrantyEntity>> warrantyRepositoryProvider;
-
-// The warranties of the local table. Warranties have no value equality, so a
-// fresh read always counts as a change.
-struct WarrantyList {
-    QList<Warranty> items;
-    bool operator==(const WarrantyList&) const { return false; }
-};
-// Dropped when no screen watches it.
-extern const Provider<FetchNotifier<WarrantyList>> warrantyListProvider;
-
-// The duration choices of the warranty form: days, months, years in that order.
-class DurationTypes
-{
-public:
-    QList<QPair<DurationType, QString>> choices() const { return durationTypeChoices(); }
-};
-extern const Provider<DurationTypes> durationTypesProvider;
+// The warranties of the local table; dropped when no screen watches it.
+extern const Provider<FetchNotifier<QList<Warranty>>> warrantyListProvider;

@@ -1,24 +1,59 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 
-#include "core/widgets/bidi_text.h"
+#include "features/warranties/providers/warranty_form.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
-#include "features/warranties/views/warranty_form_screen_desktop.h"
-#include "generated/l10n/s.h"
+
+namespace {
+
+// Its own message for a duration that is not a whole number from 0; a blank one is the field's required message.
+std::optional<QString> warrantyDurationProblem(const S& s, const QJsonValue& value, const QJsonObject&)
+{
+    if (WarrantyForm::durationError(value.toString()) == WarrantyForm::FieldError::durationInvalid)
+        return s.warranties_form_durationInvalid();
+    return std::nullopt;
+}
+
+// `page` is read only once it is built: the duration cell speaks its language.
+CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
+{
+    CatalogueList<Warranty> list{
+        .entity = QStringLiteral("Warranty"),
+        .phrase = QStringLiteral("Warranties"),
+        .rights = {{QStringLiteral("product.view"), QStringLiteral("product.create")}, QStringLiteral("product.create"),
+                   QStringLiteral("product.update"), QStringLiteral("product.delete")},
+        .columns = {listColumn<Warranty>(QStringLiteral("name"), QStringLiteral("Name"), 240, [](const Warranty& w) { return w.name; }),
+                    listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
+                                         [](const Warranty& w) { return w.description.value_or(QString()); }),
+                    listColumn<Warranty>(QStringLiteral("duration"), QStringLiteral("Duration"), 160,
+                                         [page](const Warranty& w) { return WarrantyListScreenDesktop::durationText(S::of(page), w); })},
+        .rows = &warrantyListProvider,
+        .texts = {&S::warranties_manageTitle, &S::warranties_addButton, &S::warranties_deleteConfirmTitle,
+                  &S::warranties_deleteConfirmContent, &S::warranties_deleteSuccessContent, &S::warranties_deleteErrorContent},
+        .fields = {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::warranties_form_nameLabel,
+                    .placeholder = &S::warranties_form_namePlaceholder, .required = &S::warranties_form_nameRequired},
+                   {.kind = FormField::Kind::multiline, .key = QStringLiteral("description"), .label = &S::catalogue_description,
+                    .placeholder = &S::warranties_form_descriptionPlaceholder, .lines = 3},
+                   {.kind = FormField::Kind::duration, .key = QStringLiteral("duration"), .label = &S::warranties_form_durationLabel,
+                    .placeholder = &S::warranties_form_durationPlaceholder,
+                    .choices = {{QStringLiteral("days"), &S::warranties_form_durationDays},
+                                {QStringLiteral("months"), &S::warranties_form_durationMonths},
+                                {QStringLiteral("years"), &S::warranties_form_durationYears}},
+                    .required = &S::warranties_form_durationRequired, .check = &warrantyDurationProblem,
+                    .unitKey = QStringLiteral("duration_type"), .unitLabel = &S::warranties_form_durationTypeLabel,
+                    .unitPlaceholder = &S::warranties_form_durationTypePlaceholder}},
+        .formTexts = {&S::warranties_form_addTitle, &S::warranties_form_editTitle, &S::warranties_form_success_add,
+                      &S::warranties_form_success_edit, &S::warranties_form_error_submitting, &S::contacts_correctFormErrors},
+        .values = [](const Warranty& w) { return WarrantyForm::valuesOf(WarrantyForm::initialValues(w)); },
+        .record = [](const QJsonObject& values, bool) { return WarrantyForm::dataMap(WarrantyForm::fromValues(values)); }};
+    return catalogue::withRepository(std::move(list), warrantyRepositoryProvider);
+}
+
+} // namespace
 
 WarrantyListScreenDesktop::WarrantyListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : MasterDataListScreen<Warranty>(container, QStringLiteral("Warranties"),
-                                     {{QStringLiteral("product.view"), QStringLiteral("product.create")},
-                                      QStringLiteral("product.create"), QStringLiteral("product.update"),
-                                      QStringLiteral("product.delete")},
-                                     parent)
+    : CatalogueListScreen<Warranty>(container, warrantyList(this), parent)
 {
-    setColumns({listColumn<Warranty>(QStringLiteral("name"), QStringLiteral("Name"), 240, [](const Warranty& w) { return w.name; }),
-                listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
-                                     [](const Warranty& w) { return w.description.value_or(QString()); }),
-                listColumn<Warranty>(QStringLiteral("duration"), QStringLiteral("Duration"), 160,
-                                     [this](const Warranty& w) { return durationText(S::of(this), w); })});
-    begin(warrantyListProvider);
 }
 
 QString WarrantyListScreenDesktop::durationText(const S& s, const Warranty& w)
@@ -36,37 +71,3 @@ QString WarrantyListScreenDesktop::durationText(const S& s, const Warranty& w)
     }
     return s.warranties_durationDays(count);
 }
-
-QString WarrantyListScreenDesktop::titleText() const { return S::of(this).warranties_manageTitle(); }
-
-QString WarrantyListScreenDesktop::addText() const { return S::of(this).warranties_addButton(); }
-
-AsyncValue<std::vector<Warranty>> WarrantyListScreenDesktop::rowsState() const
-{
-    return master_data::rowsFrom<Warranty>(container_.read(warrantyListProvider).state(),
-                                           [](const WarrantyList& l) { return master_data::allOf<Warranty>(l.items); });
-}
-
-void WarrantyListScreenDesktop::reloadRows() { container_.invalidate(warrantyListProvider); }
-
-QCoro::Task<void> WarrantyListScreenDesktop::downloadRows() { co_await container_.read(warrantyRepositoryProvider).syncAndCache(); }
-
-QCoro::Task<void> WarrantyListScreenDesktop::removeRow(Warranty row)
-{
-    co_await container_.read(warrantyRepositoryProvider).remove(row);
-}
-
-QDialog* WarrantyListScreenDesktop::makeForm(std::optional<Warranty> row)
-{
-    return new WarrantyFormScreenDesktop(container_, row, this);
-}
-
-MasterDataDeleteTexts WarrantyListScreenDesktop::deleteTexts(const Warranty& row) const
-{
-    const S& s = S::of(this);
-    const QString name = bidi::embed(row.name, this);
-    return {s.warranties_deleteConfirmTitle(), s.warranties_deleteConfirmContent(name), s.warranties_deleteSuccessContent(name),
-            [&s](const QString& error) { return s.warranties_deleteErrorContent(error); }};
-}
-
-#include "moc_warranty_list_screen_desktop.cpp"
