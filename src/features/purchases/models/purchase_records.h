@@ -67,6 +67,26 @@ struct PurchaseProductVariation {
     F(Variation, variations)                                                                                           \
     F(std::optional<PurchaseUnit>, subUnit)
 
+// The purchase's own keys in both answers: what it is and where, then its
+// date, totals and supplier.
+#define PURCHASE_HEAD_FIELDS(F)                                                                                        \
+    F(qint64, id)                                                                                                      \
+    F(qint64, businessId)                                                                                              \
+    F(qint64, locationId)                                                                                              \
+    F(QString, type)                                                                                                   \
+    F(QString, status)                                                                                                 \
+    F(QString, paymentStatus)                                                                                          \
+    F(std::optional<QString>, refNo)                                                                                   \
+    F(std::optional<QString>, shippingCharges)
+
+#define PURCHASE_TOTALS_FIELDS(F)                                                                                      \
+    F(QString, transactionDate)                                                                                        \
+    F(double, totalBeforeTax)                                                                                          \
+    F(double, taxAmount)                                                                                               \
+    F(double, discountAmount)                                                                                          \
+    F(double, finalTotal)                                                                                              \
+    F(qint64, contactId)
+
 // --- The details answer ----------------------------------------------------------
 
 namespace purchase_details {
@@ -169,23 +189,11 @@ struct PurchaseLine : PurchaseLineTerms {
 // "fixed" or "percentage" with `discountAmount` as entered, when the source
 // says so, and written only then.
 #define PURCHASE_DATA_FIELDS(F, SET, OR)                                                                               \
-    F(qint64, id)                                                                                                      \
-    F(qint64, businessId)                                                                                              \
-    F(qint64, locationId)                                                                                              \
-    F(QString, type)                                                                                                   \
-    F(QString, status)                                                                                                 \
-    F(QString, paymentStatus)                                                                                          \
-    F(std::optional<QString>, refNo)                                                                                   \
-    F(std::optional<QString>, shippingCharges)                                                                         \
+    PURCHASE_HEAD_FIELDS(F)                                                                                            \
     F(std::optional<QString>, roundOffAmount)                                                                          \
     F(std::optional<QString>, additionalNotes)                                                                         \
     F(std::optional<QString>, staffNote)                                                                               \
-    F(QString, transactionDate)                                                                                        \
-    F(double, totalBeforeTax)                                                                                          \
-    F(double, taxAmount)                                                                                               \
-    F(double, discountAmount)                                                                                          \
-    F(double, finalTotal)                                                                                              \
-    F(qint64, contactId)                                                                                               \
+    PURCHASE_TOTALS_FIELDS(F)                                                                                          \
     F(purchase_details::Contact, contact)                                                                              \
     F(QList<PurchaseLine>, purchaseLines)                                                                              \
     F(BusinessLocation, location)                                                                                      \
@@ -310,21 +318,9 @@ struct PurchaseLineWithDetails : PurchaseLineTerms {
 // gives only at times (the discount's type, the shipping details and the pay
 // term): read when given, written only then, so that a download keeps them.
 #define PURCHASE_WITH_DETAILS_FIELDS(F, SET, OR)                                                                       \
-    F(qint64, id)                                                                                                      \
-    F(qint64, businessId)                                                                                              \
-    F(qint64, locationId)                                                                                              \
-    F(QString, type)                                                                                                   \
-    F(QString, status)                                                                                                 \
-    F(QString, paymentStatus)                                                                                          \
-    F(std::optional<QString>, refNo)                                                                                   \
-    F(std::optional<QString>, shippingCharges)                                                                         \
+    PURCHASE_HEAD_FIELDS(F)                                                                                            \
     F(std::optional<QString>, additionalNotes)                                                                         \
-    F(QString, transactionDate)                                                                                        \
-    F(double, totalBeforeTax)                                                                                          \
-    F(double, taxAmount)                                                                                               \
-    F(double, discountAmount)                                                                                          \
-    F(double, finalTotal)                                                                                              \
-    F(qint64, contactId)                                                                                               \
+    PURCHASE_TOTALS_FIELDS(F)                                                                                          \
     F(PurchaseContact, contact)                                                                                        \
     F(BusinessLocation, location)                                                                                      \
     F(QList<PurchaseLineWithDetails>, purchaseLines)                                                                    \
