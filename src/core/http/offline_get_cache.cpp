@@ -16,7 +16,8 @@
 #include <algorithm>
 
 namespace {
-// The HTTP layer's own paths and those the features registered.
+// The HTTP layer's own paths and those the features registered (the
+// dashboard and the reports register theirs).
 const QList<QRegularExpression>& patterns()
 {
     static int builtFor = -1;
@@ -26,11 +27,6 @@ const QList<QRegularExpression>& patterns()
     builtFor = offline_read_paths::generation();
     list = [] {
         const QStringList tails{
-            QStringLiteral("dashboard"),
-            QStringLiteral("reports"),
-            QStringLiteral("profit-loss-report"),
-            QStringLiteral("product-stock-report"),
-            QStringLiteral("web-report"),
             QStringLiteral("register-details"),
             QStringLiteral("sells-list/options"),
             QStringLiteral("invoice-schemes-list"),

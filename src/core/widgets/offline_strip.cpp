@@ -1,19 +1,15 @@
 #include "core/widgets/offline_strip.h"
 
+#include "core/l10n/retranslate.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/widget_icons.h"
+#include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPropertyAnimation>
-
-QString OfflineStrip::noticeText()
-{
-    return QStringLiteral(
-        "Offline: viewing data saved on this computer. Your work is kept and sent automatically when the connection is back.");
-}
 
 OfflineStrip::OfflineStrip(QWidget* parent) : QWidget(parent)
 {
@@ -24,7 +20,7 @@ OfflineStrip::OfflineStrip(QWidget* parent) : QWidget(parent)
     row->setSpacing(10);
     auto* icon = new QLabel(this);
     icon->setPixmap(WidgetIcons::glyph(glyphs::kCloudOff, QColor(Qt::white)).pixmap(18, 18));
-    text_ = new ElidedLabel(noticeText(), this);
+    text_ = new ElidedLabel(S::of(this).connection_offlineStrip(), this);
     text_->setObjectName(QStringLiteral("offlineText"));
     text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = text_->font();
@@ -42,6 +38,7 @@ OfflineStrip::OfflineStrip(QWidget* parent) : QWidget(parent)
     connect(animation_, &QPropertyAnimation::finished, this, [this] { setVisible(!connected_); });
     setMaximumHeight(0);
     hide();
+    l10n::onLanguageChange(this, [this] { text_->setText(S::of(this).connection_offlineStrip()); });
 }
 
 void OfflineStrip::setConnected(bool connected)

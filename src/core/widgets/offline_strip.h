@@ -11,13 +11,12 @@ class ElidedLabel;
 
 // The strip that says the server cannot be reached: no height while
 // connected; an amber-to-orange strip with an offline icon and a one-line
-// notice while not. Appears and disappears over 250 ms.
+// notice in the user's language while not. Appears and disappears over 250 ms.
 class OfflineStrip : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 250;
-    static QString noticeText();
 
     explicit OfflineStrip(QWidget* parent = nullptr);
 

@@ -12,7 +12,7 @@ POS_FEATURE(feature_dashboard)
                        [](ProviderContainer& c) { return new DashboardScreenDesktop(c); });
     features.addPaneEntry({PaneSection::core, 10, QStringLiteral("home_dashboard"), &S::home_pane_dashboard, u'\uECB5',
                            {.anyPermission = {"dashboard.data"}}});
-    // "/dashboard" is among the HTTP layer's own cached reads; the warm-up
-    // saves today's, which answers any other range as the closest copy.
-    features.addOfflineReads({}, {QStringLiteral("/dashboard")});
+    // "/dashboard" is answered from the offline read cache; the warm-up saves
+    // today's, which answers any other range as the closest copy.
+    features.addOfflineReads({QStringLiteral("dashboard")}, {QStringLiteral("/dashboard")});
 }

@@ -29,10 +29,10 @@ POS_FEATURE(feature_reports)
     features.addPaneEntry({PaneSection::reports, 180, QStringLiteral("expense_report_main"), &S::expenseReport, u'\uEB5C',
                            {.anyPermission = {QStringLiteral("expense_report.view")}, .module = QStringLiteral("expenses")}});
 
-    // The reports themselves are cached reads of the program already; their own
-    // location list is added. They ask for a range, so the warm-up reads only
-    // their filter choices; a report seen online is answered from its saved
-    // copy while offline.
+    // The reports and their location list are answered from the offline read
+    // cache. They ask for a range, so the warm-up reads only their filter
+    // choices; a report seen online is answered from its saved copy while offline.
+    features.addOfflineReads({QStringLiteral("reports"), QStringLiteral("profit-loss-report"), QStringLiteral("product-stock-report")});
     features.addOfflineReads({QStringLiteral("business-locations")},
                              {QStringLiteral("/reports/stock-adjustment-report-filters"),
                               QStringLiteral("/reports/expense-report-filters")});

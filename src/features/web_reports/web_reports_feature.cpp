@@ -2,8 +2,9 @@
 // pane entry per built-in report definition (its title is the definition's
 // own, the same in every language), and the ledger page the contacts table
 // opens. Their reads ("/web-report", "/web-report-data", a contact's ledger)
-// are answered from the offline read cache by the HTTP layer itself; the
-// warm-up fills it with the requests the report screens send.
+// are answered from the offline read cache (the reports' paths registered
+// here, the ledger listed by the HTTP layer); the warm-up fills it with the
+// requests the report screens send.
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/offline_warmup.h"
@@ -45,6 +46,7 @@ POS_FEATURE(feature_web_reports)
         entry.fixedTitle = def->title;
         features.addPaneEntry(std::move(entry));
     }
+    features.addOfflineReads({QStringLiteral("web-report")});
     features.addContainerSetup([](ProviderContainer& container) {
         // The warm-up asks for each report what its screen will ask offline.
         auto& warmup = container.read(offlineWarmupSettingsProvider);

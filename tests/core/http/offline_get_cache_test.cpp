@@ -12,6 +12,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+// Reads a feature registered, as the dashboard and the reports register
+// theirs: a summary without parameters and a report page with its identity.
+const QString kSummary = QStringLiteral("/desktopapi/api/sample-summary");
+const QString kReportData = QStringLiteral("/desktopapi/api/sample-report-data");
+void registerSampleReads()
+{
+    offline_read_paths::add({QStringLiteral("sample-summary"), QStringLiteral("sample-report")}, {});
+}
+
 ApiRequest get(const QString& path, ApiQuery query = {}, QByteArray method = "GET")
 {
     ApiRequest r;
@@ -27,6 +36,7 @@ protected:
     void SetUp() override
     {
         testLog();
+        registerSampleReads();
         auto store = std::make_unique<MemoryHttpCacheStore>();
         store_ = store.get();
         container_.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::move(store)));
@@ -66,14 +76,15 @@ protected:
 
 TEST(OfflineGetCacheRules, CacheableRequests)
 {
+    registerSampleReads();
     struct Case {
         const char* method;
         const char* path;
         bool cacheable;
     };
     const Case cases[] = {
-        {"GET", "/desktopapi/api/dashboard", true},
-        {"get", "/desktopapi/api/web-report-data", true},
+        {"GET", "/desktopapi/api/sample-summary", true},
+        {"get", "/desktopapi/api/sample-report-data", true},
         {"GET", "/desktopapi/api/cash-registers", true},
         {"GET", "/desktopapi/api/contacts/12/ledger", true},
         {"GET", "/desktopapi/api/contacts/x/ledger", false},
@@ -81,9 +92,10 @@ TEST(OfflineGetCacheRules, CacheableRequests)
         {"GET", "/desktopapi/api/sell/15/print", false},
         {"GET", "/desktopapi/api/retrieve-order/4/queue/history", true},
         {"GET", "/desktopapi/api/products", false},
-        {"GET", "/dashboard", false},
-        {"GET", "/desktopapi/api/Dashboard", false},
-        {"POST", "/desktopapi/api/dashboard", false},
+        {"GET", "/sample-summary", false},
+        {"GET", "/desktopapi/api/Sample-summary", false},
+        {"POST", "/desktopapi/api/sample-summary", false},
+        {"GET", "/desktopapi/api/other/sample-summary", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
@@ -93,18 +105,18 @@ TEST(OfflineGetCacheRules, CacheableRequests)
 
 TEST(OfflineGetCacheRules, KeyDropsVolatileParametersAndSorts)
 {
-    EXPECT_EQ(OfflineGetCache::keyOf(get("/desktopapi/api/dashboard")), "/desktopapi/api/dashboard?");
-    EXPECT_EQ(OfflineGetCache::keyOf(get("/desktopapi/api/web-report-data",
+    EXPECT_EQ(OfflineGetCache::keyOf(get(kSummary)), kSummary + "?");
+    EXPECT_EQ(OfflineGetCache::keyOf(get(kReportData,
                                          {{"path", "/r"}, {"fresh", "1"}, {"_", "99"}, {"draw", "3"}, {"b", "2"}, {"a", "x y"}})),
-              "/desktopapi/api/web-report-data?a=x y&b=2&path=/r");
+              kReportData + "?a=x y&b=2&path=/r");
 }
 
 TEST_F(OfflineGetCacheTest, OfflineAnswersTheExactCopyWithItsSavedTime)
 {
-    answerOnline(get("/desktopapi/api/dashboard", {{"location_id", "1"}, {"fresh", "1"}}), R"({"total":5})");
+    answerOnline(get(kSummary, {{"location_id", "1"}, {"fresh", "1"}}), R"({"total":5})");
     ASSERT_EQ(store_->rows().size(), 1);
 
-    const RequestStep step = askOffline(get("/desktopapi/api/dashboard", {{"location_id", "1"}, {"_", "123"}}));
+    const RequestStep step = askOffline(get(kSummary, {{"location_id", "1"}, {"_", "123"}}));
     ASSERT_EQ(step.action, RequestStep::Action::Resolve);
     EXPECT_EQ(step.response->data.toObject()["total"], QJsonValue(5));
     EXPECT_EQ(step.response->statusCode, 200);
@@ -116,7 +128,7 @@ TEST_F(OfflineGetCacheTest, OfflineAnswersTheExactCopyWithItsSavedTime)
 
 TEST_F(OfflineGetCacheTest, ClosestCopyIsApproximateAndIdentityMustAgree)
 {
-    const QString path = "/desktopapi/api/web-report-data";
+    const QString path = kReportData;
     answerOnline(get(path, {{"path", "/sales"}, {"type", "daily"}, {"page", "1"}, {"location", "1"}}), R"({"page":1})");
     answerOnline(get(path, {{"path", "/sales"}, {"type", "daily"}, {"page", "1"}, {"location", "2"}}), R"({"page":"loc2"})");
 
@@ -138,8 +150,8 @@ TEST_F(OfflineGetCacheTest, ClosestCopyIsApproximateAndIdentityMustAgree)
 
 TEST_F(OfflineGetCacheTest, OnlyListedJsonAnswersAreStored)
 {
-    answerOnline(get("/desktopapi/api/dashboard"), "plain text");
-    answerOnline(get("/desktopapi/api/dashboard", {}, "POST"), R"({"a":1})");
+    answerOnline(get(kSummary), "plain text");
+    answerOnline(get(kSummary, {}, "POST"), R"({"a":1})");
     answerOnline(get("/desktopapi/api/products"), R"({"a":1})");
     answerOnline(get("/desktopapi/api/discounts"), R"([1,2])", 201);
     EXPECT_TRUE(store_->rows().isEmpty());
@@ -149,12 +161,12 @@ TEST_F(OfflineGetCacheTest, OnlyListedJsonAnswersAreStored)
 
 TEST_F(OfflineGetCacheTest, CopiesBelongToTheSignedInUser)
 {
-    answerOnline(get("/desktopapi/api/dashboard"), R"({"owner":"7"})");
+    answerOnline(get(kSummary), R"({"owner":"7"})");
     container_.read(apiSessionProvider).setCacheOwner("8");
-    EXPECT_EQ(askOffline(get("/desktopapi/api/dashboard")).action, RequestStep::Action::Reject)
+    EXPECT_EQ(askOffline(get(kSummary)).action, RequestStep::Action::Reject)
         << "another user of this computer never gets the first user's copy";
-    answerOnline(get("/desktopapi/api/dashboard"), R"({"owner":"8"})");
-    RequestStep step = askOffline(get("/desktopapi/api/dashboard"));
+    answerOnline(get(kSummary), R"({"owner":"8"})");
+    RequestStep step = askOffline(get(kSummary));
     ASSERT_EQ(step.action, RequestStep::Action::Resolve);
     EXPECT_EQ(step.response->data.toObject()["owner"], QJsonValue("8"));
 
@@ -162,12 +174,12 @@ TEST_F(OfflineGetCacheTest, CopiesBelongToTheSignedInUser)
     container_.read(apiSessionProvider).setCacheOwner(QString());
     answerOnline(get("/desktopapi/api/discounts"), R"({"x":1})");
     EXPECT_EQ(store_->rows().size(), 2);
-    EXPECT_EQ(askOffline(get("/desktopapi/api/dashboard")).action, RequestStep::Action::Reject);
+    EXPECT_EQ(askOffline(get(kSummary)).action, RequestStep::Action::Reject);
 }
 
 TEST_F(OfflineGetCacheTest, TransientFailuresOnlineFallBackToTheCopy)
 {
-    const ApiRequest request = get("/desktopapi/api/dashboard");
+    const ApiRequest request = get(kSummary);
     answerOnline(request, R"({"total":1})");
     struct Case {
         int status;

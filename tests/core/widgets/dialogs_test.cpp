@@ -22,6 +22,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include "core/l10n/retranslate.h"
+#include "core/widgets/elided_label.h"
+#include "generated/l10n/s.h"
+
 #include <gtest/gtest.h>
 
 #include "test_support/wait.h"
@@ -360,6 +364,22 @@ TEST(OfflineStrip, FollowsTheConnectionByItself)
     container.read(testConnectedProvider).set(true);
     ASSERT_TRUE(waitUntil([&] { return !strip->isVisible(); }, 1000));
     EXPECT_EQ(strip->maximumHeight(), 0);
+}
+
+// The notice is the user's language, from the start and after a change of it.
+TEST(OfflineStrip, SpeaksTheLanguageOfItsPlace)
+{
+    QWidget host;
+    host.setLocale(QLocale(QStringLiteral("ar")));
+    auto* strip = new OfflineStrip(&host);
+    const auto shown = [strip] { return strip->findChild<ElidedLabel*>(QStringLiteral("offlineText"))->text(); };
+    const QString arabic = S::of(&host).connection_offlineStrip();
+    EXPECT_EQ(shown(), arabic);
+    host.setLocale(QLocale(QLocale::English));
+    l10n::broadcastLanguageChange();
+    EXPECT_EQ(shown(), QStringLiteral("Offline: viewing data saved on this computer. Your work is kept and sent "
+                                      "automatically when the connection is back."));
+    EXPECT_NE(arabic, shown());
 }
 
 #ifdef Q_OS_LINUX

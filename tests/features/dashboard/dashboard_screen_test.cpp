@@ -5,6 +5,7 @@
 // quick actions open their pages; screenshots on request
 // (MORQUENT_SCREENSHOT_DIR) in light, dark and Arabic at 1366x768 and 1920x1080.
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/session/auth_provider.h"
@@ -28,6 +29,10 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+// The feature's registrations (its offline reads among them), as the
+// program's start-up runs them.
+void posFeature_feature_dashboard(FeatureRegistry& features);
+
 namespace {
 
 class DashboardScreenTest : public SandboxTest
@@ -39,6 +44,12 @@ protected:
         setup_.signIn = true;
         // The offline read cache is the signed-in user's.
         setup_.testOwnsSession = true;
+    }
+    static void SetUpTestSuite()
+    {
+        FeatureRegistry features;
+        posFeature_feature_dashboard(features);
+        features.startProcess();
     }
     void configure(ProviderContainer& container) override
     {
@@ -198,6 +209,38 @@ TEST_F(DashboardScreenTest, OfflineItShowsTheSavedCopyWithItsTime)
     // Back online, the live dashboard replaces the copy.
     setConnected(true);
     ASSERT_TRUE(waitUntil([&] { return screen->body() && screen->body()->offlineNotice()->isHidden(); }));
+}
+
+// The faint cross of the banner is drawn whole inside it, clear of the filter
+// controls and the stat cards, or not at all; at the start's opposite corner
+// in both directions. Behind the controls it showed as a stray light bar.
+TEST_F(DashboardScreenTest, TheBannersCrossStandsClearOfTheControls)
+{
+    DashboardScreenDesktop* screen = open();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int width : {1366, 1920, 800}) {
+            SCOPED_TRACE(testing::Message() << width << (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+            screen->setLayoutDirection(direction);
+            host_->resize(width, 768);
+            runDueEvents();
+            DashboardBody* body = screen->body();
+            const QRect cross = body->heroCross();
+            if (cross.isEmpty())
+                continue;
+            QWidget* banner = body->heroBanner();
+            EXPECT_TRUE(banner->rect().contains(cross));
+            EXPECT_FALSE(cross.intersects(body->heroFilters()->geometry()));
+            EXPECT_FALSE(cross.intersects(body->statsGrid()->geometry()));
+            const bool atEnd = direction == Qt::RightToLeft ? cross.center().x() < banner->width() / 2
+                                                            : cross.center().x() > banner->width() / 2;
+            EXPECT_TRUE(atEnd);
+        }
+    }
+    // At the common width the cross has room.
+    screen->setLayoutDirection(Qt::LeftToRight);
+    host_->resize(1366, 768);
+    runDueEvents();
+    EXPECT_FALSE(screen->body()->heroCross().isEmpty());
 }
 
 TEST_F(DashboardScreenTest, QuickActionsOpenTheirPages)

@@ -5,6 +5,7 @@
 
 #include "../../core/online_resource/fake_resource_server.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/http/api_session.h"
 #include "core/session/auth_provider.h"
 #include "core/widgets/custom_date_picker.h"
@@ -32,6 +33,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+// The feature's registrations (its offline reads among them), as the
+// program's start-up runs them.
+void posFeature_feature_reports(FeatureRegistry& features);
 
 namespace {
 
@@ -63,6 +68,12 @@ protected:
     {
         setup_.schema = app_schema::schema();
         setup_.signIn = true;
+    }
+    static void SetUpTestSuite()
+    {
+        FeatureRegistry features;
+        posFeature_feature_reports(features);
+        features.startProcess();
     }
     void configure(ProviderContainer& container) override
     {

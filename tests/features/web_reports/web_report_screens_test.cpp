@@ -8,6 +8,7 @@
 #include "../../core/online_resource/fake_resource_server.h"
 
 #include "core/export/widgets/export_buttons.h"
+#include "core/feature_registry/feature_registry.h"
 #include "core/http/api_client.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/page_size_box.h"
@@ -402,6 +403,10 @@ TEST_F(WebReportScreensTest, Screenshots)
 
 } // namespace
 
+// The feature's registrations (its offline reads among them), as the
+// program's start-up runs them.
+void posFeature_feature_web_reports(FeatureRegistry& features);
+
 namespace {
 
 // The warm-up against the sandbox, then the same reports with the server out
@@ -409,6 +414,12 @@ namespace {
 class WebReportOfflineTest : public SandboxTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        FeatureRegistry features;
+        posFeature_feature_web_reports(features);
+        features.startProcess();
+    }
     WebReportOfflineTest()
     {
         setup_.schema = app_schema::schema();

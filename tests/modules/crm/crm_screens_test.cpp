@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,6 +298,18 @@ TEST_F(CrmScreensTest, FilterDialogChecksAndClears)
     ASSERT_TRUE(waitUntil([&] { return dialog.statusBox()->count() > 1; }));
     EXPECT_EQ(dialog.statusBox()->currentData().toString(), "open");
     EXPECT_TRUE(dialog.contactBox()->text().isEmpty());
+    // Each date's label stands right above its box.
+    for (const char* name : {"startDate", "endDate"}) {
+        auto* picker = dialog.findChild<QWidget*>(name);
+        QLabel* label = nullptr;
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->buddy() == picker && l->isVisible())
+                label = l;
+        ASSERT_TRUE(label) << name;
+        const QWidget* box = picker->findChild<QWidget*>("dateButton");
+        const int gap = box->mapTo(&dialog, QPoint(0, 0)).y() - label->mapTo(&dialog, QPoint(0, label->height())).y();
+        EXPECT_LE(gap, 10) << name;
+    }
 
     dialog.setStartDate(QDate(2026, 5, 10));
     dialog.setEndDate(QDate(2026, 5, 9));

@@ -86,7 +86,13 @@ private:
     QPixmap pixmap_;
 };
 
-QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+using dashboard_paint::faintText;
+
+// A status as its pill reads it ("-" for none).
+QString pillText(const QString& status)
+{
+    return dashboard_rules::statusText(status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+}
 
 } // namespace
 
@@ -203,6 +209,8 @@ const CardShadow& cardShadow(bool lifted, int strength)
 } // namespace
 
 namespace dashboard_paint {
+QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+
 void cardFrame(QPainter& p, const QRectF& rect, bool dark)
 {
     p.save();
@@ -308,7 +316,7 @@ protected:
 private:
     void drawPill(QPainter& p, const QRect& box, Qt::Alignment align, const QString& status)
     {
-        const QString text = dashboard_rules::statusText(status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+        const QString text = pillText(status);
         if (text == QLatin1String("-")) {
             p.setFont(font());
             p.setPen(palette().color(QPalette::WindowText));
@@ -545,7 +553,7 @@ QString DashboardDataTableCardDesktop::cellText(int row, int column) const
     if (row == 0)
         return table_->column(column).label;
     const DashboardTableCell& c = table_->cell(row - 1, column);
-    return c.pill ? dashboard_rules::statusText(c.text.isEmpty() ? std::nullopt : std::optional<QString>(c.text)) : c.text;
+    return c.pill ? pillText(c.text) : c.text;
 }
 
 bool DashboardDataTableCardDesktop::cellAtEnd(int, int column) const { return table_ && table_->column(column).numeric; }

@@ -26,6 +26,8 @@ class QVariantAnimation;
 namespace dashboard_paint {
 // A card's frame: the theme's card colour, a 1 px border, 12 px corners.
 void cardFrame(QPainter& painter, const QRectF& rect, bool dark);
+// The colour of the cards' secondary texts (titles, axis labels, empty notes).
+QColor faintText(bool dark);
 } // namespace dashboard_paint
 
 using MoneyFormatter = std::function<QString(std::optional<double>)>;

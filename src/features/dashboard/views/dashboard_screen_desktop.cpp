@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -42,50 +43,61 @@ QString bannerGradient(bool dark)
 }
 QColor bannerColor(bool dark) { return dark ? QColor(0x1E40AF) : QColor(0x0369A1); }
 
-// The faint cross in the banner's top corner.
-class BackgroundCross : public QWidget
-{
-public:
-    explicit BackgroundCross(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        resize(150, 150);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 22));
-        const int w = width(), t = w / 4;
-        p.drawRoundedRect(QRect((w - t) / 2, 0, t, w), t / 3, t / 3);
-        p.drawRoundedRect(QRect(0, (w - t) / 2, w, t), t / 3, t / 3);
-    }
-};
-
+// The banner, with a faint decorative cross near its top end corner: in the
+// free space between the filter controls and the stat cards, drawn whole or
+// not at all. Behind the controls, or cut at the banner's edge, it showed
+// only as a stray light bar.
 class DashboardBanner : public QFrame
 {
 public:
-    explicit DashboardBanner(QWidget* parent) : QFrame(parent), cross_(new BackgroundCross(this))
+    explicit DashboardBanner(QWidget* parent) : QFrame(parent)
     {
         setObjectName(QStringLiteral("dashboardHero"));
         setStyleSheet(QStringLiteral("QFrame#dashboardHero { background: %1; border-radius: 16px; }")
                           .arg(bannerGradient(dashboard_rules::darkPalette(parent->palette()))));
     }
+    // The widgets the cross keeps clear of: above it and below it.
+    void keepClear(QWidget* above, QWidget* below)
+    {
+        above_ = above;
+        below_ = below;
+    }
+    // Where the cross is drawn; empty when it does not fit.
+    QRect crossRect() const
+    {
+        if (!above_ || !below_)
+            return {};
+        const int top = above_->geometry().bottom() + 1 + 10;
+        const int bottom = below_->geometry().top() - 10;
+        const int side = std::min(bottom - top, 120);
+        if (side < 56)
+            return {};
+        const int x = layoutDirection() == Qt::RightToLeft ? 28 : width() - 28 - side;
+        return QRect(x, top, side, side);
+    }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QFrame::resizeEvent(event);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        cross_->move(rtl ? 24 : width() - cross_->width() - 24, -30);
-        cross_->lower();
+        QFrame::paintEvent(event);
+        const QRect box = crossRect();
+        if (box.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 22));
+        const int w = box.width(), t = w / 4;
+        // One shape, filled once: two bars drawn one over the other lit their
+        // crossing twice as bright.
+        QPainterPath upright, arms;
+        upright.addRoundedRect(QRectF(box.x() + (w - t) / 2, box.y(), t, w), t / 3.0, t / 3.0);
+        arms.addRoundedRect(QRectF(box.x(), box.y() + (w - t) / 2, w, t), t / 3.0, t / 3.0);
+        p.drawPath(upright.united(arms));
     }
 
 private:
-    BackgroundCross* cross_;
+    QPointer<QWidget> above_, below_;
 };
 
 QPushButton* heroButton(const char* icon, const QString& label, bool dark, QWidget* parent)
@@ -381,6 +393,8 @@ QWidget* DashboardBody::hero(const DashboardData& data)
 
     stats_ = new DashboardStatsGrid(data.totals, money_, banner);
     layout->addWidget(stats_);
+    banner->keepClear(controls, stats_);
+    banner_ = banner;
     return banner;
 }
 
@@ -445,6 +459,10 @@ void DashboardBody::openAction(const dashboard_rules::QuickAction& action)
     }
     }
 }
+
+QWidget* DashboardBody::heroFilters() const { return banner_->findChild<QWidget*>(QStringLiteral("heroFilters")); }
+
+QRect DashboardBody::heroCross() const { return static_cast<const DashboardBanner*>(banner_)->crossRect(); }
 
 bool DashboardBody::duesSideBySide() const { return dues_->direction() == QBoxLayout::LeftToRight; }
 

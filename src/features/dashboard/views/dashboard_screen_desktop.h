@@ -51,6 +51,11 @@ public:
     QLabel* businessLabel() const { return business_; }
     QLabel* offlineNotice() const { return offline_; }
     MoneyFormatter money() const { return money_; }
+    // The hero banner, its filter controls, and where its decorative cross is
+    // drawn (in the banner's coordinates; empty when it does not fit).
+    QWidget* heroBanner() const { return banner_; }
+    QWidget* heroFilters() const;
+    QRect heroCross() const;
     // Builds and shows every chart, in view or not, from now on (a picture of the whole page).
     void showAllCharts();
     int heightForWidth(int width) const override;
@@ -74,6 +79,7 @@ private:
     ProviderContainer& container_;
     MoneyFormatter money_;
     DashboardStatsGrid* stats_ = nullptr;
+    QWidget* banner_ = nullptr;
     std::vector<SalesChartCard*> charts_;
     std::vector<DashboardDataTableCardDesktop*> tables_;
     QBoxLayout* dues_ = nullptr;

@@ -78,7 +78,7 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
 {
     setObjectName(QStringLiteral("salesChartCard"));
     const bool dark = dashboard_rules::darkPalette(palette());
-    const QColor faint = dark ? QColor(0x9CA3AF) : QColor(0x6B7280);
+    const QColor faint = dashboard_paint::faintText(dark);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
     layout->setSpacing(8);
@@ -175,7 +175,7 @@ void SalesChartCard::paintEvent(QPaintEvent*)
 void SalesChartCard::buildChart()
 {
     const bool dark = dashboard_rules::darkPalette(palette());
-    const QColor faint = dark ? QColor(0x9CA3AF) : QColor(0x6B7280);
+    const QColor faint = dashboard_paint::faintText(dark);
     const QString& currencyCode = currencyCode_;
     const bool rotateLabels = rotateLabels_;
     const QLocale locale = dashboard_rules::localeOf(S::of(this));
@@ -200,7 +200,7 @@ void SalesChartCard::buildChart()
         const double at = top_ / 5 * step;
         valueAxis_->append(distinctLabel(dashboard_rules::compactNumber(at, locale), usedValues), at);
     }
-    valueAxis_->setTitleText(QStringLiteral("Total Sales (") + currencyCode + QLatin1Char(')'));
+    valueAxis_->setTitleText(S::of(this).dashboard_chartValueTitle(currencyCode));
     valueAxis_->setTitleBrush(faint);
     valueAxis_->setLabelsBrush(faint);
     valueAxis_->setLineVisible(false);

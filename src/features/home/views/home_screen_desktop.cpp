@@ -457,14 +457,9 @@ void HomeScreenDesktop::announceConnection(bool next)
     lastConnected_ = next;
     if (!previous || *previous == next || !isVisible())
         return;
-    auto* bar = next ? new InfoBar(QStringLiteral("Back online"),
-                                   QStringLiteral("Connected again. Your offline work is being sent to the server."),
-                                   InfoBarSeverity::success, true)
-                     : new InfoBar(QStringLiteral("You are offline"),
-                                   QStringLiteral("No internet or a weak signal. You are viewing data saved on this "
-                                                  "computer; everything you do is kept and sent when the connection "
-                                                  "returns."),
-                                   InfoBarSeverity::warning, true);
+    const S& s = S::of(this);
+    auto* bar = next ? new InfoBar(s.connection_onlineTitle(), s.connection_onlineBody(), InfoBarSeverity::success, true)
+                     : new InfoBar(s.connection_offlineTitle(), s.connection_offlineBody(), InfoBarSeverity::warning, true);
     bar->setObjectName(QStringLiteral("connectionNotice"));
     bar->setDurationMs(next ? 4000 : 7000);
     // At the foot of the window: it comes unasked, often while the user

@@ -91,6 +91,13 @@ FollowUpFilterDialog::FollowUpFilterDialog(ProviderContainer& container, FollowU
     end_ = new CustomDatePicker(QString(), dayTime(temp_.endDate), QStringLiteral("yyyy-MM-dd"), std::nullopt, body);
     start_->setObjectName(QStringLiteral("startDate"));
     end_->setObjectName(QStringLiteral("endDate"));
+    // The labels above stand for the pickers' own: their empty captions would
+    // keep a blank line between each label and its box.
+    for (CustomDatePicker* picker : {start_, end_})
+        if (auto* caption = picker->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->hide();
+    fromLabel_->setBuddy(start_);
+    toLabel_->setBuddy(end_);
     dates->addWidget(fromLabel_, 0, 0);
     dates->addWidget(toLabel_, 0, 1);
     dates->addWidget(start_, 1, 0);

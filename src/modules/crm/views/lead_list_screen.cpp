@@ -79,8 +79,9 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
          cellText([categoryName](const Lead& l) { return categoryName(l.lifeStage); })},
         {[this] { return S::of(this).leads_gridHeader_followUp(); }, 3, Qt::AlignLeading,
          [this](const Lead& l) {
-             return ScrollCell{.text = QStringLiteral("Last: ") + crm_view::dayText(this, l.lastFollowUp),
-                               .caption = QStringLiteral("Next: ") + crm_view::dayText(this, l.upcomingFollowUp),
+             const S& s = S::of(this);
+             return ScrollCell{.text = s.leads_followUpLast(crm_view::dayText(this, l.lastFollowUp)),
+                               .caption = s.leads_followUpNext(crm_view::dayText(this, l.upcomingFollowUp)),
                                .captionOnly = true};
          }},
         {[this] { return S::of(this).crmScreens_actions(); }, 2, Qt::AlignTrailing,

@@ -5,6 +5,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "modules/essentials/payroll/payroll_calc.h"
 #include "modules/essentials/payroll/payroll_details_screen.h"
+#include "modules/essentials/payroll/payroll_details_widgets.h"
 #include "modules/essentials/payroll/payroll_form_screen.h"
 #include "modules/essentials/payroll/payroll_group_details_screen.h"
 #include "modules/essentials/providers/essentials_providers.h"
@@ -24,6 +25,17 @@ const QString kCreatePayroll = QStringLiteral("essentials.create_payroll");
 constexpr char16_t kViewGlyph = 0xe8f4; // visibility
 
 QString textOr(const std::optional<QString>& v) { return v.value_or(QString()); }
+
+// A status in the user's language; one the program has no word for reads as
+// the server wrote it, capitalised; none stays empty.
+QString payrollStatusWord(payroll_view::StatusDisplay (*words)(const S&, const std::optional<QString>&),
+                          const std::optional<QString>& status)
+{
+    if (!status || status->isEmpty())
+        return {};
+    const QString word = words(S::of(nullptr), status).text;
+    return word == *status ? payroll::statusText(status) : word;
+}
 
 template <class Row>
 ListColumn<Row> moneyColumn(QString key, QString title, double width, std::function<QString(const Row&)> text)
@@ -87,9 +99,9 @@ OnlineList<PayrollGroup> payrollGroupList(ProviderContainer& container)
                     }),
                     listColumn<PayrollGroup>("locationName", "Business Location", 180,
                                              [](const PayrollGroup& g) { return textOr(g.locationName); }),
-                    listColumn<PayrollGroup>("status", "Status", 110, [](const PayrollGroup& g) { return payroll::statusText(g.status); }),
+                    listColumn<PayrollGroup>("status", "Status", 110, [](const PayrollGroup& g) { return payrollStatusWord(payroll_view::groupStatus, g.status); }),
                     listColumn<PayrollGroup>("paymentStatus", "Payment Status", 130,
-                                             [](const PayrollGroup& g) { return payroll::statusText(g.paymentStatus); }),
+                                             [](const PayrollGroup& g) { return payrollStatusWord(payroll_view::paymentStatus, g.paymentStatus); }),
                     moneyColumn<PayrollGroup>("grossTotal", "Total Gross Amount", 160, [money](const PayrollGroup& g) {
                         return listMoneyFormat(*money).format(g.grossTotal.value_or(0));
                     }),
@@ -134,7 +146,7 @@ OnlineList<Payroll> individualPayrollList(ProviderContainer& container)
                         return listMoneyFormat(*money).format(p.finalTotal.value_or(0));
                     }),
                     listColumn<Payroll>("paymentStatus", "Payment Status", 130,
-                                        [](const Payroll& p) { return payroll::statusText(p.paymentStatus); })},
+                                        [](const Payroll& p) { return payrollStatusWord(payroll_view::paymentStatus, p.paymentStatus); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).listIndividualPayrolls(r.page);
         },
