@@ -96,6 +96,37 @@ void fillLocations(QComboBox* box, const QString& allText, const QList<BusinessL
     box->setCurrentIndex(index);
 }
 
+namespace {
+class ReportReturnWatch : public QObject
+{
+public:
+    ReportReturnWatch(QWidget* screen, std::function<void()> again) : QObject(screen), again_(std::move(again))
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->spontaneous())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Hide) {
+            left_ = true;
+        } else if (event->type() == QEvent::Show && left_) {
+            left_ = false;
+            again_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> again_;
+    bool left_ = false;
+};
+} // namespace
+
+void fetchOnReturn(QWidget* screen, std::function<void()> again) { new ReportReturnWatch(screen, std::move(again)); }
+
 ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("reportBody"));
