@@ -136,8 +136,10 @@ ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("offlineCopyNotice"));
     notice_->setWordWrap(true);
-    notice_->setStyleSheet(QStringLiteral("QLabel#offlineCopyNotice { background: #FEF3C7; color: #92400E; border-radius: 6px; "
-                                          "padding: 6px 10px; }"));
+    // Amber over either theme, the text in the theme's own colour (a fixed
+    // light strip glared in the dark theme).
+    notice_->setStyleSheet(QStringLiteral("QLabel#offlineCopyNotice { background: rgba(255, 185, 0, 0.18); border: 1px solid "
+                                          "rgba(255, 185, 0, 0.55); border-radius: 6px; padding: 6px 10px; }"));
     notice_->hide();
     layout_->addWidget(notice_);
 }

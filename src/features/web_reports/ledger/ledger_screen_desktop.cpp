@@ -4,6 +4,7 @@
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/direction_icon.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
@@ -176,8 +177,9 @@ LedgerScreenDesktop::LedgerScreenDesktop(ProviderContainer& container, Contact c
     title_ = new QLabel(this);
     title_->setProperty("role", "title");
     titles->addWidget(title_);
-    auto* name = new QLabel(contact_.displayName(), this);
+    auto* name = new QLabel(this);
     name->setProperty("role", "caption");
+    bidi::setText(name, contact_.displayName());
     titles->addWidget(name);
     header->addLayout(titles, 1);
     offlineNote_ = new QLabel(this);
@@ -325,8 +327,9 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         if (savedAt)
             offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(savedAt->toString(QStringLiteral("dd/MM HH:mm"))));
         const QLocale locale = this->locale(); // the language's own numbers and dates
-        opening_->setText(moneyText(report.beginningBalance.value_or(0), locale));
-        due_->setText(moneyText(report.balanceDue.value_or(0), locale));
+        // Amounts start under their Arabic captions in a right-to-left page.
+        bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));
+        bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale));
         model_->setEntries(report.entries, locale);
         entries_->setCurrentWidget(report.entries.isEmpty() ? static_cast<QWidget*>(empty_) : grid_);
         stack_->setCurrentWidget(dataPage_);
@@ -350,8 +353,8 @@ void LedgerScreenDesktop::openPicker()
 
 QString LedgerScreenDesktop::stateName() const { return state_; }
 QString LedgerScreenDesktop::errorText() const { return error_->text(); }
-QString LedgerScreenDesktop::openingText() const { return opening_->text(); }
-QString LedgerScreenDesktop::balanceDueText() const { return due_->text(); }
+QString LedgerScreenDesktop::openingText() const { return bidi::plain(opening_->text()); }
+QString LedgerScreenDesktop::balanceDueText() const { return bidi::plain(due_->text()); }
 
 void LedgerScreenDesktop::retranslate()
 {
