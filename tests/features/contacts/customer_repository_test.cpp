@@ -278,9 +278,10 @@ TEST_F(ContactsTest, PaymentsOnlineOfflineAndRefused)
 
 TEST_F(ContactsTest, LedgerThroughTheRepository)
 {
-    const QJsonObject data = awaitTask(repo().getLedger(2, QDate(2024, 3, 1), std::nullopt));
-    const LedgerReport report = LedgerReport::fromJson(data);
+    const LedgerAnswer answer = awaitTask(repo().getLedger(2, QDate(2024, 3, 1), std::nullopt));
+    const LedgerReport report = LedgerReport::fromJson(answer.data);
     EXPECT_FALSE(report.entries.isEmpty());
+    EXPECT_FALSE(answer.savedAt) << "the server's own answer";
     const auto rec = lastRecord("/contacts/2/ledger");
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->query, "start_date=2024-03-01");

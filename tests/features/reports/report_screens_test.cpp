@@ -23,6 +23,7 @@
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -151,6 +152,35 @@ protected:
             "INSERT INTO expenses (business_id, location_id, ref_no, transaction_date, final_total, expense_category_id, "
             "additional_notes, payment_status, created_by, payment_json) VALUES (1, ?, ?, ?, ?, ?, 'Booked here', 'paid', 1, '[]')",
             {location, std::string(ref), today() + " 09:15:00", amount, category});
+    }
+
+    // The GET requests sent to `path` so far.
+    qsizetype asked(const QString& path) const
+    {
+        qsizetype n = 0;
+        for (const auto& sent : server_->sent())
+            n += sent.method == "GET" && sent.path == path ? 1 : 0;
+        return n;
+    }
+    // The screen asks the server once more each time it is shown again, and
+    // nothing while it is away.
+    template <class Screen>
+    void expectAskedAgainOnReturn(const QString& path)
+    {
+        auto screen = open<Screen>();
+        ASSERT_EQ(screen->body()->stateName(), QStringLiteral("content")) << path.toStdString();
+        const qsizetype first = asked(path);
+        ASSERT_GE(first, 1) << path.toStdString();
+        screen->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(asked(path), first) << path.toStdString();
+        for (qsizetype visit = 1; visit <= 2; ++visit) {
+            screen->show();
+            EXPECT_TRUE(waitUntil([&] { return asked(path) == first + visit; }, 8000)) << path.toStdString();
+            settle(*screen);
+            EXPECT_EQ(screen->body()->stateName(), QStringLiteral("content")) << path.toStdString();
+            screen->hide();
+        }
     }
 
     bool fake_ = false;
@@ -327,6 +357,26 @@ TEST_F(ReportScreensTest, AFailedReportShowsTheServersWordsAndRetryFetchesTheSam
     ASSERT_TRUE(screen->report());
     EXPECT_EQ(screen->report()->netAdjustmentAmount, 2.0);
     EXPECT_EQ(server_->sent().size(), sent + 1) << "the same key, fetched once more";
+}
+
+// The pane keeps a screen once made: a report seen again shows today's figures,
+// not those of its first visit.
+TEST_F(ReportScreensTest, EachReportShownAgainAsksTheServerAgain)
+{
+    useFakeServer();
+    server_->on("GET", "/profit-loss-report", FakeAnswer{200, R"({"data":{"totalSell":12.5}})"});
+    server_->on("GET", "/reports/stock-adjustment-report",
+                FakeAnswer{200, R"({"success":true,"data":{"totalAdjustmentAmount":3,"totalAmountRecovered":1,
+                    "totalNormalAdjustment":3,"totalAbnormalAdjustment":0,"netAdjustmentAmount":2}})"});
+    server_->on("GET", "/reports/trending-products",
+                FakeAnswer{200, R"j({"success":true,"data":[{"productNameToDisplay":"Tea (SKU: T1)","totalUnitSold":2}]})j"});
+    server_->on("GET", "/reports/expense-report",
+                FakeAnswer{200, R"({"success":true,"data":[{"id":1,"transactionDate":"2026-12-19","finalTotal":4.5,"refNo":"E1"}],
+                    "links":{},"meta":{"current_page":1,"last_page":1,"total":1}})"});
+    expectAskedAgainOnReturn<ProfitLossScreenDesktop>(QStringLiteral("/profit-loss-report"));
+    expectAskedAgainOnReturn<StockAdjustmentReportScreenDesktop>(QStringLiteral("/reports/stock-adjustment-report"));
+    expectAskedAgainOnReturn<TrendingProductsReportScreenDesktop>(QStringLiteral("/reports/trending-products"));
+    expectAskedAgainOnReturn<ExpenseReportScreenDesktop>(QStringLiteral("/reports/expense-report"));
 }
 
 TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)

@@ -7,6 +7,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/api_client.h"
+#include "core/http/api_session.h"
 #include "core/http/offline_warmup.h"
 #include "core/navigation/navigation_screens.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -193,6 +194,33 @@ TEST_F(LedgerSandboxTest, BalanceAgreesWithTheSalesAndPayments)
     screen.resize(1366, 768);
     screen.show();
     forEachLook([&](const QString& theme, const char* lang) { saveScreenshot(&screen, dir, "ledger", theme, lang); });
+}
+
+// Offline, a ledger seen online is shown from the read cache with the time of its copy.
+TEST_F(LedgerSandboxTest, OfflineTheLedgerSeenOnlineShowsItsCopyAndWhenItWasSaved)
+{
+    container().read(apiSessionProvider).setCacheOwner(QStringLiteral("1"));
+    setConnected(true);
+    const auto contact = serverRow("SELECT contact_id AS id FROM transactions WHERE business_id = 1 AND type = 'sell' AND "
+                                   "contact_id IS NOT NULL LIMIT 1");
+    ASSERT_TRUE(contact.has_value());
+    const qint64 id = qint64(contact->value("id").toDouble());
+    QString due;
+    {
+        LedgerScreenDesktop online(container(), contactNumbered(id));
+        ASSERT_TRUE(waitUntil([&] { return online.stateName() != "loading"; }, 8000));
+        ASSERT_EQ(online.stateName(), QStringLiteral("data")) << online.errorText().toStdString();
+        EXPECT_FALSE(online.offlineNote()->isVisibleTo(&online)) << "the server's own answer";
+        due = online.balanceDueText();
+    }
+    setConnected(false);
+    LedgerScreenDesktop offline(container(), contactNumbered(id));
+    ASSERT_TRUE(waitUntil([&] { return offline.stateName() != "loading"; }, 8000));
+    ASSERT_EQ(offline.stateName(), QStringLiteral("data")) << offline.errorText().toStdString();
+    EXPECT_EQ(offline.balanceDueText(), due);
+    EXPECT_TRUE(offline.offlineNote()->isVisibleTo(&offline));
+    EXPECT_TRUE(offline.offlineNote()->text().contains(QDate::currentDate().toString(QStringLiteral("dd/MM"))))
+        << offline.offlineNote()->text().toStdString();
 }
 
 } // namespace

@@ -840,8 +840,8 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject 
     co_return line;
 }
 
-QCoro::Task<QJsonObject> CustomerRepository::getLedger(qint64 contactId, std::optional<QDate> startDate,
-                                                       std::optional<QDate> endDate)
+QCoro::Task<LedgerAnswer> CustomerRepository::getLedger(qint64 contactId, std::optional<QDate> startDate,
+                                                        std::optional<QDate> endDate)
 {
     if (contactId <= 0)
         throw AppException(QStringLiteral("This contact is not on the server yet. Its ledger is available once it has "

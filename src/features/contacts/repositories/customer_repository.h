@@ -91,8 +91,8 @@ public:
     // A contact that only this computer has has no payments on the server yet: an empty list.
     QCoro::Task<QList<ContactPayment>> getContactPayments(qint64 contactId);
     QCoro::Task<contacts::PaymentLine> addContactPayment(QJsonObject data);
-    QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
-                                       std::optional<QDate> endDate = std::nullopt);
+    QCoro::Task<LedgerAnswer> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
+                                        std::optional<QDate> endDate = std::nullopt);
 
     // The new-contact form's options from the server; empty when offline or
     // refused (the form works without them). Never fails.

@@ -1,5 +1,6 @@
 #include "features/contacts/service/contact_service.h"
 
+#include "core/http/offline_get_cache.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
 #include "core/json/json_fields.h"
@@ -375,8 +376,8 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
     }
 }
 
-QCoro::Task<QJsonObject> ContactService::getLedger(qint64 contactId, std::optional<QDate> startDate,
-                                                   std::optional<QDate> endDate)
+QCoro::Task<LedgerAnswer> ContactService::getLedger(qint64 contactId, std::optional<QDate> startDate,
+                                                    std::optional<QDate> endDate)
 {
     const QString path = QStringLiteral("/contacts/%1/ledger").arg(contactId);
     ApiQuery query;
@@ -394,7 +395,7 @@ QCoro::Task<QJsonObject> ContactService::getLedger(qint64 contactId, std::option
         const ApiResponse r = co_await dio().get(path, query);
         const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
         if (r.statusCode == 200 && r.data.isObject() && data.isObject())
-            co_return data.toObject();
+            co_return LedgerAnswer{data.toObject(), offlineCopyTime(r), isApproximateCopy(r)};
         throw AppException(QStringLiteral("Failed to fetch ledger"));
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Get Ledger Error: ") + bodyOf(e));

@@ -2,6 +2,7 @@
 
 #include "core/http/base_service.h"
 #include "features/contacts/models/contact.h"
+#include "features/contacts/models/ledger_report.h"
 #include "features/contacts/models/payment_line.h"
 
 #include <QCoroTask>
@@ -46,8 +47,8 @@ public:
     // Fills "paid_on" in the map when it is missing.
     QCoro::Task<contacts::PaymentLine> addContactPayment(QJsonObject& data);
 
-    QCoro::Task<QJsonObject> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
-                                       std::optional<QDate> endDate = std::nullopt);
+    QCoro::Task<LedgerAnswer> getLedger(qint64 contactId, std::optional<QDate> startDate = std::nullopt,
+                                        std::optional<QDate> endDate = std::nullopt);
 
     // The new-contact form's options ("/contacts-web/form": "custom_labels",
     // "users"): the answer's "data" map, empty when a 200 answer holds none.

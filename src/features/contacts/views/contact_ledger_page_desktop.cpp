@@ -139,8 +139,8 @@ QCoro::Task<void> ContactLedgerPageDesktop::load()
     std::optional<LedgerReport> report;
     QString failure;
     try {
-        const QJsonObject data = co_await container_.read(customerRepositoryProvider).getLedger(contact_.id, start_, end_);
-        report = LedgerReport::fromJson(data);
+        const LedgerAnswer answer = co_await container_.read(customerRepositoryProvider).getLedger(contact_.id, start_, end_);
+        report = LedgerReport::fromJson(answer.data);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

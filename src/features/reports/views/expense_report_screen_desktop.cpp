@@ -167,6 +167,7 @@ ExpenseReportScreenDesktop::ExpenseReportScreenDesktop(ProviderContainer& contai
             fetch(true);
     });
     connect(&data_->page, &NotifierBase::changed, this, [this] { renderBody(); });
+    report_ui::fetchOnReturn(this, [this] { fetch(true); });
     container_.listen<ExpenseReportFilterNotifier>(expenseReportFilterProvider, this, [this](auto&) { onFilter(); });
     container_.listen<FetchNotifier<ExpenseReportFiltersData>>(expenseReportFiltersDataProvider, this,
                                                                [this](auto&) { renderFilters(); });

@@ -212,6 +212,7 @@ ProfitLossScreenDesktop::ProfitLossScreenDesktop(ProviderContainer& container, Q
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](auto&) { renderCommands(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](auto&) { renderBody(); });
     connect(&data_->report, &NotifierBase::changed, this, [this] { renderBody(); });
+    report_ui::fetchOnReturn(this, [this] { refresh(); });
     l10n::onLanguageChange(this, [this] {
         renderCommands();
         renderBody();

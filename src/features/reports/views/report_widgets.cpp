@@ -96,6 +96,37 @@ void fillLocations(QComboBox* box, const QString& allText, const QList<BusinessL
     box->setCurrentIndex(index);
 }
 
+namespace {
+class ReportReturnWatch : public QObject
+{
+public:
+    ReportReturnWatch(QWidget* screen, std::function<void()> again) : QObject(screen), again_(std::move(again))
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->spontaneous())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Hide) {
+            left_ = true;
+        } else if (event->type() == QEvent::Show && left_) {
+            left_ = false;
+            again_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> again_;
+    bool left_ = false;
+};
+} // namespace
+
+void fetchOnReturn(QWidget* screen, std::function<void()> again) { new ReportReturnWatch(screen, std::move(again)); }
+
 ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("reportBody"));
@@ -105,8 +136,10 @@ ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("offlineCopyNotice"));
     notice_->setWordWrap(true);
-    notice_->setStyleSheet(QStringLiteral("QLabel#offlineCopyNotice { background: #FEF3C7; color: #92400E; border-radius: 6px; "
-                                          "padding: 6px 10px; }"));
+    // Amber over either theme, the text in the theme's own colour (a fixed
+    // light strip glared in the dark theme).
+    notice_->setStyleSheet(QStringLiteral("QLabel#offlineCopyNotice { background: rgba(255, 185, 0, 0.18); border: 1px solid "
+                                          "rgba(255, 185, 0, 0.55); border-radius: 6px; padding: 6px 10px; }"));
     notice_->hide();
     layout_->addWidget(notice_);
 }

@@ -55,6 +55,12 @@ void setCaption(CustomDatePicker* picker, const QString& caption);
 void fillLocations(QComboBox* box, const QString& allText, const QList<BusinessLocation>& locations,
                    std::optional<int> selected, const QString& unnamed);
 
+// Calls `again` each time `screen` is shown after having been hidden: the
+// pane keeps a screen once it is made, and a report seen again reads the
+// server again instead of showing the figures of its first visit. A window
+// minimised and restored does not count.
+void fetchOnReturn(QWidget* screen, std::function<void()> again);
+
 // The body of a report: one of loading, error, empty and content, with the
 // offline-copy notice above the content when the answer came from the cache.
 class ReportBody : public QWidget

@@ -115,6 +115,7 @@ StockAdjustmentReportScreenDesktop::StockAdjustmentReportScreenDesktop(ProviderC
         container_.read(reportFilterProvider).setSelectedLocation(chosen);
     });
     container_.listen<ReportFilterNotifier>(reportFilterProvider, this, [this](auto&) { onFilter(); });
+    report_ui::fetchOnReturn(this, [this] { fetch(true); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](auto&) { renderBody(); });
     connect(&data_->filters, &NotifierBase::changed, this, [this] { renderFilters(); });
     connect(&data_->report, &NotifierBase::changed, this, [this] { renderBody(); });

@@ -27,9 +27,9 @@ const ProviderFamily<LedgerReportNotifier, LedgerReportParams> ledgerReportProvi
     QStringLiteral("ledgerReport"),
     [](Ref& ref, const LedgerReportParams& key) {
         CustomerRepository* repository = &ref.read(customerRepositoryProvider);
-        return std::make_unique<LedgerReportNotifier>([repository, key]() -> QCoro::Task<LedgerReport> {
-            const QJsonObject data = co_await repository->getLedger(key.contactId, key.startDate, key.endDate);
-            co_return LedgerReport::fromJson(data);
+        return std::make_unique<LedgerReportNotifier>([repository, key]() -> QCoro::Task<LedgerReportCopy> {
+            const LedgerAnswer answer = co_await repository->getLedger(key.contactId, key.startDate, key.endDate);
+            co_return LedgerReportCopy{LedgerReport::fromJson(answer.data), answer.savedAt};
         });
     },
     ProviderOptions{.autoDispose = true}};

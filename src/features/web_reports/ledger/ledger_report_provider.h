@@ -9,6 +9,7 @@
 #include "features/contacts/models/ledger_report.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <optional>
 
@@ -24,6 +25,13 @@ struct LedgerReportParams {
 
 size_t qHash(const LedgerReportParams& params, size_t seed = 0);
 
-using LedgerReportNotifier = FetchNotifier<LedgerReport>;
+// The ledger, and when the offline read cache answered, when its copy was saved.
+struct LedgerReportCopy {
+    LedgerReport report;
+    std::optional<QDateTime> savedAt;
+    bool operator==(const LedgerReportCopy&) const = default;
+};
+
+using LedgerReportNotifier = FetchNotifier<LedgerReportCopy>;
 
 extern const ProviderFamily<LedgerReportNotifier, LedgerReportParams> ledgerReportProvider;

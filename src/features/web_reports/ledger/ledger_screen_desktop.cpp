@@ -4,6 +4,8 @@
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/direction_icon.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
 #include "generated/l10n/s.h"
@@ -23,9 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char16_t kLedgerBack = 0xe5c4;    // arrow_back
-constexpr char16_t kLedgerBackRtl = 0xe5c8; // arrow_forward: back points right in a right-to-left page
-
 // The day before every pickable day stands for "no date" in a date box.
 const QDate kNoLedgerDate(1999, 12, 31);
 
@@ -170,17 +169,24 @@ LedgerScreenDesktop::LedgerScreenDesktop(ProviderContainer& container, Contact c
     root->setContentsMargins(24, 16, 24, 16);
     root->setSpacing(12);
     auto* header = new QHBoxLayout;
-    back_ = new QPushButton(WidgetIcons::glyph(kLedgerBack), QString(), this);
+    back_ = new QPushButton(this);
     back_->setObjectName(QStringLiteral("ledgerBack"));
+    direction_icon::followBack(back_);
     header->addWidget(back_);
     auto* titles = new QVBoxLayout;
     title_ = new QLabel(this);
     title_->setProperty("role", "title");
     titles->addWidget(title_);
-    auto* name = new QLabel(contact_.displayName(), this);
+    auto* name = new QLabel(this);
     name->setProperty("role", "caption");
+    bidi::setText(name, contact_.displayName());
     titles->addWidget(name);
     header->addLayout(titles, 1);
+    offlineNote_ = new QLabel(this);
+    offlineNote_->setObjectName(QStringLiteral("ledgerOfflineNote"));
+    offlineNote_->setStyleSheet(QStringLiteral("color: #F7630C;"));
+    offlineNote_->hide();
+    header->addWidget(offlineNote_);
     filter_ = new QPushButton(WidgetIcons::glyph(glyphs::kFilter), QString(), this);
     filter_->setObjectName(QStringLiteral("ledgerFilter"));
     clear_ = new QPushButton(WidgetIcons::glyph(glyphs::kClose), QString(), this);
@@ -305,7 +311,8 @@ void LedgerScreenDesktop::watch()
 
 void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
 {
-    const AsyncValue<LedgerReport>& state = notifier.state();
+    const AsyncValue<LedgerReportCopy>& state = notifier.state();
+    offlineNote_->setVisible(state.isData() && state.value().savedAt.has_value());
     if (state.isLoading()) {
         state_ = QStringLiteral("loading");
         stack_->setCurrentWidget(ringPage_);
@@ -315,10 +322,14 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         stack_->setCurrentWidget(errorPage_);
     } else {
         state_ = QStringLiteral("data");
-        const LedgerReport& report = state.value();
+        const LedgerReport& report = state.value().report;
+        const std::optional<QDateTime>& savedAt = state.value().savedAt;
+        if (savedAt)
+            offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(savedAt->toString(QStringLiteral("dd/MM HH:mm"))));
         const QLocale locale = this->locale(); // the language's own numbers and dates
-        opening_->setText(moneyText(report.beginningBalance.value_or(0), locale));
-        due_->setText(moneyText(report.balanceDue.value_or(0), locale));
+        // Amounts start under their Arabic captions in a right-to-left page.
+        bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));
+        bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale));
         model_->setEntries(report.entries, locale);
         entries_->setCurrentWidget(report.entries.isEmpty() ? static_cast<QWidget*>(empty_) : grid_);
         stack_->setCurrentWidget(dataPage_);
@@ -342,14 +353,13 @@ void LedgerScreenDesktop::openPicker()
 
 QString LedgerScreenDesktop::stateName() const { return state_; }
 QString LedgerScreenDesktop::errorText() const { return error_->text(); }
-QString LedgerScreenDesktop::openingText() const { return opening_->text(); }
-QString LedgerScreenDesktop::balanceDueText() const { return due_->text(); }
+QString LedgerScreenDesktop::openingText() const { return bidi::plain(opening_->text()); }
+QString LedgerScreenDesktop::balanceDueText() const { return bidi::plain(due_->text()); }
 
 void LedgerScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
     title_->setText(s.contact_action_ledger());
-    back_->setIcon(WidgetIcons::glyph(isRightToLeft() ? kLedgerBackRtl : kLedgerBack));
     filter_->setText(s.common_filter());
     clear_->setText(s.common_clearFilter());
     refresh_->setText(l10n::tr(this, QStringLiteral("Refresh")));

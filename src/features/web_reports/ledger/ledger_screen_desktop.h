@@ -66,6 +66,8 @@ public:
     QPushButton* refreshButton() const { return refresh_; }
     QTableView* grid() const { return grid_; }
     QLabel* emptyLabel() const { return empty_; }
+    // When the ledger shown is the offline read cache's copy: when it was saved.
+    QLabel* offlineNote() const { return offlineNote_; }
     // The dialog of the filter button while it is open.
     DateRangePickerDialog* pickerDialog() const { return picker_; }
 
@@ -105,6 +107,7 @@ private:
     QLabel* due_ = nullptr;
     QStackedWidget* entries_ = nullptr;
     QLabel* empty_ = nullptr;
+    QLabel* offlineNote_ = nullptr;
     QTableView* grid_ = nullptr;
     LedgerEntriesModel* model_ = nullptr;
     DateRangePickerDialog* picker_ = nullptr;

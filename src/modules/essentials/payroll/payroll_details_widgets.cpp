@@ -1,6 +1,7 @@
 #include "modules/essentials/payroll/payroll_details_widgets.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/direction_icon.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
@@ -134,7 +135,7 @@ QLabel* pageTitle(QWidget* parent)
 QPushButton* backButton(QWidget* parent)
 {
     auto* b = new QPushButton(parent);
-    b->setIcon(WidgetIcons::glyph(u'\uE5C4'));
+    direction_icon::followBack(b);
     b->setFixedWidth(36);
     return b;
 }

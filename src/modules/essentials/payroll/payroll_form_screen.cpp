@@ -7,6 +7,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_run.h"
+#include "core/widgets/direction_icon.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -38,7 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char16_t kBackGlyph = 0xe5c4;      // arrow_back
 constexpr char16_t kAddPersonGlyph = 0xe7fe; // person_add
 constexpr char16_t kPlusGlyph = 0xe147;      // add_circle
 constexpr char16_t kMinusGlyph = 0xe15c;     // remove_circle
@@ -579,7 +579,7 @@ void PayrollFormScreen::build()
     page->setContentsMargins(24, 16, 24, 16);
     auto* header = new QHBoxLayout;
     back_ = new QPushButton(this);
-    back_->setIcon(WidgetIcons::glyph(kBackGlyph));
+    direction_icon::followBack(back_);
     back_->setFixedWidth(36);
     header->addWidget(back_);
     title_ = new QLabel(this);

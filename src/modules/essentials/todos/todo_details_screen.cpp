@@ -6,6 +6,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/online_resource/online_list_screen.h"
 #include "core/widgets/bidi_text.h"
+#include "core/widgets/direction_icon.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/providers/essentials_providers.h"
@@ -58,6 +59,8 @@ void ToDoDetailsScreen::build()
     back_ = new QPushButton(this);
     back_->setObjectName(QStringLiteral("todoDetailsBack"));
     back_->setFlat(true);
+    // Back points to where the reading starts.
+    direction_icon::follow(back_, glyphs::kChevronLeft, glyphs::kChevronRight);
     addLeadingHeaderWidget(back_);
     refresh_ = addRefreshButton();
     connect(back_, &QPushButton::clicked, this, [this] { container_.read(appNavigatorProvider).pop(); });
@@ -115,8 +118,6 @@ void ToDoDetailsScreen::render()
 {
     const S& s = S::of(this);
     refresh_->setText(QStringLiteral(" ") + s.common_refresh());
-    // Back points to where the reading starts.
-    back_->setIcon(WidgetIcons::glyph(layoutDirection() == Qt::RightToLeft ? glyphs::kChevronRight : glyphs::kChevronLeft));
     const auto& value = container_.read(todoDetailsProvider(id_)).state();
     const ToDo* todo = value.valueOrNull();
     bidi::setText(titleLabel(), s.todoDetails_title(todo && todo->taskId ? *todo->taskId : QString::number(id_)));
