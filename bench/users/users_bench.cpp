@@ -146,6 +146,8 @@ void BM_SearchKeystroke(benchmark::State& state)
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["filter_ms"] = filterMs / n;
     state.counters["paints"] = double(count.painted) / n;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.counters["widgets"] = double(p.screen->findChildren<QWidget*>().size());
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -494,7 +494,7 @@ bool AppDataTableWidget::setRowsInPlace(int rows, AppTableModel::TextAt text)
             if (item && item->widget() && rebindCellWidget(r, c, item->widget()))
                 continue;
             if (holder)
-                target->setIndexWidget(index, nullptr);
+                dropCellWidget(target, index);
             buildCell(r, c);
         }
     }
@@ -674,7 +674,7 @@ void AppDataTableWidget::rebuildCellWidgets()
             const QModelIndex index = model_->index(r, c);
             for (QTableView* v : {view_, pinnedView_})
                 if (v->indexWidget(index))
-                    v->setIndexWidget(index, nullptr);
+                    dropCellWidget(v, index);
         }
     }
     cellsBuilt_.assign(size_t(model_->rowCount()), false);
@@ -707,6 +707,18 @@ void AppDataTableWidget::ensureVisibleCells()
         for (int c = 0; c < int(cols.size()); ++c)
             if (size_t(c) < hasCell_.size() && hasCell_[size_t(c)])
                 buildCell(r, c);
+    }
+}
+
+void AppDataTableWidget::dropCellWidget(QTableView* view, const QModelIndex& index)
+{
+    // The view forgets the widget without deleting it: it would stay on the
+    // viewport, drawn over the rows, one more at each change.
+    QPointer<QWidget> old = view->indexWidget(index);
+    view->setIndexWidget(index, nullptr);
+    if (old) {
+        old->hide();
+        old->deleteLater();
     }
 }
 

@@ -142,6 +142,7 @@ private:
     void rebuildCellWidgets();
     void ensureVisibleCells();
     void buildCell(int row, int column);
+    static void dropCellWidget(QTableView* view, const QModelIndex& index);
     void updateStatus();
     void placeOverlays();
     int windowWidth() const;

@@ -484,6 +484,20 @@ TEST_F(ListShellTest, NewRowsKeepTheButtonsInSightAndTheyActOnTheNewRow)
     EXPECT_EQ(label->text(), QStringLiteral("badge 5")) << "a cell without a rebind is made again";
     EXPECT_GT(badgesMade, builtRows);
     EXPECT_EQ(widgetAt(int(list.rows().size()), 0), nullptr) << "rows that went take their widgets along";
+    // A cell made again leaves nothing of the old one drawn on the table,
+    // even before the old one is deleted.
+    auto holders = [&] {
+        qsizetype shown = 0;
+        for (QWidget* w : view->viewport()->findChildren<QWidget*>(QStringLiteral("cellHolder"), Qt::FindDirectChildrenOnly))
+            shown += w->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const qsizetype held = holders();
+    for (const char* search : {"item 0", "item 05", "item 0", "item 05"}) {
+        list.searchBox()->setText(QString::fromLatin1(search));
+        list.reload();
+    }
+    EXPECT_EQ(holders(), held);
 
     // A row the user may do nothing with gets no button, and back.
     list.canEdit = list.canDelete = false;

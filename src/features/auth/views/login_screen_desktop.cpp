@@ -164,6 +164,11 @@ QWidget* LoginScreenDesktop::buildTopBar()
     language_ = new QComboBox(bar);
     language_->setObjectName(QStringLiteral("languageBox"));
     language_->setMinimumWidth(150);
+    // Sized for a name, not measured over every entry: the names in their own
+    // scripts and the flags would load the Arabic, Devanagari, CJK and emoji
+    // fonts before the sign-in screen can show; they load when the list opens.
+    language_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    language_->setMinimumContentsLength(14);
     for (const LanguageEntry& entry : kLanguages)
         language_->addItem(QString(), QString::fromLatin1(entry.code));
     connect(language_, &QComboBox::activated, this, [this](int index) {
