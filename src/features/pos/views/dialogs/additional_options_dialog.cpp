@@ -1,5 +1,6 @@
 #include "features/pos/views/dialogs/additional_options_dialog.h"
 
+#include "core/forms/form_footer.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
@@ -13,7 +14,6 @@
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,15 +167,13 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* cancel = buttons->addButton(s.common_cancel(), QDialogButtonBox::RejectRole);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.common_save());
+    QPushButton* cancel = footer->cancelButton();
     cancel->setObjectName(QStringLiteral("optionsCancel"));
-    QPushButton* save = buttons->addButton(s.common_save(), QDialogButtonBox::AcceptRole);
+    QPushButton* save = footer->submitButton();
     save->setObjectName(QStringLiteral("optionsSave"));
-    save->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &AdditionalOptionsDialog::saveChanges);
-    column->addWidget(buttons);
+    connect(footer, &FormFooter::submitPressed, this, &AdditionalOptionsDialog::saveChanges);
 
     connect(tax_, &QComboBox::activated, this, [this](int index) {
         if (filling_ || index < 0 || index >= taxes_.size())
@@ -214,8 +212,7 @@ AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, Q
     setTabOrder(priceGroup_, exchangeRate_);
     setTabOrder(exchangeRate_, saleNote_);
     setTabOrder(saleNote_, staffNote_);
-    setTabOrder(staffNote_, save);
-    setTabOrder(save, cancel);
+    footer->setFirstFocus(saleNote_);
     saleNote_->setFocus();
     resize(580, 480);
     fitToScreen(this);

@@ -1,6 +1,7 @@
 #include "features/pos/views/dialogs/pos_add_contact_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
@@ -14,7 +15,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,20 +175,19 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     error_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
     error_->hide();
     column->addWidget(error_);
-    auto* buttons = new QDialogButtonBox(this);
-    close_ = buttons->addButton(s.addContact_close(), QDialogButtonBox::RejectRole);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(s.addContact_close(), s.addContact_save());
+    close_ = footer->cancelButton();
     close_->setObjectName(QStringLiteral("addContactClose"));
-    save_ = buttons->addButton(s.addContact_save(), QDialogButtonBox::AcceptRole);
+    save_ = footer->submitButton();
     save_->setObjectName(QStringLiteral("addContactSave"));
-    save_->setDefault(true);
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
-    column->addWidget(buttons);
+    connect(footer, &FormFooter::submitPressed, this, [this] { save(); });
 
     container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, [this](auto&) { rebuildGroups(); });
     rebuildGroups();
     rebuildMore();
     rebuildUsers();
+    footer->setFirstFocus(field(QStringLiteral("first_name")));
     field(QStringLiteral("first_name"))->setFocus();
     fitToScreen(this);
 }

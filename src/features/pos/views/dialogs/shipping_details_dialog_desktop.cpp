@@ -1,5 +1,6 @@
 #include "features/pos/views/dialogs/shipping_details_dialog_desktop.h"
 
+#include "core/forms/form_footer.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "features/pos/providers/cart_notifier.h"
@@ -7,7 +8,6 @@
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,21 +114,18 @@ ShippingDetailsDialogDesktop::ShippingDetailsDialogDesktop(CartNotifier& cart, Q
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* cancel = buttons->addButton(s.common_cancel(), QDialogButtonBox::RejectRole);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.shippingDialog_saveButton());
+    QPushButton* cancel = footer->cancelButton();
     cancel->setObjectName(QStringLiteral("shippingCancel"));
-    QPushButton* save = buttons->addButton(s.shippingDialog_saveButton(), QDialogButtonBox::AcceptRole);
+    QPushButton* save = footer->submitButton();
     save->setObjectName(QStringLiteral("shippingSave"));
-    save->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &ShippingDetailsDialogDesktop::saveDetails);
-    column->addWidget(buttons);
+    connect(footer, &FormFooter::submitPressed, this, &ShippingDetailsDialogDesktop::saveDetails);
 
     setTabOrder(details_, address_);
     setTabOrder(address_, deliveredTo_);
     setTabOrder(deliveredTo_, status_);
-    setTabOrder(status_, save);
-    setTabOrder(save, cancel);
+    footer->setFirstFocus(details_);
     details_->setFocus();
     resize(480, 470);
     fitToScreen(this);

@@ -1,9 +1,9 @@
 #include "features/pos/views/dialogs/suspend_sale_dialog.h"
 
+#include "core/forms/form_footer.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,18 +28,14 @@ SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
     box_->setPlaceholderText(QStringLiteral("Enter a reference name (e.g., Customer Name)"));
     column->addWidget(box_);
     column->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
+    footer->setTexts(QStringLiteral("Cancel"), QStringLiteral("Suspend"));
+    QPushButton* cancel = footer->cancelButton();
     cancel->setObjectName(QStringLiteral("suspendCancelButton"));
-    cancel->setAutoDefault(false);
-    suspend_ = buttons->addButton(QStringLiteral("Suspend"), QDialogButtonBox::AcceptRole);
+    suspend_ = footer->submitButton();
     suspend_->setObjectName(QStringLiteral("suspendConfirmButton"));
-    suspend_->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(suspend_, &QPushButton::clicked, this, &QDialog::accept);
-    column->addWidget(buttons);
-    setTabOrder(box_, cancel);
-    setTabOrder(cancel, suspend_);
+    connect(footer, &FormFooter::submitPressed, this, &QDialog::accept);
+    footer->setFirstFocus(box_);
     box_->setFocus();
     fitToScreen(this);
 }
