@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/offline_invoice/models/pdf_page_type.h"
-#include "features/purchases/models/purchase_details.h"
+#include "core/printing/models/pdf_page_type.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -19,7 +19,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
-#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "features/purchases/list/providers/purchase_list_providers.h"
 #include "features/purchases/views/purchase_details_screen_desktop.h"
 #include "features/purchases/views/purchase_form_screen.h"
@@ -310,6 +310,10 @@ void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
     // later, its copy takes the rows changed on the server meanwhile.
     if (copyRefreshed_.isValid() && copyRefreshed_.elapsed() >= copyRefreshGapMs)
         refreshCopy();
+    // And its rows are the server's of now: a purchase saved on another
+    // screen meanwhile (the side menu's own form) is on it.
+    if (hasLoaded() && !isLoading())
+        reload(true);
 }
 
 QString PurchasesListScreenDesktop::titleText() const { return l10n::tr(this, kinds::heading(kind_)); }
