@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString textOr(const QJsonValue& v, const QString& fallback)
@@ -37,6 +39,16 @@ QString textOr(const QJsonValue& v, const QString& fallback)
 
 const Provider<SaleDocumentSources> saleDocumentSourcesProvider{
     QStringLiteral("saleDocumentSources"), [](Ref&) { return std::make_unique<SaleDocumentSources>(); }};
+
+QStringList SaleDocumentSources::missing() const
+{
+    QStringList out;
+    for (const auto& [set, name] : {std::pair{bool(getPrintHtml), "getPrintHtml"}, std::pair{bool(logPrint), "logPrint"},
+                                    std::pair{bool(localPdf), "localPdf"}, std::pair{bool(localRollPdf), "localRollPdf"}})
+        if (!set)
+            out << QLatin1String(name);
+    return out;
+}
 
 namespace {
 
