@@ -6,8 +6,8 @@
 //   build/bench/designer/designer_bench
 
 #include "core/logging/logging_service.h"
-#include "features/offline_invoice/pdf/pdf_receipt_service.h"
-#include "features/offline_invoice/views/designer/designer_model.h"
+#include "core/printing/pdf/pdf_receipt_service.h"
+#include "features/receipts/designer/designer_model.h"
 #include "generated/l10n/s.h"
 
 #include <QApplication>

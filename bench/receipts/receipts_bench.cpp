@@ -4,9 +4,9 @@
 //   build/bench/receipts/receipts_bench
 
 #include "core/logging/logging_service.h"
-#include "features/offline_invoice/pdf/pdf_receipt_service.h"
-#include "features/offline_invoice/service/escpos_raster.h"
-#include "features/offline_invoice/service/printer_service.h"
+#include "core/printing/pdf/pdf_receipt_service.h"
+#include "core/printing/service/escpos_raster.h"
+#include "core/printing/service/printer_service.h"
 #include "generated/l10n/s.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sells_workflow/views/sales_list_screen_desktop.h"
-#include "features/offline_invoice/pdf/pdf_font_service.h"
+#include "core/printing/pdf/pdf_font_service.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/theme/locale_provider.h"

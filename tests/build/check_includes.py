@@ -187,8 +187,6 @@ PROVIDERS_STILL_TO_MOVE = {
     'cartProvider': _SETTINGS,
     'heldOrdersProvider': _SETTINGS,
     'posActionsProvider': _SETTINGS,
-    'printerSettingsProvider': _SETTINGS,
-    'invoiceTemplateProvider': _SETTINGS,
     'businessLocationsProvider': _LOCAL,
     'businessLocationsForRolesProvider': _LOCAL,
     'customerListProvider': _LOCAL,

@@ -90,20 +90,20 @@ CROSSINGS = (
      {'src/core/session/CMakeLists.txt': replaced('src/core/session/CMakeLists.txt', 'core_providers\n', 'core_providers feature_users\n')},
      ('core/session reaches features/users', 'core_session links feature_users')),
     ('printing includes the selling screen',
-     {'src/features/offline_invoice/web_views/sale_document_printing.cpp': with_lines(
-         'src/features/offline_invoice/web_views/sale_document_printing.cpp',
+     {'src/core/printing/web_views/sale_document_printing.cpp': with_lines(
+         'src/core/printing/web_views/sale_document_printing.cpp',
          '#include "features/pos/views/screens/pos_screen_desktop.h"')},
-     ('features/offline_invoice reaches features/pos', 'pos_screen_desktop.h', 'never includes or links the rooms')),
+     ('core/printing reaches features/pos', 'pos_screen_desktop.h', 'never includes or links the rooms')),
     ('printing includes the sales screens',
-     {'src/features/offline_invoice/web_views/sale_document_printing.cpp': with_lines(
-         'src/features/offline_invoice/web_views/sale_document_printing.cpp',
+     {'src/core/printing/web_views/sale_document_printing.cpp': with_lines(
+         'src/core/printing/web_views/sale_document_printing.cpp',
          '#include "features/sells_workflow/providers/sales_workflow_providers.h"')},
-     ('features/offline_invoice reaches features/sells_workflow', 'sales_workflow_providers.h')),
+     ('core/printing reaches features/sells_workflow', 'sales_workflow_providers.h')),
     ('printing links the selling screen',
-     {'src/features/offline_invoice/web_views/CMakeLists.txt': replaced(
-         'src/features/offline_invoice/web_views/CMakeLists.txt', 'feature_business_locations',
-         'feature_business_locations feature_pos_screens')},
-     ('features/offline_invoice reaches features/pos', 'feature_offline_invoice_web_views links feature_pos_screens')),
+     {'src/core/printing/web_views/CMakeLists.txt': replaced(
+         'src/core/printing/web_views/CMakeLists.txt', 'core_printing_models',
+         'core_printing_models feature_pos_screens')},
+     ('core/printing reaches features/pos', 'core_printing_web_views links feature_pos_screens')),
     # What a view names, whichever header brought it in.
     ('the brand list reads its DAO, declared on the entity kit',
      {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(

@@ -9,7 +9,7 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
-#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "generated/l10n/s.h"
 #include "features/web_reports/report_state_pages.h"
 #include "features/web_reports/web_report_fetch.h"

@@ -16,7 +16,7 @@
 #include "features/barcodes/views/label_print_settings_dialog.h"
 #include "features/barcodes/views/purchase_labels.h"
 #include "features/business_details/providers/business_details_provider.h"
-#include "features/offline_invoice/service/pdf_printing.h"
+#include "core/printing/service/pdf_printing.h"
 #include "generated/l10n/s.h"
 #include "test_support/missing_module.h"
 

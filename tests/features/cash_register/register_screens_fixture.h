@@ -20,7 +20,7 @@
 #include "features/cash_register/views/close_register_dialog_desktop.h"
 #include "features/cash_register/views/register_figures_view.h"
 #include "features/cash_register/views/register_print.h"
-#include "features/offline_invoice/service/pdf_printing.h"
+#include "core/printing/service/pdf_printing.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/database/users_table.h"
 #include "features/users/providers/user_providers.h"

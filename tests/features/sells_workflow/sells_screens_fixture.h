@@ -14,7 +14,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
+#include "core/printing/views/receipt_preview_screen_desktop.h"
 #include "features/schema/app_schema.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"

@@ -7,7 +7,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/core_dao_providers.h"
 #include "core/plugins/web_view_backend.h"
-#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "features/schema/app_schema.h"
 #include "features/web_reports/web_report_screen.h"
 #include "test_support/await_task.h"

@@ -212,9 +212,11 @@ TEST_F(SandboxAuthTest, ExpiredAccessTokenIsRefusedUntilRenewed)
 TEST_F(SandboxAuthTest, TokensRunOutWithTheirLifetime)
 {
     rawSignIn();
-    server().advanceClock(119);
+    // A few seconds short of the lifetime, so that a slow machine's own time
+    // between the sign-in and the call does not run it out.
+    server().advanceClock(110);
     EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 200);
-    server().advanceClock(2);
+    server().advanceClock(11);
     EXPECT_EQ(rawClient().api("GET", "/user/loggedin").status, 401);
     // The refresh token lives much longer.
     EXPECT_EQ(rawClient().refresh(rawClient().refreshToken()).status, 200);

@@ -2,8 +2,8 @@
 
 #include "core/utils/formatters.h"
 #include "features/business_details/models/business_details.h"
-#include "features/offline_invoice/pdf/barcode_painter.h"
-#include "features/offline_invoice/pdf/pdf_font_service.h"
+#include "core/printing/pdf/barcode_painter.h"
+#include "core/printing/pdf/pdf_font_service.h"
 #include "features/products/models/variation_names.h"
 #include "features/purchases/models/purchase_details.h"
 

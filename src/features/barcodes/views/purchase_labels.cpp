@@ -6,7 +6,7 @@
 #include "core/widgets/dialog_run.h"
 #include "features/barcodes/views/label_print_settings_dialog.h"
 #include "features/business_details/providers/business_details_provider.h"
-#include "features/offline_invoice/service/pdf_printing.h"
+#include "core/printing/service/pdf_printing.h"
 
 #include <QPointer>
 #include <QPrintDialog>

@@ -3,7 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
-#include "features/offline_invoice/providers/offline_invoice_providers.h"
+#include "core/printing/providers/printing_providers.h"
 #include "core/session/user.h"
 #include "features/users/providers/user_providers.h"
 #include "core/database/core_dao_providers.h"

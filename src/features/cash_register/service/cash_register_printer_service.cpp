@@ -3,9 +3,9 @@
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/business_details/models/business_details.h"
-#include "features/offline_invoice/pdf/pdf_nodes.h"
-#include "features/offline_invoice/pdf/pdf_styles.h"
-#include "features/offline_invoice/pdf/pdf_text_utils.h"
+#include "core/printing/pdf/pdf_nodes.h"
+#include "core/printing/pdf/pdf_styles.h"
+#include "core/printing/pdf/pdf_text_utils.h"
 #include "generated/l10n/s.h"
 
 #include <QBuffer>

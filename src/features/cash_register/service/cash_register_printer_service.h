@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/cash_register/models/cash_register.h"
-#include "features/offline_invoice/models/invoice_template.h"
-#include "features/offline_invoice/pdf/pdf_font_service.h"
+#include "core/printing/models/invoice_template.h"
+#include "core/printing/pdf/pdf_font_service.h"
 
 #include <QByteArray>
 #include <QCoroTask>

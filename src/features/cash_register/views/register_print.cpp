@@ -3,7 +3,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "features/business_details/models/business_details.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
-#include "features/offline_invoice/service/pdf_printing.h"
+#include "core/printing/service/pdf_printing.h"
 
 #include <QPointer>
 #include <QPrintDialog>

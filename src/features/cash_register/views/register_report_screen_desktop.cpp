@@ -18,7 +18,7 @@
 #include "features/cash_register/views/close_register_dialog_desktop.h"
 #include "features/cash_register/views/register_figures_view.h"
 #include "features/cash_register/views/register_print.h"
-#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "core/session/user.h"
 #include "features/users/providers/user_providers.h"

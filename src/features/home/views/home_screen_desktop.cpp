@@ -22,7 +22,7 @@
 #include "features/home/providers/home_adapters.h"
 #include "features/home/views/app_bar_actions_widget_desktop.h"
 #include "features/home/views/welcome_overlay_widget_desktop.h"
-#include "features/offline_invoice/views/signed_invoice_print_queue.h"
+#include "core/printing/views/signed_invoice_print_queue.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
 

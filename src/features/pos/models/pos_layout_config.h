@@ -8,7 +8,7 @@ struct PosLayoutConfig {
 };
 
 // The receipt page types of the print-format menu.
-#include "features/offline_invoice/models/pdf_page_type.h"
+#include "core/printing/models/pdf_page_type.h"
 
 // How the sale details show an invoice.
 enum class InvoiceLayoutType { web, local };

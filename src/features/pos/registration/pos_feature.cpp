@@ -8,8 +8,9 @@
 #include "features/cash_register/views/open_register_screen_desktop.h"
 #include "features/cash_register/views/cash_register_details_dialog_desktop.h"
 #include "features/cash_register/views/close_register_dialog_desktop.h"
-#include "features/offline_invoice/models/pdf_page_type.h"
-#include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "core/printing/models/pdf_page_type.h"
+#include "core/printing/web_views/sale_document_printing.h"
+#include "features/business_locations/providers/business_location_providers.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
@@ -106,6 +107,10 @@ void addSaleDocumentSources(SaleDocumentSources& sources, ProviderContainer& con
     };
     sources.localRollPdf = [c](qint64 id) -> QCoro::Task<QByteArray> {
         co_return co_await c->read(sellRepositoryProvider).generateInvoiceDocument(id, QStringLiteral("roll80"));
+    };
+    sources.selectedLocationId = [c]() -> std::optional<qint64> {
+        const std::optional<int> id = c->read(selectedLocationIdProvider).state();
+        return id ? std::optional<qint64>(*id) : std::nullopt;
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/offline_invoice/models/pdf_page_type.h"
+#include "core/printing/models/pdf_page_type.h"
 #include "features/purchases/models/purchase_details.h"
 
 #include <QByteArray>

@@ -19,7 +19,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
-#include "features/offline_invoice/web_views/receipt_html_dialog.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "features/purchases/list/providers/purchase_list_providers.h"
 #include "features/purchases/views/purchase_details_screen_desktop.h"
 #include "features/purchases/views/purchase_form_screen.h"

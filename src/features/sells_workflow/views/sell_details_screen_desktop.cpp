@@ -13,7 +13,7 @@
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
-#include "features/offline_invoice/views/receipt_preview_screen_desktop.h"
+#include "core/printing/views/receipt_preview_screen_desktop.h"
 #include "features/sell/models/sale_amounts.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell_return/views/create_sell_return_screen_desktop.h"

@@ -1,6 +1,6 @@
 #include "core/feature_registry/feature_registry.h"
 #include "core/providers/provider_container.h"
-#include "features/offline_invoice/web_views/sale_document_printing.h"
+#include "core/printing/web_views/sale_document_printing.h"
 #include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/sells_workflow/views/sales_list_screen_desktop.h"
 

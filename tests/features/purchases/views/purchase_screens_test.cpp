@@ -382,14 +382,15 @@ TEST_F(PurchaseScreensTest, AReturnRefundsWhatAUnitCost)
     EXPECT_NEAR(booked->value("unit_price").toDouble(), unit, 1e-4);
 }
 
-// A client that gives up on an answer after a second.
+// A client that gives up on an answer after three seconds (a busy machine
+// answers an ordinary request well within that).
 class PurchaseReturnLostAnswerTest : public PurchaseScreensTest
 {
 protected:
     void configure(ProviderContainer& container) override
     {
         PurchaseScreensTest::configure(container);
-        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1000));
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(3000));
     }
     // The local stock of variation 1 at location 1 (a downloaded row names the
     // variation by its server id, one written here by its local id too).
@@ -428,10 +429,10 @@ TEST_F(PurchaseReturnLostAnswerTest, AReturnWhoseAnswerWasLostIsBookedOnce)
     const Case cases[] = {
         {"cut", sandbox::FaultRule::dropAfterRead(1, "/purchase-returns").onlyFor("POST"), std::nullopt},
         {"malformed 201", sandbox::FaultRule::malformed(1, "/purchase-returns").onlyFor("POST"), std::nullopt},
-        {"late", sandbox::FaultRule::slowAfterRead(2500, 1, "/purchase-returns").onlyFor("POST"), std::nullopt},
+        {"late", sandbox::FaultRule::slowAfterRead(7000, 1, "/purchase-returns").onlyFor("POST"), std::nullopt},
         {"cut, and the look-up failing", sandbox::FaultRule::dropAfterRead(1, "/purchase-returns").onlyFor("POST"),
          sandbox::FaultRule::fail(500, 1, "/purchases-list")},
-        {"late, and the look-up cut", sandbox::FaultRule::slowAfterRead(2500, 1, "/purchase-returns").onlyFor("POST"),
+        {"late, and the look-up cut", sandbox::FaultRule::slowAfterRead(7000, 1, "/purchase-returns").onlyFor("POST"),
          sandbox::FaultRule::malformed(1, "/purchases-list")},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,7 @@
 // header of each change.
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
-#include "features/offline_invoice/providers/offline_invoice_providers.h"
+#include "core/printing/providers/printing_providers.h"
 #include "features/pos/views/printing/pos_receipt_printing.h"
 #include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/schema/app_schema.h"

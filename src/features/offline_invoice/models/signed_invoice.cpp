@@ -1,9 +1,0 @@
-#include "features/offline_invoice/models/signed_invoice.h"
-
-SignedInvoicePrints& signedInvoicePrints()
-{
-    static SignedInvoicePrints channel;
-    return channel;
-}
-
-#include "moc_signed_invoice.cpp"
