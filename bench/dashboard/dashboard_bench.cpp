@@ -5,10 +5,14 @@
 //                       and the first paint of what shows
 //   ResizeRelayout      the window made narrower or wider: the sections laid
 //                       out again and painted
+// Each step runs until nothing is left to do, as the window system would
+// drive it (posted layouts, the backing store's paint); the counters say how
+// many times the body and the charts were painted in a step.
 // Run: build/bench/dashboard/dashboard_bench
 
 #include "bench_support/offline_bench.h"
 #include "core/session/auth_provider.h"
+#include "core/theme/app_theme.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/dashboard/service/dashboard_service.h"
 #include "features/dashboard/views/dashboard_screen_desktop.h"
@@ -85,6 +89,8 @@ struct Fixture {
     QByteArray bytes = yearAnswer();
     Fixture()
     {
+        // The program's style and style sheet, which every widget is polished with.
+        AppTheme::apply(*qApp, false);
         offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
@@ -110,11 +116,51 @@ std::unique_ptr<QScrollArea> showBody(Fixture& f, const DashboardAnswer& answer,
     return area;
 }
 
+// Counts the paints of the body and of the charts' views.
+class PaintCounter : public QObject
+{
+public:
+    int body = 0;
+    int charts = 0;
+    QObject* watched = nullptr;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (object == watched)
+                ++body;
+            else if (object->parent() && object->parent()->objectName() == QLatin1String("salesChartView"))
+                ++charts;
+        }
+        return false;
+    }
+};
+PaintCounter& paintCounter()
+{
+    static PaintCounter counter;
+    static const bool installed = (qApp->installEventFilter(&counter), true);
+    Q_UNUSED(installed);
+    return counter;
+}
+
+// What the event loop does after a change until it is idle: the posted
+// layouts, then the paint of the window into its backing store.
 void paint(QScrollArea& area)
 {
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(area.viewport()->grab());
+    paintCounter().watched = area.widget();
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+void reportPaints(benchmark::State& state)
+{
+    const double n = double(state.iterations());
+    state.counters["bodyPaints"] = n > 0 ? paintCounter().body / n : 0;
+    state.counters["chartPaints"] = n > 0 ? paintCounter().charts / n : 0;
+    paintCounter().body = paintCounter().charts = 0;
 }
 
 void BM_ReadTheAnswer(benchmark::State& state)
@@ -136,6 +182,7 @@ void BM_AnswerToFirstPaint(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    reportPaints(state);
 }
 BENCHMARK(BM_AnswerToFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -145,12 +192,14 @@ void BM_ResizeRelayout(benchmark::State& state)
     auto area = showBody(f, readAnswer(f.bytes), 1366);
     paint(*area);
     bool narrow = false;
+    paintCounter().body = paintCounter().charts = 0;
     for (auto _ : state) {
         narrow = !narrow;
         // Across the widths where the dues cards and the stat grid change.
         area->resize(narrow ? 1024 : 1366, 768);
         paint(*area);
     }
+    reportPaints(state);
 }
 BENCHMARK(BM_ResizeRelayout)->Unit(benchmark::kMillisecond);
 

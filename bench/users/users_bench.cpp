@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -109,18 +110,42 @@ Page& page()
     return p;
 }
 
+// Counts the widgets painted while it is installed.
+class PaintCount : public QObject
+{
+public:
+    int painted = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
+
 void BM_SearchKeystroke(benchmark::State& state)
 {
     Page& p = page();
     bool flip = false;
+    double filterMs = 0;
+    PaintCount count;
+    qApp->installEventFilter(&count);
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         // One more letter, then one less: each a re-filter of every row.
         p.screen->searchBox()->setText(flip ? QStringLiteral("last4") : QStringLiteral("last42"));
         flip = !flip;
         while (p.screen->isLoading())
             QApplication::processEvents();
+        filterMs += double(timer.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
     }
+    qApp->removeEventFilter(&count);
+    // The rows found and put in the table, apart from the painting that follows.
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["filter_ms"] = filterMs / n;
+    state.counters["paints"] = double(count.painted) / n;
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -30,6 +30,18 @@ Provider<Repository> localFirstRepositoryProvider(QString name, const Provider<S
     });
 }
 
+// A server-first repository (see server_first_repository.h) over its service
+// and DAO providers, asking the network of each call's moment. Kept for the run.
+template <class Repository, class Service, class Dao>
+Provider<Repository> serverFirstRepositoryProvider(QString name, const Provider<Service>& service, const MemberProvider<Dao>& dao)
+{
+    const Provider<Service>* s = &service;
+    const MemberProvider<Dao>* d = &dao;
+    return Provider<Repository>(std::move(name), [s, d](Ref& ref) {
+        return std::make_unique<Repository>(ref.watch(*s), ref.watch(*d), ref.watch(connectivityInstanceProvider));
+    });
+}
+
 // The records of the local table as `read` gives them (the repository's
 // getAll unless the entity reads them its own way); dropped when no screen
 // watches it.

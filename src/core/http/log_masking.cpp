@@ -6,14 +6,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace log_masking {
 
 bool isSensitiveKey(const QString& key)
 {
-    static const QStringList keys{
+    static const QSet<QString> keys{
         QStringLiteral("password"),     QStringLiteral("password_confirmation"), QStringLiteral("confirm_password"),
         QStringLiteral("client_secret"), QStringLiteral("refresh_token"),        QStringLiteral("access_token"),
         QStringLiteral("token"),        QStringLiteral("api_key"),               QStringLiteral("pin"),
@@ -41,27 +44,49 @@ bool isSensitiveKey(const QString& key)
     return keys.contains(key.toLower());
 }
 
-QJsonValue maskWhere(const QJsonValue& value, bool (*hidden)(const QString& key))
+namespace {
+// The copy of `value` with its hidden values replaced, or nothing when it
+// holds none: most answers carry no secret, and the log then writes them as
+// they came instead of rebuilding every map of a long list.
+std::optional<QJsonValue> maskedCopy(const QJsonValue& value, bool (*hidden)(const QString& key))
 {
     if (value.isObject()) {
-        QJsonObject out;
         const QJsonObject object = value.toObject();
         // A named item of a form ({"name": "_token", "value": "..."}): its value is the secret's.
         const QJsonValue name = object.value(QStringLiteral("name"));
         const bool namedSecret = name.isString() && hidden(name.toString());
+        std::optional<QJsonObject> out;
         for (auto it = object.begin(); it != object.end(); ++it) {
             const bool secret = hidden(it.key()) || (namedSecret && it.key() == QStringLiteral("value"));
-            out.insert(it.key(), secret ? QJsonValue(QStringLiteral("***")) : maskWhere(it.value(), hidden));
+            std::optional<QJsonValue> masked = secret ? QJsonValue(QStringLiteral("***")) : maskedCopy(it.value(), hidden);
+            if (!masked)
+                continue;
+            if (!out)
+                out = object;
+            out->insert(it.key(), *masked);
         }
-        return out;
+        return out ? std::optional<QJsonValue>(*out) : std::nullopt;
     }
     if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& element : value.toArray())
-            out.append(maskWhere(element, hidden));
-        return out;
+        const QJsonArray array = value.toArray();
+        std::optional<QJsonArray> out;
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            std::optional<QJsonValue> masked = maskedCopy(array.at(i), hidden);
+            if (!masked)
+                continue;
+            if (!out)
+                out = array;
+            out->replace(i, *masked);
+        }
+        return out ? std::optional<QJsonValue>(*out) : std::nullopt;
     }
-    return value;
+    return std::nullopt;
+}
+} // namespace
+
+QJsonValue maskWhere(const QJsonValue& value, bool (*hidden)(const QString& key))
+{
+    return maskedCopy(value, hidden).value_or(value);
 }
 
 QJsonValue mask(const QJsonValue& value) { return maskWhere(value, &isSensitiveKey); }

@@ -103,6 +103,14 @@ public:
             makeActionsMenu(button_, entries_);
         return button_->menu();
     }
+    void setEntries(std::function<std::vector<ListMenuEntry>()> entries)
+    {
+        entries_ = std::move(entries);
+        if (QMenu* made = button_->menu()) {
+            button_->setMenu(nullptr);
+            made->deleteLater();
+        }
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -128,6 +136,18 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
     button->setPopupMode(QToolButton::InstantPopup);
     new ActionsMenuOnFirstPress(button, std::move(entries));
     return button;
+}
+
+bool rebindListActionsButton(QWidget* button, std::function<std::vector<ListMenuEntry>()> entries)
+{
+    if (!qobject_cast<QToolButton*>(button))
+        return false;
+    for (QObject* child : button->children())
+        if (auto* lazy = dynamic_cast<ActionsMenuOnFirstPress*>(child)) {
+            lazy->setEntries(std::move(entries));
+            return true;
+        }
+    return false;
 }
 
 QMenu* listActionsMenu(QToolButton* button)

@@ -128,6 +128,9 @@ struct ListColumn {
     // text is made per row to sort it (a date by its milliseconds).
     std::function<double(const Row&)> sortNumber;
     std::function<QWidget*(const Row&, QWidget*)> cell; // its own view (buttons, badges) in `parent`
+    // Makes a widget of `cell` show another row; false when it cannot (it is
+    // made again). Without it a search keystroke makes the cells again.
+    std::function<bool(QWidget* made, const Row&)> rebind;
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
     bool hideable = true; // listed in the column chooser
@@ -385,6 +388,9 @@ struct ListMenuEntry {
     bool danger = false;
 };
 QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent);
+// The button of listActionsButton made to offer `entries` instead (its menu,
+// if made, is made again when pressed next); false for another widget.
+bool rebindListActionsButton(QWidget* button, std::function<std::vector<ListMenuEntry>()> entries);
 
 template <class Row>
 class ListShell : public ListShellBase
@@ -509,7 +515,7 @@ public:
     {
         forgetHeldTexts(); // made in the language before
         if (!rows_.empty())
-            table_->setRows(rows_);
+            table_->remakeRows();
     }
     void showPage(ListPage<Row> page)
     {
@@ -643,6 +649,7 @@ protected:
             action.title = QStringLiteral("Action");
             action.width = actionsWidth_;
             action.cell = [this](const Row& row, QWidget* parent) { return actionCell(row, parent); };
+            action.rebind = [this](QWidget* made, const Row& row) { return rebindActionCell(made, row); };
             cols.push_back(action);
         }
         const std::vector<ListColumn<Row>> shown = visibleColumns();
@@ -658,6 +665,7 @@ protected:
             c.numeric = lc.numeric;
             c.text = lc.text;
             c.cell = lc.cell;
+            c.rebind = lc.rebind;
             cols.push_back(c);
             footers = footers || bool(lc.footer);
         }
@@ -737,13 +745,27 @@ private:
         showPage({std::move(page), int(view.ordered.size()), view.pageCount, allOffline_});
     }
 
+    bool offersActions(const Row& row) const
+    {
+        const std::vector<ListRowAction<Row>> now = rowMenu(row);
+        return std::any_of(now.cbegin(), now.cend(), [](const ListRowAction<Row>& a) { return !a.isSeparator(); });
+    }
     QWidget* actionCell(const Row& row, QWidget* parent)
     {
         // A row the user may do nothing with shows no button that opens nothing.
-        const std::vector<ListRowAction<Row>> now = rowMenu(row);
-        if (std::none_of(now.cbegin(), now.cend(), [](const ListRowAction<Row>& a) { return !a.isSeparator(); }))
+        if (!offersActions(row))
             return new QWidget(parent);
-        return listActionsButton([this, row] {
+        return listActionsButton(menuEntries(row), parent);
+    }
+    bool rebindActionCell(QWidget* made, const Row& row)
+    {
+        if (!offersActions(row))
+            return made->metaObject() == &QWidget::staticMetaObject;
+        return rebindListActionsButton(made, menuEntries(row));
+    }
+    std::function<std::vector<ListMenuEntry>()> menuEntries(const Row& row)
+    {
+        return [this, row] {
             std::vector<ListMenuEntry> entries;
             for (const ListRowAction<Row>& a : rowMenu(row)) {
                 if (a.isSeparator()) {
@@ -759,7 +781,7 @@ private:
                                    a.danger});
             }
             return entries;
-        }, parent);
+        };
     }
 
     AppDataTable<Row>* table_ = nullptr;

@@ -12,6 +12,7 @@
 // instead of sending the record twice. The on-screen keyboard follows the
 // focus of the form's boxes in touch mode or when it is forced.
 
+#include "core/forms/form_field.h"
 #include "core/providers/provider_container.h"
 
 #include <QCoroTask>
@@ -24,58 +25,18 @@
 #include <optional>
 #include <vector>
 
-class ProgressRing;
+class FormFieldGrid;
+class FormFooter;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QGridLayout;
 class S;
 
-// A choice's value and its text in the catalogue.
-struct OnlineChoice {
-    QJsonValue value;
-    QString (S::*label)() const = nullptr;
-};
-
-// Choices read when the form or the list opens (locations, users): value and text.
-using OnlineChoiceItems = std::vector<std::pair<QJsonValue, QString>>;
-using OnlineChoiceLoader = std::function<QCoro::Task<OnlineChoiceItems>(ProviderContainer&)>;
-
-struct OnlineField {
-    enum class Kind {
-        text,        // one line
-        multiline,
-        number,      // one line whose typing is held to `pattern`
-        choice,      // one of `choices` (or of `load`)
-        multiChoice, // several, with a search box
-        date,        // "yyyy-MM-dd", null when cleared
-        time,        // "HH:mm"
-        toggle,      // true or false
-        toggles,     // a row of buttons, one per choice: the codes switched on, in the order they were
-    };
-    Kind kind = Kind::text;
-    // The value's key in the form's values (and usually in the record's).
-    QString key;
-    QString (S::*label)() const = nullptr;
-    QString (S::*placeholder)() const = nullptr;
-    // number: what may be typed, e.g. "-?\\d*" or "\\d*[.,]?\\d{0,2}".
-    QString pattern = {};
-    std::vector<OnlineChoice> choices = {};
-    OnlineChoiceLoader load = {};
-    // Half the row: two half fields in a row share it.
-    bool half = false;
-    // Shown only while this holds for the form's values (none: always). A
-    // hidden field keeps its value; the body decides what is sent.
-    std::function<bool(const QJsonObject& values)> shownWhen = {};
-    // time: may be left unset (null, drawn blank); `display` is the picker's
-    // format ("hh:mm AP" for a 12-hour clock), "HH:mm" when empty.
-    bool optional = false;
-    QString display = {};
-    // toggle: the fields emptied when it is switched off.
-    QStringList clearsWhenOff = {};
-    // choice with `load`: shown in place of the box when the choices could not be read.
-    QString (S::*loadFailed)() const = nullptr;
-};
+// The online kit's fields are the typed form fields (core/forms/form_field.h).
+using OnlineChoice = FormChoice;
+using OnlineChoiceItems = FormChoiceItems;
+using OnlineChoiceLoader = FormChoiceLoader;
+using OnlineField = FormField;
 
 // A form, as the list hands it over with its record bound.
 struct OnlineFormSpec {
@@ -111,8 +72,9 @@ public:
     QLabel* titleLabel() const { return title_; }
     QString errorText() const;
     QToolButton* errorCloseButton() const { return errorClose_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* saveButton() const { return save_; }
+    QPushButton* cancelButton() const;
+    QPushButton* saveButton() const;
+    FormFieldGrid* fields() const { return fields_; }
     bool saving() const { return saving_; }
     // Requests sent by this form (a second press while one runs sends none).
     int sends() const { return sends_; }
@@ -127,28 +89,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Input;
     void build();
     void retranslate();
     void showError(const QString& text);
     void setSaving(bool saving);
-    QJsonValue valueOf(const Input& input) const;
-    void loadChoices(Input& input);
-    // Shows the fields whose `shownWhen` holds for the values of now.
-    void refreshShown();
-    void fieldChanged(const Input& input);
 
     ProviderContainer& container_;
     OnlineFormSpec spec_;
-    std::vector<std::unique_ptr<Input>> inputs_;
+    FormFieldGrid* fields_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* errorBar_ = nullptr;
     QLabel* error_ = nullptr;
     QToolButton* errorClose_ = nullptr;
-    QGridLayout* grid_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* save_ = nullptr;
-    ProgressRing* ring_ = nullptr;
+    FormFooter* footer_ = nullptr;
     bool saving_ = false;
     int sends_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -111,6 +111,25 @@ void AppTableModel::setShape(std::vector<TableColumnSpec> columns, int rows, Tex
     endResetModel();
 }
 
+void AppTableModel::setRowCount(int rows, TextAt text)
+{
+    const int before = rows_;
+    if (rows < before) {
+        beginRemoveRows({}, rows, before - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+    text_ = std::move(text);
+    if (rows > before) {
+        beginInsertRows({}, before, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    const int kept = std::min(before, rows);
+    if (kept > 0 && !columns_.empty())
+        Q_EMIT dataChanged(index(0, 0), index(kept - 1, int(columns_.size()) - 1));
+}
+
 QVariant AppTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_ || index.column() >= int(columns_.size()))
@@ -434,6 +453,7 @@ void AppDataTableWidget::detachRows()
 {
     hasCell_.clear();
     hasFooter_ = false;
+    shapeSet_ = false;
     model_->setShape(model_->columns(), 0, {}, {});
 }
 
@@ -443,6 +463,7 @@ void AppDataTableWidget::setShape(std::vector<TableColumnSpec> columns, int rows
     hasCell_ = hasCell;
     hasFooter_ = hasFooter;
     sortable_ = sortable;
+    shapeSet_ = true;
     model_->setShape(std::move(columns), rows, std::move(text), std::move(hasCell));
     lastAvailable_ = -1;
     relayout();
@@ -450,7 +471,45 @@ void AppDataTableWidget::setShape(std::vector<TableColumnSpec> columns, int rows
     updateStatus();
 }
 
+bool AppDataTableWidget::setRowsInPlace(int rows, AppTableModel::TextAt text)
+{
+    // Rows of natural height are measured again by a reset only.
+    if (!shapeSet_ || !isFixedHeightMode())
+        return false;
+    const int before = model_->rowCount();
+    // The widgets of removed rows go with them.
+    model_->setRowCount(rows, std::move(text));
+    cellsBuilt_.resize(size_t(rows), false);
+    const auto& cols = model_->columns();
+    for (int r = 0; r < std::min(before, rows); ++r) {
+        if (!cellsBuilt_[size_t(r)])
+            continue;
+        for (int c = 0; c < int(cols.size()); ++c) {
+            if (size_t(c) >= hasCell_.size() || !hasCell_[size_t(c)])
+                continue;
+            QTableView* target = layout_.pinned && c == 0 ? pinnedView_ : view_;
+            const QModelIndex index = model_->index(r, c);
+            QWidget* holder = target->indexWidget(index);
+            QLayoutItem* item = holder && holder->layout() ? holder->layout()->itemAt(0) : nullptr;
+            if (item && item->widget() && rebindCellWidget(r, c, item->widget()))
+                continue;
+            if (holder)
+                target->setIndexWidget(index, nullptr);
+            buildCell(r, c);
+        }
+    }
+    // Another list: no row stays chosen, as after a reset.
+    for (QTableView* v : {view_, pinnedView_})
+        if (v->selectionModel())
+            v->selectionModel()->clear();
+    relayout();
+    ensureVisibleCells();
+    updateStatus();
+    return true;
+}
+
 QWidget* AppDataTableWidget::createCellWidget(int, int, QWidget*) { return nullptr; }
+bool AppDataTableWidget::rebindCellWidget(int, int, QWidget*) { return false; }
 void AppDataTableWidget::sortClicked(int) {}
 void AppDataTableWidget::rowActivated(int) {}
 std::optional<QString> AppDataTableWidget::footerFor(int) const { return std::nullopt; }
@@ -645,24 +704,28 @@ void AppDataTableWidget::ensureVisibleCells()
         if (cellsBuilt_[size_t(r)])
             continue;
         cellsBuilt_[size_t(r)] = true;
-        for (int c = 0; c < int(cols.size()); ++c) {
-            if (size_t(c) >= hasCell_.size() || !hasCell_[size_t(c)])
-                continue;
-            QTableView* target = layout_.pinned && c == 0 ? pinnedView_ : view_;
-            const QModelIndex index = model_->index(r, c);
-            // Made inside the view: a cell's texts take the language of the table they are in.
-            auto* holder = new QWidget(target->viewport());
-            holder->setObjectName(QStringLiteral("cellHolder"));
-            auto* hl = new QHBoxLayout(holder);
-            const int vmargin = isFixedHeightMode() ? 2 : 4;
-            hl->setContentsMargins(kCellPadding / 2, vmargin, kCellPadding / 2, vmargin);
-            if (QWidget* content = createCellWidget(r, c, holder)) {
-                hl->addWidget(content, 1, (cols[size_t(c)].numeric ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
-                target->setIndexWidget(index, holder);
-            } else {
-                delete holder;
-            }
-        }
+        for (int c = 0; c < int(cols.size()); ++c)
+            if (size_t(c) < hasCell_.size() && hasCell_[size_t(c)])
+                buildCell(r, c);
+    }
+}
+
+void AppDataTableWidget::buildCell(int r, int c)
+{
+    QTableView* target = layout_.pinned && c == 0 ? pinnedView_ : view_;
+    const QModelIndex index = model_->index(r, c);
+    // Made inside the view: a cell's texts take the language of the table they are in.
+    auto* holder = new QWidget(target->viewport());
+    holder->setObjectName(QStringLiteral("cellHolder"));
+    auto* hl = new QHBoxLayout(holder);
+    const int vmargin = isFixedHeightMode() ? 2 : 4;
+    hl->setContentsMargins(kCellPadding / 2, vmargin, kCellPadding / 2, vmargin);
+    if (QWidget* content = createCellWidget(r, c, holder)) {
+        hl->addWidget(content, 1,
+                      (model_->columns()[size_t(c)].numeric ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
+        target->setIndexWidget(index, holder);
+    } else {
+        delete holder;
     }
 }
 

@@ -29,6 +29,10 @@ struct AppTableColumn {
     bool numeric = false;               // cell, header and footer aligned to the end
     std::function<QString(const Row&)> text;                 // the cell's text
     std::function<QWidget*(const Row&, QWidget* parent)> cell; // or a view of its own (buttons, badges)
+    // Makes the widget `cell` made show another row instead; false when it
+    // cannot, and the widget is made again. A table given new rows (a search
+    // keystroke, the next page) then keeps the widgets of the rows in sight.
+    std::function<bool(QWidget* made, const Row&)> rebind;
 
     TableColumnSpec spec() const { return {key, title, width, sortKey, numeric}; }
 };
@@ -43,6 +47,9 @@ public:
     explicit AppTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     void setShape(std::vector<TableColumnSpec> columns, int rows, TextAt text, std::vector<bool> hasCell);
+    // Other rows under the same columns: rows removed or added at the end and
+    // the rest changed, without a reset (the views keep their cell widgets).
+    void setRowCount(int rows, TextAt text);
     const std::vector<TableColumnSpec>& columns() const { return columns_; }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
@@ -112,7 +119,12 @@ protected:
     // Called by AppDataTable<Row> when its columns or rows changed.
     void setShape(std::vector<TableColumnSpec> columns, int rows, AppTableModel::TextAt text,
                   std::vector<bool> hasCell, bool hasFooter, bool sortable);
+    // Other rows under the shape set last: the cell widgets of the rows in
+    // sight are handed to rebindCellWidget, and made again where it says no.
+    // False when there is no shape to keep (the caller sets one).
+    bool setRowsInPlace(int rows, AppTableModel::TextAt text);
     virtual QWidget* createCellWidget(int row, int column, QWidget* parent);
+    virtual bool rebindCellWidget(int row, int column, QWidget* made);
     virtual void sortClicked(int column);
     virtual void rowActivated(int row);
     virtual std::optional<QString> footerFor(int column) const;
@@ -129,6 +141,7 @@ private:
     void relayout();
     void rebuildCellWidgets();
     void ensureVisibleCells();
+    void buildCell(int row, int column);
     void updateStatus();
     void placeOverlays();
     int windowWidth() const;
@@ -149,6 +162,7 @@ private:
 
     std::vector<bool> hasCell_;
     std::vector<bool> cellsBuilt_;
+    bool shapeSet_ = false; // setShape was called since the last detachRows
     TableLayout layout_;
     bool hasFooter_ = false;
     bool sortable_ = false;
@@ -190,8 +204,12 @@ public:
     void setRows(std::vector<Row> rows)
     {
         rows_ = std::move(rows);
-        rebuild();
+        if (!setRowsInPlace(int(rows_.size()), textAt()))
+            rebuild();
     }
+    // The rows on show made again, every cell widget included (their texts
+    // in the language now in use).
+    void remakeRows() { rebuild(); }
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<Column>& columns() const { return columns_; }
 
@@ -224,6 +242,13 @@ protected:
             return nullptr;
         return c.cell(rows_[size_t(row)], parent);
     }
+    bool rebindCellWidget(int row, int column, QWidget* made) override
+    {
+        const Column& c = columns_.at(size_t(column));
+        if (!c.rebind || row < 0 || size_t(row) >= rows_.size())
+            return false;
+        return c.rebind(made, rows_[size_t(row)]);
+    }
     void sortClicked(int column) override
     {
         if (onSort_ && column >= 0 && size_t(column) < columns_.size())
@@ -251,11 +276,14 @@ private:
             specs.push_back(c.spec());
             hasCell.push_back(bool(c.cell));
         }
-        auto text = [this](int r, int c) -> QString {
+        setShape(std::move(specs), int(rows_.size()), textAt(), std::move(hasCell), bool(footerText_), bool(onSort_));
+    }
+    AppTableModel::TextAt textAt()
+    {
+        return [this](int r, int c) -> QString {
             const Column& col = columns_.at(size_t(c));
             return col.text ? col.text(rows_.at(size_t(r))) : QString();
         };
-        setShape(std::move(specs), int(rows_.size()), text, std::move(hasCell), bool(footerText_), bool(onSort_));
     }
     std::vector<Column> columns_;
     std::vector<Row> rows_;

@@ -42,8 +42,7 @@ POS_FEATURE(module_essentials)
                               QStringLiteral("todos"), QStringLiteral("settings/Essentials")},
                              {QStringLiteral("/attendance"), QStringLiteral("/holidays"), QStringLiteral("/leaves"),
                               QStringLiteral("/payrolls"), QStringLiteral("/shifts"), QStringLiteral("/todos"),
-                              QStringLiteral("/messages"), QStringLiteral("/sales-targets"),
-                              QStringLiteral("/settings/Essentials")});
+                              QStringLiteral("/messages"), QStringLiteral("/settings/Essentials")});
     registerLeaveTypes(features);
     registerPayroll(features);
     registerAllowances(features);

@@ -439,6 +439,65 @@ TEST_F(ListShellTest, AListHeldWholeMakesEachRowsTextsOnce)
     EXPECT_EQ(search(QStringLiteral("item")), 120);
 }
 
+// A search keystroke over a list held whole hands the rows in sight to the
+// widgets already made: the Actions button of a row stays and acts on the
+// row now in its place; a cell that cannot show another row is made again.
+TEST_F(ListShellTest, NewRowsKeepTheButtonsInSightAndTheyActOnTheNewRow)
+{
+    ItemsList list(source_, keys_);
+    list.setPageSource({});
+    ListColumn<Item> badge = listColumn<Item>(QStringLiteral("badge"), QStringLiteral("Name"), 120, {});
+    int badgesMade = 0;
+    badge.cell = [&badgesMade](const Item& i, QWidget* parent) {
+        ++badgesMade;
+        return new QLabel(QStringLiteral("badge %1").arg(i.id), parent);
+    };
+    std::vector<ListColumn<Item>> columns = list.allColumns();
+    columns.push_back(badge);
+    list.setColumns(columns);
+    list.resize(1200, 760);
+    list.show();
+    list.showAllRows(items(120));
+    const QTableView* view = list.tableWidget()->view();
+    auto widgetAt = [&](int row, int column) -> QWidget* {
+        QWidget* holder = view->indexWidget(view->model()->index(row, column));
+        return holder ? holder->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    };
+    const int badgeColumn = view->model()->columnCount() - 1;
+    auto* first = qobject_cast<QToolButton*>(widgetAt(0, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(listActionsMenu(first), nullptr); // pressed once: its menu is made
+    const int builtRows = badgesMade;
+    ASSERT_GT(builtRows, 0);
+
+    list.searchBox()->setText(QStringLiteral("item 05"));
+    list.reload();
+    ASSERT_EQ(list.rows().front().id, 5);
+    EXPECT_EQ(widgetAt(0, 0), first) << "the button is kept";
+    QMenu* menu = listActionsMenu(first);
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    menu->actions().front()->trigger(); // View
+    EXPECT_EQ(list.viewed, 5) << "it acts on the row now in its place";
+    auto* label = qobject_cast<QLabel*>(widgetAt(0, badgeColumn));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("badge 5")) << "a cell without a rebind is made again";
+    EXPECT_GT(badgesMade, builtRows);
+    EXPECT_EQ(widgetAt(int(list.rows().size()), 0), nullptr) << "rows that went take their widgets along";
+
+    // A row the user may do nothing with gets no button, and back.
+    list.canEdit = list.canDelete = false;
+    list.setRowActions([](const Item& i) {
+        return std::vector<ListRowAction<Item>>{{QStringLiteral("Edit"), 0, [id = i.id] { return id % 2 == 0; }, {}}};
+    });
+    list.searchBox()->setText(QStringLiteral("item"));
+    list.reload();
+    list.searchBox()->setText(QStringLiteral("item 2")); // 2, 12, 20, 21 where 1, 2, 3, 4 were
+    list.reload();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(qobject_cast<QToolButton*>(widgetAt(row, 0)) != nullptr, list.rows()[size_t(row)].id % 2 == 0) << row;
+}
+
 TEST_F(ListShellTest, RowMenuLeavesOutWhatTheUserHasNoRightTo)
 {
     auto list = open();

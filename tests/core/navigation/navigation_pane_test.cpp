@@ -23,7 +23,9 @@ QJsonObject profile(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-const char* kAdmin = R"({"roles":["Admin"],"permissions":[],"active_modules":["essentials","crm"]})";
+// The sandbox's demo business: its administrator and the modules it lists.
+const char* kAdmin = R"({"roles":["Admin"],"permissions":[],
+    "active_modules":["essentials","crm","stock_adjustment","expenses"]})";
 const char* kCashier = R"({"roles":["Cashier"],"permissions":["product.view","sell.view","sell.create",
     "customer.view","customer.create","view_cash_register"],"active_modules":["essentials","crm"]})";
 
@@ -108,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                  QString(panes::kAdminOnline)
                      .remove(QStringLiteral(" group_Essentials{ess_allowances,ess_attendance,ess_holidays,ess_leaves,"
                                             "ess_leave_types,ess_messages,ess_payrolls,ess_sales_targets,ess_shifts,"
-                                            "ess_todos} group_CRM{crm_leads,crm_followups,crm_calllogs}"))},
+                                            "ess_todos} group_CRM{crm_leads,crm_followups,crm_calllogs}"))
+                     .remove(QStringLiteral("stock_adjustment_report_main,"))
+                     .remove(QStringLiteral("expense_report_main,"))},
         // Every module on: accounting, subscriptions, tables, modifiers, types of service and module reports.
         PaneCase{"AdminAllModules",
                  R"({"roles":["Admin"],"active_modules":["account","subscription","tables","modifiers",

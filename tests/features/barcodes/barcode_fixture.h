@@ -4,7 +4,7 @@
 
 #include "features/barcodes/providers/barcode_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "core/database/app_settings_table.h"
 #include "core/database/queued_operation.h"
 #include "core/database/schema.h"

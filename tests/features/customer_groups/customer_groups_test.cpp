@@ -38,7 +38,7 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
     setConnected(true);
     server_->database().exec("UPDATE customer_groups SET name = 'Renamed on server' WHERE id = 1");
     awaitTask(groups().syncAndCacheCustomerGroups());
-    awaitTask(groupDao().clearAllCustomerGroups()); // as the initial sync does: pending rows stay
+    awaitTask(groupDao().clearAllSynced()); // as the initial sync does: pending rows stay
     EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).name, "Regulars (local)");
     EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).localId, regulars.localId);
     EXPECT_TRUE(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)).isDeletedLocally);
@@ -70,7 +70,7 @@ TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
     EXPECT_EQ(replayQueue("CustomerGroup"), 1);
     EXPECT_FALSE(serverRow("SELECT * FROM customer_groups WHERE name = 'Draft'"));
     EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Final' AND amount = 9"));
-    const auto row = awaitTask(groupDao().findByLocalId(-*made.id));
+    const auto row = awaitTask(groupDao().byLocalId(-*made.id));
     ASSERT_TRUE(row && row->serverId);
     EXPECT_FALSE(row->needsSync);
 }
@@ -132,7 +132,7 @@ TEST_F(CustomerGroupsTest, ALostCreateIsListedOnceThroughADownloadAndItsReplay)
     awaitTask(groups().syncAndCacheCustomerGroups());
     EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Regulars", "Staff", "Wholesale"}));
     EXPECT_EQ(server_->database().rows("SELECT id FROM customer_groups WHERE name = 'Staff'").size(), 1);
-    const auto row = awaitTask(groupDao().findByLocalId(-*kept.id));
+    const auto row = awaitTask(groupDao().byLocalId(-*kept.id));
     ASSERT_TRUE(row && row->serverId);
     EXPECT_EQ(awaitTask(groups().outcomeOf(*row->serverId)), server_first::Outcome::sent);
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +63,14 @@ TEST(DashboardRules, StatGridColumnsAndDuesFollowTheWidth)
     for (auto [width, columns] : {std::pair{1001, 4}, {1000, 2}, {560, 1}}) {
         grid.resize(width, 400);
         EXPECT_EQ(grid.columns(), columns) << width;
+        // The cards stand in that many columns, and the grid is as tall as their rows.
+        QSet<int> lefts;
+        for (StatsCardDesktop* card : grid.cards())
+            lefts.insert(card->x());
+        EXPECT_EQ(lefts.size(), columns) << width;
+        const int rows = 8 / columns;
+        EXPECT_EQ(grid.heightForWidth(width), grid.cards()[7]->geometry().bottom() + 1) << width;
+        EXPECT_EQ(grid.cards()[7]->y(), (rows - 1) * (grid.cards()[0]->height() + 12)) << width;
     }
     EXPECT_FALSE(grid.errorLabel());
 
@@ -175,13 +184,13 @@ TEST(DashboardRules, TableCardsTexts)
     DashboardDataTableCardDesktop card("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red,
                                        {{"Product"}, {"Location"}, {"Current Stock", true}}, rows, 10, &host);
     EXPECT_EQ(card.shownRows(), 10);
-    EXPECT_EQ(static_cast<QLabel*>(card.cell(10, 0))->text(), "Product 9");
+    EXPECT_EQ(card.cellText(10, 0), "Product 9");
     EXPECT_FALSE(card.shaded(0));
     EXPECT_TRUE(card.shaded(1));
     EXPECT_FALSE(card.shaded(2));
     EXPECT_TRUE(card.shaded(3));
-    EXPECT_TRUE(static_cast<QLabel*>(card.cell(1, 2))->alignment() & Qt::AlignRight);
-    EXPECT_FALSE(static_cast<QLabel*>(card.cell(1, 0))->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(card.cellAtEnd(1, 2));
+    EXPECT_FALSE(card.cellAtEnd(1, 0));
     DashboardDataTableCardDesktop empty("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red, {{"Product"}}, {}, 10, &host);
     EXPECT_EQ(empty.shownRows(), 0);
     EXPECT_EQ(empty.findChild<QLabel*>("tableCardEmpty")->text(), "No data available in table");

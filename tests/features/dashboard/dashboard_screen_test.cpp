@@ -247,7 +247,9 @@ TEST_F(DashboardScreenTest, Screenshots)
             saveScreenshot(screen.get(), QString::fromLocal8Bit(dir), name, theme, lang);
             // The whole page, scrolled out in one picture.
             DashboardBody* body = screen->body();
+            body->showAllCharts();
             body->resize(size.width(), body->sizeHint().height());
+            runDueEvents();
             body->grab().save(QStringLiteral("%1/%2_full_%3_%4.png").arg(QString::fromLocal8Bit(dir), name, theme,
                                                                        QString::fromLatin1(lang)));
         });

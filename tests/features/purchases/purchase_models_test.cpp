@@ -3,9 +3,8 @@
 
 #include "core/json/json_readers.h"
 #include "features/purchases/models/purchase_create_model.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/models/purchase_totals.h"
-#include "features/purchases/models/purchase_with_details.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

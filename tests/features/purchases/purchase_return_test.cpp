@@ -1,7 +1,7 @@
 // Purchase returns: the line and purchase records, the return's figures and
 // request, and the service's answers and failures against the sandbox.
 
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/models/purchase_return.h"
 
 #include <QJsonArray>

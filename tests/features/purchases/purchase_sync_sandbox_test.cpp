@@ -18,6 +18,7 @@
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -230,6 +231,76 @@ TEST_F(PurchaseSandboxTest, DetailsComeFromTheServerAndAPurchaseNotStoredHereCan
 
     online_ = false;
     EXPECT_EQ(awaitTask(repository_->getPurchaseDetails(1)).data.purchaseLines.size(), 1) << "offline, from the local copy";
+}
+
+namespace {
+
+// What a record holds reads as the server sent it: every key of the
+// server's answer that the record writes back has the server's value (numbers
+// as numbers, an amount in text as its number, nothing as the record's
+// fallback; nested records and lists key by key).
+void expectSameValues(const QJsonValue& server, const QJsonValue& record, const QString& path)
+{
+    if (server.isObject() && record.isObject()) {
+        const QJsonObject s = server.toObject(), r = record.toObject();
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (r.contains(it.key()))
+                expectSameValues(it.value(), r.value(it.key()), path + QLatin1Char('.') + it.key());
+    } else if (server.isArray() && record.isArray()) {
+        const QJsonArray s = server.toArray(), r = record.toArray();
+        ASSERT_EQ(s.size(), r.size()) << qPrintable(path);
+        for (qsizetype i = 0; i < s.size(); ++i)
+            expectSameValues(s[i], r[i], path + QStringLiteral("[%1]").arg(i));
+    } else if (server.isDouble() && record.isDouble()) {
+        EXPECT_DOUBLE_EQ(server.toDouble(), record.toDouble()) << qPrintable(path);
+    } else if (server.isString() && record.isDouble()) {
+        // An amount the server writes as a decimal text reads as its number.
+        EXPECT_DOUBLE_EQ(server.toString().toDouble(), record.toDouble()) << qPrintable(path);
+    } else if (server.isNull()) {
+        // None given: the record holds none, or the fallback its list names.
+        const QJsonValue fallbacks[] = {QJsonValue(), QJsonValue(QStringLiteral("credit")), QJsonValue(0), QJsonValue(QString())};
+        EXPECT_TRUE(std::find(std::begin(fallbacks), std::end(fallbacks), record) != std::end(fallbacks)) << qPrintable(path);
+    } else {
+        EXPECT_EQ(server, record) << qPrintable(path) << ": " << qPrintable(QJsonDocument(QJsonArray{server, record}).toJson(QJsonDocument::Compact));
+    }
+}
+
+} // namespace
+
+// Both answers of the server, the details and the latest purchases, read
+// into their records and written back: nothing read is lost or changed, and
+// the same purchase reads alike in both.
+TEST_F(PurchaseSandboxTest, TheServersTwoAnswersReadIntoTheirRecordsAndBackUnchanged)
+{
+    const ApiResponse answer = awaitTask(client().get(QStringLiteral("/purchases/1")));
+    ASSERT_EQ(answer.statusCode, 200);
+    const PurchaseDetails details = PurchaseDetails::fromJson(answer.data.toObject());
+    EXPECT_EQ(PurchaseDetails::fromJson(details.toJson()), details);
+    expectSameValues(answer.data.toObject().value(QStringLiteral("data")), details.data.toJson(), QStringLiteral("details"));
+    ASSERT_EQ(details.data.purchaseLines.size(), 2);
+    ASSERT_EQ(details.data.paymentLines.size(), 2);
+
+    const QJsonArray latest = awaitTask(service().getLatestPurchasesWithDetails());
+    ASSERT_FALSE(latest.isEmpty());
+    std::optional<PurchaseWithDetails> first;
+    for (const QJsonValue& element : latest) {
+        const PurchaseWithDetails p = PurchaseWithDetails::fromJson(element.toObject());
+        EXPECT_EQ(PurchaseWithDetails::fromJson(p.toJson()), p);
+        EXPECT_EQ(qHash(PurchaseWithDetails::fromJson(p.toJson())), qHash(p));
+        expectSameValues(element, p.toJson(), QStringLiteral("latest %1").arg(p.id));
+        if (p.id == 1)
+            first = p;
+    }
+    ASSERT_TRUE(first) << "the seeded purchase is among the latest";
+    EXPECT_EQ(first->refNo, details.data.refNo);
+    EXPECT_DOUBLE_EQ(first->finalTotal, details.data.finalTotal);
+    EXPECT_EQ(first->contact.id, details.data.contact.id);
+    ASSERT_EQ(first->purchaseLines.size(), details.data.purchaseLines.size());
+    for (qsizetype i = 0; i < first->purchaseLines.size(); ++i) {
+        EXPECT_DOUBLE_EQ(first->purchaseLines[i].quantity, details.data.purchaseLines[i].quantity);
+        EXPECT_EQ(first->purchaseLines[i].purchasePrice, details.data.purchaseLines[i].purchasePrice);
+        EXPECT_EQ(first->purchaseLines[i].subUnit, details.data.purchaseLines[i].subUnit);
+    }
 }
 
 // Goods sent back leave the stock here as they leave the server's, in the

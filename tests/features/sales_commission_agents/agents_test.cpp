@@ -5,7 +5,7 @@
 #include "features/roles/roles_fixture.h"
 
 #include "core/json/json_readers.h"
-#include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
+#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/sales_commission_agents/providers/agent_form.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
-#include "features/stock_adjustments/stock_test_support.h"
+#include "features/stock_movements/stock_test_support.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
 #include "sandbox_server/fault_switches.h"
 #include "sandbox_server/sandbox_database.h"
@@ -26,7 +26,7 @@ namespace {
 
 using businesstest::ScriptedClient;
 
-class StockAdjustmentTest : public SandboxTest
+class StockAdjustmentTest : public stocktest::StockSandboxTest
 {
 protected:
     StockAdjustmentTest()
@@ -58,17 +58,6 @@ protected:
     QList<StockAdjustmentLineDbEntity> lines()
     {
         return db().runBlocking([](Connection& c) { return stockAdjustmentLinesTable.select(c); });
-    }
-    QList<QueuedOperation> queued()
-    {
-        return db().runBlocking([](Connection& c) { return queuedOperationsTable.select(c); });
-    }
-    double serverStock(int variationId, int locationId)
-    {
-        return serverRow("SELECT qty_available FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
-                         {variationId, locationId})
-            ->value(QStringLiteral("qty_available"))
-            .toDouble();
     }
     long long serverCount()
     {

@@ -6,6 +6,7 @@
 #include "core/sync/sync_status.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/info_bar.h"
 #include "core/utils/formatters.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
@@ -22,8 +23,8 @@
 #include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
-#include "features/stock_adjustments/views/variation_search_box.h"
-#include "features/stock_adjustments/stock_screens_setup.h"
+#include "features/stock_movements/views/variation_search_box.h"
+#include "features/stock_movements/stock_screens_setup.h"
 #include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
@@ -306,6 +307,9 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
     awaitTask(dialog.save());
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Saved on this computer. It will be sent when back online."));
+    const QList<InfoBar*> bars = dialog.findChildren<InfoBar*>();
+    EXPECT_EQ(std::count_if(bars.cbegin(), bars.cend(), [](const InfoBar* b) { return b->severity() == InfoBarSeverity::success; }), 1)
+        << "the success is told once";
     const QList<StockAdjustment> stored = awaitTask(container().read(stockAdjustmentRepositoryProvider).getCachedAdjustments());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_LT(stored[0].id, 0);
@@ -338,37 +342,26 @@ TEST_F(StockAdjustmentScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const QString& lang) {
         waitUntil([] { return false; }, 300);
         w->grab().save(QStringLiteral("%1/stock_%2_%3_%4.png").arg(out, name, theme, lang));
     };
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
-            const QLocale locale(lang);
-            QLocale::setDefault(locale);
-            app->setLayoutDirection(locale.textDirection());
-            auto list = openList();
-            list->clearFilters();
-            shoot(list.get(), QStringLiteral("adjustments"), theme, lang);
-            StockAdjustmentDetailsScreenDesktop details(container(), 1, true);
-            details.resize(1366, 720);
-            details.show();
-            waitUntil([&] { return details.stateName() == QLatin1String("details"); });
-            shoot(&details, QStringLiteral("adjustment_details"), theme, lang);
-            CreateAdjustmentDialogDesktop dialog(container());
-            dialog.show();
-            dialog.chooseLocation(1);
-            dialog.addVariation(espresso());
-            dialog.reasonBox()->setPlainText(QStringLiteral("Broken bags"));
-            shoot(&dialog, QStringLiteral("create_adjustment"), theme, lang);
-        }
-    }
-    QLocale::setDefault(QLocale(QStringLiteral("en")));
-    app->setLayoutDirection(Qt::LeftToRight);
-    AppTheme::apply(*app, false);
+    forEachStockLook([&](const QString& theme, const QString& lang) {
+        auto list = openList();
+        list->clearFilters();
+        shoot(list.get(), QStringLiteral("adjustments"), theme, lang);
+        StockAdjustmentDetailsScreenDesktop details(container(), 1, true);
+        details.resize(1366, 720);
+        details.show();
+        waitUntil([&] { return details.stateName() == QLatin1String("details"); });
+        shoot(&details, QStringLiteral("adjustment_details"), theme, lang);
+        CreateAdjustmentDialogDesktop dialog(container());
+        dialog.show();
+        dialog.chooseLocation(1);
+        dialog.addVariation(espresso());
+        dialog.reasonBox()->setPlainText(QStringLiteral("Broken bags"));
+        shoot(&dialog, QStringLiteral("create_adjustment"), theme, lang);
+    });
 }
 
 } // namespace

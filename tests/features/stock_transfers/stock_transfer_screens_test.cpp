@@ -20,7 +20,7 @@
 #include "features/stock_transfers/views/create_stock_transfer_dialog_desktop.h"
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
-#include "features/stock_adjustments/stock_screens_setup.h"
+#include "features/stock_movements/stock_screens_setup.h"
 #include "test_support/bad_answers.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
@@ -331,38 +331,27 @@ TEST_F(StockTransferScreensTest, Screenshots)
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the pages";
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const QString& lang) {
         waitUntil([] { return false; }, 300);
         w->grab().save(QStringLiteral("%1/stock_%2_%3_%4.png").arg(out, name, theme, lang));
     };
-    for (const bool dark : {false, true}) {
-        AppTheme::apply(*app, dark);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
-            const QLocale locale(lang);
-            QLocale::setDefault(locale);
-            app->setLayoutDirection(locale.textDirection());
-            auto list = openList();
-            list->clearFilters();
-            shoot(list.get(), QStringLiteral("transfers"), theme, lang);
-            StockTransferDetailsScreenDesktop details(container(), 1, true, true);
-            details.resize(1366, 720);
-            details.show();
-            waitUntil([&] { return details.stateName() == QLatin1String("details"); });
-            shoot(&details, QStringLiteral("transfer_details"), theme, lang);
-            CreateStockTransferDialogDesktop dialog(container(), std::nullopt);
-            dialog.show();
-            dialog.chooseFrom(1);
-            dialog.chooseTo(2);
-            dialog.addWithQuantity(beans(), QStringLiteral("3"));
-            dialog.notesBox()->setText(QStringLiteral("Weekly restock"));
-            shoot(&dialog, QStringLiteral("create_transfer"), theme, lang);
-        }
-    }
-    QLocale::setDefault(QLocale(QStringLiteral("en")));
-    app->setLayoutDirection(Qt::LeftToRight);
-    AppTheme::apply(*app, false);
+    forEachStockLook([&](const QString& theme, const QString& lang) {
+        auto list = openList();
+        list->clearFilters();
+        shoot(list.get(), QStringLiteral("transfers"), theme, lang);
+        StockTransferDetailsScreenDesktop details(container(), 1, true, true);
+        details.resize(1366, 720);
+        details.show();
+        waitUntil([&] { return details.stateName() == QLatin1String("details"); });
+        shoot(&details, QStringLiteral("transfer_details"), theme, lang);
+        CreateStockTransferDialogDesktop dialog(container(), std::nullopt);
+        dialog.show();
+        dialog.chooseFrom(1);
+        dialog.chooseTo(2);
+        dialog.addWithQuantity(beans(), QStringLiteral("3"));
+        dialog.notesBox()->setText(QStringLiteral("Weekly restock"));
+        shoot(&dialog, QStringLiteral("create_transfer"), theme, lang);
+    });
 }
 
 } // namespace

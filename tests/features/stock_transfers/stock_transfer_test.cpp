@@ -8,7 +8,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
-#include "features/stock_adjustments/stock_test_support.h"
+#include "features/stock_movements/stock_test_support.h"
 #include "features/products/database/products_table.h"
 #include "features/products/database/variations_table.h"
 #include "features/schema/app_schema.h"
@@ -52,7 +52,7 @@ TEST(StockTransferText, AQuantityAboveTheSendingStockIsRefusedAndTheSumCounts)
     EXPECT_DOUBLE_EQ(lines[0].quantity, 5); // merged
 }
 
-class StockTransferTest : public SandboxTest
+class StockTransferTest : public stocktest::StockSandboxTest
 {
 protected:
     StockTransferTest()
@@ -81,17 +81,6 @@ protected:
     QList<StockTransferLineDbEntity> lines()
     {
         return db().runBlocking([](Connection& c) { return stockTransferLinesTable.select(c); });
-    }
-    QList<QueuedOperation> queued()
-    {
-        return db().runBlocking([](Connection& c) { return queuedOperationsTable.select(c); });
-    }
-    double serverStock(int variationId, int locationId)
-    {
-        return serverRow("SELECT qty_available FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
-                         {variationId, locationId})
-            ->value(QStringLiteral("qty_available"))
-            .toDouble();
     }
     long long serverCount() { return serverRow("SELECT COUNT(*) AS n FROM stock_transfers")->value(QStringLiteral("n")).toInteger(); }
     static StockTransferRepository::Input input(double quantity, const QString& status = QStringLiteral("completed"))

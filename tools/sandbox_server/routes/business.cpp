@@ -123,7 +123,7 @@ INSERT INTO business (id, name, currency_id, owner_id, time_zone, currency_preci
     "enableRp": true, "rpName": "Harbour Points", "amountForUnitRp": 1.0, "minOrderTotalForRp": 10.0,
     "maxRpPerOrder": 100, "redeemAmountPerUnitRp": 0.05, "minOrderTotalForRedeem": 5.0,
     "minRedeemPoint": 10, "maxRedeemPoint": 500, "rpExpiryPeriod": 12, "rpExpiryType": "month"
-  }', '["essentials", "crm"]', '2024-01-01T08:00:00.000000Z', '2024-01-15T09:30:00.000000Z'),
+  }', '["essentials", "crm", "stock_adjustment", "expenses"]', '2024-01-01T08:00:00.000000Z', '2024-01-15T09:30:00.000000Z'),
   (2, 'Second Street Traders', 2, 4, 'Asia/Kuwait', 3, 3, 'after', 1, '{
     "defaultProfitPercent": 20.0, "fyStartMonth": 4, "accountingMethod": "fifo",
     "sellPriceTax": "excludes", "enableProductExpiry": false, "stopSellingBefore": 0,

@@ -5,7 +5,7 @@
 #include "core/printing/pdf/barcode_painter.h"
 #include "core/printing/pdf/pdf_font_service.h"
 #include "features/products/models/variation_names.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QBuffer>
 #include <QCoroFuture>

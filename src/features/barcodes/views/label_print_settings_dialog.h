@@ -2,7 +2,7 @@
 
 #include "features/barcodes/models/label_print_settings.h"
 #include "features/business_details/models/business_details.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QCoroTask>
 #include <QDialog>

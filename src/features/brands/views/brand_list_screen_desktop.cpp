@@ -18,12 +18,16 @@ CatalogueList<Brand> brandList()
         .rows = &brandListProvider,
         .texts = {&S::brands_manageTitle, &S::brands_addButton, &S::brands_deleteConfirmTitle, &S::brands_deleteConfirmContent,
                   &S::brands_deleteSuccessContent, &S::brands_deleteErrorContent},
-        .fields = {{QStringLiteral("name"), &S::brands_form_nameLabel, &S::brands_form_namePlaceholder, &S::brands_form_nameRequired},
-                   {QStringLiteral("description"), &S::brands_form_descriptionLabel, &S::brands_form_descriptionPlaceholder,
-                    nullptr, 3}},
+        .fields = {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::brands_form_nameLabel,
+                    .placeholder = &S::brands_form_namePlaceholder, .required = &S::brands_form_nameRequired},
+                   {.kind = FormField::Kind::multiline, .key = QStringLiteral("description"),
+                    .label = &S::brands_form_descriptionLabel, .placeholder = &S::brands_form_descriptionPlaceholder,
+                    .lines = 3}},
         .formTexts = {&S::brands_form_addTitle, &S::brands_form_editTitle, &S::brands_form_success_add,
                       &S::brands_form_success_edit, &S::brands_form_error_submitting},
-        .values = [](const Brand& b) { return QStringList{b.name, b.description.value_or(QString())}; }};
+        .values = [](const Brand& b) {
+            return QJsonObject{{QStringLiteral("name"), b.name}, {QStringLiteral("description"), b.description.value_or(QString())}};
+        }};
     return catalogue::withRepository(std::move(list), brandRepositoryProvider);
 }
 

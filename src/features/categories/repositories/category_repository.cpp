@@ -1,7 +1,6 @@
 #include "features/categories/repositories/category_repository.h"
 
-#include <QHash>
-#include <QSet>
+#include "core/entity/entity_tree.h"
 
 namespace {
 
@@ -14,45 +13,15 @@ qint64 keyOf(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.lo
 
 QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& rows)
 {
-    QHash<qint64, Category> byKey;
-    QList<qint64> order;
-    for (const CategoryDbEntity& row : rows) {
-        const Category c = toModel(row);
-        byKey.insert(keyOf(c), c);
-        order.append(keyOf(c));
-    }
-    // Name order at every level, whatever order the rows came in.
-    std::stable_sort(order.begin(), order.end(), [&byKey](qint64 a, qint64 b) { return byName(byKey[a], byKey[b]); });
-    // Children by parent key, in row (name) order.
-    QHash<qint64, QList<qint64>> children;
-    QList<qint64> roots;
-    for (const qint64 key : order) {
-        const Category& c = byKey[key];
-        const qint64 parent = c.parentId.value_or(0);
-        if (parent != 0 && parent != key && byKey.contains(parent))
-            children[parent].append(key);
-        else
-            roots.append(key);
-    }
-    // Every level below each root, guarded against a cycle in the stored parents.
-    QSet<qint64> placed;
-    std::function<Category(qint64)> build = [&](qint64 key) {
-        placed.insert(key);
-        Category c = byKey.value(key);
-        for (const qint64 child : children.value(key))
-            if (!placed.contains(child))
-                c.subCategories.append(build(child));
-        return c;
-    };
-    QList<Category> top;
-    for (const qint64 key : roots)
-        top.append(build(key));
-    // Rows caught in a cycle (each other's parents) are listed at the top.
-    for (const qint64 key : order)
-        if (!placed.contains(key))
-            top.append(build(key));
-    std::stable_sort(top.begin(), top.end(), byName);
-    return top;
+    QList<Category> nodes;
+    for (const CategoryDbEntity& row : rows)
+        nodes.append(toModel(row));
+    // A row whose parent is not listed, and rows caught in a cycle (each
+    // other's parents), are listed at the top level.
+    static const entity_kit::TreeShape<Category> shape{
+        &keyOf, [](const Category& c) { return c.parentId.value_or(0) != 0 ? std::optional<qint64>(*c.parentId) : std::nullopt; },
+        &byName, &Category::subCategories, true};
+    return entity_kit::treeOf(std::move(nodes), shape);
 }
 
 QList<Category> CategoryRepository::flatten(const QList<Category>& tree)

@@ -2,7 +2,6 @@
 
 #include "core/entity/entity_kit.h"
 #include "features/customer_groups/database/customer_groups_table.h"
-#include "features/customer_groups/models/customer_group.h"
 
 // Customer groups on the entity kit, server first: "/customer-groups", queued
 // as "CustomerGroup" ("createGroup", ...), listed by name.
@@ -51,23 +50,8 @@ struct CustomerGroupEntity {
         return true;
     }
 
-    static void copyToModel(const Row& row, Model& m)
-    {
-        m.name = row.name;
-        m.priceCalculationType = row.priceCalculationType;
-        m.amount = row.amount;
-        m.sellingPriceGroupId = row.sellingPriceGroupId;
-        m.businessId = row.businessId;
-    }
     // The selling price group's name and the dates are not kept here.
-    static void copyToCompanion(const Model& m, Companion& c)
-    {
-        c.name = m.name;
-        c.priceCalculationType = m.priceCalculationType.value_or(QString());
-        c.amount = m.amount;
-        c.sellingPriceGroupId = m.sellingPriceGroupId;
-        c.businessId = m.businessId;
-    }
+    ENTITY_MAPPING(CUSTOMER_GROUP_FIELDS)
     // Not sent yet: the negated local id.
     static void mapMore(const Row& row, Model& m)
     {

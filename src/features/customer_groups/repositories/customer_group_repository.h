@@ -1,11 +1,38 @@
 #pragma once
 
 #include "core/entity/server_first_repository.h"
-#include "features/customer_groups/database/customer_group_dao.h"
-#include "features/customer_groups/service/customer_group_service.h"
+#include "features/customer_groups/database/customer_group_entity.h"
 
-extern template class ServerFirstRepository<CustomerGroupEntity>; // compiled once, in customer_group_sync_steps.cpp
-extern template class EntitySyncHandler<CustomerGroupEntity>; // the same
+// The kit's classes for customer groups, compiled once, in customer_group_sync_steps.cpp.
+extern template class EntityDao<CustomerGroupEntity>;
+extern template class EntityService<CustomerGroupEntity>;
+extern template class ServerFirstRepository<CustomerGroupEntity>;
+extern template class EntitySyncHandler<CustomerGroupEntity>;
+
+// "/customer-groups" on the server: a group the server does not have (404) is
+// a NotFoundException, one still given to contacts (409) a RefusedException.
+using CustomerGroupService = EntityService<CustomerGroupEntity>;
+
+// "customer_groups_table": the kit's reads and writes, and the row of a
+// group's id as the model carries it.
+class CustomerGroupDao : public EntityDao<CustomerGroupEntity>
+{
+public:
+    using EntityDao::EntityDao;
+
+    // Below 1 the negated local id, else the server id. Throws AppException when there is none.
+    QCoro::Task<CustomerGroupDbEntity> getCustomerGroupByServerIdOrLocalId(qint64 id)
+    {
+        std::optional<CustomerGroupDbEntity> row;
+        if (id < 1)
+            row = co_await byLocalId(-id);
+        else
+            row = co_await byServerId(id);
+        if (!row)
+            throw AppException(QStringLiteral("Bad state: no customer group with id %1").arg(id));
+        co_return *row;
+    }
+};
 
 // The one way to the customer groups (see ServerFirstRepository): the group
 // screens, the contacts and the point of sale read the local table, which

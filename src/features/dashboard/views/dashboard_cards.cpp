@@ -6,13 +6,14 @@
 #include "features/dashboard/views/dashboard_rules.h"
 
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
+#include <qdrawutil.h>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QStyle>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,32 +55,288 @@ private:
     QString text_;
 };
 
-QString cardStyle(const QWidget* w, const char* name)
+// An icon of the icon font on a tile of its colour, faintly tinted.
+class IconTile : public QWidget
 {
-    const bool dark = dashboard_rules::darkPalette(w->palette());
-    return QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-        .arg(QLatin1String(name), dark ? QStringLiteral("#1F2937") : QStringLiteral("#FFFFFF"),
-             dark ? QStringLiteral("#374151") : QStringLiteral("#E5E7EB"));
-}
+public:
+    IconTile(const QString& icon, const QColor& accent, int size, QWidget* parent) : QWidget(parent), accent_(accent)
+    {
+        setFixedSize(size, size);
+        const int glyph = size * 11 / 20;
+        pixmap_ = glyphs::iconByName(icon, accent, glyph).pixmap(glyph, glyph);
+    }
 
-QLabel* iconTile(const QString& icon, const QColor& accent, int size, QWidget* parent)
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = accent_;
+        tint.setAlpha(38);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        const double radius = width() / 4.0;
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        const QSizeF logical = QSizeF(pixmap_.size()) / pixmap_.devicePixelRatio();
+        p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), pixmap_);
+    }
+
+private:
+    QColor accent_;
+    QPixmap pixmap_;
+};
+
+QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+
+} // namespace
+
+// The stat cards in rows of as many columns as the width takes (4, 2 or 1),
+// all of the height of the tallest. The count follows from the width in the
+// same pass as the width itself, and so does the height (height for width):
+// nothing is arranged again after a resize, and the page is laid out once.
+class DashboardStatCardsLayout : public QLayout
 {
-    auto* tile = new QLabel(parent);
-    tile->setFixedSize(size, size);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(glyphs::iconByName(icon, accent, size * 11 / 20).pixmap(size * 11 / 20, size * 11 / 20));
-    QColor tint = accent;
-    tint.setAlpha(38);
-    tile->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: %5px;")
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue())
-                            .arg(tint.alpha())
-                            .arg(size / 4));
-    return tile;
+public:
+    explicit DashboardStatCardsLayout(int spacing) { setSpacing(spacing); setContentsMargins(0, 0, 0, 0); }
+    ~DashboardStatCardsLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    int columns() const { return columns_; }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < items_.size() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int n = count();
+        if (n == 0)
+            return 0;
+        const int cols = dashboard_rules::statColumns(width);
+        const int rows = (n + cols - 1) / cols;
+        return rows * cardHeight() + (rows - 1) * spacing();
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->sizeHint().width());
+        return {4 * w + 3 * spacing(), heightForWidth(4 * w + 3 * spacing())};
+    }
+    QSize minimumSize() const override
+    {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            w = std::max(w, item->minimumSize().width());
+        return {w, heightForWidth(w)};
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        columns_ = dashboard_rules::statColumns(rect.width());
+        const int gap = spacing();
+        const int cellWidth = (rect.width() - (columns_ - 1) * gap) / columns_;
+        const int h = cardHeight();
+        for (int i = 0; i < int(items_.size()); ++i) {
+            const int col = i % columns_, row = i / columns_;
+            // The last column takes what the division left over.
+            const int x = rect.x() + col * (cellWidth + gap);
+            const int w = col == columns_ - 1 ? rect.right() + 1 - x : cellWidth;
+            const QRect cell(x, rect.y() + row * (h + gap), w, h);
+            items_[i]->setGeometry(QStyle::visualRect(parentWidget()->layoutDirection(), rect, cell));
+        }
+    }
+
+private:
+    int cardHeight() const
+    {
+        int h = 0;
+        for (QLayoutItem* item : items_)
+            h = std::max(h, item->sizeHint().height());
+        return h;
+    }
+
+    QList<QLayoutItem*> items_;
+    int columns_ = 4;
+};
+
+namespace {
+
+// A shadow under a card of 12 px corners, blurred over `spread` pixels:
+// rings of a faint black drawn once, then stretched to each card as a
+// nine-patch.
+struct CardShadow {
+    QPixmap pixmap;
+    int spread;
+};
+const CardShadow& cardShadow(bool lifted, int strength)
+{
+    static std::map<std::pair<bool, int>, CardShadow> made;
+    auto [it, fresh] = made.try_emplace({lifted, strength});
+    if (fresh) {
+        const int spread = lifted ? 11 : 4;
+        const int core = 2 * 12 + 2;
+        QImage image(core + 2 * spread, core + 2 * spread, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF base(spread, spread, core, core);
+        for (int i = spread; i >= 1; --i) {
+            // Outer rings fainter; together they add up to about the shadow's strength.
+            const double weight = double(spread - i + 1) / (spread * (spread + 1) / 2.0);
+            p.setBrush(QColor(0, 0, 0, std::max(1, int(strength * weight))));
+            p.drawRoundedRect(base.adjusted(-i, -i, i, i), 12 + i, 12 + i);
+        }
+        p.setBrush(QColor(0, 0, 0, strength));
+        p.drawRoundedRect(base, 12, 12);
+        p.end();
+        it->second = CardShadow{QPixmap::fromImage(image), spread};
+    }
+    return it->second;
 }
 
 } // namespace
+
+namespace dashboard_paint {
+void cardFrame(QPainter& p, const QRectF& rect, bool dark)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(dark ? QColor(0x374151) : QColor(0xE5E7EB), 1));
+    p.setBrush(dark ? QColor(0x1F2937) : QColor(0xFFFFFF));
+    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.restore();
+}
+} // namespace dashboard_paint
+
+// ---- DashboardTable ----------------------------------------------------------
+
+// The rows of a table card, painted: a bold header band, then the rows, every
+// second one shaded in the light theme, a line under each; a status on a red
+// pill; texts cut with an ellipsis where the column is too narrow.
+class DashboardTable : public QWidget
+{
+public:
+    static constexpr int kPadding = 8;
+
+    DashboardTable(std::vector<DashboardTableColumn> columns, std::vector<DashboardTableRow> rows, QWidget* parent)
+        : QWidget(parent), columns_(std::move(columns)), rows_(std::move(rows))
+    {
+        setObjectName(QStringLiteral("tableCardTable"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        bold_ = font();
+        bold_.setBold(true);
+        for (const DashboardTableColumn& c : columns_)
+            flexTotal_ += dashboard_rules::columnFlex(c.label);
+    }
+
+    int rowCount() const { return int(rows_.size()); }
+    const DashboardTableColumn& column(int c) const { return columns_[c]; }
+    const DashboardTableCell& cell(int row, int c) const { return rows_[row][c]; }
+    static bool shades(int row, bool dark) { return !dark && row % 2 == 1; }
+    int rowHeight() const
+    {
+        const int text = std::max(fontMetrics().height(), QFontMetrics(bold_).height());
+        return text + 2 * kPadding + 4;
+    }
+    QSize sizeHint() const override { return {200, rowHeight() * (rowCount() + 1)}; }
+    QSize minimumSizeHint() const override { return {60, sizeHint().height()}; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            bold_ = font();
+            bold_.setBold(true);
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        const bool dark = dashboard_rules::darkPalette(palette());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int h = rowHeight();
+        const QColor line = dark ? QColor(0x374151) : QColor(0xE5E7EB);
+        // The columns' edges, in the order of reading.
+        std::vector<int> edges{0};
+        int flexSoFar = 0;
+        for (const DashboardTableColumn& c : columns_) {
+            flexSoFar += dashboard_rules::columnFlex(c.label);
+            edges.push_back(flexTotal_ > 0 ? width() * flexSoFar / flexTotal_ : width());
+        }
+        const QFontMetrics plainMetrics(font()), boldMetrics(bold_);
+        for (int r = 0; r <= rowCount(); ++r) {
+            const QRect band(0, r * h, width(), h);
+            if (!band.intersects(event->rect()))
+                continue;
+            if (r > 0 && shades(r - 1, dark))
+                p.fillRect(band, QColor(0xF9FAFB));
+            p.fillRect(QRect(0, band.bottom(), width(), 1), line);
+            for (int c = 0; c < int(columns_.size()); ++c) {
+                QRect box(edges[c] + kPadding, band.top() + kPadding, edges[c + 1] - edges[c] - 2 * kPadding,
+                          h - 2 * kPadding);
+                if (rtl)
+                    box.moveLeft(width() - box.left() - box.width());
+                const Qt::Alignment logical = (columns_[c].numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), logical);
+                if (r == 0) {
+                    p.setFont(bold_);
+                    p.setPen(palette().color(QPalette::WindowText));
+                    p.drawText(box, int(align), boldMetrics.elidedText(columns_[c].label, Qt::ElideRight, box.width()));
+                    continue;
+                }
+                const DashboardTableCell& cellData = rows_[r - 1][c];
+                if (cellData.pill) {
+                    drawPill(p, box, align, cellData.text);
+                    continue;
+                }
+                p.setFont(font());
+                p.setPen(cellData.color ? *cellData.color : palette().color(QPalette::WindowText));
+                p.drawText(box, int(align), plainMetrics.elidedText(cellData.text, Qt::ElideRight, box.width()));
+            }
+        }
+    }
+
+private:
+    void drawPill(QPainter& p, const QRect& box, Qt::Alignment align, const QString& status)
+    {
+        const QString text = dashboard_rules::statusText(status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+        if (text == QLatin1String("-")) {
+            p.setFont(font());
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(box, int(align), text);
+            return;
+        }
+        const QFontMetrics m(bold_);
+        const QString shown = m.elidedText(text, Qt::ElideRight, std::max(0, box.width() - 20));
+        const int w = std::min(box.width(), m.horizontalAdvance(shown) + 20);
+        const int ph = m.height() + 4;
+        QRect pill(0, box.top() + (box.height() - ph) / 2, w, ph);
+        pill.moveLeft(align & Qt::AlignRight ? box.right() - w + 1 : box.left());
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC41E2E));
+        p.drawRoundedRect(QRectF(pill), 9, 9);
+        p.setFont(bold_);
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, shown);
+        p.restore();
+    }
+
+    std::vector<DashboardTableColumn> columns_;
+    std::vector<DashboardTableRow> rows_;
+    QFont bold_;
+    int flexTotal_ = 0;
+};
 
 // ---- StatsCardDesktop -----------------------------------------------------
 
@@ -88,12 +345,11 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     : QFrame(parent), onTap_(std::move(onTap))
 {
     setObjectName(QStringLiteral("statsCard"));
-    setStyleSheet(cardStyle(this, "statsCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    row->addWidget(iconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
+    row->addWidget(new IconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     const QString upper = title.toUpper();
@@ -104,7 +360,9 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     tf.setPointSizeF(tf.pointSizeF() * 0.85);
     tf.setWeight(QFont::DemiBold);
     title_->setFont(tf);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(dashboard_rules::darkPalette(palette()) ? QStringLiteral("#9CA3AF") : QStringLiteral("#6B7280")));
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, faintText(dashboard_rules::darkPalette(palette())));
+    title_->setPalette(titlePalette);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setToolTip(upper);
     column->addWidget(title_);
@@ -112,13 +370,14 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     column->addWidget(value_);
     row->addLayout(column, 1);
 
-    shadow_ = new QGraphicsDropShadowEffect(this);
-    shadow_->setOffset(0, 2);
-    shadow_->setBlurRadius(8);
-    shadow_->setColor(QColor(0, 0, 0, dashboard_rules::darkPalette(palette()) ? 90 : 28));
-    setGraphicsEffect(shadow_);
-    lift_ = new QPropertyAnimation(shadow_, "blurRadius", this);
-    lift_->setDuration(180);
+    liftAnimation_ = new QVariantAnimation(this);
+    liftAnimation_->setDuration(180);
+    connect(liftAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        lift_ = v.toDouble();
+        // The shadow lies on the grid, around the card.
+        if (QWidget* grid = parentWidget())
+            grid->update(geometry().adjusted(-16, -16, 16, 20));
+    });
 }
 
 QString StatsCardDesktop::title() const { return title_->text(); }
@@ -129,12 +388,16 @@ void StatsCardDesktop::setHovered(bool hovered)
     if (hovered_ == hovered)
         return;
     hovered_ = hovered;
-    lift_->stop();
-    lift_->setStartValue(shadow_->blurRadius());
-    lift_->setEndValue(hovered ? 22.0 : 8.0);
-    lift_->start();
-    shadow_->setOffset(0, hovered ? 5 : 2);
-    update();
+    liftAnimation_->stop();
+    liftAnimation_->setStartValue(lift_);
+    liftAnimation_->setEndValue(hovered ? 1.0 : 0.0);
+    liftAnimation_->start();
+}
+
+void StatsCardDesktop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
 }
 
 void StatsCardDesktop::enterEvent(QEnterEvent* event)
@@ -193,48 +456,39 @@ DashboardStatsGrid::DashboardStatsGrid(const TotalsData& totals, const MoneyForm
                                              "padding: 8px 12px; font-weight: 600; }"));
         column->addWidget(error_);
     }
-    grid_ = new QGridLayout;
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(12);
+    grid_ = new DashboardStatCardsLayout(12);
     column->addLayout(grid_);
     for (const Stat& st : stats) {
         const QString value = !failure.isEmpty() && !st.value ? QStringLiteral("\u2014") : money(st.value);
         // A tap on a figure opens nothing.
         cards_.push_back(new StatsCardDesktop((s.*st.title)(), value, QString::fromLatin1(st.icon), QColor::fromRgb(st.accent), [] {}, this));
+        grid_->addWidget(cards_.back());
     }
-    arrange(4);
 }
 
-void DashboardStatsGrid::arrange(int columns)
-{
-    if (columns == columns_)
-        return;
-    columns_ = columns;
-    for (StatsCardDesktop* card : cards_)
-        grid_->removeWidget(card);
-    for (int c = 0; c < 4; ++c)
-        grid_->setColumnStretch(c, c < columns ? 1 : 0);
-    for (int i = 0; i < int(cards_.size()); ++i)
-        grid_->addWidget(cards_[i], i / columns, i % columns);
-}
+int DashboardStatsGrid::columns() const { return grid_->columns(); }
 
-void DashboardStatsGrid::resizeEvent(QResizeEvent* event)
+void DashboardStatsGrid::paintEvent(QPaintEvent* event)
 {
-    QWidget::resizeEvent(event);
-    arrange(dashboard_rules::statColumns(width()));
-}
-
-// ---- DashboardStatusPill -----------------------------------------------------
-
-DashboardStatusPill::DashboardStatusPill(const std::optional<QString>& status, QWidget* parent) : QLabel(parent)
-{
-    const QString text = dashboard_rules::statusText(status);
-    setText(text);
-    setObjectName(QStringLiteral("statusPill"));
-    if (text != QLatin1String("-"))
-        setStyleSheet(QStringLiteral("QLabel { background: #C41E2E; color: white; font-weight: bold; border-radius: 9px; "
-                                     "padding: 2px 10px; }"));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QPainter p(this);
+    const int strength = dashboard_rules::darkPalette(palette()) ? 90 : 28;
+    for (const StatsCardDesktop* card : cards_) {
+        const double lift = card->lift();
+        const QRect base = card->geometry().translated(0, 2 + int(std::lround(3 * lift)));
+        if (!base.adjusted(-12, -12, 12, 12).intersects(event->rect()))
+            continue;
+        // At rest, lifted, or on the way between the two.
+        for (const bool lifted : {false, true}) {
+            const double opacity = lifted ? lift : 1 - lift;
+            if (opacity <= 0)
+                continue;
+            const CardShadow& shadow = cardShadow(lifted, strength);
+            const int e = shadow.spread + 13;
+            p.setOpacity(opacity);
+            qDrawBorderPixmap(&p, base.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread),
+                              QMargins(e, e, e, e), shadow.pixmap);
+        }
+    }
 }
 
 // ---- DashboardDataTableCardDesktop ---------------------------------------------
@@ -246,14 +500,13 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("dashboardTableCard"));
-    setStyleSheet(cardStyle(this, "dashboardTableCard"));
     const bool dark = dashboard_rules::darkPalette(palette());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(iconTile(icon, iconColor, 32, this));
+    header->addWidget(new IconTile(icon, iconColor, 32, this));
     title_ = new ElidedLabel(title, this);
     title_->setObjectName(QStringLiteral("tableCardTitle"));
     title_->setMaxLines(1);
@@ -271,92 +524,46 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
         empty->setObjectName(QStringLiteral("tableCardEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(72);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(dark ? QStringLiteral("#9CA3AF") : QStringLiteral("#6B7280")));
+        QPalette faint = empty->palette();
+        faint.setColor(QPalette::WindowText, faintText(dark));
+        empty->setPalette(faint);
         layout->addWidget(empty);
         return;
     }
-
-    auto* table = new QWidget(this);
-    table->setObjectName(QStringLiteral("tableCardTable"));
-    table_ = new QGridLayout(table);
-    table_->setContentsMargins(0, 0, 0, 0);
-    table_->setHorizontalSpacing(0);
-    table_->setVerticalSpacing(0);
-    for (int c = 0; c < int(columns.size()); ++c)
-        table_->setColumnStretch(c, dashboard_rules::columnFlex(columns[c].label));
     shownRows_ = std::min(int(rows.size()), rowLimit);
-    const QString line = dark ? QStringLiteral("#374151") : QStringLiteral("#E5E7EB");
-    for (int r = 0; r <= shownRows_; ++r) {
-        // A band behind the row's cells: its shade and the line under it.
-        auto* band = new QWidget(table);
-        const bool shade = r > 0 && !dark && r % 2 == 0;
-        band->setObjectName(shade ? QStringLiteral("shadedRow") : QStringLiteral("plainRow"));
-        band->setAttribute(Qt::WA_StyledBackground);
-        band->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-bottom: 1px solid %3; }")
-                                .arg(band->objectName(), shade ? QStringLiteral("#F9FAFB") : QStringLiteral("transparent"), line));
-        table_->addWidget(band, r, 0, 1, int(columns.size()));
-        rowBands_.push_back(band);
-        for (int c = 0; c < int(columns.size()); ++c) {
-            QWidget* cellWidget = nullptr;
-            if (r == 0) {
-                auto* label = new QLabel(columns[c].label, table);
-                QFont f = label->font();
-                f.setBold(true);
-                label->setFont(f);
-                cellWidget = label;
-            } else {
-                const DashboardTableCell& cellData = rows[r - 1][c];
-                if (cellData.pill) {
-                    cellWidget = new DashboardStatusPill(cellData.text.isEmpty() ? std::nullopt
-                                                                                 : std::optional<QString>(cellData.text),
-                                                         table);
-                } else {
-                    auto* label = new QLabel(cellData.text, table);
-                    if (cellData.color)
-                        label->setStyleSheet(QStringLiteral("color: %1;").arg(cellData.color->name()));
-                    cellWidget = label;
-                }
-            }
-            cellWidget->setProperty("numeric", columns[c].numeric);
-            if (auto* label = qobject_cast<QLabel*>(cellWidget); label && !label->inherits("DashboardStatusPill"))
-                label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            auto* holder = new QWidget(table);
-            auto* h = new QHBoxLayout(holder);
-            h->setContentsMargins(8, 8, 8, 8);
-            const bool pill = cellWidget->inherits("DashboardStatusPill");
-            if (auto* label = qobject_cast<QLabel*>(cellWidget); label && columns[c].numeric)
-                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(cellWidget, pill ? 0 : 1);
-            if (pill)
-                h->addStretch(1);
-            holder->setProperty("cell", QVariant::fromValue<QObject*>(cellWidget));
-            table_->addWidget(holder, r, c);
-        }
-    }
-    layout->addWidget(table);
+    rows.resize(shownRows_);
+    table_ = new DashboardTable(std::move(columns), std::move(rows), this);
+    layout->addWidget(table_);
 }
 
 QString DashboardDataTableCardDesktop::title() const { return title_->text(); }
 
-QWidget* DashboardDataTableCardDesktop::cell(int row, int column) const
+QString DashboardDataTableCardDesktop::cellText(int row, int column) const
 {
-    if (!table_)
-        return nullptr;
-    QLayoutItem* item = table_->itemAtPosition(row, column);
-    // The band spans the row; the holder of the cell lies over it.
-    for (int i = 0; i < table_->count(); ++i) {
-        int r, c, rs, cs;
-        table_->getItemPosition(i, &r, &c, &rs, &cs);
-        if (r == row && c == column && cs == 1)
-            if (QWidget* holder = table_->itemAt(i)->widget())
-                return qobject_cast<QWidget*>(holder->property("cell").value<QObject*>());
-    }
-    return item ? item->widget() : nullptr;
+    if (!table_ || row < 0 || row > shownRows_)
+        return {};
+    if (row == 0)
+        return table_->column(column).label;
+    const DashboardTableCell& c = table_->cell(row - 1, column);
+    return c.pill ? dashboard_rules::statusText(c.text.isEmpty() ? std::nullopt : std::optional<QString>(c.text)) : c.text;
+}
+
+bool DashboardDataTableCardDesktop::cellAtEnd(int, int column) const { return table_ && table_->column(column).numeric; }
+
+bool DashboardDataTableCardDesktop::cellIsPill(int row, int column) const
+{
+    return table_ && row >= 1 && row <= shownRows_ && table_->cell(row - 1, column).pill;
 }
 
 bool DashboardDataTableCardDesktop::shaded(int row) const
 {
-    return row + 1 < int(rowBands_.size()) && rowBands_[row + 1]->objectName() == QLatin1String("shadedRow");
+    return row >= 0 && row < shownRows_ && DashboardTable::shades(row, dashboard_rules::darkPalette(palette()));
+}
+
+void DashboardDataTableCardDesktop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
 }
 
 #include "moc_dashboard_cards.cpp"

@@ -1,7 +1,10 @@
 #pragma once
 
 // The dashboard's cards: the eight stat cards of the hero and the read-only
-// table cards of what needs attention.
+// table cards of what needs attention. They paint their frames, shadows and
+// tables themselves: a page of them is built and laid out again on every
+// answer and every resize, and per-widget style sheets, shadow effects and a
+// widget per cell cost most of that.
 
 #include "features/dashboard/models/dashboard_data.h"
 
@@ -14,17 +17,22 @@
 #include <optional>
 #include <vector>
 
+class DashboardStatCardsLayout;
 class ElidedLabel;
-class QGraphicsDropShadowEffect;
-class QGridLayout;
 class QLabel;
-class QPropertyAnimation;
+class QPainter;
+class QVariantAnimation;
+
+namespace dashboard_paint {
+// A card's frame: the theme's card colour, a 1 px border, 12 px corners.
+void cardFrame(QPainter& painter, const QRectF& rect, bool dark);
+} // namespace dashboard_paint
 
 using MoneyFormatter = std::function<QString(std::optional<double>)>;
 
 // One figure (its icon a name of the icon font): an icon tile in the accent colour, the title in capitals and
-// the value in bold, shrunk as a whole when it does not fit. Its shadow
-// deepens while the pointer is over it.
+// the value in bold, shrunk as a whole when it does not fit. Its shadow (drawn
+// by the grid under it) deepens while the pointer is over it.
 class StatsCardDesktop : public QFrame
 {
     Q_OBJECT
@@ -35,19 +43,22 @@ public:
     bool hovered() const { return hovered_; }
     QString title() const;
     QString value() const;
+    // How far the card stands out, from 0 (at rest) to 1 (under the pointer).
+    double lift() const { return lift_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setHovered(bool hovered);
 
     ElidedLabel* title_ = nullptr;
     QWidget* value_ = nullptr;
-    QGraphicsDropShadowEffect* shadow_ = nullptr;
-    QPropertyAnimation* lift_ = nullptr;
+    QVariantAnimation* liftAnimation_ = nullptr;
+    double lift_ = 0;
     std::function<void()> onTap_;
     bool hovered_ = false;
 };
@@ -60,21 +71,20 @@ class DashboardStatsGrid : public QWidget
 public:
     DashboardStatsGrid(const TotalsData& totals, const MoneyFormatter& money, QWidget* parent = nullptr);
 
-    int columns() const { return columns_; }
+    // Cards per row, as last laid out.
+    int columns() const;
     const std::vector<StatsCardDesktop*>& cards() const { return cards_; }
     // The server's error in place of the totals, when it sent one.
     QLabel* errorLabel() const { return error_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The cards' shadows, under them.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void arrange(int columns);
-
-    QGridLayout* grid_ = nullptr;
+    DashboardStatCardsLayout* grid_ = nullptr;
     QLabel* error_ = nullptr;
     std::vector<StatsCardDesktop*> cards_;
-    int columns_ = 0;
 };
 
 // A column of a table card; a numeric one stands at the right of its share.
@@ -92,8 +102,11 @@ struct DashboardTableCell {
 };
 using DashboardTableRow = std::vector<DashboardTableCell>;
 
+class DashboardTable;
+
 // A titled card with at most `rowLimit` rows of a read-only table, or the
-// empty-table text when there are none.
+// empty-table text when there are none. A status cell shows on a red pill
+// ("-" when there is none); a numeric column stands at the end of its share.
 class DashboardDataTableCardDesktop : public QFrame
 {
     Q_OBJECT
@@ -104,22 +117,20 @@ public:
 
     QString title() const;
     int shownRows() const { return shownRows_; }
-    // The cell widget at a shown row (0 is the header band) and column.
-    QWidget* cell(int row, int column) const;
+    // The text shown at a row (0 is the header band) and column.
+    QString cellText(int row, int column) const;
+    // Whether the cell's text stands at the end of its column (numbers).
+    bool cellAtEnd(int row, int column) const;
+    // Whether the cell shows a status pill.
+    bool cellIsPill(int row, int column) const;
     // Whether a shown data row (from 0) is shaded.
     bool shaded(int row) const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     ElidedLabel* title_ = nullptr;
-    QGridLayout* table_ = nullptr;
-    std::vector<QWidget*> rowBands_;
+    DashboardTable* table_ = nullptr;
     int shownRows_ = 0;
-};
-
-// A status on a red pill: "-" when there is none.
-class DashboardStatusPill : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit DashboardStatusPill(const std::optional<QString>& status, QWidget* parent = nullptr);
 };

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -267,6 +268,35 @@ DashboardBody::DashboardBody(ProviderContainer& container, const DashboardAnswer
         layout->addWidget(shipments);
     }
     layout->addStretch(1);
+    arrangeFor(width());
+    // The arrangement follows a new width before the layout places anything.
+    installEventFilter(this);
+}
+
+void DashboardBody::arrangeFor(int width)
+{
+    const auto set = [](QBoxLayout* box, bool sideBySide) {
+        const QBoxLayout::Direction wanted = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (box->direction() != wanted)
+            box->setDirection(wanted);
+    };
+    set(dues_, dashboard_rules::duesSideBySide(width));
+    // The greeting and the filters share a line while both fit.
+    set(heroLine_, width > 900);
+}
+
+int DashboardBody::heightForWidth(int width) const
+{
+    // The scroll area asks for the height at a new width before it resizes the body.
+    const_cast<DashboardBody*>(this)->arrangeFor(width);
+    return QWidget::heightForWidth(width);
+}
+
+bool DashboardBody::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::Resize)
+        arrangeFor(static_cast<QResizeEvent*>(event)->size().width());
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* DashboardBody::hero(const DashboardData& data)
@@ -418,17 +448,41 @@ void DashboardBody::openAction(const dashboard_rules::QuickAction& action)
 
 bool DashboardBody::duesSideBySide() const { return dues_->direction() == QBoxLayout::LeftToRight; }
 
-void DashboardBody::relayout()
-{
-    dues_->setDirection(dashboard_rules::duesSideBySide(width()) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    // The greeting and the filters share a line while both fit.
-    heroLine_->setDirection(width() > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-}
-
 void DashboardBody::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    followView();
+}
+
+void DashboardBody::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followView();
+}
+
+void DashboardBody::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followView();
+}
+
+void DashboardBody::followView()
+{
+    if (!isVisible() || allCharts_)
+        return;
+    // The part of the body its scroll area shows (all of it outside one).
+    QRect shown = rect();
+    if (QWidget* port = parentWidget())
+        shown &= QRect(mapFrom(port, QPoint(0, 0)), port->size());
+    for (SalesChartCard* chart : charts_)
+        chart->setInView(chart->geometry().intersects(shown));
+}
+
+void DashboardBody::showAllCharts()
+{
+    allCharts_ = true;
+    for (SalesChartCard* chart : charts_)
+        chart->setInView(true);
 }
 
 // ---- DashboardScreenDesktop -------------------------------------------------------

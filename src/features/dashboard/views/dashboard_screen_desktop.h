@@ -51,15 +51,25 @@ public:
     QLabel* businessLabel() const { return business_; }
     QLabel* offlineNotice() const { return offline_; }
     MoneyFormatter money() const { return money_; }
+    // Builds and shows every chart, in view or not, from now on (a picture of the whole page).
+    void showAllCharts();
+    int heightForWidth(int width) const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Scrolling moves the body: the charts that come into view are shown.
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* hero(const DashboardData& data);
     void addActions(QWidget* host);
     void openAction(const dashboard_rules::QuickAction& action);
-    void relayout();
+    // The payment-due cards side by side and the hero's line for a body `width` wide.
+    void arrangeFor(int width);
+    // Shows the charts that lie in the visible part of the body, hides the others.
+    void followView();
 
     ProviderContainer& container_;
     MoneyFormatter money_;
@@ -76,6 +86,7 @@ private:
     QLabel* date_ = nullptr;
     QLabel* business_ = nullptr;
     QLabel* offline_ = nullptr;
+    bool allCharts_ = false;
 };
 
 class DashboardScreenDesktop : public QWidget

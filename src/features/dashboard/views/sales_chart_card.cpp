@@ -3,6 +3,7 @@
 #include "core/theme/glyphs.h"
 #include "core/widgets/flow_layout.h"
 #include "generated/l10n/s.h"
+#include "features/dashboard/views/dashboard_cards.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
 #include <QCategoryAxis>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSet>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -21,6 +23,43 @@
 
 namespace {
 constexpr int kChartHeight = 320;
+
+// A legend entry: a dot in the series' colour and its label.
+class LegendEntry : public QWidget
+{
+public:
+    LegendEntry(const QColor& color, const QString& text, QWidget* parent) : QWidget(parent), color_(color), text_(text)
+    {
+        setObjectName(QStringLiteral("legendEntry"));
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m = fontMetrics();
+        return {dot() + 6 + m.horizontalAdvance(text_), std::max(dot(), m.height())};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int d = dot();
+        const QRectF circle(rtl ? width() - d : 0, (height() - d) / 2.0, d, d);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(circle);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect text = rtl ? QRect(0, 0, width() - d - 6, height()) : QRect(d + 6, 0, width() - d - 6, height());
+        p.drawText(text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)), text_);
+    }
+
+private:
+    int dot() const { return fontMetrics().height() * 3 / 4; }
+    QColor color_;
+    QString text_;
+};
 
 // Category labels must differ: an invisible mark keeps a repeated one apart.
 QString distinctLabel(QString label, QSet<QString>& used)
@@ -34,14 +73,11 @@ QString distinctLabel(QString label, QSet<QString>& used)
 
 SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QString& currencyCode, MoneyFormatter money,
                                const QString& allLocations, bool rotateLabels, QWidget* parent)
-    : QFrame(parent), data_(std::move(chart)), money_(std::move(money)), allLocations_(allLocations)
+    : QFrame(parent), data_(std::move(chart)), currencyCode_(currencyCode), rotateLabels_(rotateLabels),
+      money_(std::move(money)), allLocations_(allLocations)
 {
     setObjectName(QStringLiteral("salesChartCard"));
     const bool dark = dashboard_rules::darkPalette(palette());
-    setStyleSheet(QStringLiteral("QFrame#salesChartCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(dark ? QStringLiteral("#1F2937") : QStringLiteral("#FFFFFF"),
-                           dark ? QStringLiteral("#374151") : QStringLiteral("#E5E7EB")));
-    const QColor text = dark ? QColor(0xE5E7EB) : QColor(0x374151);
     const QColor faint = dark ? QColor(0x9CA3AF) : QColor(0x6B7280);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
@@ -65,16 +101,9 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
     legend_->setObjectName(QStringLiteral("chartLegend"));
     auto* flow = new FlowLayout(legend_, 14, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < int(data_.datasets.size()); ++i) {
-        auto* entry = new QLabel(legend_);
-        entry->setObjectName(QStringLiteral("legendEntry"));
-        entry->setTextFormat(Qt::RichText);
-        const QString label = dashboard_rules::seriesLabel(data_.datasets[i], allLocations_);
-        entry->setProperty("legendText", label);
-        entry->setText(QStringLiteral("<span style=\"color:%1; font-size:14pt\">\u25CF</span> %2")
-                           .arg(dashboard_rules::seriesColor(i).name(), label.toHtmlEscaped()));
-        flow->addWidget(entry);
-    }
+    for (int i = 0; i < int(data_.datasets.size()); ++i)
+        flow->addWidget(new LegendEntry(dashboard_rules::seriesColor(i),
+                                        dashboard_rules::seriesLabel(data_.datasets[i], allLocations_), legend_));
     auto* legendRow = new QHBoxLayout;
     legendRow->addStretch(1);
     legendRow->addWidget(legend_, 0);
@@ -85,13 +114,71 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
         empty->setObjectName(QStringLiteral("chartEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setFixedHeight(kChartHeight);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(faint.name()));
+        QPalette faintPalette = empty->palette();
+        faintPalette.setColor(QPalette::WindowText, faint);
+        empty->setPalette(faintPalette);
         layout->addWidget(empty);
         return;
     }
 
-    const QLocale locale = dashboard_rules::localeOf(S::of(parent));
     top_ = dashboard_rules::chartTop(data_);
+    // The chart's place, held at its height until the chart is built.
+    chartHost_ = new QWidget(this);
+    chartHost_->setObjectName(QStringLiteral("salesChartHost"));
+    chartHost_->setFixedHeight(kChartHeight);
+    auto* hostLayout = new QVBoxLayout(chartHost_);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chartHost_);
+}
+
+void SalesChartCard::setInView(bool inView)
+{
+    if (!chartHost_)
+        return;
+    if (inView && !chart_)
+        buildChart();
+    if (view_ && view_->isHidden() == inView)
+        view_->setVisible(inView);
+}
+
+QChart* SalesChartCard::chart() const
+{
+    if (chartHost_ && !chart_)
+        const_cast<SalesChartCard*>(this)->buildChart();
+    return chart_;
+}
+
+QChartView* SalesChartCard::chartView() const
+{
+    chart();
+    return view_;
+}
+
+QCategoryAxis* SalesChartCard::valueAxis() const
+{
+    chart();
+    return valueAxis_;
+}
+
+QCategoryAxis* SalesChartCard::labelAxis() const
+{
+    chart();
+    return labelAxis_;
+}
+
+void SalesChartCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
+}
+
+void SalesChartCard::buildChart()
+{
+    const bool dark = dashboard_rules::darkPalette(palette());
+    const QColor faint = dark ? QColor(0x9CA3AF) : QColor(0x6B7280);
+    const QString& currencyCode = currencyCode_;
+    const bool rotateLabels = rotateLabels_;
+    const QLocale locale = dashboard_rules::localeOf(S::of(this));
     chart_ = new QChart;
     chart_->setObjectName(QStringLiteral("salesChart"));
     chart_->legend()->hide();
@@ -100,8 +187,9 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
     // Room at the end for the last point and the last label.
     chart_->setMargins(QMargins(4, 4, 28, 4));
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
-    chart_->setAnimationDuration(150);
-    chart_->setAnimationEasingCurve(QEasingCurve::Linear);
+    // Drawn at once: an animation would lay the chart out and paint it again
+    // for every frame of every answer.
+    chart_->setAnimationOptions(QChart::NoAnimation);
 
     valueAxis_ = new QCategoryAxis;
     valueAxis_->setObjectName(QStringLiteral("valueAxis"));
@@ -165,18 +253,20 @@ SalesChartCard::SalesChartCard(const QString& title, ChartData chart, const QStr
         series->attachAxis(valueAxis_);
         series->attachAxis(labelAxis_);
     }
-    Q_UNUSED(text);
-
-    view_ = new QChartView(chart_, this);
+    view_ = new QChartView(chart_, chartHost_);
     view_->setObjectName(QStringLiteral("salesChartView"));
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setFixedHeight(kChartHeight);
-    view_->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setBackgroundBrush(Qt::NoBrush);
+    QPalette clear = view_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    view_->setPalette(clear);
+    view_->viewport()->setAutoFillBackground(false);
     view_->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
     // Numbers and dates read left to right in every language.
     view_->setLayoutDirection(Qt::LeftToRight);
-    layout->addWidget(view_);
+    chartHost_->layout()->addWidget(view_);
 }
 
 QString SalesChartCard::title() const { return title_->text(); }
@@ -184,8 +274,9 @@ QString SalesChartCard::title() const { return title_->text(); }
 QStringList SalesChartCard::legendTexts() const
 {
     QStringList out;
-    for (QLabel* l : legend_->findChildren<QLabel*>(QStringLiteral("legendEntry")))
-        out.append(l->property("legendText").toString());
+    for (const QObject* child : legend_->children())
+        if (const auto* entry = dynamic_cast<const LegendEntry*>(child))
+            out.append(entry->text());
     return out;
 }
 

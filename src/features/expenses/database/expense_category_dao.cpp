@@ -2,6 +2,7 @@
 
 #include "core/database/connection.h"
 #include "core/database/local_first_rows.h"
+#include "core/entity/entity_tree.h"
 #include "core/logging/logger.h"
 #include "core/sync/unsent_operations.h"
 
@@ -62,35 +63,15 @@ ExpenseCategory ExpenseCategoryDao::dbToApiModel(const Row& row)
 
 QList<ExpenseCategory> ExpenseCategoryDao::treeOf(const QList<Row>& rows)
 {
-    QList<ExpenseCategory> roots;
-    QHash<qint64, QList<ExpenseCategory>> children;
-    for (const Row& row : rows) {
-        ExpenseCategory node = dbToApiModel(row);
-        if (node.parentId)
-            children[*node.parentId].append(node);
-        else
-            roots.append(node);
-    }
-    sortByName(roots);
-    // Built level by level from the roots, with every id taken once: a parent
-    // chain that loops never reaches a root, and no node can be listed twice.
-    QSet<qint64> placed;
-    const auto build = [&](const auto& self, const ExpenseCategory& node) -> ExpenseCategory {
-        placed.insert(node.id);
-        QList<ExpenseCategory> kids = children.value(node.id);
-        if (kids.isEmpty())
-            return node;
-        sortByName(kids);
-        ExpenseCategory copy = node;
-        for (const ExpenseCategory& k : kids)
-            if (!placed.contains(k.id))
-                copy.subCategories.append(self(self, k));
-        return copy;
-    };
-    QList<ExpenseCategory> tree;
-    for (const ExpenseCategory& r : roots)
-        tree.append(build(build, r));
-    return tree;
+    QList<ExpenseCategory> nodes;
+    for (const Row& row : rows)
+        nodes.append(dbToApiModel(row));
+    // A category whose parent is not listed, and a loop of parents that never
+    // reaches a root, are left out with everything below them.
+    static const entity_kit::TreeShape<ExpenseCategory> shape{
+        [](const ExpenseCategory& c) { return c.id; }, [](const ExpenseCategory& c) { return c.parentId; },
+        [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; }, &ExpenseCategory::subCategories};
+    return entity_kit::treeOf(std::move(nodes), shape);
 }
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryDao::getAllCategoriesAsTree()

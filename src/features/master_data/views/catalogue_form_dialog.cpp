@@ -1,12 +1,12 @@
 #include "features/master_data/views/catalogue_form_dialog.h"
 
+#include "core/forms/form_field_grid.h"
 #include "core/l10n/retranslate.h"
-#include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
 
 namespace {
 
-QList<CatalogueFieldRule> rulesOf(const QList<CatalogueField>& fields)
+QList<CatalogueFieldRule> rulesOf(const std::vector<CatalogueField>& fields)
 {
     QList<CatalogueFieldRule> rules;
     for (const CatalogueField& f : fields)
@@ -16,31 +16,27 @@ QList<CatalogueFieldRule> rulesOf(const QList<CatalogueField>& fields)
 
 } // namespace
 
-CatalogueFormDialog::CatalogueFormDialog(ProviderContainer& container, QString entity, QList<CatalogueField> fields,
-                                         CatalogueFormTexts texts, std::optional<QStringList> initial, CatalogueForm::Save save,
+CatalogueFormDialog::CatalogueFormDialog(ProviderContainer& container, QString entity, std::vector<CatalogueField> fields,
+                                         CatalogueFormTexts texts, std::optional<QJsonObject> initial, CatalogueForm::Save save,
                                          QWidget* parent)
-    : MasterDataFormDialog(container, parent), fields_(std::move(fields)), texts_(texts),
-      form_(entity, rulesOf(fields_), initial.has_value(), std::move(save), this)
+    : MasterDataFormDialog(container, parent), texts_(texts),
+      form_(entity, rulesOf(fields), initial.has_value(), std::move(save), this)
 {
     bind(form_);
     setObjectName(entity + QStringLiteral("Form"));
     setMinimumWidth(380);
-    for (int i = 0; i < fields_.size(); ++i) {
-        const CatalogueField field = fields_[i];
-        std::function<std::optional<QString>(const QString&)> validator;
-        if (field.required)
-            validator = [this, i, field](const QString& t) -> std::optional<QString> {
-                if (form_.refuses(i, t))
-                    return (S::of(this).*field.required)();
-                return std::nullopt;
-            };
-        CustomTextFormBox* box = addField(std::move(validator), field.lines);
-        if (initial)
-            box->setText(initial->value(i));
-        boxes_.append(box);
-    }
+    grid_ = addFields(std::move(fields));
+    if (initial)
+        grid_->setValues(*initial);
+    grid_->loadChoices();
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+CustomTextFormBox* CatalogueFormDialog::box(int index) const
+{
+    const std::vector<FormField>& fields = grid_->fields();
+    return index >= 0 && size_t(index) < fields.size() ? grid_->textBox(fields[size_t(index)].key) : nullptr;
 }
 
 void CatalogueFormDialog::retranslate()
@@ -48,8 +44,6 @@ void CatalogueFormDialog::retranslate()
     const S& s = S::of(this);
     setTexts(form_.editing() ? (s.*texts_.editTitle)() : (s.*texts_.addTitle)(),
              form_.editing() ? s.common_saveChanges() : s.common_add());
-    for (int i = 0; i < fields_.size(); ++i)
-        setFieldTexts(boxes_[i], (s.*fields_[i].label)(), (s.*fields_[i].placeholder)());
 }
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
@@ -62,11 +56,11 @@ QString CatalogueFormDialog::errorMessage(const FormError& error) const
 
 QCoro::Task<void> CatalogueFormDialog::submitForm()
 {
+    grid_->validate();
+    const QJsonObject current = grid_->values();
     QStringList values;
-    for (CustomTextFormBox* box : boxes_) {
-        box->validate();
-        values.append(box->text());
-    }
+    for (const FormField& f : grid_->fields())
+        values.append(form_fields::textOf(current.value(f.key)));
     const S& s = S::of(this);
     const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
     QCoro::Task<FormSubmitResult> running = form_.submit(values);

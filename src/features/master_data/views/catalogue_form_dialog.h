@@ -1,27 +1,24 @@
 #pragma once
 
+#include "core/forms/form_field.h"
 #include "features/master_data/providers/catalogue_form.h"
 #include "features/master_data/views/master_data_form_dialog.h"
 
+#include <QJsonObject>
 #include <QList>
-#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class S;
 namespace l10n {
 class Arg;
 }
 
-// A text field of a catalogue form: its key, its texts in the catalogue, and
-// the message under it when it is left blank (none: it may stay blank).
-struct CatalogueField {
-    QString key;
-    QString (S::*label)() const = nullptr;
-    QString (S::*placeholder)() const = nullptr;
-    QString (S::*required)() const = nullptr;
-    int lines = 1;
-};
+// A field of a catalogue form is a typed form field (core/forms/form_field.h):
+// its key, its texts in the catalogue, the message under it when it is left
+// blank (none: it may stay blank).
+using CatalogueField = FormField;
 
 // The form's own texts in the catalogue.
 struct CatalogueFormTexts {
@@ -34,16 +31,20 @@ struct CatalogueFormTexts {
 
 // Adds or edits a catalogue record made of text fields: the fields in their
 // order (the first has the focus), "Add" or "Save Changes", the success bar
-// over the list behind, a failed save in the error bar.
+// over the list behind, a failed save in the error bar. The record's values
+// are sent trimmed, a blank optional one as null.
 class CatalogueFormDialog : public MasterDataFormDialog
 {
     Q_OBJECT
 public:
-    // `initial` holds the record's texts in the order of the fields; none: a new record.
-    CatalogueFormDialog(ProviderContainer& container, QString entity, QList<CatalogueField> fields, CatalogueFormTexts texts,
-                        std::optional<QStringList> initial, CatalogueForm::Save save, QWidget* parent = nullptr);
+    // `initial` holds the record's values by field key; none: a new record.
+    CatalogueFormDialog(ProviderContainer& container, QString entity, std::vector<CatalogueField> fields,
+                        CatalogueFormTexts texts, std::optional<QJsonObject> initial, CatalogueForm::Save save,
+                        QWidget* parent = nullptr);
 
-    CustomTextFormBox* box(int index) const { return boxes_.value(index); }
+    // The labelled box of the field at `index`.
+    CustomTextFormBox* box(int index) const;
+    FormFieldGrid* fields() const { return grid_; }
     CatalogueForm& form() { return form_; }
     QCoro::Task<void> submitForm() override;
 
@@ -53,8 +54,7 @@ protected:
 private:
     void retranslate();
 
-    QList<CatalogueField> fields_;
     CatalogueFormTexts texts_;
     CatalogueForm form_;
-    QList<CustomTextFormBox*> boxes_;
+    FormFieldGrid* grid_ = nullptr;
 };

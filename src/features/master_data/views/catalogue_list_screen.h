@@ -31,10 +31,10 @@ struct CatalogueList {
     std::vector<ListColumn<Row>> columns;
     const Provider<FetchNotifier<QList<Row>>>* rows = nullptr;
     CatalogueTexts texts;
-    QList<CatalogueField> fields;
+    std::vector<CatalogueField> fields;
     CatalogueFormTexts formTexts;
-    // A record's texts in the order of the fields, for its edit form.
-    std::function<QStringList(const Row&)> values;
+    // A record's values by field key, for its edit form.
+    std::function<QJsonObject(const Row&)> values;
     // The repository's calls (catalogue::withRepository fills them).
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
@@ -83,7 +83,7 @@ protected:
     QCoro::Task<void> removeRow(Row row) override { return list_.remove(this->container_, std::move(row)); }
     QDialog* makeForm(std::optional<Row> row) override
     {
-        std::optional<QStringList> initial;
+        std::optional<QJsonObject> initial;
         if (row)
             initial = list_.values(*row);
         ProviderContainer* c = &this->container_;

@@ -1,13 +1,14 @@
 #include "features/master_data/views/master_data_form_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_field_grid.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/form_frame.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "generated/l10n/s.h"
 
@@ -42,17 +43,8 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     column->addLayout(body_);
     column->addStretch(1);
 
-    const FormButtons buttons = addFormButtons(this, column);
-    cancel_ = buttons.cancel;
-    submit_ = buttons.submit;
-    ring_ = buttons.ring;
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(submit_, &QPushButton::clicked, this, [this] {
-        // Taking the focus away closes the on-screen keyboard first.
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-        submitForm();
-    });
+    footer_ = new FormFooter(this, column, {.selectFirst = true});
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submitForm(); });
 
     // The text fields open the on-screen keyboard in touch mode or when it is forced.
     ProviderContainer* c = &container_;
@@ -72,7 +64,22 @@ void MasterDataFormDialog::letBodyGrow()
             column_->setStretch(i, 0);
 }
 
+QPushButton* MasterDataFormDialog::cancelButton() const { return footer_->cancelButton(); }
+
+QPushButton* MasterDataFormDialog::submitButton() const { return footer_->submitButton(); }
+
 QString MasterDataFormDialog::errorText() const { return errorBar_->isHidden() ? QString() : error_->text(); }
+
+FormFieldGrid* MasterDataFormDialog::addFields(std::vector<FormField> fields)
+{
+    auto* grid = new FormFieldGrid(container_, std::move(fields), this, FormFieldGrid::kCatalogueSpacing);
+    body_->addWidget(grid);
+    connect(grid, &FormFieldGrid::shownChanged, this, [this] {
+        if (isVisible())
+            adjustSize();
+    });
+    return grid;
+}
 
 CustomTextFormBox* MasterDataFormDialog::addField(std::function<std::optional<QString>(const QString&)> validator, int lines)
 {
@@ -97,8 +104,7 @@ void MasterDataFormDialog::setTexts(const QString& title, const QString& submit)
 {
     setWindowTitle(title);
     title_->setText(title);
-    cancel_->setText(S::of(this).common_cancel());
-    submitText_ = submit;
+    footer_->setTexts(S::of(this).common_cancel(), submit);
     showState();
 }
 
@@ -108,38 +114,12 @@ void MasterDataFormDialog::bind(FormSubmission& form)
     connect(form_, &NotifierBase::changed, this, [this] { showState(); });
 }
 
-void MasterDataFormDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (focusPlaced_)
-        return;
-    focusPlaced_ = true;
-    // The buttons are made before the form adds its fields, so they would
-    // lead the tab order and take the first focus: typing would go nowhere
-    // and Enter or Space would cancel the form.
-    QWidget* lastField = nullptr;
-    QWidget* firstField = nullptr;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (w == cancel_ || w == submit_ || w == errorClose_ || !(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w))
-            continue;
-        lastField = w;
-        if (!firstField && w->isVisibleTo(this) && w->isEnabled())
-            firstField = w;
-    }
-    if (lastField) {
-        setTabOrder(lastField, cancel_);
-        setTabOrder(cancel_, submit_);
-    }
-    if (firstField)
-        firstField->setFocus(Qt::TabFocusReason);
-}
-
 void MasterDataFormDialog::showState()
 {
     if (!form_)
         return;
     const bool busy = form_->submitting();
-    FormButtons{cancel_, submit_, ring_}.setBusy(busy, submitText_);
+    footer_->setBusy(busy);
     const FormError& error = form_->error();
     errorBar_->setVisible(error.isSet());
     if (error.isSet())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/form_field.h"
 #include "core/forms/form_submission.h"
 #include "core/providers/provider_container.h"
 
@@ -10,15 +11,17 @@
 #include <optional>
 
 class CustomTextFormBox;
-class ProgressRing;
+class FormFieldGrid;
+class FormFooter;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 // The frame the catalogue's add and edit dialogs share: a title, the form's
-// error bar (closable), the fields, Cancel and the submit button, which turn
-// off and show a progress ring while a submission runs. The on-screen
+// error bar (closable), the fields, and the form footer (Cancel and the
+// submit button, which turn off and show a progress ring while a submission
+// runs; the first field has the focus). The on-screen
 // keyboard follows the focus of the text fields (touch mode or forced). A
 // form derives from it, adds its fields to body() and runs its submission
 // through submitWith().
@@ -30,20 +33,19 @@ public:
     // The text of the error bar; empty while it is hidden.
     QString errorText() const;
     QToolButton* errorCloseButton() const { return errorClose_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* submitButton() const { return submit_; }
+    QPushButton* cancelButton() const;
+    QPushButton* submitButton() const;
 
 protected:
     MasterDataFormDialog(ProviderContainer& container, QWidget* parent);
     // The form whose state the buttons and the error bar show; call once, in the constructor.
     void bind(FormSubmission& form);
-    // The fields come first: the first one has the focus, Cancel and the
-    // submit button end the tab order.
-    void showEvent(QShowEvent* event) override;
 
     QVBoxLayout* body() const { return body_; }
     // The body takes the height the dialog has beyond what its content needs.
     void letBodyGrow();
+    // The inputs of `fields` in the body, spaced as the catalogue's forms are.
+    FormFieldGrid* addFields(std::vector<FormField> fields);
     // A labelled box in the body.
     CustomTextFormBox* addField(std::function<std::optional<QString>(const QString&)> validator, int lines = 1);
     static void setFieldTexts(CustomTextFormBox* box, const QString& label, const QString& placeholder);
@@ -68,9 +70,5 @@ private:
     QToolButton* errorClose_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* submit_ = nullptr;
-    ProgressRing* ring_ = nullptr;
-    QString submitText_;
-    bool focusPlaced_ = false;
+    FormFooter* footer_ = nullptr;
 };

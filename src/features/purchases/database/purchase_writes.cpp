@@ -495,7 +495,7 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
         if (!product || !variation)
             continue;
         const auto unit = unitByServerId(c, product->unitId.value_or(0));
-        purchase_details::Unit u;
+        PurchaseUnit u;
         u.id = unit && unit->serverId ? *unit->serverId : 0;
         u.actualName = unit ? unit->actualName : QStringLiteral("N/A");
         u.shortName = unit ? unit->shortName : QStringLiteral("N/A");
@@ -518,7 +518,7 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
         v.defaultPurchasePrice = decimalText(variation->defaultPurchasePrice.value_or(0.0));
         v.defaultSellPrice = decimalText(variation->defaultSellPrice.value_or(0.0));
         v.sellPriceIncTax = decimalText(variation->sellPriceIncTax.value_or(0.0));
-        v.productVariation = purchase_details::ProductVariation{v.productVariationId, QStringLiteral("Default")};
+        v.productVariation = PurchaseProductVariation{v.productVariationId, QStringLiteral("Default")};
         l.productId = l.product.id;
         l.variationId = v.id;
         l.quantity = line.quantity;
@@ -526,7 +526,7 @@ std::optional<PurchaseDetails> localDetailsIn(Connection& c, qint64 purchaseId)
         l.purchasePriceIncTax = decimalText(line.purchasePriceIncTax);
         if (line.subUnitId)
             if (const auto sub = unitByServerId(c, *line.subUnitId))
-                l.subUnit = purchase_details::Unit{*line.subUnitId, sub->actualName, sub->shortName};
+                l.subUnit = PurchaseUnit{*line.subUnitId, sub->actualName, sub->shortName};
         l.lotNumber = line.lotNumber;
         auto day = [](const std::optional<QDateTime>& d) {
             return d ? std::optional<QString>(d->toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt;

@@ -3,8 +3,7 @@
 #include "features/purchases/database/purchase_lines_table.h"
 #include "features/purchases/database/purchases_table.h"
 #include "features/purchases/models/purchase_create_model.h"
-#include "features/purchases/models/purchase_details.h"
-#include "features/purchases/models/purchase_with_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QDateTime>
 #include <QList>

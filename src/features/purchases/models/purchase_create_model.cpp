@@ -3,7 +3,7 @@
 #include "features/products/models/variation_names.h"
 
 #include "core/json/json_fields.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/models/purchase_model_json.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
 #include "core/utils/formatters.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QJsonArray>
 

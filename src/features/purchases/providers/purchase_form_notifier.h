@@ -2,7 +2,7 @@
 
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/providers/purchase_form_state.h"
 
 #include <QCoroTask>

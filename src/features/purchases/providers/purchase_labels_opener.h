@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <functional>
 

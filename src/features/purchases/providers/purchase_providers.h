@@ -4,7 +4,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "features/purchases/database/purchase_dao.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 class ProviderContainer;
 class PurchaseApiService;

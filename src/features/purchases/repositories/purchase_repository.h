@@ -1,8 +1,7 @@
 #pragma once
 
 #include "features/purchases/models/purchase_create_model.h"
-#include "features/purchases/models/purchase_details.h"
-#include "features/purchases/models/purchase_with_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/http/base_service.h"
 #include "features/purchases/models/purchase_create_model.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

@@ -9,7 +9,7 @@
 #include "core/sync/sync_registry.h"
 #include "features/purchases/database/purchase_dao.h"
 #include "features/purchases/models/purchase_create_model.h"
-#include "features/purchases/models/purchase_with_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/providers/purchase_providers.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/printing/models/pdf_page_type.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/purchases/models/purchase_details.h"
+#include "features/purchases/models/purchase_records.h"
 #include "features/purchases/models/purchase_return.h"
 
 #include <QDateTime>

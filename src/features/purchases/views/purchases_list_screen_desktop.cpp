@@ -310,6 +310,10 @@ void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
     // later, its copy takes the rows changed on the server meanwhile.
     if (copyRefreshed_.isValid() && copyRefreshed_.elapsed() >= copyRefreshGapMs)
         refreshCopy();
+    // And its rows are the server's of now: a purchase saved on another
+    // screen meanwhile (the side menu's own form) is on it.
+    if (hasLoaded() && !isLoading())
+        reload(true);
 }
 
 QString PurchasesListScreenDesktop::titleText() const { return l10n::tr(this, kinds::heading(kind_)); }

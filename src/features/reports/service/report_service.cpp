@@ -20,7 +20,12 @@ struct ReportTexts {
     QString unexpected; // an answer that cannot be read
 };
 
-QString reportBodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+// The body as decoded already when it is JSON (decoding it again for the log
+// cost as much as reading the report).
+QString reportBodyText(const ApiResponse& r)
+{
+    return r.data.isObject() || r.data.isArray() ? log_masking::maskedJson(r.data) : log_masking::maskedText(r.body);
+}
 
 void logReportAnswer(const QString& what, const ApiResponse& r)
 {

@@ -141,12 +141,16 @@ private:
     void paintRow(QPainter& p, const TrendingRowLook& look_) const
     {
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor border = look_.style.ranked ? look_.style.accent : look_.style.accent;
+        // The card's hairline border as the card in the border's colour under
+        // the card one unit smaller: two fills cost far less than stroking
+        // the rounded outline.
+        QColor border = look_.style.accent;
         border.setAlpha(look_.style.ranked ? 70 : 40);
-        p.setPen(QPen(border, 1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(border);
+        p.drawRoundedRect(QRectF(rect()), 10.5, 10.5);
         p.setBrush(look_.style.card);
-        p.drawRoundedRect(card, 10, 10);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9.5, 9.5);
 
         // The badge: the rank's icon above its number, at the start.
         const int badgeSize = 46;

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/entity/entity_kit_fwd.h"
 #include "core/providers/notifier.h"
 #include "features/sales_commission_agents/models/sales_commission_agent.h"
 
 #include <QList>
 
-#include <optional>
-
-class SalesCommissionAgentDao;
+struct SalesCommissionAgentEntity;
 class SalesCommissionAgentRepository;
-class SalesCommissionAgentService;
 
-extern const MemberProvider<SalesCommissionAgentDao> salesCommissionAgentDaoProvider;
-extern const Provider<SalesCommissionAgentService> salesCommissionAgentServiceProvider;
+extern const MemberProvider<EntityDao<SalesCommissionAgentEntity>> salesCommissionAgentDaoProvider;
+extern const Provider<EntityService<SalesCommissionAgentEntity>> salesCommissionAgentServiceProvider;
 // Kept for the run.
 extern const Provider<SalesCommissionAgentRepository> salesCommissionAgentRepositoryProvider;
 
@@ -21,5 +19,3 @@ extern const Provider<SalesCommissionAgentRepository> salesCommissionAgentReposi
 // while connected), so the point of sale offers them offline too; dropped
 // when no screen watches it.
 extern const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider;
-// The stored agent of a server id.
-extern const ProviderFamily<FetchNotifier<std::optional<SalesCommissionAgent>>, qint64> salesCommissionAgentDetailsProvider;

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "core/entity/server_first_repository.h"
-#include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
-#include "features/sales_commission_agents/service/sales_commission_agent_service.h"
+#include "features/sales_commission_agents/database/sales_commission_agent_entity.h"
 
-extern template class ServerFirstRepository<SalesCommissionAgentEntity>; // compiled once, in sales_commission_agent_sync_steps.cpp
-extern template class EntitySyncHandler<SalesCommissionAgentEntity>; // the same
+// The kit's classes for agents, compiled once, in sales_commission_agent_sync_steps.cpp.
+extern template class EntityDao<SalesCommissionAgentEntity>;
+extern template class EntityService<SalesCommissionAgentEntity>;
+extern template class ServerFirstRepository<SalesCommissionAgentEntity>;
+extern template class EntitySyncHandler<SalesCommissionAgentEntity>;
+
+// "sales_commission_agents_table" and "/sales-commission-agents": the kit's
+// calls (an agent the server does not have is a NotFoundException).
+using SalesCommissionAgentDao = EntityDao<SalesCommissionAgentEntity>;
+using SalesCommissionAgentService = EntityService<SalesCommissionAgentEntity>;
 
 // The one way to the commission agents (see ServerFirstRepository): the
 // agent screens and the point of sale read the local table, which works offline.

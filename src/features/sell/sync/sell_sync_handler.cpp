@@ -13,7 +13,7 @@
 #include "features/products/database/products_table.h"
 #include "features/products/database/variation_dao.h"
 #include "features/products/providers/product_list_provider.h"
-#include "features/sales_commission_agents/database/sales_commission_agent_dao.h"
+#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/repositories/sell_server_copy.h"

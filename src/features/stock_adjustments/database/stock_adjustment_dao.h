@@ -4,7 +4,7 @@
 #include "core/database/queued_operation.h"
 #include "features/stock_adjustments/database/stock_adjustments_table.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

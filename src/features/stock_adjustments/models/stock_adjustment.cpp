@@ -2,6 +2,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
+#include "features/stock_movements/models/stock_movement_json.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,20 +13,8 @@
 
 using namespace jsonfields;
 
-namespace {
-
-QDateTime requiredDate(const QJsonObject& o, const QString& key)
-{
-    const QString text = requiredString(o, key);
-    const QDateTime d = stock_adjustment_text::parseServerDate(text);
-    if (!d.isValid())
-        throw JsonReadError(key, QStringLiteral("invalid date-time text \"%1\"").arg(text));
-    return d;
-}
-
-QString isoText(const QDateTime& d) { return d.toString(Qt::ISODate); }
-
-} // namespace
+using stock_movement_json::isoText;
+using stock_movement_json::requiredDate;
 
 StockAdjustmentLine StockAdjustmentLine::fromJson(const QJsonObject& json)
 {
@@ -79,24 +68,12 @@ StockAdjustment StockAdjustment::fromJson(const QJsonObject& json)
     a.additionalNotes = optionalString(json, QStringLiteral("additionalNotes"));
     a.addedBy = optionalString(json, QStringLiteral("addedBy"));
     a.createdAt = requiredDate(json, QStringLiteral("createdAt"));
-    const QJsonValue lines = json.value(QStringLiteral("products"));
-    if (!isAbsent(lines)) {
-        if (!lines.isArray())
-            throw JsonReadError(QStringLiteral("products"), QStringLiteral("not a list"));
-        for (const QJsonValue& v : lines.toArray()) {
-            if (!v.isObject())
-                throw JsonReadError(QStringLiteral("products"), QStringLiteral("a line is not an object"));
-            a.products.append(StockAdjustmentLine::fromJson(v.toObject()));
-        }
-    }
+    a.products = stock_movement_json::lines<StockAdjustmentLine>(json, QStringLiteral("products"));
     return a;
 }
 
 QJsonObject StockAdjustment::toJson() const
 {
-    QJsonArray lines;
-    for (const StockAdjustmentLine& l : products)
-        lines.append(l.toJson());
     return QJsonObject{{QStringLiteral("id"), id},
                        {QStringLiteral("transactionDate"), isoText(transactionDate)},
                        {QStringLiteral("refNo"), orNull(refNo)},
@@ -109,7 +86,7 @@ QJsonObject StockAdjustment::toJson() const
                        {QStringLiteral("additionalNotes"), orNull(additionalNotes)},
                        {QStringLiteral("addedBy"), orNull(addedBy)},
                        {QStringLiteral("createdAt"), isoText(createdAt)},
-                       {QStringLiteral("products"), lines}};
+                       {QStringLiteral("products"), stock_movement_json::linesJson(products)}};
 }
 
 namespace stock_adjustment_text {
@@ -119,19 +96,6 @@ QString typeLabel(const StockAdjustment& a)
     if (a.adjustmentTypeLabel && !a.adjustmentTypeLabel->isEmpty())
         return *a.adjustmentTypeLabel;
     return a.adjustmentType.toLower() == QLatin1String("abnormal") ? QStringLiteral("Abnormal") : QStringLiteral("Normal");
-}
-
-QDateTime parseServerDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!d.isValid())
-        d = QDateTime::fromString(t, Qt::ISODate);
-    if (!d.isValid())
-        d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
-    return d;
 }
 
 std::vector<qsizetype> filteredPositions(const QList<StockAdjustment>& all, std::optional<qint64> locationId,

@@ -77,8 +77,6 @@ struct AdjustmentLineItem {
 namespace stock_adjustment_text {
 // "Normal" or "Abnormal": the label the adjustment carries, else from its type.
 QString typeLabel(const StockAdjustment& a);
-// A date-time as the server writes it: ISO 8601, or "yyyy-MM-dd HH:mm:ss".
-QDateTime parseServerDate(const QString& text);
 // The list's filters, applied in memory; the kept adjustments newest first.
 // `from`/`to` is the date range (to exclusive), none for every date.
 QList<StockAdjustment> filtered(const QList<StockAdjustment>& all, std::optional<qint64> locationId,

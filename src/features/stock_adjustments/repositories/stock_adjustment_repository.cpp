@@ -7,7 +7,7 @@
 #include "features/stock_adjustments/database/stock_adjustment_dao.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 
 #include <QJsonArray>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/http/base_service.h"
+#include "features/stock_movements/service/stock_movement_service.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 
 // "/stock-adjustments" on the server. Every failure is an AppException whose
 // message a screen shows; a 404 is a NotFoundException.
-class StockAdjustmentService : public BaseService
+class StockAdjustmentService : public StockMovementService
 {
 public:
-    using BaseService::BaseService;
+    using StockMovementService::StockMovementService;
 
     // One page of the list ({"data", "links", "meta"}); `query` holds "page" and "per_page".
     QCoro::Task<QJsonObject> getPaginatedAdjustments(ApiQuery query);
@@ -25,13 +25,3 @@ public:
 };
 
 extern const Provider<StockAdjustmentService> stockAdjustmentServiceProvider;
-
-namespace stock_answers {
-// "success" as the server writes it: true, or the number 1.
-bool succeeded(const QJsonObject& body);
-// The last page of a list's "meta" ("lastPage" or "last_page"); 1 when it names none.
-int lastPageOf(const QJsonObject& body);
-// The server judged the record and would not take it (a 4xx answer other
-// than 401, 408 and 429): sent again as it is, it is refused again.
-bool refused(const ApiError& failure);
-} // namespace stock_answers

@@ -11,7 +11,7 @@
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 
 #include <QJsonArray>
 

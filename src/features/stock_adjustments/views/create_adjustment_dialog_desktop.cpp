@@ -13,7 +13,7 @@
 #include "features/products/models/variation_names.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
-#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_movements/views/variation_search_box.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -331,10 +331,8 @@ QCoro::Task<void> CreateAdjustmentDialogDesktop::save()
         message(failure, 0);
         co_return;
     }
-    const QString done = AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created());
-    message(done, 2);
-    // The dialog closes: the success is told on the screen it goes back to.
-    AppUtils::showInfoBar(parentWidget() ? parentWidget() : this, done, InfoBarSeverity::success);
+    // The dialog closes: the success is told once, on the screen it goes back to.
+    message(AppUtils::savedText(s, keptForLater, s.stockAdjustment_success_created()), 2);
     if (onSaved_)
         onSaved_();
     accept();

@@ -5,21 +5,18 @@
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
-#include "core/sync/sync_status.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/views/create_adjustment_dialog_desktop.h"
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
-#include "features/stock_adjustments/views/stock_cards.h"
+#include "features/stock_movements/views/stock_cards.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -33,9 +30,8 @@ constexpr char16_t kViewGlyph = 0xe8f4;
 } // namespace
 
 StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : ListShell<StockAdjustmentRow>(QStringLiteral("Stock Adjustments"),
-                                    {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent),
-      container_(container)
+    : StockListScreen<StockAdjustmentRow>(container, QStringLiteral("Stock Adjustments"),
+                                          {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent)
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
@@ -83,7 +79,7 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         listColumn<StockAdjustmentRow>(QStringLiteral("ref_no"), QStringLiteral("Reference No"), 150,
                                     [](const StockAdjustmentRow& a) { return a->refNo.value_or(QString()); }, QStringLiteral("ref_no")),
         listColumn<StockAdjustmentRow>(QStringLiteral("location"), QStringLiteral("Location"), 170,
-                                    [this](const StockAdjustmentRow& a) { return stock_cards::locationName(container_, a.adjustment()); },
+                                    [this](const StockAdjustmentRow& a) { return stockAdjustmentLocationName(container_, a.adjustment()); },
                                     QStringLiteral("location")),
         listColumn<StockAdjustmentRow>(QStringLiteral("type"), QStringLiteral("Adjustment type"), 140,
                                     [this](const StockAdjustmentRow& a) { return l10n::tr(this, stock_adjustment_text::typeLabel(a.adjustment())); },
@@ -107,27 +103,11 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
     setOnRowDoubleTap([this](const StockAdjustmentRow& a) { open(a.adjustment()); });
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(true); });
 
-    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
-    container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) {
-        fillLocations();
-        render();
-    });
-    // Back online, the server's list is read again; after a pass of the
-    // queue, the rows it sent show as the server numbered them.
-    online_ = container_.read(isConnectedProvider).value();
-    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
-        const bool back = n.value() && !online_;
-        online_ = n.value();
-        if (back && loaded_)
-            load(true);
-    });
-    replaying_ = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
-    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
-        const bool ended = replaying_ && n.value() != SyncStatus::syncing;
-        replaying_ = n.value() == SyncStatus::syncing;
-        if (ended && loaded_)
-            load(false);
-    });
+    stock_lists::follow(container_, this,
+                        {.rerender = [this] { render(); },
+                         .locationsChanged = [this] { fillLocations(); },
+                         .reload = [this](bool backOnline) { load(backOnline); },
+                         .known = [this] { return loaded_; }});
     auto retranslate = [this] {
         type_->clear();
         type_->addItem(l10n::tr(this, QStringLiteral("All")));
@@ -139,28 +119,12 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         fillLocations();
         render();
     };
-    retranslate();
-    l10n::onLanguageChange(this, retranslate);
-    // The list opens filtered to today: its filters show from the start, so
-    // that the date range that hides the older adjustments is there to be seen.
-    filtersButton()->setChecked(true);
-    start();
-}
-
-bool StockAdjustmentsScreenDesktop::can(const QString& permission) const
-{
-    return user_auth_profile::grants(container_.read(userAuthProfileProvider).state().valueOrNull(), permission);
+    startWithTexts(retranslate);
 }
 
 void StockAdjustmentsScreenDesktop::fillLocations()
 {
-    const QVariant chosen = location_->currentData();
-    location_->clear();
-    location_->addItem(l10n::tr(this, QStringLiteral("All")));
-    if (const QList<BusinessLocation>* list = container_.read(businessLocationsProvider).state().valueOrNull())
-        for (const BusinessLocation& l : *list)
-            location_->addItem(l.name && !l.name->isEmpty() ? *l.name : QString::number(l.id), l.id);
-    location_->setCurrentIndex(std::max(0, location_->findData(chosen)));
+    stock_lists::fillLocations(location_, container_);
 }
 
 int StockAdjustmentsScreenDesktop::activeFilters() const
@@ -200,28 +164,12 @@ std::vector<qsizetype> StockAdjustmentsScreenDesktop::shownPositions() const
 
 void StockAdjustmentsScreenDesktop::render()
 {
-    const auto& profile = container_.read(userAuthProfileProvider).state();
     add_->setVisible(can(QStringLiteral("purchase.create")));
     customRange_->setText(date_->customText());
     customRange_->setVisible(!date_->customText().isEmpty());
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (profile.hasValue() && !can(QStringLiteral("purchase.view"))) {
-        showNotice(QStringLiteral("You do not have permission to view stock adjustments."));
+    if (!showGate(QStringLiteral("You do not have permission to view stock adjustments."), loaded_, error_))
         return;
-    }
-    if (!profile.hasValue() && profile.hasError()) {
-        showNotice(QStringLiteral("Error loading permissions: ") + profile.error());
-        return;
-    }
-    clearNotice();
-    if (!profile.hasValue() || (!loaded_ && !error_)) {
-        showState(AsyncValue<ListPage<StockAdjustmentRow>>::loading());
-        return;
-    }
-    if (!loaded_) {
-        showState(AsyncValue<ListPage<StockAdjustmentRow>>::error(*error_));
-        return;
-    }
     // The rows share the list read: none of the thousands kept is copied.
     const std::vector<qsizetype> kept = shownPositions();
     std::vector<StockAdjustmentRow> shown;
@@ -303,24 +251,9 @@ QCoro::Task<void> StockAdjustmentsScreenDesktop::remove(StockAdjustment adjustme
     if (!can(QStringLiteral("purchase.delete")))
         co_return;
     QPointer<StockAdjustmentsScreenDesktop> self(this);
-    const S& s = S::of(this);
-    const bool confirmed = co_await showConfirmDialog(this, s.common_deleteConfirmation(),
-                                                      s.stockAdjustments_delete_confirmMessage(adjustment.refNo.value_or(QString())),
-                                                      s.common_delete(), true, s.common_cancel());
-    if (!self || !confirmed)
+    const bool removed = co_await deleteStockAdjustmentAsked(this, container_, std::move(adjustment));
+    if (!self || !removed)
         co_return;
-    QString failure;
-    try {
-        co_await container_.read(stockAdjustmentRepositoryProvider).deleteStockAdjustment(adjustment);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty()) {
-        AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, S::of(this).common_error());
-        co_return;
-    }
     AppUtils::showInfoBar(this, S::of(this).stock_adjustment_delete_success(), InfoBarSeverity::success);
     co_await load(false);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/list_table/list_shell.h"
-#include "core/providers/provider_container.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
+#include "features/stock_movements/views/stock_list_screen.h"
 
 #include <QCoroTask>
 
@@ -30,7 +29,7 @@ private:
 // and those made here still to be sent), filtered in memory by location, type
 // and date range; refreshed from the server when shown and on Refresh; opens
 // an adjustment's details, creates and deletes as the purchase rights allow.
-class StockAdjustmentsScreenDesktop : public ListShell<StockAdjustmentRow>
+class StockAdjustmentsScreenDesktop : public StockListScreen<StockAdjustmentRow>
 {
     Q_OBJECT
 public:
@@ -55,11 +54,9 @@ public:
 
 private:
     std::vector<qsizetype> shownPositions() const;
-    bool can(const QString& permission) const;
     void render();
     void fillLocations();
 
-    ProviderContainer& container_;
     QPushButton* add_ = nullptr;
     QPushButton* clear_ = nullptr;
     QComboBox* location_ = nullptr;
@@ -70,6 +67,4 @@ private:
     bool loaded_ = false;
     std::optional<QString> error_;
     bool syncing_ = false;
-    bool online_ = false;
-    bool replaying_ = false; // a pass of the queue under way
 };

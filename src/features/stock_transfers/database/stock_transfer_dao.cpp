@@ -9,7 +9,7 @@
 #include "core/utils/app_exception.h"
 #include "features/products/database/pending_stock.h"
 #include "features/products/database/variation_dao.h"
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
 namespace {

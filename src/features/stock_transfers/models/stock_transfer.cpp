@@ -2,22 +2,15 @@
 
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
-#include "features/stock_adjustments/models/stock_adjustment.h"
+#include "features/stock_movements/models/stock_movement_json.h"
 
 #include <QJsonArray>
 
 using namespace jsonfields;
 
-namespace {
+using stock_movement_json::requiredDate;
 
-QDateTime requiredDate(const QJsonObject& o, const QString& key)
-{
-    const QString text = requiredString(o, key);
-    const QDateTime d = stock_adjustment_text::parseServerDate(text);
-    if (!d.isValid())
-        throw JsonReadError(key, QStringLiteral("invalid date-time text \"%1\"").arg(text));
-    return d;
-}
+namespace {
 
 std::optional<TransferLocation> locationOf(const QJsonObject& o, const QString& key)
 {
@@ -92,21 +85,12 @@ StockTransfer StockTransfer::fromJson(const QJsonObject& json)
     t.updatedAt = requiredDate(json, QStringLiteral("updatedAt"));
     t.location = locationOf(json, QStringLiteral("location"));
     t.transferLocation = locationOf(json, QStringLiteral("transferLocation"));
-    const QJsonValue lines = json.value(QStringLiteral("sellLines"));
-    if (!isAbsent(lines)) {
-        if (!lines.isArray())
-            throw JsonReadError(QStringLiteral("sellLines"), QStringLiteral("not a list"));
-        for (const QJsonValue& v : lines.toArray())
-            t.sellLines.append(TransferSellLine::fromJson(v.toObject()));
-    }
+    t.sellLines = stock_movement_json::lines<TransferSellLine>(json, QStringLiteral("sellLines"));
     return t;
 }
 
 QJsonObject StockTransfer::toJson() const
 {
-    QJsonArray lines;
-    for (const TransferSellLine& l : sellLines)
-        lines.append(l.toJson());
     return QJsonObject{{QStringLiteral("id"), id},
                        {QStringLiteral("businessId"), businessId},
                        {QStringLiteral("locationId"), locationId},
@@ -127,7 +111,7 @@ QJsonObject StockTransfer::toJson() const
                        {QStringLiteral("location"), locationJson(location)},
                        {QStringLiteral("transferLocation"), locationJson(transferLocation)},
                        {QStringLiteral("locationDetails"), QJsonValue()},
-                       {QStringLiteral("sellLines"), lines}};
+                       {QStringLiteral("sellLines"), stock_movement_json::linesJson(sellLines)}};
 }
 
 QJsonObject StockTransferLineItem::toJson() const

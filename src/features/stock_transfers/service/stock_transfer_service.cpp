@@ -1,21 +1,28 @@
 #include "features/stock_transfers/service/stock_transfer_service.h"
 
-#include "core/entity/refused_exception.h"
 #include "core/http/service_answers.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
-#include "features/stock_adjustments/service/stock_adjustment_service.h"
 
 using namespace service_answers;
 
+using stock_answers::bodyOf;
+
 namespace {
 
-QJsonObject bodyOf(const ApiResponse& r) { return r.data.isObject() ? r.data.toObject() : QJsonObject(); }
-
-QString messageOr(const ApiResponse& r, const QString& fallback)
+const StockMovementService::Texts& transferTexts()
 {
-    const QJsonValue m = bodyOf(r).value(QStringLiteral("message"));
-    return m.isString() && !m.toString().isEmpty() ? m.toString() : fallback;
+    static const StockMovementService::Texts texts{
+        .path = QStringLiteral("/stock-transfers"),
+        .record = QStringLiteral("Stock transfer"),
+        .detailsFailed = QStringLiteral("Failed to load transfer details"),
+        .createFailed = QStringLiteral("Failed to create stock transfer"),
+        .updateFailed = QStringLiteral("Failed to update stock transfer"),
+        .createLog = QStringLiteral("[StockTransferService] Creating stock transfer with data: "),
+        .updateLog = QStringLiteral("[StockTransferService] Updating stock transfer %1 with data: "),
+        .updateAccepts201 = true,
+    };
+    return texts;
 }
 
 } // namespace
@@ -40,47 +47,17 @@ QCoro::Task<QJsonObject> StockTransferService::getStockTransfers(int page, int p
 
 QCoro::Task<QJsonObject> StockTransferService::getTransferDetails(qint64 id)
 {
-    try {
-        const ApiResponse r = co_await dio().get(QStringLiteral("/stock-transfers/%1").arg(id));
-        const QJsonObject body = bodyOf(r);
-        if (r.statusCode != 200 || !body.value(QStringLiteral("data")).isObject())
-            throw AppException(messageOr(r, QStringLiteral("Failed to load transfer details")));
-        co_return body;
-    } catch (const ApiError& e) {
-        if (e.statusCode() == 404)
-            throw NotFoundException(QStringLiteral("Stock transfer with ID %1 not found.").arg(id));
-        throw handleDioError(e, QStringLiteral("Failed to load transfer details"));
-    }
+    return detailsOf(transferTexts(), id);
 }
 
 QCoro::Task<QJsonObject> StockTransferService::createStockTransfer(QJsonObject data)
 {
-    try {
-        logger().info(QStringLiteral("[StockTransferService] Creating stock transfer with data: ") + compactJson(data));
-        const ApiResponse r = co_await dio().post(QStringLiteral("/stock-transfers"), ApiBody::json(data));
-        if ((r.statusCode != 200 && r.statusCode != 201) || !stock_answers::succeeded(bodyOf(r)))
-            throw handleError(r, messageOr(r, QStringLiteral("Failed to create stock transfer.")));
-        co_return bodyOf(r);
-    } catch (const ApiError& e) {
-        if (stock_answers::refused(e))
-            throw RefusedException(handleDioError(e, QStringLiteral("Failed to create stock transfer")).message());
-        throw handleDioError(e, QStringLiteral("Failed to create stock transfer"));
-    }
+    return createAt(transferTexts(), std::move(data));
 }
 
 QCoro::Task<QJsonObject> StockTransferService::updateStockTransfer(qint64 id, QJsonObject data)
 {
-    try {
-        logger().info(QStringLiteral("[StockTransferService] Updating stock transfer %1 with data: ").arg(id) + compactJson(data));
-        const ApiResponse r = co_await dio().put(QStringLiteral("/stock-transfers/%1").arg(id), ApiBody::json(data));
-        if ((r.statusCode != 200 && r.statusCode != 201) || !stock_answers::succeeded(bodyOf(r)))
-            throw handleError(r, messageOr(r, QStringLiteral("Failed to update stock transfer.")));
-        co_return bodyOf(r);
-    } catch (const ApiError& e) {
-        if (e.statusCode() == 404)
-            throw NotFoundException(QStringLiteral("Stock transfer with ID %1 not found for update.").arg(id));
-        throw handleDioError(e, QStringLiteral("Failed to update stock transfer"));
-    }
+    return updateAt(transferTexts(), id, std::move(data));
 }
 
 QCoro::Task<void> StockTransferService::deleteStockTransfer(qint64 id)
@@ -89,7 +66,7 @@ QCoro::Task<void> StockTransferService::deleteStockTransfer(qint64 id)
         logger().info(QStringLiteral("[StockTransferService] Deleting stock transfer %1").arg(id));
         const ApiResponse r = co_await dio().del(QStringLiteral("/stock-transfers/%1").arg(id));
         if (r.statusCode != 200 && r.statusCode != 204)
-            throw handleError(r, messageOr(r, QStringLiteral("Failed to delete stock transfer.")));
+            throw handleError(r, stock_answers::messageOr(r, QStringLiteral("Failed to delete stock transfer.")));
     } catch (const ApiError& e) {
         if (e.statusCode() == 404)
             throw NotFoundException(QStringLiteral("Stock transfer with ID %1 not found for deletion.").arg(id));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/http/base_service.h"
 #include "core/utils/app_exception.h"
+#include "features/stock_movements/service/stock_movement_service.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -17,10 +17,10 @@ public:
 
 // "/stock-transfers" on the server. Every failure is an AppException whose
 // message a screen shows; a 404 is a NotFoundException.
-class StockTransferService : public BaseService
+class StockTransferService : public StockMovementService
 {
 public:
-    using BaseService::BaseService;
+    using StockMovementService::StockMovementService;
 
     // One page ({"data", "links", "meta"}); StockTransfersUnreachable when no answer came.
     QCoro::Task<QJsonObject> getStockTransfers(int page, int perPage, QString searchTerm = {});

@@ -6,7 +6,7 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 #include "features/stock_transfers/database/stock_transfer_dao.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"

@@ -1,19 +1,15 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
-#include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
-#include "core/sync/sync_status.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/stock_transfers/providers/stock_transfer_providers.h"
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
@@ -62,9 +58,8 @@ QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qin
 } // namespace stock_transfer_text
 
 StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : ListShell<StockTransfer>(QStringLiteral("Stock Transfers"), {QStringLiteral("stock_transfers"), QStringLiteral("stock_transfers_hidden_cols")},
-                               parent),
-      container_(container)
+    : StockListScreen<StockTransfer>(container, QStringLiteral("Stock Transfers"),
+                                     {QStringLiteral("stock_transfers"), QStringLiteral("stock_transfers_hidden_cols")}, parent)
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
@@ -132,27 +127,11 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
         200);
     setOnRowDoubleTap([this](const StockTransfer& t) { open(t); });
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(); });
-    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
-    container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, [this](BusinessLocationsNotifier&) {
-        fillLocations();
-        render();
-    });
-    // Back online, the server's list replaces the one stored here; after a
-    // pass of the queue, the transfers it sent show as the server keeps them.
-    online_ = container_.read(isConnectedProvider).value();
-    container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier& n) {
-        const bool back = n.value() && !online_;
-        online_ = n.value();
-        if (back && (loaded_ || error_))
-            load();
-    });
-    replaying_ = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
-    container_.listen<SyncStatusNotifier>(syncStatusProvider, this, [this](SyncStatusNotifier& n) {
-        const bool ended = replaying_ && n.value() != SyncStatus::syncing;
-        replaying_ = n.value() == SyncStatus::syncing;
-        if (ended && (loaded_ || error_))
-            load();
-    });
+    stock_lists::follow(container_, this,
+                        {.rerender = [this] { render(); },
+                         .locationsChanged = [this] { fillLocations(); },
+                         .reload = [this](bool) { load(); },
+                         .known = [this] { return loaded_ || error_.has_value(); }});
     auto retranslate = [this] {
         const S& s = S::of(this);
         status_->clear();
@@ -165,12 +144,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
         fillLocations();
         render();
     };
-    retranslate();
-    l10n::onLanguageChange(this, retranslate);
-    // The list opens filtered to today: its filters show from the start, so
-    // that the date range that hides the older transfers is there to be seen.
-    filtersButton()->setChecked(true);
-    start();
+    startWithTexts(retranslate);
 }
 
 QString stockTransferStatusText(const QWidget* widget, const QString& status)
@@ -186,25 +160,32 @@ QString stockTransferStatusText(const QWidget* widget, const QString& status)
     return status;
 }
 
-bool StockTransfersScreenDesktop::can(const QString& permission) const
+QCoro::Task<bool> deleteStockTransferAsked(QWidget* page, ProviderContainer& container, StockTransfer transfer)
 {
-    return user_auth_profile::grants(container_.read(userAuthProfileProvider).state().valueOrNull(), permission);
+    QPointer<QWidget> self(page);
+    const QString reference = transfer.refNo && !transfer.refNo->isEmpty() ? *transfer.refNo : QStringLiteral("ID %1").arg(transfer.id);
+    auto done = std::make_shared<StockTransferRepository::Deleted>(StockTransferRepository::Deleted::removedHere);
+    ProviderContainer* from = &container;
+    std::function<QCoro::Task<void>()> removal = [from, transfer, done]() -> QCoro::Task<void> {
+        *done = co_await from->read(stockTransferRepositoryProvider).deleteStockTransfer(transfer);
+    };
+    const QString question = S::of(page).stockTransfer_confirmDeleteMessage(reference);
+    const bool removed = co_await stock_lists::confirmRemoval(page, question, removal);
+    if (!self || !removed)
+        co_return false;
+    const S& now = S::of(page);
+    AppUtils::showInfoBar(page->window(),
+                          *done == StockTransferRepository::Deleted::queuedForServer ? now.stockTransfer_deleteQueued()
+                                                                                      : now.stockTransfer_deletedHere(),
+                          InfoBarSeverity::success, now.common_success());
+    co_return true;
 }
 
 void StockTransfersScreenDesktop::fillLocations()
 {
     locationNames_.clear();
-    for (QComboBox* box : {from_, to_}) {
-        const QVariant chosen = box->currentData();
-        box->clear();
-        box->addItem(l10n::tr(this, QStringLiteral("All")));
-        if (const QList<BusinessLocation>* list = container_.read(businessLocationsProvider).state().valueOrNull())
-            for (const BusinessLocation& l : *list) {
-                box->addItem(l.name && !l.name->isEmpty() ? *l.name : QString::number(l.id), l.id);
-                locationNames_.insert(l.id, l.name.value_or(QString()));
-            }
-        box->setCurrentIndex(std::max(0, box->findData(chosen)));
-    }
+    for (QComboBox* box : {from_, to_})
+        stock_lists::fillLocations(box, container_, &locationNames_);
 }
 
 QString StockTransfersScreenDesktop::fromName(const StockTransfer& t) const
@@ -249,26 +230,10 @@ QList<StockTransfer> StockTransfersScreenDesktop::shownItems() const
 
 void StockTransfersScreenDesktop::render()
 {
-    const auto& profile = container_.read(userAuthProfileProvider).state();
     add_->setVisible(can(QStringLiteral("purchase.create")));
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (profile.hasValue() && !can(QStringLiteral("purchase.view"))) {
-        showNotice(QStringLiteral("You do not have permission to view stock transfers."));
+    if (!showGate(QStringLiteral("You do not have permission to view stock transfers."), loaded_, error_))
         return;
-    }
-    if (!profile.hasValue() && profile.hasError()) {
-        showNotice(QStringLiteral("Error loading permissions: ") + profile.error());
-        return;
-    }
-    clearNotice();
-    if (!profile.hasValue() || (!loaded_ && !error_)) {
-        showState(AsyncValue<ListPage<StockTransfer>>::loading());
-        return;
-    }
-    if (!loaded_) {
-        showState(AsyncValue<ListPage<StockTransfer>>::error(*error_));
-        return;
-    }
     const QList<StockTransfer> shown = shownItems();
     showAllRows(std::vector<StockTransfer>(shown.cbegin(), shown.cend()), offline_);
 }
@@ -354,32 +319,9 @@ QCoro::Task<void> StockTransfersScreenDesktop::remove(StockTransfer transfer)
     if (!can(QStringLiteral("purchase.delete")))
         co_return;
     QPointer<StockTransfersScreenDesktop> self(this);
-    const S& s = S::of(this);
-    const QString reference = transfer.refNo && !transfer.refNo->isEmpty() ? *transfer.refNo : QStringLiteral("ID %1").arg(transfer.id);
-    const bool yes = co_await showConfirmDialog(this, s.common_deleteConfirmation(), s.stockTransfer_confirmDeleteMessage(reference),
-                                                s.common_delete(), true, s.common_cancel());
-    if (!self || !yes)
-        co_return;
-    QString failure;
-    StockTransferRepository::Deleted done = StockTransferRepository::Deleted::removedHere;
-    try {
-        done = co_await container_.read(stockTransferRepositoryProvider).deleteStockTransfer(transfer);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty()) {
-        AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, s.common_error());
-        co_return;
-    }
-    // Which of the two happened: gone for good, or waiting to be sent.
-    const S& now = S::of(this);
-    AppUtils::showInfoBar(window(),
-                          done == StockTransferRepository::Deleted::queuedForServer ? now.stockTransfer_deleteQueued()
-                                                                                      : now.stockTransfer_deletedHere(),
-                          InfoBarSeverity::success, now.common_success());
-    co_await load();
+    const bool removed = co_await deleteStockTransferAsked(this, container_, std::move(transfer));
+    if (self && removed)
+        co_await load();
 }
 
 #include "moc_stock_transfers_screen_desktop.cpp"

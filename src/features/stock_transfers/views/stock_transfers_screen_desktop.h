@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/list_table/list_shell.h"
-#include "core/providers/provider_container.h"
+#include "features/stock_movements/views/stock_list_screen.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
 #include <QCoroTask>
@@ -15,7 +14,7 @@ class QPushButton;
 // here and not sent yet), else the ones stored here; filtered in memory by
 // sending and receiving location, status and date range; opens, edits and
 // deletes as the purchase rights allow.
-class StockTransfersScreenDesktop : public ListShell<StockTransfer>
+class StockTransfersScreenDesktop : public StockListScreen<StockTransfer>
 {
     Q_OBJECT
 public:
@@ -39,11 +38,9 @@ public:
     QCoro::Task<void> remove(StockTransfer transfer);
 
 private:
-    bool can(const QString& permission) const;
     void render();
     void fillLocations();
 
-    ProviderContainer& container_;
     QPushButton* add_ = nullptr;
     QPushButton* clear_ = nullptr;
     QComboBox* from_ = nullptr;
@@ -55,8 +52,6 @@ private:
     bool loaded_ = false;
     bool offline_ = false;
     std::optional<QString> error_;
-    bool online_ = false;
-    bool replaying_ = false; // a pass of the queue under way
 };
 
 namespace stock_transfer_text {
@@ -69,3 +64,8 @@ QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qin
 // A transfer's status in the widget's language ("Completed" for "completed"
 // and "final", "In transit", "Pending"), else the status as it is.
 QString stockTransferStatusText(const QWidget* widget, const QString& status);
+// Asks before deleting the transfer (named by its reference, else "ID <id>"),
+// deletes it and says which of the two happened (gone for good, or waiting
+// to be sent) over `page`'s window. False on No or on a failure, which shows
+// beside `page`.
+QCoro::Task<bool> deleteStockTransferAsked(QWidget* page, ProviderContainer& container, StockTransfer transfer);

@@ -11,7 +11,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -515,28 +514,5 @@ QCoro::Task<bool> UserFormNotifier::saveUser()
     setState(done);
     co_return false;
 }
-
-UserFormKey UserFormKey::of(const std::optional<User>& user)
-{
-    // One shared slot per identity, so that a dialog opened again for the
-    // same user starts from its latest values.
-    static std::map<std::optional<std::pair<qint64, qint64>>, std::shared_ptr<std::optional<User>>> shared;
-    UserFormKey key;
-    if (user)
-        key.identity = std::pair<qint64, qint64>(user->id, user->id == -1 ? user->localId : 0);
-    std::shared_ptr<std::optional<User>>& slot = shared[key.identity];
-    if (!slot)
-        slot = std::make_shared<std::optional<User>>();
-    *slot = user;
-    key.user = slot;
-    return key;
-}
-
-const ProviderFamily<UserFormNotifier, UserFormKey> userFormProvider{
-    QStringLiteral("userForm"),
-    [](Ref& ref, const UserFormKey& key) {
-        return std::make_unique<UserFormNotifier>(ref.read(userRepositoryProvider), key.user ? *key.user : std::nullopt);
-    },
-    ProviderOptions{.autoDispose = true}};
 
 #include "moc_user_form_provider.cpp"

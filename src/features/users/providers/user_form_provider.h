@@ -94,7 +94,8 @@ public:
 };
 
 // The form of one user (none for a new one): field updates, the location
-// grants, validation and the offline-first save.
+// grants, validation and the offline-first save. Each open dialog owns one,
+// made from the user as it is when the dialog opens.
 class UserFormNotifier : public Notifier<UserFormState>
 {
     Q_OBJECT
@@ -137,16 +138,3 @@ private:
     bool accessChanged_ = false;
 };
 
-// The key of userFormProvider: the user being edited (none for a new one),
-// found by its server id, or by its local row while it has none.
-struct UserFormKey {
-    std::optional<std::pair<qint64, qint64>> identity;
-    // The latest value of the user, shared by every key of that identity.
-    std::shared_ptr<std::optional<User>> user;
-
-    static UserFormKey of(const std::optional<User>& user);
-    bool operator<(const UserFormKey& other) const { return identity < other.identity; }
-};
-
-// One form notifier per open dialog, dropped when the dialog closes.
-extern const ProviderFamily<UserFormNotifier, UserFormKey> userFormProvider;

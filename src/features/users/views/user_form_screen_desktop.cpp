@@ -19,6 +19,7 @@
 #include "features/users/providers/user_form_provider.h"
 #include "features/users/views/user_choice_texts.h"
 #include "features/users/providers/user_form_sources.h"
+#include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
 
 #include <QCheckBox>
@@ -151,18 +152,11 @@ UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& co
 {
     setObjectName(QStringLiteral("UserFormDialog"));
     setModal(true);
-    const UserFormKey key = UserFormKey::of(user_);
-    const Provider<UserFormNotifier>& provider = userFormProvider(key);
+    // The form's state lives as long as the dialog.
+    notifier_ = new UserFormNotifier(container_.read(userRepositoryProvider), user_);
+    notifier_->setParent(this);
+    connect(notifier_, &NotifierBase::changed, this, [this] { render(); });
     QPointer<UserFormDialogContentDesktop> self(this);
-    subscriptions_.push_back(container_.listen<UserFormNotifier>(provider, [self](UserFormNotifier& n) {
-        if (!self)
-            return;
-        self->notifier_ = &n;
-        self->render();
-    }));
-    notifier_ = &container_.read(provider);
-    // The state is filled from the user again now that the dialog stands.
-    notifier_->initialize();
     build();
     // Roles and locations of the role step, the customers of the contact step.
     subscriptions_.push_back(container_.listen<FetchNotifier<QList<Role>>>(roleListProvider, [self](auto&) {

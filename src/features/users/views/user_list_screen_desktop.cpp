@@ -66,8 +66,17 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
                                                                                              : QStringLiteral("#C42B1C")));
         row->addWidget(dot);
         auto* text = new QLabel(displayName(u), cell);
+        text->setObjectName(QStringLiteral("userName"));
         row->addWidget(text, 1);
         return cell;
+    };
+    // Another user of the same status takes the cell over (a search keystroke).
+    name.rebind = [](QWidget* cell, const User& u) {
+        auto* text = cell->findChild<QLabel*>(QStringLiteral("userName"));
+        if (!text || !cell->findChild<QLabel*>(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot")))
+            return false;
+        text->setText(displayName(u));
+        return true;
     };
     ListColumn<User> status = listColumn<User>(QStringLiteral("status"), QStringLiteral("Status"), 100,
                                                [](const User& u) { return u.status.value_or(QString()); });

@@ -126,6 +126,22 @@ TEST_F(PurchaseScreensTest, TheCopyTakesRowsChangedOnTheServerWhenTheListIsShown
     EXPECT_TRUE(waitUntil([&] { return copied() == changed; }, 15000)) << copied().toStdString();
 }
 
+// The side menu keeps a list for the whole session: a purchase saved on
+// another screen meanwhile is on it when it is shown again.
+TEST_F(PurchaseScreensTest, AListShownAgainReadsTheServerAgain)
+{
+    auto list = openList(PurchaseListKind::purchase);
+    ASSERT_FALSE(list->rows().empty());
+    const qint64 id = list->rows()[0].value(QStringLiteral("id")).toInteger();
+    server().database().exec("UPDATE purchases SET ref_no = 'PO-SEEN-AGAIN' WHERE id = ?", {id});
+    list->hide();
+    list->show();
+    EXPECT_TRUE(waitUntil([&] {
+        return !list->isLoading() && !list->rows().empty()
+               && list->rows()[0].value(QStringLiteral("ref_no")).toString() == QStringLiteral("PO-SEEN-AGAIN");
+    }, 15000));
+}
+
 TEST_F(PurchaseScreensTest, RowActionsFollowKindAndRights)
 {
     using K = PurchaseListKind;

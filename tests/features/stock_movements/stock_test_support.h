@@ -4,9 +4,11 @@
 // the sandbox's catalogue downloaded into the local store, and its figures.
 
 #include "test_support/await_task.h"
+#include "test_support/sandbox_fixture.h"
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
+#include "core/database/queued_operation.h"
 #include "core/providers/provider_container.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
@@ -35,6 +37,25 @@ inline void downloadCatalogue(ProviderContainer& container)
     awaitTask(container.read(businessDetailsRepositoryProvider).fetchBusinessDetails());
     awaitTask(container.read(productRepositoryProvider).forceFullProductSync());
 }
+
+// A sandbox suite of stock records: what the queue holds here, and the
+// server's stock.
+class StockSandboxTest : public SandboxTest
+{
+protected:
+    QList<QueuedOperation> queued()
+    {
+        return db().runBlocking([](Connection& c) { return queuedOperationsTable.select(c); });
+    }
+    // The server's stock of a variation at a location.
+    double serverStock(int variationId, int locationId)
+    {
+        return serverRow("SELECT qty_available FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
+                         {variationId, locationId})
+            ->value(QStringLiteral("qty_available"))
+            .toDouble();
+    }
+};
 
 // A suite of `Base` (a SandboxTest) with the sandbox's catalogue stored
 // here, and the stock figures it holds.

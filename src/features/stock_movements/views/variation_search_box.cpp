@@ -1,4 +1,4 @@
-#include "features/stock_adjustments/views/variation_search_box.h"
+#include "features/stock_movements/views/variation_search_box.h"
 
 #include "features/products/models/variation_names.h"
 #include "core/logging/logger.h"

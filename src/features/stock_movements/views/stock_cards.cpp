@@ -1,11 +1,8 @@
-#include "features/stock_adjustments/views/stock_cards.h"
+#include "features/stock_movements/views/stock_cards.h"
 
-#include "core/providers/provider_container.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/font_scale.h"
 #include "features/business_details/models/money_format.h"
-#include "features/business_locations/providers/business_location_providers.h"
-#include "features/stock_adjustments/models/stock_adjustment.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,20 +12,6 @@
 #include <QVBoxLayout>
 
 namespace stock_cards {
-
-QString locationName(ProviderContainer& container, const StockAdjustment& adjustment)
-{
-    if (adjustment.locationName && !adjustment.locationName->isEmpty())
-        return *adjustment.locationName;
-    if (!adjustment.locationId)
-        return QString();
-    if (const QList<BusinessLocation>* list = container.read(businessLocationsProvider).state().valueOrNull())
-        for (const BusinessLocation& l : *list)
-            if (l.id == *adjustment.locationId)
-                return l.name.value_or(QString());
-    return QString();
-}
-
 
 QFrame* card(QWidget* parent, const QString& title, QVBoxLayout*& body, QWidget* badge)
 {

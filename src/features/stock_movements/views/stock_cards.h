@@ -3,9 +3,7 @@
 #include <QColor>
 #include <QString>
 
-class ProviderContainer;
 struct MoneyFormat;
-struct StockAdjustment;
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -24,8 +22,4 @@ QLabel* badge(const QString& text, const QColor& colour, QWidget* parent);
 QString amount(const MoneyFormat& money, double value, const QWidget* where);
 // Escape does what the page's Back button does.
 void backOnEscape(QWidget* page, QAbstractButton* back);
-// The adjustment's location as stored with it, else the name of the stored
-// business location of its id (an adjustment made here keeps only the id);
-// empty when neither is known.
-QString locationName(ProviderContainer& container, const StockAdjustment& adjustment);
 } // namespace stock_cards

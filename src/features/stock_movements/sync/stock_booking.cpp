@@ -1,11 +1,11 @@
-#include "features/stock_adjustments/sync/stock_booking.h"
+#include "features/stock_movements/sync/stock_booking.h"
 
+#include "features/stock_movements/models/stock_movement_json.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/entity/entity_kit.h"
 #include "core/entity/refused_exception.h"
 #include "core/logging/logger.h"
-#include "features/stock_adjustments/models/stock_adjustment.h"
 
 #include <QJsonDocument>
 
@@ -34,8 +34,8 @@ QList<std::pair<qint64, double>> linesOf(const QJsonArray& lines, const QString&
 
 bool sameMomentPlaceAndTotal(const QJsonObject& listed, const QJsonObject& payload)
 {
-    const QDateTime sentDate = stock_adjustment_text::parseServerDate(payload.value(QStringLiteral("transaction_date")).toString());
-    const QDateTime listedDate = stock_adjustment_text::parseServerDate(listed.value(QStringLiteral("transactionDate")).toString());
+    const QDateTime sentDate = stock_movement_json::parseServerDate(payload.value(QStringLiteral("transaction_date")).toString());
+    const QDateTime listedDate = stock_movement_json::parseServerDate(listed.value(QStringLiteral("transactionDate")).toString());
     if (!sentDate.isValid() || !listedDate.isValid() || sentDate.toSecsSinceEpoch() != listedDate.toSecsSinceEpoch())
         return false;
     if (qint64(number(listed.value(QStringLiteral("locationId")))) != qint64(number(payload.value(QStringLiteral("location_id")))))

@@ -1,0 +1,228 @@
+// The typed form fields: what each kind reads back of what it was given, a
+// number box that takes other scripts' digits as 0-9, the rules shown under
+// their fields (and not for a field that is hidden), a parent choice that
+// follows its source through loading, failure and its items; and the form
+// footer: the first field has the focus whatever was built first, Enter
+// saves, Escape cancels, and neither does anything while a save runs.
+
+#include "core/forms/form_field_grid.h"
+#include "core/forms/form_footer.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "generated/l10n/s.h"
+#include "test_support/wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+std::string text(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
+
+using Kind = FormField::Kind;
+
+// Types `text` into `box` key by key, as a keyboard of any script would.
+void typeInto(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+std::vector<FormField> everyKind()
+{
+    return {
+        {.kind = Kind::text, .key = "name"},
+        {.kind = Kind::number, .key = "qty", .pattern = "\\d*"},
+        {.kind = Kind::multiline, .key = "note", .lines = 3},
+        {.kind = Kind::choice, .key = "kind", .choices = {{"a"}, {"b"}}},
+        {.kind = Kind::date, .key = "day"},
+        {.kind = Kind::time, .key = "at", .optional = true},
+        {.kind = Kind::duration, .key = "span", .pattern = "\\d*", .choices = {{"days"}, {"months"}}, .unitKey = "span_type"},
+        {.kind = Kind::toggle, .key = "on"},
+    };
+}
+
+TEST(FormFieldGridTest, EachKindReadsBackWhatItWasGiven)
+{
+    ProviderContainer container;
+    FormFieldGrid grid(container, everyKind());
+    const struct {
+        const char* given;
+        const char* read;
+    } cases[] = {
+        {R"({"name": "Acme", "qty": 3, "note": "two\nlines", "kind": "b", "day": "2024-02-29T10:00:00", "at": "09:30",
+             "span": "2", "span_type": "months", "on": true})",
+         R"({"name": "Acme", "qty": "3", "note": "two\nlines", "kind": "b", "day": "2024-02-29", "at": "09:30",
+             "span": "2", "span_type": "months", "on": true})"},
+        // Nothing given: blank texts, no choice, no date, an unset time, the switch off.
+        {"{}", R"({"name": "", "qty": "", "note": "", "kind": null, "day": null, "at": null, "span": "", "span_type": null,
+                   "on": false})"},
+        // A value the choices do not hold goes back as it came.
+        {R"({"kind": "z", "span_type": "years"})",
+         R"({"name": "", "qty": "", "note": "", "kind": "z", "day": null, "at": null, "span": "", "span_type": "years",
+             "on": false})"},
+    };
+    for (const auto& c : cases) {
+        grid.setValues(json(c.given));
+        EXPECT_EQ(text(grid.values()), text(json(c.read))) << c.given;
+    }
+    // The unit of a duration is an input of its own.
+    auto* unit = qobject_cast<QComboBox*>(grid.input("span_type"));
+    ASSERT_TRUE(unit);
+    unit->setCurrentIndex(0);
+    EXPECT_EQ(grid.value("span_type"), QJsonValue("days"));
+}
+
+TEST(FormFieldGridTest, ANumberTakesOtherScriptsDigitsAsLatinAndRefusesTheRest)
+{
+    ProviderContainer container;
+    FormFieldGrid grid(container, {{.kind = Kind::number, .key = "price", .pattern = "\\d*[.,]?\\d{0,2}"},
+                                   {.kind = Kind::number, .key = "count", .pattern = "\\d*"}});
+    const struct {
+        const char* key;
+        const char* typed;
+        const char* read;
+    } cases[] = {
+        {"price", "١٢٫٥", "12.5"},   // Arabic-Indic digits and decimal mark
+        {"price", "۳۴,۵۶۷", "34,56"}, // Persian digits; two decimals at most
+        {"price", "7x8", "78"},
+        {"count", "٤٫2", "42"},
+    };
+    for (const auto& c : cases) {
+        auto* box = qobject_cast<QLineEdit*>(grid.input(c.key));
+        ASSERT_TRUE(box);
+        box->clear();
+        typeInto(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(grid.value(c.key).toString().toStdString(), c.read) << c.typed;
+    }
+}
+
+TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
+{
+    ProviderContainer container;
+    FormFieldGrid grid(container,
+                       {{.kind = Kind::text, .key = "name", .required = &S::brands_form_nameRequired},
+                        {.kind = Kind::number, .key = "qty", .pattern = "\\d*",
+                         .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
+                             if (v.toString().toInt() <= 0)
+                                 return s.warranties_form_durationInvalid();
+                             return std::nullopt;
+                         }},
+                        {.kind = Kind::toggle, .key = "sub", .clearsWhenOff = {"parent"}},
+                        {.kind = Kind::choice, .key = "parent", .choices = {{1}, {2}},
+                         .shownWhen = [](const QJsonObject& v) { return v.value("sub").toBool(); },
+                         .required = &S::brands_form_nameRequired}});
+    grid.show();
+    const S& s = S::of(&grid);
+    EXPECT_EQ(grid.validate(), std::optional<QString>("name"));
+    EXPECT_EQ(grid.errorText("name"), s.brands_form_nameRequired());
+    EXPECT_EQ(grid.errorText("qty"), s.warranties_form_durationInvalid());
+    EXPECT_EQ(grid.errorText("parent"), "") << "hidden, so not required";
+
+    grid.setValues(json(R"({"name": " Acme ", "qty": "3", "sub": true})"));
+    EXPECT_TRUE(grid.cell("parent")->isVisible());
+    EXPECT_EQ(grid.validate(), std::optional<QString>("parent"));
+    EXPECT_EQ(grid.errorText("name"), "");
+    EXPECT_EQ(grid.errorText("parent"), s.brands_form_nameRequired());
+
+    grid.setValue("parent", 2);
+    EXPECT_EQ(grid.validate(), std::nullopt);
+    // Switched off, the parent is emptied and goes away.
+    QSignalSpy shown(&grid, &FormFieldGrid::shownChanged);
+    grid.setValue("sub", false);
+    EXPECT_FALSE(grid.cell("parent")->isVisible());
+    EXPECT_EQ(grid.value("parent"), QJsonValue());
+    EXPECT_EQ(shown.count(), 1);
+}
+
+// A source a test drives: what it reads now, and its listeners.
+struct FakeParents {
+    FormChoiceState state{.loading = true};
+    std::vector<std::function<void()>> listeners;
+    void set(FormChoiceState next)
+    {
+        state = std::move(next);
+        for (const auto& l : listeners)
+            l();
+    }
+    FormLiveChoices live()
+    {
+        return {[this](ProviderContainer&, const S&) { return state; },
+                [this](ProviderContainer&, QObject*, std::function<void()> changed) { listeners.push_back(changed); }};
+    }
+};
+
+TEST(FormFieldGridTest, AParentChoiceFollowsItsSourceAndKeepsTheRecordsParentUntilItComes)
+{
+    ProviderContainer container;
+    FakeParents parents;
+    FormFieldGrid grid(container, {{.kind = Kind::parentChoice, .key = "parent_id", .live = parents.live()}});
+    grid.setValue("parent_id", 7);
+    grid.loadChoices();
+    auto* slot = grid.findChild<QStackedWidget*>();
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->currentIndex(), 0) << "the ring while the parents load";
+    EXPECT_EQ(grid.value("parent_id"), QJsonValue(7));
+
+    parents.set({.items = {{5, "Tools"}, {7, "Garden"}}});
+    auto* box = qobject_cast<QComboBox*>(grid.input("parent_id"));
+    EXPECT_EQ(slot->currentWidget(), box);
+    EXPECT_EQ(box->currentText(), "Garden");
+
+    parents.set({.problem = QString("Could not read the parents")});
+    auto* problem = qobject_cast<QLabel*>(slot->currentWidget());
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text(), "Could not read the parents");
+    EXPECT_EQ(grid.value("parent_id"), QJsonValue(7)) << "a failed read keeps the choice";
+}
+
+TEST(FormFooterTest, TheFirstFieldHasTheFocusEnterSavesEscapeCancelsButNotWhileBusy)
+{
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    // The footer first, the fields after: the fields still lead.
+    auto* footer = new FormFooter(&dialog, column);
+    auto* first = new QLineEdit(&dialog);
+    auto* second = new QLineEdit(&dialog);
+    column->insertWidget(0, first);
+    column->insertWidget(1, second);
+    footer->setTexts("Cancel", "Save");
+    QSignalSpy submitted(footer, &FormFooter::submitPressed);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(dialog.focusWidget(), first);
+    EXPECT_EQ(second->nextInFocusChain(), footer->cancelButton());
+    EXPECT_EQ(footer->cancelButton()->nextInFocusChain(), footer->submitButton());
+
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(submitted.count(), 1);
+
+    footer->setBusy(true);
+    EXPECT_EQ(footer->submitButton()->text(), "");
+    QTest::keyClick(first, Qt::Key_Return);
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(submitted.count(), 1);
+    EXPECT_TRUE(dialog.isVisible()) << "Escape is Cancel, which is off while saving";
+
+    footer->setBusy(false);
+    EXPECT_EQ(footer->submitButton()->text(), "Save");
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace

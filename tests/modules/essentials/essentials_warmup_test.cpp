@@ -1,0 +1,47 @@
+// The lists the module reads ahead for offline use, asked of the sandbox as
+// the warm-up asks them: each is a list the server has (the sales targets are
+// read per user, so there is no list of them to read ahead).
+
+#include "core/feature_registry/feature_registry.h"
+#include "core/http/api_error.h"
+#include "core/http/offline_read_paths.h"
+#include "test_support/await_task.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <gtest/gtest.h>
+
+POS_FEATURE(module_essentials);
+
+class EssentialsWarmupTest : public SandboxTest
+{
+protected:
+    EssentialsWarmupTest() { setup_.signIn = true; }
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+};
+
+TEST_F(EssentialsWarmupTest, EveryListTheModuleWarmsUpIsOneTheServerAnswers)
+{
+    FeatureRegistry features;
+    posFeature_module_essentials(features);
+    features.startProcess();
+    const QStringList paths = offline_read_paths::warmup();
+    ASSERT_TRUE(paths.contains(QStringLiteral("/messages")));
+    for (const QString& path : paths) {
+        // Kept for a server that has the module's settings; the sandbox has none.
+        if (path == QStringLiteral("/settings/Essentials"))
+            continue;
+        int status = 0;
+        try {
+            status = awaitTask(client().get(path, {{QStringLiteral("page"), QStringLiteral("1")},
+                                                   {QStringLiteral("per_page"), QStringLiteral("50")}}))
+                         .statusCode;
+        } catch (const ApiError& e) {
+            status = e.response() ? e.response()->statusCode : -1;
+        }
+        EXPECT_EQ(status, 200) << path.toStdString();
+    }
+}
