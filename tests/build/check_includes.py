@@ -4,9 +4,12 @@
 Reads each CMakeLists.txt's pos_add_library / pos_add_executable /
 pos_add_test / pos_add_test_library / pos_add_benchmark call (the target, its
 DEPENDS, PRIVATE_DEPENDS, SOURCES and PRIVATE_HEADERS; the sandbox's
-sandbox_add_resources call adds to its library's SOURCES) and every project
-#include "..." of the files the target builds, as well as the headers that sit
-in the target's own folders. A fault is reported when
+sandbox_add_resources call adds to its library's SOURCES; pos_write_feature_list
+and pos_write_schema_list link every FEATURE or SCHEMA library into their
+target, privately) and every project #include "..." of the files the target
+builds, as well as the headers that sit in the target's own folders (a header
+the build writes, "generated/l10n/s.h", belongs to the library of the folder
+that writes it). A fault is reported when
 
 - a file includes a header of a project library that its target does not see:
   a target sees its own libraries (DEPENDS and PRIVATE_DEPENDS) and what those
@@ -23,6 +26,14 @@ in the target's own folders. A fault is reported when
   a service/ header that (or whose source) includes the HTTP pipeline or Qt's
   network access: a service/ that drives a printer or draws a document is no
   way to the server;
+- a view names a DAO (a class named ...Dao, or built on one), a table (a typed
+  table variable) or a server service (a ...Service or ...Client class of a
+  server service/ header or of core/http, or a class built on BaseService),
+  or the provider of one, whichever header brought the name in; or it reads a
+  provider of a feature's state whose definition, or whose type's code, names
+  one (followed through the state providers it reads, up to a repository's:
+  a repository is where a DAO and a service meet, and what a view reads
+  instead). PROVIDERS_STILL_TO_MOVE lists the state providers that still do;
 - two rooms (core/<area>, features/<feature>, modules/<module>) reach each
   other through includes or library dependencies: a room that others use (a
   shared facility such as printing) never includes the rooms that use it.
@@ -32,9 +43,10 @@ in the target's own folders. A fault is reported when
   check_includes.py <source root> --suggest-private [<library>...]
 
 --explain lists, per target, the libraries its files include; --closure
-prints the libraries linked in with each target (its own among them);
---suggest-private names the project libraries under DEPENDS that no header
-of the library shows.
+prints the libraries linked in with each target (its own among them, and the
+FEATURE and SCHEMA libraries the build links in); --suggest-private names the
+project libraries under DEPENDS that no header of the library shows (the
+self-test holds the tree to none).
 """
 
 import functools
@@ -57,7 +69,11 @@ HEADER_EXT = ('.h', '.hpp')
 INCLUDE_ROOTS = ('src', 'tests', 'tools', 'bench')
 SIGN_IN = 'feature_auth'
 SIGN_IN_USERS = {'app_root'}
-KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS', 'UNITY_BATCH')
+KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS', 'UNITY_BATCH', 'PLUGINS', 'SCREEN',
+            'FEATURE', 'SCHEMA', 'SHIPPED')
+# pos_write_feature_list(<target> ...) / pos_write_schema_list(<target> ...):
+# the build links every library whose call says FEATURE (SCHEMA) into <target>.
+DECLARED_LIST = re.compile(r'\bpos_write_(feature|schema)_list\s*\(\s*(\w+)', re.S)
 
 
 @functools.lru_cache(maxsize=None)
@@ -160,6 +176,31 @@ STILL_TO_MOVE = {
 }
 
 
+# Providers of the features' state that still keep a DAO, a table or a server
+# service for themselves, each with what is left to do. A view that reads
+# one of them is not reported; the check fails when one no longer reaches
+# any, so that the list only shrinks; nothing new may join it.
+_SETTINGS = 'keeps its state in the settings store itself; a repository of its feature should hold it'
+_LOCAL = 'reads its local table itself; its repository should hand it the rows'
+_SERVER = 'calls the server itself; its repository should'
+PROVIDERS_STILL_TO_MOVE = {
+    'cartProvider': _SETTINGS,
+    'heldOrdersProvider': _SETTINGS,
+    'posActionsProvider': _SETTINGS,
+    'businessLocationsProvider': _LOCAL,
+    'businessLocationsForRolesProvider': _LOCAL,
+    'customerListProvider': _LOCAL,
+    'customerSearchProvider': _LOCAL,
+    'supplierListProvider': _LOCAL,
+    'homeBusinessProvider': _LOCAL,
+    'rolesMapProvider': _LOCAL,
+    'unsyncedSellsProvider': _LOCAL,
+    'variationTemplatesProvider': _LOCAL,
+    'posPaymentMethodsProvider': _SERVER,
+    'salesListOptionsProvider': _SERVER,
+}
+
+
 def room_of(rel):
     parts = rel.split('/')
     if len(parts) > 2 and parts[0] in ('core', 'features', 'modules'):
@@ -206,6 +247,7 @@ def strip_comments(text):
 
 def parse_targets(tree):
     targets = {}
+    lists = []
     for base, dirs, files in tree.walk(tree.root):
         if 'CMakeLists.txt' not in files:
             continue
@@ -215,9 +257,12 @@ def parse_targets(tree):
             if not words:
                 continue
             name, section = words[0], None
-            t = {'kind': kind, 'dir': base, 'DEPENDS': [], 'PRIVATE_DEPENDS': [], 'SOURCES': [], 'PRIVATE_HEADERS': []}
+            t = {'kind': kind, 'dir': base, 'DEPENDS': [], 'PRIVATE_DEPENDS': [], 'SOURCES': [], 'PRIVATE_HEADERS': [],
+                 'flags': set()}
             for w in words[1:]:
-                if w in KEYWORDS:
+                if w in ('FEATURE', 'SCHEMA', 'SHIPPED'):
+                    t['flags'].add(w)
+                elif w in KEYWORDS:
                     section = w
                 elif section in ('DEPENDS', 'PRIVATE_DEPENDS'):
                     t[section].append(w)
@@ -235,6 +280,15 @@ def parse_targets(tree):
                 added = [os.path.normpath(os.path.join(base, w)) for w in words[1:] if '$' not in w]
                 targets[words[0]]['SOURCES'] += added
                 targets[words[0]]['sources'] += added
+        lists += DECLARED_LIST.findall(strip_comments(text))
+    # What the build links in by the libraries' own word (FEATURE, SCHEMA):
+    # the start-up and the schema link those, privately.
+    for kind, target in lists:
+        if target in targets:
+            flag = kind.upper()
+            targets[target]['PRIVATE_DEPENDS'] += sorted(
+                n for n, t in targets.items() if flag in t['flags'] and n != target
+                and n not in targets[target]['DEPENDS'] + targets[target]['PRIVATE_DEPENDS'])
     return targets
 
 
@@ -263,7 +317,32 @@ def owner_of_headers(tree, targets):
                 top = os.path.join(tree.root, inc_root) + os.sep
                 if f.startswith(top):
                     owners.setdefault(os.path.relpath(f, top).replace(os.sep, '/'), name)
+    # Headers the build writes (the message catalogue, "generated/l10n/s.h")
+    # belong to the library of the folder that writes them.
+    writers = {os.path.relpath(t['dir'], tree.root).replace(os.sep, '/'): name
+               for name, t in targets.items() if t['kind'] == 'library'}
+    for inc in generated_includes(tree):
+        parts = inc.split('/')
+        for n in range(len(parts) - 1, 0, -1):
+            writer = writers.get('src/' + '/'.join(parts[:n]))
+            if writer:
+                owners.setdefault(inc, writer)
+                break
     return owners
+
+
+def generated_includes(tree):
+    """Every project include of a header under src/generated/ that the tree
+    does not hold (the build writes it)."""
+    out = set()
+    for top in INCLUDE_ROOTS:
+        for base, dirs, names in tree.walk(os.path.join(tree.root, top)):
+            for n in names:
+                if n.endswith(SOURCE_EXT):
+                    for inc in includes_of(tree.read(os.path.join(base, n)) or ''):
+                        if inc.startswith('generated/'):
+                            out.add(os.path.normpath(inc))
+    return out
 
 
 def private_headers(tree, targets):
@@ -388,6 +467,236 @@ def provider_folders(tree, files):
     return homes
 
 
+# What a view may not name, whichever header brought it in: a DAO (a class
+# named ...Dao, or anything a database/ folder declares), a table (a typed
+# table variable) or a server service (a class of a server service/ header, or
+# one built on the HTTP pipeline's BaseService), and the providers of these.
+TABLE_VARIABLE = re.compile(r'^\s*(?:extern\s+const\s+Table<[^;]*?>\s+(\w+Table)\s*;|ENTITY_TABLE_DECLARATION\(\s*(\w+Table)\b)', re.M)
+CLASS_HEAD = re.compile(r'^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?'
+                        r'(?::([^{;]*))?\{', re.M)
+STRING_OR_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|R"(\w*)\((?:.|\n)*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+WORD = re.compile(r'\b[A-Za-z_]\w*\b')
+PROVIDER_DEFINITION = re.compile(r'\b(?:Member)?Provider(?:Family)?<\s*((?:[^;{}()]|\([^()]*\))*?)>\s+(\w+Provider)\s*([{=])')
+
+
+@functools.lru_cache(maxsize=None)
+def code_of(text):
+    """The text without comments and with string and character literals
+    emptied, so that braces and words are the code's own."""
+    def blank(m):
+        t = m.group(0)
+        if t.startswith('//') or t.startswith('/*'):
+            return ' ' * len(t) if '\n' not in t else '\n' * t.count('\n')
+        return '""'
+    return STRING_OR_COMMENT.sub(blank, text)
+
+
+@functools.lru_cache(maxsize=None)
+def words_of(code):
+    return frozenset(WORD.findall(code))
+
+
+BRACE_OR_END = re.compile(r'[{};]')
+NOT_SPACE = re.compile(r'\S')
+
+
+def balanced_from(code, start):
+    """The text from `start` (at or before an opening brace) to its closing
+    brace; braced initialisers before a function body (`: a_{x}, b_{y} {`)
+    are taken as well."""
+    depth, opened, pos = 0, False, start
+    while True:
+        m = BRACE_OR_END.search(code, pos)
+        if not m:
+            return code[start:]
+        ch, pos = m.group(0), m.end()
+        if ch == '{':
+            depth += 1
+            opened = True
+        elif ch == '}':
+            depth -= 1
+            if opened and depth == 0:
+                nxt = NOT_SPACE.search(code, pos)
+                if nxt and nxt.group(0) in ',{':
+                    continue
+                return code[start:pos]
+        elif not opened:
+            return code[start:pos]
+
+
+MEMBER_DEFINITION = re.compile(r'\b([A-Za-z_]\w*)(?:<[^<>;{}]*>)?::~?[A-Za-z_]\w*\s*\(')
+
+
+@functools.lru_cache(maxsize=None)
+def declared_in(rel, text):
+    """What one file declares: (classes as (name, base words, body)), table
+    variables, providers as (name, type words, definition or None), and the
+    bodies of the members it defines as (class, body)."""
+    code = code_of(text)
+    classes, tables, providers, members = [], [], [], []
+    if rel.endswith(HEADER_EXT):
+        for m in CLASS_HEAD.finditer(code):
+            classes.append((m.group(1), frozenset(WORD.findall(m.group(2) or '')), balanced_from(code, m.end() - 1)))
+        for m in TABLE_VARIABLE.finditer(code):
+            tables.append(m.group(1) or m.group(2))
+    for m in PROVIDER_DEFINITION.finditer(code):
+        providers.append((m.group(2), frozenset(WORD.findall(m.group(1))), balanced_from(code, m.start(3))))
+    for m in PROVIDER.finditer(code):
+        providers.append((m.group(2), frozenset([m.group(1).split('::')[-1]]), None))
+    if not rel.endswith(HEADER_EXT):
+        for m in MEMBER_DEFINITION.finditer(code):
+            body = balanced_from(code, m.end())
+            if '{' in body:
+                members.append((m.group(1), body))
+    return tuple(classes), tuple(tables), tuple(providers), tuple(members)
+
+
+class Names:
+    """Who declares what: the classes, table variables and providers of the
+    tree, and which of them are a DAO, a table or a server service."""
+
+    def __init__(self, tree, files, server, still_to_move=()):
+        self.tree, self.files = tree, files
+        self.still_to_move = frozenset(still_to_move)
+        self.class_homes = {}      # class name -> set of headers (relative to src/) that define it
+        self.bases = {}            # class name -> words of its base clause
+        self.class_code = {}       # class name -> [its body in the header, its members' bodies in sources]
+        self.tables = {}           # table variable -> header
+        self.provider_types = {}   # provider -> the words of its type
+        self.provider_code = {}    # provider -> (file relative to src/, the text of its definition)
+        members = []
+        for rel, full in sorted(files.items()):
+            classes, tables, providers, defined = declared_in(rel, tree.read(full) or '')
+            for name, bases, body in classes:
+                self.class_homes.setdefault(name, set()).add(rel)
+                self.bases.setdefault(name, set()).update(bases)
+                self.class_code.setdefault(name, []).append(body)
+            for t in tables:
+                self.tables.setdefault(t, rel)
+            for name, types, body in providers:
+                self.provider_types.setdefault(name, set()).update(types)
+                if body is not None:
+                    self.provider_code.setdefault(name, (rel, body))
+            members += defined
+        # The members a source defines (`Class::name(...) ... { ... }`).
+        for name, body in members:
+            if name in self.class_homes:
+                self.class_code[name].append(body)
+        self.server = server
+        self.forbidden_classes = {}
+        for name, homes in self.class_homes.items():
+            why = self._class_kind(name, homes, set())
+            if why:
+                self.forbidden_classes[name] = why
+
+    def _class_kind(self, name, homes, seen):
+        """'a DAO', 'a server service' or None. A repository is neither: it
+        is where the two meet, and what a view reads instead."""
+        if name in seen or name.endswith(('Repository', 'Gateway')):
+            return None
+        seen.add(name)
+        if name.endswith('Dao'):
+            return 'a DAO'
+        if name.endswith(('Service', 'Client')) and any(h in self.server or h.startswith('core/http/') for h in homes):
+            return 'a server service'
+        for base in sorted(self.bases.get(name, ())):
+            if base == 'BaseService':
+                return 'a server service'
+            if base in self.class_homes:
+                kind = self._class_kind(base, self.class_homes[base], seen)
+                if kind:
+                    return kind
+        return None
+
+    def forbidden_word(self, word):
+        """Why a view may not name `word`, or None."""
+        if word in self.forbidden_classes:
+            return '%s (%s)' % (self.forbidden_classes[word], ', '.join(sorted(self.class_homes[word])))
+        if word in self.tables:
+            return 'a table of %s' % self.tables[word]
+        for t in sorted(self.provider_types.get(word, ())):
+            if t in self.forbidden_classes:
+                return 'the provider of %s (%s)' % (t, self.forbidden_classes[t])
+        return None
+
+    def is_repository_provider(self, provider):
+        """A repository's provider: it is where a DAO and a service meet."""
+        rel = self.provider_code.get(provider, ('', ''))[0]
+        if 'repositories' in folders(rel):
+            return True
+        for t in self.provider_types.get(provider, ()):
+            if t.endswith(('Repository', 'Gateway')) or any(
+                    'repositories' in folders(h) for h in self.class_homes.get(t, ())):
+                return True
+        return False
+
+    @functools.lru_cache(maxsize=None)
+    def provider_reaches(self, provider):
+        """What a provider's definition and the code of its type name that a
+        view may not: (word, why, through), or None. Providers it reads in
+        turn are followed, up to a repository's."""
+        return self._reaches(provider, frozenset())
+
+    def _reaches(self, provider, seen):
+        # The shared layers' own state (the session, the sync engine, the
+        # settings) may keep what it keeps where it likes: a view reads it as
+        # a value.
+        if provider in seen or self.is_repository_provider(provider) or \
+                not is_feature(self.provider_code.get(provider, ('', ''))[0]):
+            return None
+        if seen and provider in self.still_to_move:
+            return None
+        seen = seen | {provider}
+        texts = [self.provider_code.get(provider, ('', ''))[1]]
+        for t in sorted(self.provider_types.get(provider, ())):
+            if t in self.class_homes and not t.endswith(('Repository', 'Gateway')):
+                texts += self.class_code.get(t, [])
+        for text in texts:
+            for w in sorted(words_of(text)):
+                if w == provider:
+                    continue
+                why = self.forbidden_word(w)
+                if why:
+                    return (w, why, provider)
+        for text in texts:
+            for w in sorted(words_of(text)):
+                if w.endswith('Provider') and w != provider and w in self.provider_types:
+                    found = self._reaches(w, seen)
+                    if found:
+                        return (found[0], found[1], provider + ' -> ' + found[2])
+        return None
+
+
+def use_faults(tree, files, server, still_to_move=None):
+    """Views that name a DAO, a table or a server service (or read a provider
+    that does), through whatever header brought it in."""
+    still_to_move = PROVIDERS_STILL_TO_MOVE if still_to_move is None else still_to_move
+    names = Names(tree, files, server, still_to_move)
+    faults = []
+    for p in sorted(still_to_move):
+        if p in names.provider_code and not names.provider_reaches(p):
+            faults.append('%s no longer reaches a DAO, a table or a server service: drop it from '
+                          'PROVIDERS_STILL_TO_MOVE' % p)
+    for rel, full in sorted(files.items()):
+        if not is_view(rel):
+            continue
+        code = code_of(tree.read(full) or '')
+        own = set(TYPE_DEFINITION.findall(code))
+        for w in sorted(words_of(code) - own):
+            why = names.forbidden_word(w)
+            if why:
+                if (rel, w) not in STILL_TO_MOVE:
+                    faults.append('src/%s: names %s, %s (views never reach database/, a server service/ or core/http)'
+                                  % (rel, w, why))
+                continue
+            if w.endswith('Provider') and w in names.provider_types:
+                found = names.provider_reaches(w)
+                if found and (rel, w) not in STILL_TO_MOVE and w not in still_to_move:
+                    faults.append('src/%s: reads %s, which names %s through %s, %s (views never reach database/, '
+                                  'a server service/ or core/http)' % (rel, w, found[0], found[2], found[1]))
+    return faults
+
+
 def folder_faults(tree, files):
     faults = []
     homes = provider_folders(tree, files)
@@ -466,7 +775,7 @@ def room_faults(tree, targets, files, owners):
     return faults
 
 
-def check(root, overrides=None, cache=None):
+def check(root, overrides=None, cache=None, providers_still_to_move=None):
     """The faults of the tree under root (with `overrides` standing in for
     some files), the targets, and the libraries each target's files include.
     `cache` keeps the files read between calls."""
@@ -510,8 +819,40 @@ def check(root, overrides=None, cache=None):
             faults.append('%s links %s: only %s may' % (name, SIGN_IN, ', '.join(sorted(SIGN_IN_USERS))))
     files = source_files(tree)
     faults += folder_faults(tree, files)
+    faults += use_faults(tree, files, server_services(tree, files), providers_still_to_move)
     faults += room_faults(tree, targets, files, owners)
     return faults, targets, needs
+
+
+def suggest_private(root, targets, names=()):
+    """Library -> the project libraries under its DEPENDS that no header of it
+    shows: they could be PRIVATE_DEPENDS (its users may then need them
+    listed). Only those of `names` when given."""
+    tree = Tree(root)
+    owners = owner_of_headers(tree, targets)
+    memo = {}
+    out = {}
+    for name in (names or sorted(targets)):
+        t = targets[name]
+        if t['kind'] != 'library':
+            continue
+        shown = set()
+        for f in own_headers(tree, t) - set(t['PRIVATE_HEADERS']):
+            for inc in includes_of(tree.read(f) or ''):
+                if owners.get(os.path.normpath(inc)) not in (None, name):
+                    shown.add(owners[os.path.normpath(inc)])
+        # One at a time, so that what the headers show stays reachable
+        # through the dependencies left public.
+        public = [d for d in t['DEPENDS'] if d in targets]
+        hidden = []
+        for d in sorted(public, key=lambda d: -len(public_closure(d, targets, memo))):
+            rest = set().union(*[public_closure(e, targets, memo) for e in public if e != d])
+            if d not in shown and shown <= rest:
+                public.remove(d)
+                hidden.append(d)
+        if hidden:
+            out[name] = hidden
+    return out
 
 
 def main():
@@ -522,31 +863,8 @@ def main():
         for name in sorted(needs):
             print('%s: %s' % (name, ' '.join(sorted(needs[name]))))
     if '--suggest-private' in sys.argv:
-        # Project libraries under DEPENDS that no header of the library shows:
-        # they could be PRIVATE_DEPENDS (its users may then need them listed).
-        tree = Tree(root)
-        owners = owner_of_headers(tree, targets)
-        memo = {}
-        for name in (args[1:] or sorted(targets)):
-            t = targets[name]
-            if t['kind'] != 'library':
-                continue
-            shown = set()
-            for f in own_headers(tree, t) - set(t['PRIVATE_HEADERS']):
-                for inc in includes_of(tree.read(f) or ''):
-                    if owners.get(os.path.normpath(inc)) not in (None, name):
-                        shown.add(owners[os.path.normpath(inc)])
-            # One at a time, so that what the headers show stays reachable
-            # through the dependencies left public.
-            public = [d for d in t['DEPENDS'] if d in targets]
-            hidden = []
-            for d in sorted(public, key=lambda d: -len(public_closure(d, targets, memo))):
-                rest = set().union(*[public_closure(e, targets, memo) for e in public if e != d])
-                if d not in shown and shown <= rest:
-                    public.remove(d)
-                    hidden.append(d)
-            if hidden:
-                print('%s: %s' % (name, ' '.join(hidden)))
+        for name, hidden in suggest_private(root, targets, args[1:]).items():
+            print('%s: %s' % (name, ' '.join(hidden)))
         return 0
     if '--closure' in sys.argv:
         # Every library linked in with the named targets, the target included.

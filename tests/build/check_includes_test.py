@@ -87,7 +87,7 @@ CROSSINGS = (
                                                   '#include "features/users/repositories/user_repository.h"')},
      ('src/core/session/auth_state.h', 'features/users/', 'core/ never includes a feature')),
     ('the session links the users feature',
-     {'src/core/session/CMakeLists.txt': replaced('src/core/session/CMakeLists.txt', 'core_sync\n', 'core_sync feature_users\n')},
+     {'src/core/session/CMakeLists.txt': replaced('src/core/session/CMakeLists.txt', 'core_providers\n', 'core_providers feature_users\n')},
      ('core/session reaches features/users', 'core_session links feature_users')),
     ('printing includes the selling screen',
      {'src/core/printing/web_views/sale_document_printing.cpp': with_lines(
@@ -104,6 +104,26 @@ CROSSINGS = (
          'src/core/printing/web_views/CMakeLists.txt', 'core_printing_models',
          'core_printing_models feature_pos_screens')},
      ('core/printing reaches features/pos', 'core_printing_web_views links feature_pos_screens')),
+    # What a view names, whichever header brought it in.
+    ('the brand list reads its DAO, declared on the entity kit',
+     {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(
+         'src/features/brands/views/brand_list_screen_desktop.cpp',
+         '.rows = &brandListProvider,', '.rows = &brandListProvider, .dao = &brandDaoProvider,')},
+     ('brand_list_screen_desktop.cpp', 'names brandDaoProvider', 'EntityDao', 'a DAO')),
+    ('the brand list names its table',
+     {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(
+         'src/features/brands/views/brand_list_screen_desktop.cpp',
+         '.entity = QStringLiteral("Brand"),', '.entity = brandsTable.name(),')},
+     ('brand_list_screen_desktop.cpp', 'names brandsTable', 'features/brands/database/brands_table.h')),
+    ('the barcodes screen takes its page size from the server service',
+     {'src/features/barcodes/views/barcodes_screen_desktop.cpp': replaced(
+         'src/features/barcodes/views/barcodes_screen_desktop.cpp',
+         'setFixedPageSize(kBarcodesPerPage);', 'setFixedPageSize(BarcodeService::kPerPage);')},
+     ('barcodes_screen_desktop.cpp', 'names BarcodeService', 'a server service')),
+    ('the leads list reads a notifier that names the server service',
+     {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
+         'CrmRepository::kPerPage', 'CrmService::kPerPage')},
+     ('lead_list_screen.cpp', 'reads paginatedLeadsProvider', 'names CrmService', 'a server service')),
 )
 
 
@@ -118,6 +138,27 @@ class RealTree(unittest.TestCase):
                 faults, _, _ = check_includes.check(ROOT, overrides, cache=CACHE)
                 self.assertTrue(any(all(w in f for w in words) for f in faults),
                                 'no fault holds %s among:\n%s' % (words, '\n'.join(faults)))
+
+
+    def test_the_program_links_every_feature_it_calls(self):
+        _, targets, _ = check_includes.check(ROOT, cache=CACHE)
+        linked = check_includes.link_closure('morquent_pos', targets, {})
+        declared = {n for n, t in targets.items() if t['flags'] & {'FEATURE', 'SCHEMA'}}
+        self.assertTrue(declared, 'no FEATURE or SCHEMA library found')
+        self.assertEqual(declared - linked, set())
+
+    def test_no_public_dependency_is_left_that_no_header_shows(self):
+        _, targets, _ = check_includes.check(ROOT, cache=CACHE)
+        self.assertEqual(check_includes.suggest_private(ROOT, targets), {})
+
+
+def write_tree(files):
+    root = tempfile.mkdtemp()
+    for rel, body in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+        with open(os.path.join(root, rel), 'w', encoding='utf-8') as f:
+            f.write(body)
+    return root
 
 
 class SmallTree(unittest.TestCase):
@@ -136,12 +177,7 @@ class SmallTree(unittest.TestCase):
             'src/core/c/c.cpp': '#include "core/a/a.h"\n',
         }
         base.update(files)
-        root = tempfile.mkdtemp()
-        for rel, body in base.items():
-            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-            with open(os.path.join(root, rel), 'w', encoding='utf-8') as f:
-                f.write(body)
-        faults, _, _ = check_includes.check(root)
+        faults, _, _ = check_includes.check(write_tree(base))
         return faults
 
     def test_private_dependencies_and_headers_stay_with_their_library(self):
@@ -166,6 +202,117 @@ class SmallTree(unittest.TestCase):
             'src/core/b/b.h': '#pragma once\n#include "features/f/models/m.h"\n',
         })
         self.assertTrue(any('core/ never includes a feature' in f for f in faults), faults)
+
+
+    def test_a_library_that_its_headers_do_not_show_is_suggested_private(self):
+        root = write_tree({
+            'src/core/a/CMakeLists.txt': 'pos_add_library(core_a DEPENDS core_b core_d SOURCES a.h a.cpp)\n',
+            'src/core/a/a.h': '#pragma once\n#include "core/d/d.h"\n',
+            'src/core/a/a.cpp': '#include "core/a/a.h"\n#include "core/b/b.h"\n',
+            'src/core/b/CMakeLists.txt': 'pos_add_library(core_b SOURCES b.h)\n',
+            'src/core/b/b.h': '#pragma once\n',
+            'src/core/d/CMakeLists.txt': 'pos_add_library(core_d SOURCES d.h)\n',
+            'src/core/d/d.h': '#pragma once\n',
+        })
+        _, targets, _ = check_includes.check(root)
+        self.assertEqual(check_includes.suggest_private(root, targets), {'core_a': ['core_b']})
+
+
+class LinkedByTheBuild(unittest.TestCase):
+    """What the build links by a library's own word (FEATURE, SCHEMA) counts
+    as linked: the sign-in feature stays above everything but the start-up."""
+
+    def faults_and_targets(self, list_target):
+        root = write_tree({
+            'src/CMakeLists.txt': 'pos_add_library(app_root SOURCES app.cpp)\n'
+                                  'pos_add_library(core_c SOURCES c.cpp)\n'
+                                  'pos_write_feature_list(%s "${X}/list.cpp")\n' % list_target,
+            'src/app.cpp': '\n',
+            'src/c.cpp': '\n',
+            'src/features/auth/CMakeLists.txt': 'pos_add_library(feature_auth FEATURE SOURCES a.cpp)\n',
+            'src/features/auth/a.cpp': '\n',
+        })
+        faults, targets, _ = check_includes.check(root)
+        return faults, targets
+
+    def test_the_feature_list_links_its_libraries(self):
+        faults, targets = self.faults_and_targets('app_root')
+        self.assertEqual(faults, [])
+        self.assertIn('feature_auth', check_includes.link_closure('app_root', targets, {}))
+        faults, _ = self.faults_and_targets('core_c')
+        self.assertTrue(any('core_c links feature_auth' in f for f in faults), faults)
+
+
+class ViewsNameNoStorageNorServer(unittest.TestCase):
+    """A view of feature f, its state provider, its repository, its DAO, its
+    table and its server service; the kit's server service sits in core/."""
+
+    BASE = {
+        'src/core/http/base_service.h': '#pragma once\nclass BaseService {};\n',
+        'src/core/k/kit.h': '#pragma once\n#include "core/http/base_service.h"\n'
+                            'template <class E>\nclass KitService : public BaseService\n{\n};\n',
+        'src/features/f/database/f_dao.h': '#pragma once\nclass FDao\n{\n};\n'
+                                           'extern const Table<FRow, FCompanion> fTable;\n',
+        'src/features/f/service/f_service.h': '#pragma once\n#include "core/http/base_service.h"\n'
+                                              'class FService : public BaseService\n{\n};\n',
+        'src/features/f/repositories/f_repository.h': '#pragma once\nclass FRepository\n{\n};\n',
+        'src/features/f/providers/f_providers.h':
+            '#pragma once\n#include "features/f/database/f_dao.h"\n#include "features/f/repositories/f_repository.h"\n'
+            'class FNotifier : public NotifierBase\n{\npublic:\n    void load();\n};\n'
+            'extern const Provider<FDao> fDaoProvider;\n'
+            'extern const Provider<FRepository> fRepositoryProvider;\n'
+            'extern const Provider<FNotifier> fStateProvider;\n'
+            'extern const Provider<FNotifier> fSummaryProvider;\n',
+        'src/features/f/providers/f_providers.cpp':
+            '#include "features/f/providers/f_providers.h"\n'
+            'const Provider<FRepository> fRepositoryProvider{"r", [](Ref& ref) { ref.read(fDaoProvider); }};\n'
+            'const Provider<FNotifier> fStateProvider{"s", [](Ref& ref) { ref.read(fRepositoryProvider); }};\n'
+            'const Provider<FNotifier> fSummaryProvider{"t", [](Ref& ref) { ref.read(fStateProvider); }};\n'
+            'void FNotifier::load()\n{\n}\n',
+        'src/features/f/views/f_screen.cpp':
+            '#include "features/f/providers/f_providers.h"\nvoid show() { read(fSummaryProvider); }\n',
+    }
+
+    def faults(self, files, still_to_move=None):
+        tree = dict(self.BASE)
+        tree.update(files)
+        faults, _, _ = check_includes.check(write_tree(tree), providers_still_to_move=still_to_move or {})
+        return faults
+
+    def test_a_view_reading_its_state_through_the_repository_passes(self):
+        self.assertEqual(self.faults({}), [])
+
+    def test_each_way_of_naming_one_fails(self):
+        view = 'src/features/f/views/f_screen.cpp'
+        providers = 'src/features/f/providers/f_providers.cpp'
+        header = self.BASE[view].splitlines()[0] + '\n'
+        cases = (
+            ('the DAO type, through a providers header', {view: header + 'FDao* dao = nullptr;\n'},
+             ('f_screen.cpp', 'names FDao', 'a DAO')),
+            ('the table', {view: header + 'auto n = fTable.name();\n'}, ('names fTable', 'f_dao.h')),
+            ('the DAO provider', {view: header + 'void x() { read(fDaoProvider); }\n'}, ('names fDaoProvider',)),
+            ('a server service of a service/ folder',
+             {view: '#include "features/f/service/f_service.h"\nFService* s;\n'}, ('names FService', 'a server service')),
+            ('a server service of the kit, built on the pipeline',
+             {view: header + 'KitService<int>* s;\n'}, ('names KitService', 'a server service')),
+            ('a state provider whose build reads the DAO',
+             {providers: self.BASE[providers].replace('ref.read(fRepositoryProvider)', 'ref.read(fDaoProvider)')},
+             ('reads fSummaryProvider', 'names fDaoProvider', 'fSummaryProvider -> fStateProvider')),
+            ('a notifier whose member reads the DAO',
+             {providers: self.BASE[providers].replace('void FNotifier::load()\n{\n', 'void FNotifier::load()\n{\n    FDao d;\n')},
+             ('reads fSummaryProvider', 'names FDao')),
+        )
+        for what, files, words in cases:
+            with self.subTest(what):
+                faults = self.faults(files)
+                self.assertTrue(any(all(w in f for w in words) for f in faults), '%s not in %s' % (words, faults))
+
+    def test_the_providers_still_to_move_only_shrink(self):
+        providers = 'src/features/f/providers/f_providers.cpp'
+        reaching = {providers: self.BASE[providers].replace('ref.read(fRepositoryProvider)', 'ref.read(fDaoProvider)')}
+        self.assertEqual(self.faults(reaching, {'fStateProvider': 'to move'}), [])
+        faults = self.faults({}, {'fStateProvider': 'to move'})
+        self.assertTrue(any('fStateProvider no longer reaches' in f for f in faults), faults)
 
 
 if __name__ == '__main__':

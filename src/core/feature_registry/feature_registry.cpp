@@ -38,6 +38,17 @@ void FeatureRegistry::setUpContainer(ProviderContainer& container) const
     container.overrideWith(operationTextsProvider, std::make_unique<OperationTexts>(operationTexts_));
     for (const auto& setup : setups_)
         setup(container);
+    for (const HookSet& set : hookSets_)
+        set.install(container, set.fills);
+}
+
+FeatureRegistry::HookSet& FeatureRegistry::hookSet(const void* provider)
+{
+    for (HookSet& set : hookSets_)
+        if (set.provider == provider)
+            return set;
+    hookSets_.push_back(HookSet{provider, {}, {}});
+    return hookSets_.back();
 }
 
 void FeatureRegistry::registerScreens(NavigationScreens& screens) const

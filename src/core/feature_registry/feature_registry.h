@@ -29,11 +29,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 class NavigationScreens;
 class ProviderContainer;
+template <class T>
+class Provider;
 class QWidget;
 class SyncRegistry;
 
@@ -50,6 +53,13 @@ public:
     // Values and hooks every container needs from the feature before anything
     // reads it (a source another feature's screen asks, a hook it calls).
     void addContainerSetup(std::function<void(ProviderContainer&)> setup) { setups_.push_back(std::move(setup)); }
+    // Functions of one feature's `Hooks` (a struct of std::function members
+    // whose `missing()` names those left empty) that this feature owns:
+    // `fill` sets them on the container's set (core/feature_registry/
+    // hook_registration.h). Each container gets the set the registrations
+    // make; one left empty fails the container's set-up (std::logic_error).
+    template <class Hooks>
+    void addHooks(const Provider<Hooks>& provider, std::type_identity_t<std::function<void(Hooks&, ProviderContainer&)>> fill);
     // A screen the navigation pane opens by its entry key.
     void addScreen(QString key, ScreenFactory factory) { screens_.emplace_back(std::move(key), std::move(factory)); }
     // Screens a routine of the feature registers (several keys at once).
@@ -75,6 +85,16 @@ public:
     void registerPaneEntries(NavigationScreens& screens) const;
 
 private:
+    // The registrations of one hooks provider, and how they make its set.
+    struct HookSet {
+        using Fill = std::function<void(void* hooks, ProviderContainer&)>;
+        const void* provider = nullptr;
+        std::function<void(ProviderContainer&, const std::vector<Fill>&)> install;
+        std::vector<Fill> fills;
+    };
+    HookSet& hookSet(const void* provider);
+
+    std::vector<HookSet> hookSets_;
     std::vector<std::function<void()>> processStarts_;
     std::vector<std::function<void(SyncRegistry&)>> syncs_;
     std::vector<std::function<void(ProviderContainer&)>> setups_;

@@ -1,6 +1,6 @@
 // What this feature brings to the program.
 
-#include "core/feature_registry/feature_registry.h"
+#include "core/feature_registry/hook_registration.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/widgets/dialog_run.h"
 #include "core/printing/web_views/invoice_web_view_dialog_desktop.h"
@@ -17,17 +17,15 @@ namespace {
 
 // The sales lists print a sale's documents through the receipts' printing,
 // and the sale details show the server's invoice page in the invoice web view.
-void provideSalesListPrinting(ProviderContainer& container)
+void addSalesListPrinting(SalesListHooks& hooks, ProviderContainer&)
 {
-    registerSellsScreensListeners(container);
-    SalesListHooks& hooks = container.read(salesListHooksProvider);
     hooks.printSaleDocument = [](QWidget* context, ProviderContainer& c, qint64 saleId, QString invoiceNo,
-                                            std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
-                                            bool note) -> QCoro::Task<void> {
+                                 std::optional<qint64> locationId, std::optional<qint64> layoutId, bool slip,
+                                 bool note) -> QCoro::Task<void> {
         co_await printSaleDocument(context, saleDocumentPrintingFor(c), saleId, invoiceNo, layoutId, slip, note, locationId);
     };
     hooks.showInvoicePage = [](QWidget* context, ProviderContainer& c, QString url, QString title,
-                                          qint64 saleId) -> QCoro::Task<void> {
+                               qint64 saleId) -> QCoro::Task<void> {
         auto* dialog = new InvoiceWebViewDialogDesktop(saleDocumentPrintingFor(c), url, title, saleId, context);
         co_await runDialog(dialog);
     };
@@ -52,7 +50,8 @@ void registerSalesScreens(NavigationScreens& screens)
 POS_FEATURE(feature_sells_workflow)
 {
     features.addSync(registerSalesWorkflowSync);
-    features.addContainerSetup(provideSalesListPrinting);
+    features.addContainerSetup(registerSellsScreensListeners);
+    features.addHooks(salesListHooksProvider, addSalesListPrinting);
     features.addScreens(registerSalesScreens);
     features.addPaneEntry({PaneSection::sales, 10, QStringLiteral("all_sales"), &S::sellMenu_allSales, u'\uEEC1',
                            {.anyPermission = {"sell.view", "direct_sell.view", "direct_sell.access",

@@ -2,9 +2,14 @@
 
 #include "pos_test_support.h"
 
+#include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
+#include "features/pos/providers/pos_providers.h"
 
 #include <QJsonArray>
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace postest;
@@ -79,12 +84,12 @@ TEST(CartTaxRates, TheTableTaxesProductsWithoutAPositiveOwnRate)
 {
     Product p = product(1, QStringLiteral("Tea"), 0, 4);
     CartItem item(p, variation(1, 110), 1, 110);
-    CartItem::setTaxRates({});
     EXPECT_EQ(item.taxRatePercent(), 0);
     EXPECT_EQ(item.calculatedLineTaxAmount(), 0);
     EXPECT_EQ(item.originalUnitPriceBeforeTax(), 110);
 
-    CartItem::setTaxRates({{4, 10.0}});
+    const auto table = std::make_shared<const QHash<int, double>>(QHash<int, double>{{4, 10.0}});
+    item.taxRateTable = table;
     EXPECT_EQ(item.taxRatePercent(), 10);
     EXPECT_NEAR(item.calculatedLineTaxAmount(), 10, 1e-9);
 
@@ -93,13 +98,38 @@ TEST(CartTaxRates, TheTableTaxesProductsWithoutAPositiveOwnRate)
     zero.id = 4;
     zero.amount = 0;
     p.productTax = zero;
-    EXPECT_EQ(CartItem(p, variation(1, 110), 1, 110).taxRatePercent(), 10);
+    CartItem zeroRated(p, variation(1, 110), 1, 110);
+    zeroRated.taxRateTable = table;
+    EXPECT_EQ(zeroRated.taxRatePercent(), 10);
     TaxRate own;
     own.id = 4;
     own.amount = 5;
     p.productTax = own;
-    EXPECT_EQ(CartItem(p, variation(1, 110), 1, 110).taxRatePercent(), 5);
-    CartItem::setTaxRates({});
+    CartItem ownRated(p, variation(1, 110), 1, 110);
+    ownRated.taxRateTable = table;
+    EXPECT_EQ(ownRated.taxRatePercent(), 5);
+}
+
+// The table is the cart's container's: a cart of another container (another
+// sign-in, the next test) prices its lines without it, and a new table
+// prices the lines already in the cart again.
+TEST(CartTaxRates, EachContainersCartHasItsOwnTable)
+{
+    ProviderContainer first;
+    ProviderContainer second;
+    const Product p = product(1, QStringLiteral("Tea"), 0, 4);
+    for (ProviderContainer* c : {&first, &second})
+        c->overrideWithBuild<CartNotifier>(cartProvider, [](Ref& ref) {
+            CartContext context;
+            context.memory = ref.read(cartSessionMemoryProvider);
+            return std::make_unique<CartNotifier>(std::move(context));
+        });
+    first.read(cartProvider).addItem(p, variation(1, 110), 1, 1, true);
+    second.read(cartProvider).addItem(p, variation(1, 110), 1, 1, true);
+    first.read(cartProvider).setTaxRates({{4, 10.0}});
+    EXPECT_EQ(first.read(cartProvider).state().items[0].taxRatePercent(), 10);
+    EXPECT_EQ(second.read(cartProvider).state().items[0].taxRatePercent(), 0);
+    EXPECT_TRUE(second.read(cartProvider).taxRates().isEmpty());
 }
 
 TEST(CartJson, RoundTripsAndReadsTheLenientForms)

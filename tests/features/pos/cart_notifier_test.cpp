@@ -24,8 +24,6 @@ protected:
     void SetUp() override
     {
         ensureLogging();
-        CartNotifier::rememberedCustomer().reset();
-        CartNotifier::autosaveMemory() = {};
     }
 
     CartContext context(AppSettingsDao* settings = nullptr)
@@ -36,6 +34,7 @@ protected:
         c.isEditingSale = [this] { return editing; };
         c.loadCustomers = [this]() -> QCoro::Task<QList<Contact>> { co_return customers; };
         c.permissions = [this] { return permissions; };
+        c.memory = memory;
         return c;
     }
 
@@ -45,6 +44,8 @@ protected:
     bool editing = false;
     QList<Contact> customers;
     PosPermissions permissions = PosPermissions::fromProfile({QStringLiteral("Admin")}, {}, {});
+    // What the suite's carts keep across notifiers, as one container's would.
+    std::shared_ptr<CartSessionMemory> memory = std::make_shared<CartSessionMemory>();
 };
 
 TEST_F(CartNotifierTest, AddingMergesByVariationAndKeepsTheLine)
@@ -214,7 +215,7 @@ TEST_F(CartNotifierTest, WhatEachWayOfEmptyingKeeps)
 
     await(cart.resetCartAndCustomer());
     EXPECT_EQ(cart.state().customer->id, 1);
-    EXPECT_EQ(CartNotifier::rememberedCustomer(), std::nullopt);
+    EXPECT_EQ(memory->rememberedCustomer, std::nullopt);
 }
 
 TEST_F(CartNotifierTest, DefaultCustomerOfAList)
@@ -282,7 +283,7 @@ TEST_F(CartAutosaveTest, ABurstIsWrittenOnce500msAfterItsLastChange)
 
     cart.clearEntireCart();
     ASSERT_TRUE(waitUntil([&] { return !saved().has_value(); }));
-    EXPECT_EQ(CartNotifier::autosaveMemory().lastAutosavedCart, std::nullopt);
+    EXPECT_EQ(memory->autosave.lastAutosavedCart, std::nullopt);
 }
 
 TEST_F(CartAutosaveTest, EditingSavesNothingButEmptyingStillDeletes)
@@ -346,8 +347,8 @@ TEST_F(CartAutosaveTest, RestoresOnlyThisBusinessesCopyOfTheLastSevenDays)
         {"no_business_either_side", 60, QJsonValue::Null, std::nullopt, true},
     };
     for (const Case& c : cases) {
-        CartNotifier::autosaveMemory() = {};
-        CartNotifier::rememberedCustomer().reset();
+        memory->autosave = {};
+        memory->rememberedCustomer.reset();
         if (c.currentBusiness)
             await(settings().setValue(CartNotifier::kBusinessIdKey, *c.currentBusiness));
         else
@@ -356,8 +357,8 @@ TEST_F(CartAutosaveTest, RestoresOnlyThisBusinessesCopyOfTheLastSevenDays)
         CartNotifier cart(context(&settings()));
         EXPECT_EQ(await(cart.restoreAutosavedOrder()), c.restored) << c.name;
         EXPECT_EQ(cart.state().items.size(), c.restored ? 1 : 0) << c.name;
-        EXPECT_EQ(CartNotifier::autosaveMemory().orderRestoredFromAutosave, c.restored) << c.name;
-        EXPECT_EQ(CartNotifier::rememberedCustomer().has_value(), c.restored) << c.name;
+        EXPECT_EQ(memory->autosave.orderRestoredFromAutosave, c.restored) << c.name;
+        EXPECT_EQ(memory->rememberedCustomer.has_value(), c.restored) << c.name;
         EXPECT_TRUE(saved().has_value()) << c.name; // a copy not restored stays
         cart.dispose();
     }
@@ -372,7 +373,7 @@ TEST_F(CartAutosaveTest, ACartWithLinesOrADamagedCopyIsNotRestored)
     EXPECT_EQ(cart.state().items.size(), 1);
     cart.dispose();
 
-    CartNotifier::autosaveMemory() = {};
+    memory->autosave = {};
     await(settings().setValue(CartNotifier::kAutosaveKey, QStringLiteral("{not json")));
     CartNotifier fresh(context(&settings()));
     EXPECT_FALSE(await(fresh.restoreAutosavedOrder()));

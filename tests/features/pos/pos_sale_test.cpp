@@ -670,8 +670,8 @@ SellDetailsModel storedSale()
 TEST(FillCartFromSale, AnEditedSaleKeepsItsChargesNotesRatesAndDiscounts)
 {
     ensureLogging();
-    CartItem::setTaxRates({{3, 5.0}});
     CartNotifier cart(CartContext{});
+    cart.setTaxRates({{3, 5.0}});
     Product p = product(101, QStringLiteral("Product"), 10);
     VariationDetail v = variation(1010, 11);
     SellingPriceGroupPrice group;
@@ -713,7 +713,6 @@ TEST(FillCartFromSale, AnEditedSaleKeepsItsChargesNotesRatesAndDiscounts)
     const QJsonObject payload = SellPayloadMapper::fromCartState(s, QStringLiteral("INV-55"), 1, QStringLiteral("final"));
     EXPECT_EQ(payload.value(QStringLiteral("products")).toArray()[0].toObject().value(QStringLiteral("line_discount_amount")).toString(),
               QStringLiteral("4.5455"));
-    CartItem::setTaxRates({});
 }
 
 TEST(FillCartFromSale, AFailedLoadLeavesNoHalfFilledCartInEditMode)

@@ -81,14 +81,8 @@ TEST_F(SellsScreensTest, DetailsPrintShowsTheInvoicePageOrTheReceiptPreview)
         QPainter painter(&writer);
         painter.drawText(100, 100, QStringLiteral("Receipt"));
     }
-    setSellReceiptDocument([pdf](SellRepository&, qint64, QString) -> QCoro::Task<QByteArray> { co_return pdf; });
+    setSellReceiptDocument(container(), [pdf](SellRepository&, qint64, QString) -> QCoro::Task<QByteArray> { co_return pdf; });
     container().invalidate(sellRepositoryProvider);
-    struct Unhook {
-        ~Unhook()
-        {
-            setSellReceiptDocument(nullptr);
-        }
-    } unhook;
 
     SellDetailsScreenDesktop screen(container(), saleId);
     screen.show();

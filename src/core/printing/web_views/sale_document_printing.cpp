@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString textOr(const QJsonValue& v, const QString& fallback)
@@ -36,6 +38,17 @@ QString textOr(const QJsonValue& v, const QString& fallback)
 
 const Provider<SaleDocumentSources> saleDocumentSourcesProvider{
     QStringLiteral("saleDocumentSources"), [](Ref&) { return std::make_unique<SaleDocumentSources>(); }};
+
+QStringList SaleDocumentSources::missing() const
+{
+    QStringList out;
+    for (const auto& [set, name] : {std::pair{bool(getPrintHtml), "getPrintHtml"}, std::pair{bool(logPrint), "logPrint"},
+                                    std::pair{bool(localPdf), "localPdf"}, std::pair{bool(localRollPdf), "localRollPdf"},
+                                    std::pair{bool(selectedLocationId), "selectedLocationId"}})
+        if (!set)
+            out << QLatin1String(name);
+    return out;
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -47,7 +48,7 @@ struct SaleDocumentPrinting {
 // What printing needs of the sales themselves: the server's print page and
 // print log of a sale, and its receipt PDF drawn here (in the chosen print
 // format, or on the 80 mm roll). Printing serves the sales screens and knows
-// none of them: the start-up fills these in.
+// none of them: the sales' features register these (FeatureRegistry::addHooks).
 struct SaleDocumentSources {
     std::function<QCoro::Task<QJsonObject>(qint64 saleId, bool deliveryNote, std::optional<qint64> layoutId,
                                            bool packageSlip)>
@@ -60,6 +61,8 @@ struct SaleDocumentSources {
     std::function<std::optional<qint64>()> selectedLocationId;
 
     bool installed() const { return getPrintHtml && logPrint && localPdf && localRollPdf; }
+    // The members no feature has set.
+    QStringList missing() const;
 };
 extern const Provider<SaleDocumentSources> saleDocumentSourcesProvider;
 

@@ -10,6 +10,9 @@
 // row and on a sheet, whether the printer feeds a continuous roll, and whether
 // it is the business's default. Lengths are millimetres. The settings live on
 // the server only: there is no local copy.
+// Label sheet settings per page of the server's list, and of the screen's.
+inline constexpr int kBarcodesPerPage = 15;
+
 struct Barcode {
     int id = 0;
     std::optional<int> businessId;

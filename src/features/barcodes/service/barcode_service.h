@@ -16,7 +16,7 @@ class BarcodeService : public BaseService
 public:
     using BaseService::BaseService;
 
-    static constexpr int kPerPage = 15;
+    static constexpr int kPerPage = kBarcodesPerPage;
 
     // One page ("page" counts from 1); one unreadable setting fails the page.
     QCoro::Task<PaginatedResponse<Barcode>> listBarcodes(int page);

@@ -37,12 +37,12 @@ QCoro::Task<void> nothingMore() { co_return; }
 BarcodesScreenDesktop::BarcodesScreenDesktop(ProviderContainer& container, QWidget* parent)
     : ListShell<Barcode>(QStringLiteral("Manage Barcode Settings"),
                          {QStringLiteral("barcode_settings"), QStringLiteral("barcode_settings_hidden_cols"),
-                          BarcodeService::kPerPage},
+                          kBarcodesPerPage},
                          parent),
       container_(container)
 {
     setObjectName(QStringLiteral("BarcodesScreenDesktop"));
-    setFixedPageSize(BarcodeService::kPerPage);
+    setFixedPageSize(kBarcodesPerPage);
     searchBox()->hide();
     // The page's own Refresh stays in the header, offline too.
     refreshButton()->hide();

@@ -13,12 +13,6 @@ using cart_json::counts;
 using cart_json::numberOr;
 using cart_json::optionalText;
 
-QHash<int, double>& taxRateTable()
-{
-    static QHash<int, double> table;
-    return table;
-}
-
 QJsonObject requiredMap(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
@@ -59,18 +53,14 @@ CartItem::CartItem(Product p, VariationDetail v, double q, double price)
 {
 }
 
-QHash<int, double> CartItem::taxRates() { return taxRateTable(); }
-void CartItem::setTaxRates(QHash<int, double> rates) { taxRateTable() = std::move(rates); }
-
 double CartItem::taxRatePercent() const
 {
     const Product& p = *product;
     if (p.productTax && counts(p.productTax->amount))
         return p.productTax->amount;
-    if (p.taxId) {
-        const QHash<int, double>& table = taxRateTable();
-        const auto it = table.constFind(*p.taxId);
-        if (it != table.constEnd())
+    if (p.taxId && taxRateTable) {
+        const auto it = taxRateTable->constFind(*p.taxId);
+        if (it != taxRateTable->constEnd())
             return *it;
     }
     return p.productTax ? p.productTax->amount : 0.0;
@@ -166,7 +156,7 @@ bool CartItem::operator==(const CartItem& o) const
     return quantity == o.quantity && unitPrice == o.unitPrice && lineDiscountType == o.lineDiscountType
            && lineDiscountValue == o.lineDiscountValue && lineNote == o.lineNote
            && selectedSubUnitId == o.selectedSubUnitId && unitMultiplier == o.unitMultiplier
-           && same(variation, o.variation) && same(product, o.product);
+           && same(variation, o.variation) && same(product, o.product) && same(taxRateTable, o.taxRateTable);
 }
 
 size_t qHash(const CartItem& item, size_t seed)

@@ -26,6 +26,10 @@ struct CartItem {
     std::optional<QString> lineNote;
     std::optional<int> selectedSubUnitId;
     double unitMultiplier = 1.0; // base units in one chosen unit
+    // The tax-rate table (id to percent) of the cart the line is in, for a
+    // product without a positive rate of its own; none: no table. The cart
+    // sets it on every line (CartNotifier); the table is its container's.
+    std::shared_ptr<const QHash<int, double>> taxRateTable;
 
     CartItem() = default;
     CartItem(Product product, VariationDetail variation, double quantity, double unitPrice);
@@ -33,11 +37,6 @@ struct CartItem {
     const Product& productRef() const { return *product; }
     const VariationDetail& variationRef() const { return *variation; }
     int variationId() const { return variation ? variation->id : 0; }
-
-    // The process-wide tax-rate table (id to percent) for products without a
-    // positive rate of their own. Replaced as a whole, never changed in place.
-    static QHash<int, double> taxRates();
-    static void setTaxRates(QHash<int, double> rates);
 
     double taxRatePercent() const;
     double unitPriceAfterDiscount() const;

@@ -53,16 +53,22 @@ CartNotifier::CartNotifier(CartContext context) : context_(std::move(context))
 
 CartNotifier::~CartNotifier() { autosaveTimer_.stop(); }
 
-std::optional<Contact>& CartNotifier::rememberedCustomer()
+QHash<int, double> CartNotifier::taxRates() const
 {
-    static std::optional<Contact> remembered;
-    return remembered;
+    return context_.memory->taxRates ? *context_.memory->taxRates : QHash<int, double>();
 }
 
-CartAutosaveMemory& CartNotifier::autosaveMemory()
+void CartNotifier::setTaxRates(QHash<int, double> rates)
 {
-    static CartAutosaveMemory memory;
-    return memory;
+    context_.memory->taxRates = std::make_shared<const QHash<int, double>>(std::move(rates));
+    publish(state());
+}
+
+void CartNotifier::publish(CartState next)
+{
+    for (CartItem& item : next.items)
+        item.taxRateTable = context_.memory->taxRates;
+    setState(std::move(next));
 }
 
 std::optional<Contact> CartNotifier::defaultCustomerOf(const QList<Contact>& contacts)
@@ -110,7 +116,7 @@ double CartNotifier::priceFor(const VariationDetail& variation, std::optional<in
 
 void CartNotifier::replaceItems(QList<CartItem> items)
 {
-    setState(state().copyWith([&](CartState& s) { s.items = std::move(items); }));
+    publish(state().copyWith([&](CartState& s) { s.items = std::move(items); }));
 }
 
 void CartNotifier::addItem(const Product& product, const VariationDetail& variation, int locationId, double quantity,
@@ -257,7 +263,7 @@ void CartNotifier::setSellingPriceGroup(std::optional<int> priceGroupId)
     if (context_.permissions && !context_.permissions().canChoosePriceGroup(priceGroupId))
         throw CartPermissionError(priceGroupId ? QStringLiteral("This selling price group is not available to you.")
                                                : QStringLiteral("The default selling price is not available to you."));
-    setState(state().copyWith([&](CartState& s) {
+    publish(state().copyWith([&](CartState& s) {
         s.sellingPriceGroupId = priceGroupId;
         for (CartItem& item : s.items)
             item.unitPrice = priceFor(*item.variation, priceGroupId, item.unitMultiplier);
@@ -271,7 +277,7 @@ void CartNotifier::applyOverallDiscount(const QString& type, double value)
     const double clamped = clampDiscount(type, value);
     if (state().overallDiscountType == type && state().overallDiscountValue == clamped)
         return;
-    setState(state().copyWith([&](CartState& s) {
+    publish(state().copyWith([&](CartState& s) {
         s.overallDiscountType = type;
         s.overallDiscountValue = clamped;
     }));
@@ -284,7 +290,7 @@ void CartNotifier::applyShippingCharges(double amount)
     const double value = amount > 0 ? amount : 0.0;
     if (state().shippingCharges == value)
         return;
-    setState(state().copyWith([&](CartState& s) { s.shippingCharges = value; }));
+    publish(state().copyWith([&](CartState& s) { s.shippingCharges = value; }));
 }
 
 void CartNotifier::setPackingCharges(double amount)
@@ -294,7 +300,7 @@ void CartNotifier::setPackingCharges(double amount)
     const double value = amount > 0 ? amount : 0.0;
     if (state().packingCharges == value)
         return;
-    setState(state().copyWith([&](CartState& s) { s.packingCharges = value; }));
+    publish(state().copyWith([&](CartState& s) { s.packingCharges = value; }));
 }
 
 void CartNotifier::setOverallTax(std::optional<int> taxId, std::optional<double> percent)
@@ -306,7 +312,7 @@ void CartNotifier::setOverallTax(std::optional<int> taxId, std::optional<double>
         return;
     if (context_.permissions && !context_.permissions().canEditOrderTax())
         throw CartPermissionError(QStringLiteral("The order tax is disabled for this business."));
-    setState(state().copyWith([&](CartState& s) {
+    publish(state().copyWith([&](CartState& s) {
         s.overallTaxId = taxId;
         s.overallTaxPercent = p;
     }));
@@ -316,14 +322,14 @@ void CartNotifier::setSaleNote(std::optional<QString> note)
 {
     if (disposed_ || state().saleNote == note)
         return;
-    setState(state().copyWith([&](CartState& s) { s.saleNote = note; }));
+    publish(state().copyWith([&](CartState& s) { s.saleNote = note; }));
 }
 
 void CartNotifier::setStaffNote(std::optional<QString> note)
 {
     if (disposed_ || state().staffNote == note)
         return;
-    setState(state().copyWith([&](CartState& s) { s.staffNote = note; }));
+    publish(state().copyWith([&](CartState& s) { s.staffNote = note; }));
 }
 
 void CartNotifier::setExchangeRate(double rate)
@@ -333,14 +339,14 @@ void CartNotifier::setExchangeRate(double rate)
     const double value = (std::isnan(rate) || rate <= 0) ? 1.0 : rate;
     if (state().exchangeRate == value)
         return;
-    setState(state().copyWith([&](CartState& s) { s.exchangeRate = value; }));
+    publish(state().copyWith([&](CartState& s) { s.exchangeRate = value; }));
 }
 
 void CartNotifier::setCommissionAgent(std::optional<int> agentId)
 {
     if (disposed_ || state().commissionAgentId == agentId)
         return;
-    setState(state().copyWith([&](CartState& s) { s.commissionAgentId = agentId; }));
+    publish(state().copyWith([&](CartState& s) { s.commissionAgentId = agentId; }));
 }
 
 void CartNotifier::updateShippingDetails(std::optional<QString> address, std::optional<QString> details,
@@ -352,7 +358,7 @@ void CartNotifier::updateShippingDetails(std::optional<QString> address, std::op
     if (c.shippingAddress == address && c.shippingDetails == details && c.deliveredTo == deliveredToName
         && c.shippingStatus == status)
         return;
-    setState(c.copyWith([&](CartState& s) {
+    publish(c.copyWith([&](CartState& s) {
         s.shippingAddress = address;
         s.shippingDetails = details;
         s.deliveredTo = deliveredToName;
@@ -364,14 +370,14 @@ void CartNotifier::setPayments(std::optional<QList<QJsonObject>> payments)
 {
     if (disposed_)
         return;
-    setState(state().copyWith([&](CartState& s) { s.payments = std::move(payments); }));
+    publish(state().copyWith([&](CartState& s) { s.payments = std::move(payments); }));
 }
 
 void CartNotifier::setOriginallyPaidAmount(double amount)
 {
     if (disposed_)
         return;
-    setState(state().copyWith([&](CartState& s) { s.originallyPaidAmount = amount; }));
+    publish(state().copyWith([&](CartState& s) { s.originallyPaidAmount = amount; }));
 }
 
 void CartNotifier::setCustomer(std::optional<Contact> customer)
@@ -382,7 +388,7 @@ void CartNotifier::setCustomer(std::optional<Contact> customer)
         rememberedCustomer() = customer;
     else
         rememberedCustomer().reset();
-    setState(state().copyWith([&](CartState& s) { s.customer = std::move(customer); }));
+    publish(state().copyWith([&](CartState& s) { s.customer = std::move(customer); }));
 }
 
 QCoro::Task<std::optional<Contact>> CartNotifier::loadDefaultCustomer()
@@ -403,7 +409,7 @@ QCoro::Task<void> CartNotifier::initializeDefaultCustomer()
     }
     if (rememberedCustomer()) {
         const Contact remembered = *rememberedCustomer();
-        setState(state().copyWith([&](CartState& s) { s.customer = remembered; }));
+        publish(state().copyWith([&](CartState& s) { s.customer = remembered; }));
         co_return;
     }
     QPointer<CartNotifier> self(this);
@@ -415,7 +421,7 @@ QCoro::Task<void> CartNotifier::initializeDefaultCustomer()
             logger().error(QStringLiteral("[CartNotifier] No default customer found among the local customers."));
             co_return;
         }
-        setState(state().copyWith([&](CartState& s) { s.customer = found; }));
+        publish(state().copyWith([&](CartState& s) { s.customer = found; }));
         logger().info(QStringLiteral("[CartNotifier] Default customer set to: ") + found->name.value_or(QString()));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Failed to initialize default customer: ") + QString::fromUtf8(e.what()));
@@ -432,7 +438,7 @@ QCoro::Task<void> CartNotifier::resetToDefaultCustomer()
         const std::optional<Contact> found = co_await loadDefaultCustomer();
         if (!self || disposed_ || !found)
             co_return;
-        setState(state().copyWith([&](CartState& s) { s.customer = found; }));
+        publish(state().copyWith([&](CartState& s) { s.customer = found; }));
         logger().info(QStringLiteral("[CartNotifier] Reset customer to default: ") + found->name.value_or(QString()));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Failed to reset to default customer: ") + QString::fromUtf8(e.what()));
@@ -452,7 +458,7 @@ void CartNotifier::clearEntireCart()
 {
     if (disposed_)
         return;
-    setState(CartState{});
+    publish(CartState{});
 }
 
 void CartNotifier::resetCart()
@@ -462,7 +468,7 @@ void CartNotifier::resetCart()
     logger().info(QStringLiteral("[CartNotifier] Cart reset; the customer stays."));
     CartState fresh;
     fresh.customer = state().customer;
-    setState(fresh);
+    publish(fresh);
 }
 
 void CartNotifier::clearCartItems()
@@ -471,7 +477,7 @@ void CartNotifier::clearCartItems()
         return;
     // The order discount and the shipping belonged to the lines that go: a
     // fixed discount left on an empty cart would lower the next sale.
-    setState(state().copyWith([](CartState& s) {
+    publish(state().copyWith([](CartState& s) {
         s.items.clear();
         s.shippingCharges = 0;
         s.overallDiscountType = CartItem::kFixed;
@@ -483,7 +489,7 @@ void CartNotifier::updateCartState(CartState next)
 {
     if (disposed_)
         return;
-    setState(std::move(next));
+    publish(std::move(next));
 }
 
 void CartNotifier::holdAutosave(bool hold)
@@ -616,7 +622,7 @@ QCoro::Task<bool> CartNotifier::restoreAutosavedOrder()
             rememberedCustomer() = restored.customer;
         else
             rememberedCustomer().reset();
-        setState(std::move(restored));
+        publish(std::move(restored));
         memory.orderRestoredFromAutosave = true;
         logger().info(QStringLiteral("[CartNotifier] Restored the saved order (%1 items).").arg(lines));
         co_return true;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppSettingsDao;
@@ -32,6 +33,22 @@ public:
 };
 
 // What the cart needs of the running program, as plain functions.
+// What the autosave knows across notifiers.
+struct CartAutosaveMemory {
+    std::optional<QString> lastAutosavedCart;
+    bool autosaveStateKnown = false;
+    bool orderRestoredFromAutosave = false;
+};
+
+// What the cart keeps across its notifiers, one per container: the last
+// customer other than the default one set on a cart, the autosave's memory
+// and the tax-rate table the lines are priced with.
+struct CartSessionMemory {
+    std::optional<Contact> rememberedCustomer;
+    CartAutosaveMemory autosave;
+    std::shared_ptr<const QHash<int, double>> taxRates;
+};
+
 struct CartContext {
     // The settings table, for the autosave; none: no autosave.
     AppSettingsDao* settings = nullptr;
@@ -44,13 +61,9 @@ struct CartContext {
     // The cashier's point-of-sale rights; none: every choice is allowed.
     std::function<PosPermissions()> permissions;
     int autosaveDelayMs = 500;
-};
-
-// What the autosave knows across notifiers (process-wide).
-struct CartAutosaveMemory {
-    std::optional<QString> lastAutosavedCart;
-    bool autosaveStateKnown = false;
-    bool orderRestoredFromAutosave = false;
+    // What outlives one cart notifier; the container's (cartSessionMemoryProvider),
+    // else this context's own.
+    std::shared_ptr<CartSessionMemory> memory = std::make_shared<CartSessionMemory>();
 };
 
 // The one cart of the point of sale. Every change replaces the state; a call
@@ -67,9 +80,13 @@ public:
     explicit CartNotifier(CartContext context);
     ~CartNotifier() override;
 
-    // The last customer other than the default one set on a cart (process-wide).
-    static std::optional<Contact>& rememberedCustomer();
-    static CartAutosaveMemory& autosaveMemory();
+    // The last customer other than the default one set on a cart.
+    std::optional<Contact>& rememberedCustomer() const { return context_.memory->rememberedCustomer; }
+    CartAutosaveMemory& autosaveMemory() const { return context_.memory->autosave; }
+    // The tax-rate table (id to percent) of the lines, for products without a
+    // positive rate of their own; a new one prices every line again.
+    QHash<int, double> taxRates() const;
+    void setTaxRates(QHash<int, double> rates);
     // The first default contact, else "walk-in customer"/"consumidor final",
     // else the lowest positive id, else the first; none for an empty list.
     static std::optional<Contact> defaultCustomerOf(const QList<Contact>& contacts);
@@ -130,6 +147,8 @@ public:
     bool autosavePending() const { return autosaveTimer_.isActive(); }
 
 private:
+    // Every new state goes out through here: its lines take the table.
+    void publish(CartState next);
     void onCartChanged();
     void persistAutosave(std::optional<QString> text);
     QCoro::Task<void> writeAutosave(CartState state);

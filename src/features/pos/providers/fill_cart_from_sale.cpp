@@ -71,13 +71,14 @@ QCoro::Task<void> fill(CartNotifier& cart, std::function<QCoro::Task<std::option
     // sale was made; the stored sale already carries the cashier's rights.
     const std::optional<int> priceGroup =
         sale.sellingPriceGroupId ? std::optional<int>(int(*sale.sellingPriceGroupId)) : std::nullopt;
+    const QHash<int, double> rates = cart.taxRates();
     cart.updateCartState(cart.state().copyWith([&](CartState& s) {
         s.sellingPriceGroupId = priceGroup;
         for (CartItem& item : s.items)
             item.unitPrice = item.variation->effectiveSellPrice(priceGroup) * item.unitMultiplier;
         s.exchangeRate = sale.exchangeRate && *sale.exchangeRate > 0 ? *sale.exchangeRate : 1.0;
         s.overallTaxId = sale.taxId ? std::optional<int>(int(*sale.taxId)) : std::nullopt;
-        s.overallTaxPercent = s.overallTaxId ? CartItem::taxRates().value(*s.overallTaxId, 0.0) : 0.0;
+        s.overallTaxPercent = s.overallTaxId ? rates.value(*s.overallTaxId, 0.0) : 0.0;
         s.packingCharges = std::max(sale.packingCharge.value_or(0.0), 0.0);
         s.staffNote = sale.staffNote;
         s.commissionAgentId = sale.commissionAgent ? std::optional<int>(int(*sale.commissionAgent)) : std::nullopt;

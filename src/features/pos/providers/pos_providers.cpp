@@ -49,10 +49,15 @@ const Provider<ValueNotifier<PosPermissions>> posPermissionsProvider{
                                         user_auth_profile::texts(map, user_auth_profile::kPermissions), settings));
     }};
 
+const Provider<std::shared_ptr<CartSessionMemory>> cartSessionMemoryProvider{
+    QStringLiteral("cartSessionMemory"),
+    [](Ref&) { return std::make_unique<std::shared_ptr<CartSessionMemory>>(std::make_shared<CartSessionMemory>()); }};
+
 CartContext cartContext(Ref& ref)
 {
     ProviderContainer* container = &ref.container();
     CartContext context;
+    context.memory = ref.read(cartSessionMemoryProvider);
     context.settings = &ref.read(appSettingsDaoProvider);
     context.posSettings = [container] { return currentPosSettings(*container); };
     context.isEditingSale = [container] { return isEditingSale(*container); };
@@ -118,7 +123,7 @@ void registerPosBusinessState(BusinessStateRegistry& registry)
     registry.add(cartProvider);
     registry.add(heldOrdersProvider);
     registry.add(paginatedProductsProvider);
-    registry.addAction([](ProviderContainer&) { CartNotifier::rememberedCustomer().reset(); });
+    registry.addAction([](ProviderContainer& c) { c.read(cartSessionMemoryProvider)->rememberedCustomer.reset(); });
 }
 
 const MemberProvider<SellingPriceGroupDao> sellingPriceGroupDaoProvider =

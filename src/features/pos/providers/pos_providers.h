@@ -25,6 +25,9 @@ extern const Provider<ValueNotifier<PosPermissions>> posPermissionsProvider;
 
 // The one cart; dropped (with the remembered customer) by sign-in and sign-out.
 extern const Provider<CartNotifier> cartProvider;
+// What the container's carts keep across their notifiers (the remembered
+// customer, the autosave's memory, the tax-rate table).
+extern const Provider<std::shared_ptr<CartSessionMemory>> cartSessionMemoryProvider;
 // The held orders of the business; loading starts when it is made.
 extern const Provider<HeldOrdersNotifier> heldOrdersProvider;
 // The selling screen's product pages; rebuilt with the product repository.

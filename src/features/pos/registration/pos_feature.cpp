@@ -1,6 +1,6 @@
 // What the point of sale brings to the program.
 
-#include "core/feature_registry/feature_registry.h"
+#include "core/feature_registry/hook_registration.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "features/cash_register/database/cash_register_dao.h"
@@ -48,11 +48,10 @@ void provideCashRegisterTotals(ProviderContainer& container)
     container.overrideWith(cashRegisterTotalsProvider, std::unique_ptr<CashRegisterTotals>(new OpenRegisterTotals));
 }
 
-// The point of sale's register step and its header's shift entries.
-void provideRegisterHooks(ProviderContainer& container)
+// The point of sale's register step: the cash registers' own.
+void addRegisterStep(PosRegisterHooks& hooks, ProviderContainer&)
 {
-    auto hooks = std::make_unique<PosRegisterHooks>(defaultPosRegisterHooks());
-    hooks->hasOpenRegister = [](ProviderContainer& c) -> QCoro::Task<bool> {
+    hooks.hasOpenRegister = [](ProviderContainer& c) -> QCoro::Task<bool> {
         QPointer<CashRegisterNotifier> notifier(&c.read(cashRegisterProvider));
         while (notifier && notifier->state().isLoading())
             co_await signal_wait::next(notifier.data(), &NotifierBase::changed);
@@ -62,26 +61,29 @@ void provideRegisterHooks(ProviderContainer& container)
             throw AppException(notifier->state().error());
         co_return notifier->current().has_value();
     };
-    hooks->watchRegister = [](ProviderContainer& c, QObject* context, std::function<void(bool)> settled) {
+    hooks.watchRegister = [](ProviderContainer& c, QObject* context, std::function<void(bool)> settled) {
         c.listen<CashRegisterNotifier>(cashRegisterProvider, context, [settled](CashRegisterNotifier& n) {
             if (!n.state().isLoading() && !n.state().hasError())
                 settled(n.current().has_value());
         });
     };
-    hooks->reloadRegister = [](ProviderContainer& c) { c.invalidate(cashRegisterProvider); };
-    hooks->openRegisterPage = [](ProviderContainer& c, std::function<void()> opened) -> QWidget* {
+    hooks.reloadRegister = [](ProviderContainer& c) { c.invalidate(cashRegisterProvider); };
+    hooks.openRegisterPage = [](ProviderContainer& c, std::function<void()> opened) -> QWidget* {
         auto* page = new OpenRegisterScreenDesktop(c);
         page->setOnOpened(std::move(opened));
         return page;
     };
-    container.overrideWith(posRegisterHooksProvider, std::move(hooks));
-    PosScreenHooks* screen = &container.read(posScreenHooksProvider);
+}
+
+// The header's shift entries.
+void addShiftEntries(PosScreenHooks& screen, ProviderContainer& container)
+{
     ProviderContainer* c = &container;
-    screen->registerDetails = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
+    screen.registerDetails = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
         openRegisterDetailsDialog(*c, &pos);
         co_return;
     };
-    screen->closeRegister = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
+    screen.closeRegister = [c](PosScreenDesktop& pos) -> QCoro::Task<void> {
         openCloseRegisterDialog(*c, &pos);
         co_return;
     };
@@ -90,10 +92,9 @@ void provideRegisterHooks(ProviderContainer& container)
 // What printing needs of the sales: the sales workflow's print page and
 // print log, and the receipt PDF of the sale repository in the format the
 // till has chosen.
-void provideSaleDocumentSources(ProviderContainer& container)
+void addSaleDocumentSources(SaleDocumentSources& sources, ProviderContainer& container)
 {
     ProviderContainer* c = &container;
-    SaleDocumentSources& sources = container.read(saleDocumentSourcesProvider);
     sources.getPrintHtml = [c](qint64 id, bool deliveryNote, std::optional<qint64> layout, bool packageSlip) {
         return c->read(salesWorkflowServiceProvider).getPrintHtml(id, deliveryNote, layout, packageSlip);
     };
@@ -113,20 +114,23 @@ void provideSaleDocumentSources(ProviderContainer& container)
     };
 }
 
-// The sales screens the till opens, and editing a stored sale at the till
-// from the sales lists.
-void provideSalesScreenHooks(ProviderContainer& container)
+// Editing a stored sale at the till from the sales lists.
+void addOpenSaleInPos(SalesListHooks& hooks, ProviderContainer&)
 {
-    container.read(salesListHooksProvider).openSaleInPos = [](QWidget* context, ProviderContainer& c, SellDetailsModel sale) -> QCoro::Task<bool> {
+    hooks.openSaleInPos = [](QWidget* context, ProviderContainer& c, SellDetailsModel sale) -> QCoro::Task<bool> {
         co_return co_await openSaleInPos(context, c, std::move(sale));
     };
-    PosScreenHooks* screen = &container.read(posScreenHooksProvider);
+}
+
+// The sales screens the till opens.
+void addSalesScreens(PosScreenHooks& screen, ProviderContainer& container)
+{
     ProviderContainer* c = &container;
-    screen->draftList = [c](PosScreenDesktop&, bool quotations) {
+    screen.draftList = [c](PosScreenDesktop&, bool quotations) {
         c->read(appNavigatorProvider)
             .pushWidget(new DraftListScreenDesktop(*c, quotations ? DraftListType::quotations : DraftListType::drafts));
     };
-    screen->recentTransactions = [c](PosScreenDesktop& pos) {
+    screen.recentTransactions = [c](PosScreenDesktop& pos) {
         c->read(appNavigatorProvider).pushWidget(new RecentTransactionsPageDesktop(*c, S::of(&pos).posUi_recentTransactions()));
     };
 }
@@ -136,9 +140,12 @@ void provideSalesScreenHooks(ProviderContainer& container)
 POS_FEATURE(feature_pos_registration)
 {
     features.addContainerSetup(provideCashRegisterTotals);
-    features.addContainerSetup(provideRegisterHooks);
-    features.addContainerSetup(provideSaleDocumentSources);
-    features.addContainerSetup(installPosReceiptPrinting);
-    features.addContainerSetup(installPosDialogs);
-    features.addContainerSetup(provideSalesScreenHooks);
+    features.addHooks(saleDocumentSourcesProvider, addSaleDocumentSources);
+    features.addHooks(posRegisterHooksProvider, addRegisterStep);
+    features.addHooks(posScreenHooksProvider, addShiftEntries);
+    features.addHooks(posScreenHooksProvider, addPosReceiptPrinting);
+    features.addHooks(posScreenHooksProvider, addPosDialogs);
+    features.addHooks(posScreenHooksProvider, addPosQuestions);
+    features.addHooks(posScreenHooksProvider, addSalesScreens);
+    features.addHooks(salesListHooksProvider, addOpenSaleInPos);
 }

@@ -56,7 +56,7 @@ QCoro::Task<QByteArray> generateSellInvoiceDocument(ProviderContainer& container
 void installSellInvoiceDocument(ProviderContainer& container)
 {
     ProviderContainer* c = &container;
-    setSellReceiptDocument([c](SellRepository& sales, qint64 id, QString pageType) -> QCoro::Task<QByteArray> {
+    setSellReceiptDocument(container, [c](SellRepository& sales, qint64 id, QString pageType) -> QCoro::Task<QByteArray> {
         const PdfPageType type = pdfPageTypeFromName(pageType).value_or(PdfPageType::roll80);
         co_return co_await generateSellInvoiceDocument(*c, sales, id, type);
     });

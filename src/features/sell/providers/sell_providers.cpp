@@ -15,12 +15,6 @@
 
 namespace {
 
-SellReceiptDocument& receiptDocument()
-{
-    static SellReceiptDocument document;
-    return document;
-}
-
 bool isOnline(const ConnectivityState& state)
 {
     return state.hasValue() && state.value() != ConnectivityResult::none;
@@ -59,7 +53,7 @@ SellRepositoryContext contextFor(ProviderContainer& container)
         return user_auth_profile::texts(profile, user_auth_profile::kRoles).contains(QStringLiteral("Admin"))
                || user_auth_profile::texts(profile, user_auth_profile::kPermissions).contains(permission);
     };
-    context.receiptDocument = receiptDocument();
+    context.receiptDocument = container.read(sellReceiptDocumentProvider).document;
     return context;
 }
 
@@ -81,7 +75,13 @@ void notifySaleOnServer(ProviderContainer& container, qint64 serverId)
         listener(container, serverId);
 }
 
-void setSellReceiptDocument(SellReceiptDocument document) { receiptDocument() = std::move(document); }
+const Provider<SellReceiptDocumentSource> sellReceiptDocumentProvider{
+    QStringLiteral("sellReceiptDocument"), [](Ref&) { return std::make_unique<SellReceiptDocumentSource>(); }};
+
+void setSellReceiptDocument(ProviderContainer& container, SellReceiptDocument document)
+{
+    container.read(sellReceiptDocumentProvider).document = std::move(document);
+}
 
 const Provider<SellService> sellServiceProvider{QStringLiteral("sellService"), &createService<SellService>};
 

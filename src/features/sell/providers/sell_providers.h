@@ -15,9 +15,6 @@ extern const Provider<SellService> sellServiceProvider;
 // Rebuilt on every change of connectivity: read it at the time of use.
 extern const Provider<SellRepository> sellRepositoryProvider;
 
-// The local receipt of a sale, drawn by the receipts feature, which installs
-// it at start-up. Without it, SellRepository::generateInvoiceDocument fails
-// with a clear message.
 // Told when a sale has reached the server: completed there at the point of
 // sale, or replayed from the queue. The sales lists' offline copy takes it in.
 // The listeners are the container's own (each container, each test, has its
@@ -30,5 +27,13 @@ extern const Provider<SaleOnServerListeners> saleOnServerListenersProvider;
 void addSaleOnServerListener(ProviderContainer& container, SaleOnServerListener listener);
 void notifySaleOnServer(ProviderContainer& container, qint64 serverId);
 
+// The local receipt of a sale, drawn by the receipts feature, which installs
+// it at start-up. Without it, SellRepository::generateInvoiceDocument fails
+// with a clear message. The container's own (a second container, a test,
+// has its own), set by its set-up before the sale repository is first read.
 using SellReceiptDocument = std::function<QCoro::Task<QByteArray>(SellRepository&, qint64 saleId, QString pageType)>;
-void setSellReceiptDocument(SellReceiptDocument document);
+struct SellReceiptDocumentSource {
+    SellReceiptDocument document;
+};
+extern const Provider<SellReceiptDocumentSource> sellReceiptDocumentProvider;
+void setSellReceiptDocument(ProviderContainer& container, SellReceiptDocument document);

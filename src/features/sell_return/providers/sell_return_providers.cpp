@@ -11,16 +11,6 @@
 #include "features/sell_return/repositories/sell_return_repository.h"
 #include "features/sell_return/service/sell_return_service.h"
 
-namespace {
-
-QList<SellReturnSyncedListener>& listeners()
-{
-    static QList<SellReturnSyncedListener> list;
-    return list;
-}
-
-} // namespace
-
 const Provider<SellReturnService> sellReturnServiceProvider{QStringLiteral("sellReturnService"),
                                                             &createService<SellReturnService>};
 
@@ -50,12 +40,20 @@ const Provider<SellReturnListNotifier> sellReturnListProvider{
     },
     ProviderOptions{.autoDispose = true}};
 
-void addSellReturnSyncedListener(SellReturnSyncedListener listener) { listeners().append(std::move(listener)); }
+const Provider<SellReturnSyncedListeners> sellReturnSyncedListenersProvider{
+    QStringLiteral("sellReturnSyncedListeners"), [](Ref&) { return std::make_unique<SellReturnSyncedListeners>(); }};
+
+void addSellReturnSyncedListener(ProviderContainer& container, SellReturnSyncedListener listener)
+{
+    container.read(sellReturnSyncedListenersProvider).listeners.append(std::move(listener));
+}
 
 void invalidateAfterSellReturn(ProviderContainer& container, std::optional<qint64> saleId)
 {
     container.invalidate(sellReturnListProvider);
-    for (const SellReturnSyncedListener& listener : listeners())
+    // A copy: a listener may add another.
+    const QList<SellReturnSyncedListener> listeners = container.read(sellReturnSyncedListenersProvider).listeners;
+    for (const SellReturnSyncedListener& listener : listeners)
         listener(container, saleId);
 }
 

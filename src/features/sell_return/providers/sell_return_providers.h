@@ -27,6 +27,12 @@ extern const Provider<SellReturnListNotifier> sellReturnListProvider;
 
 // After a return reached the server: the returns list reloads, and the sales
 // screens that registered a listener refresh the sale (its id when known).
+// The listeners are the container's own (each container, each test, has its
+// set), added by the features' container set-up.
 using SellReturnSyncedListener = std::function<void(ProviderContainer&, std::optional<qint64> saleId)>;
-void addSellReturnSyncedListener(SellReturnSyncedListener listener);
+struct SellReturnSyncedListeners {
+    QList<SellReturnSyncedListener> listeners;
+};
+extern const Provider<SellReturnSyncedListeners> sellReturnSyncedListenersProvider;
+void addSellReturnSyncedListener(ProviderContainer& container, SellReturnSyncedListener listener);
 void invalidateAfterSellReturn(ProviderContainer& container, std::optional<qint64> saleId);

@@ -351,11 +351,7 @@ void registerSellsScreensListeners(ProviderContainer& container)
     addSaleOnServerListener(container, [](ProviderContainer& c, qint64) {
         takeInNewSale(QPointer<WorkflowGateway>(&c.read(workflowGatewayProvider)));
     });
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    addSellReturnSyncedListener([](ProviderContainer& container, std::optional<qint64> saleId) {
+    addSellReturnSyncedListener(container, [](ProviderContainer& container, std::optional<qint64> saleId) {
         container.invalidate(paginatedSellsProvider);
         if (saleId)
             container.invalidate(sellDetailsProvider(*saleId));

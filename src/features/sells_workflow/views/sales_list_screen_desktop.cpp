@@ -165,6 +165,18 @@ private:
 const Provider<SalesListHooks> salesListHooksProvider{QStringLiteral("salesListHooks"),
                                                       [](Ref&) { return std::make_unique<SalesListHooks>(); }};
 
+QStringList SalesListHooks::missing() const
+{
+    QStringList out;
+    if (!printSaleDocument)
+        out << QStringLiteral("printSaleDocument");
+    if (!openSaleInPos)
+        out << QStringLiteral("openSaleInPos");
+    if (!showInvoicePage)
+        out << QStringLiteral("showInvoicePage");
+    return out;
+}
+
 SalesListScreenDesktop::SalesListScreenDesktop(ProviderContainer& container, SalesListKind kind, QWidget* parent)
     : ListShell<SaleListRow>(salesListKindTitle(kind),
                              {QStringLiteral("sales_") + salesListKindName(kind),

@@ -21,9 +21,11 @@ class QComboBox;
 class QDateEdit;
 
 // How the row actions reach features that are built elsewhere: printing a
-// sale's documents and reopening a sale in the point of sale. Unset: the
-// entries that need them are left out (edit) or say so (print). One set per
-// container, filled by those features' container set-up.
+// sale's documents and reopening a sale in the point of sale. One set per
+// container, made from those features' registrations
+// (FeatureRegistry::addHooks); a program without one of them fails its
+// start-up. Unset in a test's container: the entries that need them are left
+// out (edit) or say so (print).
 struct SalesListHooks {
     std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, qint64 saleId, QString invoiceNo,
                                     std::optional<qint64> locationId, std::optional<qint64> layoutId, bool packingSlip,
@@ -35,6 +37,9 @@ struct SalesListHooks {
     // The server's invoice page of a sale in the invoice web view, until it is closed.
     std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, QString invoiceUrl, QString title, qint64 saleId)>
         showInvoicePage;
+
+    // The members no feature has set.
+    QStringList missing() const;
 };
 extern const Provider<SalesListHooks> salesListHooksProvider;
 

@@ -16,7 +16,7 @@ PaginatedLeadNotifier::PaginatedLeadNotifier(const CrmRepository& repository)
     : ScrollPagedNotifier<Lead, LeadFilter>(
           [&repository](int page, LeadFilter filter) { return repository.getLeads(page, filter.name); },
           QStringLiteral("[LeadNotifier]"), [](const LeadFilter& f) { return f.name.value_or(QStringLiteral("null")); },
-          CrmService::kPerPage)
+          CrmRepository::kPerPage)
 {
 }
 
@@ -27,7 +27,7 @@ PaginatedFollowUpNotifier::PaginatedFollowUpNotifier(const CrmRepository& reposi
                                              f.followUpType);
           },
           QStringLiteral("[FollowUpNotifier]"),
-          [](const FollowUpFilter& f) { return f.status.value_or(QStringLiteral("null")); }, CrmService::kPerPage)
+          [](const FollowUpFilter& f) { return f.status.value_or(QStringLiteral("null")); }, CrmRepository::kPerPage)
 {
 }
 

@@ -6,6 +6,9 @@
 class CrmRepository
 {
 public:
+    // Rows of one page of the server's lists.
+    static constexpr int kPerPage = CrmService::kPerPage;
+
     explicit CrmRepository(const CrmService& service) : service_(service) {}
 
     QCoro::Task<OnlinePage<Lead>> getLeads(int page, std::optional<QString> name = std::nullopt) const;

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,7 +41,17 @@ protected:
     {
         PosScreenTest::configure(container);
         container.overrideWithBuild(posRegisterHooksProvider, [this](Ref&) {
-            auto hooks = std::make_unique<PosRegisterHooks>(defaultPosRegisterHooks());
+            auto hooks = std::make_unique<PosRegisterHooks>();
+            // A page of one button that opens the register.
+            hooks->openRegisterPage = [](ProviderContainer&, std::function<void()> opened) -> QWidget* {
+                auto* page = new QWidget;
+                auto* column = new QVBoxLayout(page);
+                auto* open = new QPushButton(QStringLiteral("Open"), page);
+                open->setObjectName(QStringLiteral("openRegisterButton"));
+                QObject::connect(open, &QPushButton::clicked, page, [opened] { opened(); });
+                column->addWidget(open);
+                return page;
+            };
             hooks->hasOpenRegister = [this](ProviderContainer&) -> QCoro::Task<bool> {
                 ++registerChecks_;
                 if (registerFailure_)
@@ -121,7 +132,7 @@ TEST_F(PosEntryTest, AClosedRegisterTakesTheSellingScreenDown)
 // the list that arrives later must reach the dialog, which waited for ever.
 TEST_F(PosEntryTest, TheFirstPaymentDialogGetsTheMethodsThatArriveAfterItOpened)
 {
-    installPosDialogs(container());
+    addPosDialogs(container().read(posScreenHooksProvider), container());
     PosInitializationWrapperDesktop& entry = openEntry();
     ASSERT_TRUE(waitUntil([&] { return entry.phase() == Phase::ready; }));
     PosScreenDesktop* screen = entry.screen();
@@ -216,7 +227,9 @@ TEST_F(PosEntryTest, AQuestionOpenWhileTheConnectionChangesGoesWithItsScreen)
         SCOPED_TRACE(button);
         // The real questions, not the answers the other tests give.
         PosScreenHooks& hooks = container().read(posScreenHooksProvider);
-        const PosScreenHooks real = defaultPosScreenHooks();
+        PosScreenHooks real;
+        addPosDialogs(real, container());
+        addPosQuestions(real, container());
         hooks.confirm = real.confirm;
         hooks.holdLabel = real.holdLabel;
         hooks.suspendReference = real.suspendReference;
@@ -240,10 +253,11 @@ TEST_F(PosEntryTest, AQuestionOpenWhileTheConnectionChangesGoesWithItsScreen)
         });
         flip.start();
         QTest::mouseClick(first->actionBar()->button(QString::fromLatin1(button)), Qt::LeftButton);
+        // A question that runs on its own (the suspend reference) shows after the click returns.
+        EXPECT_TRUE(waitUntil([&] { return asked; }));
         flip.stop();
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ASSERT_TRUE(waitUntil([&] { return first.isNull() && entry.phase() == Phase::ready; }));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(entry.screenKey(), key + 1);
         // Nothing was answered: the cart is as it was and no order was put aside.
         EXPECT_EQ(cart().items.size(), 1);
@@ -270,7 +284,7 @@ protected:
     void SetUp() override
     {
         PosEntryTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
         host_ = std::make_unique<QStackedWidget>();
         host_->resize(1366, 768);
         navigator().setHost(host_.get());

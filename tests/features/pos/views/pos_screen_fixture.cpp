@@ -103,7 +103,30 @@ void PosScreenTest::configure(ProviderContainer& container)
     container.overrideWith(posPermissionsProvider,
                            std::make_unique<ValueNotifier<PosPermissions>>(PosPermissions(true, {}, QJsonObject())));
     container.overrideWithBuild(posScreenHooksProvider, [this](Ref&) {
-        auto hooks = std::make_unique<PosScreenHooks>(defaultPosScreenHooks());
+        // What other features register, answered as if each dialog were
+        // closed at once; the suites that test a dialog put the real ones in.
+        auto hooks = std::make_unique<PosScreenHooks>();
+        hooks->paymentDialog = [](PosScreenDesktop&, double) -> QCoro::Task<std::optional<QList<QJsonObject>>> {
+            co_return std::nullopt;
+        };
+        hooks->calculator = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->addExpense = [](PosScreenDesktop&, int) -> QCoro::Task<PosScreenHooks::ExpenseSaved> {
+            co_return PosScreenHooks::ExpenseSaved::no;
+        };
+        hooks->registerDetails = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->closeRegister = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->suspendedSales = [](PosScreenDesktop&, int) -> QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> {
+            co_return std::nullopt;
+        };
+        hooks->suspendReference = [](PosScreenDesktop&) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        hooks->heldOrders = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->draftList = [](PosScreenDesktop&, bool) {};
+        hooks->recentTransactions = [](PosScreenDesktop&) {};
+        hooks->shippingDetails = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->additionalOptions = [](PosScreenDesktop&) -> QCoro::Task<void> { co_return; };
+        hooks->addCustomer = [](PosScreenDesktop&, QString) -> QCoro::Task<std::optional<Contact>> { co_return std::nullopt; };
+        hooks->receipt = [](PosScreenDesktop&, SellDetailsModel) -> QCoro::Task<void> { co_return; };
+        hooks->printerSettings = [](PosScreenDesktop&) {};
         hooks->confirm = [this](PosScreenDesktop&, const QString&, const QString&, const QString&, const QString&) {
             return confirmAnswer_;
         };

@@ -42,6 +42,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <utility>
+
 namespace {
 
 const CartItem* lineOf(const CartState& cart, int variationId) { return cart.lineOf(variationId); }
@@ -757,10 +762,28 @@ TEST_F(PosScreenTest, TheMenuFollowsTheRolesAndABusyHeaderLocksWhatCouldChangeTh
     EXPECT_EQ(header->menuEntries().first(), qMakePair(QStringLiteral("Refresh Data"), true));
 }
 
-TEST_F(PosScreenTest, AScreenWithoutTheDirectPrintingSwitchRefusesToStart)
+// A hook no feature registered is no button that does nothing: the screen
+// refuses to start and names it.
+TEST_F(PosScreenTest, AScreenWithAHookLeftOutRefusesToStart)
 {
-    container().read(posScreenHooksProvider).directPrint = {};
-    EXPECT_THROW(PosScreenDesktop(container(), 0), std::logic_error);
+    const std::pair<const char*, std::function<void(PosScreenHooks&)>> leftOut[] = {
+        {"directPrint", [](PosScreenHooks& h) { h.directPrint.watch = nullptr; }},
+        {"paymentDialog", [](PosScreenHooks& h) { h.paymentDialog = nullptr; }},
+        {"receipt", [](PosScreenHooks& h) { h.receipt = nullptr; }},
+    };
+    for (const auto& [name, clear] : leftOut) {
+        SCOPED_TRACE(name);
+        PosScreenHooks& hooks = container().read(posScreenHooksProvider);
+        const PosScreenHooks whole = hooks;
+        clear(hooks);
+        try {
+            PosScreenDesktop screen(container(), 0);
+            ADD_FAILURE() << "the screen started";
+        } catch (const std::logic_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(name));
+        }
+        hooks = whole;
+    }
 }
 
 TEST_F(PosScreenTest, ANoticeLeftByASaleIsShownOnceOnTheScreen)

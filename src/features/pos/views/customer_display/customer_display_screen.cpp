@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -106,16 +107,11 @@ void CustomerDisplayScreen::handleMethodCall(const QString& method, const QJsonV
             throw AppException(QStringLiteral("\"themeMode\" is not a text"));
         CustomerDisplayProfile profile = CustomerDisplayProfile::fromJson(detailsValue.toObject());
         // The lines are priced with the main window's tax rates, which come
-        // with the profile; they must be in place before the cart is read.
-        const QHash<int, double> previousRates = CartItem::taxRates();
-        CartItem::setTaxRates(profile.taxRates);
-        CartState cart;
-        try {
-            cart = CartState::fromJson(cartValue.toObject());
-        } catch (...) {
-            CartItem::setTaxRates(previousRates);
-            throw;
-        }
+        // with the profile.
+        CartState cart = CartState::fromJson(cartValue.toObject());
+        const auto rates = std::make_shared<const QHash<int, double>>(profile.taxRates);
+        for (CartItem& item : cart.items)
+            item.taxRateTable = rates;
         cart_ = std::move(cart);
         profile_ = std::move(profile);
         if (themeValue.isString())

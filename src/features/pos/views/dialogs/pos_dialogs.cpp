@@ -3,6 +3,8 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/providers/provider_container.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -22,9 +24,17 @@
 #include "features/pos/views/dialogs/shipping_details_dialog_desktop.h"
 #include "features/pos/views/screens/pos_screen_desktop.h"
 #include "features/pos/views/screens/pos_screen_hooks.h"
+#include "features/pos/views/widgets/screen_modal.h"
+#include "generated/l10n/s.h"
 #include "features/sell/models/sell_details_model.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pos_dialogs {
 
@@ -206,11 +216,73 @@ QCoro::Task<PosScreenHooks::ExpenseSaved> addExpenseDialog(PosScreenDesktop& scr
                                              : PosScreenHooks::ExpenseSaved::sent;
 }
 
+// A small question with one text box; none when cancelled or when the
+// screen that asked is replaced meanwhile.
+std::optional<QString> askPosText(QWidget& screen, const QString& objectName, const QString& title, const QString& text,
+                                  const QString& placeholder, const QString& cancel, const QString& confirm)
+{
+    auto* dialog = new QDialog;
+    fitToScreen(dialog);
+    ScreenModal modal(screen, dialog);
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    dialog->setMaximumWidth(368);
+    auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QLabel(title, dialog);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    column->addWidget(heading);
+    if (!text.isEmpty()) {
+        auto* body = new QLabel(text, dialog);
+        body->setWordWrap(true);
+        column->addWidget(body);
+    }
+    auto* box = new QLineEdit(dialog);
+    box->setObjectName(QStringLiteral("answerBox"));
+    box->setPlaceholderText(placeholder);
+    column->addWidget(box);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QPushButton* yes = buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
+    yes->setDefault(true);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(box, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+    column->addWidget(buttons);
+    box->setFocus();
+    if (!modal.exec())
+        return std::nullopt;
+    return box->text();
+}
+
 } // namespace
 
-void installPosDialogs(ProviderContainer& container)
+void addPosQuestions(PosScreenHooks& hooks, ProviderContainer&)
 {
-    PosScreenHooks& hooks = container.read(posScreenHooksProvider);
+    hooks.holdLabel = [](PosScreenDesktop& screen) {
+        const S& s = S::of(&screen);
+        return askPosText(screen, QStringLiteral("holdDialog"), s.pos_holdDialogTitle(), s.pos_holdDialogText(),
+                          s.pos_holdDialogPlaceholder(), s.common_cancel(), s.pos_holdDialogConfirm());
+    };
+    hooks.confirm = [](PosScreenDesktop& screen, const QString& title, const QString& content, const QString& confirm,
+                       const QString& cancel) -> std::optional<bool> {
+        auto* text = new QLabel(content);
+        text->setWordWrap(true);
+        auto* dialog = new ConfirmDialog(title, text, confirm, cancel);
+        dialog->setObjectName(QStringLiteral("posConfirmDialog"));
+        ScreenModal modal(screen, dialog);
+        if (modal.screenGone())
+            return std::nullopt;
+        const bool yes = modal.exec();
+        if (modal.screenGone())
+            return std::nullopt; // the screen that asked is gone: the question was withdrawn
+        return yes;
+    };
+}
+
+void addPosDialogs(PosScreenHooks& hooks, ProviderContainer&)
+{
     hooks.suspendReference = suspendReferenceDialog;
     hooks.suspendedSales = suspendedSalesDialog;
     hooks.paymentDialog = paymentDialog;

@@ -6,10 +6,13 @@
 #include <optional>
 
 class ProviderContainer;
+struct PosScreenHooks;
 struct SellDetailsModel;
 
-// Puts the selling screen's dialogs in place of its stand-in hooks.
-void installPosDialogs(ProviderContainer& container);
+// The selling screen's dialogs, as its hooks (the point of sale registers them).
+void addPosDialogs(PosScreenHooks& hooks, ProviderContainer& container);
+// Its yes/no questions and the hold label.
+void addPosQuestions(PosScreenHooks& hooks, ProviderContainer& container);
 
 namespace pos_dialogs {
 

@@ -65,10 +65,9 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
 
 } // namespace
 
-void installPosReceiptPrinting(ProviderContainer& container)
+void addPosReceiptPrinting(PosScreenHooks& hooks, ProviderContainer& container)
 {
     ProviderContainer* c = &container;
-    PosScreenHooks& hooks = container.read(posScreenHooksProvider);
     hooks.receipt = [c](PosScreenDesktop& screen, SellDetailsModel sale) -> QCoro::Task<void> {
         QPointer<PosScreenDesktop> self(&screen);
         PrinterSettingsNotifier& settings = c->read(printerSettingsProvider);

@@ -12,14 +12,22 @@
 #include "generated/l10n/s.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 PosInitializationWrapperDesktop::PosInitializationWrapperDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container)
 {
+    // Without the registers' step the entry could not tell whether the user may sell.
+    if (const QStringList missing = container_.read(posRegisterHooksProvider).missing(); !missing.isEmpty())
+        throw std::logic_error(("The point of sale's entry was built without " + missing.join(QStringLiteral(", ")) +
+                                QStringLiteral(": no feature registered them"))
+                                   .toStdString());
     setObjectName(QStringLiteral("posEntry"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,11 +100,10 @@ PosInitializationWrapperDesktop::PosInitializationWrapperDesktop(ProviderContain
     container_.keepAlive(unsyncedSellsProvider, this);
     // A shift closed from the header leaves no register to sell on: the entry
     // goes back to the open-register step instead of keeping the screen.
-    if (const auto& watch = container_.read(posRegisterHooksProvider).watchRegister)
-        watch(container_, this, [this](bool open) {
-            if (!open && hasRegister_)
-                recheckRegister();
-        });
+    container_.read(posRegisterHooksProvider).watchRegister(container_, this, [this](bool open) {
+        if (!open && hasRegister_)
+            recheckRegister();
+    });
     recheckRegister();
 }
 

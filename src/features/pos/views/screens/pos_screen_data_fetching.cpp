@@ -73,7 +73,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
                 QHash<int, double> table;
                 for (const TaxRate& r : rates)
                     table.insert(r.id, r.amount);
-                CartItem::setTaxRates(table);
+                c->read(cartProvider).setTaxRates(table);
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("[POS] Tax rates: ") + QString::fromUtf8(e.what()));
             }

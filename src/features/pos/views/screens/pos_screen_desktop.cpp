@@ -53,9 +53,11 @@
 PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidget* parent)
     : QWidget(parent), container_(container), key_(key)
 {
-    // Without the receipts' switch the header would show a state it cannot change.
-    if (!container_.read(posScreenHooksProvider).directPrint.installed())
-        throw std::logic_error("The direct-printing switch of the point of sale was not installed at start-up");
+    // A dialog the screen cannot open would be a button that does nothing.
+    if (const QStringList missing = container_.read(posScreenHooksProvider).missing(); !missing.isEmpty())
+        throw std::logic_error(("The point of sale was built without " + missing.join(QStringLiteral(", ")) +
+                                QStringLiteral(": no feature registered them"))
+                                   .toStdString());
     setObjectName(QStringLiteral("posScreen"));
     setFocusPolicy(Qt::StrongFocus);
     sound_ = new PosSoundPlayer([this] { return container_.read(soundMutedProvider).state(); }, this);
@@ -157,7 +159,7 @@ void PosScreenDesktop::afterFirstFrame()
     startPeriodicUpdateCheckTimer();
     container_.read(syncServiceProvider);
     requestFocusOnSearch();
-    CartAutosaveMemory& memory = CartNotifier::autosaveMemory();
+    CartAutosaveMemory& memory = cart.autosaveMemory();
     if (memory.orderRestoredFromAutosave) {
         memory.orderRestoredFromAutosave = false;
         showPosInfoBar(S::of(this).pos_orderRestored(), PosSeverity::info, 4000);
@@ -682,13 +684,14 @@ std::optional<bool> PosScreenDesktop::showConfirmationDialog(const QString& titl
 
 QJsonObject PosScreenDesktop::customerDisplayMessage() const
 {
-    const CartState& cart = container_.read(cartProvider).state();
+    const CartNotifier& notifier = container_.read(cartProvider);
+    const CartState& cart = notifier.state();
     QJsonObject message;
     message.insert(QStringLiteral("cart"), cart.toJson());
     // Only what the display draws of the business goes to the other process.
     if (const BusinessDetails* details = container_.read(businessDetailsProvider).current())
         message.insert(QStringLiteral("businessDetails"),
-                       CustomerDisplayProfile::of(*details, cart, CartItem::taxRates()).toJson());
+                       CustomerDisplayProfile::of(*details, cart, notifier.taxRates()).toJson());
     message.insert(QStringLiteral("themeMode"),
                    container_.read(themeProvider).isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
     return message;

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -18,9 +19,10 @@ class QObject;
 class QWidget;
 
 // What the selling screen opens but does not own: its dialogs, the register
-// step of the entry and the receipt. Each hook has a stand-in that says the
-// feature is not there yet; the features that build them replace the hook
-// (container.overrideWith, or set the field on the instance at start-up).
+// step of the entry and the receipt. The features that own them register them
+// (FeatureRegistry::addHooks, core/feature_registry/hook_registration.h);
+// there is no stand-in, and a screen built while one is missing refuses to
+// start (std::logic_error).
 struct PosScreenHooks {
     // The payment dialog for `total`: the payment lines entered ("amount",
     // "method", "paid_on"), or none when it was closed without paying.
@@ -42,7 +44,6 @@ struct PosScreenHooks {
     // The label of a held order, or none when cancelled.
     std::function<std::optional<QString>(PosScreenDesktop&)> holdLabel;
     std::function<QCoro::Task<void>(PosScreenDesktop&)> heldOrders;
-    std::function<void(PosScreenDesktop&, const QString& dialog)> notYet;
     // The header's drafts and quotations lists, and the action bar's recent
     // transactions page (the sales screens fill them at start-up).
     std::function<void(PosScreenDesktop&, bool quotations)> draftList;
@@ -58,8 +59,7 @@ struct PosScreenHooks {
     std::function<void(PosScreenDesktop&)> printerSettings;
     // The receipts' direct-printing switch of the header: whether it is on,
     // a change of it, and `changed` called after each change for as long as
-    // `context` lives. The receipts fill it at start-up; a screen built
-    // without it refuses to start (std::logic_error).
+    // `context` lives.
     struct DirectPrint {
         std::function<bool(ProviderContainer&)> enabled;
         std::function<void(ProviderContainer&, bool on)> set;
@@ -71,10 +71,12 @@ struct PosScreenHooks {
     std::function<std::optional<bool>(PosScreenDesktop&, const QString& title, const QString& content,
                                       const QString& confirm, const QString& cancel)>
         confirm;
+
+    // The members no feature has set.
+    QStringList missing() const;
 };
 
-// The hooks with their stand-ins.
-PosScreenHooks defaultPosScreenHooks();
+// The container's set: empty until the features' registrations fill it.
 extern const Provider<PosScreenHooks> posScreenHooksProvider;
 
 // What the point-of-sale entry needs of the cash registers.
@@ -91,6 +93,9 @@ struct PosRegisterHooks {
     // Reads the open register again (after a full data refresh); what it
     // finds reaches watchRegister's `settled`.
     std::function<void(ProviderContainer&)> reloadRegister;
+
+    // The members no feature has set.
+    QStringList missing() const;
 };
-PosRegisterHooks defaultPosRegisterHooks();
+// The container's set, registered by the cash registers; empty until then.
 extern const Provider<PosRegisterHooks> posRegisterHooksProvider;

@@ -7,6 +7,7 @@
 #include "features/pos/views/dialogs/additional_options_dialog.h"
 #include "features/pos/views/dialogs/pos_calculator_dialog_desktop.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/dialogs/shipping_details_dialog_desktop.h"
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
 #include "features/pos/views/widgets/pos_totals_details_desktop.h"
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     template <class D>
     D* waitForDialog(PosScreenDesktop& screen)

@@ -8,6 +8,7 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/dialogs/pos_add_contact_dialog.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/widgets/pos_customer_selector_desktop.h"
 #include "test_support/await_task.h"
 #include "core/theme/app_theme.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
         db().runBlocking([](Connection& c) {
             CustomersTableCompanion a;
             a.serverId = std::optional<qint64>(41);

@@ -10,6 +10,7 @@
 #include "features/pos/views/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/widgets/pos_product_card_desktop.h"
 #include "features/pos/views/widgets/pos_product_panel_desktop.h"
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     template <class D>
     D* waitForDialog(PosScreenDesktop& screen)

@@ -8,6 +8,7 @@
 #include "features/pos/views/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/dialogs/payment_dialog_desktop.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "test_support/wait.h"
 
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     void TearDown() override
     {

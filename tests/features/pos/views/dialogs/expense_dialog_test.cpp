@@ -6,6 +6,7 @@
 #include "features/expenses/database/expenses_table.h"
 #include "features/pos/views/dialogs/add_expense_dialog.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
 #include "sandbox_server/fault_switches.h"
 #include "test_support/wait.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     AddExpenseDialog* openExpense(PosScreenDesktop& screen)
     {

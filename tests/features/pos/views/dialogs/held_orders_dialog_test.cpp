@@ -9,6 +9,7 @@
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/dialogs/held_orders_dialog_desktop.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "test_support/wait.h"
 #include "core/database/core_dao_providers.h"
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     void holdOne(PosScreenDesktop& screen, const char* code, const QString& label)
     {

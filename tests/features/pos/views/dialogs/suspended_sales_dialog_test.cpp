@@ -5,6 +5,7 @@
 #include "core/database/connection.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/dialogs/pos_dialogs.h"
+#include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/dialogs/suspend_sale_dialog.h"
 #include "features/pos/views/dialogs/suspended_sales_dialog.h"
 #include "features/pos/views/widgets/classic_action_bar.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         PosScreenTest::SetUp();
-        installPosDialogs(container());
+        addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     const CartItem* lineOf(int variationId) { return cart().lineOf(variationId); }
     QList<SuspendedSaleDbEntity> stored()

@@ -22,7 +22,7 @@ std::unique_ptr<ProviderContainer> clientOver(const QString& path)
 {
     auto c = std::make_unique<ProviderContainer>();
     c->overrideWithBuild(localDatabaseProvider, [path](Ref&) { return app_schema::createDatabase(path); });
-    installPosReceiptPrinting(*c);
+    addPosReceiptPrinting(c->read(posScreenHooksProvider), *c);
     return c;
 }
 
