@@ -72,10 +72,7 @@ SaleDocumentPrinting saleDocumentPrintingFor(ProviderContainer& container)
     };
     p.logPrint = [c](qint64 id, QString type) { return sourcesOf(*c).logPrint(id, std::move(type)); };
     p.baseUrl = [c] { return c->read(configServiceProvider).value(QStringLiteral("OAUTH_BASE_URL")); };
-    p.selectedLocationId = [c]() -> std::optional<qint64> {
-        const SaleDocumentSources& sources = c->read(saleDocumentSourcesProvider);
-        return sources.selectedLocationId ? sources.selectedLocationId() : std::nullopt;
-    };
+    p.selectedLocationId = [c] { return sourcesOf(*c).selectedLocationId(); };
     p.storedReceipt = [c](QString invoiceNo, qint64 location) -> QCoro::Task<std::optional<QString>> {
         WebReceiptStore store = WebReceiptStore::of(*c);
         co_return co_await store.receiptHtml(invoiceNo, location);

@@ -60,9 +60,9 @@ struct SaleDocumentSources {
     // there when the sale names none); none until one is chosen.
     std::function<std::optional<qint64>()> selectedLocationId;
 
-    bool installed() const { return getPrintHtml && logPrint && localPdf && localRollPdf; }
     // The members no feature has set.
     QStringList missing() const;
+    bool installed() const { return missing().isEmpty(); }
 };
 extern const Provider<SaleDocumentSources> saleDocumentSourcesProvider;
 
