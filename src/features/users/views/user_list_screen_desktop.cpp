@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -23,6 +24,56 @@ namespace {
 QString orDash(const std::optional<QString>& v) { return v && !v->isEmpty() ? *v : QStringLiteral("-"); }
 
 bool isActive(const User& u) { return !u.status || u.status->toLower() == QStringLiteral("active"); }
+
+// The name column's cell: the status dot and the name, painted by one widget,
+// so that a search keystroke hands the cell another user (of either status)
+// without making widgets or laying any out. The name is its accessible name,
+// the status its "active" property.
+class UserNameCell : public QWidget
+{
+public:
+    UserNameCell(const User& user, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("userNameCell"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setUser(user);
+    }
+    void setUser(const User& user)
+    {
+        const QString name = UserListScreenDesktop::displayName(user);
+        const bool active = isActive(user);
+        if (name == accessibleName() && property("active").toBool() == active)
+            return;
+        setAccessibleName(name);
+        setProperty("active", active);
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        return {kDot + kGap + fontMetrics().horizontalAdvance(accessibleName()), std::max(kDot, fontMetrics().height())};
+    }
+    QSize minimumSizeHint() const override { return {kDot, kDot}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF dot(rtl ? width() - kDot : 0, (height() - kDot) / 2.0, kDot, kDot);
+        p.setPen(Qt::NoPen);
+        p.setBrush(property("active").toBool() ? QColor(0x10, 0x7C, 0x10) : QColor(0xC4, 0x2B, 0x1C));
+        p.drawEllipse(dot);
+        const QRect text = rtl ? QRect(0, 0, width() - kDot - kGap, height()) : QRect(kDot + kGap, 0, width() - kDot - kGap, height());
+        const QString shown = fontMetrics().elidedText(accessibleName(), Qt::ElideRight, text.width());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine), shown);
+    }
+
+private:
+    static constexpr int kDot = 8;
+    static constexpr int kGap = 8;
+};
 
 } // namespace
 
@@ -54,28 +105,13 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("UserListScreen"));
     ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
-    name.cell = [](const User& u, QWidget* parent) {
-        auto* cell = new QWidget(parent);
-        auto* row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto* dot = new QLabel(cell);
-        dot->setObjectName(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot"));
-        dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background:%1; border-radius:4px;").arg(isActive(u) ? QStringLiteral("#107C10")
-                                                                                             : QStringLiteral("#C42B1C")));
-        row->addWidget(dot);
-        auto* text = new QLabel(displayName(u), cell);
-        text->setObjectName(QStringLiteral("userName"));
-        row->addWidget(text, 1);
-        return cell;
-    };
-    // Another user of the same status takes the cell over (a search keystroke).
+    name.cell = [](const User& u, QWidget* parent) { return new UserNameCell(u, parent); };
+    // Another user takes the cell over (a search keystroke).
     name.rebind = [](QWidget* cell, const User& u) {
-        auto* text = cell->findChild<QLabel*>(QStringLiteral("userName"));
-        if (!text || !cell->findChild<QLabel*>(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot")))
+        auto* shown = dynamic_cast<UserNameCell*>(cell);
+        if (!shown)
             return false;
-        text->setText(displayName(u));
+        shown->setUser(u);
         return true;
     };
     ListColumn<User> status = listColumn<User>(QStringLiteral("status"), QStringLiteral("Status"), 100,
