@@ -5,6 +5,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/cut_text_cache.h"
 #include "core/widgets/dialog_run.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/repositories/user_repository.h"
@@ -12,12 +13,16 @@
 #include "features/users/views/user_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -32,7 +37,8 @@ bool isActive(const User& u) { return !u.status || u.status->toLower() == QStrin
 class UserNameCell : public QWidget
 {
 public:
-    UserNameCell(const User& user, QWidget* parent) : QWidget(parent)
+    UserNameCell(const User& user, std::shared_ptr<CutTextCache> names, QWidget* parent)
+        : QWidget(parent), names_(std::move(names))
     {
         setObjectName(QStringLiteral("userNameCell"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -44,17 +50,30 @@ public:
         const bool active = isActive(user);
         if (name == accessibleName() && property("active").toBool() == active)
             return;
+        const bool renamed = name != accessibleName();
         setAccessibleName(name);
         setProperty("active", active);
+        // Another name asks its row for its own room.
+        if (renamed)
+            updateGeometry();
         update();
     }
     QSize sizeHint() const override
     {
-        return {kDot + kGap + fontMetrics().horizontalAdvance(accessibleName()), std::max(kDot, fontMetrics().height())};
+        // Rounded up: a name measured to the pixel below would be cut.
+        return {kDot + kGap + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(accessibleName()))) + 1,
+                std::max(kDot, fontMetrics().height())};
     }
     QSize minimumSizeHint() const override { return {kDot, kDot}; }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        // Another font (a language, the text size) measures the name anew.
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -64,15 +83,18 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(property("active").toBool() ? QColor(0x10, 0x7C, 0x10) : QColor(0xC4, 0x2B, 0x1C));
         p.drawEllipse(dot);
-        const QRect text = rtl ? QRect(0, 0, width() - kDot - kGap, height()) : QRect(kDot + kGap, 0, width() - kDot - kGap, height());
-        const QString shown = fontMetrics().elidedText(accessibleName(), Qt::ElideRight, text.width());
+        const QFontMetrics metrics = fontMetrics();
+        const int room = width() - kDot - kGap;
+        const CutTextCache::Text& shown = names_->text(accessibleName(), room, font(), metrics);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine), shown);
+        p.drawStaticText(QPoint(rtl ? room - shown.advance : kDot + kGap, (height() - metrics.height()) / 2), shown.text);
     }
 
 private:
     static constexpr int kDot = 8;
     static constexpr int kGap = 8;
+    // The list's names as drawn, shared by its cells.
+    std::shared_ptr<CutTextCache> names_;
 };
 
 } // namespace
@@ -105,7 +127,9 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("UserListScreen"));
     ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
-    name.cell = [](const User& u, QWidget* parent) { return new UserNameCell(u, parent); };
+    name.cell = [names = std::make_shared<CutTextCache>()](const User& u, QWidget* parent) {
+        return new UserNameCell(u, names, parent);
+    };
     // Another user takes the cell over (a search keystroke).
     name.rebind = [](QWidget* cell, const User& u) {
         auto* shown = dynamic_cast<UserNameCell*>(cell);
