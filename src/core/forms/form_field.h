@@ -139,6 +139,11 @@ struct FormField {
     QString (S::*unitPlaceholder)() const = nullptr;
     // parentChoice: where its items come from.
     FormLiveChoices live = {};
+    // A line under the input that reads the form's values (what a typed
+    // number means); none: no line.
+    std::function<QString(ProviderContainer&, const S&, const QJsonObject& values)> help = {};
+    // A rule across the form above the field: what follows belongs together.
+    bool ruleAbove = false;
 };
 
 namespace form_fields {
