@@ -94,7 +94,7 @@ struct FormField {
         number,       // one line whose typing is held to `pattern`
         choice,       // one of `choices` (or of `load`)
         multiChoice,  // several, with a search box
-        date,         // "yyyy-MM-dd", null when cleared
+        date,         // "yyyy-MM-dd", null when cleared (or never picked)
         time,         // "HH:mm"
         toggle,       // the switch: true or false
         toggles,      // a row of buttons, one per choice: the codes switched on, in the order they were
@@ -118,6 +118,8 @@ struct FormField {
     std::function<bool(const QJsonObject& values)> shownWhen = {};
     // time: may be left unset (null, drawn blank); `display` is the picker's
     // format ("hh:mm AP" for a 12-hour clock), "HH:mm" when empty.
+    // date: with a `display` ("yyyy-MM-dd"), the labelled button that shows
+    // the day so and opens a calendar; without, a date box.
     bool optional = false;
     QString display = {};
     // toggle: the fields emptied when it is switched off.
@@ -139,6 +141,8 @@ struct FormField {
     QString (S::*unitPlaceholder)() const = nullptr;
     // parentChoice: where its items come from.
     FormLiveChoices live = {};
+    // The placeholder when it is the same in every language ("0.00"); `placeholder` comes first.
+    QString placeholderText = {};
 };
 
 namespace form_fields {

@@ -1,6 +1,7 @@
 #include "core/forms/form_field_grid.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
@@ -127,6 +128,7 @@ struct FormFieldGrid::Input {
     QLineEdit* search = nullptr;
     QListWidget* list = nullptr;
     QDateEdit* date = nullptr;
+    CustomDatePicker* picker = nullptr; // a date with a `display`
     QTimeEdit* time = nullptr;
     bool timeUnset = false; // an optional time not picked: drawn blank, read as null
     bool settingTime = false;
@@ -158,7 +160,7 @@ void FormFieldGrid::build(Spacing spacing)
 {
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(12);
+    grid_->setHorizontalSpacing(spacing.column);
     grid_->setVerticalSpacing(spacing.row);
     int row = 0;
     int col = 0;
@@ -190,6 +192,12 @@ void FormFieldGrid::build(Spacing spacing)
             if (in->line && field.obscure)
                 in->line->setEchoMode(QLineEdit::Password);
             connect(in->box, &CustomTextFormBox::textChanged, this, [this, in] { fieldChanged(*in); });
+        } else if (field.kind == FormField::Kind::date && !field.display.isEmpty()) {
+            // The picker carries its caption, as a text box does.
+            in->picker = new CustomDatePicker(QString(), QDateTime(), field.display,
+                                              QDateTime(kFormNoDate, QTime(0, 0)), cell);
+            in->label = in->picker->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly);
+            connect(in->picker, &CustomDatePicker::changed, this, [this, in] { fieldChanged(*in); });
         } else {
             in->label = new QLabel(cell);
             in->label->setObjectName(QStringLiteral("fieldLabel"));
@@ -262,6 +270,10 @@ void FormFieldGrid::build(Spacing spacing)
             break;
         }
         case FormField::Kind::date:
+            if (in->picker) {
+                in->widget = in->picker;
+                break;
+            }
             in->date = new QDateEdit(cell);
             in->date->setCalendarPopup(true);
             in->date->setMinimumDate(kFormNoDate);
@@ -497,7 +509,7 @@ void FormFieldGrid::retranslate()
         const FormField& f = in.field;
         const QString label = f.label ? (s.*f.label)() : QString();
         in.label->setText(label);
-        const QString placeholder = f.placeholder ? (s.*f.placeholder)() : QString();
+        const QString placeholder = f.placeholder ? (s.*f.placeholder)() : f.placeholderText;
         if (in.line)
             in.line->setPlaceholderText(placeholder);
         if (in.multi)
@@ -570,6 +582,9 @@ QJsonValue FormFieldGrid::valueOf(const Input& in) const
         return picked;
     }
     case FormField::Kind::date:
+        if (in.picker)
+            return in.picker->value().isValid() ? QJsonValue(in.picker->value().date().toString(QStringLiteral("yyyy-MM-dd")))
+                                                : QJsonValue();
         return in.date->date() == kFormNoDate ? QJsonValue() : QJsonValue(in.date->date().toString(QStringLiteral("yyyy-MM-dd")));
     case FormField::Kind::time:
         if (in.timeUnset)
@@ -656,7 +671,10 @@ void FormFieldGrid::setValueOf(Input& in, const QJsonValue& given)
     }
     case FormField::Kind::date: {
         const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        in.date->setDate(day.isValid() ? day : kFormNoDate);
+        if (in.picker)
+            in.picker->setValue(day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime());
+        else
+            in.date->setDate(day.isValid() ? day : kFormNoDate);
         break;
     }
     case FormField::Kind::time: {

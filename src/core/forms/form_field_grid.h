@@ -25,6 +25,7 @@ struct FormGridSpacing {
     int underCell = 6; // under each cell
     // The messages under the fields drawn as red text instead of the catalogue's tinted bar.
     bool plainErrors = false;
+    int column = 12; // between the two halves of a row
 };
 
 class FormFieldGrid : public QWidget
