@@ -63,10 +63,12 @@ namespace l10n {
 class Arg;
 }
 
-// A fixed choice: its value and its text in the catalogue (none: the value as text).
+// A fixed choice: its value and its text in the catalogue (none: `text`, or
+// the value as text).
 struct FormChoice {
     QJsonValue value;
     QString (S::*label)() const = nullptr;
+    QString text = {}; // the same in every language ("Code 128 (C128)")
 };
 
 // Choices read at run time (locations, users, records): value and text.
@@ -143,6 +145,8 @@ struct FormField {
     FormLiveChoices live = {};
     // The placeholder when it is the same in every language ("0.00"); `placeholder` comes first.
     QString placeholderText = {};
+    // The label ends in "*": a field the form cannot do without.
+    bool starred = false;
 };
 
 namespace form_fields {

@@ -449,6 +449,18 @@ void FormFieldGrid::loadChoices()
     }
 }
 
+void FormFieldGrid::setChoices(const QString& key, FormChoiceItems items)
+{
+    Input* in = find(key);
+    if (!in || !in->combo)
+        return;
+    const QJsonValue current = valueOf(*in);
+    in->loaded = std::move(items);
+    in->hasLoaded = true;
+    fillChoices(*in);
+    setValueOf(*in, current);
+}
+
 void FormFieldGrid::showLive(Input& in)
 {
     const FormChoiceState state = in.field.live.read(container_, S::of(this));
@@ -479,7 +491,7 @@ void FormFieldGrid::fillChoices(Input& in)
         unit = in.combo->currentIndex() < 0 ? in.kept : QJsonValue::fromVariant(in.combo->currentData());
     FormChoiceItems items;
     for (const FormChoice& c : in.field.choices)
-        items.emplace_back(c.value, c.label ? (s.*c.label)() : c.value.toVariant().toString());
+        items.emplace_back(c.value, c.label ? (s.*c.label)() : !c.text.isEmpty() ? c.text : c.value.toVariant().toString());
     items.insert(items.end(), in.loaded.begin(), in.loaded.end());
     if (in.combo) {
         const QSignalBlocker block(in.combo);
@@ -507,7 +519,7 @@ void FormFieldGrid::retranslate()
     for (const auto& owned : inputs_) {
         Input& in = *owned;
         const FormField& f = in.field;
-        const QString label = f.label ? (s.*f.label)() : QString();
+        const QString label = (f.label ? (s.*f.label)() : QString()) + (f.starred ? QStringLiteral("*") : QString());
         in.label->setText(label);
         const QString placeholder = f.placeholder ? (s.*f.placeholder)() : f.placeholderText;
         if (in.line)

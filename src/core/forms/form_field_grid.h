@@ -62,6 +62,9 @@ public:
     // `live` ones. Call once the values are set: a value given before its
     // choices came is kept and chosen when they do.
     void loadChoices();
+    // The choices of a `choice` field that its form reads itself (a list that
+    // changes while the form is open), after its fixed ones; the value stays.
+    void setChoices(const QString& key, FormChoiceItems items);
     // Inputs read-only (text) or disabled (the rest) while a save runs.
     void setSaving(bool saving);
     // Runs each shown field's rules and shows their messages under them;
