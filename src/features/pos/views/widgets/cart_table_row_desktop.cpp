@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,18 @@ QLabel* small(QWidget* parent, const QString& name)
     l->setObjectName(name);
     l->setMinimumWidth(10);
     return l;
+}
+
+// The row's glyph icons, drawn once for all rows: drawing a glyph shapes and
+// paints its text twice (both pixel ratios), which a scan paid three times.
+QIcon rowIcon(char16_t code, QColor color, int size)
+{
+    static QHash<quint64, QIcon> drawn;
+    const quint64 key = (quint64(code) << 40) | (quint64(color.rgba()) << 8) | quint64(size & 0xFF);
+    auto it = drawn.constFind(key);
+    if (it == drawn.constEnd())
+        it = drawn.insert(key, posview::icon(code, color, size));
+    return *it;
 }
 } // namespace
 
@@ -61,7 +74,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     qtyRow->setSpacing(2);
     minus_ = new QToolButton(qtyControls_);
     minus_->setObjectName(QStringLiteral("qtyDecrease"));
-    minus_->setIcon(posview::icon(u'\uE738', QColor(0xC4, 0x2B, 0x1C), 14));
+    minus_->setIcon(rowIcon(u'\uE738', QColor(0xC4, 0x2B, 0x1C), 14));
     minus_->setToolTip(s.cart_quantityTooltip_decrease());
     qty_ = new QLineEdit(qtyControls_);
     qty_->setObjectName(QStringLiteral("qtyBox"));
@@ -72,7 +85,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     qty_->setFont(bold);
     plus_ = new QToolButton(qtyControls_);
     plus_->setObjectName(QStringLiteral("qtyIncrease"));
-    plus_->setIcon(posview::icon(u'\uE710', QColor(0x10, 0x7C, 0x10), 14));
+    plus_->setIcon(rowIcon(u'\uE710', QColor(0x10, 0x7C, 0x10), 14));
     qtyRow->addWidget(minus_);
     qtyRow->addWidget(qty_);
     qtyRow->addWidget(plus_);
@@ -100,7 +113,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remove_ = new QToolButton(this);
     remove_->setObjectName(QStringLiteral("rowRemove"));
-    remove_->setIcon(posview::icon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
+    remove_->setIcon(rowIcon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
     remove_->setToolTip(s.cart_removeItemTooltip());
     remove_->setFixedWidth(40);
     for (const QString& t : {s.posScreen_qty(), s.posScreen_price(), s.cart_marginLabel(), s.posScreen_subtotal()})
