@@ -35,10 +35,13 @@
 #include "generated/l10n/s.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -49,6 +52,28 @@
 #include "core/widgets/progress_ring.h"
 #include "features/pos/views/customer_display/customer_display_profile.h"
 #include "features/pos/views/customer_display/customer_display_window_service.h"
+
+namespace {
+// A panel of the screen: a rounded card of the base colour with a thin
+// border, painted here rather than by a style sheet, under which every
+// widget of the panel (each cart row a scan adds) would be styled through
+// the sheet's rules.
+class PosPanelCard : public QFrame
+{
+public:
+    explicit PosPanelCard(QWidget* parent) : QFrame(parent) { setContentsMargins(1, 1, 1, 1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+} // namespace
 
 PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidget* parent)
     : QWidget(parent), container_(container), key_(key)
@@ -283,10 +308,8 @@ void PosScreenDesktop::buildLayout()
     panels->setContentsMargins(10, 10, 10, 10);
     panels->setSpacing(10);
     auto card = [](QWidget* parent, const QString& name) {
-        auto* f = new QFrame(parent);
+        QFrame* f = new PosPanelCard(parent);
         f->setObjectName(name);
-        f->setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid palette(mid); border-radius: 8px; }")
-                             .arg(name));
         return f;
     };
     QFrame* cartPanel = card(body, QStringLiteral("posCartPanel"));
