@@ -1,10 +1,14 @@
 #pragma once
 
 // A catalogue list given whole by its declaration: its columns, the notifier
-// of its rows, the text fields of its form, its texts in the catalogue and
+// of its rows, the typed fields of its form, its texts in the catalogue and
 // its repository's calls. A catalogue entity with nothing of its own on
-// screen (brands) writes only that declaration; one with a form or rules of
-// its own derives from MasterDataListScreen.
+// screen (brands) writes only that declaration; what one has of its own is a
+// named member: the fields for the record edited (a choice that leaves the
+// record out), a rule across the fields, the record sent, the deletion's
+// texts and refusal, rows read from another notifier (a tree shown flat).
+// Units, categories and warranties are declared so. One with a screen of its
+// own derives from MasterDataListScreen.
 
 #include "core/widgets/bidi_text.h"
 #include "generated/l10n/s.h"
