@@ -75,6 +75,14 @@ struct CatalogueList {
 
 namespace catalogue {
 
+// The rights "<prefix>.view" (or ".create") to see the list, ".create",
+// ".update" and ".delete".
+inline MasterDataRights rightsOf(const QString& prefix)
+{
+    const QString create = prefix + QStringLiteral(".create");
+    return {{prefix + QStringLiteral(".view"), create}, create, prefix + QStringLiteral(".update"), prefix + QStringLiteral(".delete")};
+}
+
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
 // the server first when online (a record still in use is refused at once).
